@@ -9,6 +9,7 @@
 #include "browser/explorer/ExplorerWorker.h"
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
+#include "browser/explorer/NewCollectionForm.h"
 #include "browser/filters/FilterFrame.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
@@ -1443,6 +1444,7 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("FBRenameFolderAction"),
        [](F &AFrame, const QModelIndex &) { AFrame.RenameFolderActionExecute(); }},
       {QStringLiteral("FBNewFolderAction"), &F::NewFileBrowserFolder},
+      {QStringLiteral("NewLibraryAction"), [](F &AFrame, const QModelIndex &) { AFrame.NewLibrary(); }},
       {QStringLiteral("FBRemoveFolderAction"), &F::RemoveFileBrowserFolder},
       {QStringLiteral("FBExploreFolderAction"), &F::ExploreFolder},
       {QStringLiteral("FBFolderPropertiesAction"), &F::ShowFolderProperties},
@@ -1654,6 +1656,22 @@ void TCustomBrowserViewFrame::RenameFolderActionExecute()
     box->open();
   });
   dialog->open();
+}
+
+void TCustomBrowserViewFrame::NewLibrary()
+{
+  TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+  if (!data)
+    return;
+  // The new collection's node comes with dvgNewLibrary; the id lists of the queries but the folders' are stale.
+  TNewCollectionForm::CreateNewLibrary(*data, this, [](int AID) {
+    if (AID < 0)
+      return;
+    TMusicLibraryTypes keep;
+    keep.set(mltPath);
+    keep.set(mltMyComputerRoot);
+    TSQLDetailIDCacheClass::GetInstance().RemoveItems(keep);
+  });
 }
 
 void TCustomBrowserViewFrame::NewFileBrowserFolder(const QModelIndex &AIndex)

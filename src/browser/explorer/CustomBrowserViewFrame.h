@@ -148,6 +148,8 @@ public:
   // "Copy Folder...": a copy of the folder where the user chooses (a taken name gets " (2)"); the library does not
   // change.
   void CopyFolderActionExecute();
+  // "New Collection...": the new collection dialog; the tree shows the collection when it is made.
+  void NewLibrary();
   // "New Folder" in a file-browser folder: the name asked for ("/", NUL, "." and ".." refused), then the tree
   // shows it.
   void NewFileBrowserFolder(const QModelIndex &AIndex);

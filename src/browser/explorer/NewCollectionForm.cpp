@@ -1,0 +1,111 @@
+#include "browser/explorer/NewCollectionForm.h"
+
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "database/TavrinDataModule.h"
+#include "platform/ado/AdoConnection.h"
+#include "ui/look/ResourceDataModule.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+TNewCollectionForm::TNewCollectionForm(TTavrinDataModule &AData, QWidget *AOwner) : QDialog(AOwner), FData(AData)
+{
+  setObjectName(QStringLiteral("NewCollectionToolBaseForm"));
+  setWindowTitle(QStringLiteral("New Collection"));
+  auto *layout = new QVBoxLayout(this);
+  auto *header = new QLabel(QStringLiteral("Enter a name for the new Collection"), this);
+  header->setObjectName(QStringLiteral("HeaderLabel"));
+  layout->addWidget(header);
+  auto *form = new QFormLayout;
+  FName = new QComboBox(this);
+  FName->setObjectName(QStringLiteral("NameComboBox"));
+  FName->setEditable(true);
+  FName->setInsertPolicy(QComboBox::NoInsert);
+  FData.GetAllLibraries(FNames);
+  FName->addItems(FNames);
+  FName->setCurrentIndex(-1);
+  FName->setEditText(QString());
+  FIcon = new QComboBox(this);
+  FIcon->setObjectName(QStringLiteral("IconComboBox"));
+  const TResourceDataModule *r = TResourceDataModule::Instance();
+  const int icons = r ? r->VolumeCategoryPngImageList.Count() : 1;
+  for (int i = 0; i < icons; ++i)
+    FIcon->addItem(r ? QIcon(QPixmap::fromImage(r->VolumeCategoryPngImageList.At(i))) : QIcon(), QString::number(i + 1), i);
+  FIcon->setCurrentIndex(0);
+  auto *nameLabel = new QLabel(QStringLiteral("&Name:"), this);
+  nameLabel->setObjectName(QStringLiteral("NameLabel"));
+  nameLabel->setBuddy(FName);
+  auto *iconLabel = new QLabel(QStringLiteral("&Icon:"), this);
+  iconLabel->setObjectName(QStringLiteral("IconLabel"));
+  iconLabel->setBuddy(FIcon);
+  form->addRow(nameLabel, FName);
+  form->addRow(iconLabel, FIcon);
+  layout->addLayout(form);
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  FOK = buttons->button(QDialogButtonBox::Ok);
+  FOK->setObjectName(QStringLiteral("OKButton"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  connect(FName, &QComboBox::editTextChanged, this, &TNewCollectionForm::NameChanged);
+  NameChanged();
+  TTavrinTranslationEngine::GetInstance().Translate(this);
+}
+
+void TNewCollectionForm::NameChanged()
+{
+  const QString name = FName->currentText().trimmed();
+  const bool taken = std::any_of(FNames.begin(), FNames.end(),
+                                 [&name](const QString &AName) { return AName.compare(name, Qt::CaseInsensitive) == 0; });
+  FOK->setEnabled(!name.isEmpty() && !taken);
+}
+
+int TNewCollectionForm::CreateLibrary()
+{
+  const QString name = FName->currentText().trimmed();
+  TAdoConnection &con = FData.DBEConnection();
+  if (!con.Query(QStringLiteral("SELECT Library_ID FROM tblLibraries WHERE LibraryName = ? AND LibraryType = 0"), {name})
+           ->Eof())
+    return -1;
+  con.Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName, LibraryType, IconIndex) VALUES (?, 0, ?)"),
+              {name, FIcon->currentData().toInt()});
+  const int id = FData.GetLibraryID(name);
+  BrowserEventManager().CastNotification(dvgNewLibrary, id);
+  return id;
+}
+
+TNewCollectionForm *TNewCollectionForm::CreateNewLibrary(TTavrinDataModule &AData, QWidget *AOwner,
+                                                         std::function<void(int)> ADone)
+{
+  auto *form = new TNewCollectionForm(AData, AOwner);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  form->setWindowModality(Qt::WindowModal);
+  connect(form, &QDialog::finished, form, [form, AOwner, ADone = std::move(ADone)](int AResult) {
+    int id = -1;
+    if (AResult == QDialog::Accepted) {
+      id = form->CreateLibrary();
+      if (id < 0) {
+        auto *box = new QMessageBox(QMessageBox::Information, form->windowTitle(),
+                                    TTavrinTranslationEngine::GetInstance().MiscString(260), QMessageBox::Ok, AOwner);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+      }
+    }
+    if (ADone)
+      ADone(id);
+  });
+  form->open();
+  return form;
+}
+
+} // namespace tavrin
