@@ -1,6 +1,7 @@
 // The "New Collection" dialog over the main data module, on both engines: the existing names listed, OK only for a
 // name no collection has (case ignored), the collection made with the chosen picture and the views told with its
-// id; Cancel makes nothing.
+// id; Cancel makes nothing. "Collection Properties": its counts, and a change of name or picture stored and told,
+// nothing stored or told without one.
 
 #include "database/DataModuleFixture.h"
 #include "browser/BrowserTestSupport.h"
@@ -8,6 +9,8 @@
 #include "common/TestTranslation.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -60,6 +63,46 @@ TEST_P(NewCollectionDialog, MakesACollectionOfANewNameOnly)
   form->reject();
   EXPECT_EQ(made, -1);
   EXPECT_EQ(count(), before + 1);
+}
+
+TEST_P(NewCollectionDialog, PropertiesStoreAChangedNameOrPictureOnly)
+{
+  if (IsSkipped() || HasFatalFailure())
+    return;
+  TestTranslation();
+  Con().Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName, LibraryType, IconIndex) VALUES ('Props', 0, 1)"));
+  const int id = FDm->GetLibraryID(QStringLiteral("Props"));
+  Con().Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, 'V1'), (?, 'V2')"), {id, id});
+  const int volume = int(Con().Scalar(QStringLiteral("SELECT MIN(volume_id) FROM tblVolumes WHERE library_id = ?"), {id}).toInt());
+  Con().Execute(QStringLiteral("INSERT INTO tblDetail (volume_id, path, filename) VALUES (?, '/m', 'a.mp3'), (?, '/m', 'b.mp3')"),
+                {volume, volume});
+  const struct
+  {
+    const char *Name;
+    int Icon;
+    bool Changed;
+    const char *StoredName;
+    int StoredIcon;
+  } cases[] = {
+      {"Props", 1, false, "Props", 1},
+      {"Props", 2, true, "Props", 2},
+      {"Renamed", 2, true, "Renamed", 2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBrowserCastRecorder told(dvgChangeLibraryName);
+    bool changed = !c.Changed;
+    auto *form = TLibraryPropertiesForm::LibraryProperties(*FDm, id, nullptr, [&changed](bool AChanged) { changed = AChanged; });
+    EXPECT_TRUE(form->CountsLabel()->text().contains(QStringLiteral("Volumes: 2")));
+    EXPECT_TRUE(form->CountsLabel()->text().contains(QStringLiteral("Tracks: 2")));
+    form->NameEdit()->setText(QString::fromLatin1(c.Name));
+    form->IconBox()->setCurrentIndex(std::max(0, form->IconBox()->findData(c.Icon)));
+    form->OKButton()->click();
+    EXPECT_EQ(changed, c.Changed);
+    EXPECT_EQ(told.Selected.size(), c.Changed ? 1 : 0);
+    EXPECT_EQ(FDm->GetLibraryName(id), QString::fromLatin1(c.StoredName));
+    EXPECT_EQ(FDm->GetLibraryIcon(id), c.StoredIcon);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NewCollectionDialog, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

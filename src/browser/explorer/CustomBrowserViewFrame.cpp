@@ -1445,6 +1445,7 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
        [](F &AFrame, const QModelIndex &) { AFrame.RenameFolderActionExecute(); }},
       {QStringLiteral("FBNewFolderAction"), &F::NewFileBrowserFolder},
       {QStringLiteral("NewLibraryAction"), [](F &AFrame, const QModelIndex &) { AFrame.NewLibrary(); }},
+      {QStringLiteral("PropertiesAction"), &F::ShowLibraryProperties},
       {QStringLiteral("FBRemoveFolderAction"), &F::RemoveFileBrowserFolder},
       {QStringLiteral("FBExploreFolderAction"), &F::ExploreFolder},
       {QStringLiteral("FBFolderPropertiesAction"), &F::ShowFolderProperties},
@@ -1672,6 +1673,22 @@ void TCustomBrowserViewFrame::NewLibrary()
     keep.set(mltMyComputerRoot);
     TSQLDetailIDCacheClass::GetInstance().RemoveItems(keep);
   });
+}
+
+void TCustomBrowserViewFrame::ShowLibraryProperties(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+  if (!node || !data)
+    return;
+  if (node->NodeType != mltLibrary) {
+    // The volume dialog comes with the library windows.
+    MessageDlg(TActionDataModule::NotAvailableText(TExplorerMenus::Caption(QStringLiteral("PropertiesAction"))),
+               mtInformation, QMessageBox::Ok);
+    return;
+  }
+  // A changed name or picture comes back with dvgChangeLibraryName, which refreshes the tree.
+  TLibraryPropertiesForm::LibraryProperties(*data, node->ID, this, {});
 }
 
 void TCustomBrowserViewFrame::NewFileBrowserFolder(const QModelIndex &AIndex)

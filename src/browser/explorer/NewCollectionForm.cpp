@@ -17,6 +17,23 @@
 
 namespace tavrin {
 
+namespace {
+
+// The collection and volume pictures, the one of AIcon chosen.
+void FillCollectionIcons(QComboBox &ABox, int AIcon)
+{
+  const TResourceDataModule *r = TResourceDataModule::Instance();
+  // Without the picture module (no window yet) the entries still stand for the 21 pictures of the list.
+  const int icons = r ? r->VolumeCategoryPngImageList.Count() : 21;
+  for (int i = 0; i < icons; ++i)
+    ABox.addItem(r && i < r->VolumeCategoryPngImageList.Count() ? QIcon(QPixmap::fromImage(r->VolumeCategoryPngImageList.At(i)))
+                                                                  : QIcon(),
+                 QString::number(i + 1), i);
+  ABox.setCurrentIndex(std::max(0, ABox.findData(AIcon)));
+}
+
+} // namespace
+
 TNewCollectionForm::TNewCollectionForm(TTavrinDataModule &AData, QWidget *AOwner) : QDialog(AOwner), FData(AData)
 {
   setObjectName(QStringLiteral("NewCollectionToolBaseForm"));
@@ -36,11 +53,7 @@ TNewCollectionForm::TNewCollectionForm(TTavrinDataModule &AData, QWidget *AOwner
   FName->setEditText(QString());
   FIcon = new QComboBox(this);
   FIcon->setObjectName(QStringLiteral("IconComboBox"));
-  const TResourceDataModule *r = TResourceDataModule::Instance();
-  const int icons = r ? r->VolumeCategoryPngImageList.Count() : 1;
-  for (int i = 0; i < icons; ++i)
-    FIcon->addItem(r ? QIcon(QPixmap::fromImage(r->VolumeCategoryPngImageList.At(i))) : QIcon(), QString::number(i + 1), i);
-  FIcon->setCurrentIndex(0);
+  FillCollectionIcons(*FIcon, 0);
   auto *nameLabel = new QLabel(QStringLiteral("&Name:"), this);
   nameLabel->setObjectName(QStringLiteral("NameLabel"));
   nameLabel->setBuddy(FName);
@@ -103,6 +116,89 @@ TNewCollectionForm *TNewCollectionForm::CreateNewLibrary(TTavrinDataModule &ADat
     }
     if (ADone)
       ADone(id);
+  });
+  form->open();
+  return form;
+}
+
+TLibraryPropertiesForm::TLibraryPropertiesForm(TTavrinDataModule &AData, int ALibraryID, QWidget *AOwner)
+    : QDialog(AOwner), FData(AData), FID(ALibraryID)
+{
+  setObjectName(QStringLiteral("LibraryDialogBaseForm"));
+  setWindowTitle(QStringLiteral("Collection Properties"));
+  FOldName = FData.GetLibraryName(FID);
+  FOldIcon = FData.GetLibraryIcon(FID);
+  TAdoConnection &con = FData.DBEConnection();
+  const int volumes =
+      con.Scalar(QStringLiteral("SELECT COUNT(tblVolumes.volume_id) FROM tblVolumes WHERE tblVolumes.library_id = ?"), {FID})
+          .toInt();
+  const int tracks = con.Scalar(QStringLiteral("SELECT COUNT(tblDetail.detail_id) FROM tblVolumes INNER JOIN tblDetail ON "
+                                               "tblVolumes.volume_id = tblDetail.volume_id WHERE tblVolumes.library_id = ?"),
+                                {FID})
+                         .toInt();
+  auto *layout = new QVBoxLayout(this);
+  QString header = TTavrinTranslationEngine::GetInstance().GetStringByControlname(
+      objectName(), QStringLiteral("HeaderLabel"), QStringLiteral("Caption"));
+  if (header.isEmpty())
+    header = QStringLiteral("Properties of \"%s\"");
+  auto *title = new QLabel(FillTemplate(header, {FOldName}), this);
+  title->setObjectName(QStringLiteral("TitleLabel"));
+  layout->addWidget(title);
+  auto *form = new QFormLayout;
+  FName = new QLineEdit(FOldName, this);
+  FName->setObjectName(QStringLiteral("NameEdit"));
+  FIcon = new QComboBox(this);
+  FIcon->setObjectName(QStringLiteral("IconComboBox"));
+  FillCollectionIcons(*FIcon, FOldIcon);
+  auto *nameLabel = new QLabel(QStringLiteral("&Name:"), this);
+  nameLabel->setObjectName(QStringLiteral("NameLabel"));
+  nameLabel->setBuddy(FName);
+  auto *iconLabel = new QLabel(QStringLiteral("&Icon:"), this);
+  iconLabel->setObjectName(QStringLiteral("IconLabel"));
+  iconLabel->setBuddy(FIcon);
+  form->addRow(nameLabel, FName);
+  form->addRow(iconLabel, FIcon);
+  layout->addLayout(form);
+  FCounts = new QLabel(QStringLiteral("Number of Volumes: %1\nNumber of Tracks: %2").arg(volumes).arg(tracks), this);
+  FCounts->setObjectName(QStringLiteral("CountsLabel"));
+  layout->addWidget(FCounts);
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  FOK = buttons->button(QDialogButtonBox::Ok);
+  FOK->setObjectName(QStringLiteral("OKButton"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  connect(FName, &QLineEdit::textChanged, this, [this] { FOK->setEnabled(!FName->text().trimmed().isEmpty()); });
+  TTavrinTranslationEngine::GetInstance().Translate(this);
+}
+
+bool TLibraryPropertiesForm::Save()
+{
+  const QString name = FName->text().trimmed();
+  const int icon = FIcon->currentData().toInt();
+  const bool renamed = !name.isEmpty() && name != FOldName;
+  const bool iconChanged = icon != FOldIcon;
+  if (renamed)
+    FData.DBEConnection().Execute(QStringLiteral("UPDATE tblLibraries SET LibraryName = ? WHERE library_id = ?"), {name, FID});
+  if (iconChanged)
+    FData.UpdateLibraryIcon(FID, icon);
+  if (!renamed && !iconChanged)
+    return false;
+  BrowserEventManager().CastNotification(dvgChangeLibraryName, FID);
+  return true;
+}
+
+TLibraryPropertiesForm *TLibraryPropertiesForm::LibraryProperties(TTavrinDataModule &AData, int ALibraryID,
+                                                                  QWidget *AOwner, std::function<void(bool)> ADone)
+{
+  auto *form = new TLibraryPropertiesForm(AData, ALibraryID, AOwner);
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  form->setWindowModality(Qt::WindowModal);
+  connect(form, &QDialog::finished, form, [form, ADone = std::move(ADone)](int AResult) {
+    const bool changed = AResult == QDialog::Accepted && form->Save();
+    if (ADone)
+      ADone(changed);
   });
   form->open();
   return form;

@@ -1,13 +1,17 @@
 #pragma once
 
-// "New Collection": a name not used by another collection (the existing names listed, compared ignoring case) and
-// a picture from the collection and volume pictures; on OK the collection is made and the views are told.
+// The collection dialogs of the explorer. "New Collection": a name not used by another collection (the existing
+// names listed, compared ignoring case) and a picture from the collection and volume pictures; on OK the collection
+// is made and the views are told. "Collection Properties": its name and picture, with its volume and track counts;
+// on OK a changed name or picture is stored and the views are told.
 
 #include <QDialog>
 
 #include <functional>
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace tavrin {
@@ -39,6 +43,36 @@ private:
   QComboBox *FIcon = nullptr;
   QPushButton *FOK = nullptr;
   QStringList FNames;
+};
+
+class TLibraryPropertiesForm : public QDialog
+{
+  Q_OBJECT
+
+public:
+  TLibraryPropertiesForm(TTavrinDataModule &AData, int ALibraryID, QWidget *AOwner = nullptr);
+
+  // Opens the dialog modal to its owner's window and returns at once; it deletes itself when closed. ADone gets
+  // whether anything changed.
+  static TLibraryPropertiesForm *LibraryProperties(TTavrinDataModule &AData, int ALibraryID, QWidget *AOwner,
+                                                   std::function<void(bool)> ADone);
+
+  QLineEdit *NameEdit() const { return FName; }
+  QComboBox *IconBox() const { return FIcon; }
+  QLabel *CountsLabel() const { return FCounts; }
+  QPushButton *OKButton() const { return FOK; }
+  // Stores a changed name or picture and tells the views; false when nothing changed.
+  bool Save();
+
+private:
+  TTavrinDataModule &FData;
+  int FID;
+  QString FOldName;
+  int FOldIcon = 0;
+  QLineEdit *FName = nullptr;
+  QComboBox *FIcon = nullptr;
+  QLabel *FCounts = nullptr;
+  QPushButton *FOK = nullptr;
 };
 
 } // namespace tavrin
