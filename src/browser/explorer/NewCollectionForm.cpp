@@ -32,6 +32,38 @@ void FillCollectionIcons(QComboBox &ABox, int AIcon)
   ABox.setCurrentIndex(std::max(0, ABox.findData(AIcon)));
 }
 
+// The rows "&Name:" and "&Icon:" (the collection and volume pictures, AIcon chosen) below the dialog's header.
+QComboBox *AddNameAndIconRows(QDialog &ADialog, QVBoxLayout &ALayout, QWidget &AName, int AIcon)
+{
+  auto *form = new QFormLayout;
+  auto *icon = new QComboBox(&ADialog);
+  icon->setObjectName(QStringLiteral("IconComboBox"));
+  FillCollectionIcons(*icon, AIcon);
+  auto *nameLabel = new QLabel(QStringLiteral("&Name:"), &ADialog);
+  nameLabel->setObjectName(QStringLiteral("NameLabel"));
+  nameLabel->setBuddy(&AName);
+  auto *iconLabel = new QLabel(QStringLiteral("&Icon:"), &ADialog);
+  iconLabel->setObjectName(QStringLiteral("IconLabel"));
+  iconLabel->setBuddy(icon);
+  form->addRow(nameLabel, &AName);
+  form->addRow(iconLabel, icon);
+  ALayout.addLayout(form);
+  return icon;
+}
+
+// OK and Cancel at the bottom; the OK button.
+QPushButton *AddOKCancel(QDialog &ADialog, QVBoxLayout &ALayout)
+{
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ADialog);
+  QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+  ok->setObjectName(QStringLiteral("OKButton"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &ADialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &ADialog, &QDialog::reject);
+  ALayout.addWidget(buttons);
+  return ok;
+}
+
 } // namespace
 
 TNewCollectionForm::TNewCollectionForm(TTavrinDataModule &AData, QWidget *AOwner) : QDialog(AOwner), FData(AData)
@@ -42,7 +74,6 @@ TNewCollectionForm::TNewCollectionForm(TTavrinDataModule &AData, QWidget *AOwner
   auto *header = new QLabel(QStringLiteral("Enter a name for the new Collection"), this);
   header->setObjectName(QStringLiteral("HeaderLabel"));
   layout->addWidget(header);
-  auto *form = new QFormLayout;
   FName = new QComboBox(this);
   FName->setObjectName(QStringLiteral("NameComboBox"));
   FName->setEditable(true);
@@ -51,25 +82,8 @@ TNewCollectionForm::TNewCollectionForm(TTavrinDataModule &AData, QWidget *AOwner
   FName->addItems(FNames);
   FName->setCurrentIndex(-1);
   FName->setEditText(QString());
-  FIcon = new QComboBox(this);
-  FIcon->setObjectName(QStringLiteral("IconComboBox"));
-  FillCollectionIcons(*FIcon, 0);
-  auto *nameLabel = new QLabel(QStringLiteral("&Name:"), this);
-  nameLabel->setObjectName(QStringLiteral("NameLabel"));
-  nameLabel->setBuddy(FName);
-  auto *iconLabel = new QLabel(QStringLiteral("&Icon:"), this);
-  iconLabel->setObjectName(QStringLiteral("IconLabel"));
-  iconLabel->setBuddy(FIcon);
-  form->addRow(nameLabel, FName);
-  form->addRow(iconLabel, FIcon);
-  layout->addLayout(form);
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  FOK = buttons->button(QDialogButtonBox::Ok);
-  FOK->setObjectName(QStringLiteral("OKButton"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  FIcon = AddNameAndIconRows(*this, *layout, *FName, 0);
+  FOK = AddOKCancel(*this, *layout);
   connect(FName, &QComboBox::editTextChanged, this, &TNewCollectionForm::NameChanged);
   NameChanged();
   TTavrinTranslationEngine::GetInstance().Translate(this);
@@ -144,31 +158,13 @@ TLibraryPropertiesForm::TLibraryPropertiesForm(TTavrinDataModule &AData, int ALi
   auto *title = new QLabel(FillTemplate(header, {FOldName}), this);
   title->setObjectName(QStringLiteral("TitleLabel"));
   layout->addWidget(title);
-  auto *form = new QFormLayout;
   FName = new QLineEdit(FOldName, this);
   FName->setObjectName(QStringLiteral("NameEdit"));
-  FIcon = new QComboBox(this);
-  FIcon->setObjectName(QStringLiteral("IconComboBox"));
-  FillCollectionIcons(*FIcon, FOldIcon);
-  auto *nameLabel = new QLabel(QStringLiteral("&Name:"), this);
-  nameLabel->setObjectName(QStringLiteral("NameLabel"));
-  nameLabel->setBuddy(FName);
-  auto *iconLabel = new QLabel(QStringLiteral("&Icon:"), this);
-  iconLabel->setObjectName(QStringLiteral("IconLabel"));
-  iconLabel->setBuddy(FIcon);
-  form->addRow(nameLabel, FName);
-  form->addRow(iconLabel, FIcon);
-  layout->addLayout(form);
+  FIcon = AddNameAndIconRows(*this, *layout, *FName, FOldIcon);
   FCounts = new QLabel(QStringLiteral("Number of Volumes: %1\nNumber of Tracks: %2").arg(volumes).arg(tracks), this);
   FCounts->setObjectName(QStringLiteral("CountsLabel"));
   layout->addWidget(FCounts);
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  FOK = buttons->button(QDialogButtonBox::Ok);
-  FOK->setObjectName(QStringLiteral("OKButton"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+  FOK = AddOKCancel(*this, *layout);
   connect(FName, &QLineEdit::textChanged, this, [this] { FOK->setEnabled(!FName->text().trimmed().isEmpty()); });
   TTavrinTranslationEngine::GetInstance().Translate(this);
 }
