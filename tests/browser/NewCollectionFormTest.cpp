@@ -7,11 +7,14 @@
 #include "browser/BrowserTestSupport.h"
 #include "browser/explorer/NewCollectionForm.h"
 #include "common/TestTranslation.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
 
@@ -103,6 +106,46 @@ TEST_P(NewCollectionDialog, PropertiesStoreAChangedNameOrPictureOnly)
     EXPECT_EQ(FDm->GetLibraryName(id), QString::fromLatin1(c.StoredName));
     EXPECT_EQ(FDm->GetLibraryIcon(id), c.StoredIcon);
   }
+}
+
+// "New Volume": a name no volume of the collection has (case ignored, at most 48 characters), the picture chosen
+// last to start with (the hard disc before any), kept after Cancel too.
+TEST_P(NewCollectionDialog, MakesAVolumeOfANewNameInTheCollection)
+{
+  if (IsSkipped() || HasFatalFailure())
+    return;
+  TestTranslation();
+  Con().Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName, LibraryType, IconIndex) VALUES ('Vols', 0, 0)"));
+  const int library = FDm->GetLibraryID(QStringLiteral("Vols"));
+  Con().Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, 'Disc')"), {library});
+  TBrowserCastRecorder told(dvgNewVolume);
+  const int stored = Glo()->Reg()->DBE_LastIcon();
+  const auto restore = qScopeGuard([stored] { Glo()->Reg()->SetDBE_LastIcon(stored); });
+  for (const int last : {0, 4}) {
+    SCOPED_TRACE(last);
+    Glo()->Reg()->SetDBE_LastIcon(last);
+    int made = -2;
+    TNewCollectionForm *form = TNewCollectionForm::CreateNewVolume(*FDm, library, nullptr, [&made](int AID) { made = AID; });
+    EXPECT_EQ(form->IconBox()->currentData().toInt(), last > 0 ? last : 1);
+    form->NameBox()->setEditText(QStringLiteral("DISC"));
+    EXPECT_FALSE(form->OKButton()->isEnabled());
+    form->NameBox()->setEditText(QString(60, QLatin1Char('x')));
+    EXPECT_EQ(form->NameBox()->currentText().size(), 48);
+    if (last == 0) {
+      form->IconBox()->setCurrentIndex(form->IconBox()->findData(2));
+      form->reject();
+      EXPECT_EQ(made, -1);
+      EXPECT_EQ(Glo()->Reg()->DBE_LastIcon(), 2) << "kept after Cancel";
+      continue;
+    }
+    form->NameBox()->setEditText(QStringLiteral("Second"));
+    ASSERT_TRUE(form->OKButton()->isEnabled());
+    form->OKButton()->click();
+    ASSERT_GE(made, 0);
+    EXPECT_EQ(FDm->GetVolumeID(library, QStringLiteral("Second")), made);
+    EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT library_id FROM tblVolumes WHERE volume_id = ?"), {made}).toInt(), library);
+  }
+  EXPECT_EQ(told.Selected.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NewCollectionDialog, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

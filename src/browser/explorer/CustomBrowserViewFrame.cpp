@@ -1446,6 +1446,7 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("FBNewFolderAction"), &F::NewFileBrowserFolder},
       {QStringLiteral("NewLibraryAction"), [](F &AFrame, const QModelIndex &) { AFrame.NewLibrary(); }},
       {QStringLiteral("PropertiesAction"), &F::ShowLibraryProperties},
+      {QStringLiteral("NewVolumeAction"), [](F &AFrame, const QModelIndex &) { AFrame.NewVolume(); }},
       {QStringLiteral("FBRemoveFolderAction"), &F::RemoveFileBrowserFolder},
       {QStringLiteral("FBExploreFolderAction"), &F::ExploreFolder},
       {QStringLiteral("FBFolderPropertiesAction"), &F::ShowFolderProperties},
@@ -1659,20 +1660,37 @@ void TCustomBrowserViewFrame::RenameFolderActionExecute()
   dialog->open();
 }
 
+namespace {
+
+// A collection or volume was made (AID, -1 for none): the id lists of the queries are stale, the folders' are not.
+void ForgetQueryIDListsButFolders(int AID)
+{
+  if (AID < 0)
+    return;
+  TMusicLibraryTypes keep;
+  keep.set(mltPath);
+  keep.set(mltMyComputerRoot);
+  TSQLDetailIDCacheClass::GetInstance().RemoveItems(keep);
+}
+
+} // namespace
+
 void TCustomBrowserViewFrame::NewLibrary()
 {
   TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
   if (!data)
     return;
   // The new collection's node comes with dvgNewLibrary; the id lists of the queries but the folders' are stale.
-  TNewCollectionForm::CreateNewLibrary(*data, this, [](int AID) {
-    if (AID < 0)
-      return;
-    TMusicLibraryTypes keep;
-    keep.set(mltPath);
-    keep.set(mltMyComputerRoot);
-    TSQLDetailIDCacheClass::GetInstance().RemoveItems(keep);
-  });
+  TNewCollectionForm::CreateNewLibrary(*data, this, &ForgetQueryIDListsButFolders);
+}
+
+void TCustomBrowserViewFrame::NewVolume()
+{
+  TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+  const int library = SelectedLibraryID();
+  if (!data || library < 0)
+    return;
+  TNewCollectionForm::CreateNewVolume(*data, library, this, &ForgetQueryIDListsButFolders);
 }
 
 void TCustomBrowserViewFrame::ShowLibraryProperties(const QModelIndex &AIndex)

@@ -150,6 +150,8 @@ public:
   void CopyFolderActionExecute();
   // "New Collection...": the new collection dialog; the tree shows the collection when it is made.
   void NewLibrary();
+  // "New Volume...": the new volume dialog for the selected collection.
+  void NewVolume();
   // "Properties..." of a collection: its name and picture (a volume's are not available yet).
   void ShowLibraryProperties(const QModelIndex &AIndex);
   // "New Folder" in a file-browser folder: the name asked for ("/", NUL, "." and ".." refused), then the tree

@@ -1,6 +1,8 @@
 #include "browser/explorer/NewCollectionForm.h"
 
 #include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
 #include "platform/ado/AdoConnection.h"
@@ -66,23 +68,35 @@ QPushButton *AddOKCancel(QDialog &ADialog, QVBoxLayout &ALayout)
 
 } // namespace
 
-TNewCollectionForm::TNewCollectionForm(TTavrinDataModule &AData, QWidget *AOwner) : QDialog(AOwner), FData(AData)
+TNewCollectionForm::TNewCollectionForm(TTavrinDataModule &AData, QWidget *AOwner, int AVolumeOfLibrary)
+    : QDialog(AOwner), FData(AData), FLibraryID(AVolumeOfLibrary)
 {
-  setObjectName(QStringLiteral("NewCollectionToolBaseForm"));
-  setWindowTitle(QStringLiteral("New Collection"));
+  const bool volume = FLibraryID >= 0;
+  setObjectName(volume ? QStringLiteral("NewVolumeDialogForm") : QStringLiteral("NewCollectionToolBaseForm"));
+  setWindowTitle(volume ? QStringLiteral("New Volume") : QStringLiteral("New Collection"));
   auto *layout = new QVBoxLayout(this);
-  auto *header = new QLabel(QStringLiteral("Enter a name for the new Collection"), this);
+  auto *header = new QLabel(volume ? QStringLiteral("Enter a name for the new Volume")
+                                   : QStringLiteral("Enter a name for the new Collection"),
+                            this);
   header->setObjectName(QStringLiteral("HeaderLabel"));
   layout->addWidget(header);
   FName = new QComboBox(this);
   FName->setObjectName(QStringLiteral("NameComboBox"));
   FName->setEditable(true);
   FName->setInsertPolicy(QComboBox::NoInsert);
-  FData.GetAllLibraries(FNames);
+  if (volume) {
+    FData.GetAllVolumesInLibrary(FLibraryID, FNames, true);
+    FName->lineEdit()->setMaxLength(48);
+  } else {
+    FData.GetAllLibraries(FNames);
+  }
   FName->addItems(FNames);
   FName->setCurrentIndex(-1);
   FName->setEditText(QString());
-  FIcon = AddNameAndIconRows(*this, *layout, *FName, 0);
+  // A new volume starts at the picture chosen last (none yet: the hard disc).
+  TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr;
+  const int lastIcon = reg ? reg->DBE_LastIcon() : 0;
+  FIcon = AddNameAndIconRows(*this, *layout, *FName, volume ? (lastIcon > 0 ? lastIcon : 1) : 0);
   FOK = AddOKCancel(*this, *layout);
   connect(FName, &QComboBox::editTextChanged, this, &TNewCollectionForm::NameChanged);
   NameChanged();
@@ -111,19 +125,43 @@ int TNewCollectionForm::CreateLibrary()
   return id;
 }
 
-TNewCollectionForm *TNewCollectionForm::CreateNewLibrary(TTavrinDataModule &AData, QWidget *AOwner,
-                                                         std::function<void(int)> ADone)
+int TNewCollectionForm::CreateVolume()
 {
-  auto *form = new TNewCollectionForm(AData, AOwner);
-  form->setAttribute(Qt::WA_DeleteOnClose);
-  form->setWindowModality(Qt::WindowModal);
-  connect(form, &QDialog::finished, form, [form, AOwner, ADone = std::move(ADone)](int AResult) {
+  bool error = false;
+  const QString name = FName->currentText().trimmed();
+  const int icon = FIcon->currentData().toInt();
+  FData.CreateNewVolume(FLibraryID, name, icon, error);
+  if (error)
+    return -1;
+  const int id = FData.GetVolumeID(FLibraryID, name);
+  BrowserEventManager().CastNotification(dvgNewVolume, id);
+  return id;
+}
+
+void TNewCollectionForm::done(int AResult)
+{
+  // The picture is kept for the next volume, also after Cancel.
+  if (FLibraryID >= 0)
+    if (TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr)
+      reg->SetDBE_LastIcon(FIcon->currentData().toInt());
+  QDialog::done(AResult);
+}
+
+TNewCollectionForm *TNewCollectionForm::Open(TNewCollectionForm *AForm, QWidget *AOwner, std::function<void(int)> ADone)
+{
+  AForm->setAttribute(Qt::WA_DeleteOnClose);
+  AForm->setWindowModality(Qt::WindowModal);
+  connect(AForm, &QDialog::finished, AForm, [form = AForm, AOwner, ADone = std::move(ADone)](int AResult) {
     int id = -1;
     if (AResult == QDialog::Accepted) {
-      id = form->CreateLibrary();
+      const bool volume = form->FLibraryID >= 0;
+      id = volume ? form->CreateVolume() : form->CreateLibrary();
       if (id < 0) {
-        auto *box = new QMessageBox(QMessageBox::Information, form->windowTitle(),
-                                    TTavrinTranslationEngine::GetInstance().MiscString(260), QMessageBox::Ok, AOwner);
+        // A collection of that name was made meanwhile; a volume the data module refused.
+        auto *box = new QMessageBox(volume ? QMessageBox::Warning : QMessageBox::Information, form->windowTitle(),
+                                    volume ? QStringLiteral("Your volume could not be properly created")
+                                           : TTavrinTranslationEngine::GetInstance().MiscString(260),
+                                    QMessageBox::Ok, AOwner);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
       }
@@ -131,8 +169,20 @@ TNewCollectionForm *TNewCollectionForm::CreateNewLibrary(TTavrinDataModule &ADat
     if (ADone)
       ADone(id);
   });
-  form->open();
-  return form;
+  AForm->open();
+  return AForm;
+}
+
+TNewCollectionForm *TNewCollectionForm::CreateNewVolume(TTavrinDataModule &AData, int ALibraryID, QWidget *AOwner,
+                                                        std::function<void(int)> ADone)
+{
+  return Open(new TNewCollectionForm(AData, AOwner, ALibraryID), AOwner, std::move(ADone));
+}
+
+TNewCollectionForm *TNewCollectionForm::CreateNewLibrary(TTavrinDataModule &AData, QWidget *AOwner,
+                                                         std::function<void(int)> ADone)
+{
+  return Open(new TNewCollectionForm(AData, AOwner), AOwner, std::move(ADone));
 }
 
 TLibraryPropertiesForm::TLibraryPropertiesForm(TTavrinDataModule &AData, int ALibraryID, QWidget *AOwner)

@@ -23,22 +23,33 @@ class TNewCollectionForm : public QDialog
   Q_OBJECT
 
 public:
-  TNewCollectionForm(TTavrinDataModule &AData, QWidget *AOwner = nullptr);
+  // With AVolumeOfLibrary (a collection's id) the dialog makes a volume of that collection ("New Volume": names
+  // of at most 48 characters not used by another volume of it, the picture chosen last kept for the next one).
+  TNewCollectionForm(TTavrinDataModule &AData, QWidget *AOwner = nullptr, int AVolumeOfLibrary = -1);
 
   // Opens the dialog modal to its owner's window and returns at once; it deletes itself when closed. ADone gets
   // the new collection's id (-1 when cancelled or when a collection of that name exists; the user is told).
   static TNewCollectionForm *CreateNewLibrary(TTavrinDataModule &AData, QWidget *AOwner, std::function<void(int)> ADone);
+
+  // The same for a new volume of the collection; ADone gets its id (-1 when cancelled or when it could not be made).
+  static TNewCollectionForm *CreateNewVolume(TTavrinDataModule &AData, int ALibraryID, QWidget *AOwner,
+                                             std::function<void(int)> ADone);
 
   QComboBox *NameBox() const { return FName; }
   QComboBox *IconBox() const { return FIcon; }
   QPushButton *OKButton() const { return FOK; }
   // Makes the collection of the typed name and chosen picture; -1 when one of that name exists.
   int CreateLibrary();
+  // Makes the volume of the typed name and chosen picture; -1 when it could not be made.
+  int CreateVolume();
+  void done(int AResult) override;
 
 private:
+  static TNewCollectionForm *Open(TNewCollectionForm *AForm, QWidget *AOwner, std::function<void(int)> ADone);
   void NameChanged();
 
   TTavrinDataModule &FData;
+  int FLibraryID = -1;
   QComboBox *FName = nullptr;
   QComboBox *FIcon = nullptr;
   QPushButton *FOK = nullptr;
