@@ -11,6 +11,7 @@
 #include "BenchCorpus.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/explorer/MusicLibraryModel.h"
+#include "browser/filters/ITunesFilterFrame.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -346,6 +347,124 @@ void MusicExplorer_AlbumConditionToPaintedList(benchmark::State &state)
   });
 }
 
+// --- The content filter.
+
+std::unique_ptr<TITunesFilterFrame> MakeFilter()
+{
+  MusicExplorerBenchDatabase();
+  TTavrinSession &s = *TTavrinSession::GetInstance();
+  s.SetAppLoaded(true);
+  s.SetTrackFilterShown(true);
+  Glo()->Reg()->SetDBE_TrackFilter1(mltGenre);
+  Glo()->Reg()->SetDBE_TrackFilter2(mltArtist);
+  Glo()->Reg()->SetDBE_TrackFilter3(mltAlbum);
+  auto frame = TTavrinAbstractBrowserSubViewFrame::CreateView<TITunesFilterFrame>(false, BenchEnvironment());
+  frame->resize(900, 400);
+  frame->show();
+  return frame;
+}
+
+void WaitFilled(TITunesFilterFrame &AFrame)
+{
+  while (AFrame.PendingFills() > 0)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
+// A bare list of the statement's first column, painted.
+int BareListToPainted(QTreeView &AList, const QString &ASQL, const QVariantList &AValues = {})
+{
+  QStandardItemModel model;
+  AList.setModel(&model);
+  QList<QStandardItem *> rows;
+  for (auto rs = MusicExplorerBenchDatabase().Query(ASQL, AValues); !rs->Eof(); rs->MoveNext())
+    rows << new QStandardItem(rs->Field(0).toString());
+  model.appendColumn(rows);
+  Paint(AList.viewport());
+  const int count = model.rowCount();
+  AList.setModel(nullptr);
+  return count;
+}
+
+void ThreeColumnFilter_GenresToPainted(benchmark::State &state)
+{
+  auto frame = MakeFilter();
+  WaitFilled(*frame);
+  for (auto _ : state) {
+    frame->ExecuteDefaultAction();
+    WaitFilled(*frame);
+    Paint(frame->List(0)->viewport());
+  }
+  state.counters["entries"] = frame->ListModel(0)->rowCount();
+}
+
+// The statement of a list with the first list's entry chosen (none: the first list's own).
+TSQLCondition FilterColumnStatement(int AList, const QString &AGenre)
+{
+  TExplorerContext context = BenchEnvironment().Context();
+  static const TQueryFieldDataController fields(qltCustomBrowser, BenchTranslation(), {});
+  context.Fields = &fields;
+  TThreeColumnSelection selection;
+  if (!AGenre.isEmpty()) {
+    TITunesNode genre;
+    genre.Name = AGenre;
+    genre.NodeType = mltGenre;
+    selection[0] = genre;
+  }
+  return TThreeColumnFilterSQL::ColumnSQL(context, {mltGenre, mltArtist, mltAlbum}, selection, AList, {});
+}
+
+void ThreeColumnFilter_BareGenresToPainted(benchmark::State &state)
+{
+  MusicExplorerBenchDatabase();
+  const TSQLCondition statement = FilterColumnStatement(0, QString());
+  QTreeView list;
+  list.resize(300, 400);
+  list.show();
+  int rows = 0;
+  for (auto _ : state)
+    rows = BareListToPainted(list, statement.SQL, statement.Values);
+  state.counters["entries"] = rows;
+}
+
+void ThreeColumnFilter_GenreChosenToPaintedArtists(benchmark::State &state)
+{
+  auto frame = MakeFilter();
+  WaitFilled(*frame);
+  const QList<TITunesNode> &genres = frame->ListModel(0)->Entries();
+  const auto it = std::find_if(genres.begin(), genres.end(), [](const TITunesNode &n) { return n.Name == BigGenre(); });
+  if (it == genres.end()) {
+    state.SkipWithError("the biggest genre is not listed");
+    return;
+  }
+  const QModelIndex genre = frame->ListModel(0)->index(int(it - genres.begin()), 0);
+  const QModelIndex all = frame->ListModel(0)->index(0, 0);
+  QItemSelectionModel *selection = frame->List(0)->selectionModel();
+  const auto flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+  for (auto _ : state) {
+    state.PauseTiming();
+    selection->setCurrentIndex(all, flags);
+    WaitFilled(*frame);
+    state.ResumeTiming();
+    selection->setCurrentIndex(genre, flags);
+    WaitFilled(*frame);
+    Paint(frame->List(1)->viewport());
+  }
+  state.counters["entries"] = frame->ListModel(1)->rowCount();
+}
+
+void ThreeColumnFilter_BareArtistsOfGenreToPainted(benchmark::State &state)
+{
+  MusicExplorerBenchDatabase();
+  const TSQLCondition statement = FilterColumnStatement(1, BigGenre());
+  QTreeView list;
+  list.resize(300, 400);
+  list.show();
+  int rows = 0;
+  for (auto _ : state)
+    rows = BareListToPainted(list, statement.SQL, statement.Values);
+  state.counters["entries"] = rows;
+}
+
 } // namespace
 
 BENCHMARK(MusicExplorer_ExpandToPainted)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -354,3 +473,7 @@ BENCHMARK(MusicExplorer_FirstBuildOfADeepPlace)->Unit(benchmark::kMillisecond)->
 BENCHMARK(MusicExplorer_RefreshKeepingADeepPlace)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(MusicExplorer_AlbumSelectedToPaintedList)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(MusicExplorer_AlbumConditionToPaintedList)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ThreeColumnFilter_GenresToPainted)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ThreeColumnFilter_BareGenresToPainted)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ThreeColumnFilter_GenreChosenToPaintedArtists)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ThreeColumnFilter_BareArtistsOfGenreToPainted)->Unit(benchmark::kMillisecond)->Iterations(10);

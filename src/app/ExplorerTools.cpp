@@ -1,4 +1,6 @@
 #include "app/ExplorerTools.h"
+#include "browser/explorer/ExplorerFolderCommands.h"
+#include "database/SQLHelperManager.h"
 
 #include "database/DatabaseCommandHelper.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -103,6 +105,70 @@ bool TExplorerTools::ChangeTag(const QStringList &AFiles, TTagChangeType AType, 
         return result;
       },
       int(AFiles.size()), module);
+  return true;
+}
+
+bool TExplorerTools::ChangeTitleBySortOrder(const QStringList &AFiles, const QString &ASortOrder)
+{
+  TManagementDataModule *module = MMDM();
+  if (AFiles.isEmpty() || !module)
+    return false;
+  StartDirectRun(
+      [AFiles, ASortOrder](const TTagUpdateContext &AContext) {
+        // The title belongs to the tracks that have the sort order now, before the dropped ones get it too.
+        const QString title =
+            AContext.Module && AContext.Connection ? AContext.Module->GetTitleBySortorder(ASortOrder, AContext.Connection)
+                                                   : QString();
+        TTagUpdateResult result =
+            TTagUpdateManager::UpdateFiles(AFiles, ASortOrder, tctTitleSortOrder, true, true, false, AContext);
+        if (result.Refused() || title.isEmpty())
+          return result;
+        // One outcome per file: the title's, with the sort order's failures beside it.
+        TTagUpdateResult titles = TTagUpdateManager::UpdateFiles(AFiles, title, tctTitle, true, true, false, AContext);
+        titles.Files += result.Failures();
+        return titles;
+      },
+      int(AFiles.size()), module);
+  return true;
+}
+
+bool TExplorerTools::MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, const QString &AAlbumFolder,
+                                       int AVolume, bool AAddVolumePath,
+                                       std::function<void(const QList<QPair<QString, QString>> &AMoved)> AMovedDone)
+{
+  TManagementDataModule *module = MMDM();
+  if (AFiles.isEmpty() || !module)
+    return false;
+  const TDatabaseType engine = TDatabaseConnection::ConnectionType();
+  auto moved = std::make_shared<QList<QPair<QString, QString>>>();
+  StartDirectRun(
+      [AFiles, AAlbumID, AAlbumFolder, AVolume, AAddVolumePath, engine, moved](const TTagUpdateContext &AContext) {
+        TTagUpdateResult result;
+        if (!AContext.Connection || !AContext.Module)
+          return result;
+        TAdoConnection &con = *AContext.Connection;
+        const TExplorerFolderCommands::TAlbumMoves moves =
+            TExplorerFolderCommands::MoveTracksToAlbum(con, engine, AFiles, AAlbumID, AAlbumFolder, AVolume, AAddVolumePath);
+        *moved = moves.Moved;
+        if (!moves.Files.isEmpty()) {
+          const QString name = AContext.Module->GetAlbumNameByAlbumID(AAlbumID, &con);
+          result = TTagUpdateManager::UpdateFiles(moves.Files, name, tctAlbum, true, true, false, AContext);
+        }
+        for (const QString &failed : moves.Failed)
+          result.Files.append({QString(), TTagFileOutcome::Failed, failed});
+        // The album joined and the albums left are summed up again; albums no track uses any more go.
+        TTavrinDataModule::FixMySQLNULLBugs(con);
+        AContext.Module->UpdateAlbumSummaryByAlbumID(AAlbumID, &con);
+        con.Execute(TSQLHelperManager::GetDBQDeleteUnmatchedAlbumRecords(engine));
+        TTavrinDataModule::FixMySQLNULLBugs(con);
+        for (const int source : moves.SourceAlbums)
+          AContext.Module->UpdateAlbumSummaryByAlbumID(source, &con);
+        return result;
+      },
+      int(AFiles.size()), module, [moved, AMovedDone] {
+        if (AMovedDone)
+          AMovedDone(*moved);
+      });
   return true;
 }
 

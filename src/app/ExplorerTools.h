@@ -19,6 +19,10 @@ public:
   // Through the tag update manager behind the tag progress window; after a new artist or publisher the albums
   // of the files are summed up again.
   bool ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue) override;
+  bool ChangeTitleBySortOrder(const QStringList &AFiles, const QString &ASortOrder) override;
+  bool MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, const QString &AAlbumFolder, int AVolume,
+                         bool AAddVolumePath,
+                         std::function<void(const QList<QPair<QString, QString>> &AMoved)> AMovedDone) override;
 };
 
 // Registers the program's tools for the explorer.

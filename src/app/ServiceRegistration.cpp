@@ -1,4 +1,5 @@
 #include "app/ServiceRegistration.h"
+#include "app/CategoryActions.h"
 #include "app/PLSUserInterface.h"
 #include "app/DataEnterParsing.h"
 #include "app/FilenameToTagOptions.h"
@@ -7,6 +8,7 @@
 #include "app/QueueTrackSelection.h"
 
 #include "browser/frame/TavrinBrowserViewFrame.h"
+#include "browser/filters/ITunesFilterFrame.h"
 #include "browser/filters/QuickFilterFrame.h"
 #include "browser/summary/SummaryViewFrame.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
@@ -325,6 +327,9 @@ public:
     // "Recycle Bin (Remove)...": the selected tracks out of the library, their files to the trash when asked.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRemoveTracksCommand(*actions);
+    // "Category (Add)..." and "No Category (Remove)" on the selection.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallCategoryActions(*actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
     // The "Favourites" commands on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallFavouriteCommands(*actions);
@@ -417,6 +422,7 @@ void RegisterServices()
   RegisterSummaryView();
   RegisterNowPlayingView();
   RegisterQuickFilterView();
+  RegisterITunesFilterView();
   // The track lists: the database list's view and the column templates of the track-list manager.
   RegisterTrackLists();
   // A tool asks whether a selected file waits for pending tag jobs, which the user may have written first.

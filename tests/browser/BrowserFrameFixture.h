@@ -9,6 +9,7 @@
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
+#include "core/events/TrackListRequest.h"
 #include "core/settings/TavrinSession.h"
 #include "shell/commands/ActionDataModule.h"
 
@@ -125,7 +126,10 @@ public:
   void Anchorize() override { Log(QStringLiteral("Anchorize")); }
   // Three-column filter.
   void ClearFilter() override { Log(QStringLiteral("ClearFilter")); }
-  void SetCustomArg(const QString &v) override { Log(QStringLiteral("SetCustomArg(%1)").arg(v)); }
+  void SetCustomArg(const QVariant &v) override
+  {
+    Log(QStringLiteral("SetCustomArg(%1)").arg(TTrackListRequest::ConditionOf(v).SQL));
+  }
   void RebuildFieldMenus() override { Log(QStringLiteral("RebuildFieldMenus")); }
   void ExecuteDefaultAction() override { Log(QStringLiteral("ExecuteDefaultAction")); }
   void SetMessageHandlersEnabled(bool v) override { Log(QStringLiteral("SetMessageHandlersEnabled(%1)").arg(v)); }

@@ -6,11 +6,14 @@
 #include "database/DataModuleFixture.h"
 
 #include "browser/explorer/AddToCategoryForm.h"
+#include "browser/explorer/CategoryCommands.h"
 #include "common/TestTranslation.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/cache/SQLDetailIDCache.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -234,6 +237,65 @@ TEST_P(CategoryDialog, ManagementModeClosesWithoutOK)
   form->Tree()->setCurrentIndex(Find(*form, QStringLiteral("Jazz")));
   QTest::keyClick(form->Tree(), Qt::Key_Return);
   EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); })) << "Enter closes through the default button";
+}
+
+// "Category (Add)..." and "No Category (Remove)": the chosen category gets each track once (one was in it
+// already), a cancelled dialog changes nothing; out of one category at once, out of all only after Yes.
+TEST_P(CategoryDialog, TracksJoinTheChosenCategoryOnceAndLeaveAllOnlyAfterYes)
+{
+  const int volume = AddVolume(AddLibrary(QStringLiteral("Lib")), QStringLiteral("Vol"));
+  const int a = AddTrack(volume, QStringLiteral("/m/"), QStringLiteral("a.mp3"));
+  const int b = AddTrack(volume, QStringLiteral("/m/"), QStringLiteral("b.mp3"));
+  FDm->InsertIntoCategory(FJazz, a);
+  const auto members = [this](int ACategory) {
+    QList<int> ids;
+    for (auto rs = Con().Query(QStringLiteral("SELECT detail_id FROM tblCategory_x_Detail WHERE category_id = ? "
+                                              "ORDER BY detail_id"),
+                               {ACategory});
+         !rs->Eof(); rs->MoveNext())
+      ids << rs->Field(0).toInt();
+    return ids;
+  };
+  const auto dialog = [] { return qobject_cast<TAddToCategoryForm *>(QApplication::activeModalWidget()); };
+  const auto question = [] {
+    const auto boxes = QApplication::topLevelWidgets();
+    for (QWidget *w : boxes)
+      if (w->objectName() == QLatin1String("RemoveFromAllCategoriesQuestion") && w->isVisible())
+        return qobject_cast<QMessageBox *>(w);
+    return static_cast<QMessageBox *>(nullptr);
+  };
+
+  int picked = -2;
+  TCategoryCommands::AddToCategory(*FDm, nullptr, {a, b}, [&picked](int AID) { picked = AID; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
+  dialog()->CancelButton()->click();
+  EXPECT_EQ(picked, -1);
+  EXPECT_EQ(members(FJazz), QList<int>{a});
+  TCategoryCommands::AddToCategory(*FDm, nullptr, {a, b}, [&picked](int AID) { picked = AID; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
+  dialog()->Tree()->setCurrentIndex(Find(*dialog(), QStringLiteral("Jazz")));
+  dialog()->OKButton()->click();
+  EXPECT_EQ(picked, FJazz);
+  EXPECT_EQ(members(FJazz), (QList<int>{a, b}));
+
+  FDm->InsertIntoCategory(FRock, a);
+  TCategoryCommands::RemoveFromCategory(*FDm, nullptr, FRock, {a});
+  EXPECT_EQ(members(FRock), QList<int>());
+  EXPECT_EQ(members(FJazz), (QList<int>{a, b}));
+  struct TAnswer
+  {
+    QMessageBox::StandardButton Button;
+    QList<int> Left;
+  };
+  for (const TAnswer &answer : {TAnswer{QMessageBox::No, {a, b}}, TAnswer{QMessageBox::Yes, {}}}) {
+    bool removed = false;
+    TCategoryCommands::RemoveFromCategory(*FDm, nullptr, -1, {a, b}, [&removed](bool AYes) { removed = AYes; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question() != nullptr; }));
+    EXPECT_EQ(question()->defaultButton(), question()->button(QMessageBox::No));
+    question()->button(answer.Button)->click();
+    EXPECT_EQ(removed, answer.Button == QMessageBox::Yes);
+    EXPECT_EQ(members(FJazz), answer.Left);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CategoryDialog, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -181,6 +181,55 @@ TEST_P(ExplorerFolderCommands, DroppedFilesMoveBelowTheTargetNeverOverAFileAndCo
             (QStringList{"/rock/", "/rockabilly/", "/jazz/"}));
 }
 
+// Tracks dropped on an album go into its folder (one whose folder differs only in case stays), never over a file
+// there (that track keeps its place and its album), and take the album; an album without tracks moves nothing.
+TEST_P(ExplorerFolderCommands, TracksDroppedOnAnAlbumGoIntoItsFolderAndTakeIt)
+{
+  const auto file = [this](const char *AName) { return FRoot + QLatin1String(AName); };
+  for (const char *f : {"/rock/a.mp3", "/rock/live/a.mp3", "/rockabilly/b.mp3"}) {
+    QFile out(file(f));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(f) > 0);
+  }
+  FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (2, 1, 'Other')"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET album_id = 1 WHERE Detail_ID = 2"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename, album_id) VALUES "
+                               "(5, 1, ?, 'b.mp3', 2), (6, 1, ?, 'c.mp3', NULL)"),
+                {file("/rockabilly"), file("/rock/LIVE")});
+  const auto row = [this](int AID) {
+    const auto rs = FCon->Query(QStringLiteral("SELECT path, filename, volume_id, album_id FROM tblDetail WHERE Detail_ID = ?"),
+                                {AID});
+    return QStringLiteral("%1/%2 %3 %4")
+        .arg(rs->Field(0).toString().mid(FRoot.size()), rs->Field(1).toString())
+        .arg(rs->Field(2).toInt())
+        .arg(rs->Field(3).isNull() ? -1 : rs->Field(3).toInt());
+  };
+
+  const TExplorerFolderCommands::TAlbumMoves moves = TExplorerFolderCommands::MoveTracksToAlbum(
+      *FCon, FEngine, {file("/rockabilly/b.mp3"), file("/rock/a.mp3"), file("/rock/LIVE/c.mp3"), file("/none.mp3")}, 1,
+      file("/rock/live/"), 2, false);
+  EXPECT_EQ(moves.Files, (QStringList{file("/rock/live/b.mp3"), file("/rock/LIVE/c.mp3")}));
+  EXPECT_EQ(moves.Moved, (QList<QPair<QString, QString>>{{file("/rockabilly/b.mp3"), file("/rock/live/b.mp3")}}));
+  EXPECT_EQ(moves.SourceAlbums, QList<int>{2});
+  ASSERT_EQ(moves.Failed.size(), 2) << moves.Failed.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(moves.Failed[0].startsWith(file("/rock/a.mp3")));
+  EXPECT_TRUE(moves.Failed[1].startsWith(file("/none.mp3")));
+  EXPECT_EQ(row(5), QStringLiteral("/rock/live/b.mp3 2 1"));
+  EXPECT_EQ(row(6), QStringLiteral("/rock/LIVE/c.mp3 1 1"));
+  EXPECT_EQ(row(1), QStringLiteral("/rock/a.mp3 1 -1"));
+  EXPECT_TRUE(QFileInfo(file("/rock/a.mp3")).isFile());
+  EXPECT_FALSE(QFileInfo::exists(file("/rockabilly/b.mp3")));
+  QFile kept(file("/rock/live/a.mp3"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("/rock/live/a.mp3")) << "never written over";
+
+  // An album whose folder is not known: the track takes it where it is.
+  const TExplorerFolderCommands::TAlbumMoves stay =
+      TExplorerFolderCommands::MoveTracksToAlbum(*FCon, FEngine, {file("/rock/a.mp3")}, 2, QString(), -1, false);
+  EXPECT_EQ(stay.Files, QStringList{file("/rock/a.mp3")});
+  EXPECT_TRUE(stay.Moved.isEmpty());
+  EXPECT_EQ(row(1), QStringLiteral("/rock/a.mp3 1 2"));
+}
+
 TEST_P(ExplorerFolderCommands, AMoveToAnotherFileSystemCopiesThenRemovesTheOriginal)
 {
   // /dev/shm is a memory file system where the machine has one: another device than the temporary folder.

@@ -238,6 +238,7 @@ TEST_P(MusicExplorerLibraryCommands, TracksDroppedOnAnotherFolderMoveThereAndAFi
 
   EXPECT_FALSE(Frame().DropTracksOnNode(a, {root + QStringLiteral("/a/1.mp3")}, true)) << "onto the folder it shows";
   EXPECT_TRUE(Frame().DropTracksOnNode(b, {root + QStringLiteral("/a/1.mp3")}, true));
+  WaitSettledHere();  // moved in the worker, then the tree refreshed
   EXPECT_TRUE(QFileInfo(root + QStringLiteral("/b/1.mp3")).isFile());
   EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/a/1.mp3")));
   const auto row = Con().Query(QStringLiteral("SELECT path, filename, volume_id FROM tblDetail WHERE detail_id = ?"), {one});

@@ -11,6 +11,7 @@
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
 #include "browser/filters/FilterFrame.h"
+#include "browser/BrowserTestSupport.h"
 #include "browser/ExplorerTestSupport.h"
 #include "browser/FakeConditionRow.h"
 #include "core/events/TavrinBaseEventManager.h"
@@ -32,6 +33,10 @@
 #include <QAbstractItemModelTester>
 #include <QPushButton>
 #include <QApplication>
+#include <QDir>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QFile>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -39,6 +44,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 namespace tavrin::test {
 namespace {
@@ -97,7 +103,20 @@ protected:
     TTavrinSession::GetInstance()->SetMusicExplorerCacheThreadActive(false);
   }
 
-  TCustomBrowserEnvironment Environment() { return BrowsingEnvironment(*FLib); }
+  TCustomBrowserEnvironment Environment()
+  {
+    TCustomBrowserEnvironment env = BrowsingEnvironment(*FLib);
+    if (FSortCaptions)
+      env.Context = [context = env.Context] {
+        TExplorerContext c = context();
+        c.UseSortOrder = true;
+        c.SortOrderDisplaySortValue = true;
+        return c;
+      };
+    return env;
+  }
+  // The nodes show sort orders as their captions.
+  bool FSortCaptions = false;
 
   TCustomBrowserViewFrame &Frame()
   {
@@ -559,10 +578,29 @@ public:
     return true;
   }
   void ExportPlaylist(const TSQLCondition &AStatement) override { Exported = AStatement; }
-  QStringList RemoveTracks(const QList<QPair<QString, int>> &, bool) override { return {}; }
+  QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) override
+  {
+    for (const auto &[file, id] : ATracks)
+      Removed << QStringLiteral("%1 %2%3").arg(id).arg(file, AKeepFiles ? QStringLiteral(" (rows only)") : QString());
+    return {};
+  }
+  QStringList Removed;
   bool ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue) override
   {
     Changes << QStringLiteral("%1=%2 %3").arg(int(AType)).arg(AValue, AFiles.join(QLatin1Char(',')));
+    return true;
+  }
+  bool MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, const QString &AAlbumFolder, int, bool,
+                         std::function<void(const QList<QPair<QString, QString>> &)> AMovedDone) override
+  {
+    Changes << QStringLiteral("album %1 in %2 %3").arg(AAlbumID).arg(AAlbumFolder, AFiles.join(QLatin1Char(',')));
+    if (AMovedDone)
+      AMovedDone({});
+    return true;
+  }
+  bool ChangeTitleBySortOrder(const QStringList &AFiles, const QString &ASortOrder) override
+  {
+    Changes << QStringLiteral("title by sort order %1 %2").arg(ASortOrder, AFiles.join(QLatin1Char(',')));
     return true;
   }
   std::optional<TExplorerTool> Tool;
@@ -616,6 +654,24 @@ TEST_P(MusicExplorerTree, TracksDroppedOnAValueNodeTakeItsValueInTheirTags)
               QStringList{QStringLiteral("%1=%2 %3").arg(int(c.Change)).arg(caption, files.join(QLatin1Char(',')))});
     WaitSettled(); // the drop refreshed the tree
   }
+  // A title node that shows sort orders hands its sort order on (the title is looked up with it), not a title.
+  FLib->Connection().Execute(QStringLiteral("UPDATE tblDetail SET titlesortorder = ? WHERE Detail_ID = ?"),
+                             {QStringLiteral("Zebra, The"), 100});
+  const auto unsort = qScopeGuard([this] {
+    FLib->Connection().Execute(QStringLiteral("UPDATE tblDetail SET titlesortorder = NULL WHERE Detail_ID = ?"), {100});
+  });
+  FTester.reset();
+  FFrame.reset();
+  FSortCaptions = true;
+  TMusicExplorerCache::GetInstance().ClearCache();  // its lists hold titles, not sort orders
+  const QModelIndex sorted = firstOfType(mltTitleRoot, mltTitle);
+  ASSERT_TRUE(sorted.isValid());
+  EXPECT_EQ(sorted.data().toString(), QStringLiteral("Zebra, The"));
+  recorder->Changes.clear();
+  EXPECT_TRUE(Frame().DropTracksOnNode(sorted, files, false));
+  EXPECT_EQ(recorder->Changes, QStringList{QStringLiteral("title by sort order Zebra, The ") + files.join(QLatin1Char(','))});
+  WaitSettled();
+
   // Without the program's tag writing the drop changes nothing and says so.
   TExplorerNodeCommands::SetTools(nullptr);
   int told = 0;
@@ -626,6 +682,200 @@ TEST_P(MusicExplorerTree, TracksDroppedOnAValueNodeTakeItsValueInTheirTags)
   const auto quiet = qScopeGuard([] { SetMessageInterceptor({}); });
   EXPECT_FALSE(Frame().DropTracksOnNode(firstOfType(mltArtistRoot, mltArtist), files, false));
   EXPECT_EQ(told, 1);
+}
+
+// The file-browser branch: the drives but those left out, then the extra folders; below them the real folders,
+// sorted, but those left out; a folder chosen shows its files in the file-browser list.
+TEST_P(MusicExplorerTree, TheFileBrowserBranchShowsTheFoldersOnDisk)
+{
+  const QString extra = MakeTempDir(QStringLiteral("file-browser"));
+  for (const char *dir : {"b", "a10", "a9", ".hidden", "left out", "a9/inner"})
+    ASSERT_TRUE(QDir().mkpath(extra + QLatin1Char('/') + QLatin1String(dir)));
+  ASSERT_TRUE(QFile(extra + QStringLiteral("/file.mp3")).open(QIODevice::WriteOnly));
+  Glo()->Reg()->SetDBE_FBExtraPaths(extra + QStringLiteral("\r\n"));
+  Glo()->Reg()->SetDBE_FBExcludePaths(QStringLiteral("/media/usb\n") + extra + QStringLiteral("/left out/"));
+  const auto restore = qScopeGuard([] {
+    Glo()->Reg()->SetDBE_FBExtraPaths(QString());
+    Glo()->Reg()->SetDBE_FBExcludePaths(QString());
+  });
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{int(mrOk), false}; });
+  const auto quiet = qScopeGuard([] { SetMessageInterceptor({}); });
+  TBrowserCastRecorder shown(cbfFBFolderSelected);
+
+  const QModelIndex root = Expand(Frame().FindRootNode(mltFileBrowserRoot));
+  QStringList tops;
+  for (int row = 0; row < Frame().Model()->rowCount(root); ++row)
+    tops << Frame().Model()->index(row, 0, root).data().toString();
+  EXPECT_FALSE(tops.contains(DriveCaptionOf(QStringLiteral("/media/usb")))) << tops.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(tops.contains(DriveCaptionOf(QStringLiteral("/"))));
+  ASSERT_EQ(tops.last(), extra);
+  const QModelIndex top = Expand(Frame().Model()->index(Frame().Model()->rowCount(root) - 1, 0, root));
+  QStringList folders;
+  for (int row = 0; row < Frame().Model()->rowCount(top); ++row)
+    folders << Frame().Model()->index(row, 0, top).data().toString();
+  EXPECT_EQ(folders, (QStringList{".hidden", "a9", "a10", "b"}));
+  const QModelIndex inner = Child(Expand(Child(top, QStringLiteral("a9"))), QStringLiteral("inner"));
+  ASSERT_TRUE(inner.isValid());
+  Frame().Tree()->setCurrentIndex(inner);
+  ASSERT_TRUE(QTest::qWaitFor([&shown] { return !shown.Selected.isEmpty(); }));
+  EXPECT_EQ(shown.Selected.last().SQL, extra + QStringLiteral("/a9/inner/"));
+
+  // "New Folder" and "Rename Folder" take their names from the input dialog; the folders are made and renamed on
+  // disk, a refused name changes nothing.
+  const auto answer = [](const QString &AText) {
+    QInputDialog *dialog = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QInputDialog *>(w); d && d->isVisible())
+          dialog = d;
+      return dialog != nullptr;
+    }));
+    if (!dialog)
+      return;
+    dialog->setTextValue(AText);
+    dialog->accept();
+  };
+  const struct
+  {
+    const char *Command, *Name, *Exists, *Gone;
+  } steps[] = {
+      {"FBNewFolderAction", "new one", "/a9/inner/new one", nullptr},
+      {"FBNewFolderAction", "..", "/a9/inner", nullptr},
+      {"FBRenameFolderAction", "renamed", "/a9/renamed", "/a9/inner"},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.Command);
+    WaitSettled();
+    const QModelIndex node = Child(Child(Child(Frame().FindRootNode(mltFileBrowserRoot), extra), QStringLiteral("a9")),
+                                   QStringLiteral("inner"));
+    ASSERT_TRUE(node.isValid());
+    Frame().Tree()->setCurrentIndex(node);
+    std::unique_ptr<QMenu> menu(Frame().BuildPopupMenu(node));
+    QAction *command = menu->findChild<QAction *>(QString::fromLatin1(step.Command));
+    ASSERT_TRUE(command && command->isEnabled());
+    command->trigger();
+    answer(QString::fromLatin1(step.Name));
+    EXPECT_TRUE(QFileInfo(extra + QLatin1String(step.Exists)).isDir());
+    if (step.Gone) {
+      EXPECT_FALSE(QFileInfo::exists(extra + QLatin1String(step.Gone)));
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+        box->close();  // the refusal's message
+  }
+
+  // Folders dragged onto folders: moved on the same drive, copied with Ctrl; never a top node, never into
+  // itself or a folder inside it, never where it is.
+  {
+    WaitSettled();
+    // Looked up afresh after every refresh (the tree is rebuilt).
+    const auto topNode = [&] { return Child(Frame().FindRootNode(mltFileBrowserRoot), extra); };
+    const auto at = [&](const QString &AName) { return Child(topNode(), AName); };
+    const QModelIndex top = topNode();
+    EXPECT_FALSE(Frame().AcceptsNodeDrop(top, at(QStringLiteral("b"))));
+    EXPECT_FALSE(Frame().AcceptsNodeDrop(at(QStringLiteral("a9")), at(QStringLiteral("a9"))));
+    EXPECT_FALSE(Frame().AcceptsNodeDrop(at(QStringLiteral("a9")), Child(Expand(at(QStringLiteral("a9"))), QStringLiteral("renamed"))));
+    EXPECT_FALSE(Frame().AcceptsNodeDrop(at(QStringLiteral("a9")), topNode()));
+    EXPECT_TRUE(Frame().DropNodeOnNode(at(QStringLiteral("a10")), at(QStringLiteral("b"))));
+    WaitSettled();
+    EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/b/a10")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(extra + QStringLiteral("/a10")));
+    EXPECT_TRUE(Frame().DropNodeOnNode(Child(Expand(at(QStringLiteral("b"))), QStringLiteral("a10")), at(QStringLiteral("a9")),
+                                       Qt::ControlModifier));
+    WaitSettled();
+    EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/a9/a10")).isDir());
+    EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/b/a10")).isDir());
+  }
+
+  // Files dragged from the file-browser list onto a folder: moved there, copied with Ctrl; only a file-browser
+  // folder takes them.
+  {
+    WaitSettled();
+    for (const char *f : {"/b/m.mp3", "/b/c.mp3"})
+      ASSERT_TRUE(QFile(extra + QLatin1String(f)).open(QIODevice::WriteOnly));
+    TTavrinSession::GetInstance()->SetFBModeDragging(true);
+    const auto dragged = qScopeGuard([] { TTavrinSession::GetInstance()->SetFBModeDragging(false); });
+    const auto dropOn = [this](const QModelIndex &ATarget, const char *AFile, Qt::KeyboardModifiers AModifiers) {
+      QMimeData mime;
+      mime.setUrls({QUrl::fromLocalFile(QString::fromUtf8(AFile))});
+      Frame().Tree()->scrollTo(ATarget);
+      const QPointF at = Frame().Tree()->visualRect(ATarget).center();
+      // As a drag ends there: it enters, moves and drops.
+      QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, AModifiers);
+      QApplication::sendEvent(Frame().Tree()->viewport(), &enter);
+      QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, AModifiers);
+      QApplication::sendEvent(Frame().Tree()->viewport(), &drop);
+      return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    };
+    // Shown, so that the pointer can be over it.
+    const auto a9 = [&] {
+      return Child(Expand(Child(Expand(Frame().FindRootNode(mltFileBrowserRoot)), extra)), QStringLiteral("a9"));
+    };
+    EXPECT_EQ(dropOn(a9(), (extra + QStringLiteral("/b/m.mp3")).toUtf8().constData(), {}), Qt::MoveAction);
+    WaitSettled();
+    EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/a9/m.mp3")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(extra + QStringLiteral("/b/m.mp3")));
+    EXPECT_EQ(dropOn(a9(), (extra + QStringLiteral("/b/c.mp3")).toUtf8().constData(), Qt::ControlModifier), Qt::CopyAction);
+    WaitSettled();
+    EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/a9/c.mp3")).isFile());
+    EXPECT_TRUE(QFileInfo(extra + QStringLiteral("/b/c.mp3")).isFile());
+    EXPECT_EQ(dropOn(Frame().FindRootNode(mltEntireLibrary), (extra + QStringLiteral("/b/c.mp3")).toUtf8().constData(), {}),
+              Qt::IgnoreAction);
+  }
+
+  // "Remove Folder" after Yes: the folder goes to the trash, its tracks' rows out of the collection; a top node
+  // offers nothing.
+  auto tools = std::make_shared<TExplorerToolsRecorder>();
+  TExplorerNodeCommands::SetTools(tools);
+  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  FLib->Connection().Execute(
+      QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename) VALUES (900, 2, ?, 'x.mp3')"),
+      {extra + QStringLiteral("/b")});
+  const auto unrow = qScopeGuard([this] { FLib->Connection().Execute(QStringLiteral("DELETE FROM tblDetail WHERE Detail_ID = 900")); });
+  WaitSettled();
+  const QModelIndex topNode = Child(Frame().FindRootNode(mltFileBrowserRoot), extra);
+  std::unique_ptr<QMenu> topMenu(Frame().BuildPopupMenu(topNode));
+  Frame().Tree()->setCurrentIndex(topNode);
+  topMenu->findChild<QAction *>(QStringLiteral("FBRemoveFolderAction"))->trigger();
+  EXPECT_FALSE(Frame().findChild<QMessageBox *>(QStringLiteral("RemoveFileBrowserFolderQuestion")));
+  const QModelIndex b = Child(topNode, QStringLiteral("b"));
+  Frame().Tree()->setCurrentIndex(b);
+  std::unique_ptr<QMenu> menu(Frame().BuildPopupMenu(b));
+  menu->findChild<QAction *>(QStringLiteral("FBRemoveFolderAction"))->trigger();
+  auto *ask = Frame().findChild<QMessageBox *>(QStringLiteral("RemoveFileBrowserFolderQuestion"));
+  ASSERT_TRUE(ask);
+  EXPECT_EQ(ask->defaultButton(), ask->button(QMessageBox::No));
+  ask->button(QMessageBox::Yes)->click();
+  EXPECT_FALSE(QFileInfo::exists(extra + QStringLiteral("/b")));
+  EXPECT_EQ(tools->Removed, QStringList{QStringLiteral("900 ") + extra + QStringLiteral("/b/x.mp3 (rows only)")});
+  WaitSettled();
+}
+
+// Tracks dropped on an album go to it (into the folder of its tracks) once the user says Yes; No leaves them.
+TEST_P(MusicExplorerTree, TracksDroppedOnAnAlbumJoinItAfterAsking)
+{
+  Frame();
+  auto recorder = std::make_shared<TExplorerToolsRecorder>();
+  TExplorerNodeCommands::SetTools(recorder);
+  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  const QModelIndex hits = Child(Expand(Child(Expand(Frame().FindRootNode(mltAlbumRoot)), QStringLiteral("H"))),
+                                 QStringLiteral("Hits"));
+  ASSERT_TRUE(hits.isValid());
+  const QStringList files{QStringLiteral("/m/a.mp3")};
+  for (const int answer : {int(mrNo), int(mrYes)}) {
+    int asked = 0;
+    SetMessageInterceptor([&asked, answer](const TMessageRequest &) {
+      ++asked;
+      return TMessageAnswer{answer, false};
+    });
+    const auto quiet = qScopeGuard([] { SetMessageInterceptor({}); });
+    recorder->Changes.clear();
+    EXPECT_EQ(Frame().DropTracksOnNode(hits, files, true), answer == int(mrYes));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(recorder->Changes, answer == int(mrYes) ? QStringList{QStringLiteral("album 100 in /m/rock/live /m/a.mp3")}
+                                                      : QStringList());
+    WaitSettled();
+  }
 }
 
 TEST_P(MusicExplorerTree, ToolsAndTheExportTakeTheNodesTracksRenamingOnlyThoseOnDisk)

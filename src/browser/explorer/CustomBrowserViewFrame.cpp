@@ -9,6 +9,7 @@
 #include "browser/explorer/ExplorerWorker.h"
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
+#include "browser/explorer/NewCollectionForm.h"
 #include "browser/filters/FilterFrame.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
@@ -24,6 +25,7 @@
 #include "database/cache/MusicExplorerCache.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "foundation/Journal.h"
+#include "foundation/WorkerThread.h"
 #include "shell/commands/ActionDataModule.h"
 #include "database/TavrinDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
@@ -55,6 +57,7 @@
 #include <QPushButton>
 #include <QFileInfo>
 #include <QThread>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -348,6 +351,12 @@ TExplorerBuildOptions TCustomBrowserViewFrame::BuildOptions() const
   options.XPSorting = Glo()->Reg()->PREFS_UseXPSorting();
   options.MountPoints = FMountPoints;
   options.DriveCaption = &DriveCaptionOf;
+  options.DesktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  options.DocumentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  for (const QString &line : Glo()->Reg()->DBE_FBExtraPaths().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    options.FBExtraPaths << line.trimmed();
+  for (const QString &line : Glo()->Reg()->DBE_FBExcludePaths().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    options.FBExcludePaths << paths::WithTrailingSlash(line.trimmed());
   return options;
 }
 
@@ -774,6 +783,41 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
     TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(types);
     break;
   }
+  case mltAlbum: {
+    // The tracks join the album: into its folder, with its name in their tags, once the user agrees.
+    IExplorerTools *tools = TExplorerNodeCommands::Tools();
+    TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+    if (!tools || !connection) {
+      MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
+      return false;
+    }
+    QString question = ExplorerTr().GetStringByControlname(QStringLiteral("CustomBrowser"),
+                                                          QStringLiteral("MoveToAlbumQuestion"), QStringLiteral("Caption"));
+    if (question.isEmpty())
+      question = QStringLiteral("Move the tracks to this album?");
+    if (!DSAConfirm(question, QStringLiteral("Album Browser Move Items")))
+      return false;
+    // The album's folder is the folder of its tracks.
+    auto rs = connection->Query(QStringLiteral("SELECT path FROM tblDetail WHERE album_id = ? ORDER BY detail_id"),
+                                {node->ID});
+    const QString folder = rs->Eof() ? QString() : rs->Field(0).toString();
+    TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+    bool newPath = false;
+    const int volume =
+        data && !folder.isEmpty() ? data->CalculateVolumeIDForPath(paths::WithTrailingSlash(folder), newPath) : -1;
+    const bool started = tools->MoveTracksToAlbum(AFiles, node->ID, folder, volume, newPath,
+                                                  [](const QList<QPair<QString, QString>> &AMoved) {
+                                                    if (IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue())
+                                                      for (const auto &[from, to] : AMoved)
+                                                        queue->MoveEntries(from, to);
+                                                    TSQLDetailIDCacheClass::GetInstance().ClearCache();
+                                                  });
+    if (!started) {
+      MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
+      return false;
+    }
+    break;
+  }
   case mltArtist:
   case mltTitle:
   case mltGenre:
@@ -800,7 +844,17 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
       }
       value = Glo()->DBToArtist(value);
       break;
-    case mltTitle: type = sortCaption ? tctUndefined : tctTitle; break;
+    case mltTitle:
+      if (sortCaption) {
+        if (!tools || !tools->ChangeTitleBySortOrder(AFiles, value)) {
+          MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
+          return false;
+        }
+        type = tctTitleSortOrder;  // written already
+        break;
+      }
+      type = tctTitle;
+      break;
     case mltGenre:
     case mltUncategorizedGenresChild:
       type = tctGenre;
@@ -810,6 +864,8 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
     case mltRecYear: type = tctRecYear; break;
     default: type = tctRelYear; break;
     }
+    if (type == tctTitleSortOrder)
+      break;
     if (type == tctUndefined || !tools || !tools->ChangeTag(AFiles, type, value)) {
       MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
       return false;
@@ -817,30 +873,28 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
     break;
   }
   case mltPath: {
-    // The files of the folder the list shows go to the same place below the drop folder.
-    TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+    // The files of the folder the list shows go to the same place below the drop folder, moved in the worker on
+    // its connection; the list and the tree follow when they are there.
     TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
     const QString target = FolderOfNode(AIndex, true);
-    if (!connection || target.isEmpty())
+    if (target.isEmpty())
       return false;
     bool newPath = false;
     const int volume = data ? data->CalculateVolumeIDForPath(paths::WithTrailingSlash(target), newPath) : -1;
-    const TExplorerFolderCommands::TFileMoves moves = TExplorerFolderCommands::MoveFilesToFolder(
-        *connection, MainContext().Engine, FolderOfNode(FLastBrowsingNode, true), target, AFiles, volume, newPath);
-    if (!moves.Moved.isEmpty()) {
-      if (IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue())
-        for (const auto &[from, to] : moves.Moved)
-          queue->MoveEntries(from, to);
-      TSQLDetailIDCacheClass::GetInstance().ClearCache();
-      TMusicExplorerCache::GetInstance().ClearCache();
-    }
-    if (!moves.Failed.isEmpty()) {
-      auto *box = new QMessageBox(QMessageBox::Warning, node->DisplayName, moves.Failed.join(QLatin1Char('\n')),
-                                  QMessageBox::Ok, this);
-      box->setAttribute(Qt::WA_DeleteOnClose);
-      box->open();
-    }
-    break;
+    const QString source = FolderOfNode(FLastBrowsingNode, true);
+    const TDatabaseType engine = MainContext().Engine;
+    ++FPending;
+    FWorker->Post([receiver = this, engine, source, target, AFiles, volume, newPath,
+                   caption = node->DisplayName](TAdoConnection &AConnection) {
+      TExplorerFolderCommands::TFileMoves moves;
+      try {
+        moves = TExplorerFolderCommands::MoveFilesToFolder(AConnection, engine, source, target, AFiles, volume, newPath);
+      } catch (const std::exception &e) {
+        moves.Failed << QString::fromUtf8(e.what());
+      }
+      InvokeQueued(receiver, [receiver, moves, caption] { receiver->FilesMovedToFolder(moves, caption); });
+    });
+    return true;
   }
   default:
     MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
@@ -853,19 +907,128 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
   return true;
 }
 
+void TCustomBrowserViewFrame::DropFilesOnFileBrowserFolder(const QModelIndex &AIndex, const QStringList &AFiles,
+                                                           bool ACopy)
+{
+  const QString target = FolderOfNode(AIndex, true);
+  if (target.isEmpty() || AFiles.isEmpty())
+    return;
+  TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+  bool newPath = false;
+  const int volume = data ? data->CalculateVolumeIDForPath(paths::WithTrailingSlash(target), newPath) : -1;
+  const TDatabaseType engine = MainContext().Engine;
+  ++FPending;
+  FWorker->Post([receiver = this, engine, target, AFiles, volume, newPath, ACopy,
+                 caption = FModel->NodeOf(AIndex)->DisplayName](TAdoConnection &AConnection) {
+    TExplorerFolderCommands::TFileMoves moves;
+    bool addVolumePath = newPath;
+    for (const QString &file : AFiles) {
+      const QString to = paths::WithoutTrailingSlash(target) + QLatin1Char('/') + paths::NameOf(file);
+      if (ACopy) {
+        // A copy never replaces a file there.
+        if (QFileInfo::exists(to) || !QFile::copy(file, to))
+          moves.Failed << QStringLiteral("%1: it could not be copied to \"%2\".").arg(file, to);
+        continue;
+      }
+      try {
+        const TExplorerFolderCommands::TFileMoves one = TExplorerFolderCommands::MoveFilesToFolder(
+            AConnection, engine, paths::FolderOf(file), target, {file}, volume, addVolumePath);
+        if (!one.Moved.isEmpty())
+          addVolumePath = false;
+        moves.Moved += one.Moved;
+        moves.Failed += one.Failed;
+      } catch (const std::exception &e) {
+        moves.Failed << QStringLiteral("%1: %2").arg(file, QString::fromUtf8(e.what()));
+      }
+    }
+    InvokeQueued(receiver, [receiver, moves, caption] { receiver->FilesMovedToFolder(moves, caption); });
+  });
+}
+
+void TCustomBrowserViewFrame::FilesMovedToFolder(const TExplorerFolderCommands::TFileMoves &AMoves,
+                                                 const QString &ACaption)
+{
+  --FPending;
+  if (!AMoves.Moved.isEmpty()) {
+    if (IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue())
+      for (const auto &[from, to] : AMoves.Moved)
+        queue->MoveEntries(from, to);
+    TSQLDetailIDCacheClass::GetInstance().ClearCache();
+    TMusicExplorerCache::GetInstance().ClearCache();
+  }
+  if (!AMoves.Failed.isEmpty()) {
+    auto *box = new QMessageBox(QMessageBox::Warning, ACaption, AMoves.Failed.join(QLatin1Char('\n')), QMessageBox::Ok,
+                                this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
+  // The list shows its node again, then the tree follows.
+  if (FLastBrowsingNode.isValid())
+    ApplyNode(FLastBrowsingNode, true);
+  RefreshActionExecute();
+  CheckSettled();
+}
+
 bool TCustomBrowserViewFrame::AcceptsNodeDrop(const QModelIndex &ADragged, const QModelIndex &ATarget) const
 {
   const TMusicLibraryNode *dragged = FModel->NodeOf(ADragged);
   const TMusicLibraryNode *target = FModel->NodeOf(ATarget);
   if (!dragged || !target)
     return false;
+  if (dragged->NodeType == mltFileBrowserItem) {
+    // A folder below the top nodes onto another folder: never onto itself, a folder inside it or where it is.
+    if (target->NodeType != mltFileBrowserItem || ADragged.parent() == FindRootNode(mltFileBrowserRoot))
+      return false;
+    const QString from = FolderOfNode(ADragged, true), to = FolderOfNode(ATarget, true);
+    return to != from && !to.startsWith(paths::WithTrailingSlash(from)) && paths::FolderOf(from) != paths::WithTrailingSlash(to) &&
+           paths::FolderOf(from) != to;
+  }
   if (dragged->NodeType == mltGenre || dragged->NodeType == mltUncategorizedGenresChild)
     return target->NodeType == mltGenreStyle;
   return dragged->NodeType == mltGenreStyle && target->NodeType == mltGenreCategory;
 }
 
-bool TCustomBrowserViewFrame::DropNodeOnNode(const QModelIndex &ADragged, const QModelIndex &ATarget)
+bool TCustomBrowserViewFrame::FileBrowserDropCopies(const QString &AFrom, const QModelIndex &ATarget,
+                                                    Qt::KeyboardModifiers AModifiers) const
 {
+  // Copied with Ctrl, or onto another drive; moved on the same one.
+  const QString to = FolderOfNode(ATarget, true);
+  return (AModifiers & Qt::ControlModifier) || MountPointOf(AFrom, FMountPoints) != MountPointOf(to, FMountPoints);
+}
+
+void TCustomBrowserViewFrame::CopyFolderInto(const QString &AFolder, const QString &ATarget, const QString &ACaption)
+{
+  // The copy runs off the main thread; its end comes back here.
+  auto error = std::make_shared<QString>();
+  QThread *copy = QThread::create([AFolder, ATarget, error] { TExplorerFolderCommands::CopyFolder(AFolder, ATarget, *error); });
+  ++FPending;
+  connect(copy, &QThread::finished, this, [this, copy, error, ACaption] {
+    copy->deleteLater();
+    --FPending;
+    if (!error->isEmpty()) {
+      auto *box = new QMessageBox(QMessageBox::Warning, ACaption, *error, QMessageBox::Ok, this);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->open();
+    }
+    RefreshActionExecute();
+    CheckSettled();
+  });
+  copy->start();
+}
+
+bool TCustomBrowserViewFrame::DropNodeOnNode(const QModelIndex &ADragged, const QModelIndex &ATarget,
+                                            Qt::KeyboardModifiers AModifiers)
+{
+  if (const TMusicLibraryNode *dragged = FModel->NodeOf(ADragged); dragged && dragged->NodeType == mltFileBrowserItem) {
+    if (!AcceptsNodeDrop(ADragged, ATarget))
+      return false;
+    const QString from = FolderOfNode(ADragged, true), to = FolderOfNode(ATarget, false);
+    if (FileBrowserDropCopies(from, ATarget, AModifiers))
+      CopyFolderInto(from, to, TExplorerMenus::Caption(QStringLiteral("FBCopyFolderAction")));
+    else
+      MoveFolderTo(from, to);
+    return true;
+  }
   TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
   if (!data || !AcceptsNodeDrop(ADragged, ATarget))
     return false;
@@ -925,6 +1088,10 @@ void TCustomBrowserViewFrame::ShowExplorerOptions()
 QString TCustomBrowserViewFrame::FolderOfNode(const QModelIndex &AIndex, bool ARemoveTrailingSlash) const
 {
   const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (node && node->NodeType == mltFileBrowserItem) {
+    const QString folder = FileBrowserPathOf(FModel->ChainOf(AIndex));
+    return ARemoveTrailingSlash ? folder : paths::WithTrailingSlash(folder);
+  }
   return node && node->NodeType == mltPath ? GetFullPathForMLNode(FModel->ChainOf(AIndex), ARemoveTrailingSlash)
                                            : QString();
 }
@@ -1039,8 +1206,16 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
     BrowserEventManager().CastNotification(dvgClearFileList);
     return;
   }
-  if (node->NodeType == mltFileBrowserItem || node->NodeType == mltDeviceItem ||
-      node->NodeType == mltDeviceItemPlaylist)
+  if (node->NodeType == mltFileBrowserItem) {
+    // The file-browser list shows the folder's files.
+    FLastBrowsingNode = AIndex;
+    if (TActionDataModule *module = TActionDataModule::Instance())
+      module->ViewFBAction->trigger();
+    BrowserEventManager().CastNotification(cbfFBFolderSelected,
+                                           paths::WithTrailingSlash(FileBrowserPathOf(FModel->ChainOf(AIndex))));
+    return;
+  }
+  if (node->NodeType == mltDeviceItem || node->NodeType == mltDeviceItemPlaylist)
     return;
   const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? Filter() : TSQLCondition();
   TVTManager::GetInstance().SetInPlaylistMode(false);
@@ -1100,10 +1275,13 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
         drop->ignore();
         return true;
       }
-      drop->setDropAction(Qt::MoveAction);
+      const TMusicLibraryNode *draggedNode = FModel->NodeOf(dragged);
+      const bool copies = draggedNode && draggedNode->NodeType == mltFileBrowserItem &&
+                          FileBrowserDropCopies(FolderOfNode(dragged, true), target, drop->modifiers());
+      drop->setDropAction(copies ? Qt::CopyAction : Qt::MoveAction);
       drop->accept();
       if (AEvent->type() == QEvent::Drop)
-        DropNodeOnNode(dragged, target);
+        DropNodeOnNode(dragged, target, drop->modifiers());
       return true;
     }
     // Tracks from a track list (files).
@@ -1117,6 +1295,24 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
     }
     const QModelIndex target = FTree->indexAt(drop->position().toPoint());
     const TMusicLibraryNode *node = FModel->NodeOf(target);
+    QStringList files;
+    for (const QUrl &url : drop->mimeData()->urls())
+      if (url.isLocalFile())
+        files << url.toLocalFile();
+    // Files from the file-browser list go into a file-browser folder, and only there.
+    const TTavrinSession *session = TTavrinSession::GetInstance();
+    if (session && session->FBModeDragging()) {
+      if (!node || node->NodeType != mltFileBrowserItem || files.isEmpty()) {
+        drop->ignore();
+        return true;
+      }
+      const bool copies = FileBrowserDropCopies(paths::FolderOf(files.first()), target, drop->modifiers());
+      drop->setDropAction(copies ? Qt::CopyAction : Qt::MoveAction);
+      drop->accept();
+      if (AEvent->type() == QEvent::Drop)
+        DropFilesOnFileBrowserFolder(target, files, copies);
+      return true;
+    }
     const TMusicLibraryNode *shown = FModel->NodeOf(FLastBrowsingNode);
     const bool accepted = node && TExplorerNodeCommands::AcceptsTrackDrop(shown ? shown->NodeType : mltNone,
                                                                           node->NodeType,
@@ -1126,13 +1322,8 @@ bool TCustomBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
       return true;
     }
     drop->acceptProposedAction();
-    if (AEvent->type() == QEvent::Drop) {
-      QStringList files;
-      for (const QUrl &url : drop->mimeData()->urls())
-        if (url.isLocalFile())
-          files << url.toLocalFile();
+    if (AEvent->type() == QEvent::Drop)
       DropTracksOnNode(target, files, drop->dropAction() == Qt::MoveAction);
-    }
     return true;
   } else if (AWatched == FTree->viewport() && AEvent->type() == QEvent::MouseButtonPress) {
     auto *mouse = static_cast<QMouseEvent *>(AEvent);
@@ -1247,6 +1438,20 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("PathDeleteAction"), [](F &AFrame, const QModelIndex &) { AFrame.RemoveFolderActionExecute(); }},
       {QStringLiteral("MyFolderCopyFolderAction"),
        [](F &AFrame, const QModelIndex &) { AFrame.CopyFolderActionExecute(); }},
+      // The file-browser folders.
+      {QStringLiteral("FBCopyFolderAction"), [](F &AFrame, const QModelIndex &) { AFrame.CopyFolderActionExecute(); }},
+      {QStringLiteral("FBMoveFolderAction"), [](F &AFrame, const QModelIndex &) { AFrame.MoveFolderActionExecute(); }},
+      {QStringLiteral("FBRenameFolderAction"),
+       [](F &AFrame, const QModelIndex &) { AFrame.RenameFolderActionExecute(); }},
+      {QStringLiteral("FBNewFolderAction"), &F::NewFileBrowserFolder},
+      {QStringLiteral("NewLibraryAction"), [](F &AFrame, const QModelIndex &) { AFrame.NewLibrary(); }},
+      {QStringLiteral("PropertiesAction"), &F::ShowLibraryProperties},
+      {QStringLiteral("NewVolumeAction"), [](F &AFrame, const QModelIndex &) { AFrame.NewVolume(); }},
+      {QStringLiteral("FBRemoveFolderAction"), &F::RemoveFileBrowserFolder},
+      {QStringLiteral("FBExploreFolderAction"), &F::ExploreFolder},
+      {QStringLiteral("FBFolderPropertiesAction"), &F::ShowFolderProperties},
+      {QStringLiteral("FBSynchronizeFolderAction"), &F::UpdateFolder},
+      {QStringLiteral("FBAddToDatabaseAction"), &F::AddFileBrowserFolderToLibrary},
       {QStringLiteral("DeleteAction"), &F::RemoveLibraryOrVolume},
       {QStringLiteral("MLOptionsAction"), [](F &AFrame, const QModelIndex &) { AFrame.ShowExplorerOptions(); }},
       {QStringLiteral("CustomizeNodeAction"), &F::CustomizeNode},
@@ -1426,9 +1631,11 @@ void TCustomBrowserViewFrame::RenameFolderActionExecute()
 {
   const QModelIndex index = ActiveNode();
   const TMusicLibraryNode *node = FModel->NodeOf(index);
-  if (!node || node->NodeType != mltPath || index.parent() == FindRootNode(mltMyComputerRoot))
+  const bool fileBrowser = node && node->NodeType == mltFileBrowserItem;
+  if (!node || (node->NodeType != mltPath && !fileBrowser) ||
+      index.parent() == FindRootNode(fileBrowser ? mltFileBrowserRoot : mltMyComputerRoot))
     return;
-  const QString folder = GetFullPathForMLNode(FModel->ChainOf(index), true);
+  const QString folder = FolderOfNode(index, true);
   auto *dialog = new QInputDialog(this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(ExplorerTr().MiscString(164));
@@ -1453,12 +1660,142 @@ void TCustomBrowserViewFrame::RenameFolderActionExecute()
   dialog->open();
 }
 
+namespace {
+
+// A collection or volume was made (AID, -1 for none): the id lists of the queries are stale, the folders' are not.
+void ForgetQueryIDListsButFolders(int AID)
+{
+  if (AID < 0)
+    return;
+  TMusicLibraryTypes keep;
+  keep.set(mltPath);
+  keep.set(mltMyComputerRoot);
+  TSQLDetailIDCacheClass::GetInstance().RemoveItems(keep);
+}
+
+} // namespace
+
+void TCustomBrowserViewFrame::NewLibrary()
+{
+  TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+  if (!data)
+    return;
+  // The new collection's node comes with dvgNewLibrary; the id lists of the queries but the folders' are stale.
+  TNewCollectionForm::CreateNewLibrary(*data, this, &ForgetQueryIDListsButFolders);
+}
+
+void TCustomBrowserViewFrame::NewVolume()
+{
+  TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+  const int library = SelectedLibraryID();
+  if (!data || library < 0)
+    return;
+  TNewCollectionForm::CreateNewVolume(*data, library, this, &ForgetQueryIDListsButFolders);
+}
+
+void TCustomBrowserViewFrame::ShowLibraryProperties(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
+  if (!node || !data)
+    return;
+  if (node->NodeType != mltLibrary) {
+    // The volume dialog comes with the library windows.
+    MessageDlg(TActionDataModule::NotAvailableText(TExplorerMenus::Caption(QStringLiteral("PropertiesAction"))),
+               mtInformation, QMessageBox::Ok);
+    return;
+  }
+  // A changed name or picture comes back with dvgChangeLibraryName, which refreshes the tree.
+  TLibraryPropertiesForm::LibraryProperties(*data, node->ID, this, {});
+}
+
+void TCustomBrowserViewFrame::NewFileBrowserFolder(const QModelIndex &AIndex)
+{
+  const QString folder = FolderOfNode(AIndex, true);
+  if (folder.isEmpty())
+    return;
+  auto *dialog = new QInputDialog(this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(ExplorerTr().AudioBrowserString(5));
+  dialog->setLabelText(ExplorerTr().AudioBrowserString(6));
+  connect(dialog, &QInputDialog::textValueSelected, this, [this, folder](const QString &AName) {
+    QString error;
+    if (TExplorerFolderCommands::NewFolder(folder, AName, error)) {
+      RefreshActionExecute();
+      return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, ExplorerTr().AudioBrowserString(5), error, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  });
+  dialog->open();
+}
+
+void TCustomBrowserViewFrame::RemoveFileBrowserFolder(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  // A folder below a top node: the desktop, documents, a drive or an extra folder never goes to the trash whole.
+  if (!node || node->NodeType != mltFileBrowserItem || AIndex.parent() == FindRootNode(mltFileBrowserRoot))
+    return;
+  const QString folder = FolderOfNode(AIndex, true);
+  QString question = ExplorerTr().GetStringByControlname(QStringLiteral("CustomBrowser"),
+                                                        QStringLiteral("RemoveFolderQuestion"), QStringLiteral("Caption"));
+  if (question.isEmpty())
+    question = QStringLiteral("Move \"%s\" and everything in it to the trash?");
+  auto *ask = new QMessageBox(QMessageBox::Question, TExplorerMenus::Caption(QStringLiteral("FBRemoveFolderAction")),
+                              FillTemplate(question, {folder}), QMessageBox::Yes | QMessageBox::No, this);
+  ask->setObjectName(QStringLiteral("RemoveFileBrowserFolderQuestion"));
+  ask->setDefaultButton(QMessageBox::No);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  connect(ask, &QMessageBox::finished, this, [this, ask, folder] {
+    if (ask->clickedButton() != ask->button(QMessageBox::Yes))
+      return;
+    if (!TShell::MoveToTrash(folder)) {
+      auto *box = new QMessageBox(QMessageBox::Warning, TExplorerMenus::Caption(QStringLiteral("FBRemoveFolderAction")),
+                                  FillTemplate(ExplorerTr().CustomViewString(1007), {folder}), QMessageBox::Ok, this);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->open();
+      return;
+    }
+    // The tracks that were in it leave the collection (their files are in the trash with the folder).
+    TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+    IExplorerTools *tools = TExplorerNodeCommands::Tools();
+    if (connection && tools) {
+      const TSQLCondition where = H::GetPathRecursedQuery(MainContext().Engine, paths::WithTrailingSlash(folder), {});
+      QList<QPair<QString, int>> tracks;
+      for (auto rs = connection->Query(QStringLiteral("SELECT path, filename, detail_id FROM tblDetail WHERE ") + where.SQL,
+                                       where.Values);
+           !rs->Eof(); rs->MoveNext())
+        tracks.append({paths::WithTrailingSlash(rs->Field(0).toString()) + rs->Field(1).toString(), rs->Field(2).toInt()});
+      if (!tracks.isEmpty())
+        tools->RemoveTracks(tracks, true);
+    }
+    TSQLDetailIDCacheClass::GetInstance().ClearCache();
+    TMusicExplorerCache::GetInstance().ClearCache();
+    RefreshActionExecute();
+  });
+  ask->open();
+}
+
+void TCustomBrowserViewFrame::AddFileBrowserFolderToLibrary(const QModelIndex &AIndex)
+{
+  const QString folder = FolderOfNode(AIndex, true);
+  TActionDataModule *module = TActionDataModule::Instance();
+  if (folder.isEmpty() || !module)
+    return;
+  // The add wizard starts on the folder; the next add starts where the user chooses again.
+  module->PreselectedAddFolder = folder;
+  module->AddFilesWizardAction->trigger();
+  module->PreselectedAddFolder.clear();
+}
+
 void TCustomBrowserViewFrame::MoveFolderActionExecute()
 {
   const QModelIndex index = ActiveNode();
   const TMusicLibraryNode *node = FModel->NodeOf(index);
   // Folders move, drives do not.
-  if (!node || node->NodeType != mltPath || node->ImageIndex != kFolderNodeImage)
+  if (!node || (node->NodeType != mltPath && node->NodeType != mltFileBrowserItem) ||
+      node->ImageIndex != kFolderNodeImage)
     return;
   const QString folder = FolderOfNode(index, true);
   const auto chooseTarget = [this, folder] {
@@ -1555,23 +1892,8 @@ void TCustomBrowserViewFrame::CopyFolderActionExecute()
   if (folder.isEmpty())
     return;
   TBrowseForFolderForm::SelectFolder(this, QString(), true, [this, folder](bool AOk, const QString &ATarget) {
-    if (!AOk)
-      return;
-    // The copy runs off the main thread; its end comes back here.
-    auto error = std::make_shared<QString>();
-    QThread *copy = QThread::create(
-        [folder, ATarget, error] { TExplorerFolderCommands::CopyFolder(folder, ATarget, *error); });
-    connect(copy, &QThread::finished, this, [this, copy, error] {
-      copy->deleteLater();
-      if (!error->isEmpty()) {
-        auto *box = new QMessageBox(QMessageBox::Warning, TExplorerMenus::Caption(QStringLiteral("MyFolderCopyFolderAction")),
-                                    *error, QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-      }
-      RefreshActionExecute();
-    });
-    copy->start();
+    if (AOk)
+      CopyFolderInto(folder, ATarget, TExplorerMenus::Caption(QStringLiteral("MyFolderCopyFolderAction")));
   });
 }
 

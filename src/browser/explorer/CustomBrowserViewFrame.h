@@ -9,6 +9,7 @@
 // Holding an arrow key moves the selection without loading tracks: the node under the focus is applied when the
 // key is released. A right click leaves the shown tracks alone.
 
+#include "browser/explorer/ExplorerFolderCommands.h"
 #include "browser/explorer/ExplorerNodeBuilders.h"
 #include "browser/explorer/ExplorerNodeCommands.h"
 #include "browser/frame/BrowserSubViewCalls.h"
@@ -147,6 +148,20 @@ public:
   // "Copy Folder...": a copy of the folder where the user chooses (a taken name gets " (2)"); the library does not
   // change.
   void CopyFolderActionExecute();
+  // "New Collection...": the new collection dialog; the tree shows the collection when it is made.
+  void NewLibrary();
+  // "New Volume...": the new volume dialog for the selected collection.
+  void NewVolume();
+  // "Properties..." of a collection: its name and picture (a volume's are not available yet).
+  void ShowLibraryProperties(const QModelIndex &AIndex);
+  // "New Folder" in a file-browser folder: the name asked for ("/", NUL, "." and ".." refused), then the tree
+  // shows it.
+  void NewFileBrowserFolder(const QModelIndex &AIndex);
+  // "Remove Folder": a file-browser folder below the top nodes to the trash after asking, its tracks out of the
+  // collection.
+  void RemoveFileBrowserFolder(const QModelIndex &AIndex);
+  // "Add to Library...": the add wizard on the file-browser folder.
+  void AddFileBrowserFolderToLibrary(const QModelIndex &AIndex);
   // The move itself, once the target is known; false with the user told when it did not happen.
   bool MoveFolderTo(const QString &AFolder, const QString &ATargetParent);
   // "Remove..." of a library or volume: after the user agrees, the library or volume and its tracks leave the
@@ -164,13 +179,15 @@ public:
   // Tracks (their files) dropped from a track list on a node: a rating or release type is given to the list's
   // selection, a category takes them (with AMove out of every other category first), an artist, title, genre,
   // publisher or year node writes its value into their tags, another folder of the computer branch takes the
-  // files. False when the node takes no tracks or its drop is not available yet.
+  // files (moved in the worker: the frame is busy until they are there). False when the node takes no tracks or
+  // its drop is not available yet.
   bool DropTracksOnNode(const QModelIndex &AIndex, const QStringList &AFiles, bool AMove);
   // A node of this tree dragged onto another: a genre (with or without style) onto a genre style takes that
-  // style, a style onto a genre category that category. False, changing nothing, for other drops or a genre or
-  // style the library does not know.
+  // style, a style onto a genre category that category, a file-browser folder below the top nodes goes into
+  // another folder (moved on the same drive with its tracks' rows, copied with Ctrl or onto another drive; never
+  // into itself). False, changing nothing, for other drops or a genre or style the library does not know.
   bool AcceptsNodeDrop(const QModelIndex &ADragged, const QModelIndex &ATarget) const;
-  bool DropNodeOnNode(const QModelIndex &ADragged, const QModelIndex &ATarget);
+  bool DropNodeOnNode(const QModelIndex &ADragged, const QModelIndex &ATarget, Qt::KeyboardModifiers AModifiers = {});
   // "Customize..." of a root: the dialog of its levels; the tree is rebuilt after OK.
   void CustomizeNode(const QModelIndex &AIndex);
   // "Music Explorer Options...": the settings on the explorer's page; the tree is rebuilt after OK.
@@ -206,6 +223,15 @@ protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+  // A file-browser drop from AFrom copies (Ctrl held, or another drive) rather than moves.
+  bool FileBrowserDropCopies(const QString &AFrom, const QModelIndex &ATarget, Qt::KeyboardModifiers AModifiers) const;
+  // Copies the folder into ATarget off the main thread (a taken name gets " (2)"), then the tree follows.
+  void CopyFolderInto(const QString &AFolder, const QString &ATarget, const QString &ACaption);
+  // Files dragged from the file-browser list onto a file-browser folder: copied (never over a file) or moved
+  // there with their tracks' rows, in the worker.
+  void DropFilesOnFileBrowserFolder(const QModelIndex &AIndex, const QStringList &AFiles, bool ACopy);
+  // The files of a drop on a computer folder are there: the play queue, the caches, the list and the tree follow.
+  void FilesMovedToFolder(const TExplorerFolderCommands::TFileMoves &AMoves, const QString &ACaption);
   // A node's track condition (empty when it stands for none), as the track lists get it.
   TSQLCondition NodeSQL(const QModelIndex &AIndex, const TSQLCondition &AFilter, bool ARecurse, bool &AForceCustom,
                         TSQLCondition &ASub, TQueryContentLimiter &ALimiter) const;

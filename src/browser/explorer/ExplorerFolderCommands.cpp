@@ -277,6 +277,49 @@ TExplorerFolderCommands::TFileMoves TExplorerFolderCommands::MoveFilesToFolder(
   return result;
 }
 
+TExplorerFolderCommands::TAlbumMoves TExplorerFolderCommands::MoveTracksToAlbum(TAdoConnection &AConnection,
+                                                                               TDatabaseType AEngine,
+                                                                               const QStringList &AFiles, int AAlbumID,
+                                                                               const QString &AAlbumFolder, int AVolume,
+                                                                               bool AAddVolumePath)
+{
+  TAlbumMoves result;
+  const QString albumFolder = paths::WithoutTrailingSlash(AAlbumFolder);
+  bool addVolumePath = AAddVolumePath;
+  for (const QString &file : AFiles) {
+    const TSQLCondition row = sqlpaths::FileIs(AEngine, QStringLiteral("path"), QStringLiteral("filename"), file);
+    auto rs = AConnection.Query(QStringLiteral("SELECT detail_id, album_id FROM tblDetail WHERE ") + row.SQL, row.Values);
+    if (rs->Eof()) {
+      result.Failed << QStringLiteral("%1: it is not in the collection.").arg(file);
+      continue;
+    }
+    const int id = rs->Field(0).toInt();
+    const int source = rs->Field(1).isNull() ? -1 : rs->Field(1).toInt();
+    QString now = file;
+    const QString folder = paths::FolderOf(file);
+    if (!albumFolder.isEmpty() && paths::WithoutTrailingSlash(folder).compare(albumFolder, Qt::CaseInsensitive) != 0) {
+      const TFileMoves moves = MoveFilesToFolder(AConnection, AEngine, folder, albumFolder, {file}, AVolume, addVolumePath);
+      if (moves.Moved.isEmpty()) {
+        result.Failed += moves.Failed;
+        continue;
+      }
+      addVolumePath = false;
+      now = moves.Moved.first().second;
+      result.Moved += moves.Moved;
+    }
+    try {
+      AConnection.Execute(QStringLiteral("UPDATE tblDetail SET album_id = ? WHERE detail_id = ?"), {AAlbumID, id});
+    } catch (const std::exception &e) {
+      result.Failed << QStringLiteral("%1: its album could not be changed (%2).").arg(now, QString::fromUtf8(e.what()));
+      continue;
+    }
+    result.Files << now;
+    if (source >= 0 && source != AAlbumID && !result.SourceAlbums.contains(source))
+      result.SourceAlbums << source;
+  }
+  return result;
+}
+
 bool TExplorerFolderCommands::NewFolder(const QString &AFolder, const QString &ANewName, QString &AError)
 {
   AError = CheckFolderName(ANewName);

@@ -62,6 +62,22 @@ public:
   static TFileMoves MoveFilesToFolder(TAdoConnection &AConnection, TDatabaseType AEngine, const QString &AFolder,
                                       const QString &ATarget, const QStringList &AFiles, int AVolume,
                                       bool AAddVolumePath, const std::function<void(const QString &)> &ABeforeCommit = {});
+  // Tracks dropped on an album: each file outside the album's folder (compared ignoring case) moves there under
+  // its name as MoveFilesToFolder moves it, and every track that is in the album's folder then takes the album's
+  // id; a track that cannot go keeps its place and its album and is named with why. An empty AAlbumFolder (an
+  // album without tracks) leaves the files where they are.
+  struct TAlbumMoves
+  {
+    // Where the tracks that took the album are now.
+    QStringList Files;
+    // Old and new place of each file that moved.
+    QList<QPair<QString, QString>> Moved;
+    // The albums they came from.
+    QList<int> SourceAlbums;
+    QStringList Failed;
+  };
+  static TAlbumMoves MoveTracksToAlbum(TAdoConnection &AConnection, TDatabaseType AEngine, const QStringList &AFiles,
+                                       int AAlbumID, const QString &AAlbumFolder, int AVolume, bool AAddVolumePath);
   // Creates ANewName in AFolder; false with AError set when the name is refused or the folder cannot be made.
   static bool NewFolder(const QString &AFolder, const QString &ANewName, QString &AError);
 };

@@ -9,7 +9,9 @@
 #include "foundation/Paths.h"
 #include "platform/ado/AdoConnection.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
 
@@ -297,6 +299,45 @@ QList<TMusicLibraryNode> CachedPathNodes(const TMusicLibraryChain &chain)
   return H::SubFolderNodes(GetFullPathForMLNode(chain, true), item->Cache, false);
 }
 
+// The file-browser roots: desktop, documents, the drives not left out, the extra folders. Each carries its folder.
+QList<TMusicLibraryNode> FileBrowserRootNodes(const TExplorerBuildOptions &options)
+{
+  QList<TMusicLibraryNode> nodes;
+  const auto add = [&nodes](const QString &caption, int image, int id, const QString &folder) {
+    TMusicLibraryNode n = H::AddMLNode(caption, image, image, mltFileBrowserItem, id, true, QString(), false);
+    n.DBFieldName = paths::WithoutTrailingSlash(folder).isEmpty() ? QStringLiteral("/") : paths::WithoutTrailingSlash(folder);
+    nodes << n;
+  };
+  if (!options.DesktopFolder.isEmpty())
+    add(QFileInfo(options.DesktopFolder).fileName(), 329, -1, options.DesktopFolder);
+  if (!options.DocumentsFolder.isEmpty())
+    add(QFileInfo(options.DocumentsFolder).fileName(), 330, -1, options.DocumentsFolder);
+  QStringList mounts = options.MountPoints;
+  std::sort(mounts.begin(), mounts.end());
+  for (const QString &mount : mounts)
+    if (!options.FBExcludePaths.contains(paths::WithTrailingSlash(mount)))
+      add(options.DriveCaption ? options.DriveCaption(mount) : mount, GetIconForDrive(mount), -1, mount);
+  for (const QString &extra : options.FBExtraPaths)
+    if (!extra.isEmpty())
+      add(extra, 147, 0, extra);
+  return nodes;
+}
+
+// The folders in a file-browser folder, but those left out.
+QList<TMusicLibraryNode> FileBrowserFolderNodes(const QString &folder, int id, const TExplorerBuildOptions &options)
+{
+  QList<TMusicLibraryNode> nodes;
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
+  for (const QFileInfo &entry : entries) {
+    if (!entry.isDir() || options.FBExcludePaths.contains(paths::WithTrailingSlash(entry.absoluteFilePath())))
+      continue;
+    nodes << H::AddMLNode(entry.fileName(), 152, 88, mltFileBrowserItem, id, true, QString(), false);
+  }
+  SortNatural(nodes);
+  return nodes;
+}
+
 // Levels shown as days keep the order of the statement.
 bool IsDateType(TMusicLibraryType type)
 {
@@ -320,6 +361,16 @@ QString GetFullPathForMLNode(const TMusicLibraryChain &AChain, bool ARemoveTrail
     path += QLatin1Char('/');
   if (ARemoveTrailingSlash && path.size() > 1)
     path.chop(1);
+  return path;
+}
+
+QString FileBrowserPathOf(const TMusicLibraryChain &AChain)
+{
+  if (AChain.size() < 2)
+    return {};
+  QString path = AChain.at(1).DBFieldName;
+  for (int m = 2; m < AChain.size(); ++m)
+    path = paths::WithoutTrailingSlash(path) + QLatin1Char('/') + AChain.at(m).DisplayName;
   return path;
 }
 
@@ -397,6 +448,12 @@ TExplorerBuild BuildExplorerChildren(const TExplorerContext &AContext, const TMu
                                                    mltPlayingHistoryDay};
   static const TMusicLibraryType addedTypes[] = {mltAddedDateYear, mltAddedDateMonth, mltAddedDateDay};
   switch (node.NodeType) {
+  case mltFileBrowserRoot:
+    build.Children = FileBrowserRootNodes(AOptions);
+    return build;
+  case mltFileBrowserItem:
+    build.Children = FileBrowserFolderNodes(FileBrowserPathOf(AChain), node.ID, AOptions);
+    return build;
   case mltMyComputerRoot:
     if (!AFilter.IsEmpty()) {
       build.Children = FilteredDriveNodes(AContext, mltPath, AFilter, AOptions);
@@ -477,8 +534,6 @@ TExplorerBuild BuildExplorerChildren(const TExplorerContext &AContext, const TMu
   case mltFavouriteTracksFirstLetter:
   case mltFavouriteArtistsItem:
   case mltFavouriteAlbumsItem:
-  case mltFileBrowserRoot:
-  case mltFileBrowserItem:
   case mltDevicesRoot:
   case mltDeviceItem:
   case mltArtistRelationsRoot:

@@ -32,6 +32,10 @@ struct TExplorerBuildOptions
   QStringList MountPoints;
   // "label (/mount/point)" for a mount point.
   std::function<QString(const QString &)> DriveCaption;
+  // The file-browser branch: the desktop and documents folders, the extra folders shown beside the drives and
+  // the folders left out (each with a trailing "/", compared byte for byte).
+  QString DesktopFolder, DocumentsFolder;
+  QStringList FBExtraPaths, FBExcludePaths;
 };
 
 struct TExplorerBuild
@@ -60,6 +64,10 @@ TExplorerBuild BuildExplorerChildren(const TExplorerContext &AContext, const TMu
 // The folder of a folder or drive node: the drive node's mount point (ExtractDriveName of its caption) and
 // the captions below it joined by "/"; without trailing "/" when asked.
 QString GetFullPathForMLNode(const TMusicLibraryChain &AChain, bool ARemoveTrailingSlash);
+
+// The folder of a file-browser node: the folder of its top node (desktop, documents, drive or extra folder), then
+// the captions below it joined by "/"; without trailing "/".
+QString FileBrowserPathOf(const TMusicLibraryChain &AChain);
 
 // The mount point that holds the folder (the longest of the list that is the folder or its ancestor).
 QString MountPointOf(const QString &AFolder, const QStringList &AMountPoints);

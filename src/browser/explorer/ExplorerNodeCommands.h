@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace tavrin {
@@ -61,6 +62,31 @@ public:
   }
   // "Rename Artist": the new name asked for, then the artist renamed in every track that has it alone.
   virtual void RenameArtist(const QString &AArtist, int AArtistID) { (void)AArtist, (void)AArtistID; }
+  // Tracks dropped on an album: the files outside the album's folder move into it (MoveTracksToAlbum), then
+  // the album's name is written into their tags and rows and the albums they left and joined are summed up
+  // again; off the main thread behind the tag progress window. AMovedDone gets the old and new place of each
+  // moved file, in the main thread, when it is done. False when the program cannot.
+  virtual bool MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, const QString &AAlbumFolder, int AVolume,
+                                 bool AAddVolumePath,
+                                 std::function<void(const QList<QPair<QString, QString>> &AMoved)> AMovedDone)
+  {
+    Q_UNUSED(AFiles);
+    Q_UNUSED(AAlbumID);
+    Q_UNUSED(AAlbumFolder);
+    Q_UNUSED(AVolume);
+    Q_UNUSED(AAddVolumePath);
+    Q_UNUSED(AMovedDone);
+    return false;
+  }
+  // A title node showing sort orders: the files take ASortOrder as their title sort order and, as their title,
+  // the title of the tracks that have that sort order (read before it is written); off the main thread, the views
+  // refreshed after; false when the program cannot.
+  virtual bool ChangeTitleBySortOrder(const QStringList &AFiles, const QString &ASortOrder)
+  {
+    Q_UNUSED(AFiles);
+    Q_UNUSED(ASortOrder);
+    return false;
+  }
   // Writes AValue into one field of the files' tags and rows, off the main thread, the views refreshed after;
   // false when the program cannot (nothing is written).
   virtual bool ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue)

@@ -6,6 +6,7 @@
 // overrides what it has.
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -47,7 +48,8 @@ class IThreeColumnFilterView
 public:
   virtual ~IThreeColumnFilterView() = default;
   virtual void ClearFilter() = 0;
-  virtual void SetCustomArg(const QString &AValue) = 0;
+  // The host's condition as the event carries it (a TSQLCondition or a text; "CLEAR" empties the filter).
+  virtual void SetCustomArg(const QVariant &AValue) = 0;
   virtual void RebuildFieldMenus() = 0;
   // What showing the filter does: fills its lists for the current tracks.
   virtual void ExecuteDefaultAction() = 0;

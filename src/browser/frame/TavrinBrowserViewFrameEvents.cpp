@@ -202,7 +202,7 @@ void TTavrinBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVari
     break;
   case itfUpdateCustomArgument:
     if (auto *filter = Calls<IThreeColumnFilterView>(BrowserViewNames::ITunesFilter))
-      filter->SetCustomArg(AValue.toString());
+      filter->SetCustomArg(AValue);
     break;
   case apPlayTrack:
     if (auto *queue = Calls<IPlayQueueView>(BrowserViewNames::NowPlaying))

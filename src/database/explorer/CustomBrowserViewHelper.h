@@ -85,6 +85,12 @@ public:
                                       const TSQLCondition &ACustArg, bool &AForceCustomSQL, bool AUseRecursion,
                                       TSQLCondition &ASubtrackSQL, TQueryContentLimiter &ALimiter,
                                       const std::function<TSQLCondition()> &AGetSelectionArg = {});
+  // The tracks whose value of the type is the node's: its ID, or its caption for the names and texts; empty when
+  // the type compares nothing. AListEntry: the node is an entry of the three-column filter, whose caption is the
+  // grouping value itself and whose rating or popularity 0 stands for the tracks without one (NULL too).
+  // AVariousArtistsShift as VariousArtistsShift gives it for the node's chain.
+  static TSQLCondition ValueCondition(const TExplorerContext &AContext, TMusicLibraryType AType,
+                                      const TMusicLibraryNode &ANode, bool AListEntry, int AVariousArtistsShift = 0);
   static TSQLCondition GetArgumentsForNodeByMLType(const TExplorerContext &AContext, const TIntegerList &AFields,
                                                    const TMusicLibraryChain &AChain, const TSQLCondition &ACustArg);
 
@@ -161,6 +167,9 @@ public:
   static QList<TMusicLibraryNode> BuildMLDriveList(const TExplorerContext &AContext, TMusicLibraryType AType,
                                                    const TSQLCondition &ACustArg, bool ACheckSupport,
                                                    const std::function<QString(const QString &)> &AVolumeOf);
+  // A whole number of a row read as text, AOtherwise when it is none; MySQL gives the decade expressions as
+  // decimals ("198.0000").
+  static int WholeNumber(const QVariant &AValue, int AOtherwise);
   // "Name (/media/disc)" gives "/media/disc"; a text without brackets stays as it is.
   static QString ExtractDriveName(const QString &ADrive);
 };

@@ -32,17 +32,7 @@ const TTavrinTranslationEngine &Tr(const TExplorerContext &context)
   return context.Translation ? *context.Translation : TTavrinTranslationEngine::GetInstance();
 }
 
-// A whole number read as text; MySQL gives the decade expression as a decimal ("198.0000").
-int ToInt(const QVariant &v, int otherwise = -1)
-{
-  bool ok = false;
-  const QString text = v.toString();
-  const int n = text.toInt(&ok);
-  if (ok)
-    return n;
-  const double d = text.toDouble(&ok);
-  return ok ? int(qRound64(d)) : otherwise;
-}
+int ToInt(const QVariant &v, int otherwise = -1) { return H::WholeNumber(v, otherwise); }
 
 // Caption, sort value and id of an artist, title or album row: column 0 is the grouping value (the sort
 // value with the sort order on), column 1 the id, the named column the name.
@@ -388,6 +378,17 @@ TSQLCondition H::ExpandStatement(const TExplorerContext &AContext, const TMusicL
                           Qt::CaseInsensitive);
   }
   return statement;
+}
+
+int H::WholeNumber(const QVariant &AValue, int AOtherwise)
+{
+  bool ok = false;
+  const QString text = AValue.toString();
+  const int n = text.toInt(&ok);
+  if (ok)
+    return n;
+  const double d = text.toDouble(&ok);
+  return ok ? int(qRound64(d)) : AOtherwise;
 }
 
 TSQLCondition H::DistinctValuesStatement(const TExplorerContext &AContext, TMusicLibraryType AType,

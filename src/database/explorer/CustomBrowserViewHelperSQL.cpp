@@ -82,83 +82,82 @@ int H::VariousArtistsShift(const TExplorerContext &context, const TIntegerList &
   return 0;
 }
 
+TSQLCondition H::ValueCondition(const TExplorerContext &AContext, TMusicLibraryType AType,
+                                const TMusicLibraryNode &ANode, bool AListEntry, int AVariousArtistsShift)
+{
+  const TDatabaseType engine = AContext.Engine;
+  const TMusicLibraryType t = AType;
+  const TMusicLibraryNode &node = ANode;
+  const QString c = getDBFieldNameByNodeType(t);
+  const QString e = getDBFieldNameForSQLQByNodeType(AContext, t, c);
+  const QString id = QString::number(node.ID);
+  switch (t) {
+  case mltArtist:
+    return TSQLCondition(QStringLiteral("tblArtists.Artist_ID=") + id);
+  case mltAlbum:
+    return TSQLCondition(QStringLiteral("tblDetail.Album_ID=") + id);
+  case mltSongLength:
+    return TSQLCondition(e + QLatin1Char('=') + id);
+  case mltLibrary:
+  case mltVolume:
+    return SameName(engine, c, node.DisplayName);
+  case mltRecYearDecade:
+  case mltRelYearDecade:
+    return TSQLCondition(QStringLiteral("((%1) Between %2 AND %3)").arg(c).arg(node.ID).arg(qint64(node.ID) + 9));
+  default:
+    break;
+  }
+  const int fieldIndex = AContext.Fields ? AContext.Fields->FindIndexByDatabaseName(c) : -1;
+  if (fieldIndex < 0)
+    return SameName(engine, e, node.DisplayName);
+  const TQueryDataType kind = AContext.Fields->GetField(fieldIndex).DataType();
+  // A list entry of 0 stands for the tracks without the value: never set (NULL) or set to none.
+  if (AListEntry && node.ID == 0 && (kind == qdtRating || kind == qdtObscure))
+    return TSQLCondition(QStringLiteral("(%1 IS NULL) or (%1 = 0) ").arg(e));
+  switch (kind) {
+  case qdtText: {
+    // A list entry shows the grouping value itself; a node may show the name beside its sort value.
+    const bool sortValueShown = !AListEntry && AContext.UseSortOrder && !AContext.SortOrderDisplaySortValue;
+    if (sortValueShown && t == mltTitle)
+      return SameName(engine, QStringLiteral("tblDetail.title"), node.DisplayName);
+    if (sortValueShown && t == mltAlbumArtist)
+      return SameName(engine, e, AVariousArtistsShift == 1 ? AContext.VariousArtists : node.SortValue);
+    return SameName(engine, e, node.DisplayName);
+  }
+  case qdtValue:
+  case qdtTime:
+  case qdtSize:
+  case qdtQuality:
+  case qdtRelType:
+  case qdtFormat:
+  case qdtObscure:
+    return TSQLCondition(e + QLatin1Char('=') + id);
+  case qdtBoolean:
+    if (!AListEntry && e.compare(QLatin1String("tbldetail.haslyrics"), Qt::CaseInsensitive) == 0 && node.ID == 0)
+      return TSQLCondition(QStringLiteral("(%1=0) or (%1 IS NULL)").arg(e));
+    return TSQLCondition(e + QLatin1Char('=') + id);
+  case qdtDate:
+    return TSQLCondition(QStringLiteral("%1 = %2").arg(DayNumber(engine, e)).arg(qint64(node.ID) - AContext.DateDiff));
+  case qdtRating:
+    return TSQLCondition(
+        QStringLiteral("%1=%2").arg(e).arg(TQWJClassHelper::UpsizeRating(uint8_t(qBound(0, node.ID, 255)))));
+  default:
+    return {};
+  }
+}
+
 TSQLCondition H::GetArgumentsForNodeByMLType(const TExplorerContext &AContext, const TIntegerList &AFields,
                                              const TMusicLibraryChain &AChain, const TSQLCondition &ACustArg)
 {
-  const TDatabaseType engine = AContext.Engine;
   const int s = VariousArtistsShift(AContext, AFields, AChain);
   std::vector<TSQLCondition> parts;
   for (int m = int(AChain.size()) - 1; m >= 1; --m) {
-    const TMusicLibraryNode &node = AChain.at(m);
     const int index = m - 1 + s;
     if (index >= AFields.Count())
       continue;
-    const auto t = TMusicLibraryType(AFields[index]);
-    const QString c = getDBFieldNameByNodeType(t);
-    const QString e = getDBFieldNameForSQLQByNodeType(AContext, t, c);
-    const QString id = QString::number(node.ID);
-    switch (t) {
-    case mltArtist:
-      parts.emplace_back(QStringLiteral("tblArtists.Artist_ID=") + id);
-      continue;
-    case mltAlbum:
-      parts.emplace_back(QStringLiteral("tblDetail.Album_ID=") + id);
-      continue;
-    case mltSongLength:
-      parts.emplace_back(e + QLatin1Char('=') + id);
-      continue;
-    case mltLibrary:
-    case mltVolume:
-      parts.push_back(SameName(engine, c, node.DisplayName));
-      continue;
-    case mltRecYearDecade:
-    case mltRelYearDecade:
-      parts.emplace_back(QStringLiteral("((%1) Between %2 AND %3)").arg(c).arg(node.ID).arg(qint64(node.ID) + 9));
-      continue;
-    default:
-      break;
-    }
-    const int fieldIndex = AContext.Fields ? AContext.Fields->FindIndexByDatabaseName(c) : -1;
-    if (fieldIndex < 0) {
-      parts.push_back(SameName(engine, e, node.DisplayName));
-      continue;
-    }
-    switch (AContext.Fields->GetField(fieldIndex).DataType()) {
-    case qdtText: {
-      const bool sortValueShown = AContext.UseSortOrder && !AContext.SortOrderDisplaySortValue;
-      if (sortValueShown && t == mltTitle)
-        parts.push_back(SameName(engine, QStringLiteral("tblDetail.title"), node.DisplayName));
-      else if (sortValueShown && t == mltAlbumArtist)
-        parts.push_back(SameName(engine, e, s == 1 ? AContext.VariousArtists : node.SortValue));
-      else
-        parts.push_back(SameName(engine, e, node.DisplayName));
-      break;
-    }
-    case qdtValue:
-    case qdtTime:
-    case qdtSize:
-    case qdtQuality:
-    case qdtRelType:
-    case qdtFormat:
-    case qdtObscure:
-      parts.emplace_back(e + QLatin1Char('=') + id);
-      break;
-    case qdtBoolean:
-      if (e.compare(QLatin1String("tbldetail.haslyrics"), Qt::CaseInsensitive) == 0 && node.ID == 0)
-        parts.emplace_back(QStringLiteral("(%1=0) or (%1 IS NULL)").arg(e));
-      else
-        parts.emplace_back(e + QLatin1Char('=') + id);
-      break;
-    case qdtDate:
-      parts.emplace_back(QStringLiteral("%1 = %2").arg(DayNumber(engine, e)).arg(qint64(node.ID) - AContext.DateDiff));
-      break;
-    case qdtRating:
-      parts.emplace_back(
-          QStringLiteral("%1=%2").arg(e).arg(TQWJClassHelper::UpsizeRating(uint8_t(qBound(0, node.ID, 255)))));
-      break;
-    default:
-      break;
-    }
+    TSQLCondition part = ValueCondition(AContext, TMusicLibraryType(AFields[index]), AChain.at(m), false, s);
+    if (!part.IsEmpty())
+      parts.push_back(std::move(part));
   }
   // No level made a comparison (a node deeper than its root's levels): it stands for no tracks, not for all.
   if (parts.empty())

@@ -772,12 +772,12 @@ void TDatabaseBrowserFileListView::LibraryObjectEvent(TTavrinEvent AEventType, Q
     const bool custom = request.ForceCustomSQL;
     UpdateListViewContents(sql, custom ? sql : TSQLCondition(), then);
     BrowserEventManager().CastNotification(itfUpdateCustomArgument,
-                                           custom ? QVariant(QStringLiteral("CLEAR")) : QVariant(sql.SQL));
+                                           custom ? QVariant(QStringLiteral("CLEAR")) : QVariant::fromValue(sql));
     break;
   }
   default:
     UpdateListViewContents(sql, TSQLCondition(), then);
-    BrowserEventManager().CastNotification(itfUpdateCustomArgument, sql.SQL);
+    BrowserEventManager().CastNotification(itfUpdateCustomArgument, QVariant::fromValue(sql));
     break;
   }
 }
