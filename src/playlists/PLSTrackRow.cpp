@@ -4,8 +4,11 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <array>
+#include <climits>
 
 namespace tavrin {
 
@@ -32,10 +35,33 @@ constexpr QLatin1StringView kRowColumnNames[rcCount] = {
     QLatin1StringView("lastplayed"), QLatin1StringView("addeddate"), QLatin1StringView("playcounter"),
     QLatin1StringView("current_track"), QLatin1StringView("total_tracks"), QLatin1StringView("bitrate")};
 
+// The bytes of Filename() made from the engine's bytes: a trailing "/" of the folder dropped (the root kept), one
+// "/" between, nothing before a name without folder.
+void JoinNativeFilename(QByteArrayView AFolder, QByteArrayView AName, QByteArray &AOut)
+{
+  AOut.clear();
+  if (!AFolder.isEmpty()) {
+    qsizetype end = AFolder.size();
+    while (end > 1 && AFolder[end - 1] == '/')
+      --end;
+    AOut.append(AFolder.first(end));
+    if (end != 1 || AFolder[0] != '/')
+      AOut.append('/');
+  }
+  AOut.append(AName);
+}
+
 } // namespace
 
 std::vector<TPLSTrackRow> TPLSTrackRow::Read(TAdoConnection &ACon, const TSQLCondition &ASQL)
 {
+  return Read(ACon, ASQL, {});
+}
+
+std::vector<TPLSTrackRow> TPLSTrackRow::Read(TAdoConnection &ACon, const TSQLCondition &ASQL,
+                                             const std::function<bool(const QByteArray &)> &AKeep)
+{
+  QByteArray filename;
   std::vector<TPLSTrackRow> rows;
   std::array<int, rcCount> at;
   std::vector<TAdoCell> cells;
@@ -80,6 +106,23 @@ std::vector<TPLSTrackRow> TPLSTrackRow::Read(TAdoConnection &ACon, const TSQLCon
       return cell.Kind == TAdoValueKind::Integer ? cell.Int : cell.Kind == TAdoValueKind::Null ? 0 : ARow.Int64(at[AColumn]);
     };
     auto date = [&](TRowColumn AColumn) { return at[AColumn] < 0 ? QDateTime() : ARow.DateTime(at[AColumn]); };
+    if (AKeep) {
+      const auto engineText = [&](TRowColumn AColumn) {
+        const TAdoValueKind kind = at[AColumn] < 0 ? TAdoValueKind::Null : cells[size_t(at[AColumn])].Kind;
+        return kind == TAdoValueKind::Null || kind == TAdoValueKind::Text || kind == TAdoValueKind::Bytes;
+      };
+      const auto bytes = [&](TRowColumn AColumn) {
+        return at[AColumn] < 0 ? QByteArrayView() : cells[size_t(at[AColumn])].Bytes;
+      };
+      // A row of values holds the bytes of one cell at a time; a number stored in the column is spelt as the
+      // row's conversion spells it.
+      if (!ARow.HoldsValues() && engineText(rcPath) && engineText(rcFileName))
+        JoinNativeFilename(bytes(rcPath), bytes(rcFileName), filename);
+      else
+        filename = QFile::encodeName(TTavrinDataModule::JoinFilename(text(rcPath), text(rcFileName)));
+      if (!AKeep(filename))
+        return true;
+    }
     TPLSTrackRow r;
     r.DetailID = at[rcDetailID] < 0 ? -1 : int(number(rcDetailID));
     r.Path = text(rcPath);
@@ -96,9 +139,15 @@ std::vector<TPLSTrackRow> TPLSTrackRow::Read(TAdoConnection &ACon, const TSQLCon
     r.Mood = text(rcMood);
     r.Situation = text(rcSituation);
     r.Rating = uint8_t(std::clamp<qint64>(number(rcRating), 0, 255));
-    bool ok = false;
-    const int bpm = text(rcBPM).trimmed().toInt(&ok);
-    r.BPM = ok ? bpm : -1;
+    if (at[rcBPM] >= 0 && cells[size_t(at[rcBPM])].Kind == TAdoValueKind::Integer) {
+      // A number as it is, as its text would read back (one out of the range of an int reads as none).
+      const qint64 bpm = cells[size_t(at[rcBPM])].Int;
+      r.BPM = bpm >= INT_MIN && bpm <= INT_MAX ? int(bpm) : -1;
+    } else {
+      bool ok = false;
+      const int bpm = text(rcBPM).trimmed().toInt(&ok);
+      r.BPM = ok ? bpm : -1;
+    }
     r.RelYear = int(number(rcRelYear));
     r.RecYear = int(number(rcRecYear));
     r.Obscure = int(number(rcObscure));

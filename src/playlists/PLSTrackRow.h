@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace tavrin {
@@ -32,6 +33,11 @@ struct TPLSTrackRow
   QString Filename() const;
   // The rows of a statement; columns found by name (those a statement does not select stay empty).
   static std::vector<TPLSTrackRow> Read(TAdoConnection &ACon, const TSQLCondition &ASQL);
+  // The same, keeping only the rows AKeep accepts. AKeep is given the row's full file name as the file system
+  // spells it (the engine's bytes of folder and name, joined as Filename() joins them), before anything else of
+  // the row is converted: a row left out costs no more than its name.
+  static std::vector<TPLSTrackRow> Read(TAdoConnection &ACon, const TSQLCondition &ASQL,
+                                        const std::function<bool(const QByteArray &)> &AKeep);
 };
 
 } // namespace tavrin

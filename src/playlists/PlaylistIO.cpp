@@ -98,10 +98,12 @@ bool TPlaylistIOClass::IsSupportedExtension(const QString &AFilename)
   return false;
 }
 
-bool TPlaylistIOClass::FileExists(const QString &AFilename)
+bool TPlaylistIOClass::FileExists(const QString &AFilename) { return FileExists(QFile::encodeName(AFilename)); }
+
+bool TPlaylistIOClass::FileExists(const QByteArray &ANativeName)
 {
   struct stat st;
-  return ::stat(QFile::encodeName(AFilename).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return ::stat(ANativeName.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 QString TPlaylistIOClass::ResolveLine(const QString &ALine, const QString &ABase)

@@ -53,6 +53,8 @@ public:
   // Reading stops at a NUL byte or after the line limit, with a journal line.
   static QStringList ReadPlaylistLines(const QByteArray &AData, const QString &AFilename, bool *AHasBOM = nullptr);
   static bool FileExists(const QString &AFilename);
+  // The same for a name as the file system spells it.
+  static bool FileExists(const QByteArray &ANativeName);
   static constexpr int MaxPlaylistLines = 2000000;
 
 protected:

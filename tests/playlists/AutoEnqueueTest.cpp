@@ -14,6 +14,7 @@
 #include "playlists/PLSDataModule.h"
 #include "query/QueryController.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QCheckBox>
@@ -204,6 +205,34 @@ TEST_P(AutoEnqueue, EveryMatchingTrackIsDrawnAboutEquallyOften)
   }
   for (const QString &n : all)
     EXPECT_NEAR(counts[n], runs / 5, runs / 5 * 0.15) << n.toStdString();
+}
+
+// Drawn files are looked for under the names the library stores, and only their rows are taken, whole: a name
+// beyond ASCII, a folder stored with a trailing "/", a folder where the file should be and a file that is gone.
+TEST_P(AutoEnqueue, DrawnTracksAreLookedForUnderTheirStoredNames)
+{
+  const int unicode = Track(u"Mötley – 東京.mp3"_qs, u"Names"_qs);
+  Con().Execute(u"UPDATE tblDetail SET bpm = 120, songlength = 215, album = 'Live', subtitle = 'Edit' WHERE detail_id = ?"_qs,
+                {unicode});
+  const int slash = AddTrack(FVolume, Music + u"/"_qs, u"slash.mp3"_qs);
+  WriteAll(Music + u"/slash.mp3"_qs, "x");
+  ASSERT_TRUE(QDir().mkpath(Music + u"/folder.mp3"_qs));
+  const int folder = AddTrack(FVolume, Music, u"folder.mp3"_qs);
+  Track(u"gone.mp3"_qs, u"Names"_qs, {}, false);
+  Con().Execute(u"UPDATE tblDetail SET artist = 'Names' WHERE detail_id IN (?, ?)"_qs, {slash, folder});
+  TAutoEnqueueRequest r = Request(apemAddRandomTrackSameArtist, 10);
+  r.Artist = u"Names"_qs;
+  std::vector<TPLSTrackRow> rows = Choose(r);
+  std::sort(rows.begin(), rows.end(), [](const auto &A, const auto &B) { return A.DetailID < B.DetailID; });
+  ASSERT_EQ(rows.size(), 2u);
+  const TPLSTrackRow &u = rows[0];
+  EXPECT_EQ(u.DetailID, unicode);
+  EXPECT_EQ(u.Filename(), Music + u"/Mötley – 東京.mp3"_qs);
+  EXPECT_EQ(std::tuple(u.Artist, u.Title, u.Subtitle, u.Album, u.Genre, u.RelYear, u.Length, u.BPM),
+            std::tuple(u"Names"_qs, u"Mötley – 東京.mp3"_qs, u"Edit"_qs, u"Live"_qs, u"Pop"_qs, 1999, 215u, 120));
+  EXPECT_EQ(rows[1].DetailID, slash);
+  EXPECT_EQ(rows[1].Filename(), Music + u"/slash.mp3"_qs);
+  EXPECT_EQ(rows[1].BPM, -1); // none stored
 }
 
 // Similar tracks: the tracks of the artists related to the played track's artist (relation type 7 is not one of

@@ -186,16 +186,23 @@ std::vector<TPLSTrackRow> TAutoEnqueueChooser::ExistingTracks(const std::vector<
     values << id;
   }
   sql += QLatin1Char(')');
-  std::vector<TPLSTrackRow> rows = TPLSTrackRow::Read(FCon, TSQLCondition(sql, values));
+  // Only the rows whose files exist are converted; each file looked for with one call on its name as the engine
+  // holds it.
+  std::vector<TPLSTrackRow> rows = TPLSTrackRow::Read(
+      FCon, TSQLCondition(sql, values), [](const QByteArray &AFile) { return TPlaylistIOClass::FileExists(AFile); });
   std::sort(rows.begin(), rows.end(), [](const TPLSTrackRow &A, const TPLSTrackRow &B) { return A.DetailID < B.DetailID; });
-  // In the order asked for; only the rows found are looked for on disc.
+  // In the order asked for. An id asked for once (every draw) hands its row on; one asked for again (a track of
+  // two related artists) gets a copy.
+  std::vector<int> sorted = AIDs;
+  std::sort(sorted.begin(), sorted.end());
+  const bool repeated = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
   std::vector<TPLSTrackRow> result;
   result.reserve(rows.size());
   for (int id : AIDs) {
     const auto it = std::lower_bound(rows.begin(), rows.end(), id,
                                      [](const TPLSTrackRow &ARow, int AID) { return ARow.DetailID < AID; });
-    if (it != rows.end() && it->DetailID == id && TPlaylistIOClass::FileExists(it->Filename()))
-      result.push_back(*it); // copied: an id may be asked for twice
+    if (it != rows.end() && it->DetailID == id)
+      result.push_back(repeated ? *it : std::move(*it));
   }
   return result;
 }
