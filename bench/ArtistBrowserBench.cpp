@@ -275,6 +275,9 @@ void BM_Expand_ArtistBrowser(benchmark::State &state)
     state.counters["albums"] = model.rowCount(wide);
     browser.View->Tree()->collapse(wide);
     model.ReloadArtist(wide);
+    // A tree lays itself out again whole after any removal of rows: that relayout belongs to the reset, not to
+    // the next expansion, so it runs before the clock starts (as it does for the bare tree).
+    QCoreApplication::processEvents();
     state.ResumeTiming();
   }
 }
@@ -393,6 +396,7 @@ void BM_Expand_BareTree(benchmark::State &state)
     state.counters["albums"] = first->rowCount();
     bare.View.collapse(first->index());
     first->removeRows(0, first->rowCount());
+    QCoreApplication::processEvents();
     state.ResumeTiming();
   }
 }

@@ -173,8 +173,10 @@ TSQLCondition TArtistViewDataModule::ArtistListSQL(const TSQLCondition &AArgumen
     tracks += AArgument;
     tracks += QStringLiteral(")");
   }
+  // Artists without a country kept; written as a LEFT JOIN from the artists, which SQLite plans without the
+  // extra pass a RIGHT JOIN costs it over the whole list.
   TSQLCondition sql(kArtistColumns +
-                    QStringLiteral("FROM tblCountries RIGHT JOIN tblArtists ON tblCountries.Country_ID = "
+                    QStringLiteral("FROM tblArtists LEFT JOIN tblCountries ON tblCountries.Country_ID = "
                                    "tblArtists.Country_ID WHERE tblArtists.Artist_ID IN ("));
   sql += tracks;
   sql += QStringLiteral(")");
