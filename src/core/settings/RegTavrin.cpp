@@ -348,7 +348,8 @@ bool TRegTavrin::ReadBoolDef(const QString &key, const QString &name, bool def)
 {
   std::lock_guard l(Lock());
   OpenOrCreateKey(key);
-  if (!FReg->ValueExists(name)) {
+  TRegDataInfo info; // whether the value exists and its type, in one look-up
+  if (!FReg->GetDataInfo(name, info)) {
     FReg->WriteBool(name, def);
     return def;
   }
@@ -356,7 +357,7 @@ bool TRegTavrin::ReadBoolDef(const QString &key, const QString &name, bool def)
       key,
       [&] {
         qint64 number = 0;
-        switch (FReg->GetDataType(name)) {
+        switch (info.RegData) {
         case rdString:
           // Text that is not a whole number counts as 0.
           number = FReg->ReadString(name).trimmed().toLongLong();
