@@ -9,6 +9,7 @@
 #include <QStaticText>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace tavrin {
@@ -76,7 +77,8 @@ size_t qHash(const TEntryCellKey &AKey, size_t ASeed = 0)
 // that no state paints under (not selected, not under the mouse, no alternating rows) on an opaque list
 // background, where copies show as painted.
 const QImage *EntryCellPicture(QPainter &APainter, const QStyleOptionViewItem &AOption, const QWidget &AViewport,
-                               const QStaticText &AText, const QPointF &AAt)
+                               const QString &ACaption, const std::function<const QStaticText &()> &AText,
+                               const QPointF &AAt)
 {
   if (AOption.state & (QStyle::State_Selected | QStyle::State_MouseOver) ||
       AOption.features & QStyleOptionViewItem::Alternate || !AViewport.autoFillBackground())
@@ -88,7 +90,7 @@ const QImage *EntryCellPicture(QPainter &APainter, const QStyleOptionViewItem &A
   QPaintDevice *device = APainter.device();
   static QHash<TEntryCellKey, QImage> cells;
   const QPointF at = AAt - r.topLeft();
-  const TEntryCellKey key{EntryFontFacts(APainter.font()).Key, AText.text(), r.size(), at,
+  const TEntryCellKey key{EntryFontFacts(APainter.font()).Key, ACaption, r.size(), at,
                           APainter.pen().color().rgba(), background.rgba(), device->logicalDpiX(),
                           device->logicalDpiY()};
   auto it = cells.constFind(key);
@@ -103,7 +105,7 @@ const QImage *EntryCellPicture(QPainter &APainter, const QStyleOptionViewItem &A
     QPainter p(&cell);
     p.setFont(APainter.font());
     p.setPen(APainter.pen());
-    p.drawStaticText(at, AText);
+    p.drawStaticText(at, AText());
     p.end();
     it = cells.insert(key, cell);
   }
@@ -366,14 +368,17 @@ void TXPStaticListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem
   const QRect textRect = r.adjusted(4, 0, -2, heading ? -7 : 0);
   const QString caption = AIndex.data().toString();
   if (!caption.isEmpty()) {
-    const QStaticText &text = LaidOutEntryText(caption, f, textRect.width());
+    // Elided to the text's room, so a cell's size and its caption name its text.
+    const std::function<const QStaticText &()> text = [&]() -> const QStaticText & {
+      return LaidOutEntryText(caption, f, textRect.width());
+    };
     // Centred on the line as a single-line text drawn into the rectangle is.
     const qreal top = textRect.top() + (textRect.height() - EntryFontFacts(f).Height) / 2;
     const QPointF at(textRect.left(), top);
-    if (const QImage *cell = EntryCellPicture(*APainter, AOption, *FList->viewport(), text, at))
+    if (const QImage *cell = EntryCellPicture(*APainter, AOption, *FList->viewport(), caption, text, at))
       APainter->drawImage(r.topLeft(), *cell);
     else
-      APainter->drawStaticText(at, text);
+      APainter->drawStaticText(at, text());
   }
   if (heading && AIndex.column() == 0) // 7 pixels above the cell's bottom
     APainter->drawImage(QPoint(r.left(), r.bottom() + 1 - 7), HeadingLine());
