@@ -3,6 +3,7 @@
 #include "ui/controls/QWJGradientPanel.h"
 #include "ui/look/VistaListviewPainter.h"
 #include "ui/look/QWJGraphicHelperTesting.h"
+#include "ReplayedPainting.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,51 @@ TEST(GradientPanel, PaintedPanelShowsItsRenderedLook)
     ASSERT_EQ(painted.size(), rendered.size());
     EXPECT_TRUE(painted == rendered);
   }
+}
+
+// Windows are made anew at each opening, so a panel's background is copied from what a panel of the same look
+// and size painted before. Each panel, painted after others of its size, shows its own look: the same pixels
+// as its steps replayed from a recording (a recording is never copied from kept pictures).
+TEST(GradientPanel, KeptBackgroundsShowEachPanelsOwnLook)
+{
+  struct Look
+  {
+    const char *name;
+    std::function<void(TQWJGradientPanel &)> set;
+  } looks[] = {
+      {"vertical", [](TQWJGradientPanel &) {}},
+      {"vertical, other end colour", [](TQWJGradientPanel &p) { p.SetEndColor(0x30F0E0); }},
+      {"vertical, other begin colour", [](TQWJGradientPanel &p) { p.SetBeginColor(0x000000); }},
+      {"horizontal", [](TQWJGradientPanel &p) { p.SetGradientStyle(gsHorizontal); }},
+      {"ribbon with corners", [](TQWJGradientPanel &p) {
+         p.SetIsRibbon(true);
+         p.RoundLeftTopCorner = true;
+         p.RoundingFGColor = 0xFFFFFF;
+         p.RoundingBGColor = 0x363636;
+       }},
+      {"navbar", [](TQWJGradientPanel &p) { p.IsNavBar = true; }},
+      {"search", [](TQWJGradientPanel &p) { p.IsSearchPanel = true; }},
+      {"elliptic on its window colour", [](TQWJGradientPanel &p) { p.SetGradientStyle(gsElliptic); }},
+      {"elliptic on another window colour", [](TQWJGradientPanel &p) {
+         p.SetGradientStyle(gsElliptic);
+         QPalette pal = p.palette();
+         pal.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
+         p.setPalette(pal);
+       }},
+  };
+  for (QSize size : {QSize(90, 60), QSize(91, 60)})
+    for (int round = 0; round < 2; ++round) // the second round finds every look kept
+      for (const Look &l : looks) {
+        SCOPED_TRACE(testing::Message() << l.name << " " << size.width() << " round " << round);
+        TQWJGradientPanel panel;
+        panel.resize(size);
+        panel.SetBeginColor(0x102030);
+        panel.SetEndColor(0xF0E0D0);
+        l.set(panel);
+        const QImage painted = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(painted == ReplayedPainting(panel));
+        EXPECT_TRUE(panel.Render() == painted);
+      }
 }
 
 TEST(GradientPanel, DragMovesItselfOrItsParentByTheOutline)

@@ -5,8 +5,11 @@
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/QWJGraphicHelperTesting.h"
 #include "ui/look/ResourceDataModule.h"
+#include "ReplayedPainting.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -14,6 +17,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -131,6 +135,47 @@ TEST(WindowsXPStaticListView, HeightsTextsAndTheHeadingsLine)
 
 // A column sized to its contents is as wide as its widest text in the font it is painted in (headings bold),
 // with the margins of the painting: the rows' own size hints give heights only.
+// Entries' cells are copied from pictures kept between lists (the options dialog makes its list anew at each
+// opening). A list painted after others of its size shows its own texts, colours and states: the pixels its
+// drawing replayed from a recording gives (a recording is never copied from kept pictures).
+TEST(WindowsXPStaticListView, KeptCellsShowEachListsOwnEntries)
+{
+  struct Variant
+  {
+    const char *name;
+    std::function<void(XPList &)> set;
+  } variants[] = {
+      {"as made", [](XPList &) {}},
+      {"other texts", [](XPList &l) {
+         l.list.Clear();
+         l.list.AddHeading(QStringLiteral("Player"));
+         l.list.AddItem(QStringLiteral("e"), QStringLiteral("second"));
+         l.list.AddItem(QStringLiteral("b "));
+       }},
+      {"current entry", [](XPList &l) { l.SetCurrent(4); }},
+      {"disabled", [](XPList &l) { l.list.setEnabled(false); }},
+      {"other text colour", [](XPList &l) {
+         QPalette pal = l.list.palette();
+         pal.setColor(QPalette::Text, QColor(0xC0, 0x20, 0x20));
+         l.list.setPalette(pal);
+       }},
+      {"other background", [](XPList &l) {
+         QPalette pal = l.list.palette();
+         pal.setColor(QPalette::Base, QColor(0xE0, 0xF0, 0xD0));
+         l.list.setPalette(pal);
+       }},
+  };
+  for (int round = 0; round < 2; ++round) // the second round finds every cell kept
+    for (const Variant &v : variants) {
+      SCOPED_TRACE(testing::Message() << v.name << " round " << round);
+      XPList l;
+      v.set(l);
+      QWidget &viewport = *l.list.viewport();
+      const QImage painted = viewport.grab().toImage().convertToFormat(QImage::Format_RGB32);
+      EXPECT_TRUE(painted == ReplayedPainting(viewport));
+    }
+}
+
 TEST(WindowsXPStaticListView, ColumnsSizedToTheirTexts)
 {
   XPList l;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace tavrin {
@@ -82,15 +83,18 @@ template <> struct SettingIO<settingtype::DateTime>
   static void Write(TRegTavrin &s, const QString &k, const QString &v, double x) { s.WriteFloatValue(k, v, x); }
 };
 
+QString CatalogueValueName(const TSettingRow &row);
+
 template <class Ty> QVariant ReadAsVariant(TRegTavrin &s, const TSettingRow &row)
 {
   using T = typename Ty::T;
-  return QVariant::fromValue(SettingIO<Ty>::Read(s, row.KeyPath(), row.ValueName(), row.Default().template value<T>()));
+  return QVariant::fromValue(
+      SettingIO<Ty>::Read(s, row.KeyPath(), CatalogueValueName(row), row.Default().template value<T>()));
 }
 
 template <class Ty> void WriteFromVariant(TRegTavrin &s, const TSettingRow &row, const QVariant &value)
 {
-  SettingIO<Ty>::Write(s, row.KeyPath(), row.ValueName(), value.template value<typename Ty::T>());
+  SettingIO<Ty>::Write(s, row.KeyPath(), CatalogueValueName(row), value.template value<typename Ty::T>());
 }
 
 const TSettingRow Rows[] = {
@@ -110,9 +114,42 @@ const TSettingRow Rows[] = {
 
 } // namespace
 
+namespace {
+
+struct TCatalogueNames
+{
+  QString Path, Value;
+};
+
+// The catalogue's paths and value names, made once: every read of a setting asks for both (a window such as
+// the options dialog reads hundreds at a time). Null for a row that is not the catalogue's.
+const TCatalogueNames *CatalogueNames(const TSettingRow &row)
+{
+  static const std::vector<TCatalogueNames> names = [] {
+    std::vector<TCatalogueNames> v;
+    for (const TSettingRow &r : TRegTavrin::Catalogue())
+      v.push_back({TRegTavrin::KeyPath(r.Key), r.ValueName()});
+    return v;
+  }();
+  const std::span<const TSettingRow> rows = TRegTavrin::Catalogue();
+  const std::less<const TSettingRow *> before;
+  if (!before(&row, rows.data()) && before(&row, rows.data() + rows.size()))
+    return &names[size_t(&row - rows.data())];
+  return nullptr;
+}
+
+QString CatalogueValueName(const TSettingRow &row)
+{
+  const TCatalogueNames *names = CatalogueNames(row);
+  return names ? names->Value : row.ValueName();
+}
+
+} // namespace
+
 QString TSettingRow::KeyPath() const
 {
-  return TRegTavrin::KeyPath(Key);
+  const TCatalogueNames *names = CatalogueNames(*this);
+  return names ? names->Path : TRegTavrin::KeyPath(Key);
 }
 
 QString TRegTavrin::KeyPath(const QString &key)
@@ -164,7 +201,7 @@ QVariant TRegTavrin::ReadSetting(const TSettingRow &row)
     // The default of such a row is computed by its own reader; here only what is stored is read.
     std::lock_guard l(Lock());
     TRegistry reg(HKEY_CURRENT_USER);
-    if (!reg.OpenKeyReadOnly(row.KeyPath()) || !reg.ValueExists(row.ValueName()))
+    if (!reg.OpenKeyReadOnly(row.KeyPath()) || !reg.ValueExists(CatalogueValueName(row)))
       return QVariant();
   }
   switch (row.Type) {
@@ -348,7 +385,8 @@ bool TRegTavrin::ReadBoolDef(const QString &key, const QString &name, bool def)
 {
   std::lock_guard l(Lock());
   OpenOrCreateKey(key);
-  if (!FReg->ValueExists(name)) {
+  TRegDataInfo info; // whether the value exists and its type, in one look-up
+  if (!FReg->GetDataInfo(name, info)) {
     FReg->WriteBool(name, def);
     return def;
   }
@@ -356,7 +394,7 @@ bool TRegTavrin::ReadBoolDef(const QString &key, const QString &name, bool def)
       key,
       [&] {
         qint64 number = 0;
-        switch (FReg->GetDataType(name)) {
+        switch (info.RegData) {
         case rdString:
           // Text that is not a whole number counts as 0.
           number = FReg->ReadString(name).trimmed().toLongLong();

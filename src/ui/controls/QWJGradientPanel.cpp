@@ -10,7 +10,10 @@
 #include <QRubberBand>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace tavrin {
 
@@ -40,6 +43,58 @@ TColor Blend(TColor fg, TColor bg, int percent)
 }
 
 constexpr int kCornerWeights[4][4] = {{25, 65, 85, 95}, {65, 95, 100, 100}, {85, 100, 100, 100}, {95, 100, 100, 100}};
+
+// What a panel's background depends on.
+struct TPanelBackgroundKey
+{
+  int W = 0, H = 0;
+  TColor Begin = 0, End = 0;
+  int Style = 0;
+  bool Ribbon = false, NavBar = false, Search = false;
+  QRgb Window = 0; // the first fill's colour, 0 without one
+  bool operator==(const TPanelBackgroundKey &) const = default;
+};
+
+// The backgrounds painted last, kept for the process: windows are made anew each time one opens, and a
+// gradient painted one band at a time costs several times what copying it does. Main thread only (painting).
+class TPanelBackgroundCache
+{
+public:
+  static constexpr qint64 kMaxPixels = 4 * 1024 * 1024; // all pictures together
+
+  const QImage *Find(const TPanelBackgroundKey &AKey)
+  {
+    for (auto it = FEntries.begin(); it != FEntries.end(); ++it)
+      if (it->first == AKey) {
+        if (it != FEntries.begin()) // the newest first; the oldest goes when room is needed
+          std::rotate(FEntries.begin(), it, it + 1);
+        return &FEntries.front().second;
+      }
+    return nullptr;
+  }
+
+  const QImage &Add(const TPanelBackgroundKey &AKey, QImage AImage)
+  {
+    const qint64 pixels = qint64(AKey.W) * AKey.H;
+    while (!FEntries.empty() && FPixels + pixels > kMaxPixels) {
+      FPixels -= qint64(FEntries.back().first.W) * FEntries.back().first.H;
+      FEntries.pop_back();
+    }
+    FPixels += pixels;
+    FEntries.insert(FEntries.begin(), {AKey, std::move(AImage)});
+    return FEntries.front().second;
+  }
+
+private:
+  std::vector<std::pair<TPanelBackgroundKey, QImage>> FEntries;
+  qint64 FPixels = 0;
+};
+
+TPanelBackgroundCache &PanelBackgrounds()
+{
+  static TPanelBackgroundCache cache;
+  return cache;
+}
 
 } // namespace
 
@@ -257,11 +312,38 @@ bool TQWJGradientPanel::BackgroundCoversAll() const
          FGradientStyle == gsHorizontalCenter;
 }
 
+void TQWJGradientPanel::PaintFilledBackground(QPainter &p, int W, int H)
+{
+  const bool covers = BackgroundCoversAll();
+  const QColor window = covers ? QColor() : palette().color(QPalette::Window);
+  // One solid fill costs less than a copy.
+  const bool solid = FBeginColor == FEndColor && !FIsRibbon && !IsNavBar && !IsSearchPanel;
+  const bool copies = !solid && W > 0 && H > 0 && qint64(W) * H <= TPanelBackgroundCache::kMaxPixels / 4 &&
+                      (covers || window.alpha() == 255) && TQWJGraphicHelper::CopiesShowAsPainted(p);
+  if (!copies) {
+    if (!covers)
+      p.fillRect(QRect(0, 0, W, H), window);
+    PaintBackground(p, W, H);
+    return;
+  }
+  const TPanelBackgroundKey key{W, H, FBeginColor, FEndColor, int(FGradientStyle), FIsRibbon, IsNavBar, IsSearchPanel,
+                                covers ? QRgb(0) : window.rgba()};
+  const QImage *picture = PanelBackgrounds().Find(key);
+  if (!picture) {
+    QImage img(W, H, QImage::Format_RGB32);
+    QPainter ip(&img);
+    if (!covers)
+      ip.fillRect(QRect(0, 0, W, H), window);
+    PaintBackground(ip, W, H);
+    ip.end();
+    picture = &PanelBackgrounds().Add(key, std::move(img));
+  }
+  p.drawImage(QPoint(0, 0), *picture);
+}
+
 void TQWJGradientPanel::PaintLook(QPainter &p, int W, int H)
 {
-  if (!BackgroundCoversAll())
-    p.fillRect(QRect(0, 0, W, H), palette().color(QPalette::Window));
-  PaintBackground(p, W, H);
+  PaintFilledBackground(p, W, H);
   PaintCorners(p, W, H);
   if (!FIsRibbon && !IsNavBar) {
     int m = (BevelInner != bvNone ? BevelWidth : 0) + (BevelOuter != bvNone ? BevelWidth : 0);

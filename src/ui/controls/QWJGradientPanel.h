@@ -85,6 +85,9 @@ private:
   void PaintBackground(QPainter &p, int W, int H);
   // Whether PaintBackground sets every pixel, so the panel is not filled with its window colour first.
   bool BackgroundCoversAll() const;
+  // The window colour where the background leaves pixels, then the background; copied from the pictures
+  // painted last where that shows the same pixels.
+  void PaintFilledBackground(QPainter &p, int W, int H);
   void PaintCorners(QPainter &p, int W, int H);
   // Everything a paint shows, in its order: window colour, background, corners, caption and bevels, grip,
   // border.

@@ -9,6 +9,7 @@
 #include <QStaticText>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace tavrin {
@@ -19,10 +20,31 @@ constexpr int kHeadingRole = Qt::UserRole;
 // An entry's text elided to its width and laid out, kept for the process: the lists are made anew with each
 // window that shows one (the options dialog's page list), and shaping and eliding a text cost many times what
 // drawing it does. Painting happens on the main thread only.
+struct TEntryFontFacts
+{
+  QFont Font;
+  QString Key;
+  qreal Height = 0;
+};
+
+// A font's key and line height, found once for each of the few fonts the lists paint in (a key is many times
+// dearer than comparing two fonts).
+const TEntryFontFacts &EntryFontFacts(const QFont &AFont)
+{
+  static QList<TEntryFontFacts> known;
+  for (const TEntryFontFacts &f : known)
+    if (f.Font == AFont)
+      return f;
+  if (known.size() >= 8)
+    known.clear();
+  known.append({AFont, AFont.key(), QFontMetricsF(AFont).height()});
+  return known.constLast();
+}
+
 const QStaticText &LaidOutEntryText(const QString &AText, const QFont &AFont, int AWidth)
 {
   static QHash<QString, QStaticText> laidOut;
-  const QString key = AFont.key() + QChar(1) + QString::number(AWidth) + QChar(1) + AText;
+  const QString key = EntryFontFacts(AFont).Key + QChar(1) + QString::number(AWidth) + QChar(1) + AText;
   auto it = laidOut.constFind(key);
   if (it == laidOut.constEnd()) {
     if (laidOut.size() >= 2048)
@@ -34,6 +56,62 @@ const QStaticText &LaidOutEntryText(const QString &AText, const QFont &AFont, in
   }
   return *it;
 }
+struct TEntryCellKey
+{
+  QString FontKey, Text;
+  QSize Size;
+  QPointF At; // where the text starts in the cell
+  QRgb Pen = 0, Background = 0;
+  int DpiX = 0, DpiY = 0;
+  bool operator==(const TEntryCellKey &) const = default;
+};
+
+size_t qHash(const TEntryCellKey &AKey, size_t ASeed = 0)
+{
+  return qHashMulti(ASeed, AKey.FontKey, AKey.Text, AKey.Size.width(), AKey.Size.height(), AKey.At.x(), AKey.At.y(),
+                    AKey.Pen, AKey.Background, AKey.DpiX, AKey.DpiY);
+}
+
+// An entry's cell with its text, painted on the list's background, kept for the process: copying it costs a
+// tenth of drawing the text's glyphs. Only where the copy shows the very pixels the drawing would: an entry
+// that no state paints under (not selected, not under the mouse, no alternating rows) on an opaque list
+// background, where copies show as painted.
+const QImage *EntryCellPicture(QPainter &APainter, const QStyleOptionViewItem &AOption, const QWidget &AViewport,
+                               const QString &ACaption, const std::function<const QStaticText &()> &AText,
+                               const QPointF &AAt)
+{
+  if (AOption.state & (QStyle::State_Selected | QStyle::State_MouseOver) ||
+      AOption.features & QStyleOptionViewItem::Alternate || !AViewport.autoFillBackground())
+    return nullptr;
+  const QColor background = AViewport.palette().color(AViewport.backgroundRole());
+  const QRect r = AOption.rect;
+  if (background.alpha() != 255 || r.isEmpty() || !TQWJGraphicHelper::CopiesShowAsPainted(APainter))
+    return nullptr;
+  QPaintDevice *device = APainter.device();
+  static QHash<TEntryCellKey, QImage> cells;
+  const QPointF at = AAt - r.topLeft();
+  const TEntryCellKey key{EntryFontFacts(APainter.font()).Key, ACaption, r.size(), at,
+                          APainter.pen().color().rgba(), background.rgba(), device->logicalDpiX(),
+                          device->logicalDpiY()};
+  auto it = cells.constFind(key);
+  if (it == cells.constEnd()) {
+    if (cells.size() >= 256)
+      cells.clear();
+    QImage cell(r.size(), QImage::Format_RGB32);
+    // At the device's resolution, so the font is sized as on the device.
+    cell.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
+    cell.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+    cell.fill(background);
+    QPainter p(&cell);
+    p.setFont(APainter.font());
+    p.setPen(APainter.pen());
+    p.drawStaticText(at, AText());
+    p.end();
+    it = cells.insert(key, cell);
+  }
+  return &*it;
+}
+
 } // namespace
 
 int TXPStaticListModel::rowCount(const QModelIndex &parent) const
@@ -290,10 +368,17 @@ void TXPStaticListDelegate::paint(QPainter *APainter, const QStyleOptionViewItem
   const QRect textRect = r.adjusted(4, 0, -2, heading ? -7 : 0);
   const QString caption = AIndex.data().toString();
   if (!caption.isEmpty()) {
-    const QStaticText &text = LaidOutEntryText(caption, f, textRect.width());
+    // Elided to the text's room, so a cell's size and its caption name its text.
+    const std::function<const QStaticText &()> text = [&]() -> const QStaticText & {
+      return LaidOutEntryText(caption, f, textRect.width());
+    };
     // Centred on the line as a single-line text drawn into the rectangle is.
-    const qreal top = textRect.top() + (textRect.height() - QFontMetricsF(f).height()) / 2;
-    APainter->drawStaticText(QPointF(textRect.left(), top), text);
+    const qreal top = textRect.top() + (textRect.height() - EntryFontFacts(f).Height) / 2;
+    const QPointF at(textRect.left(), top);
+    if (const QImage *cell = EntryCellPicture(*APainter, AOption, *FList->viewport(), caption, text, at))
+      APainter->drawImage(r.topLeft(), *cell);
+    else
+      APainter->drawStaticText(at, text());
   }
   if (heading && AIndex.column() == 0) // 7 pixels above the cell's bottom
     APainter->drawImage(QPoint(r.left(), r.bottom() + 1 - 7), HeadingLine());

@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMutex>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QSaveFile>
@@ -507,6 +508,14 @@ void TQWJGraphicHelper::SetPixel(QPainter &DC, int X, int Y, TColor Color)
 {
   if (Color != clNone)
     DC.fillRect(QRect(X, Y, 1, 1), ToQColor(Color));
+}
+
+bool TQWJGraphicHelper::CopiesShowAsPainted(const QPainter &DC)
+{
+  const QTransform &t = DC.deviceTransform();
+  return DC.paintEngine() && DC.paintEngine()->type() == QPaintEngine::Raster && DC.device() &&
+         DC.device()->devicePixelRatio() == 1 && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+         t.dy() == std::floor(t.dy()) && DC.opacity() == 1 && DC.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
 void TQWJGraphicHelper::DrawButton(QPainter &ACanvas, const QRect &ARect, bool AHover, bool APushed,

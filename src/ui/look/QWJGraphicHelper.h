@@ -90,6 +90,9 @@ public:
   static bool FrameRectEx(QPainter &DC, QRect &Rect, TColor Color, bool Adjust);
   static void DrawLineEx(QPainter &DC, int X1, int Y1, int X2, int Y2, TColor Color);
   static void SetPixel(QPainter &DC, int X, int Y, TColor Color);
+  // Whether an opaque picture drawn at a whole-pixel position shows exactly the pixels that taking its painting
+  // steps there would: a raster device at one pixel per pixel, shifted by whole pixels, drawn over opaquely.
+  static bool CopiesShowAsPainted(const QPainter &DC);
   // The style's push button in ARect: pressed, hot or normal. Draws nothing without visual themes (the caller
   // keeps its own drawing then). AControl, when given, lends its style and palette.
   static void DrawButton(QPainter &ACanvas, const QRect &ARect, bool AHover, bool APushed,
