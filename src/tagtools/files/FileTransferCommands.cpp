@@ -12,7 +12,9 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/TagWriterQueue.h"
 #include "tageditor/TagFieldCommand.h"
+#include "tagtools/files/TrackAlbumMove.h"
 #include "tagtools/files/TrackFileTransfer.h"
+#include "ui/forms/SelectAlbumBaseForm.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -110,6 +112,17 @@ bool Refused(TActionDataModule &AActions, bool AMove)
   return false;
 }
 
+// After a move has ended: the lists and the play queue name the moved files where they are now.
+void FilesMoved(const QHash<QString, QString> &AMoved)
+{
+  for (auto it = AMoved.cbegin(); it != AMoved.cend(); ++it)
+    TVTManager::GetInstance().ChangeFilename(it.key(), it.value());
+  if (!AMoved.isEmpty())
+    if (IPLSDataModule *queue = Glo() ? Glo()->PLSDM() : nullptr)
+      queue->FilesRenamed(AMoved);
+  TSQLDetailIDCacheClass::GetInstance().RemoveItems({});
+}
+
 void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder, TTavrinDataModule *AData)
 {
   if (!AData)
@@ -129,15 +142,24 @@ void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder,
         *moved = result.Moved;
         return TransferOutcomes(result);
       },
-      int(ATracks.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()), [moved] {
-        // The run has ended: the lists and the play queue name the moved files where they are now.
-        for (auto it = moved->cbegin(); it != moved->cend(); ++it)
-          TVTManager::GetInstance().ChangeFilename(it.key(), it.value());
-        if (!moved->isEmpty())
-          if (IPLSDataModule *queue = Glo() ? Glo()->PLSDM() : nullptr)
-            queue->FilesRenamed(*moved);
-        TSQLDetailIDCacheClass::GetInstance().RemoveItems({});
-      });
+      int(ATracks.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()), [moved] { FilesMoved(*moved); });
+}
+
+void MoveIntoAlbum(int AAlbumID, const QList<QPair<QString, int>> &ATracks)
+{
+  auto moved = std::make_shared<QHash<QString, QString>>();
+  StartDirectRun(
+      [AAlbumID, ATracks, moved](const TTagUpdateContext &AContext) {
+        QList<int> sources;
+        if (AContext.Module && AContext.Connection)
+          for (const auto &track : ATracks)
+            if (track.second >= 0)
+              if (const int album = AContext.Module->GetAlbumIDFromDetailID(track.second, AContext.Connection);
+                  album >= 0 && !sources.contains(album))
+                sources << album;
+        return MoveTracksToAlbum(AAlbumID, ATracks, sources, AContext, moved.get());
+      },
+      int(ATracks.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()), [moved] { FilesMoved(*moved); });
 }
 
 } // namespace
@@ -182,6 +204,40 @@ void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTav
   };
   AActions.SetHandler(AActions.actMoveFiles, moveToFolder);
   AActions.SetHandler(AActions.MoveFilesAction, moveToFolder);
+
+  AActions.SetMoveItemsToAlbum([actions](int AAlbumID) {
+    if (!actions || Refused(*actions, true))
+      return;
+    if (!DSAConfirm(TTavrinTranslationEngine::GetInstance().AlbumViewString(37),
+                    QStringLiteral("Album Browser Move Items")))
+      return;
+    const QList<QPair<QString, int>> tracks = SelectedTracks();
+    if (tracks.isEmpty()) {
+      MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(63), mtInformation, QMessageBox::Ok);
+      return;
+    }
+    MoveIntoAlbum(AAlbumID, tracks);
+  });
+  // "Existing Album (Move)...": the selected tracks into the album the user picks, after the question.
+  AActions.SetHandler(AActions.MoveToAlbumAction, [actions] {
+    if (!actions)
+      return;
+    if (TTavrinSession::GetInstance()->DeviceSyncRunning()) {
+      MessageDlg(TTavrinTranslationEngine::GetInstance().DeviceSyncString(35), mtError, QMessageBox::Ok);
+      return;
+    }
+    if (Refused(*actions, true))
+      return;
+    if (SelectedTracks().isEmpty()) {
+      MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(63), mtInformation, QMessageBox::Ok);
+      return;
+    }
+    TSelectAlbumBaseForm::GetAlbumID(QApplication::activeWindow(), nullptr, true, false, QString(),
+                                     [actions](bool AOk, int AAlbumID) {
+                                       if (AOk && AAlbumID >= 0 && actions)
+                                         actions->DoMoveItemsToAlbum(AAlbumID);
+                                     });
+  });
 }
 
 } // namespace tavrin
