@@ -2,11 +2,16 @@
 // folder, their rows take the album, ffprobe reads the album's name from their tags, the source album is summed
 // up again or goes when empty; a missing file and a file held by a running job stay as they were.
 #include "tagtools/files/TrackAlbumMove.h"
+#include "tagtools/files/FileTransferCommands.h"
 
 #include "common/TestSupport.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/JobList.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
+#include "shell/commands/ActionDataModule.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,6 +163,40 @@ TEST_P(TTrackAlbumMoveTest, ATrackInTheAlbumsFolderStaysThereAndAnEmptiedSourceA
   EXPECT_EQ(Row(bonus.second, "album_id").toInt(), target);
   EXPECT_FALSE(AlbumExists(source));
   EXPECT_EQ(Tracks(target), 2);
+}
+
+// The move as the album views start it: refused with its message while files are added, nothing done when the
+// question is answered No, and the nothing-selected message after Yes without a selection.
+TEST(AlbumMoveCommand, RefusedWhileAddingAskedFirstAndSaysWhenNothingIsSelected)
+{
+  TActionDataModule actions(nullptr);
+  InstallFileTransferCommands(actions, [] { return nullptr; });
+  const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
+  struct TCase
+  {
+    const char *Name;
+    bool Adding;
+    int Answer;
+    QStringList Shown;
+  };
+  const TCase cases[] = {
+      {"adding files", true, mrYes, {tm.ActionDMString(4)}},
+      {"answered No", false, mrNo, {tm.AlbumViewString(37)}},
+      {"answered Yes, nothing selected", false, mrYes, {tm.AlbumViewString(37), tm.MiscString(63)}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    QStringList shown;
+    SetMessageInterceptor([&shown, answer = c.Answer](const TMessageRequest &ARequest) {
+      shown << ARequest.Text;
+      return TMessageAnswer{answer, false};
+    });
+    TTavrinSession::GetInstance()->SetAddingFiles(c.Adding);
+    actions.DoMoveItemsToAlbum(7);
+    EXPECT_EQ(shown, c.Shown);
+  }
+  TTavrinSession::GetInstance()->SetAddingFiles(false);
+  SetMessageInterceptor({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, TTrackAlbumMoveTest, ::testing::Values(TTestEngine::Sqlite), EngineName);
