@@ -605,6 +605,64 @@ TEST_P(AlbumBrowser, ADroppedBitmapBecomesTheAlbumsJpegAndLeavesAFilterOfAlbumsW
   EXPECT_TRUE(QFileInfo::exists(bitmap));
 }
 
+// Tracks dragged from the track list land on an album other than the one selected, and only while nothing else
+// drags; the drop hands the album to the move command once the drag has ended.
+TEST_P(AlbumBrowser, TracksDraggedFromTheTrackListMoveIntoTheAlbumTheyAreDroppedOn)
+{
+  TAlbumSessionBack back;
+  TActionDataModule actions(nullptr);
+  TActionDataModule::SetInstance(&actions);
+  QList<int> asked;
+  actions.SetMoveItemsToAlbum([&asked](int AAlbum) { asked << AAlbum; });
+  TThumbnailLoader loader;
+  auto view = ListedView(loader);
+  ASSERT_EQ(view->Model()->rowCount(), 4);
+  view->Tree()->setCurrentIndex(view->Model()->IndexOfAlbum(4));
+  const QPoint gamma = view->Tree()->visualRect(view->Model()->IndexOfAlbum(3)).center();
+  const QPoint delta = view->Tree()->visualRect(view->Model()->IndexOfAlbum(4)).center();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/music/a.mp3"))});
+  const auto accepted = [&](const QPoint &APoint) {
+    QDragMoveEvent move(APoint, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the view's filter: the application's delivery of drag events needs a drag running.
+    static_cast<QObject *>(view.get())->eventFilter(view->Tree()->viewport(), &move);
+    return move.isAccepted();
+  };
+  struct TCase
+  {
+    const char *Name;
+    bool Tracklist, Playlist, Albums, Toolbar;
+    QPoint At;
+    bool Accepted;
+  };
+  const TCase cases[] = {{"another album", true, false, false, false, gamma, true},
+                         {"the selected album", true, false, false, false, delta, false},
+                         {"below the rows", true, false, false, false, QPoint(5, 490), false},
+                         {"the playlist drags too", true, true, false, false, gamma, false},
+                         {"the album browser drags", true, false, true, false, gamma, false},
+                         {"the toolbar is customised", true, false, false, true, gamma, false}};
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    DbSession().SetTracklistDragging(c.Tracklist);
+    DbSession().SetActivePlaylistDragging(c.Playlist);
+    DbSession().SetAlbumBrowserDragging(c.Albums);
+    DbSession().SetCustomizingToolbar(c.Toolbar);
+    EXPECT_EQ(accepted(c.At), c.Accepted);
+  }
+  DbSession().SetActivePlaylistDragging(false);
+  DbSession().SetAlbumBrowserDragging(false);
+  DbSession().SetCustomizingToolbar(false);
+  DbSession().SetTracklistDragging(true);
+  QDropEvent drop(QPointF(gamma), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  static_cast<QObject *>(view.get())->eventFilter(view->Tree()->viewport(), &drop);
+  DbSession().SetTracklistDragging(false);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_TRUE(asked.isEmpty());  // not inside the drag
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));
+  EXPECT_EQ(asked, QList<int>{3});
+  TActionDataModule::SetInstance(nullptr);
+}
+
 // Picture data dropped on an album: placed by the picture manager's drop rules (here the custom picture folder),
 // stored, and the JPEG of our own made for it gone afterwards.
 TEST_P(AlbumBrowser, DroppedPictureDataIsPlacedStoredAndOurFileRemoved)

@@ -202,6 +202,19 @@ bool TAlbumBrowserViewFrame::ShowHintAt(const QPoint &AViewportPoint)
   return true;
 }
 
+namespace {
+
+// A track drag lands on an album row only, never on the album selected first (the tracks' own), nor while the
+// album browser or the active playlist drags or the toolbar is being customised.
+bool AlbumTakesTrackDrop(const TDBAlbumItem *AItem, int ASelectedAlbum)
+{
+  const TTavrinSession &session = *TTavrinSession::GetInstance();
+  return AItem && AItem->AlbumID > 0 && AItem->AlbumID != ASelectedAlbum && !session.AlbumBrowserDragging() &&
+         !session.ActivePlaylistDragging() && !session.CustomizingToolbar();
+}
+
+} // namespace
+
 bool TAlbumBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
   if (AWatched == FTree->viewport()) {
@@ -211,6 +224,16 @@ bool TAlbumBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
       auto *drag = static_cast<QDragMoveEvent *>(AEvent);
       const TDBAlbumItem *item = FModel->Item(FTree->indexAt(drag->position().toPoint()));
       const QMimeData *data = drag->mimeData();
+      if (TTavrinSession::GetInstance()->TracklistDragging()) {
+        // Tracks dragged from the track list go into the album they are dropped on.
+        if (AlbumTakesTrackDrop(item, SelectedAlbumID()) || (!item && AEvent->type() == QEvent::DragEnter)) {
+          drag->setDropAction(Qt::MoveAction);
+          drag->accept();
+        } else {
+          drag->ignore();
+        }
+        return true;
+      }
       const bool picture = data && !data->hasFormat(QLatin1String(TAlbumTreeModel::kAlbumMimeType)) &&
                            (data->hasImage() || data->hasUrls());
       // A drag enters over any row; where it may land is told as it moves.
@@ -223,6 +246,24 @@ bool TAlbumBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
     }
     case QEvent::Drop: {
       auto *drop = static_cast<QDropEvent *>(AEvent);
+      if (TTavrinSession::GetInstance()->TracklistDragging()) {
+        const TDBAlbumItem *item = FModel->Item(FTree->indexAt(drop->position().toPoint()));
+        if (!AlbumTakesTrackDrop(item, SelectedAlbumID())) {
+          drop->ignore();
+          return true;
+        }
+        drop->setDropAction(Qt::MoveAction);
+        drop->accept();
+        // Asked once the drag has ended, not inside it.
+        QMetaObject::invokeMethod(
+            this,
+            [album = item->AlbumID] {
+              if (TActionDataModule *actions = TActionDataModule::Instance())
+                actions->DoMoveItemsToAlbum(album);
+            },
+            Qt::QueuedConnection);
+        return true;
+      }
       if (drop->mimeData() && DropPicture(drop->position().toPoint(), *drop->mimeData()))
         drop->acceptProposedAction();
       else

@@ -124,6 +124,15 @@ public:
   }
   void SetPlaySubtrack(std::function<void(const QString &, int)> ACommand) { FPlaySubtrack = std::move(ACommand); }
 
+  // Moves the selected tracks of the active track list into the album (the album views' track drops, "Existing
+  // Album (Move)..."); the file commands plug the command in, without them nothing happens.
+  void DoMoveItemsToAlbum(int AAlbumID)
+  {
+    if (FMoveItemsToAlbum)
+      FMoveItemsToAlbum(AAlbumID);
+  }
+  void SetMoveItemsToAlbum(std::function<void(int)> ACommand) { FMoveItemsToAlbum = std::move(ACommand); }
+
   // ---- the album picture commands (AlbumPictureCommands.cpp), run by the album views and the player panel
   struct TAlbumPictureRequest
   {
@@ -280,6 +289,7 @@ private:
   QPointer<QWidget> FOwner;
   std::function<void()> FCloseMainWindow;
   std::function<void(const QString &, int)> FPlaySubtrack;
+  std::function<void(int)> FMoveItemsToAlbum;
   TPictureFileChooser FPictureFileChooser;
   TRemovePictureQuestion FRemovePictureQuestion;
   TAlbumPictureChoice FAlbumPictureChoice;

@@ -18,8 +18,10 @@
 #include "shell/commands/TagWriterQueue.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tageditor/TrackFileRename.h"
+#include "tagtools/files/TrackAlbumMove.h"
 #include "tagtools/files/TrackFileTransfer.h"
 #include "tracklists/selection/SelectionManager.h"
+#include "ui/forms/SelectAlbumBaseForm.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -136,6 +138,17 @@ bool Refused(TActionDataModule &AActions, bool AMove)
   return AMove && BusyForMove();
 }
 
+// After a move has ended: the lists and the play queue name the moved files where they are now.
+void FilesMoved(const QHash<QString, QString> &AMoved)
+{
+  for (auto it = AMoved.cbegin(); it != AMoved.cend(); ++it)
+    TVTManager::GetInstance().ChangeFilename(it.key(), it.value());
+  if (!AMoved.isEmpty())
+    if (IPLSDataModule *queue = Glo() ? Glo()->PLSDM() : nullptr)
+      queue->FilesRenamed(AMoved);
+  TSQLDetailIDCacheClass::GetInstance().RemoveItems({});
+}
+
 void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder, TTavrinDataModule *AData,
               bool AFromFileBrowser)
 {
@@ -157,16 +170,27 @@ void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder,
         return TransferOutcomes(result);
       },
       int(ATracks.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()), [moved, AFromFileBrowser] {
-        // The run has ended: the lists and the play queue name the moved files where they are now.
-        for (auto it = moved->cbegin(); it != moved->cend(); ++it)
-          TVTManager::GetInstance().ChangeFilename(it.key(), it.value());
-        if (!moved->isEmpty())
-          if (IPLSDataModule *queue = Glo() ? Glo()->PLSDM() : nullptr)
-            queue->FilesRenamed(*moved);
-        TSQLDetailIDCacheClass::GetInstance().RemoveItems({});
+        FilesMoved(*moved);
         if (AFromFileBrowser)
           BrowserEventManager().CastNotification(cbfRefreshFBView, -1);
       });
+}
+
+void MoveIntoAlbum(int AAlbumID, const QList<QPair<QString, int>> &ATracks)
+{
+  auto moved = std::make_shared<QHash<QString, QString>>();
+  StartDirectRun(
+      [AAlbumID, ATracks, moved](const TTagUpdateContext &AContext) {
+        QList<int> sources;
+        if (AContext.Module && AContext.Connection)
+          for (const auto &track : ATracks)
+            if (track.second >= 0)
+              if (const int album = AContext.Module->GetAlbumIDFromDetailID(track.second, AContext.Connection);
+                  album >= 0 && !sources.contains(album))
+                sources << album;
+        return MoveTracksToAlbum(AAlbumID, ATracks, sources, AContext, moved.get());
+      },
+      int(ATracks.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()), [moved] { FilesMoved(*moved); });
 }
 
 // Where a copy or a move takes its tracks, in the order the commands ask: the now-playing list's selected
@@ -359,6 +383,40 @@ void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTav
     if (!BusyForMove())
       moveTracks(RequestTracks(ARequest), true);
     return false;
+  });
+
+  AActions.SetMoveItemsToAlbum([actions](int AAlbumID) {
+    if (!actions || Refused(*actions, true))
+      return;
+    if (!DSAConfirm(TTavrinTranslationEngine::GetInstance().AlbumViewString(37),
+                    QStringLiteral("Album Browser Move Items")))
+      return;
+    const QList<QPair<QString, int>> tracks = SelectedTracks();
+    if (tracks.isEmpty()) {
+      MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(63), mtInformation, QMessageBox::Ok);
+      return;
+    }
+    MoveIntoAlbum(AAlbumID, tracks);
+  });
+  // "Existing Album (Move)...": the selected tracks into the album the user picks, after the question.
+  AActions.SetHandler(AActions.MoveToAlbumAction, [actions] {
+    if (!actions)
+      return;
+    if (TTavrinSession::GetInstance()->DeviceSyncRunning()) {
+      MessageDlg(TTavrinTranslationEngine::GetInstance().DeviceSyncString(35), mtError, QMessageBox::Ok);
+      return;
+    }
+    if (Refused(*actions, true))
+      return;
+    if (SelectedTracks().isEmpty()) {
+      MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(63), mtInformation, QMessageBox::Ok);
+      return;
+    }
+    TSelectAlbumBaseForm::GetAlbumID(QApplication::activeWindow(), nullptr, true, false, QString(),
+                                     [actions](bool AOk, int AAlbumID) {
+                                       if (AOk && AAlbumID >= 0 && actions)
+                                         actions->DoMoveItemsToAlbum(AAlbumID);
+                                     });
   });
 }
 
