@@ -6,6 +6,7 @@
 #include "ToneFixtures.h"
 #include "common/TestSupport.h"
 #include "tageditor/FieldEditorTemplateManager.h"
+#include "tageditor/fn2t/FN2TCommand.h"
 #include "tageditor/grid/DataEnterFrame.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,26 @@ TEST_F(FN2TWindow, SpreadsheetRunHandsBackTheRowsAsGridDataAndCancelNothing)
   EXPECT_TRUE(QTest::qWaitFor([&] { return told; }, 20000));
   EXPECT_TRUE(answer.isEmpty());
   EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 20000));
+}
+
+// The command's window stays open after the command returned: the opening view hears only once it has closed,
+// and a cancelled window changed nothing.
+TEST_F(FN2TWindow, TheCommandTellsTheOpeningViewOnlyOnceTheWindowClosed)
+{
+  QPointer<TFN2TForm> shown;
+  SetFileNameToTagOpened([&](TFN2TForm &AForm) { shown = &AForm; });
+  TToolFileList files;
+  files.AddFile(FDir + QStringLiteral("/Zed - Long Road.mp3"), 1, true);
+  QStringList heard;
+  ASSERT_TRUE(InvokeFileNameToTag(files, nullptr, [&](bool AChanged, const TToolFileList &) {
+    heard << (AChanged ? QStringLiteral("changed") : QStringLiteral("unchanged"));
+  }));
+  SetFileNameToTagOpened({});
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_TRUE(heard.isEmpty());
+  static_cast<QDialog *>(shown.data())->reject();
+  EXPECT_EQ(heard, QStringList{QStringLiteral("unchanged")});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 20000));
 }
 
 } // namespace

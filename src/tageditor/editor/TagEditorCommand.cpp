@@ -185,10 +185,12 @@ void InstallTagEditorCommands(TActionDataModule &AActions)
     return files.Count() > 0 && InvokeTagEditor(files, ARequest.Owner ? ARequest.Owner->window() : nullptr, true,
                                                 false, ARequest.Finished);
   });
-  RegisterToolWindow(QStringLiteral("FileNameToTag"), [](const TToolWindowRequest &ARequest) {
+  // Filename to Tags likewise stays open after its opener returned.
+  RegisterModelessToolWindow(QStringLiteral("FileNameToTag"), [](const TToolWindowRequest &ARequest) {
     TToolFileList files;
     ToolWindowFileList(ARequest, files);
-    return files.Count() > 0 && InvokeFileNameToTag(files, ARequest.Owner ? ARequest.Owner->window() : nullptr);
+    return files.Count() > 0 &&
+           InvokeFileNameToTag(files, ARequest.Owner ? ARequest.Owner->window() : nullptr, ARequest.Finished);
   });
   // The examiner opens on the first two files it is given and returns at once.
   RegisterToolWindow(QStringLiteral("TagExaminer"), [](const TToolWindowRequest &ARequest) {

@@ -40,7 +40,7 @@ TFN2TServices FN2TCommandServices()
 
 void SetFileNameToTagOpened(std::function<void(TFN2TForm &)> AOpened) { FN2TOpenedHook() = std::move(AOpened); }
 
-bool InvokeFileNameToTag(const TToolFileList &AFiles, QWidget *AOwner)
+bool InvokeFileNameToTag(const TToolFileList &AFiles, QWidget *AOwner, TToolWindowFinished AFinished)
 {
   if (AFiles.Count() == 0)
     return false;
@@ -61,8 +61,9 @@ bool InvokeFileNameToTag(const TToolFileList &AFiles, QWidget *AOwner)
     leave();
     return false;
   }
-  QObject::connect(form, &QDialog::finished, form, [form, session, leave](int AResult) {
-    if (AResult == QDialog::Accepted && form->Applied() && form->Error().isEmpty()) {
+  QObject::connect(form, &QDialog::finished, form, [form, session, leave, AFinished](int AResult) {
+    const bool changed = AResult == QDialog::Accepted && form->Applied() && form->Error().isEmpty();
+    if (changed) {
       BrowserEventManager().CastNotification(dvgRefreshSummary, QVariant(-1));
       // Files missing on disc had only their rows edited: the writer is given the others.
       if (!session->OfflineMode()) {
@@ -74,6 +75,8 @@ bool InvokeFileNameToTag(const TToolFileList &AFiles, QWidget *AOwner)
       }
     }
     leave();
+    if (AFinished)
+      AFinished(changed, TToolFileList());
   });
   form->setWindowModality(Qt::WindowModal);
   if (FN2TOpenedHook())
