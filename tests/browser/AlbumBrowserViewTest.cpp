@@ -1025,7 +1025,9 @@ TEST_P(AlbumBrowser, LoansAreWrittenOffTheMainThread)
   ASSERT_TRUE(QTest::qWaitFor([&] { return written.count() == 2; }, 10000));
   EXPECT_EQ(loans(), (QStringList{QStringLiteral("1  -"), QStringLiteral("2 Ann ") + today, QStringLiteral("3  -"),
                                   QStringLiteral("4  -")}));
-  // Each command: the loans written through a worker's connection, then the list read again through another.
+  // Each command: the loans written through a worker's connection, then the list read again through another
+  // (the second read may still be opening its connection when the loans are written).
+  EXPECT_TRUE(QTest::qWaitFor([&] { return opened.load() >= openedBefore + 4; }, 10000));
   EXPECT_EQ(opened.load(), openedBefore + 4);
   EXPECT_EQ(openedOnMain.load(), 0);
 }
