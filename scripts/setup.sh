@@ -18,6 +18,8 @@ packages=(
   python3 python3-mutagen python3-lxml ffmpeg lame flac vorbis-tools sox wavpack locales mpv pcre2-utils
   musepack-tools id3v2 eyed3 pulseaudio libchromaprint-tools cuetools libcdio-utils libcue-dev
   xvfb xauth xdotool desktop-file-utils openbox x11-utils
+  # MPEG analysis, splitting and tempo: the libraries and the oracles the tests compare with
+  libsoundtouch-dev mp3val mpg123 mp3splt bpm-tools aubio-tools shntool
   # a small tray (XEmbed) in which the tray icon's menu is tried on the virtual display
   trayer
   # controls the player from outside over MPRIS, as desktop widgets and media keys do
