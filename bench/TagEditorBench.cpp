@@ -8,6 +8,9 @@
 //                  file is cached as it is left only where a derived sort order differs from its field, "The
 //                  Clash" as artist or album artist); beside one bare facade read of each file (the goal is
 //                  within 1.5x)
+//   step floor     the least a step does beyond the read: one bare facade read of each file and its values set into
+//                  the editable text fields of the page the editor shows (as loading a file sets them: value and
+//                  stored value), nothing else: no other page, no pictures, no caches, no sort orders
 //   apply          a title typed into the first file, locked, "Apply to All", Finish, and the tag writer until it
 //                  has written every file (files only: no library rows); beside the bare facade writes of the same
 //                  change (each file loaded, its title set, its tag written). The goal is within 2x. Each iteration
@@ -21,6 +24,8 @@
 #include "shell/commands/TagWriterQueue.h"
 #include "tageditor/TagFieldChange.h"
 #include "tageditor/controls/QWJCombo.h"
+#include "tageditor/DTEConst.h"
+#include "tageditor/editor/TagEditorEditPage.h"
 #include "tageditor/editor/TagEditorWizardDialog.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/TagCacheWriters.h"
@@ -28,12 +33,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 using namespace tavrin;
@@ -112,6 +119,38 @@ void BM_BareFacadeReads(benchmark::State &state)
       checksum += f.Title().size() + f.Artist().size() + f.Album().size();
     }
   benchmark::DoNotOptimize(checksum);
+  state.SetItemsProcessed(state.iterations() * EditorBenchFiles().size());
+}
+
+void BM_EditorStepFloor(benchmark::State &state)
+{
+  auto w = OpenEditor(1);
+  TTagEditorEditWizardPageFrame *page = w->EditPage();
+  QList<TQWJCombo *> fields;
+  if (page && page->ActiveTabIndex() >= 0) {
+    QWidget *shown = page->Tab(page->ActiveTabIndex()).Frame();
+    for (TQWJCombo *combo : shown->findChildren<TQWJCombo *>())
+      if (combo->ComboBox()->isEditable())
+        fields << combo;
+  }
+  if (fields.isEmpty()) {
+    state.SkipWithError("no text fields on the page shown");
+    return;
+  }
+  qint64 checksum = 0;
+  for (auto _ : state)
+    for (const QString &file : EditorBenchFiles()) {
+      TQWJAudioFile f;
+      f.LoadFromFile(file);
+      const QString values[] = {f.Title(), f.Artist(), f.Album(), f.Genre()};
+      for (int i = 0; i < fields.size(); ++i) {
+        const QString &value = values[i % 4];
+        fields[i]->SetDefault(value, value, false);
+      }
+      checksum += fields.first()->EditText().size();
+    }
+  benchmark::DoNotOptimize(checksum);
+  state.counters["fields"] = double(fields.size());
   state.SetItemsProcessed(state.iterations() * EditorBenchFiles().size());
 }
 
@@ -206,6 +245,7 @@ void BM_BareFacadeWrites(benchmark::State &state)
 
 BENCHMARK(BM_EditorFirstFields)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorStepping)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_EditorStepFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareFacadeReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorApplyTitle)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_BareFacadeWrites)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
