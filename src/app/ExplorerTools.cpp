@@ -10,6 +10,7 @@
 #include "tageditor/RemoveTracks.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tageditor/TagUpdateManager.h"
+#include "tageditor/TrackValueCommands.h"
 #include "database/TavrinDataModule.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
@@ -70,6 +71,16 @@ bool TExplorerTools::ChangeField(TTagChangeType AType, const QVariant &AValue, c
   for (int i = 0; i < AFiles.Count(); ++i)
     if (jobs.FileIsInJobList(AFiles.GetFilename(i)))
       return false;
+  // The rating, popularity, quality, release type and artist of the views' tracks, their rows taking the value
+  // also for missing files and offline, their albums summed up again.
+  QList<QPair<QString, int>> tracks;
+  for (int i = 0; i < AFiles.Count(); ++i)
+    tracks.append({AFiles.GetFilename(i), AFiles.GetDatabaseID(i)});
+  const TTrackValueServices services = LibraryTrackValueServices();
+  if (AType == tctArtist)
+    return ChangeArtistOfTracks(tracks, AValue.toString(), services) != nullptr;
+  if (ChangeValueOfTracks(tracks, AType, AValue.toInt(), services))
+    return true;
   auto list = std::make_unique<TToolFileList>();
   list->AddFrom(AFiles);
   auto *run = new TTagFieldCommand(std::move(list), AValue, AType, TDatabaseConnection::ActiveConnectionParams(), MMDM(),

@@ -267,6 +267,8 @@ public:
   void UpdateGenreForUnavailableFiles(const QStringList &AList, const QString &AGenre);
   void UpdateYearForUnavailableFiles(const QStringList &AList, int AYear);
   void UpdateArtistForUnavailableFiles(const TToolFileList &AList, const QString &AArtist);
+  // The rows (and their artist links) take the artist, with its known sort order, on the connection given.
+  static void SetArtistOfRows(TAdoConnection &AConnection, const QList<int> &ADetailIDs, const QString &AArtist);
   QString GetLyrics(int ADetailID, bool ARemoveChars);
   void CreateNewCategory(const QString &AName, int AParentID, int AIcon);
   void UpdateCategory(int ACategoryID, const QString &AName, int AIcon);

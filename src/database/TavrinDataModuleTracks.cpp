@@ -278,17 +278,25 @@ void TTavrinDataModule::UpdateYearForUnavailableFiles(const QStringList &AList, 
 
 void TTavrinDataModule::UpdateArtistForUnavailableFiles(const TToolFileList &AList, const QString &AArtist)
 {
+  QList<int> ids;
+  for (int i = 0; i < AList.Count(); ++i)
+    if (Unavailable(!AList.GetExists(i) || FileIsMissing(AList.GetFilename(i))))
+      ids << AList.GetDatabaseID(i);
+  SetArtistOfRows(FConnection, ids, AArtist);
+}
+
+void TTavrinDataModule::SetArtistOfRows(TAdoConnection &AConnection, const QList<int> &ADetailIDs, const QString &AArtist)
+{
+  if (ADetailIDs.isEmpty())
+    return;
   const std::optional<QVariant> known =
-      FirstField(FConnection, QStringLiteral("SELECT ArtistSortorder FROM tblArtists WHERE ArtistName = ?"), {AArtist});
+      FirstField(AConnection, QStringLiteral("SELECT ArtistSortorder FROM tblArtists WHERE ArtistName = ?"), {AArtist});
   const QString sortOrder = known ? known->toString() : AArtist;
-  for (int i = 0; i < AList.Count(); ++i) {
-    if (!Unavailable(!AList.GetExists(i) || FileIsMissing(AList.GetFilename(i))))
-      continue;
-    const int id = AList.GetDatabaseID(i);
-    FConnection.Execute(QStringLiteral("UPDATE tblDetail SET artist=?, artistsortorder=? WHERE detail_id=?"),
+  for (const int id : ADetailIDs) {
+    AConnection.Execute(QStringLiteral("UPDATE tblDetail SET artist=?, artistsortorder=? WHERE detail_id=?"),
                         {AArtist, sortOrder, id});
-    FConnection.Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE detail_id = ?"), {id});
-    FConnection.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, Artist, ArtistSortOrder, "
+    AConnection.Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE detail_id = ?"), {id});
+    AConnection.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, Artist, ArtistSortOrder, "
                                        "ArtistFunction, OrderNumber) VALUES (NULL, ?, ?, ?, ?, 1)"),
                         {id, AArtist, sortOrder, QString()});
   }

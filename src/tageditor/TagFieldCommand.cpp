@@ -128,6 +128,17 @@ QList<QPair<QString, int>> SelectedTracks()
   return tracks;
 }
 
+TTrackValueServices LibraryTrackValueServices()
+{
+  TTrackValueServices services;
+  services.Params = TDatabaseConnection::ActiveConnectionParams();
+  services.Module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+  services.Albums = dynamic_cast<TAlbumDetailUpdateDataModule *>(Glo()->ADUDM());
+  services.Owner = QApplication::activeWindow();
+  services.Offline = TTavrinSession::GetInstance()->OfflineMode();
+  return services;
+}
+
 void StartDirectRun(TTagFieldCommand::TDirectJob AJob, int ACount, TManagementDataModule *AModule,
                     std::function<void()> AFinished)
 {
@@ -161,34 +172,29 @@ void InvokeAlbumHandler(const QStringList &AFiles, TManagementDataModule &AModul
 void InstallTagFieldCommands(TActionDataModule &AActions)
 {
   const QPointer<TActionDataModule> actions(&AActions);
-  auto install = [&](QAction *AAction, TTagChangeType AType, quint8 TActionDataModule::*AValue) {
-    AActions.SetHandler(AAction, [actions, AType, AValue] {
-      if (!actions || !actions->CommandAllowed(false))
+  // The set commands: every selected track, its file on disc or not (the row takes the value then).
+  auto install = [&](QAction *AAction, void (TActionDataModule::*AInvoke)(const QList<QPair<QString, int>> &)) {
+    AActions.SetHandler(AAction, [actions, AInvoke] {
+      if (!actions)
         return;
-      auto list = std::make_unique<TToolFileList>();
-      TSelectionManager::GetInstance().GetSelectedFiles(*list, false);
-      if (list->Count() == 0)
-        return;
-      auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
-      auto *run = new TTagFieldCommand(std::move(list), int((*actions).*AValue), AType,
-                                       TDatabaseConnection::ActiveConnectionParams(), module,
-                                       QApplication::activeWindow());
-      run->Start();
+      const QList<QPair<QString, int>> tracks = SelectedTracks();
+      if (!tracks.isEmpty())
+        ((*actions).*AInvoke)(tracks);
     });
   };
-  install(AActions.SetRatingAction, tctRating, &TActionDataModule::Rating);
-  install(AActions.SetObscureAction, tctObscure, &TActionDataModule::Obscure);
-  install(AActions.actSetQuality, tctQuality, &TActionDataModule::Quality);
-  install(AActions.SetReleaseTypeAction, tctReleaseType, &TActionDataModule::ReleaseType);
-  // The views' album-name and publisher commands on their own tracks.
-  AActions.SetTrackValueCommand([](bool AAlbum, const QString &AValue, const QList<QPair<QString, int>> &ATracks) {
-    TTrackValueServices services;
-    services.Params = TDatabaseConnection::ActiveConnectionParams();
-    services.Module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
-    services.Albums = dynamic_cast<TAlbumDetailUpdateDataModule *>(Glo()->ADUDM());
-    services.Owner = QApplication::activeWindow();
-    services.Offline = TTavrinSession::GetInstance()->OfflineMode();
-    AAlbum ? ChangeAlbumNameOfTracks(ATracks, AValue, services) : ChangePublisherOfTracks(ATracks, AValue, services);
+  install(AActions.SetRatingAction, &TActionDataModule::InvokeRateFiles);
+  install(AActions.SetObscureAction, &TActionDataModule::InvokeChangeObscure);
+  install(AActions.actSetQuality, &TActionDataModule::InvokeChangeQuality);
+  install(AActions.SetReleaseTypeAction, &TActionDataModule::InvokeChangeReleasetype);
+  // The views' field commands on their own tracks.
+  AActions.SetTrackValueCommand([](TTagChangeType AType, const QVariant &AValue, const QList<QPair<QString, int>> &ATracks) {
+    const TTrackValueServices services = LibraryTrackValueServices();
+    switch (AType) {
+    case tctAlbum: ChangeAlbumNameOfTracks(ATracks, AValue.toString(), services); break;
+    case tctPublisher: ChangePublisherOfTracks(ATracks, AValue.toString(), services); break;
+    case tctArtist: ChangeArtistOfTracks(ATracks, AValue.toString(), services); break;
+    default: ChangeValueOfTracks(ATracks, AType, AValue.toInt(), services); break;
+    }
   });
 
   // "Remove Fields": the field goes from the selected files that exist, their rows follow; an album removed

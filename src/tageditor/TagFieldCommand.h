@@ -85,6 +85,10 @@ private:
 
 // The selected tracks of the database list (file, detail id), existing or not.
 QList<QPair<QString, int>> SelectedTracks();
+// What the field commands on tracks work with in the program: the active connection, the library's modules, the
+// active window and the session's offline mode.
+struct TTrackValueServices;
+TTrackValueServices LibraryTrackValueServices();
 // Starts a run whose manager writes the files itself behind the tag progress window of the active window; when
 // it ends AFinished runs, then the views re-read what they show. The command frees itself afterwards.
 void StartDirectRun(TTagFieldCommand::TDirectJob AJob, int ACount, TManagementDataModule *AModule,

@@ -1,6 +1,7 @@
 #include "tageditor/TrackValueCommands.h"
 
 #include "core/events/TavrinBaseEventManager.h"
+#include "database/TavrinDataModule.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "foundation/IntegerList.h"
 #include "foundation/QWJClassHelperBase.h"
@@ -27,17 +28,26 @@ std::unique_ptr<TToolFileList> TrackValueList(const QList<QPair<QString, int>> &
   return list;
 }
 
-// The rows of the tracks the managers passed over (missing on disc or offline) take the value directly.
-void SetValueOfRowsOnly(TAdoConnection &AConnection, const QList<QPair<QString, int>> &ATracks, bool AOffline,
-                        const QString &AColumn, const QString &AValue)
+// The tracks the managers passed over: missing on disc, or all of them offline.
+QList<int> RowsOnlyIDs(const QList<QPair<QString, int>> &ATracks, bool AOffline)
 {
-  const QVariant value = AValue.isEmpty() ? QVariant() : QVariant(AValue);
+  QList<int> ids;
   for (const auto &[file, id] : ATracks)
     if (id != -1 && (AOffline || !QFileInfo(file).isFile()))
-      AConnection.Execute(QStringLiteral("UPDATE tblDetail SET %1 = ? WHERE detail_id = ?").arg(AColumn), {value, id});
+      ids << id;
+  return ids;
 }
 
-TTagFieldCommand *StartTrackValueCommand(const QList<QPair<QString, int>> &ATracks, const QString &AValue,
+// The rows of the tracks the managers passed over (missing on disc or offline) take the value directly.
+void SetValueOfRowsOnly(TAdoConnection &AConnection, const QList<QPair<QString, int>> &ATracks, bool AOffline,
+                        const QString &AColumn, const QVariant &AValue)
+{
+  const QVariant value = AValue.typeId() == QMetaType::QString && AValue.toString().isEmpty() ? QVariant() : AValue;
+  for (const int id : RowsOnlyIDs(ATracks, AOffline))
+    AConnection.Execute(QStringLiteral("UPDATE tblDetail SET %1 = ? WHERE detail_id = ?").arg(AColumn), {value, id});
+}
+
+TTagFieldCommand *StartTrackValueCommand(const QList<QPair<QString, int>> &ATracks, const QVariant &AValue,
                                          TTagChangeType AType, const TTrackValueServices &AServices,
                                          TTagFieldCommand::TFollowUp AFollowUp)
 {
@@ -52,7 +62,42 @@ TTagFieldCommand *StartTrackValueCommand(const QList<QPair<QString, int>> &ATrac
   return command;
 }
 
+// The albums of the tracks, each summed up again, and their cached information read anew.
+void SumUpAlbumsOfTracks(const TTagUpdateContext &AContext, const QList<QPair<QString, int>> &ATracks)
+{
+  if (!AContext.Module || !AContext.Connection)
+    return;
+  const TIntegerList albums = UniqueAlbumIDsOfTracks(*AContext.Connection, ATracks);
+  for (const int32_t album : albums.Values())
+    AContext.Module->UpdateAlbumSummaryByAlbumID(album, AContext.Connection, AContext.Connection, AContext.Connection);
+  TAlbumInformationCache::GetInstance().Recache(albums, AContext.Connection);
+}
+
+QString RowColumnOf(TTagChangeType AType)
+{
+  switch (AType) {
+  case tctRating: return QStringLiteral("rating");
+  case tctObscure: return QStringLiteral("obscure");
+  case tctQuality: return QStringLiteral("quality");
+  case tctReleaseType: return QStringLiteral("releasetype");
+  default: return QString();
+  }
+}
+
 } // namespace
+
+TIntegerList UniqueAlbumIDsOfTracks(TAdoConnection &AConnection, const QList<QPair<QString, int>> &ATracks)
+{
+  TIntegerList albums;
+  for (const auto &track : ATracks)
+    if (track.second != -1) {
+      const QVariant album =
+          AConnection.Scalar(QStringLiteral("SELECT album_id FROM tblDetail WHERE detail_id = ?"), {track.second});
+      if (!album.isNull() && album.toInt() > 0 && albums.IndexOf(album.toInt()) < 0)
+        albums.Add(album.toInt());
+    }
+  return albums;
+}
 
 TTagFieldCommand *ChangeAlbumNameOfTracks(const QList<QPair<QString, int>> &ATracks, const QString &AAlbum,
                                           const TTrackValueServices &AServices)
@@ -83,22 +128,42 @@ TTagFieldCommand *ChangePublisherOfTracks(const QList<QPair<QString, int>> &ATra
         if (!AContext.Connection)
           return;
         SetValueOfRowsOnly(*AContext.Connection, ATracks, offline, QStringLiteral("publisher"), APublisher);
-        if (!AContext.Module)
-          return;
-        // The albums of the tracks, each summed up again.
-        TIntegerList albums;
-        for (const auto &track : ATracks)
-          if (track.second != -1) {
-            const QVariant album = AContext.Connection->Scalar(
-                QStringLiteral("SELECT album_id FROM tblDetail WHERE detail_id = ?"), {track.second});
-            if (!album.isNull() && album.toInt() > 0 && albums.IndexOf(album.toInt()) < 0)
-              albums.Add(album.toInt());
-          }
-        for (const int32_t album : albums.Values())
-          AContext.Module->UpdateAlbumSummaryByAlbumID(album, AContext.Connection, AContext.Connection,
-                                                       AContext.Connection);
-        TAlbumInformationCache::GetInstance().Recache(albums, AContext.Connection);
+        SumUpAlbumsOfTracks(AContext, ATracks);
       });
+}
+
+TTagFieldCommand *ChangeValueOfTracks(const QList<QPair<QString, int>> &ATracks, TTagChangeType AType, int AValue,
+                                      const TTrackValueServices &AServices)
+{
+  const QString column = RowColumnOf(AType);
+  if (column.isEmpty())
+    return nullptr;
+  const bool offline = AServices.Offline;
+  return StartTrackValueCommand(
+      ATracks, AValue, AType, AServices, [ATracks, AValue, offline, column](const TTagUpdateContext &AContext) {
+        if (!AContext.Connection)
+          return;
+        SetValueOfRowsOnly(*AContext.Connection, ATracks, offline, column, AValue);
+        TTavrinDataModule::FixMySQLNULLBugs(*AContext.Connection);
+        SumUpAlbumsOfTracks(AContext, ATracks);
+      });
+}
+
+TTagFieldCommand *ChangeArtistOfTracks(const QList<QPair<QString, int>> &ATracks, const QString &AArtist,
+                                       const TTrackValueServices &AServices)
+{
+  const bool offline = AServices.Offline;
+  return StartTrackValueCommand(ATracks, AArtist, tctArtist, AServices,
+                                [ATracks, AArtist, offline](const TTagUpdateContext &AContext) {
+                                  if (!AContext.Connection)
+                                    return;
+                                  TTavrinDataModule::SetArtistOfRows(*AContext.Connection, RowsOnlyIDs(ATracks, offline),
+                                                                     AArtist);
+                                  if (AContext.Module)
+                                    AContext.Module->UpdateArtistAndGenreTable(AContext.Connection, AContext.Connection,
+                                                                               false);
+                                  SumUpAlbumsOfTracks(AContext, ATracks);
+                                });
 }
 
 } // namespace tavrin

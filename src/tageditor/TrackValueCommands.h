@@ -9,7 +9,9 @@
 //   TTrackValueServices s{params, &management, &albums, window};
 //   ChangeAlbumNameOfTracks({{"/music/a.mp3", 12}}, "New Album", s);
 
+#include "foundation/IntegerList.h"
 #include "platform/ado/AdoConnection.h"
+#include "core/global/Z9DataTypes.h"
 
 #include <QList>
 #include <QPair>
@@ -38,5 +40,18 @@ TTagFieldCommand *ChangeAlbumNameOfTracks(const QList<QPair<QString, int>> &ATra
                                           const TTrackValueServices &AServices);
 TTagFieldCommand *ChangePublisherOfTracks(const QList<QPair<QString, int>> &ATracks, const QString &APublisher,
                                           const TTrackValueServices &AServices);
+
+// A rating, popularity, quality or release type (tctRating, tctObscure, tctQuality, tctReleaseType; the value as
+// the tags take it) the same way; afterwards the summaries of the tracks' albums are recomputed. Null for no
+// tracks or another field.
+TTagFieldCommand *ChangeValueOfTracks(const QList<QPair<QString, int>> &ATracks, TTagChangeType AType, int AValue,
+                                      const TTrackValueServices &AServices);
+// The tracks take the artist (tracks dropped on an artist): rows only for missing files and offline, then the
+// artist and genre tables and the albums' summaries.
+TTagFieldCommand *ChangeArtistOfTracks(const QList<QPair<QString, int>> &ATracks, const QString &AArtist,
+                                       const TTrackValueServices &AServices);
+
+// The distinct album ids of the tracks' rows, in the order met.
+TIntegerList UniqueAlbumIDsOfTracks(TAdoConnection &AConnection, const QList<QPair<QString, int>> &ATracks);
 
 } // namespace tavrin

@@ -627,17 +627,19 @@ TEST_F(AlbumPictureCommandsTest, SeveralAlbumsGiveTheirOwnPicturesToTheTagsAfter
   BrowserEventManager().UnregisterListener(refreshes.ListenerUniqueID());
 }
 
+// One file selected in the lists, as the navigation sources tell it.
+struct TOneFileSelected : TNavigationSources
+{
+  QString File;
+  QString SelectedFilename() const override { return File; }
+};
+
 // "View/Manage Attached Pictures...": a file that is gone says so, an existing one opens the properties window on
 // its pictures; nothing selected, nothing opens.
 TEST_F(AlbumPictureCommandsTest, AttachedPicturesOpenTheSelectedFilesPropertiesOnItsPictures)
 {
-  struct OneFileSelected : TNavigationSources
-  {
-    QString File;
-    QString SelectedFilename() const override { return File; }
-  };
-  auto sources = std::make_unique<OneFileSelected>();
-  OneFileSelected *selected = sources.get();
+  auto sources = std::make_unique<TOneFileSelected>();
+  TOneFileSelected *selected = sources.get();
   SetNavigationSources(std::move(sources));
   QList<TToolWindowRequest> opened;
   RegisterToolWindow(QStringLiteral("FilePropertiesForm"), [&](const TToolWindowRequest &ARequest) {
@@ -667,6 +669,96 @@ TEST_F(AlbumPictureCommandsTest, AttachedPicturesOpenTheSelectedFilesPropertiesO
   EXPECT_EQ(opened[0].Mode, QStringLiteral("Pictures"));
   RegisterToolWindow(QStringLiteral("FilePropertiesForm"), {});
   SetNavigationSources(nullptr);
+}
+
+// "Properties..." opens the properties window on the selected existing file's first page, and says it is not
+// available while the program has no properties window; a file that is gone, or none selected, says so.
+TEST_F(AlbumPictureCommandsTest, PropertiesOpenTheSelectedFilesPropertiesWindow)
+{
+  auto sources = std::make_unique<TOneFileSelected>();
+  TOneFileSelected *selected = sources.get();
+  SetNavigationSources(std::move(sources));
+  const QString there = FDir + QStringLiteral("/props.mp3");
+  WriteAll(there, "ID3");
+  QList<TToolWindowRequest> opened;
+  struct Case
+  {
+    const char *Name;
+    QString File;
+    bool Registered;
+    QString Message; // the last message shown, empty for none
+    int Opened;
+  } cases[] = {
+      {"nothing selected", QString(), true, FillTemplate(TTavrinTranslationEngine::GetInstance().ActionDMString(35), {QString()}), 0},
+      {"gone", FDir + QStringLiteral("/gone.mp3"), true,
+       FillTemplate(TTavrinTranslationEngine::GetInstance().ActionDMString(35), {FDir + QStringLiteral("/gone.mp3")}), 0},
+      {"there", there, true, QString(), 1},
+      {"no properties window", there, false, TActionDataModule::NotAvailableText(Actions->actProperties->text()), 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    RegisterToolWindow(QStringLiteral("FilePropertiesForm"), c.Registered ? TToolWindowOpener([&](const TToolWindowRequest &ARequest) {
+                                                              opened << ARequest;
+                                                              return false;
+                                                            })
+                                                                          : TToolWindowOpener());
+    selected->File = c.File;
+    Messages.clear();
+    opened.clear();
+    Actions->actProperties->trigger();
+    EXPECT_EQ(Messages.value(0), c.Message);
+    EXPECT_EQ(opened.size(), c.Opened);
+    if (!opened.isEmpty()) {
+      EXPECT_EQ(opened[0].Files, QStringList{there});
+      EXPECT_EQ(opened[0].Page, 0);
+      EXPECT_TRUE(opened[0].Mode.isEmpty());
+    }
+  }
+  RegisterToolWindow(QStringLiteral("FilePropertiesForm"), {});
+  SetNavigationSources(nullptr);
+}
+
+// Tracks dragged onto an artist: refused with its message while files are added; otherwise the selected tracks
+// whose files exist are handed to the tag commands with the artist.
+TEST_F(AlbumPictureCommandsTest, TracksDroppedOnAnArtistTakeItWhenTheirFilesExist)
+{
+  const QString there = FDir + QStringLiteral("/artist.mp3");
+  WriteAll(there, "ID3");
+  Actions->SetSelectedToolFiles([&](bool) {
+    return QList<QPair<QString, int>>{{FDir + QStringLiteral("/gone.mp3"), 4}, {there, 5}};
+  });
+  QList<QPair<QString, int>> handed;
+  QVariant value;
+  TTagChangeType type = tctUndefined;
+  Actions->SetTrackValueCommand([&](TTagChangeType AType, const QVariant &AValue, const QList<QPair<QString, int>> &ATracks) {
+    type = AType;
+    value = AValue;
+    handed = ATracks;
+  });
+  struct Case
+  {
+    const char *Name;
+    bool Adding;
+    QStringList Shown;
+    int Handed;
+  } cases[] = {{"adding files", true, {TTavrinTranslationEngine::GetInstance().ActionDMString(4)}, 0},
+               {"idle", false, {}, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Messages.clear();
+    handed.clear();
+    TTavrinSession::GetInstance()->SetAddingFiles(c.Adding);
+    Actions->DoMoveItemsToArtist(QStringLiteral("Guest"));
+    EXPECT_EQ(Messages, c.Shown);
+    EXPECT_EQ(handed.size(), c.Handed);
+  }
+  TTavrinSession::GetInstance()->SetAddingFiles(false);
+  ASSERT_EQ(handed.size(), 1);
+  EXPECT_EQ(handed[0], qMakePair(there, 5));
+  EXPECT_EQ(type, tctArtist);
+  EXPECT_EQ(value.toString(), QStringLiteral("Guest"));
+  Actions->SetSelectedToolFiles({});
+  Actions->SetTrackValueCommand({});
 }
 
 // The picture manager opens on the albums or artists of what is chosen, by the view that shows it: the album

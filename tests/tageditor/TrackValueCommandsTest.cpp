@@ -122,6 +122,63 @@ TEST_P(TrackValueCommandsTest, ANewAlbumNameMovesTheTracksToThatAlbum)
   EXPECT_EQ(ChangeAlbumNameOfTracks({}, QStringLiteral("None"), Services(false)), nullptr);
 }
 
+// Rating and release type as the views and the set commands write them: the rows of every track (the missing
+// file's too, every one offline), the files' tags read by mutagen, and the album summed up again from its rows.
+TEST_P(TrackValueCommandsTest, ARatingOrReleaseTypeReachesFilesRowsAndTheAlbum)
+{
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{}; });
+  struct Case
+  {
+    TTagChangeType Type;
+    int Value;
+    bool Offline;
+    const char *Column;
+    const char *InFiles; // the rating mutagen reads from the files' POPM frames afterwards
+  };
+  for (const Case &c : {Case{tctRating, 204, false, "rating", "204"}, Case{tctRating, 64, true, "rating", "204"},
+                        Case{tctReleaseType, 3, false, "releasetype", "204"}}) {
+    SCOPED_TRACE(std::string(c.Column) + "=" + std::to_string(c.Value) + (c.Offline ? " offline" : ""));
+    RunToTheEnd(ChangeValueOfTracks(FTracks, c.Type, c.Value, Services(c.Offline)));
+    for (int track = 0; track < 3; ++track)
+      EXPECT_EQ(Row(track, c.Column).toInt(), c.Value) << track;
+    for (int track = 0; track < 2; ++track) {
+      QByteArray out;
+      RunProgram(SystemPython(),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys\nfrom mutagen.id3 import ID3\n"
+                                 "print(','.join(str(f.rating) for k, f in ID3(sys.argv[1]).items() if k.startswith('POPM')))"),
+                  FTracks[track].first},
+                 &out);
+      EXPECT_EQ(QString::fromUtf8(out).trimmed(), QLatin1String(c.InFiles)) << track;
+    }
+  }
+  SetMessageInterceptor(nullptr);
+  // The album took the release type of its rows, and a rating of its own from theirs.
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT ReleaseType FROM tblAlbums WHERE album_id = ?"), {FOldAlbum}).toInt(), 3);
+  EXPECT_GT(FCon->Scalar(QStringLiteral("SELECT AvgRating FROM tblAlbums WHERE album_id = ?"), {FOldAlbum}).toInt(), 0);
+  EXPECT_EQ(ChangeValueOfTracks(FTracks, tctTitle, 1, Services(false)), nullptr);
+}
+
+// Tracks dropped on an artist take that artist: the files' TPE1, every row and its artist link, the missing file's
+// row included.
+TEST_P(TrackValueCommandsTest, AnArtistReachesTheFilesRowsAndArtistLinks)
+{
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{}; });
+  RunToTheEnd(ChangeArtistOfTracks(FTracks, QStringLiteral("Guest"), Services(false)));
+  SetMessageInterceptor(nullptr);
+  for (int track = 0; track < 3; ++track) {
+    EXPECT_EQ(Row(track, "artist"), QStringLiteral("Guest")) << track;
+    EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT artist FROM tblArtist_x_Detail WHERE detail_id = ?"), {FTracks[track].second})
+                  .toString(),
+              QStringLiteral("Guest"))
+        << track;
+  }
+  for (int track = 0; track < 2; ++track) {
+    EXPECT_EQ(Frame(track, "TPE1"), QStringLiteral("Guest")) << track;
+    EXPECT_EQ(Frame(track, "TALB"), QStringLiteral("Old")) << track;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TrackValueCommandsTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 

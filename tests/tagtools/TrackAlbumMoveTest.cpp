@@ -165,8 +165,25 @@ TEST_P(TTrackAlbumMoveTest, ATrackInTheAlbumsFolderStaysThereAndAnEmptiedSourceA
   EXPECT_EQ(Tracks(target), 2);
 }
 
+// The messages a command shows (each answered with AAnswer) while files are added or not.
+QStringList MessagesWhileRunning(bool AAdding, int AAnswer, const std::function<void()> &ARun)
+{
+  QStringList shown;
+  SetMessageInterceptor([&shown, AAnswer](const TMessageRequest &ARequest) {
+    shown << ARequest.Text;
+    return TMessageAnswer{AAnswer, false};
+  });
+  TTavrinSession::GetInstance()->SetAddingFiles(AAdding);
+  ARun();
+  TTavrinSession::GetInstance()->SetAddingFiles(false);
+  SetMessageInterceptor({});
+  return shown;
+}
+
 // The move as the album views start it: refused with its message while files are added, nothing done when the
-// question is answered No, and the nothing-selected message after Yes without a selection.
+// question is answered No, and the nothing-selected message after Yes without a selection. An album dropped on
+// another in the thumbnails (a source album given): refused while adding, nothing for the album itself, and the
+// nothing-selected message for an album without tracks.
 TEST(AlbumMoveCommand, RefusedWhileAddingAskedFirstAndSaysWhenNothingIsSelected)
 {
   TActionDataModule actions(nullptr);
@@ -178,25 +195,27 @@ TEST(AlbumMoveCommand, RefusedWhileAddingAskedFirstAndSaysWhenNothingIsSelected)
     bool Adding;
     int Answer;
     QStringList Shown;
+    int Source = -1; // the album dropped on album 7; -1: the selected tracks
   };
   const TCase cases[] = {
       {"adding files", true, mrYes, {tm.ActionDMString(4)}},
       {"answered No", false, mrNo, {tm.AlbumViewString(37)}},
       {"answered Yes, nothing selected", false, mrYes, {tm.AlbumViewString(37), tm.MiscString(63)}},
+      {"album dropped while adding files", true, mrOk, {tm.ActionDMString(4)}, 8},
+      {"album dropped onto itself", false, mrOk, {}, 7},
+      {"album without tracks dropped", false, mrOk, {tm.MiscString(63)}, 8},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    QStringList shown;
-    SetMessageInterceptor([&shown, answer = c.Answer](const TMessageRequest &ARequest) {
-      shown << ARequest.Text;
-      return TMessageAnswer{answer, false};
-    });
-    TTavrinSession::GetInstance()->SetAddingFiles(c.Adding);
-    actions.DoMoveItemsToAlbum(7);
-    EXPECT_EQ(shown, c.Shown);
+    EXPECT_EQ(MessagesWhileRunning(c.Adding, c.Answer,
+                                   [&] {
+                                     if (c.Source == -1)
+                                       actions.DoMoveItemsToAlbum(7);
+                                     else
+                                       actions.DoMoveItemsToAlbumThumbnailMode(7, c.Source);
+                                   }),
+              c.Shown);
   }
-  TTavrinSession::GetInstance()->SetAddingFiles(false);
-  SetMessageInterceptor({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, TTrackAlbumMoveTest, ::testing::Values(TTestEngine::Sqlite), EngineName);

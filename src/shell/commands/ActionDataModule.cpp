@@ -25,6 +25,7 @@
 #include "ui/look/ResourceDataModule.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHash>
 #include <QUrl>
 #include <QUrlQuery>
@@ -159,6 +160,7 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
       {QStringLiteral("ExtAppsSettingsAction"), [this] { ExtAppsSettingsActionExecute(); }},
       {QStringLiteral("actLaunchDefaultApp"), [this] { actLaunchDefaultAppExecute(); }},
       {QStringLiteral("ViewPicturesAction"), [this] { ViewPicturesActionExecute(); }},
+      {QStringLiteral("actProperties"), [this] { actPropertiesExecute(); }},
       {QStringLiteral("AddAlbumPicturesWizardAction"), [this] { PictureManagerActionExecute(false); }},
       {QStringLiteral("ArtistPictureManagerAction"), [this] { PictureManagerActionExecute(true); }},
       // The main window changes its state and the session's flag on the event.
@@ -310,12 +312,27 @@ QString TActionDataModule::NotAvailableText(const QString &ACaption)
   return FillTemplate(text, {caption});
 }
 
-void TActionDataModule::InvokeTrackValue(bool AAlbum, const QString &AValue, const QList<QPair<QString, int>> &ATracks)
+void TActionDataModule::InvokeTrackValue(TTagChangeType AType, const QVariant &AValue,
+                                         const QList<QPair<QString, int>> &ATracks)
 {
   if (ATracks.isEmpty() || !CommandAllowed(false))
     return;
   if (FTrackValueCommand)
-    FTrackValueCommand(AAlbum, AValue, ATracks);
+    FTrackValueCommand(AType, AValue, ATracks);
+}
+
+void TActionDataModule::DoMoveItemsToArtist(const QString &AArtist)
+{
+  if (!CommandAllowed(false))
+    return;
+  if (TTavrinSession::GetInstance()->AddingFiles()) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(4), mtInformation, QMessageBox::Ok);
+    return;
+  }
+  QList<QPair<QString, int>> tracks = SelectedToolFiles(true);
+  tracks.removeIf([](const QPair<QString, int> &ATrack) { return !QFileInfo(ATrack.first).isFile(); });
+  if (!tracks.isEmpty() && FTrackValueCommand)
+    FTrackValueCommand(tctArtist, AArtist, tracks);
 }
 
 void TActionDataModule::ChangeVolumeForItems(const QString &ADetailIDs)

@@ -9,6 +9,9 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
+
+#include "core/global/Z9DataTypes.h"
 
 #include <functional>
 #include <vector>
@@ -132,6 +135,13 @@ public:
       FMoveItemsToAlbum(AAlbumID);
   }
   void SetMoveItemsToAlbum(std::function<void(int)> ACommand) { FMoveItemsToAlbum = std::move(ACommand); }
+  // Moves every track of the source album into the target album (an album dropped on another in the thumbnails).
+  void DoMoveItemsToAlbumThumbnailMode(int AAlbumID, int ASourceAlbumID)
+  {
+    if (FMoveAlbumToAlbum)
+      FMoveAlbumToAlbum(AAlbumID, ASourceAlbumID);
+  }
+  void SetMoveAlbumToAlbum(std::function<void(int, int)> ACommand) { FMoveAlbumToAlbum = std::move(ACommand); }
 
   // ---- the album picture commands (AlbumPictureCommands.cpp), run by the album views and the player panel
   struct TAlbumPictureRequest
@@ -239,13 +249,25 @@ public:
   // The album of that name when exactly one exists, else -1.
   static int AlbumIDByName(const QString &AAlbumName);
 
-  // The views' album-name and publisher commands (NewAlbumName or NewPublisher set first) on the tracks they hand
-  // over (file, detail id): after the guard, the tracks' files and rows take the value; the tag commands plug
-  // the writing in (AAlbum: the album name, else the publisher).
-  using TTrackValueCommand = std::function<void(bool AAlbum, const QString &AValue, const QList<QPair<QString, int>> &ATracks)>;
+  // The views' field commands on the tracks they hand over (file, detail id), with the value set first (NewAlbumName,
+  // NewPublisher, Rating, Obscure, Quality, ReleaseType as the tags take them): after the guard, the tracks' files and
+  // rows take the value, rows only for missing files and offline, and the tracks' albums are summed up again; the
+  // tag commands plug the writing in.
+  using TTrackValueCommand =
+      std::function<void(TTagChangeType AType, const QVariant &AValue, const QList<QPair<QString, int>> &ATracks)>;
   void SetTrackValueCommand(TTrackValueCommand ACommand) { FTrackValueCommand = std::move(ACommand); }
-  void InvokeChangeAlbumName(const QList<QPair<QString, int>> &ATracks) { InvokeTrackValue(true, NewAlbumName, ATracks); }
-  void InvokeChangePublisher(const QList<QPair<QString, int>> &ATracks) { InvokeTrackValue(false, NewPublisher, ATracks); }
+  void InvokeChangeAlbumName(const QList<QPair<QString, int>> &ATracks) { InvokeTrackValue(tctAlbum, NewAlbumName, ATracks); }
+  void InvokeChangePublisher(const QList<QPair<QString, int>> &ATracks) { InvokeTrackValue(tctPublisher, NewPublisher, ATracks); }
+  void InvokeRateFiles(const QList<QPair<QString, int>> &ATracks) { InvokeTrackValue(tctRating, int(Rating), ATracks); }
+  void InvokeChangeObscure(const QList<QPair<QString, int>> &ATracks) { InvokeTrackValue(tctObscure, int(Obscure), ATracks); }
+  void InvokeChangeQuality(const QList<QPair<QString, int>> &ATracks) { InvokeTrackValue(tctQuality, int(Quality), ATracks); }
+  void InvokeChangeReleasetype(const QList<QPair<QString, int>> &ATracks)
+  {
+    InvokeTrackValue(tctReleaseType, int(ReleaseType), ATracks);
+  }
+  // Tracks dragged from the active track list onto an artist: after the guard, and not while files are added, the
+  // selected tracks whose files exist take the artist.
+  void DoMoveItemsToArtist(const QString &AArtist);
 
   // Moves the library items (detail ids, comma-separated) to the volume the user picks, after the guard; the views
   // read them again. Without the volume picker the user is told it is not available yet.
@@ -257,7 +279,7 @@ public:
 
 private:
   void Execute(QAction *AAction);
-  void InvokeTrackValue(bool AAlbum, const QString &AValue, const QList<QPair<QString, int>> &ATracks);
+  void InvokeTrackValue(TTagChangeType AType, const QVariant &AValue, const QList<QPair<QString, int>> &ATracks);
 
   // Handlers built in this version.
   void ExitActionExecute();
@@ -275,6 +297,9 @@ private:
   // "View/Manage Attached Pictures...": the now-playing list's own command when it has the focus and entries,
   // otherwise the file-properties window on the selected file's pictures.
   void ViewPicturesActionExecute();
+  // "Properties...": the same on the properties window's first page; nothing selected is told too.
+  void actPropertiesExecute();
+  void OpenFileProperties(const QAction *AAction, const QString &AMode, bool AProperties);
   // "Download album pictures..." / "Download artist pictures...": the picture manager on the albums or artists of
   // what the user has chosen (none: without preselected items); without the plug-in host it says so.
   void PictureManagerActionExecute(bool AArtists);
@@ -290,6 +315,7 @@ private:
   std::function<void()> FCloseMainWindow;
   std::function<void(const QString &, int)> FPlaySubtrack;
   std::function<void(int)> FMoveItemsToAlbum;
+  std::function<void(int, int)> FMoveAlbumToAlbum;
   TPictureFileChooser FPictureFileChooser;
   TRemovePictureQuestion FRemovePictureQuestion;
   TAlbumPictureChoice FAlbumPictureChoice;

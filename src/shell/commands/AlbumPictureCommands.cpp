@@ -655,6 +655,13 @@ void TActionDataModule::RemoveArtistPictures(const QList<int> &AArtistIDs, const
 
 void TActionDataModule::ViewPicturesActionExecute()
 {
+  OpenFileProperties(ViewPicturesAction, QStringLiteral("Pictures"), false);
+}
+
+void TActionDataModule::actPropertiesExecute() { OpenFileProperties(actProperties, QString(), true); }
+
+void TActionDataModule::OpenFileProperties(const QAction *AAction, const QString &AMode, bool AProperties)
+{
   if (!CommandAllowed(true))
     return;
   TToolCommandViews &views = ToolCommandViews();
@@ -662,17 +669,19 @@ void TActionDataModule::ViewPicturesActionExecute()
       views.ExecuteViewAction(TToolCommandView::NowPlaying, QStringLiteral("PropertiesAction")))
     return;
   const QString file = NavigationSources().SelectedFilename();
-  if (file.isEmpty())
+  // "Properties..." tells that nothing is selected as a missing file; the pictures show nothing then.
+  if (file.isEmpty() && !AProperties)
     return;
   if (!QFileInfo(file).isFile()) {
-    MessageDlg(FillTemplate(TTavrinTranslationEngine::GetInstance().ActionDMString(35), {file}), mtError, QMessageBox::Ok);
+    MessageDlg(FillTemplate(TTavrinTranslationEngine::GetInstance().ActionDMString(35), {file}),
+               AProperties ? mtInformation : mtError, QMessageBox::Ok);
     return;
   }
   TToolWindowRequest request;
   request.Files = {file};
-  request.Mode = QStringLiteral("Pictures");
+  request.Mode = AMode;
   request.Owner = FOwner;
-  OpenToolWindow(QStringLiteral("FilePropertiesForm"), request, ViewPicturesAction->text());
+  OpenToolWindow(QStringLiteral("FilePropertiesForm"), request, AAction->text());
 }
 
 void TActionDataModule::PictureManagerActionExecute(bool AArtists)

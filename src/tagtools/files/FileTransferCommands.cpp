@@ -176,13 +176,14 @@ void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder,
       });
 }
 
-void MoveIntoAlbum(int AAlbumID, const QList<QPair<QString, int>> &ATracks)
+// ASources: the albums the tracks come from; none given, those of their rows.
+void MoveIntoAlbum(int AAlbumID, const QList<QPair<QString, int>> &ATracks, const QList<int> &ASources = {})
 {
   auto moved = std::make_shared<QHash<QString, QString>>();
   StartDirectRun(
-      [AAlbumID, ATracks, moved](const TTagUpdateContext &AContext) {
-        QList<int> sources;
-        if (AContext.Module && AContext.Connection)
+      [AAlbumID, ATracks, ASources, moved](const TTagUpdateContext &AContext) {
+        QList<int> sources = ASources;
+        if (sources.isEmpty() && AContext.Module && AContext.Connection)
           for (const auto &track : ATracks)
             if (track.second >= 0)
               if (const int album = AContext.Module->GetAlbumIDFromDetailID(track.second, AContext.Connection);
@@ -397,6 +398,27 @@ void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTav
       return;
     }
     MoveIntoAlbum(AAlbumID, tracks);
+  });
+  // An album dropped on another: all its tracks into that album.
+  AActions.SetMoveAlbumToAlbum([actions](int AAlbumID, int ASourceAlbumID) {
+    if (!actions || AAlbumID == ASourceAlbumID || Refused(*actions, true))
+      return;
+    QList<QPair<QString, int>> tracks;
+    if (auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM()))
+      try {
+        QStringList files;
+        TIntegerList ids;
+        module->GetFileListForAlbum(ASourceAlbumID, files, ids);
+        for (int i = 0; i < files.size() && i < ids.Count(); ++i)
+          tracks.append({files[i], ids[i]});
+      } catch (const std::exception &e) {
+        AddToLog(QStringLiteral("Moving an album's tracks: %1").arg(QString::fromUtf8(e.what())), elError);
+      }
+    if (tracks.isEmpty()) {
+      MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(63), mtInformation, QMessageBox::Ok);
+      return;
+    }
+    MoveIntoAlbum(AAlbumID, tracks, {ASourceAlbumID});
   });
   // "Existing Album (Move)...": the selected tracks into the album the user picks, after the question.
   AActions.SetHandler(AActions.MoveToAlbumAction, [actions] {
