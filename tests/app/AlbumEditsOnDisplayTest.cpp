@@ -64,7 +64,7 @@ TEST_F(AlbumEditsOnDisplayTest, RenameAlbumWritesTheNewNameIntoItsFiles)
   ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: 2 albums")))
       << run->JournalText().right(3000).toStdString();
 
-  // The first album chosen, its pop-up menu opened: Edit (the fifth entry) > Rating (the third of Edit's).
+  // The first album chosen, its pop-up menu opened: Edit (the fifth entry) > Rating (the fourth of Edit's).
   const auto popup = [&] {
     ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("60"),
                      QStringLiteral("190"), QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("click"),
@@ -75,18 +75,18 @@ TEST_F(AlbumEditsOnDisplayTest, RenameAlbumWritesTheNewNameIntoItsFiles)
   ASSERT_NO_FATAL_FAILURE(popup());
   ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
                     QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down"),
-                    QStringLiteral("Right")}));
+                    QStringLiteral("Down"), QStringLiteral("Right")}));
   Picture(QStringLiteral("root"), QStringLiteral("album-edit-rating.png"));
   ASSERT_TRUE(Keys({QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 10000));
 
-  // Album view tools (the ninth entry) > Rename Album... (the fourth of its items).
+  // Album view tools (the tenth entry) > Rename Album... (the fifth of its items).
   ASSERT_NO_FATAL_FAILURE(popup());
   QStringList keys;
-  for (int i = 0; i < 9; ++i)
+  for (int i = 0; i < 10; ++i)
     keys << QStringLiteral("Down");
   keys << QStringLiteral("Right") << QStringLiteral("Down") << QStringLiteral("Down") << QStringLiteral("Down")
-       << QStringLiteral("Return");
+       << QStringLiteral("Down") << QStringLiteral("Return");
   ASSERT_TRUE(Keys(keys));
   const QString dialog = FocusedWindow(*run, QStringLiteral("^Rename Album$"));
   ASSERT_FALSE(dialog.isEmpty()) << WindowNames(*run).toStdString();

@@ -105,6 +105,8 @@ void TAlbumBrowserViewFrame::CreateAndRegister(bool ARegister)
   // Pictures dropped on an album become its picture.
   FTree->viewport()->setAcceptDrops(true);
   FTree->setMouseTracking(true);
+  // The album under the pointer is drawn as hot, with its hover icons.
+  FTree->viewport()->setAttribute(Qt::WA_Hover);
   FTree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   FPopupMenu = new QMenu(this);
   FPopupMenu->setObjectName(QStringLiteral("AlbumTBXPopupMenu"));
