@@ -37,17 +37,8 @@ TEST_F(AlbumCommandsOnDisplayTest, HoverIconsPictureToFolderAndTheRemoveQuestion
     GTEST_SKIP() << "no ffmpeg or identify";
   QTemporaryDir music;
   ASSERT_TRUE(music.isValid());
-  int n = 0;
-  for (const char *album : {"Amber Fields", "Blue Hour"}) {
-    const QString folder = music.filePath(QLatin1String(album));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QImage cover(300, 300, QImage::Format_RGB32);
-    cover.fill(n == 0 ? QColor(220, 40, 30) : QColor(30, 60, 210));
-    ASSERT_TRUE(cover.save(folder + QStringLiteral("/folder.jpg"), "JPEG", 95));
-    ASSERT_NO_FATAL_FAILURE(MakeTone(folder + QStringLiteral("/01 Track.mp3"), 220 * ++n,
-                                     {QStringLiteral("title=Track"), QStringLiteral("album=") + QLatin1String(album),
-                                      QStringLiteral("artist=Generator")}));
-  }
+  QStringList files;
+  ASSERT_NO_FATAL_FAILURE(MakeTwoCoveredAlbums(music.path(), files));
   const QString amber = music.filePath(QStringLiteral("Amber Fields"));
   std::unique_ptr<TProgramRun> run;
   QString window;

@@ -403,7 +403,8 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   edit->setObjectName(QStringLiteral("EditTBXSubmenuItem"));
   QAction *tags = make(edit, "EditAlbumInformationAction", TTavrinTranslationEngine::GetInstance().MiscString(511),
                        [this] { EditAlbumInformationAction(); });
-  tags->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_E), QKeySequence(Qt::Key_F2)});
+  // F2 here; Ctrl+E is the program's own "Tags..." (a second one would make the key ambiguous).
+  tags->setShortcut(QKeySequence(Qt::Key_F2));
   tags->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(tags);
   if (TActionDataModule *actions = TActionDataModule::Instance()) {
