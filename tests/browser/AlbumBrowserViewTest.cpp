@@ -36,11 +36,15 @@
 #include "query/QueryTestLibrary.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
+#include "browser/frame/BrowserItemPainting.h"
+#include "ui/look/ResourceDataModule.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAbstractItemModelTester>
+#include <QStyleOptionViewItem>
+#include <QPainter>
 #include <optional>
 #include <QTemporaryDir>
 #include <QRadioButton>
@@ -1313,6 +1317,48 @@ TEST_P(AlbumBrowser, HoverIconsRunTheirCommandsOnTheAlbumsFiles)
   QTest::mouseClick(viewport, Qt::LeftButton, {}, squares[2].center());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 10000));
   EXPECT_TRUE(told.front().contains(QStringLiteral("Album picture"))) << told.front().toStdString();
+  // Painted: the row under the pointer with its icons against the same row without any; the squares of a 0 place
+  // and of a missing fourth stay as they were, and at 32 pixels nothing changes.
+  TResourceDataModule resources;
+  TResourceDataModule::SetInstance(&resources);
+  const auto noResources = qScopeGuard([] { TResourceDataModule::SetInstance(nullptr); });
+  // Icons of one colour each, whatever the icon theme has: the squares must show exactly them.
+  QImage green(16, 16, QImage::Format_ARGB32), navy(16, 16, QImage::Format_ARGB32);
+  green.fill(QColor(0, 200, 0));
+  navy.fill(QColor(0, 0, 128));
+  resources.SmallPngImageList.Replace(67, green);
+  resources.SmallPngImageList.Replace(72, navy);
+  ASSERT_EQ(*HoverCommandIcon(ahcTagEditor), green);
+  const auto render = [&](const QList<int> &ACommands, int ASize) {
+    TAlbumItemDelegate &delegate = *view->Delegate();
+    delegate.SetPictureSize(ASize);
+    delegate.SetHoverCommands(ACommands);
+    QStyleOptionViewItem option;
+    option.initFrom(viewport);
+    option.widget = view->Tree();
+    option.rect = QRect(0, 0, 300, ASize + 8);
+    option.state |= QStyle::State_MouseOver;
+    QImage image(option.rect.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    delegate.paint(&painter, option, view->Model()->IndexOfAlbum(1));
+    return image;
+  };
+  for (const int p : {64, 96, 128}) {
+    const QImage with = render({ahcTagEditor, 0, ahcDownloadPicture}, p), without = render({}, p);
+    const QList<QRect> at = TAlbumItemDelegate::HoverIconRects(QRect(0, 0, 300, p + 8), p);
+    ASSERT_EQ(at.size(), 4);
+    EXPECT_EQ(with.copy(at[0]), green.convertToFormat(with.format())) << p;
+    EXPECT_EQ(with.copy(at[2]), navy.convertToFormat(with.format())) << p;
+    EXPECT_EQ(with.copy(at[1]), without.copy(at[1])) << p << " a 0 place draws nothing";
+    EXPECT_EQ(with.copy(at[3]), without.copy(at[3])) << p << " nor a missing one";
+    EXPECT_EQ(with.copy(QRect(at[3].right() + 1, 0, 300 - at[3].right() - 1, p + 8)),
+              without.copy(QRect(at[3].right() + 1, 0, 300 - at[3].right() - 1, p + 8)))
+        << "the icons stay in their squares";
+  }
+  EXPECT_EQ(render({ahcTagEditor, ahcTagEditor}, 32), render({}, 32));
+  view->UpdateSettings();
+
   // 32 pixels: no icons.
   view->SetPictureSize(32);
   QTest::mouseMove(viewport, view->Tree()->visualRect(view->Model()->IndexOfAlbum(1)).topLeft() + QPoint(10, 20));
