@@ -29,6 +29,7 @@
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
+#include "database/TavrinDataModule.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "foundation/IntegerList.h"
 #include "foundation/UserFolders.h"
@@ -43,6 +44,8 @@
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAbstractItemModelTester>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QPainter>
 #include <optional>
@@ -1363,6 +1366,49 @@ TEST_P(AlbumBrowser, HoverIconsRunTheirCommandsOnTheAlbumsFiles)
   view->SetPictureSize(32);
   QTest::mouseMove(viewport, view->Tree()->visualRect(view->Model()->IndexOfAlbum(1)).topLeft() + QPoint(10, 20));
   EXPECT_EQ(view->HoverCommandUnderPointer(), ahcUndefined);
+}
+
+// "No Category (Remove)" takes the focused album's own tracks out of every category, after the question, whatever
+// else the track list selects; other albums' tracks stay in theirs.
+TEST_P(AlbumBrowser, CategoryCommandsTakeTheFocusedAlbumsTracks)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblCategories (category_id, category_name) VALUES (1, 'Evening'), (2, 'Rain')"));
+  FCon->Execute(
+      QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id) VALUES (1, '/m/1', 'b.mp3', 1)"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblCategory_x_Detail (category_id, detail_id) SELECT 1, detail_id FROM "
+                               "tblDetail WHERE album_id IN (1, 2)"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblCategory_x_Detail (category_id, detail_id) SELECT 2, detail_id FROM "
+                               "tblDetail WHERE album_id = 1"));
+  TTavrinDataModule data;
+  data.DBEConnection().SetParams(FDb->Params());
+  data.DBEConnection().Open();
+  TThumbnailLoader loader;
+  const auto view = ListedView(loader);
+  view->SetCategoryDataModule([&data] { return &data; });
+  const auto inCategories = [&] {
+    QStringList rows;
+    FCon->ReadRows(QStringLiteral("SELECT c.category_id, d.album_id FROM tblCategory_x_Detail c JOIN tblDetail d ON "
+                                  "d.detail_id = c.detail_id ORDER BY c.category_id, d.album_id"),
+                   {}, [&rows](const TAdoRow &ARow) {
+                     rows << QStringLiteral("%1:%2").arg(ARow.Int64(0)).arg(ARow.Int64(1));
+                     return true;
+                   });
+    return rows;
+  };
+  const QStringList before = inCategories();
+  ASSERT_EQ(before.size(), 5);
+  view->SelectAlbumByID(1, true);
+  const auto answer = [&](QMessageBox::StandardButton AButton) {
+    view->Action(QStringLiteral("RemoveFromCategoryAction"))->trigger();
+    auto *box = view->findChild<QMessageBox *>(QStringLiteral("RemoveFromAllCategoriesQuestion"));
+    ASSERT_NE(box, nullptr);
+    box->button(AButton)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  ASSERT_NO_FATAL_FAILURE(answer(QMessageBox::No));
+  EXPECT_EQ(inCategories(), before);
+  ASSERT_NO_FATAL_FAILURE(answer(QMessageBox::Yes));
+  EXPECT_EQ(inCategories(), QStringList{QStringLiteral("1:2")});
 }
 
 // A new release type moves albums between groups and filters: the list is read again once the files are written.
