@@ -65,6 +65,12 @@ QStringList TExplorerTools::RemoveTracks(const QList<QPair<QString, int>> &ATrac
 
 bool TExplorerTools::ChangeField(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles)
 {
+  return ChangeFieldThen(AType, AValue, AFiles, {});
+}
+
+bool TExplorerTools::ChangeFieldThen(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles,
+                                     std::function<void()> ADone)
+{
   if (AFiles.Count() == 0)
     return false;
   TSelectionJobChecks &jobs = SelectionJobChecks();
@@ -85,6 +91,8 @@ bool TExplorerTools::ChangeField(TTagChangeType AType, const QVariant &AValue, c
   list->AddFrom(AFiles);
   auto *run = new TTagFieldCommand(std::move(list), AValue, AType, TDatabaseConnection::ActiveConnectionParams(), MMDM(),
                                    QApplication::activeWindow());
+  if (ADone)
+    QObject::connect(run, &TTagFieldCommand::Finished, run, [ADone] { ADone(); });
   run->Start();
   return true;
 }

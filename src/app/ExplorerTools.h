@@ -15,6 +15,8 @@ public:
   void ExportPlaylist(const TSQLCondition &AStatement) override;
   QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) override;
   bool ChangeField(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles) override;
+  bool ChangeFieldThen(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles,
+                       std::function<void()> ADone) override;
   void RenameArtist(const QString &AArtist, int AArtistID) override;
   // Through the tag update manager behind the tag progress window; after a new artist or publisher the albums
   // of the files are summed up again.

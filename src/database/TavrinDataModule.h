@@ -219,6 +219,9 @@ public:
   // Moves the listed tracks from one mount point to another: a folder under AOldRoot gets ANewRoot in its
   // place; other folders stay. One transaction.
   void ChangeDriveLetterForItems(const QString &AOldRoot, const QString &ANewRoot, const QString &AInSQL);
+  // The same on a connection of the caller's (a worker's).
+  static void ChangeDriveLetterForItems(TAdoConnection &AConnection, const QString &AOldRoot, const QString &ANewRoot,
+                                        const QString &AInSQL);
   void ChangePathForItem(int ADetailID, const QString &ANewPath, int ANewVolumeID);
   // The same on a connection of the caller's (a worker's).
   static void ChangePathForItem(TAdoConnection &AConnection, int ADetailID, const QString &ANewPath, int ANewVolumeID);

@@ -61,12 +61,18 @@ void RebaseRows(TAdoConnection &ACon, const QString &ASelect, const QVariantList
 void TTavrinDataModule::ChangeDriveLetterForItems(const QString &AOldRoot, const QString &ANewRoot, const QString &AInSQL)
 {
   const TActivity activity(QStringLiteral("Processing... "));
+  ChangeDriveLetterForItems(FConnection, AOldRoot, ANewRoot, AInSQL);
+}
+
+void TTavrinDataModule::ChangeDriveLetterForItems(TAdoConnection &AConnection, const QString &AOldRoot,
+                                                  const QString &ANewRoot, const QString &AInSQL)
+{
   const QStringList pieces = sqlids::Pieces(AInSQL, 100);
   if (pieces.isEmpty())
     return;
-  TAdoTransaction transaction(FConnection);
+  TAdoTransaction transaction(AConnection);
   for (const QString &piece : pieces)
-    RebaseRows(FConnection, QStringLiteral("SELECT detail_id, path FROM tblDetail WHERE detail_id IN (%1)").arg(piece), {},
+    RebaseRows(AConnection, QStringLiteral("SELECT detail_id, path FROM tblDetail WHERE detail_id IN (%1)").arg(piece), {},
                QStringLiteral("UPDATE tblDetail SET path=? WHERE detail_id=?"), AOldRoot, ANewRoot, true);
   transaction.Commit();
 }

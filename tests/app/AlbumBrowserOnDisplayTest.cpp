@@ -95,6 +95,10 @@ TEST_F(AlbumBrowserOnDisplayTest, CoversOfNewAlbumsShowAfterF10)
   ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("60"),
                    QStringLiteral("190"), QStringLiteral("click"), QStringLiteral("1")})
                   .has_value());
+  // The pointer off the album again: the album under it is drawn hot (blended, with its hover icons).
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("640"),
+                   QStringLiteral("560")})
+                  .has_value());
 
   // The content pane as album thumbnails, then as album details, from the View menu: Panes, Content Pane. The
   // album the browser chose shows its cover at 128 pixels there (some 16,000 pixels beside the browser's 9,000).

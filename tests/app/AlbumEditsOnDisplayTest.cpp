@@ -44,18 +44,7 @@ TEST_F(AlbumEditsOnDisplayTest, RenameAlbumWritesTheNewNameIntoItsFiles)
   QTemporaryDir music;
   ASSERT_TRUE(music.isValid());
   QStringList files;
-  int n = 0;
-  for (const char *album : {"Amber Fields", "Blue Hour"}) {
-    const QString folder = music.filePath(QLatin1String(album));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QImage cover(300, 300, QImage::Format_RGB32);
-    cover.fill(n == 0 ? QColor(220, 40, 30) : QColor(30, 60, 210));
-    ASSERT_TRUE(cover.save(folder + QStringLiteral("/folder.jpg"), "JPEG", 95));
-    files << folder + QStringLiteral("/01 Track.mp3");
-    ASSERT_NO_FATAL_FAILURE(MakeTone(files.back(), 220 * ++n,
-                                     {QStringLiteral("title=Track"), QStringLiteral("album=") + QLatin1String(album),
-                                      QStringLiteral("artist=Generator")}));
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeTwoCoveredAlbums(music.path(), files));
   std::unique_ptr<TProgramRun> run;
   QString window;
   StartWithLibraryInView(run, window, music.path(), QStringLiteral("F10"), QStringLiteral("AlbumBrowser"));
@@ -64,7 +53,7 @@ TEST_F(AlbumEditsOnDisplayTest, RenameAlbumWritesTheNewNameIntoItsFiles)
   ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: 2 albums")))
       << run->JournalText().right(3000).toStdString();
 
-  // The first album chosen, its pop-up menu opened: Edit (the fifth entry) > Rating (the third of Edit's).
+  // The first album chosen, its pop-up menu opened: Edit (the fifth entry) > Rating (the fourth of Edit's).
   const auto popup = [&] {
     ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("60"),
                      QStringLiteral("190"), QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("click"),
@@ -75,18 +64,18 @@ TEST_F(AlbumEditsOnDisplayTest, RenameAlbumWritesTheNewNameIntoItsFiles)
   ASSERT_NO_FATAL_FAILURE(popup());
   ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
                     QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down"),
-                    QStringLiteral("Right")}));
+                    QStringLiteral("Down"), QStringLiteral("Right")}));
   Picture(QStringLiteral("root"), QStringLiteral("album-edit-rating.png"));
   ASSERT_TRUE(Keys({QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 10000));
 
-  // Album view tools (the ninth entry) > Rename Album... (the fourth of its items).
+  // Album view tools (the tenth entry) > Rename Album... (the fifth of its items).
   ASSERT_NO_FATAL_FAILURE(popup());
   QStringList keys;
-  for (int i = 0; i < 9; ++i)
+  for (int i = 0; i < 10; ++i)
     keys << QStringLiteral("Down");
   keys << QStringLiteral("Right") << QStringLiteral("Down") << QStringLiteral("Down") << QStringLiteral("Down")
-       << QStringLiteral("Return");
+       << QStringLiteral("Down") << QStringLiteral("Return");
   ASSERT_TRUE(Keys(keys));
   const QString dialog = FocusedWindow(*run, QStringLiteral("^Rename Album$"));
   ASSERT_FALSE(dialog.isEmpty()) << WindowNames(*run).toStdString();

@@ -89,14 +89,14 @@ TEST_F(AlbumPictureTagsOnDisplayTest, SaveToTagsWritesTheAlbumsPictureIntoItsTra
       30000))
       << run->JournalText().right(3000).toStdString();
 
-  // The album's pop-up menu (a right click on its cover), "Album Picture" (the eighth entry, below "Edit", "Tools"
-  // and "Send To"), then up from the submenu's first item to its last, "Save to tags...".
+  // The album's pop-up menu (a right click on its cover), "Album Picture" (the ninth entry, below "Edit", "Tools",
+  // "Send To" and "Download"), then up from the submenu's first item to its last, "Save to tags...".
   const int before = int(VisibleWindows(Display(), *run).size());
   ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("60"),
                    QStringLiteral("190"), QStringLiteral("click"), QStringLiteral("3")})
                   .has_value());
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() > before; }, 10000));
-  QStringList down(8, QStringLiteral("Down"));
+  QStringList down(9, QStringLiteral("Down"));
   ASSERT_TRUE(Keys(down << QStringLiteral("Right")));
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() > before + 1; }, 10000));
   ASSERT_TRUE(Keys({QStringLiteral("Up")}));

@@ -136,6 +136,23 @@ protected:
     QByteArray err;
     ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"), args << AFile, nullptr, &err, 60000), 0) << err.constData();
   }
+  // Two albums by "Generator" in AMusic, "Amber Fields" (a red folder.jpg) and "Blue Hour" (blue), one tone each
+  // ("01 Track.mp3"); AFiles gets the tones.
+  static void MakeTwoCoveredAlbums(const QString &AMusic, QStringList &AFiles)
+  {
+    int n = 0;
+    for (const char *album : {"Amber Fields", "Blue Hour"}) {
+      const QString folder = QDir(AMusic).filePath(QLatin1String(album));
+      ASSERT_TRUE(QDir().mkpath(folder));
+      QImage cover(300, 300, QImage::Format_RGB32);
+      cover.fill(n == 0 ? QColor(220, 40, 30) : QColor(30, 60, 210));
+      ASSERT_TRUE(cover.save(folder + QStringLiteral("/folder.jpg"), "JPEG", 95));
+      AFiles << folder + QStringLiteral("/01 Track.mp3");
+      ASSERT_NO_FATAL_FAILURE(MakeTone(AFiles.back(), 220 * ++n,
+                                       {QStringLiteral("title=Track"), QStringLiteral("album=") + QLatin1String(album),
+                                        QStringLiteral("artist=Generator")}));
+    }
+  }
   // How many pixels of the picture lie near the colour.
   static int PixelsNear(const QImage &image, QColor colour)
   {

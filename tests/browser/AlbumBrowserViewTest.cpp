@@ -29,17 +29,31 @@
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
+#include "database/TavrinDataModule.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "foundation/IntegerList.h"
 #include "foundation/UserFolders.h"
 #include "platform/ado/AdoRow.h"
 #include "query/QueryTestLibrary.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
+#include "browser/frame/BrowserItemPainting.h"
+#include "ui/look/ResourceDataModule.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAbstractItemModelTester>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QPainter>
+#include <optional>
+#include <QTemporaryDir>
+#include <QRadioButton>
+#include <QLabel>
+#include <QDir>
+#include <QCheckBox>
 #include <QAction>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -508,6 +522,10 @@ TEST_P(AlbumBrowser, EditsWriteTheAlbumsFilesThroughTheTagCommands)
   view->RenameAlbum(QStringLiteral("Alpha"));
   view->RenameAlbum(QStringLiteral("Omega"));
   EXPECT_EQ(changes(), QStringList{QStringLiteral("%1 Omega ").arg(int(tctAlbum)) + alpha});
+  // Once written the list was read again, its check boxes with it; the focused album stays.
+  EXPECT_FALSE(view->Model()->AnyChecked());
+  EXPECT_EQ(view->SelectedAlbumID(), 1);
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 2 || AItem.AlbumID == 4; });
   // The publisher: the checked albums, after the question.
   view->ChangePublisher(QStringLiteral("Label"));
   EXPECT_EQ(asked.size(), 2);
@@ -1097,6 +1115,370 @@ TEST_P(AlbumBrowser, LongListShowsItsFirstPageBeforeTheWholeList)
   EXPECT_EQ(arrivals, (QStringList{QStringLiteral("list")}));
   ASSERT_NE(view->GetSelectedItem(), nullptr);
   EXPECT_EQ(view->GetSelectedItem()->AlbumID, focused);
+}
+
+// "Change Drive Letter...": which leading folder of a stored file the new volume takes the place of, so that the
+// file is found there with the rest of its path kept.
+TEST(AlbumBrowserDriveLetter, OldRootIsTheLeadingFolderThatFindsTheFileOnTheNewVolume)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString base = dir.path();
+  const auto touch = [&](const QString &ARelative) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(base + ARelative).path()));
+    QFile f(base + ARelative);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  };
+  touch(QStringLiteral("/new/Music/A/x.mp3"));       // the whole path below the old volume
+  touch(QStringLiteral("/deep/A/y.mp3"));            // only the album's own folder
+  touch(QStringLiteral("/old/Music/A/z.mp3"));       // still where it was
+  const struct
+  {
+    const char *File, *NewRoot, *OldRoot;
+  } cases[] = {
+      {"/old/Music/A/x.mp3", "/new", "/old"},
+      {"/gone/Music/A/x.mp3", "/new", "/gone"},
+      {"/old/Music/A/y.mp3", "/deep", "/old/Music"},
+      {"/old/Music/A/missing.mp3", "/new", nullptr},  // nowhere on the new volume
+      {"/old/Music/A/z.mp3", "/old", nullptr},        // the same place is no move
+  };
+  for (const auto &c : cases) {
+    const QString old = MovedAlbumOldRoot(base + QLatin1String(c.File), base + QLatin1String(c.NewRoot));
+    EXPECT_EQ(old, c.OldRoot ? base + QLatin1String(c.OldRoot) : QString()) << c.File << " onto " << c.NewRoot;
+  }
+  // The root itself as the old volume: a file stored at "/m/1/a.mp3" found under the new volume's "m/1".
+  touch(QStringLiteral("/vol/m/1/a.mp3"));
+  EXPECT_EQ(MovedAlbumOldRoot(QStringLiteral("/m/1/a.mp3"), base + QStringLiteral("/vol")), QStringLiteral("/"));
+}
+
+// The albums' stored folders follow their files onto the volume of the chosen folder; an album whose files are not
+// there is named and keeps its folders.
+TEST_P(AlbumBrowser, ChangeDriveLetterMovesTheAlbumsFoldersOntoTheChosenVolume)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString volume = dir.path() + QStringLiteral("/usb");
+  ASSERT_TRUE(QDir().mkpath(volume + QStringLiteral("/m/1/CD2")));
+  for (const char *file : {"/m/1/a.mp3", "/m/1/CD2/b.mp3"}) {
+    QFile f(volume + QLatin1String(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  FCon->Execute(
+      QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id) VALUES (1, '/m/1/CD2', 'b.mp3', 1)"));
+  TThumbnailLoader loader;
+  const auto view = ListedView(loader);
+  view->SetMountPointsSource([volume] { return QStringList{QStringLiteral("/"), volume}; });
+  QStringList told;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    told << ARequest.Text;
+    return TMessageAnswer{mrYes, false};
+  });
+  const auto restore = qScopeGuard([] { SetMessageInterceptor({}); });
+  view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 1 || AItem.AlbumID == 2; });
+  QSignalSpy changed(view.get(), &TAlbumBrowserViewFrame::DriveLetterChanged);
+  view->ChangeDriveLetter(volume + QStringLiteral("/m"));  // any folder of the volume names it
+  ASSERT_TRUE(changed.count() > 0 || changed.wait(20000));
+  EXPECT_EQ(changed.front().front().toStringList(), QStringList{QStringLiteral("beta")});
+  QStringList paths;
+  FCon->ReadRows(QStringLiteral("SELECT album_id, path FROM tblDetail WHERE album_id IN (1, 2) ORDER BY detail_id"), {},
+                 [&paths](const TAdoRow &ARow) {
+                   paths << QStringLiteral("%1 %2").arg(ARow.Int64(0)).arg(ARow.Text(1));
+                   return true;
+                 });
+  EXPECT_EQ(paths, (QStringList{QStringLiteral("1 %1/m/1").arg(volume), QStringLiteral("2 /m/2"),
+                                QStringLiteral("1 %1/m/1/CD2").arg(volume)}));
+  EXPECT_FALSE(view->Model()->AnyChecked());
+  ASSERT_FALSE(told.isEmpty());
+  EXPECT_TRUE(told.back().contains(QStringLiteral("beta")));
+}
+
+// "Save Album Picture to Album Folder": the stored picture becomes a JPEG inside the album's folder under a safe name
+// (whatever the album is called), never over a file that is there; an album without a picture is told so.
+TEST_P(AlbumBrowser, PictureSavedToTheAlbumFolderUnderASafeNameWithoutOverwriting)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path() + QStringLiteral("/album");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET path = ? WHERE album_id = 1"), {folder});
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumName = '../../x/Al:pha' WHERE Album_ID = 1"));
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const bool overwrite = session.OverwriteExistsingAlbumPictures(), toFolder = session.RenameAlbumPicturesToFolder();
+  session.SetOverwriteExistsingAlbumPictures(false);
+  session.SetRenameAlbumPicturesToFolder(false);
+  QStringList told;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    told << ARequest.Text;
+    return TMessageAnswer{mrOk, false};
+  });
+  const auto restore = qScopeGuard([&] {
+    SetMessageInterceptor({});
+    session.SetOverwriteExistsingAlbumPictures(overwrite);
+    session.SetRenameAlbumPicturesToFolder(toFolder);
+  });
+  TThumbnailLoader loader;
+  const auto view = ListedView(loader);
+  QSignalSpy saved(view.get(), &TAlbumBrowserViewFrame::PicturesSavedToFolder);
+  const auto save = [&](int AAlbum) {
+    saved.clear();
+    view->SelectAlbumByID(AAlbum, true);
+    view->Action(QStringLiteral("SavePicturesToFolderAction"))->trigger();
+    return saved.count() > 0 || saved.wait(20000) ? saved.front().front().toStringList() : QStringList{QStringLiteral("none")};
+  };
+  const QStringList first = save(1);
+  ASSERT_EQ(first.size(), 1);
+  EXPECT_EQ(QFileInfo(first.front()).absolutePath(), QFileInfo(folder).absoluteFilePath()) << first.front().toStdString();
+  EXPECT_TRUE(first.front().endsWith(QStringLiteral(".jpg")));
+  if (HaveProgram(QStringLiteral("identify"))) {
+    QByteArray out;
+    ASSERT_EQ(RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m"), first.front()}, &out), 0);
+    EXPECT_EQ(out.trimmed(), QByteArray("JPEG"));
+  }
+  // Again: a second file beside it, the first one as it was.
+  QFile mark(first.front());
+  ASSERT_TRUE(mark.open(QIODevice::Append));
+  mark.write("mark");
+  mark.close();
+  const qint64 size = QFileInfo(first.front()).size();
+  const QStringList second = save(1);
+  ASSERT_EQ(second.size(), 1);
+  EXPECT_NE(second.front(), first.front());
+  EXPECT_EQ(QFileInfo(second.front()).absolutePath(), QFileInfo(folder).absoluteFilePath());
+  EXPECT_EQ(QFileInfo(first.front()).size(), size) << "the file there was overwritten";
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("album")});
+  // Gamma has no picture: told, nothing asked or written.
+  told.clear();
+  view->SelectAlbumByID(3, true);
+  view->Action(QStringLiteral("SavePicturesToFolderAction"))->trigger();
+  EXPECT_EQ(told, QStringList{TTavrinTranslationEngine::GetInstance().MiscString(342)});
+}
+
+// The hover icons of an album row: the one under the pointer shows the hand cursor and runs its command on release
+// (here "Tags...", the tag editor's spreadsheet on the album's files); none at 32 pixels, none for a 0 place.
+TEST_P(AlbumBrowser, HoverIconsRunTheirCommandsOnTheAlbumsFiles)
+{
+  TRegTavrin &reg = *Glo()->Reg();
+  const QString hover = reg.AlbumBrowserHoverCommands();
+  const int size = reg.PREFS_PICSize();
+  const bool checks = reg.AlbumBrowserShowChecks();
+  reg.SetAlbumBrowserHoverCommands(QStringLiteral("7,x,6"));
+  reg.SetPREFS_PICSize(96);
+  reg.SetAlbumBrowserShowChecks(false);
+  QList<QStringList> opened;
+  RegisterToolWindow(QStringLiteral("SpreadsheetTagger"), [&opened](const TToolWindowRequest &ARequest) {
+    QStringList ids;
+    for (const QVariant &id : ARequest.Argument.toList())
+      ids << id.toString();
+    opened << (QStringList(ARequest.Files) << ids);
+    return false;
+  });
+  QStringList told;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    told << ARequest.Text;
+    return TMessageAnswer{mrOk, false};
+  });
+  const auto restore = qScopeGuard([&] {
+    RegisterToolWindow(QStringLiteral("SpreadsheetTagger"), {});
+    SetMessageInterceptor({});
+    reg.SetAlbumBrowserHoverCommands(hover);
+    reg.SetPREFS_PICSize(size);
+    reg.SetAlbumBrowserShowChecks(checks);
+  });
+  TThumbnailLoader loader;
+  const auto view = ListedView(loader);
+  view->UpdateSettings();
+  view->RefreshAction();
+  const QModelIndex alpha = view->Model()->IndexOfAlbum(1);
+  ASSERT_TRUE(alpha.isValid());
+  const QRect row = view->Tree()->visualRect(alpha);
+  QWidget *viewport = view->Tree()->viewport();
+  // The squares over the picture's lower edge, 17 pixels apart.
+  const QList<QRect> squares = TAlbumItemDelegate::HoverIconRects(row, 96);
+  ASSERT_EQ(squares.size(), 4);
+  const struct
+  {
+    int Square;
+    int Command;
+  } places[] = {{0, ahcTagEditor}, {1, ahcUndefined}, {2, ahcDownloadPicture}, {3, ahcUndefined}};
+  for (const auto &p : places) {
+    QTest::mouseMove(viewport, squares[p.Square].center());
+    EXPECT_EQ(view->HoverCommandUnderPointer(), p.Command) << p.Square;
+    EXPECT_EQ(viewport->cursor().shape(), p.Command ? Qt::PointingHandCursor : Qt::ArrowCursor) << p.Square;
+  }
+  QTest::mouseMove(viewport, row.center() + QPoint(60, 0));
+  EXPECT_EQ(view->HoverCommandUnderPointer(), ahcUndefined);
+  // A click on "Tags...": the album's files with their ids.
+  QTest::mouseMove(viewport, squares[0].center());
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, squares[0].center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 10000));
+  const QString track = FCon->Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = 1")).toString();
+  EXPECT_EQ(opened.front(), (QStringList{QStringLiteral("/m/1/a.mp3"), track}));
+  EXPECT_EQ(view->SelectedAlbumID(), 1);
+  // The download: the window is not there yet, which the command says.
+  QTest::mouseMove(viewport, squares[2].center());
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, squares[2].center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 10000));
+  EXPECT_TRUE(told.front().contains(QStringLiteral("Album picture"))) << told.front().toStdString();
+  // Painted: the row under the pointer with its icons against the same row without any; the squares of a 0 place
+  // and of a missing fourth stay as they were, and at 32 pixels nothing changes.
+  TResourceDataModule resources;
+  TResourceDataModule::SetInstance(&resources);
+  const auto noResources = qScopeGuard([] { TResourceDataModule::SetInstance(nullptr); });
+  // Icons of one colour each, whatever the icon theme has: the squares must show exactly them.
+  QImage green(16, 16, QImage::Format_ARGB32), navy(16, 16, QImage::Format_ARGB32);
+  green.fill(QColor(0, 200, 0));
+  navy.fill(QColor(0, 0, 128));
+  resources.SmallPngImageList.Replace(67, green);
+  resources.SmallPngImageList.Replace(72, navy);
+  ASSERT_EQ(*HoverCommandIcon(ahcTagEditor), green);
+  const auto render = [&](const QList<int> &ACommands, int ASize) {
+    TAlbumItemDelegate &delegate = *view->Delegate();
+    delegate.SetPictureSize(ASize);
+    delegate.SetHoverCommands(ACommands);
+    QStyleOptionViewItem option;
+    option.initFrom(viewport);
+    option.widget = view->Tree();
+    option.rect = QRect(0, 0, 300, ASize + 8);
+    option.state |= QStyle::State_MouseOver;
+    QImage image(option.rect.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    delegate.paint(&painter, option, view->Model()->IndexOfAlbum(1));
+    return image;
+  };
+  for (const int p : {64, 96, 128}) {
+    const QImage with = render({ahcTagEditor, 0, ahcDownloadPicture}, p), without = render({}, p);
+    const QList<QRect> at = TAlbumItemDelegate::HoverIconRects(QRect(0, 0, 300, p + 8), p);
+    ASSERT_EQ(at.size(), 4);
+    EXPECT_EQ(with.copy(at[0]), green.convertToFormat(with.format())) << p;
+    EXPECT_EQ(with.copy(at[2]), navy.convertToFormat(with.format())) << p;
+    EXPECT_EQ(with.copy(at[1]), without.copy(at[1])) << p << " a 0 place draws nothing";
+    EXPECT_EQ(with.copy(at[3]), without.copy(at[3])) << p << " nor a missing one";
+    EXPECT_EQ(with.copy(QRect(at[3].right() + 1, 0, 300 - at[3].right() - 1, p + 8)),
+              without.copy(QRect(at[3].right() + 1, 0, 300 - at[3].right() - 1, p + 8)))
+        << "the icons stay in their squares";
+  }
+  EXPECT_EQ(render({ahcTagEditor, ahcTagEditor}, 32), render({}, 32));
+  view->UpdateSettings();
+
+  // 32 pixels: no icons.
+  view->SetPictureSize(32);
+  QTest::mouseMove(viewport, view->Tree()->visualRect(view->Model()->IndexOfAlbum(1)).topLeft() + QPoint(10, 20));
+  EXPECT_EQ(view->HoverCommandUnderPointer(), ahcUndefined);
+}
+
+// "No Category (Remove)" takes the focused album's own tracks out of every category, after the question, whatever
+// else the track list selects; other albums' tracks stay in theirs.
+TEST_P(AlbumBrowser, CategoryCommandsTakeTheFocusedAlbumsTracks)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblCategories (category_id, category_name) VALUES (1, 'Evening'), (2, 'Rain')"));
+  FCon->Execute(
+      QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id) VALUES (1, '/m/1', 'b.mp3', 1)"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblCategory_x_Detail (category_id, detail_id) SELECT 1, detail_id FROM "
+                               "tblDetail WHERE album_id IN (1, 2)"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblCategory_x_Detail (category_id, detail_id) SELECT 2, detail_id FROM "
+                               "tblDetail WHERE album_id = 1"));
+  TTavrinDataModule data;
+  data.DBEConnection().SetParams(FDb->Params());
+  data.DBEConnection().Open();
+  TThumbnailLoader loader;
+  const auto view = ListedView(loader);
+  view->SetCategoryDataModule([&data] { return &data; });
+  const auto inCategories = [&] {
+    QStringList rows;
+    FCon->ReadRows(QStringLiteral("SELECT c.category_id, d.album_id FROM tblCategory_x_Detail c JOIN tblDetail d ON "
+                                  "d.detail_id = c.detail_id ORDER BY c.category_id, d.album_id"),
+                   {}, [&rows](const TAdoRow &ARow) {
+                     rows << QStringLiteral("%1:%2").arg(ARow.Int64(0)).arg(ARow.Int64(1));
+                     return true;
+                   });
+    return rows;
+  };
+  const QStringList before = inCategories();
+  ASSERT_EQ(before.size(), 5);
+  view->SelectAlbumByID(1, true);
+  const auto answer = [&](QMessageBox::StandardButton AButton) {
+    view->Action(QStringLiteral("RemoveFromCategoryAction"))->trigger();
+    auto *box = view->findChild<QMessageBox *>(QStringLiteral("RemoveFromAllCategoriesQuestion"));
+    ASSERT_NE(box, nullptr);
+    box->button(AButton)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  ASSERT_NO_FATAL_FAILURE(answer(QMessageBox::No));
+  EXPECT_EQ(inCategories(), before);
+  ASSERT_NO_FATAL_FAILURE(answer(QMessageBox::Yes));
+  EXPECT_EQ(inCategories(), QStringList{QStringLiteral("1:2")});
+}
+
+// A new release type moves albums between groups and filters: the list is read again once the files are written.
+TEST_P(AlbumBrowser, ReleaseTypeChangeReadsTheListAgain)
+{
+  TThumbnailLoader loader;
+  const auto view = ListedView(loader);
+  auto recorder = std::make_shared<TFieldChangeRecorder>();
+  TExplorerNodeCommands::SetTools(recorder);
+  const auto restore = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  view->SelectAlbumByID(1, true);
+  // What the tag commands write, done before they say so.
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET Releasetype = 5 WHERE Album_ID = 1"));
+  TAlbumInformationCache::GetInstance().ClearCache();
+  QAction *sampler = view->PopupMenu()->findChild<QAction *>(QStringLiteral("AlbumReleaseTypeTBXSubmenuItem_5"));
+  ASSERT_NE(sampler, nullptr);
+  QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
+  sampler->trigger();
+  ASSERT_TRUE(shown.count() > 0 || shown.wait(10000));
+  ASSERT_EQ(recorder->Changes.size(), 1u);
+  const TDBAlbumItem *item = view->ListedItem(1);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->ReleaseType, 5);
+  EXPECT_EQ(view->SelectedAlbumID(), 1);
+}
+
+// The remove question: the language file's texts (the album's name in the one-album question), the library alone
+// chosen first, and the folder choice only with the files going too (one album only).
+TEST(AlbumRemovalQuestion, TextsAndChoicesFollowTheLanguageFile)
+{
+  TTavrinTranslationEngine::SetInstance(&TestTranslation());
+  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+  const struct
+  {
+    int Count;
+    bool FromComputer, Folder;
+    bool DatabaseOnly, RemoveFolder;
+  } cases[] = {{1, false, true, true, false}, {1, true, true, false, true}, {1, true, false, false, false},
+               {3, true, true, false, false}, {3, false, false, true, false}};
+  for (const auto &c : cases) {
+    QWidget parent;
+    std::optional<TAlbumRemovalChoice> answer;
+    AskAlbumRemoval(&parent, QStringLiteral("Rock & <Roll>"), c.Count,
+                    [&answer](bool AOk, const TAlbumRemovalChoice &AChoice) {
+                      if (AOk)
+                        answer = AChoice;
+                    });
+    auto *form = parent.findChild<QDialog *>(QStringLiteral("RemoveAlbumForm"));
+    ASSERT_NE(form, nullptr);
+    const QString question = form->findChild<QLabel *>(QStringLiteral("QueryLabel"))->text();
+    EXPECT_EQ(question, c.Count == 1 ? FillTemplate(tr.MiscString(74), {QStringLiteral("Rock & <Roll>")})
+                                     : tr.MiscString(85));
+    EXPECT_FALSE(question.isEmpty());
+    auto *databaseOnly = form->findChild<QRadioButton *>(QStringLiteral("DBOnlyRadioButton"));
+    auto *fromComputer = form->findChild<QRadioButton *>(QStringLiteral("FileAndDBRadioButton"));
+    auto *folder = form->findChild<QCheckBox *>(QStringLiteral("OptionCheckBox"));
+    ASSERT_TRUE(databaseOnly && fromComputer && folder);
+    EXPECT_TRUE(databaseOnly->isChecked());
+    EXPECT_FALSE(folder->isEnabled()) << "the folder choice waits for the files' choice";
+    EXPECT_EQ(folder->text(), tr.MiscString(179));
+    EXPECT_EQ(folder->isVisibleTo(form), c.Count == 1);
+    if (c.FromComputer)
+      fromComputer->setChecked(true);
+    if (c.Folder && folder->isEnabled())
+      folder->setChecked(true);
+    form->accept();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->DatabaseOnly, c.DatabaseOnly);
+    EXPECT_EQ(answer->RemoveFolder, c.RemoveFolder) << c.Count << c.FromComputer << c.Folder;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AlbumBrowser, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

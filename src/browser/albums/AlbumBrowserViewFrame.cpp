@@ -54,6 +54,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
@@ -103,6 +105,8 @@ void TAlbumBrowserViewFrame::CreateAndRegister(bool ARegister)
   // Pictures dropped on an album become its picture.
   FTree->viewport()->setAcceptDrops(true);
   FTree->setMouseTracking(true);
+  // The album under the pointer is drawn as hot, with its hover icons.
+  FTree->viewport()->setAttribute(Qt::WA_Hover);
   FTree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   FPopupMenu = new QMenu(this);
   FPopupMenu->setObjectName(QStringLiteral("AlbumTBXPopupMenu"));
@@ -170,6 +174,10 @@ void TAlbumBrowserViewFrame::UpdateSettings()
   loaded.LoadTemplate(reg.PREFS_ActiveAlbumBrowserTemplate(), false);
   FActiveTemplate = loaded.GetData();
   FDelegate->SetTemplate(FActiveTemplate);
+  QList<int> hover;
+  for (const QString &code : reg.AlbumBrowserHoverCommands().split(QLatin1Char(',')))
+    hover << code.trimmed().toInt();
+  FDelegate->SetHoverCommands(hover);
   FDoRebuildList = true;
   SetNeedsRefresh(true);
 }
@@ -219,6 +227,39 @@ bool TAlbumBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
   if (AWatched == FTree->viewport()) {
     switch (AEvent->type()) {
+    case QEvent::MouseMove:
+    case QEvent::Leave: {
+      // The hover icon under the pointer, shown by the hand cursor.
+      int command = ahcUndefined;
+      if (AEvent->type() == QEvent::MouseMove) {
+        const QPoint at = static_cast<QMouseEvent *>(AEvent)->position().toPoint();
+        const QModelIndex index = FTree->indexAt(at);
+        if (index.isValid()) {
+          QStyleOptionViewItem option;
+          option.initFrom(FTree->viewport());
+          option.widget = FTree;
+          option.rect = FTree->visualRect(index);
+          option.state |= QStyle::State_MouseOver;
+          command = FDelegate->HoverCommandAt(option, index, at);
+        }
+      }
+      if (command != FHooverCommandAB) {
+        FHooverCommandAB = command;
+        if (command != ahcUndefined)
+          FTree->viewport()->setCursor(Qt::PointingHandCursor);
+        else
+          FTree->viewport()->unsetCursor();
+      }
+      break;
+    }
+    case QEvent::MouseButtonRelease:
+      if (static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton && FHooverCommandAB != ahcUndefined &&
+          FModel->Item(FTree->indexAt(static_cast<QMouseEvent *>(AEvent)->position().toPoint()))) {
+        // After the release, so that the press has focused the album the command acts on.
+        QMetaObject::invokeMethod(this, [this, command = FHooverCommandAB] { RunHoverCommand(command); },
+                                  Qt::QueuedConnection);
+      }
+      break;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto *drag = static_cast<QDragMoveEvent *>(AEvent);
@@ -360,6 +401,12 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   }
   QMenu *edit = FPopupMenu->addMenu(QStringLiteral("Edit"));
   edit->setObjectName(QStringLiteral("EditTBXSubmenuItem"));
+  QAction *tags = make(edit, "EditAlbumInformationAction", TTavrinTranslationEngine::GetInstance().MiscString(511),
+                       [this] { EditAlbumInformationAction(); });
+  // F2 here; Ctrl+E is the program's own "Tags..." (a second one would make the key ambiguous).
+  tags->setShortcut(QKeySequence(Qt::Key_F2));
+  tags->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(tags);
   if (TActionDataModule *actions = TActionDataModule::Instance()) {
     const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
     for (const auto &[command, caption] : {std::pair{actions->TagEditorAction, tr.MiscString(512)},
@@ -376,26 +423,33 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   make(favourites, "AddToFavouritesAction", QStringLiteral("Add Album"), [this] { SetFavourite(true); });
   make(favourites, "RemoveAlbumFromFavouritesAction", QStringLiteral("Remove Album"), [this] { SetFavourite(false); });
   AddToolsMenu(this, *FPopupMenu);
-  // "Send To": the command module's file commands on the tracks in view.
+  // "Send To": the command module's file commands on the tracks in view; the categories take the album's own tracks,
+  // whatever the track list selects.
   QMenu *sendTo = FPopupMenu->addMenu(QStringLiteral("Send To"));
   sendTo->setObjectName(QStringLiteral("SendToTBXSubmenuItem"));
-  if (TActionDataModule *actions = TActionDataModule::Instance()) {
-    const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
-    const std::initializer_list<std::pair<QAction *, QString>> groups[] = {
-        {{actions->actCopyFiles, {}}, {actions->actMoveFiles, {}}, {actions->RecycleBinListviewAction, {}},
-         {actions->CopyToUserFolderAction, {}}},
-        {{actions->MoveToAlbumAction, {}}},
-        {{actions->AddToCategoryAction, {}}, {actions->RemoveFromCategoryAction, {}}},
-        {{actions->actCDBWizard, tr.MiscString(568)}}};
-    for (const auto &group : groups) {
-      if (!sendTo->isEmpty())
-        sendTo->addSeparator();
-      for (const auto &[command, caption] : group)
-        if (command)
-          sendTo->addAction(MenuCommandProxy(this, command, caption.isEmpty() ? command->text() : caption));
-    }
-  }
-  new TEmptyMenuItem(sendTo);
+  TActionDataModule *actions = TActionDataModule::Instance();
+  const auto proxies = [this, sendTo, actions](std::initializer_list<std::pair<QAction *TActionDataModule::*, QString>> AGroup) {
+    if (!sendTo->isEmpty())
+      sendTo->addSeparator();
+    for (const auto &[member, caption] : AGroup)
+      if (QAction *command = actions ? actions->*member : nullptr)
+        sendTo->addAction(MenuCommandProxy(this, command, caption.isEmpty() ? command->text() : caption));
+  };
+  proxies({{&TActionDataModule::actCopyFiles, {}}, {&TActionDataModule::actMoveFiles, {}},
+           {&TActionDataModule::RecycleBinListviewAction, {}}, {&TActionDataModule::CopyToUserFolderAction, {}}});
+  proxies({{&TActionDataModule::MoveToAlbumAction, {}}});
+  sendTo->addSeparator();
+  make(sendTo, "AddToCategotyAction", QStringLiteral("Category (Add)..."), [this] { CategoryAction(true); });
+  make(sendTo, "RemoveFromCategoryAction", QStringLiteral("No Category (Remove)"), [this] { CategoryAction(false); });
+  proxies({{&TActionDataModule::actCDBWizard, TTavrinTranslationEngine::GetInstance().MiscString(568)}});
+  // "Device": the devices' copy commands, which the program does not have yet; the menu says it has no items.
+  sendTo->addSeparator();
+  QMenu *device = sendTo->addMenu(QStringLiteral("Device"));
+  device->setObjectName(QStringLiteral("DeviceTBXSubmenuItem"));
+  new TEmptyMenuItem(device);
+  QMenu *download = FPopupMenu->addMenu(QStringLiteral("Download"));
+  download->setObjectName(QStringLiteral("DownloadTBXSubmenuItem"));
+  make(download, "DownloadPictureAction", QStringLiteral("Album picture"), [this] { DownloadPictureAction(); });
   QMenu *picture = FPopupMenu->addMenu(QStringLiteral("Album Picture"));
   picture->setObjectName(QStringLiteral("AlbumPictureTBXSubmenuItem"));
   make(picture, "AddPictureAction", QStringLiteral("Add/Update..."), [this] { AddPictureAction(); });
@@ -453,7 +507,11 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
   });
   make(tools, "ClearLoanedAction", QStringLiteral("Not Lent Out"), [this] { ClearLoaned(); });
   tools->addSeparator();
+  make(tools, "SavePicturesToFolderAction", QStringLiteral("Save Album Picture to Album Folder"),
+       [this] { SavePicturesToFolderAction(); });
+  tools->addSeparator();
   make(tools, "ChangeAlbumNameAction", QStringLiteral("Rename Album..."), [this] { RenameAlbumAction(); });
+  make(tools, "ChangeDriveLetterAction", QStringLiteral("Change Drive Letter..."), [this] { ChangeDriveLetterAction(); });
   make(tools, "ChangePublisherAction", QStringLiteral("Change Publisher..."), [this] { ChangePublisherAction(); });
   AddBrowseSearchMenu(*FPopupMenu, QStringLiteral("AlbumViewLinkSubmenuItem"), cnmAlbumView);
   QAction *remove = make(FPopupMenu, "DeleteAlbumAction", QStringLiteral("Remove...."), [this] { DeleteAlbumAction(); });
@@ -485,20 +543,27 @@ void TAlbumBrowserViewFrame::BuildCommandMenus()
         TShell::ExploreFolder(folder);
     }
   });
-  connect(FPopupMenu, &QMenu::aboutToShow, this, [this] {
-    const bool one = GetSelectedItem() != nullptr;
-    Action(QStringLiteral("ChangeAlbumNameAction"))->setEnabled(one);
-    Action(QStringLiteral("ChangePublisherAction"))->setEnabled(one);
-    for (const char *name : {"LoanedAction", "ClearLoanedAction", "BrowseFolderAction", "PlayAlbumAction",
-                             "EnqueueNextAction", "EnqueueAlbumAction", "ReloadPictureAction", "RemovePictureAction",
-                             "DeleteAlbumAction", "LoadPicturesFromFileAction", "ApplyPictureToTagsAction"})
-      Action(QLatin1String(name))->setEnabled(one || FModel->AnyChecked());
-    const TDBAlbumItem *item = GetSelectedItem();
-    const bool original = item && QFileInfo(item->OriginalPicture()).isFile();
-    Action(QStringLiteral("AddPictureAction"))->setEnabled(one);
-    Action(QStringLiteral("ViewOriginalAction"))->setEnabled(original);
-    Action(QStringLiteral("EditOriginalPictureAction"))->setEnabled(original);
-  });
+  connect(FPopupMenu, &QMenu::aboutToShow, this, &TAlbumBrowserViewFrame::UpdateCommandStates);
+}
+
+void TAlbumBrowserViewFrame::UpdateCommandStates()
+{
+  const bool one = GetSelectedItem() != nullptr;
+  Action(QStringLiteral("ChangeAlbumNameAction"))->setEnabled(one);
+  Action(QStringLiteral("ChangePublisherAction"))->setEnabled(one);
+  for (const char *name : {"LoanedAction", "ClearLoanedAction", "BrowseFolderAction", "PlayAlbumAction",
+                           "EnqueueNextAction", "EnqueueAlbumAction", "ReloadPictureAction", "RemovePictureAction",
+                           "DeleteAlbumAction", "LoadPicturesFromFileAction", "ApplyPictureToTagsAction",
+                           "EditAlbumInformationAction", "DownloadPictureAction", "SavePicturesToFolderAction",
+                           "ChangeDriveLetterAction"})
+    Action(QLatin1String(name))->setEnabled(one || FModel->AnyChecked());
+  const TDBAlbumItem *item = GetSelectedItem();
+  const bool original = item && QFileInfo(item->OriginalPicture()).isFile();
+  Action(QStringLiteral("AddPictureAction"))->setEnabled(one);
+  Action(QStringLiteral("AddToCategotyAction"))->setEnabled(one);
+  Action(QStringLiteral("RemoveFromCategoryAction"))->setEnabled(one);
+  Action(QStringLiteral("ViewOriginalAction"))->setEnabled(original);
+  Action(QStringLiteral("EditOriginalPictureAction"))->setEnabled(original);
 }
 
 bool TAlbumBrowserViewFrame::FindAlbum(const QString &AText, bool AForward, bool AFromStart)
@@ -665,22 +730,33 @@ void TAlbumBrowserViewFrame::WriteLoans(const QList<int> &AAlbums, bool ALend, c
     self->RefreshAction();
     Q_EMIT self->LoansWritten();
   };
+  // Many albums are many statements: the worker writes them through a connection of its own.
+  RunOnConnection([AAlbums, ALend, ATo, today](TAdoConnection &ACon) {
+    TAlbumViewDataModule::WriteLoans(ACon, AAlbums, ALend, ATo, today);
+  }, written);
+}
+
+void TAlbumBrowserViewFrame::RunOnConnection(std::function<void(TAdoConnection &)> AWork, std::function<void()> ADone)
+{
   const std::function<TConnectionLease()> &workerConnection = FDataModule->WorkerConnection();
   if (!workerConnection) {
-    TConnectionLease con = FDataModule->Connection();
-    TAlbumViewDataModule::WriteLoans(*con, AAlbums, ALend, ATo, today);
-    written();
+    try {
+      TConnectionLease con = FDataModule->Connection();
+      AWork(*con);
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("TAlbumBrowserViewFrame.RunOnConnection: %1").arg(QString::fromUtf8(e.what())), elError);
+    }
+    ADone();
     return;
   }
-  // Many albums are many statements: the worker writes them through a connection of its own.
-  QThreadPool::globalInstance()->start([openConnection = workerConnection, AAlbums, ALend, ATo, today, written] {
+  QThreadPool::globalInstance()->start([openConnection = workerConnection, AWork, ADone] {
     try {
       TConnectionLease own = openConnection();
-      TAlbumViewDataModule::WriteLoans(*own, AAlbums, ALend, ATo, today);
+      AWork(*own);
     } catch (const std::exception &e) {
-      AddToLog(QStringLiteral("TAlbumBrowserViewFrame.WriteLoans: %1").arg(QString::fromUtf8(e.what())), elError);
+      AddToLog(QStringLiteral("TAlbumBrowserViewFrame.RunOnConnection: %1").arg(QString::fromUtf8(e.what())), elError);
     }
-    QMetaObject::invokeMethod(qApp, written, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(qApp, ADone, Qt::QueuedConnection);
   });
 }
 
@@ -771,7 +847,16 @@ void TAlbumBrowserViewFrame::SetValueExecute(TTrackValue AKind, int ATag)
   AlbumFiles(albums, files);
   if (files.Count() == 0)
     return;
-  if (!WriteTrackValue(AKind, ATag, files) && actions)
+  // A new release type moves the albums to other groups and other filters: the list is read again once written.
+  std::function<void()> written;
+  if (AKind == tvReleaseType)
+    written = [self = QPointer<TAlbumBrowserViewFrame>(this)] {
+      if (self) {
+        self->FDoRebuildList = true;
+        self->RefreshAction();
+      }
+    };
+  if (!WriteTrackValue(AKind, ATag, files, std::move(written)) && actions)
     actions->ShowNotAvailable(actions->SetRatingAction);
 }
 
@@ -786,14 +871,21 @@ bool AcceptedAlbumText(const QString &AText)
   return false;
 }
 
-// One field of the files written through the tag commands; "not available" when the program has none.
-void ChangeAlbumField(TTagChangeType AField, const QString &AValue, const TToolFileList &AFiles)
+// One field of the files written through the tag commands, then the view's list read again; "not available" when
+// the program has none.
+void ChangeAlbumField(TTagChangeType AField, const QString &AValue, const TToolFileList &AFiles,
+                      TAlbumBrowserViewFrame *AView)
 {
   if (AFiles.Count() == 0)
     return;
   IExplorerTools *tools = TExplorerNodeCommands::Tools();
   if (tools) {
-    tools->ChangeField(AField, AValue, AFiles);
+    tools->ChangeFieldThen(AField, AValue, AFiles, [view = QPointer<TAlbumBrowserViewFrame>(AView)] {
+      if (view) {
+        view->SetRebuildList(true);
+        view->RefreshAction();
+      }
+    });
     return;
   }
   if (TActionDataModule *actions = TActionDataModule::Instance())
@@ -826,7 +918,7 @@ void TAlbumBrowserViewFrame::RenameAlbum(const QString &AName)
   // The focused album alone, also with albums checked.
   TToolFileList files;
   AlbumFiles({item->AlbumID}, files);
-  ChangeAlbumField(tctAlbum, AName, files);
+  ChangeAlbumField(tctAlbum, AName, files, this);
 }
 
 void TAlbumBrowserViewFrame::ChangePublisherAction()
@@ -853,7 +945,7 @@ void TAlbumBrowserViewFrame::ChangePublisher(const QString &APublisher)
     return;
   TToolFileList files;
   AlbumFiles(albums, files);
-  ChangeAlbumField(tctPublisher, APublisher, files);
+  ChangeAlbumField(tctPublisher, APublisher, files, this);
 }
 
 void TAlbumBrowserViewFrame::ClearLoaned()
@@ -1543,7 +1635,8 @@ void TAlbumBrowserViewFrame::DeleteAlbumAction()
   if (FRemoveAlbumQuestion)
     FRemoveAlbumQuestion(int(albums.size()), answered);
   else
-    AskAlbumRemoval(this, int(albums.size()), answered);
+    AskAlbumRemoval(this, ListedItem(albums.front()) ? ListedItem(albums.front())->Album : QString(),
+                    int(albums.size()), answered);
 }
 
 // ---- the program's module and the factory

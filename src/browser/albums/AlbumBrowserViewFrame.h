@@ -35,6 +35,8 @@ class TAlbumViewDataModule;
 class TDBAlbumItem;
 class TAlbumFilterFrame;
 class TAlbumHintWindow;
+class TAdoConnection;
+class TTavrinDataModule;
 class TThumbnailLoader;
 
 // The tree of the album browser: incremental search over the template's active field.
@@ -182,6 +184,33 @@ public:
   // The filter applied again without the track list following the view change.
   void ReapplyFilter();
 
+  // ---- the album's files handed to other windows, and their place on the disk (AlbumBrowserCommands.cpp)
+  // "Tags...": the tag editor's spreadsheet on the files of the checked albums, or of the focused one.
+  void EditAlbumInformationAction();
+  // "Album picture": the picture download window on the checked albums, or the focused one; the covers are read
+  // again when it says it stored any.
+  void DownloadPictureAction();
+  // "Category (Add)..." / "No Category (Remove)": the focused album's tracks join the category the user chooses,
+  // or leave every category after the question.
+  void CategoryAction(bool AAdd);
+  // The program's library module the category commands write through (replaceable by the tests).
+  void SetCategoryDataModule(std::function<TTavrinDataModule *()> AModule) { FCategoryData = std::move(AModule); }
+  // "Save Album Picture to Album Folder": the picture the user chooses (the original file or the one in the library)
+  // copied into each album's folder under the album's picture name; a file there stays unless the settings say
+  // pictures are overwritten (the copy then takes a free name). Copies on a worker; PicturesSavedToFolder after.
+  void SavePicturesToFolderAction();
+  // "Change Drive Letter...": the album's files were moved to another volume. The folder the user chooses names the
+  // volume (its mount point); each album's stored folders move there, the rest of each path kept, when its files
+  // are found there; an album whose files are not is named and left as it was. DriveLetterChanged after.
+  void ChangeDriveLetterAction();
+  void ChangeDriveLetter(const QString &AChosenFolder);
+  // The mount points the chosen folder is looked up in (the system's by default; the tests give their own).
+  void SetMountPointsSource(std::function<QStringList()> ASource) { FMountPoints = std::move(ASource); }
+  // Runs the command of a hover icon (the setting's number; 0 runs nothing).
+  void RunHoverCommand(int ACommand);
+  // The hover command under the pointer, ahcUndefined when none.
+  int HoverCommandUnderPointer() const { return FHooverCommandAB; }
+
   // "Remove....", the Delete key: the focused album, or the checked ones, after the question; refused while
   // files are being added. The removal runs on a worker; the list is read again afterwards (the next album, else
   // the one before, focused) and files that could not go are named.
@@ -207,6 +236,11 @@ Q_SIGNALS:
   void PictureCommandDone(int AAlbumID);
   // A removal ended; ANotTrashed names the files that stayed.
   void AlbumsRemoved(const QStringList &ANotTrashed);
+  // The pictures of "Save Album Picture to Album Folder" are placed (APlaced: the files made; AFailed: the albums
+  // whose picture could not be).
+  void PicturesSavedToFolder(const QStringList &APlaced, const QStringList &AFailed);
+  // A drive-letter change is written; ANotFound names the albums whose files were not found on the chosen volume.
+  void DriveLetterChanged(const QStringList &ANotFound);
 
 private:
   void ShowAlbumList(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems, TAlbumTree ATree,
@@ -218,6 +252,11 @@ private:
   void ShowFirstPage(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems);
   void HandOver(const QModelIndex &AIndex);
   void BuildCommandMenus();
+  // Which commands the focused and the checked albums allow (as the menu opens, before a hover icon runs one).
+  void UpdateCommandStates();
+  // AWork on the module's worker connection when it has one (ADone then on the main thread), else at once.
+  void RunOnConnection(std::function<void(TAdoConnection &)> AWork, std::function<void()> ADone);
+  void SavePicturesToFolder(const QList<int> &AAlbums, int AChoice);
 
   TAlbumViewDataModule *FDataModule;
   std::vector<std::unique_ptr<TDBAlbumItem>> FFirstPage;  // in view until the whole list is in
@@ -240,6 +279,9 @@ private:
   int FListGeneration = 0;
   std::array<int, 3> FReselect{-1, -1, -1};
   TRemoveAlbumQuestion FRemoveAlbumQuestion;
+  std::function<TTavrinDataModule *()> FCategoryData;
+  std::function<QStringList()> FMountPoints;
+  int FHooverCommandAB = 0;
   bool FDeleting = false;  // the focused album and its neighbours, reselected after a read
 };
 
@@ -260,6 +302,11 @@ void EnqueueBrowserTracks(const QAction *ACommand, TAlbumEnqueueKind AKind,
 // was stored and the file that holds it now.
 bool DropAlbumPicture(TActionDataModule::TAlbumPictureRequest ARequest, const QMimeData &AData,
                       TActionDataModule::TAlbumPictureDone ADone);
+
+// When an album's files moved to another volume: the leading folder of AFirstFile (one of the album's files, as the
+// library has it) that ANewRoot takes the place of so that the file is found there, the rest of its path kept (the
+// shortest such folder, so that the most of the path stays); empty when none does. Reads the disk.
+QString MovedAlbumOldRoot(const QString &AFirstFile, const QString &ANewRoot);
 
 // The program's album view data module (made on first use, main thread).
 TAlbumViewDataModule &ProgramAlbumViewDataModule();

@@ -2,6 +2,7 @@
 
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/frame/BrowserItemPainting.h"
+#include "core/global/Z9DataTypes.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/pictures/TavrinImageCacheController.h"
@@ -37,6 +38,42 @@ QList<int> TAlbumItemDelegate::FieldLineTops(int APicSize)
   if (APicSize == 128)
     tops << 83 << 96;
   return tops;
+}
+
+QList<QRect> TAlbumItemDelegate::HoverIconRects(const QRect &AContent, int APicSize)
+{
+  QList<QRect> rects;
+  if (APicSize < 64)
+    return rects;
+  const int left = AContent.left() + 4 + (APicSize == 128 ? 30 : APicSize == 96 ? 14 : 0);
+  const int top = AContent.top() + 4 + APicSize - 18;
+  for (int i = 0; i < 4; ++i)
+    rects << QRect(left + 17 * i, top, 16, 16);
+  return rects;
+}
+
+int TAlbumItemDelegate::HoverCommandAt(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex,
+                                       const QPoint &APoint) const
+{
+  if (FPicSize < 64 || AIndex.data(TAlbumTreeModel::KindRole).toInt() != TAlbumTreeModel::kAlbum)
+    return ahcUndefined;
+  QStyleOptionViewItem option = AOption;
+  initStyleOption(&option, AIndex);
+  const QList<QRect> rects = HoverIconRects(BrowserItemContentRect(option), FPicSize);
+  for (int i = 0; i < rects.size(); ++i)
+    if (rects[i].contains(APoint)) {
+      const int command = FHoverCommands.value(i, ahcUndefined);
+      return command > ahcUndefined && command <= ahcMPEGAnalyzer ? command : ahcUndefined;
+    }
+  return ahcUndefined;
+}
+
+void TAlbumItemDelegate::PaintHoverIcons(QPainter &APainter, const QRect &AContent) const
+{
+  const QList<QRect> rects = HoverIconRects(AContent, FPicSize);
+  for (int i = 0; i < rects.size() && i < FHoverCommands.size(); ++i)
+    if (const QImage *icon = HoverCommandIcon(FHoverCommands[i]))
+      APainter.drawImage(rects[i].topLeft(), *icon);
 }
 
 QSize TAlbumItemDelegate::sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const
@@ -135,6 +172,8 @@ void TAlbumItemDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &A
                item->GetFieldValueByType(field));
   }
   APainter->restore();
+  if (option.state & QStyle::State_MouseOver)
+    PaintHoverIcons(*APainter, content);
 }
 
 } // namespace tavrin

@@ -32,8 +32,22 @@ public:
   // The tops of the field lines 2 to 8 at a picture size (the lines drawn, in order).
   static QList<int> FieldLineTops(int APicSize);
 
+  // The hover commands (the setting's numbers, at most four used): their icons drawn over the picture of the album
+  // under the pointer, from 64 pixels on.
+  void SetHoverCommands(const QList<int> &ACommands) { FHoverCommands = ACommands; }
+  const QList<int> &HoverCommands() const { return FHoverCommands; }
+  // The squares of the four hover icons of an album row's content rectangle: 16 x 16, 17 pixels apart, over the
+  // picture's lower edge (none below 64 pixels).
+  static QList<QRect> HoverIconRects(const QRect &AContent, int APicSize);
+  // The hover command under APoint of an album row (AOption: the view's option with the row's rectangle);
+  // ahcUndefined for none, a group row or a picture size below 64.
+  int HoverCommandAt(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex, const QPoint &APoint) const;
+
 private:
+  void PaintHoverIcons(QPainter &APainter, const QRect &AContent) const;
+
   TThumbnailLoader &FLoader;
+  QList<int> FHoverCommands;
   int FPicSize = 96;
   QImage FEmptyAlbum;
   TAlbumBrowserTemplateRecord FTemplate = TAlbumBrowserTemplateRecord::Defaults();

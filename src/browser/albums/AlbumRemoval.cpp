@@ -4,6 +4,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/shell/Shell.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPair>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
@@ -70,30 +73,48 @@ void RemoveEmptyFolderChain(const QString &AFolder)
   }
 }
 
-void AskAlbumRemoval(QWidget *AParent, int ACount, std::function<void(bool, const TAlbumRemovalChoice &)> AAnswer)
+void AskAlbumRemoval(QWidget *AParent, const QString &AAlbumName, int ACount,
+                     std::function<void(bool, const TAlbumRemovalChoice &)> AAnswer)
 {
+  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   auto *form = new QDialog(AParent);
   form->setObjectName(QStringLiteral("RemoveAlbumForm"));
-  form->setWindowTitle(ACount > 1 ? QStringLiteral("Remove %1 Albums").arg(ACount) : QStringLiteral("Remove Album"));
+  form->setWindowTitle(QStringLiteral("Remove Items"));
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->setWindowModality(Qt::WindowModal);
   auto *layout = new QVBoxLayout(form);
-  auto *question = new QLabel(QStringLiteral("Remove the chosen albums from the library?"), form);
-  question->setObjectName(QStringLiteral("QuestionLabel"));
+  auto *question = new QLabel(ACount > 1 ? tr.MiscString(85) : FillTemplate(tr.MiscString(74), {AAlbumName}), form);
+  question->setObjectName(QStringLiteral("QueryLabel"));
+  question->setTextFormat(Qt::PlainText);
+  question->setWordWrap(true);
   layout->addWidget(question);
-  auto *databaseOnly = new QCheckBox(QStringLiteral("Remove from the library only (keep the files)"), form);
-  databaseOnly->setObjectName(QStringLiteral("DatabaseOnlyCheckBox"));
+  auto *databaseOnly = new QRadioButton(QStringLiteral("Remove items from library only"), form);
+  databaseOnly->setObjectName(QStringLiteral("DBOnlyRadioButton"));
+  databaseOnly->setChecked(true);
   layout->addWidget(databaseOnly);
-  auto *folder = new QCheckBox(QStringLiteral("Also remove the album folder's extra files and the folders left empty"), form);
-  folder->setObjectName(QStringLiteral("RemoveFolderCheckBox"));
+  auto *fromComputer = new QRadioButton(QStringLiteral("Remove items from the library and from the computer"), form);
+  fromComputer->setObjectName(QStringLiteral("FileAndDBRadioButton"));
+  layout->addWidget(fromComputer);
+  // The folder's extra files and the emptied folders: one album only, and only with its files going too.
+  auto *folder = new QCheckBox(tr.MiscString(179), form);
+  folder->setObjectName(QStringLiteral("OptionCheckBox"));
+  folder->setVisible(ACount == 1);
+  folder->setEnabled(false);
+  QObject::connect(fromComputer, &QRadioButton::toggled, folder, [folder](bool AOn) {
+    folder->setEnabled(AOn);
+    if (!AOn)
+      folder->setChecked(false);
+  });
   layout->addWidget(folder);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, form);
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
   QObject::connect(buttons, &QDialogButtonBox::accepted, form, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, form, &QDialog::reject);
   layout->addWidget(buttons);
   TranslateComponents(form);
-  QObject::connect(form, &QDialog::finished, form, [databaseOnly, folder, AAnswer](int AResult) {
-    AAnswer(AResult == QDialog::Accepted, TAlbumRemovalChoice{databaseOnly->isChecked(), folder->isChecked()});
+  QObject::connect(form, &QDialog::finished, form, [databaseOnly, folder, ACount, AAnswer](int AResult) {
+    AAnswer(AResult == QDialog::Accepted,
+            TAlbumRemovalChoice{databaseOnly->isChecked(), ACount == 1 && folder->isEnabled() && folder->isChecked()});
   });
   form->open();
 }

@@ -6,6 +6,7 @@
 // and the folders left empty are removed upwards, never past the root of the folder's volume.
 
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -38,8 +39,10 @@ TAlbumRemovalResult RemoveAlbumsFromLibrary(const QList<int> &AAlbumIDs, const T
 // something and never removes the root of the folder's volume.
 void RemoveEmptyFolderChain(const QString &AFolder);
 
-// The question before a removal of ACount albums, opened without an event loop of its own; AAnswer hears OK and
-// the choices.
-void AskAlbumRemoval(QWidget *AParent, int ACount, std::function<void(bool AOk, const TAlbumRemovalChoice &)> AAnswer);
+// The question before a removal of ACount albums (one: AAlbumName, asked with the folder choice), opened without an
+// event loop of its own; AAnswer hears OK and the choices. The library alone is chosen first; the folder choice
+// follows the choice of the files too.
+void AskAlbumRemoval(QWidget *AParent, const QString &AAlbumName, int ACount,
+                     std::function<void(bool AOk, const TAlbumRemovalChoice &)> AAnswer);
 
 } // namespace tavrin

@@ -114,10 +114,7 @@ QList<QRect> TArtistItemDelegate::HoverIconRects(const QRect &AContent, int APic
 
 const QImage *TArtistItemDelegate::HoverIcon(int ACode)
 {
-  // The small pictures of the commands: play, next, add to the end, add picture, view, download, tag editor,
-  // advanced tag editor, rename, file name to tag, analyser.
-  static const int kIcons[] = {-1, 1, 4, 433, 6, 152, 72, 67, 147, 213, 88, 143};
-  return ACode > 0 && ACode < int(std::size(kIcons)) ? SmallBrowserIcon(kIcons[ACode]) : nullptr;
+  return HoverCommandIcon(ACode);
 }
 
 bool TArtistItemDelegate::editorEvent(QEvent *AEvent, QAbstractItemModel *AModel, const QStyleOptionViewItem &AOption,

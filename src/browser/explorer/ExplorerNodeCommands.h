@@ -60,6 +60,16 @@ public:
     (void)AType, (void)AValue, (void)AFiles;
     return false;
   }
+  // The same; ADone runs on the main thread once the files and rows are written (never when nothing started).
+  virtual bool ChangeFieldThen(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles,
+                               std::function<void()> ADone)
+  {
+    if (!ChangeField(AType, AValue, AFiles))
+      return false;
+    if (ADone)
+      ADone();
+    return true;
+  }
   // "Rename Artist": the new name asked for, then the artist renamed in every track that has it alone.
   virtual void RenameArtist(const QString &AArtist, int AArtistID) { (void)AArtist, (void)AArtistID; }
   // Tracks dropped on an album: the files outside the album's folder move into it (MoveTracksToAlbum), then

@@ -8,6 +8,8 @@
 #include <QStyleOptionViewItem>
 #include <QWidget>
 
+#include <iterator>
+
 namespace tavrin {
 
 QRect PaintBrowserItemBackground(QPainter &APainter, QStyleOptionViewItem &AOption)
@@ -123,6 +125,14 @@ const QImage *SmallBrowserIcon(int AIndex)
     return nullptr;
   const QImage &image = resources->SmallPngImageList.At(AIndex);
   return image.isNull() ? nullptr : &image;
+}
+
+const QImage *HoverCommandIcon(int ACommand)
+{
+  // Play, next, add to the end, add picture, view, download, tag editor, advanced tag editor, rename, file name
+  // to tag, analyser.
+  static const int kIcons[] = {-1, 1, 4, 433, 6, 152, 72, 67, 147, 213, 88, 143};
+  return ACommand > 0 && ACommand < int(std::size(kIcons)) ? SmallBrowserIcon(kIcons[ACommand]) : nullptr;
 }
 
 const QImage *ReleaseTypeBrowserIcon(int AReleaseType)

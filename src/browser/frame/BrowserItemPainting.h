@@ -41,5 +41,8 @@ void PaintBrowserHint(QPainter &APainter, const QWidget &AWidget, const QImage &
 // The picture of the shared small list (16 x 16), nullptr when there is none.
 const QImage *SmallBrowserIcon(int AIndex);
 const QImage *ReleaseTypeBrowserIcon(int AReleaseType);
+// The small picture of a hover command (1 Enqueue and Play ... 11 the analyser, as the browsers' hover-command
+// settings number them); nullptr for 0 and unknown numbers.
+const QImage *HoverCommandIcon(int ACommand);
 
 } // namespace tavrin

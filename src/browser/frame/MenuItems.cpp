@@ -130,19 +130,20 @@ QList<QMenu *> AddTrackValueMenus(QMenu *AEdit, const QString &APrefix,
   return menus;
 }
 
-bool WriteTrackValue(TTrackValue AKind, int ATag, const TToolFileList &AFiles)
+bool WriteTrackValue(TTrackValue AKind, int ATag, const TToolFileList &AFiles, std::function<void()> ADone)
 {
   IExplorerTools *tools = TExplorerNodeCommands::Tools();
   if (!tools)
     return false;
+  TTagChangeType field = tctRating;
+  int value = ATag;
   switch (AKind) {
-  case tvRating: tools->ChangeField(tctRating, int(TQWJClassHelper::UpsizeRating(uint8_t(ATag))), AFiles); break;
-  case tvReleaseType:
-    tools->ChangeField(tctReleaseType, int(TZ9GlobalNames::GetReleaseTypeByImageIndex(ATag)), AFiles);
-    break;
-  case tvQuality: tools->ChangeField(tctQuality, ATag, AFiles); break;
-  case tvPopularity: tools->ChangeField(tctObscure, int(TQWJClassHelper::UpsizeObscure(uint8_t(ATag))), AFiles); break;
+  case tvRating: value = int(TQWJClassHelper::UpsizeRating(uint8_t(ATag))); break;
+  case tvReleaseType: field = tctReleaseType, value = int(TZ9GlobalNames::GetReleaseTypeByImageIndex(ATag)); break;
+  case tvQuality: field = tctQuality; break;
+  case tvPopularity: field = tctObscure, value = int(TQWJClassHelper::UpsizeObscure(uint8_t(ATag))); break;
   }
+  tools->ChangeFieldThen(field, value, AFiles, std::move(ADone));
   return true;
 }
 

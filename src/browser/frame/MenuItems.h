@@ -74,8 +74,9 @@ QList<QMenu *> AddTrackValueMenus(QMenu *AEdit, const QString &APrefix,
                                   const std::function<void(TTrackValue, int)> &AChosen);
 // A value of those menus written into the files' tags and library rows through the program's tag commands (the
 // rating and popularity on the stored scale, the release type by its picture number, behind the tag progress
-// window); false when the program has no tag commands. A file a running job holds starts nothing.
-bool WriteTrackValue(TTrackValue AKind, int ATag, const TToolFileList &AFiles);
+// window); false when the program has no tag commands. A file a running job holds starts nothing. ADone runs once
+// the files and rows are written.
+bool WriteTrackValue(TTrackValue AKind, int ATag, const TToolFileList &AFiles, std::function<void()> ADone = {});
 
 // A browser's "Tools" menu of the command module's tools (rename files, burn, "Convert to", analyse), the
 // command module's commands as they stand; answers it.

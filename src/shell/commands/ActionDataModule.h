@@ -196,6 +196,8 @@ public:
   // Asks which picture to write (the original offered only when AOriginalExists); aptUndefined is a cancel.
   using TAlbumPictureChoice = std::function<void(bool AOriginalExists, std::function<void(TAlbumPictureType)>)>;
   void SetAlbumPictureChoice(TAlbumPictureChoice AChoice) { FAlbumPictureChoice = std::move(AChoice); }
+  // Asks it (AForFolder: for saving into the album's folder, else for the tags), without an event loop of its own.
+  void ChooseAlbumPictureType(bool AOriginalExists, bool AForFolder, std::function<void(TAlbumPictureType)> AAnswer);
   // Writes the album's picture as front cover into the selected files (through actApplyFrontCover): an album
   // without a stored picture says so; the stored picture is first written as a JPEG file of its own in the
   // private temporary folder.

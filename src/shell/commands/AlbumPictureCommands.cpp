@@ -119,12 +119,13 @@ QList<QVariantList> PictureQueryRows(const QString &ASql, const QVariantList &AV
 }
 
 // Which picture to write into the tags: a box of its own that does not wait.
-void AskAlbumPictureType(QWidget *AParent, bool AOriginalExists,
+void AskAlbumPictureType(QWidget *AParent, bool AOriginalExists, bool AForFolder,
                          std::function<void(TActionDataModule::TAlbumPictureType)> AAnswer)
 {
   auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Album Picture"),
-                              QStringLiteral("Which picture should be written into the tags?"), QMessageBox::Cancel,
-                              AParent);
+                              AForFolder ? QStringLiteral("Which picture should be saved to the album folder?")
+                                         : QStringLiteral("Which picture should be written into the tags?"),
+                              QMessageBox::Cancel, AParent);
   box->setObjectName(QStringLiteral("SelectAlbumPictureForm"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   QPushButton *original = nullptr;
@@ -208,10 +209,16 @@ void TActionDataModule::ChooseTagPictures(bool AArtist, const QList<int> &AIDs,
   // One item: its original is offered when its file is there; several: the originals are offered.
   const bool originalExists =
       AIDs.size() > 1 || (!items[0].Original.isEmpty() && QFileInfo(items[0].Original).isFile());
+  ChooseAlbumPictureType(originalExists, false, chosen);
+}
+
+void TActionDataModule::ChooseAlbumPictureType(bool AOriginalExists, bool AForFolder,
+                                               std::function<void(TAlbumPictureType)> AAnswer)
+{
   if (FAlbumPictureChoice)
-    FAlbumPictureChoice(originalExists, chosen);
+    FAlbumPictureChoice(AOriginalExists, std::move(AAnswer));
   else
-    AskAlbumPictureType(FOwner, originalExists, chosen);
+    AskAlbumPictureType(FOwner, AOriginalExists, AForFolder, std::move(AAnswer));
 }
 
 void TActionDataModule::SaveAlbumPictureToTags(int AAlbumID)
