@@ -367,7 +367,14 @@ TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
   SetAlbumBrowserEnqueue([&enqueued](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind) { enqueued.push_back(AIDs); });
   const QRect beatles = view->Tree()->visualRect(model.IndexOfArtist(3));
   const QRect icon = TArtistItemDelegate::HoverIconRects(beatles, 96).front();
-  QTest::mouseClick(view->Tree()->viewport(), Qt::LeftButton, {}, icon.center());
+  // The tile under the pointer is drawn hot, with its icons; without hover events on the viewport it never was.
+  QWidget *viewport = view->Tree()->viewport();
+  QTest::mouseMove(viewport, QPoint(viewport->width() - 2, viewport->height() - 2));
+  QCoreApplication::processEvents();
+  const QImage cold = viewport->grab(beatles).toImage();
+  QTest::mouseMove(viewport, beatles.center());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return viewport->grab(beatles).toImage() != cold; }, 2000));
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, icon.center());
   SetAlbumBrowserEnqueue(nullptr);
   ASSERT_EQ(enqueued.size(), 4u);
   EXPECT_EQ(enqueued.back(), tracks(3, 0, 1));
