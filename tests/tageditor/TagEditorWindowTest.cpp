@@ -451,6 +451,50 @@ print(str(t['TDRC']) if 'TDRC' in t else '')
   EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('\n')).toStdString();
 }
 
+// An edited MP3 without Lyrics3 gets a Lyrics3 cache only while the window saves Lyrics3 tags; its ID3v2 cache
+// holds the tagging time (as mutagen reads it) only while it is asked for and the tags are not kept to true
+// ID3v2.3, which has no such frame.
+TEST_F(TagEditorWindow, Lyrics3AndTheTaggingTimeGoIntoTheCachesOnlyAsTheOptionsSay)
+{
+  const auto restore = qScopeGuard([] {
+    Glo()->Reg()->SetDTE_SaveL32(false);
+    Glo()->Reg()->SetPREFS_TrueID323(false);
+    Glo()->Reg()->SetPREFS_SaveTDTG(false);
+  });
+  struct Case
+  {
+    const char *Name;
+    bool SaveLyrics3, TrueID323, SaveTaggingTime;
+    bool Lyrics3Cache, TaggingTime;
+  } cases[] = {
+      {"defaults", false, false, false, false, false},
+      {"Lyrics3 saved", true, false, false, true, false},
+      {"tagging time", false, false, true, false, true},
+      {"tagging time, true ID3v2.3", false, true, true, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Glo()->Reg()->SetDTE_SaveL32(c.SaveLyrics3);
+    Glo()->Reg()->SetPREFS_TrueID323(c.TrueID323);
+    Glo()->Reg()->SetPREFS_SaveTDTG(c.SaveTaggingTime);
+    auto w = Open({File("tone.mp3"), File("tone.flac")});
+    Combo(*w, "TITL")->SetEditText(QStringLiteral("Edited"));
+    w->Next();
+    TToolFileList &list = w->FileList();
+    ASSERT_TRUE(list.GetModified(0));
+    EXPECT_EQ(QFileInfo::exists(list.GetLyrics3CacheFilename(0)), c.Lyrics3Cache);
+    QByteArray out, err;
+    ASSERT_EQ(RunProgram(SystemPython(),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nprint('TDTG' in ID3(sys.argv[1]))"),
+                          list.GetID3v2CacheFilename(0)},
+                         &out, &err),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(out.trimmed(), c.TaggingTime ? QByteArray("True") : QByteArray("False"));
+  }
+}
+
 TEST_F(TagEditorWindow, AFailedCacheWriteLeavesNoFlagAndNoPartialCache)
 {
   auto w = Open({File("tone.mp3"), File("tone.flac")});
