@@ -451,6 +451,32 @@ print(str(t['TDRC']) if 'TDRC' in t else '')
   EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('\n')).toStdString();
 }
 
+// The fields follow the tag kinds of each file shown: the day and month beside the year only for ID3v2, the
+// year for every format, the user-defined text commands only for MPEG files.
+TEST_F(TagEditorWindow, FieldsAreEnabledByTheTagKindsOfTheFileShown)
+{
+  auto w = Open({File("tone.mp3"), File("tone.flac"), File("tone.m4a")});
+  const TSpinContainer *date = nullptr;
+  for (const auto &c : w->EditPage()->Containers())
+    if (auto *spin = dynamic_cast<const TSpinContainer *>(c.get()); spin && spin->MonthControl)
+      date = spin;
+  ASSERT_NE(date, nullptr) << "the template holds a date";
+  struct Case
+  {
+    const char *File;
+    bool DayAndMonth, TextCommands;
+  } cases[] = {{"tone.mp3", true, true}, {"tone.flac", false, false}, {"tone.m4a", false, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.File);
+    ASSERT_EQ(QFileInfo(w->FileList().GetFilename(w->CurrentFileIndex())).fileName(), QLatin1String(c.File));
+    EXPECT_TRUE(date->Control->cEnabled());
+    EXPECT_EQ(date->MonthControl->cEnabled(), c.DayAndMonth);
+    EXPECT_EQ(w->EditPage()->AddTXXXAction->isEnabled(), c.TextCommands);
+    if (&c != &cases[2])
+      w->Next();
+  }
+}
+
 // An edited MP3 without Lyrics3 gets a Lyrics3 cache only while the window saves Lyrics3 tags; its ID3v2 cache
 // holds the tagging time (as mutagen reads it) only while it is asked for and the tags are not kept to true
 // ID3v2.3, which has no such frame.
