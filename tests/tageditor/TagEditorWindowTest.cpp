@@ -451,6 +451,20 @@ print(str(t['TDRC']) if 'TDRC' in t else '')
   EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('\n')).toStdString();
 }
 
+// Each file is a step titled by its place; a file whose name part is blank is named by its place too.
+TEST_F(TagEditorWindow, EachFileIsAStepNamedByItsFileOrItsPlace)
+{
+  TTagEditorWizardDialog w(nullptr, {});
+  w.AddFileCallback(FDir + QStringLiteral("/  "), 1);
+  w.AddFileCallback(File("tone.mp3"), 2);
+  ASSERT_TRUE(w.InitSteps());
+  ASSERT_EQ(w.NumberOfSteps(), 2);
+  EXPECT_TRUE(w.Step(0).FTitle.contains(QStringLiteral("1 of 2"))) << w.Step(0).FTitle.toStdString();
+  EXPECT_TRUE(w.Step(0).FSubTitle.contains(QStringLiteral("Untitled Track 1"))) << w.Step(0).FSubTitle.toStdString();
+  EXPECT_TRUE(w.Step(1).FTitle.contains(QStringLiteral("2 of 2"))) << w.Step(1).FTitle.toStdString();
+  EXPECT_TRUE(w.Step(1).FSubTitle.contains(QStringLiteral("tone.mp3"))) << w.Step(1).FSubTitle.toStdString();
+}
+
 // The fields follow the tag kinds of each file shown: the day and month beside the year only for ID3v2, the
 // year for every format, the user-defined text commands only for MPEG files.
 TEST_F(TagEditorWindow, FieldsAreEnabledByTheTagKindsOfTheFileShown)
