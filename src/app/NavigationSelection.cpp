@@ -130,6 +130,11 @@ public:
     const auto *files = ProgramView<TFBFileList>(BrowserViewNames::FBFileList);
     return files ? files->BrowsingPath() : QString();
   }
+  QString FileBrowserSelectedFilename() const override
+  {
+    const auto *files = ProgramView<TFBFileList>(BrowserViewNames::FBFileList);
+    return files ? files->SelectedFilename() : QString();
+  }
   // The thumbnails' first selected album as a track of that album.
   std::optional<TKVXTrack> ThumbnailSelectedTrack() const override
   {

@@ -6,6 +6,7 @@
 #include "core/global/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
 
+#include <QSet>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -201,6 +202,20 @@ void TNowPlayingList::UpdateRatingByFilename(const QString &AFilename, uint8_t A
   for (auto &e : FEntryList)
     if (e->Filename == AFilename)
       e->Rating = ARating;
+}
+
+int TNowPlayingList::SetRatingOfFiles(const QStringList &AFilenames, uint8_t ARating)
+{
+  QSet<QString> files;
+  for (const QString &file : AFilenames)
+    files.insert(file.toCaseFolded());
+  int count = 0;
+  for (auto &e : FEntryList)
+    if (files.contains(e->Filename.toCaseFolded())) {
+      e->Rating = ARating;
+      ++count;
+    }
+  return count;
 }
 
 void TNowPlayingList::UpdateGenreByFilename(const QString &AFilename, const QString &AGenre)

@@ -100,6 +100,8 @@ public:
   void DeleteItemByIndexID(const QString &AID);
   void SyncActiveIndex(const TPLSEntryItem *AItem);
   void UpdateRatingByFilename(const QString &AFilename, uint8_t ARating);
+  // Every entry whose file is one of the list (letter case ignored) takes the rating; the number of entries.
+  int SetRatingOfFiles(const QStringList &AFilenames, uint8_t ARating);
   void UpdateGenreByFilename(const QString &AFilename, const QString &AGenre);
   // Entries of a moved file (old path to new path) name its new path; the count of entries changed.
   int RenameFiles(const QHash<QString, QString> &AOldToNew);

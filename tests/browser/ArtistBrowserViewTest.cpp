@@ -31,6 +31,7 @@
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "query/QueryTestLibrary.h"
+#include "shell/commands/ActionDataModule.h"
 #include "tracklists/database/DatabaseTrackListSQL.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
@@ -50,6 +51,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -139,8 +141,8 @@ protected:
   qint64 AddTrack(int AArtistID, int AAlbumID, int AReleaseType)
   {
     FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id, current_track, "
-                                 "ReleaseType) VALUES (1, '/music', ?, ?, ?, ?)"),
-                  {QStringLiteral("%1.mp3").arg(++FTrack), AAlbumID, FTrack, AReleaseType});
+                                 "ReleaseType) VALUES (1, ?, ?, ?, ?, ?)"),
+                  {FMusicDir.path(), QStringLiteral("%1.mp3").arg(++FTrack), AAlbumID, FTrack, AReleaseType});
     const qint64 detail = FCon->LastInsertId();
     FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) "
                                  "VALUES (?, ?, '', 0)"),
@@ -178,6 +180,8 @@ protected:
   std::map<int, QList<qint64>> FTracks;
   std::atomic<int> FOpenedOnMain{0};
   int FTrack = 0;
+  // The tracks' folder (empty: a test makes the files it needs on disc).
+  QTemporaryDir FMusicDir;
 };
 
 TEST_P(ArtistBrowserView, GroupedListHandsEachNodeKindOver)
@@ -511,18 +515,43 @@ TEST_P(ArtistBrowserView, ValuesAndDroppedTracksGoToTheArtistsFiles)
   EXPECT_EQ(recorder->Changes[2].IDs, FTracks[1] + FTracks[2] + FTracks[4] + FTracks[3]);
   view->SelectArtists(TArtistBrowserFrame::asNone);
 
-  // Tracks dragged onto Björk's tile take her name; a file the library does not hold is left out, and a drop
-  // beside the tiles changes nothing.
-  const QString abcFile = QStringLiteral("/music/") +
-      FCon->Scalar(QStringLiteral("SELECT filename FROM tblDetail WHERE Detail_ID = ?"), {FTracks[2][0]}).toString();
+  // Tracks dragged onto Björk's tile take her name through the command module's drop; a file the library does not
+  // hold, or one gone from the disc, is left out, a drop beside the tiles changes nothing, and while files are
+  // added the drop is refused with its message.
+  TActionDataModule actions(view.get());
+  TActionDataModule::SetInstance(&actions);
+  const auto noActions = qScopeGuard([] {
+    TActionDataModule::SetInstance(nullptr);
+    TTavrinSession::GetInstance()->SetAddingFiles(false);
+  });
+  actions.SetTrackValueCommand([&](TTagChangeType AType, const QVariant &AValue, const QList<QPair<QString, int>> &ATracks) {
+    QList<qint64> ids;
+    for (const auto &track : ATracks)
+      ids << track.second;
+    recorder->Changes.push_back({AType, AValue, ids});
+  });
+  const auto fileOf = [&](qint64 AID) {
+    return FMusicDir.path() + QLatin1Char('/') +
+           FCon->Scalar(QStringLiteral("SELECT filename FROM tblDetail WHERE Detail_ID = ?"), {AID}).toString();
+  };
+  const QString abcFile = fileOf(FTracks[2][0]), goneFile = fileOf(FTracks[3][0]);
+  QFile made(abcFile);
+  ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+  made.close();
   const QRect bjork = view->Tree()->visualRect(model.IndexOfArtist(4));
-  EXPECT_TRUE(view->DropTracks(bjork.center(), {abcFile, QStringLiteral("/elsewhere/x.mp3")}));
+  asked.clear();
+  EXPECT_TRUE(view->DropTracks(bjork.center(), {abcFile, goneFile, QStringLiteral("/elsewhere/x.mp3")}));
   ASSERT_EQ(recorder->Changes.size(), 4u);
   EXPECT_EQ(recorder->Changes[3].Type, tctArtist);
   EXPECT_EQ(recorder->Changes[3].Value.toString(), QStringLiteral("Bj\u00f6rk"));
   EXPECT_EQ(recorder->Changes[3].IDs, FTracks[2]);
   EXPECT_FALSE(view->DropTracks(QPoint(5, view->Tree()->viewport()->height() - 2), {abcFile}));
   EXPECT_FALSE(view->DropTracks(bjork.center(), {QStringLiteral("/elsewhere/x.mp3")}));
+  EXPECT_FALSE(view->DropTracks(bjork.center(), {goneFile}));
+  EXPECT_TRUE(asked.isEmpty());
+  TTavrinSession::GetInstance()->SetAddingFiles(true);
+  EXPECT_FALSE(view->DropTracks(bjork.center(), {abcFile}));
+  EXPECT_EQ(asked, QStringList{TTavrinTranslationEngine::GetInstance().ActionDMString(4)});
   EXPECT_EQ(recorder->Changes.size(), 4u);
 }
 

@@ -419,6 +419,33 @@ TEST_P(NowPlayingView, ItsOwnItemsChangedBroadcastDoesNotRebuildItsRows)
   EXPECT_EQ(View->Model()->rowCount(), 4);
 }
 
+// Files just rated elsewhere: their entries, the letter case of the names aside, take the rating the session
+// holds meanwhile; the others keep theirs, and with no rating held nothing changes.
+TEST_P(NowPlayingView, RatedFilesTakeTheHeldRating)
+{
+  Fill(3);
+  Make();
+  Queue().AddEntry(-1, Music + QStringLiteral("/e0.mp3"), 60, {}, QStringLiteral("again"), 51, -1, {}, {}, 0, 0, 0, {}, {});
+  const QString rated = (Music + QStringLiteral("/E0.MP3\n")) + Music + QStringLiteral("/e2.mp3\n");
+  struct Case
+  {
+    const char *Name;
+    int Held;
+    QList<int> Ratings;
+  } cases[] = {{"nothing held", -1, {0, 0, 0, 51}}, {"held", 204, {204, 0, 204, 204}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Session.SetStoredActivePlaylistRating(c.Held);
+    View->OnTavrinEvent(plRefreshRatings, rated, nullptr);
+    QList<int> ratings;
+    for (int i = 0; i < Queue().EntryCount(); ++i)
+      ratings << Queue().GetEntry(i)->Rating;
+    EXPECT_EQ(ratings, c.Ratings);
+  }
+  EXPECT_EQ(View->Model()->index(0, 0).data(TNowPlayingModel::RatingRole).toInt(), 204) << "the rows read the entries";
+  Session.SetStoredActivePlaylistRating(-1);
+}
+
 TEST_P(NowPlayingView, CommandsFollowTheSelection)
 {
   Fill(5);

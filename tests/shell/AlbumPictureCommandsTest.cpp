@@ -14,9 +14,11 @@
 #include "platform_ado/AdoTestEngines.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
+#include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QTest>
 
@@ -630,8 +632,29 @@ TEST_F(AlbumPictureCommandsTest, SeveralAlbumsGiveTheirOwnPicturesToTheTagsAfter
 // One file selected in the lists, as the navigation sources tell it.
 struct TOneFileSelected : TNavigationSources
 {
-  QString File;
+  QString File, FileBrowserFile, AlbumDetailsFile;
   QString SelectedFilename() const override { return File; }
+  QString FileBrowserSelectedFilename() const override { return FileBrowserFile; }
+  std::optional<TKVXTrack> AlbumDetailsSelectedTrack() const override
+  {
+    if (AlbumDetailsFile.isEmpty())
+      return std::nullopt;
+    TKVXTrack track;
+    const QFileInfo file(AlbumDetailsFile);
+    track.SetPath(file.path() + QLatin1Char('/'));
+    track.SetFileName(file.fileName());
+    return track;
+  }
+};
+
+// The view that holds the focus, as the tool commands ask it.
+struct TPropertiesViews : TToolCommandViews
+{
+  bool FileBrowser = false, AlbumDetails = false;
+  bool MusicBrowserShown() const override { return false; }
+  bool NowPlayingFocused() const override { return false; }
+  bool FileBrowserActive() const override { return FileBrowser; }
+  bool AlbumDetailsActive() const override { return AlbumDetails; }
 };
 
 // "View/Manage Attached Pictures...": a file that is gone says so, an existing one opens the properties window on
@@ -642,7 +665,7 @@ TEST_F(AlbumPictureCommandsTest, AttachedPicturesOpenTheSelectedFilesPropertiesO
   TOneFileSelected *selected = sources.get();
   SetNavigationSources(std::move(sources));
   QList<TToolWindowRequest> opened;
-  RegisterToolWindow(QStringLiteral("FilePropertiesForm"), [&](const TToolWindowRequest &ARequest) {
+  RegisterToolWindow(QStringLiteral("FileProperties"), [&](const TToolWindowRequest &ARequest) {
     opened << ARequest;
     return false;
   });
@@ -667,42 +690,58 @@ TEST_F(AlbumPictureCommandsTest, AttachedPicturesOpenTheSelectedFilesPropertiesO
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0].Files, QStringList{there});
   EXPECT_EQ(opened[0].Mode, QStringLiteral("Pictures"));
-  RegisterToolWindow(QStringLiteral("FilePropertiesForm"), {});
+  RegisterToolWindow(QStringLiteral("FileProperties"), {});
   SetNavigationSources(nullptr);
 }
 
-// "Properties..." opens the properties window on the selected existing file's first page, and says it is not
-// available while the program has no properties window; a file that is gone, or none selected, says so.
+// "Properties..." opens the properties window's first page on the file browser's, the album details' or else the
+// library list's selected file, and says it is not available while the program has no properties window. A file
+// of the file browser or the album details that is gone says so; one of the library list, or none, shows nothing.
 TEST_F(AlbumPictureCommandsTest, PropertiesOpenTheSelectedFilesPropertiesWindow)
 {
   auto sources = std::make_unique<TOneFileSelected>();
   TOneFileSelected *selected = sources.get();
   SetNavigationSources(std::move(sources));
-  const QString there = FDir + QStringLiteral("/props.mp3");
+  auto views = std::make_unique<TPropertiesViews>();
+  TPropertiesViews *focus = views.get();
+  SetToolCommandViews(std::move(views));
+  const QString there = FDir + QStringLiteral("/props.mp3"), gone = FDir + QStringLiteral("/gone.mp3");
   WriteAll(there, "ID3");
+  const QString goneText = FillTemplate(TTavrinTranslationEngine::GetInstance().ActionDMString(35), {gone});
   QList<TToolWindowRequest> opened;
+  enum TFrom { fList, fFileBrowser, fAlbumDetails };
   struct Case
   {
     const char *Name;
+    TFrom From;
     QString File;
     bool Registered;
-    QString Message; // the last message shown, empty for none
+    QString Message; // the first message shown, empty for none
     int Opened;
   } cases[] = {
-      {"nothing selected", QString(), true, FillTemplate(TTavrinTranslationEngine::GetInstance().ActionDMString(35), {QString()}), 0},
-      {"gone", FDir + QStringLiteral("/gone.mp3"), true,
-       FillTemplate(TTavrinTranslationEngine::GetInstance().ActionDMString(35), {FDir + QStringLiteral("/gone.mp3")}), 0},
-      {"there", there, true, QString(), 1},
-      {"no properties window", there, false, TActionDataModule::NotAvailableText(Actions->actProperties->text()), 0},
+      {"library list, nothing selected", fList, QString(), true, QString(), 0},
+      {"library list, gone", fList, gone, true, QString(), 0},
+      {"library list, there", fList, there, true, QString(), 1},
+      {"no properties window", fList, there, false, TActionDataModule::NotAvailableText(Actions->actProperties->text()), 0},
+      {"file browser, gone", fFileBrowser, gone, true, goneText, 0},
+      {"file browser, there", fFileBrowser, there, true, QString(), 1},
+      {"file browser, nothing selected", fFileBrowser, QString(), true, QString(), 0},
+      {"album details, gone", fAlbumDetails, gone, true, goneText, 0},
+      {"album details, there", fAlbumDetails, there, true, QString(), 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
-    RegisterToolWindow(QStringLiteral("FilePropertiesForm"), c.Registered ? TToolWindowOpener([&](const TToolWindowRequest &ARequest) {
-                                                              opened << ARequest;
-                                                              return false;
-                                                            })
-                                                                          : TToolWindowOpener());
-    selected->File = c.File;
+    RegisterToolWindow(QStringLiteral("FileProperties"), c.Registered ? TToolWindowOpener([&](const TToolWindowRequest &ARequest) {
+                                                          opened << ARequest;
+                                                          return false;
+                                                        })
+                                                                      : TToolWindowOpener());
+    focus->FileBrowser = c.From == fFileBrowser;
+    focus->AlbumDetails = c.From == fAlbumDetails;
+    // The other lists hold a file that must not be taken.
+    selected->File = c.From == fList ? c.File : gone;
+    selected->FileBrowserFile = c.From == fFileBrowser ? c.File : gone;
+    selected->AlbumDetailsFile = c.From == fAlbumDetails ? c.File : gone;
     Messages.clear();
     opened.clear();
     Actions->actProperties->trigger();
@@ -714,7 +753,8 @@ TEST_F(AlbumPictureCommandsTest, PropertiesOpenTheSelectedFilesPropertiesWindow)
       EXPECT_TRUE(opened[0].Mode.isEmpty());
     }
   }
-  RegisterToolWindow(QStringLiteral("FilePropertiesForm"), {});
+  RegisterToolWindow(QStringLiteral("FileProperties"), {});
+  SetToolCommandViews(nullptr);
   SetNavigationSources(nullptr);
 }
 
@@ -758,6 +798,43 @@ TEST_F(AlbumPictureCommandsTest, TracksDroppedOnAnArtistTakeItWhenTheirFilesExis
   EXPECT_EQ(type, tctArtist);
   EXPECT_EQ(value.toString(), QStringLiteral("Guest"));
   Actions->SetSelectedToolFiles({});
+  Actions->SetTrackValueCommand({});
+}
+
+// A rating reaches the tag commands with the tracks, and the lists hear once of the rated files (one per line)
+// while the session holds the rating; the other values are not announced so.
+TEST_F(AlbumPictureCommandsTest, ARatingTellsTheListsWhichFilesTookIt)
+{
+  struct RatingRecorder : ITavrinEventListener
+  {
+    QStringList Values;
+    QList<int> Held;
+    QString ListenerUniqueID() const override { return QStringLiteral("rating-broadcast-recorder"); }
+    void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &AValue, QObject *) override
+    {
+      if (AEvent != plRefreshRatings)
+        return;
+      Values << AValue.toString();
+      Held << TTavrinSession::GetInstance()->StoredActivePlaylistRating();
+    }
+  } heard;
+  BrowserEventManager().RegisterListener(&heard);
+  QList<TTagChangeType> handed;
+  Actions->SetTrackValueCommand([&](TTagChangeType AType, const QVariant &, const QList<QPair<QString, int>> &) {
+    handed << AType;
+  });
+  const QList<QPair<QString, int>> tracks{{QStringLiteral("/m/a.mp3"), 1}, {QStringLiteral("/m/b.flac"), 2},
+                                          {QStringLiteral("/m/gone.ogg"), 3}};
+  Actions->Rating = 204;
+  Actions->InvokeRateFiles(tracks);
+  Actions->Quality = 3;
+  Actions->InvokeChangeQuality(tracks);
+  Actions->InvokeRateFiles({});
+  EXPECT_EQ(handed, (QList<TTagChangeType>{tctRating, tctQuality}));
+  EXPECT_EQ(heard.Values, QStringList{QStringLiteral("/m/a.mp3\n/m/b.flac\n/m/gone.ogg")});
+  EXPECT_EQ(heard.Held, QList<int>{204});
+  EXPECT_EQ(TTavrinSession::GetInstance()->StoredActivePlaylistRating(), -1);
+  BrowserEventManager().UnregisterListener(heard.ListenerUniqueID());
   Actions->SetTrackValueCommand({});
 }
 

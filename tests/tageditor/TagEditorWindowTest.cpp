@@ -451,6 +451,90 @@ print(str(t['TDRC']) if 'TDRC' in t else '')
   EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('\n')).toStdString();
 }
 
+// Each file is a step titled by its place; a file whose name part is blank is named by its place too.
+TEST_F(TagEditorWindow, EachFileIsAStepNamedByItsFileOrItsPlace)
+{
+  TTagEditorWizardDialog w(nullptr, {});
+  w.AddFileCallback(FDir + QStringLiteral("/  "), 1);
+  w.AddFileCallback(File("tone.mp3"), 2);
+  ASSERT_TRUE(w.InitSteps());
+  ASSERT_EQ(w.NumberOfSteps(), 2);
+  EXPECT_TRUE(w.Step(0).FTitle.contains(QStringLiteral("1 of 2"))) << w.Step(0).FTitle.toStdString();
+  EXPECT_TRUE(w.Step(0).FSubTitle.contains(QStringLiteral("Untitled Track 1"))) << w.Step(0).FSubTitle.toStdString();
+  EXPECT_TRUE(w.Step(1).FTitle.contains(QStringLiteral("2 of 2"))) << w.Step(1).FTitle.toStdString();
+  EXPECT_TRUE(w.Step(1).FSubTitle.contains(QStringLiteral("tone.mp3"))) << w.Step(1).FSubTitle.toStdString();
+}
+
+// The fields follow the tag kinds of each file shown: the day and month beside the year only for ID3v2, the
+// year for every format, the user-defined text commands only for MPEG files.
+TEST_F(TagEditorWindow, FieldsAreEnabledByTheTagKindsOfTheFileShown)
+{
+  auto w = Open({File("tone.mp3"), File("tone.flac"), File("tone.m4a")});
+  const TSpinContainer *date = nullptr;
+  for (const auto &c : w->EditPage()->Containers())
+    if (auto *spin = dynamic_cast<const TSpinContainer *>(c.get()); spin && spin->MonthControl)
+      date = spin;
+  ASSERT_NE(date, nullptr) << "the template holds a date";
+  struct Case
+  {
+    const char *File;
+    bool DayAndMonth, TextCommands;
+  } cases[] = {{"tone.mp3", true, true}, {"tone.flac", false, false}, {"tone.m4a", false, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.File);
+    ASSERT_EQ(QFileInfo(w->FileList().GetFilename(w->CurrentFileIndex())).fileName(), QLatin1String(c.File));
+    EXPECT_TRUE(date->Control->cEnabled());
+    EXPECT_EQ(date->MonthControl->cEnabled(), c.DayAndMonth);
+    EXPECT_EQ(w->EditPage()->AddTXXXAction->isEnabled(), c.TextCommands);
+    if (&c != &cases[2])
+      w->Next();
+  }
+}
+
+// An edited MP3 without Lyrics3 gets a Lyrics3 cache only while the window saves Lyrics3 tags; its ID3v2 cache
+// holds the tagging time (as mutagen reads it) only while it is asked for and the tags are not kept to true
+// ID3v2.3, which has no such frame.
+TEST_F(TagEditorWindow, Lyrics3AndTheTaggingTimeGoIntoTheCachesOnlyAsTheOptionsSay)
+{
+  const auto restore = qScopeGuard([] {
+    Glo()->Reg()->SetDTE_SaveL32(false);
+    Glo()->Reg()->SetPREFS_TrueID323(false);
+    Glo()->Reg()->SetPREFS_SaveTDTG(false);
+  });
+  struct Case
+  {
+    const char *Name;
+    bool SaveLyrics3, TrueID323, SaveTaggingTime;
+    bool Lyrics3Cache, TaggingTime;
+  } cases[] = {
+      {"defaults", false, false, false, false, false},
+      {"Lyrics3 saved", true, false, false, true, false},
+      {"tagging time", false, false, true, false, true},
+      {"tagging time, true ID3v2.3", false, true, true, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Glo()->Reg()->SetDTE_SaveL32(c.SaveLyrics3);
+    Glo()->Reg()->SetPREFS_TrueID323(c.TrueID323);
+    Glo()->Reg()->SetPREFS_SaveTDTG(c.SaveTaggingTime);
+    auto w = Open({File("tone.mp3"), File("tone.flac")});
+    Combo(*w, "TITL")->SetEditText(QStringLiteral("Edited"));
+    w->Next();
+    TToolFileList &list = w->FileList();
+    ASSERT_TRUE(list.GetModified(0));
+    EXPECT_EQ(QFileInfo::exists(list.GetLyrics3CacheFilename(0)), c.Lyrics3Cache);
+    QByteArray out, err;
+    ASSERT_EQ(RunProgram(SystemPython(),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nprint('TDTG' in ID3(sys.argv[1]))"),
+                          list.GetID3v2CacheFilename(0)},
+                         &out, &err),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(out.trimmed(), c.TaggingTime ? QByteArray("True") : QByteArray("False"));
+  }
+}
+
 TEST_F(TagEditorWindow, AFailedCacheWriteLeavesNoFlagAndNoPartialCache)
 {
   auto w = Open({File("tone.mp3"), File("tone.flac")});

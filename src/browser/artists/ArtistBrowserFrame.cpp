@@ -1103,14 +1103,11 @@ bool TArtistBrowserFrame::DropTracks(const QPoint &AViewportPoint, const QString
   const QModelIndex at = FTree->indexAt(AViewportPoint);
   const TArtistNodeData *node = FModel->Node(at);
   const TArtistDBItem *artist = FModel->Artist(at);
-  IExplorerTools *tools = TExplorerNodeCommands::Tools();
-  if (!node || node->Kind != ankArtist || !artist || AFiles.isEmpty() || !tools)
-    return false;
   TActionDataModule *actions = TActionDataModule::Instance();
-  if (actions && !actions->CommandAllowed(false))
+  if (!node || node->Kind != ankArtist || !artist || AFiles.isEmpty() || !actions)
     return false;
   // The dragged tracks are the library's: their ids come with their names.
-  TToolFileList files;
+  QList<QPair<QString, int>> tracks;
   try {
     TConnectionLease con = FDataModule->Connection();
     for (const QString &file : AFiles) {
@@ -1119,13 +1116,14 @@ bool TArtistBrowserFrame::DropTracks(const QPoint &AViewportPoint, const QString
                                      "Parent_Detail_ID IS NULL"),
                       {paths::FolderOf(file), paths::NameOf(file)});
       if (id.isValid() && !id.isNull())
-        files.AddFile(file, id.toInt(), false);
+        tracks.append({file, id.toInt()});
     }
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("TArtistBrowserFrame.DropTracks: %1").arg(QString::fromUtf8(e.what())), elError);
     return false;
   }
-  return files.Count() > 0 && tools->ChangeField(tctArtist, artist->ArtistName, files);
+  // The command module's own drop: refused while files are added, only files on disc take the artist.
+  return !tracks.isEmpty() && actions->DoMoveItemsToArtist(artist->ArtistName, tracks);
 }
 
 // ---- hover commands

@@ -362,6 +362,12 @@ void TNowPlayingFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AV
       Populate();
     break;
   case plRepaintList: FTree->viewport()->update(); break;
+  case plRefreshRatings:
+    // The files just rated, one per line; the rating waits in the session meanwhile.
+    if (const int32_t rating = Session().StoredActivePlaylistRating(); rating >= 0 && rating <= 255 &&
+        Queue().SetRatingOfFiles(AValue.toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts), uint8_t(rating)) > 0)
+      FTree->viewport()->update();
+    break;
   case plRandomizePQ: Randomize(); break;
   default: TTavrinAbstractBrowserSubViewFrame::OnTavrinEvent(AEventType, AValue, AObject); break;
   }

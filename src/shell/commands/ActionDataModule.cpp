@@ -319,20 +319,33 @@ void TActionDataModule::InvokeTrackValue(TTagChangeType AType, const QVariant &A
     return;
   if (FTrackValueCommand)
     FTrackValueCommand(AType, AValue, ATracks);
+  if (AType != tctRating)
+    return;
+  // The play queue's entries of these files show the new rating at once; the rating waits in the session while
+  // the lists read it.
+  QStringList files;
+  for (const auto &track : ATracks)
+    files << track.first;
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  session.SetStoredActivePlaylistRating(AValue.toInt());
+  BrowserEventManager().CastNotification(plRefreshRatings, files.join(QLatin1Char('\n')));
+  session.SetStoredActivePlaylistRating(-1);
 }
 
-void TActionDataModule::DoMoveItemsToArtist(const QString &AArtist)
+bool TActionDataModule::DoMoveItemsToArtist(const QString &AArtist, std::optional<QList<QPair<QString, int>>> ATracks)
 {
   if (!CommandAllowed(false))
-    return;
+    return false;
   if (TTavrinSession::GetInstance()->AddingFiles()) {
     MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(4), mtInformation, QMessageBox::Ok);
-    return;
+    return false;
   }
-  QList<QPair<QString, int>> tracks = SelectedToolFiles(true);
+  QList<QPair<QString, int>> tracks = ATracks ? std::move(*ATracks) : SelectedToolFiles(true);
   tracks.removeIf([](const QPair<QString, int> &ATrack) { return !QFileInfo(ATrack.first).isFile(); });
-  if (!tracks.isEmpty() && FTrackValueCommand)
-    FTrackValueCommand(tctArtist, AArtist, tracks);
+  if (tracks.isEmpty() || !FTrackValueCommand)
+    return false;
+  FTrackValueCommand(tctArtist, AArtist, tracks);
+  return true;
 }
 
 void TActionDataModule::ChangeVolumeForItems(const QString &ADetailIDs)

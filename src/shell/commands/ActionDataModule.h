@@ -14,6 +14,7 @@
 #include "core/global/Z9DataTypes.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -268,8 +269,9 @@ public:
     InvokeTrackValue(tctReleaseType, int(ReleaseType), ATracks);
   }
   // Tracks dragged from the active track list onto an artist: after the guard, and not while files are added, the
-  // selected tracks whose files exist take the artist.
-  void DoMoveItemsToArtist(const QString &AArtist);
+  // tracks whose files exist take the artist; the tracks are the dropped ones (file, detail id), by default the
+  // selected tracks of the active list. True when tracks were handed to the tag commands.
+  bool DoMoveItemsToArtist(const QString &AArtist, std::optional<QList<QPair<QString, int>>> ATracks = std::nullopt);
 
   // Moves the library items (detail ids, comma-separated) to the volume the user picks, after the guard; the views
   // read them again. Without the volume picker the user is told it is not available yet.
@@ -299,9 +301,10 @@ private:
   // "View/Manage Attached Pictures...": the now-playing list's own command when it has the focus and entries,
   // otherwise the file-properties window on the selected file's pictures.
   void ViewPicturesActionExecute();
-  // "Properties...": the same on the properties window's first page; nothing selected is told too.
+  // "Properties...": the now-playing list's own command while it is in use and holds files, else the properties
+  // window's first page on the file browser's, the album details' or the library list's selected file.
   void actPropertiesExecute();
-  void OpenFileProperties(const QAction *AAction, const QString &AMode, bool AProperties);
+  void OpenFileProperties(const QAction *AAction, const QString &AFile, const QString &AMode);
   // "Download album pictures..." / "Download artist pictures...": the picture manager on the albums or artists of
   // what the user has chosen (none: without preselected items); without the plug-in host it says so.
   void PictureManagerActionExecute(bool AArtists);

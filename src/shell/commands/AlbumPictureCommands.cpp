@@ -662,13 +662,6 @@ void TActionDataModule::RemoveArtistPictures(const QList<int> &AArtistIDs, const
 
 void TActionDataModule::ViewPicturesActionExecute()
 {
-  OpenFileProperties(ViewPicturesAction, QStringLiteral("Pictures"), false);
-}
-
-void TActionDataModule::actPropertiesExecute() { OpenFileProperties(actProperties, QString(), true); }
-
-void TActionDataModule::OpenFileProperties(const QAction *AAction, const QString &AMode, bool AProperties)
-{
   if (!CommandAllowed(true))
     return;
   TToolCommandViews &views = ToolCommandViews();
@@ -676,19 +669,56 @@ void TActionDataModule::OpenFileProperties(const QAction *AAction, const QString
       views.ExecuteViewAction(TToolCommandView::NowPlaying, QStringLiteral("PropertiesAction")))
     return;
   const QString file = NavigationSources().SelectedFilename();
-  // "Properties..." tells that nothing is selected as a missing file; the pictures show nothing then.
-  if (file.isEmpty() && !AProperties)
+  if (file.isEmpty())
     return;
   if (!QFileInfo(file).isFile()) {
-    MessageDlg(FillTemplate(TTavrinTranslationEngine::GetInstance().ActionDMString(35), {file}),
-               AProperties ? mtInformation : mtError, QMessageBox::Ok);
+    MessageDlg(FillTemplate(TTavrinTranslationEngine::GetInstance().ActionDMString(35), {file}), mtError,
+               QMessageBox::Ok);
     return;
   }
+  OpenFileProperties(ViewPicturesAction, file, QStringLiteral("Pictures"));
+}
+
+void TActionDataModule::actPropertiesExecute()
+{
+  if (!CommandAllowed(true))
+    return;
+  TToolCommandViews &views = ToolCommandViews();
+  if ((views.NowPlayingFocused() || views.MusicBrowserShown()) && views.NowPlayingCount() > 0 &&
+      views.ExecuteViewAction(TToolCommandView::NowPlaying, QStringLiteral("PropertiesAction")))
+    return;
+  // The file browser and the album details say when their file is gone; a missing file of the library list
+  // shows nothing, and with nothing selected there is no file to name.
+  QString file;
+  bool tellMissing = true;
+  if (views.FileBrowserActive()) {
+    file = NavigationSources().FileBrowserSelectedFilename();
+  } else if (views.AlbumDetailsActive()) {
+    if (const std::optional<TKVXTrack> track = NavigationSources().AlbumDetailsSelectedTrack())
+      file = paths::WithTrailingSlash(track->Path()) + track->FileName();
+  } else {
+    file = NavigationSources().SelectedFilename();
+    tellMissing = false;
+  }
+  if (file.isEmpty())
+    return;
+  if (!QFileInfo(file).isFile()) {
+    if (tellMissing)
+      MessageDlg(FillTemplate(TTavrinTranslationEngine::GetInstance().ActionDMString(35), {file}), mtInformation,
+                 QMessageBox::Ok);
+    return;
+  }
+  OpenFileProperties(actProperties, file, QString());
+}
+
+void TActionDataModule::OpenFileProperties(const QAction *AAction, const QString &AFile, const QString &AMode)
+{
   TToolWindowRequest request;
-  request.Files = {file};
+  request.Files = {AFile};
   request.Mode = AMode;
   request.Owner = FOwner;
-  OpenToolWindow(QStringLiteral("FilePropertiesForm"), request, AAction->text());
+  // The same properties window the lists' own "Properties..." open.
+  OpenToolWindow(QStringLiteral("FileProperties"), request, AAction->text());
 }
 
 void TActionDataModule::PictureManagerActionExecute(bool AArtists)

@@ -45,6 +45,8 @@ public:
   virtual QList<QPair<QString, int>> NowPlayingSelectedFiles() const { return {}; }
   // The folder the file browser shows.
   virtual QString FileBrowserPath() const { return QString(); }
+  // The file browser's selected file (the first selected row), empty for none.
+  virtual QString FileBrowserSelectedFilename() const { return QString(); }
   // The album thumbnails, album details and cover flow lists.
   virtual std::optional<TKVXTrack> ThumbnailSelectedTrack() const { return std::nullopt; }
   virtual int ThumbnailSelectedAlbumID() const { return -1; }
