@@ -1,8 +1,13 @@
-// "Update Library" in the program on a virtual X display, as a user works it: a library added by the add command,
-// then one file retagged, one deleted and one new beside them; the File menu's command opens its window, Space
-// checks the library's folder and Return runs it, and the library then holds the new title, not the deleted file,
-// and the new file (read by Python's sqlite3). The picture docs/screenshots/update-library.png comes from here.
+// Two commands of the program on a virtual X display, as a keyboard user works them.
+// "Update Library": a library added by the add command, then one file retagged, one deleted and one new beside
+// them; the File menu's command opens its window, Space checks the library's folder and Return runs it, and the
+// library then holds the new title, not the deleted file, and the new file (read by Python's sqlite3). The picture
+// docs/screenshots/update-library.png comes from here.
+// "Customize Toolbar...": a toolbar changed and kept after a restart (the stored layout read from the settings).
 #include "app/KeyedDisplayTest.h"
+
+#include "core/settings/RegTavrin.h"
+#include "platform/registry/Registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +101,67 @@ TEST_F(LibraryUpdateOnDisplayTest, UpdateLibraryTakesAChangedADeletedAndANewFile
       << Rows(*run).join(u',').toStdString() << "\n"
       << run->JournalText().right(3000).toStdString();
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+class ToolbarOnDisplayTest : public TKeyedDisplayTest
+{
+protected:
+  // The stored toolbar layout of the music explorer (the custom browser, view 2): its command ids, 9999 a separator.
+  static QString StoredLayout(const QString &AHome)
+  {
+    QString layout;
+    WithUserSettings(AHome, [&layout] {
+      TRegistry reg(HKEY_CURRENT_USER);
+      if (reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), false) &&
+          reg.ValueExists(QStringLiteral("kvx7maintoolbar_2")))
+        layout = reg.ReadString(QStringLiteral("kvx7maintoolbar_2"));
+    });
+    return layout;
+  }
+  // View, Toolbars, "Customize Toolbar..."; the dialog once it has the keyboard.
+  QString OpenCustomizeToolbar(TProgramRun &ARun, const QString &AWindow)
+  {
+    EXPECT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow, QStringLiteral("key"),
+                     QStringLiteral("--clearmodifiers"), QStringLiteral("alt+v")})
+                    .has_value());
+    EXPECT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Return")}));
+    return FocusedWindow(ARun, QStringLiteral("^Customize Toolbar$"));
+  }
+};
+
+// The music explorer's toolbar customised from the View menu by keys: "Update Library..." taken off the toolbar
+// (the right list's second entry, "< Remove"), OK by Return from the list; the layout is stored, and a restart
+// shows the dialog on it and keeps it when the dialog is cancelled.
+TEST_F(ToolbarOnDisplayTest, ACustomisedToolbarIsKeptAfterARestart)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  std::unique_ptr<TProgramRun> first = Desktop.Program(QString());
+  first->Start();
+  ASSERT_TRUE(first->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(first->JournalText());
+  QString window = MainWindowOf(Display(), *first);
+  ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
+  QString dialog = OpenCustomizeToolbar(*first, window);
+  ASSERT_FALSE(dialog.isEmpty()) << WindowNames(*first).toStdString();
+  ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("space"),
+                    QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *first).size() == 1; }, 20000))
+      << WindowNames(*first).toStdString();
+  EXPECT_EQ(first->Stop(SIGTERM), 0) << first->StdErr().constData();
+  const QString customised = QStringLiteral("2;9999;1;9999;3;9999;19;21");
+  ASSERT_EQ(StoredLayout(first->Home()), customised) << "Add Music, Tags, Rename, Burn and Synchronize are left";
+
+  std::unique_ptr<TProgramRun> second = Desktop.Program(first->Home());
+  second->Start();
+  ASSERT_TRUE(second->WaitForJournal(QStringLiteral("MainForm: Notifications enabled")));
+  window = MainWindowOf(Display(), *second);
+  ASSERT_FALSE(window.isEmpty()) << "no main window mapped on restart";
+  dialog = OpenCustomizeToolbar(*second, window);
+  ASSERT_FALSE(dialog.isEmpty()) << WindowNames(*second).toStdString();
+  ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *second).size() == 1; }, 20000));
+  EXPECT_EQ(second->Stop(SIGTERM), 0) << second->StdErr().constData();
+  EXPECT_EQ(StoredLayout(second->Home()), customised);
 }
 
 } // namespace
