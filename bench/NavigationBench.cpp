@@ -3,7 +3,7 @@
 //   manager, beside the bare SELECTs of its two look-ups (first artist, artist id) on the same connection;
 // - the "Browse && Search" menu of the track lists made and first shown;
 // - 10,000 selected files (real files on disk) into the tools' file list, beside copying the same names and ids
-//   and beside asking whether each of them exists.
+//   beside asking whether each of them exists, and beside the list's work with the existence already known.
 
 #include "BenchCorpus.h"
 #include "BenchSettings.h"
@@ -12,6 +12,7 @@
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/SQLLike.h"
+#include "foundation/QWJClassHelperBase.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/CrossNavigationMenus.h"
 #include "shell/commands/NavigationSources.h"
@@ -199,6 +200,20 @@ void BM_SelectionExistence(benchmark::State &state)
   }
 }
 
+// The list's own work with each file's existence already known (what a check put off to its first read, or to the
+// tool's worker, would leave here): the duplicate test, the file's cache name and its entry.
+void BM_SelectionIntoFileListExistenceKnown(benchmark::State &state)
+{
+  const QStringList &files = SelectedFiles();
+  for (auto _ : state) {
+    TToolFileList list;
+    for (int i = 0; i < files.size(); ++i)
+      if (!list.ContainsFile(files[i], i + 1))
+        list.AddFileEx(QString(), files[i], TQWJClassHelperBase::GetNewGUID(), i + 1, false, true, false);
+    benchmark::DoNotOptimize(list.Count());
+  }
+}
+
 } // namespace
 
 BENCHMARK(BM_FindSimilarArtists)->Unit(benchmark::kMicrosecond);
@@ -207,6 +222,7 @@ BENCHMARK(BM_BrowseSearchMenuFirstOpen)->UseManualTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_SelectionIntoFileList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopySelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectionExistence)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectionIntoFileListExistenceKnown)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,4 +1,6 @@
 #include "shell/commands/ActionDataModule.h"
+#include "core/settings/TavrinSession.h"
+#include "database/cache/ContentCache.h"
 #include "shell/library/AddMusicWizardForm.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/forms/FormLook.h"
@@ -132,8 +134,10 @@ TEST_F(ActionListTest, EveryActionRunsItsHandlerOrSaysItIsNotThereYet)
                               m.GroupOf(a) == TActionHandlerGroup::FindMore;
       // (An empty title is a value: it looks for the tracks without one.) The attached pictures and the
       // properties of no selected file are none to show.
-      // The analyser and the converter need selected files, and no list hands any over here.
-      const bool needsFiles = a == m.actMPEGAnalyzer || a == m.TranscodeAction || a == m.TranscodeMP3Action ||
+      // The analyser, the converter, the Lyrics3 editor and the splitter need selected files, and no list hands
+      // any over here.
+      const bool needsFiles = a == m.actMPEGAnalyzer || a == m.actLyrics3TagEditor || a == m.SubtrackSplitterAction ||
+                              a == m.TranscodeAction || a == m.TranscodeMP3Action ||
                               a == m.TranscodeFLACAction || a == m.TranscodeOggAction || a == m.TranscodeWAVAction;
       if ((navigation && a != m.BrowseFolderAction && a != m.FindMoreFromSameTitleAction) || a == m.ViewPicturesAction ||
           a == m.actProperties || needsFiles) {
@@ -233,6 +237,74 @@ TEST_F(ActionListTest, BrowserViewsAndWebCommands)
   EXPECT_EQ(FUrls.Urls.size(), before + 2);
   m.TellAFriendAction->trigger();
   EXPECT_EQ(FUrls.Urls.last().scheme(), QStringLiteral("mailto"));
+}
+
+// "Get Support" writes a new mail to the address the session holds: the address is the recipient only, whatever
+// it holds; without one nothing opens.
+TEST_F(ActionListTest, GetSupportWritesToTheSessionsSupportAddress)
+{
+  TActionDataModule m(nullptr);
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const QString held = session.SupportMail();
+  EXPECT_TRUE(held.contains(QLatin1Char('@'))) << "the program holds an address from the start";
+  struct Case
+  {
+    const char *Address;
+    const char *Recipient; // nullptr: nothing opened
+  } cases[] = {
+      {"help@example.net", "help@example.net"},
+      {" help@example.net ", "help@example.net"},
+      {"a?subject=x&body=y@example.net", "a?subject=x&body=y@example.net"},
+      {"Zoë@exämple.net", "Zoë@exämple.net"},
+      {"", nullptr},
+      {"   ", nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Address);
+    session.SetSupportMail(QString::fromUtf8(c.Address));
+    FUrls.Urls.clear();
+    m.SupportAction->trigger();
+    if (!c.Recipient) {
+      EXPECT_TRUE(FUrls.Urls.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(FUrls.Urls.size(), 1);
+    const QUrl &mail = FUrls.Urls[0];
+    EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(mail.path(QUrl::FullyDecoded), QString::fromUtf8(c.Recipient));
+    EXPECT_FALSE(mail.hasQuery()) << "no subject or body slips in through the address";
+  }
+  session.SetSupportMail(held);
+}
+
+// The options open on the page a caller set, once; the auto-correction command on its page. Before they open, the
+// messenger link is found missing and the content cache's values are read.
+TEST_F(ActionListTest, TheOptionsOpenOnThePageSetOnceAndAutoCorrectionOnItsOwn)
+{
+  TActionDataModule m(nullptr);
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const auto openedPage = [] {
+    int page = -2;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *f = qobject_cast<TSettingsForm *>(w); f && f->isVisible()) {
+        page = f->ActivePage();
+        f->reject();
+      }
+    return page;
+  };
+  session.SetCanUseMSNMessenger(true);
+  TContentCacheManager::GetInstance().Clear();
+  m.ActiveSettingsPage = 2;
+  m.actSettings->trigger();
+  EXPECT_EQ(openedPage(), 2);
+  EXPECT_FALSE(session.CanUseMSNMessenger());
+  EXPECT_TRUE(TContentCacheManager::GetInstance().IsPopulated());
+  EXPECT_EQ(m.ActiveSettingsPage, 0);
+  m.actSettings->trigger();
+  EXPECT_EQ(openedPage(), 0);
+  m.WordReplacerAction->trigger();
+  EXPECT_EQ(openedPage(), 5);
+  EXPECT_EQ(m.ActiveSettingsPage, 0);
 }
 
 TEST_F(ActionListTest, OldShortcutsSwapTheTagEditors)

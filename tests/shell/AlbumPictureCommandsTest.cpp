@@ -188,6 +188,58 @@ TEST_F(AlbumPictureCommandsTest, APictureIsStoredOnlyForAnAlbumAFileAndAnAnswer)
   EXPECT_EQ(FEvents.Lines, QStringList{QStringLiteral("thumb -1 7 0")});
 }
 
+// "Album picture...": without the picture plug-ins the search says it is not available yet; with them, the picture
+// the user took is stored as the album's (placed like a chosen one) and handed back; nothing taken, a file gone or
+// no album stores nothing and hands back nothing.
+TEST_F(AlbumPictureCommandsTest, ADownloadedPictureIsStoredAndHandedBackAndWithoutThePlugInsItSaysSo)
+{
+  const auto download = [this](int AAlbum) {
+    bool answered = false;
+    QString stored;
+    Actions->DownloadAlbumPicture(AAlbum, QStringLiteral("Abba"), QStringLiteral("Gold"), [&](const QString &AFile) {
+      answered = true;
+      stored = AFile;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000));
+    return stored;
+  };
+  Messages.clear();
+  EXPECT_EQ(download(7), QString());
+  EXPECT_EQ(Messages, QStringList{TActionDataModule::NotAvailableText(QStringLiteral("Album picture..."))});
+
+  const QString found = Picture(QStringLiteral("found.jpg"));
+  QStringList asked;
+  QString answer;
+  Actions->SetAlbumPictureSearch([&](QWidget *, const QString &AArtist, const QString &AAlbum,
+                                     std::function<void(const QString &)> AFound) {
+    asked << AArtist + QStringLiteral(" / ") + AAlbum;
+    AFound(answer);
+  });
+  struct Case
+  {
+    const char *Name;
+    QString Answer;
+    int Album;
+  } cases[] = {{"nothing taken", QString(), 7}, {"the file gone", found + QStringLiteral(".gone"), 7}, {"no album", found, -1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    answer = c.Answer;
+    EXPECT_EQ(download(c.Album), QString());
+  }
+  EXPECT_EQ(StoredPicture(), QString());
+  EXPECT_TRUE(FEvents.Lines.isEmpty());
+
+  answer = found;
+  const QString stored = download(7);
+  EXPECT_EQ(stored, FMusic + QStringLiteral("/Abba - Gold.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(found));
+  EXPECT_EQ(StoredPath(), stored);
+  EXPECT_EQ(StoredPicture(), QStringLiteral("JPEG 128x128"));
+  EXPECT_EQ(FEvents.Lines, QStringList{QStringLiteral("thumb -1 7 0")});
+  EXPECT_EQ(asked, QStringList(3, QStringLiteral("Abba / Gold"))) << "no search for no album";
+  EXPECT_EQ(Messages.size(), 1);
+}
+
 // A dropped picture is copied into the album's folder under the album's picture name, the dropped file kept; the
 // playing album's change goes out to other programs with a file they can read, even when the picture only lives
 // in the database.
@@ -690,7 +742,12 @@ TEST_F(AlbumPictureCommandsTest, AttachedPicturesOpenTheSelectedFilesPropertiesO
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0].Files, QStringList{there});
   EXPECT_EQ(opened[0].Mode, QStringLiteral("Pictures"));
+  // Until the properties window is there, the command says it is not available yet.
   RegisterToolWindow(QStringLiteral("FileProperties"), {});
+  Messages.clear();
+  Actions->ViewPicturesAction->trigger();
+  EXPECT_EQ(Messages, QStringList{TActionDataModule::NotAvailableText(Actions->ViewPicturesAction->text())});
+  EXPECT_EQ(opened.size(), 1);
   SetNavigationSources(nullptr);
 }
 

@@ -174,6 +174,23 @@ TEST_F(SyncForms, TypesAndOptionsAreSavedOnOkAndLeftAloneOnCancel)
   EXPECT_FALSE(reg.DBE_RemoveUnavailableOnSync());
 }
 
+// The advanced button names what it does next, in the language file's words (no gap where a text is missing).
+TEST_F(SyncForms, TheAdvancedButtonSaysWhetherItShowsOrHides)
+{
+  QPointer<TSynchronizeFilesForm> form = Open();
+  auto *advanced = form->findChild<QPushButton *>(QStringLiteral("AdvancedButton"));
+  ASSERT_TRUE(advanced);
+  QStringList captions{advanced->text()};
+  for (int i = 0; i < 2; ++i) {
+    QTest::mouseClick(advanced, Qt::LeftButton);
+    captions << advanced->text();
+  }
+  EXPECT_EQ(captions, (QStringList{QStringLiteral("Show Advanced"), QStringLiteral("Hide Advanced"),
+                                   QStringLiteral("Show Advanced")}));
+  EXPECT_EQ(form->VSTTypes()->isVisibleTo(form), false);
+  QTest::mouseClick(form->CancelButton(), Qt::LeftButton);
+}
+
 TEST_F(SyncForms, TheProgressWindowShowsTheRunAndHidesWithoutStoppingIt)
 {
   QPointer<TSyncProgressForm> form = new TSyncProgressForm;

@@ -4,6 +4,8 @@
 // audio-CD track limit at 99 and 100 files; the rename-template and action-script menus and what their items run.
 #include "ShellFixture.h"
 
+#include "common/TestTranslation.h"
+
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/ActiveViewQueries.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -16,6 +18,8 @@
 #include "database/cache/TrackDataCache.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationSources.h"
+#include "core/settings/TavrinSession.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "shell/commands/PartyModePasswordFormTesting.h"
 #include "shell/commands/ToolCommands.h"
@@ -587,6 +591,108 @@ TEST_F(ToolCommandsTest, TheExaminerComparesTheFirstTwoFilesAndTheConverterTakes
   EXPECT_EQ(preset, QVariant(int(pdtOgg)));
   EXPECT_EQ(converted, (QStringList{a, c}));
   EXPECT_EQ(TSQLDetailIDCacheClass::GetInstance().Count(), 0);
+}
+
+// The Lyrics3 editor takes the selection's MP3 files that exist: none of them is refused (ActionDM 23), some
+// others left out are told first (ActionDM 22); the views refresh only after the editor changed something.
+TEST_F(ToolCommandsTest, TheLyrics3EditorTakesTheExistingMP3FilesAndSaysWhatItLeftOut)
+{
+  const QString mp3 = FDir + QStringLiteral("/a.mp3"), second = FDir + QStringLiteral("/b.MP3"),
+                flac = FDir + QStringLiteral("/c.flac"), gone = FDir + QStringLiteral("/gone.mp3");
+  for (const QString &f : {mp3, second, flac})
+    WriteAll(f, "ID3");
+  QList<TToolWindowRequest> opened;
+  bool changed = false;
+  RegisterToolWindow(QStringLiteral("Lyrics3Editor"), [&](const TToolWindowRequest &r) {
+    opened << r;
+    return changed;
+  });
+  const auto &texts = TestTranslation();
+  ASSERT_NE(texts.ActionDMString(22), texts.ActionDMString(23)) << "the two refusals read apart";
+  using TSelection = QList<QPair<QString, int>>;
+  struct Case
+  {
+    const char *Name;
+    TSelection Selected;
+    bool Changed;
+    QStringList Messages, Opened;
+    bool Refreshed;
+  } cases[] = {
+      {"nothing selected", {}, true, {}, {}, false},
+      {"no usable file", {{flac, 3}, {gone, 4}}, true, {texts.ActionDMString(23)}, {}, false},
+      {"only MP3 files, unchanged", {{mp3, 1}, {second, -1}}, false, {}, {mp3, second}, false},
+      {"some left out, changed", {{flac, 3}, {mp3, 1}, {gone, 4}}, true, {texts.ActionDMString(22)}, {mp3}, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    opened.clear();
+    Messages.clear();
+    Events.clear();
+    changed = c.Changed;
+    EXPECT_EQ(InvokeLyrics3Editor(c.Selected, nullptr, QStringLiteral("Edit Lyrics3v2 Tags...")), c.Refreshed);
+    EXPECT_EQ(Messages, c.Messages);
+    EXPECT_EQ(opened.size(), c.Opened.isEmpty() ? 0 : 1);
+    if (!opened.isEmpty()) {
+      EXPECT_EQ(opened[0].Files, c.Opened);
+      EXPECT_EQ(opened[0].Argument.toList().size(), c.Opened.size());
+    }
+    EXPECT_EQ(Events, c.Refreshed ? QStringList{QStringLiteral("B %1").arg(int(dvgRefreshViews))} : QStringList{});
+  }
+  RegisterToolWindow(QStringLiteral("Lyrics3Editor"), {});
+  Messages.clear();
+  EXPECT_FALSE(InvokeLyrics3Editor({{mp3, 1}}, nullptr, QStringLiteral("Edit Lyrics3v2 Tags...")));
+  EXPECT_EQ(Messages, QStringList{TActionDataModule::NotAvailableText(QStringLiteral("Edit Lyrics3v2 Tags..."))});
+}
+
+// The tools of their own subsystems open through their windows after the party-mode question (the splitter on the
+// selected file); the two view commands cast their view's event, the plug-ins view taking the mode's check mark.
+TEST_F(ToolCommandsTest, TheOtherToolsOpenTheirWindowsAndTheViewCommandsCastTheirEvents)
+{
+  TActionDataModule m(nullptr);
+  struct OneFile : TNavigationSources
+  {
+    QString SelectedFilename() const override { return QStringLiteral("/m/mix.mp3"); }
+  };
+  SetNavigationSources(std::make_unique<OneFile>());
+  const std::tuple<QAction *, const char *, QStringList> tools[] = {
+      {m.CDRipAction, "CDRipper", {}},
+      {m.TagExporterAction, "TagExporter", {}},
+      {m.ExportImportPlayerDataAction, "PlayDataExport", {}},
+      {m.SubtrackSplitterAction, "SubtrackSplitter", {QStringLiteral("/m/mix.mp3")}},
+  };
+  m.CDRipAction->setVisible(true);
+  for (const auto &[action, window, files] : tools) {
+    SCOPED_TRACE(window);
+    QList<QStringList> opened;
+    RegisterToolWindow(QLatin1String(window), [&](const TToolWindowRequest &r) {
+      opened << r.Files;
+      return true;
+    });
+    action->trigger();
+    EXPECT_EQ(opened, QList<QStringList>{files});
+    // Refused under party mode without its password: no window.
+    TTavrinSession::GetInstance()->SetPartyModeActive(true);
+    SetPartyModePasswordExecHook([](TPartyModePasswordForm *) { return int(QDialog::Rejected); });
+    action->trigger();
+    SetPartyModePasswordExecHook({});
+    TTavrinSession::GetInstance()->SetPartyModeActive(false);
+    EXPECT_EQ(opened.size(), 1);
+    RegisterToolWindow(QLatin1String(window), {});
+    Messages.clear();
+    action->trigger();
+    EXPECT_EQ(Messages, QStringList{TActionDataModule::NotAvailableText(action->text())});
+  }
+  SetNavigationSources(nullptr);
+
+  Events.clear();
+  m.ViewCoverflowAction->setChecked(true);
+  m.ViewIPodAction->trigger();
+  EXPECT_TRUE(m.ViewCoverflowAction->isChecked()) << "the iPod view leaves the modes alone";
+  m.ViewPluginsAction->trigger();
+  EXPECT_EQ(Events, (QStringList{QStringLiteral("B %1").arg(int(dvgViewIpod)), QStringLiteral("B %1").arg(int(dvgViewPlugin))}));
+  for (QAction *mode : {m.ViewDetailsAction, m.ViewAlbumDetailsAction, m.ViewThumbnailsAction, m.ViewCoverflowAction})
+    EXPECT_FALSE(mode->isChecked());
+  EXPECT_TRUE(m.ViewPluginsAction->isChecked());
 }
 
 // The opening view hears once that the window closed: a modal window when its opener returns, with its answer;

@@ -21,7 +21,9 @@
 #include "tracklists/selection/SelectionManager.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -384,6 +386,41 @@ TEST_P(CoverflowView, RemovedPictureLeavesTheDefaultPictureInFront)
   const QColor after = frontColour();
   EXPECT_LT(std::abs(after.red() - after.green()), 30) << after.name().toStdString();
   EXPECT_EQ(FView->Strip()->GetCurrentSelectedImage(), index);
+}
+
+// "Album picture..." asks the command module's picture search for the album in front; the picture taken is stored
+// and the front cover shows it.
+TEST_P(CoverflowView, ADownloadedPictureBecomesTheFrontCoversPicture)
+{
+  Fill();
+  const int index = Captions().indexOf(QStringLiteral("Ann - Zeta"));
+  FView->show();
+  FView->Strip()->ForceSelectImage(index);
+  QImage green(200, 200, QImage::Format_RGB32);
+  green.fill(QColor(20, 200, 40));
+  const QString found = FFiles.filePath(QStringLiteral("found.png"));
+  ASSERT_TRUE(green.save(found));
+  // The album's folder on disc, where the picture taken is placed.
+  const QString folder = FFiles.filePath(QStringLiteral("z/"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET path = ? WHERE album_id = ?"), {folder, FZeta});
+  auto actions = std::make_unique<TActionDataModule>(nullptr);
+  TActionDataModule::SetInstance(actions.get());
+  QStringList asked;
+  actions->SetAlbumPictureSearch([&](QWidget *, const QString &AArtist, const QString &AAlbum,
+                                     std::function<void(const QString &)> AFound) {
+    asked << AArtist + QStringLiteral(" / ") + AAlbum;
+    AFound(found);
+  });
+  FView->Action(QStringLiteral("DownloadAlbumPictureAction"))->trigger();
+  const auto storedPath = [&] {
+    return Con().Scalar(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"), {FZeta}).toString();
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return storedPath() != FPicture && !storedPath().isEmpty(); }, 20000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FView->Strip()->Image(index)->ThreadedPictureLocation == storedPath(); }, 20000));
+  TActionDataModule::SetInstance(nullptr);
+  EXPECT_EQ(asked, QStringList{QStringLiteral("Ann / Zeta")});
+  EXPECT_TRUE(QFileInfo::exists(storedPath()));
 }
 
 TEST_P(CoverflowView, ChosenColumnTemplateIsUsedAfterARestart)

@@ -7,6 +7,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/global/Z9Global.h"
 #include "database/TavrinDataModule.h"
+#include "database/cache/ContentCache.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/SyncCommands.h"
@@ -36,6 +37,19 @@ namespace tavrin {
 namespace {
 
 TActionDataModule *gInstance = nullptr;
+
+// A new mail to the address: the address is the mail's recipient only (a "?" in it is part of the name, never the
+// start of a subject or body); no address opens nothing.
+void OpenSupportMail(const QString &AAddress)
+{
+  const QString address = AAddress.trimmed();
+  if (address.isEmpty())
+    return;
+  QUrl mail;
+  mail.setScheme(QStringLiteral("mailto"));
+  mail.setPath(address, QUrl::DecodedMode);
+  TShell::OpenUrl(mail);
+}
 
 std::unique_ptr<TBugReportCommand> &BugReportCommandSlot()
 {
@@ -180,7 +194,7 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
       {QStringLiteral("TutorialsAction"), [this] { OpenAddress(TZ9Global::GetTutorialsURL()); }},
       {QStringLiteral("ForumsAction"), [this] { OpenAddress(TZ9Global::GetBaseURL() + QStringLiteral("/forum/")); }},
       {QStringLiteral("OfficialWebSiteAction"), [this] { OpenAddress(TZ9Global::GetAppURL()); }},
-      {QStringLiteral("SupportAction"), [this] { OpenAddress(TZ9Global::GetBaseURL() + QStringLiteral("/support/")); }},
+      {QStringLiteral("SupportAction"), [] { OpenSupportMail(TTavrinSession::GetInstance()->SupportMail()); }},
       {QStringLiteral("QuickGuideAction"), [this] { OpenAddress(TZ9Global::GetHelpOnlineURL()); }},
       {QStringLiteral("TellAFriendAction"),
        [] {
@@ -464,11 +478,27 @@ void CastSettingsChangedOnOk(int AResult)
 
 } // namespace
 
+QWidget *TActionDataModule::Owner() const { return FOwner; }
+
+void TActionDataModule::EnsureContentCacheContents()
+{
+  TContentCacheManager &cache = TContentCacheManager::GetInstance();
+  if (cache.IsPopulated())
+    return;
+  cache.LoadFromFile(Glo()->GetContentManagerFile());
+  // Without a file yet: empty lists, which the windows fill.
+  cache.SetIsPopulated(true);
+}
+
 void TActionDataModule::actSettingsExecute()
 {
   if (!CommandAllowed(false))
     return;
-  TTavrinSession::GetInstance()->SetActivePlaylistVisible(Glo()->Reg()->PREFS_BottomBarVisible());
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  // There is no instant messenger to link with.
+  session->SetCanUseMSNMessenger(false);
+  session->SetActivePlaylistVisible(Glo()->Reg()->PREFS_BottomBarVisible());
+  EnsureContentCacheContents();
   const int page = ActiveSettingsPage;
   ActiveSettingsPage = 0; // whatever the dialog's result
   TSettingsForm::ShowSettings(page, CastSettingsChangedOnOk, FOwner);

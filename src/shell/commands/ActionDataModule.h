@@ -93,6 +93,10 @@ public:
   TNavigationCommands &Navigation() const { return *FNavigation; }
   // The five "Browse && Search" menus (CrossNavigationMenus.cpp).
   TCrossNavigationMenus &CrossNavigation() const { return *FCrossNavigation; }
+  // The value lists of the user's content cache, read from its file the first time a window needs them.
+  static void EnsureContentCacheContents();
+  // The window the commands' dialogs and tool windows belong to (the main window; nullptr in tests).
+  QWidget *Owner() const;
 
   // The party-mode guard that nearly every command calls first.
   bool CommandAllowed(bool AAllowOnNormalRestriction);
@@ -175,6 +179,17 @@ public:
   // missing file says so.
   void ViewOriginalPicture(int AAlbumID, const QString &AOrgPicture);
   void EditOriginalPicture(int AAlbumID, const QString &AOrgPicture);
+  // The picture plug-ins' search for an album (the artist and album to look for); AFound gets the picture file the
+  // user took, an empty text when none. Registered by the plug-in host; without one the picture search is not
+  // available yet.
+  using TAlbumPictureSearch = std::function<void(QWidget *AOwner, const QString &AArtist, const QString &AAlbum,
+                                                 std::function<void(const QString &AFound)>)>;
+  void SetAlbumPictureSearch(TAlbumPictureSearch ASearch) { FAlbumPictureSearch = std::move(ASearch); }
+  // Lets the user find a picture for the album through the picture plug-ins and stores the one taken as the
+  // album's picture (AddUpdateAlbumPicture, which asks the party-mode guard, without the open dialog); ADone gets
+  // the stored picture file, an empty text when there is none, on the main thread.
+  void DownloadAlbumPicture(int AAlbumID, const QString &AArtist, const QString &AAlbum,
+                            std::function<void(const QString &AStored)> ADone);
   // dvgThumbnailUpdated for the album (an object with the properties FAlbumID, FFromAlbumView and FDeleted).
   static void ThumbnailUpdateNotification(int AID, bool AFromAlbumView, bool ADeleted);
   // When the album is the one playing: dvgAlbumCoverUpdated with its picture file (its stored picture written to
@@ -322,6 +337,7 @@ private:
   std::function<void(int)> FMoveItemsToAlbum;
   std::function<void(int, int)> FMoveAlbumToAlbum;
   TPictureFileChooser FPictureFileChooser;
+  TAlbumPictureSearch FAlbumPictureSearch;
   TRemovePictureQuestion FRemovePictureQuestion;
   TAlbumPictureChoice FAlbumPictureChoice;
   TPictureTagWriter FPictureTagWriter;

@@ -533,6 +533,40 @@ void TActionDataModule::AddUpdateAlbumPicture(const TAlbumPictureRequest &AReque
   dialog->open();
 }
 
+void TActionDataModule::DownloadAlbumPicture(int AAlbumID, const QString &AArtist, const QString &AAlbum,
+                                             std::function<void(const QString &)> ADone)
+{
+  const auto done = [ADone](const QString &AStored) {
+    if (ADone)
+      ADone(AStored);
+  };
+  if (AAlbumID == -1) {
+    done(QString());
+    return;
+  }
+  if (!FAlbumPictureSearch) {
+    MessageDlg(NotAvailableText(QStringLiteral("Album picture...")), mtInformation, QMessageBox::Ok);
+    done(QString());
+    return;
+  }
+  const QPointer<TActionDataModule> self(this);
+  FAlbumPictureSearch(FOwner, AArtist, AAlbum, [self, AAlbumID, AArtist, AAlbum, done](const QString &AFound) {
+    if (!self || AFound.isEmpty() || !QFileInfo(AFound).isFile()) {
+      done(QString());
+      return;
+    }
+    TAlbumPictureRequest request;
+    request.AlbumID = AAlbumID;
+    request.AlbumName = AAlbum;
+    request.AlbumArtist = AArtist;
+    request.ExistingFilename = AFound;
+    request.FromAlbumView = true;
+    self->AddUpdateAlbumPicture(request, [done](bool AStored, const QString &AFile) {
+      done(AStored ? AFile : QString());
+    });
+  });
+}
+
 void TActionDataModule::StoreAlbumPicture(const TAlbumPictureRequest &ARequest, const QString &AFile,
                                           TAlbumPictureDone ADone)
 {

@@ -12,6 +12,7 @@
 #include "database/explorer/MusicLibraryTypes.h"
 #include "foundation/JobList.h"
 #include "foundation/Paths.h"
+#include "foundation/QWJClassHelperBase.h"
 #include "platform/ado/AdoRecordset.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
@@ -21,6 +22,7 @@
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHash>
 #include <QMenu>
 
@@ -326,6 +328,32 @@ bool DatabaseChanged(const TDatabaseIdentity &ABefore, const TDatabaseIdentity &
 
 } // namespace
 
+bool InvokeLyrics3Editor(const QList<QPair<QString, int>> &ASelection, QWidget *AOwner, const QString &ACaption)
+{
+  if (ASelection.isEmpty())
+    return false;
+  const TTavrinTranslationEngine &texts = TTavrinTranslationEngine::GetInstance();
+  TToolWindowRequest request;
+  request.Owner = AOwner;
+  QVariantList ids;
+  for (const auto &[file, id] : ASelection)
+    if (TQWJClassHelperBase::IsMPEGFile(file) && QFileInfo(file).isFile()) {
+      request.Files << file;
+      ids << id;
+    }
+  request.Argument = ids;
+  if (request.Files.isEmpty()) {
+    MessageDlg(texts.ActionDMString(23), mtInformation, QMessageBox::Ok);
+    return false;
+  }
+  if (request.Files.size() < ASelection.size())
+    MessageDlg(texts.ActionDMString(22), mtInformation, QMessageBox::Ok);
+  if (!OpenToolWindow(QStringLiteral("Lyrics3Editor"), request, ACaption))
+    return false;
+  BrowserEventManager().CastNotification(dvgRefreshViews, QVariant(-1));
+  return true;
+}
+
 bool ManageDatabases(const QString &ACaption, TBackgroundCacheControl *ACache)
 {
   const auto refuse = [](int AText) {
@@ -432,6 +460,48 @@ void InstallToolCommands(TActionDataModule &AActions)
       case teConverter: InvokeConvertFiles(files, a->StoredTranscodeMode); break;
       }
     });
+  // The tools that open on no files, each after the party-mode question; the player data and the CD ripper are
+  // windows of their own subsystems.
+  const std::tuple<QAction *, const char *> plainTools[] = {{a->CDRipAction, "CDRipper"},
+                                                            {a->TagExporterAction, "TagExporter"},
+                                                            {a->ExportImportPlayerDataAction, "PlayDataExport"}};
+  for (const auto &[action, window] : plainTools)
+    a->SetHandler(action, [a, action = action, window = QLatin1String(window)] {
+      if (!a->CommandAllowed(false))
+        return;
+      // The ripper offers the library's values for the tags of the tracks it rips.
+      if (action == a->CDRipAction)
+        TActionDataModule::EnsureContentCacheContents();
+      OpenToolWindow(window, TToolWindowRequest{QString(), QVariant(), {}, 0, a->Owner()}, action->text());
+    });
+  // The splitter cuts the one file selected.
+  a->SetHandler(a->SubtrackSplitterAction, [a] {
+    if (!a->CommandAllowed(false))
+      return;
+    const QString file = NavigationSources().SelectedFilename();
+    if (file.isEmpty())
+      return;
+    OpenToolWindow(QStringLiteral("SubtrackSplitter"), TToolWindowRequest{QString(), QVariant(), {file}, 0, a->Owner()},
+                   a->SubtrackSplitterAction->text());
+  });
+  a->SetHandler(a->actLyrics3TagEditor, [a] {
+    if (a->CommandAllowed(false))
+      InvokeLyrics3Editor(a->SelectedToolFiles(true), a->Owner(), a->actLyrics3TagEditor->text());
+  });
+  // The auto-correction settings are a page of the options.
+  a->SetHandler(a->WordReplacerAction, [a] {
+    if (!a->CommandAllowed(false))
+      return;
+    a->ActiveSettingsPage = 5;
+    a->actSettings->trigger();
+  });
+  a->SetHandler(a->ViewIPodAction, [] { BrowserEventManager().CastNotification(dvgViewIpod, QVariant(-1)); });
+  a->SetHandler(a->ViewPluginsAction, [a] {
+    for (QAction *mode : {a->ViewDetailsAction, a->ViewThumbnailsAction, a->ViewAlbumDetailsAction, a->ViewCoverflowAction})
+      mode->setChecked(false);
+    a->ViewPluginsAction->setChecked(true);
+    BrowserEventManager().CastNotification(dvgViewPlugin, QVariant(-1));
+  });
   // The format shortcuts preset the converter and run Convert To; a later plain Convert To keeps the preset.
   const std::pair<QAction *, TPredefinedTranscoding> presets[] = {{a->TranscodeMP3Action, pdtMP3},
                                                                   {a->TranscodeFLACAction, pdtFLAC},

@@ -6,6 +6,8 @@
 // library list's selection go to the tool. Also the pieces of the tool commands that need no view: the audio-CD
 // track limit and the rename-template and action-script menus.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QWidget;
 
 namespace tavrin {
 
@@ -114,6 +117,10 @@ struct TActionScriptEntry
 // is, its description as hint, its index as data); a click hands the index to AClick.
 void FillActionScriptMenu(QMenu *AMenu, QAction *AEditAction, const std::vector<TActionScriptEntry> &AScripts,
                           const std::function<void(int)> &AClick);
+
+// The Lyrics3 editor on the selection's MP3 files that exist (file and library id): none of them is refused with a
+// message, others left out are told first; after a change the views refresh. True when the editor changed files.
+bool InvokeLyrics3Editor(const QList<QPair<QString, int>> &ASelection, QWidget *AOwner, const QString &ACaption);
 
 // Database management: refused while files are being added or the library is being synchronised; a running
 // background cache thread (ACache, the main window's) is paused while the window is open and let start again

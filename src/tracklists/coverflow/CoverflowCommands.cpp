@@ -396,24 +396,23 @@ void TCoverflowFileList::UpdatePicture(const QString &AFilename)
 
 void TCoverflowFileList::DownloadAlbumPictureActionExecute()
 {
-  if (SelectedAlbumID() == -1)
+  const int album = SelectedAlbumID();
+  if (album == -1)
     return;
   TActionDataModule *actions = TActionDataModule::Instance();
   if (!actions || !actions->CommandAllowed(true))
     return;
-  // Picture downloads belong to a subsystem of their own, which registers its window; until then the command
-  // says it is not available yet.
-  TToolWindowRequest request;
-  request.Argument = SelectedAlbumID();
-  request.Owner = this;
-  const QPointer<TCoverflowFileList> self(this);
-  const int album = SelectedAlbumID();
-  if (OpenToolWindow(QStringLiteral("AlbumPictureDownload"), request, QStringLiteral("Album picture...")) && self &&
-      self->SelectedAlbumID() == album) {
-    const QString file = TActionDataModule::OriginalPictureOf(album, QString());
-    if (!file.isEmpty() && QFileInfo(file).isFile())
-      self->GiveCurrentCoverPicture(file);
+  // The command module's picture search stores the picture taken; the cover in front then shows it.
+  QString artist, name;
+  const int index = FStrip->GetCurrentSelectedImage();
+  if (index >= 0 && size_t(index) < FItems.size()) {
+    name = FItems[size_t(index)].AlbumName;
+    artist = FItems[size_t(index)].AlbumArtist;
   }
+  actions->DownloadAlbumPicture(album, artist, name, [self = QPointer<TCoverflowFileList>(this), album](const QString &AFile) {
+    if (self && self->SelectedAlbumID() == album && !AFile.isEmpty() && QFileInfo(AFile).isFile())
+      self->GiveCurrentCoverPicture(AFile);
+  });
 }
 
 void TCoverflowFileList::ReloadPictureActionExecute()
