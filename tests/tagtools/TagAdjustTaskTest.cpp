@@ -1,6 +1,7 @@
 // Batch tag actions on files ffmpeg made at test time, in MP3, FLAC, Ogg, M4A, WMA and WAV: each change read
 // back by mutagen (ffprobe for the INFO list of a WAV file), the audio unchanged (ffmpeg's MD5 of the decode),
 // the direct form and the cache form with the caches handed to the tag writer afterwards.
+#include "tagtools/actions/ActionScriptRun.h"
 #include "tagtools/actions/BPMDetection.h"
 #include "tagtools/actions/TagAdjustTask.h"
 #include "tagtools/actions/TagDeleteManager.h"
@@ -9,6 +10,9 @@
 #include "common/LoopbackHttpServer.h"
 #include "common/TagWriterTest.h"
 #include "common/TestSupport.h"
+#include "common/TestTranslation.h"
+#include "foundation/TagSessionValues.h"
+#include "tageditor/TagUpdateManager.h"
 #include "core/global/Z9GlobalNames.h"
 #include "tags/TagUpdateServices.h"
 #include "tags/ThrededTagUpdateManager.h"
@@ -20,6 +24,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -432,6 +437,119 @@ TEST_F(TagAdjustTasks, TheBuiltInID3v1CopiesGoBothWays)
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   ExpectFields({files.first()}, {QStringLiteral("Old Title"), QStringLiteral("Old Artist"), kActionSource.Album,
                                  kActionSource.Year});
+}
+
+// The direct form of the two copies works on MP3 files only, through the MPEG writer: the ID3v1 tag made from
+// the fields, and the fields taken from the file's own ID3v1 tag, all of them or only the empty ones.
+TEST_F(TagAdjustTasks, TheDirectID3v1CopiesChangeOnlyTheMPEGFiles)
+{
+  QStringList files = Copies(kActionSource);
+  const QString mp3 = files.first();
+  const QString audio = FfmpegAudioMd5(mp3);
+  QList<TTagSaveError> errors;
+  CreateTagAdjustTask(taaCopyID3v2ToID3v1)->AdjustTags(files, MakeAction(taaCopyID3v2ToID3v1), TTagAdjustOptions{},
+                                                        errors);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  const QJsonObject made = ActionID3v1(mp3);
+  EXPECT_EQ(made.value(QStringLiteral("title")).toString(), kActionSource.Title);
+  EXPECT_EQ(made.value(QStringLiteral("artist")).toString(), kActionSource.Artist);
+  ExpectFields(files, kActionSource);
+  for (const QString &f : files.mid(1))
+    EXPECT_FALSE(ReadActionFields({f}).value(f).toObject().value(QStringLiteral("id3v1")).toBool()) << f.toStdString();
+  EXPECT_EQ(FfmpegAudioMd5(mp3), audio);
+
+  struct TCopyBackCase
+  {
+    const char *Name;
+    QString Overwrite;
+    TActionFields Want;
+  };
+  const std::vector<TCopyBackCase> cases = {
+    {"overwrite", QStringLiteral("Overwrite"),
+     {QStringLiteral("Old Title"), QStringLiteral("Old Artist"), kActionSource.Album, kActionSource.Year}},
+    {"only empty fields", QString(), kActionSource},
+  };
+  for (const TCopyBackCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    files = Copies(kActionSource);
+    ActionID3v1(files.first(), {QStringLiteral("Old Title"), QStringLiteral("Old Artist")});
+    errors.clear();
+    CreateTagAdjustTask(taaCopyID3v1ToID3v2)->AdjustTags(files, MakeAction(taaCopyID3v1ToID3v2, 0, 0, c.Overwrite),
+                                                          TTagAdjustOptions{}, errors);
+    EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+    ExpectFields({files.first()}, c.Want);
+    ExpectFields(files.mid(1), kActionSource);
+  }
+}
+
+// A file the save check refuses (read-only here) keeps every byte and is told with text 73; with read-only files
+// allowed the tags go and the file keeps its mode.
+TEST_F(TagAdjustTasks, RemovingTagsFromAReadOnlyFileTellsItAndLeavesIt)
+{
+  const TTavrinTranslationEngine &texts = TestTranslation();
+  const QStringList files = Copies(kActionSource);
+  QHash<QString, QByteArray> before;
+  for (const QString &f : files) {
+    QFile in(f);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    before.insert(f, in.readAll());
+    ASSERT_TRUE(QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  }
+  QList<TTagSaveError> errors;
+  TTagDeleteManager::DeleteTags(files, TTagDeleteKinds::All(), errors);
+  ASSERT_EQ(errors.size(), files.size());
+  for (int i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(errors[i].ExceptionFile, files[i]);
+    EXPECT_EQ(errors[i].ExceptionMessage, FillTemplate(texts.MiscString(73), {files[i]}));
+    QFile in(files[i]);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(in.readAll() == before.value(files[i])) << files[i].toStdString();
+  }
+
+  TagSessionValues().SetIgnoreReadOnly(true);
+  const auto restore = qScopeGuard([] { TagSessionValues().SetIgnoreReadOnly(false); });
+  errors.clear();
+  TTagDeleteManager::DeleteTags(files, TTagDeleteKinds::All(), errors);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  ExpectFields(files, TActionFields{});
+  for (const QString &f : files)
+    EXPECT_EQ(QFileInfo(f).permissions() & (QFileDevice::WriteOwner | QFileDevice::ReadOwner), QFileDevice::ReadOwner)
+        << f.toStdString();
+}
+
+// The progress window hears which action runs; a file a removal could not change is a failure of the run.
+TEST_F(TagAdjustTasks, AScriptRunTellsEachActionAndTheFilesItCouldNotChange)
+{
+  const TTavrinTranslationEngine &texts = TestTranslation();
+  const QStringList files = Copies(kActionSource).mid(0, 2);
+  TTagActionObject removal = MakeAction(taaDeleteTag);
+  removal.ATagDeleteType = tadtID3v1;
+  QStringList steps;
+  QList<QPair<int, int>> positions;
+  TTagUpdateContext context;
+  context.StepText = [&](const QString &AText) { steps << AText; };
+  context.Progress = [&](int APosition, int ACount, const QString &) { positions.append({APosition, ACount}); };
+  TTagUpdateResult result = RunActionScript(
+      TZ9ActionManager::ActionTemplateText({MakeAction(taaAddField, tfaAlbum, 0, QStringLiteral("Other")), removal},
+                                           QStringLiteral("two")),
+      files, TTagAdjustOptions{}, context);
+  EXPECT_EQ(steps, (QStringList{QStringLiteral("Executing action 1/2"), QStringLiteral("Executing action 2/2"), QString()}));
+  EXPECT_EQ(positions, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
+  for (const TTagFileResult &f : result.Files)
+    EXPECT_EQ(int(f.Outcome), int(TTagFileOutcome::Written)) << f.Reason.toStdString();
+  ExpectFields(files, {kActionSource.Title, kActionSource.Artist, QStringLiteral("Other"), kActionSource.Year});
+
+  // A lone removal writes the files itself: the read-only one fails, the other loses its tag.
+  ASSERT_TRUE(QFile::setPermissions(files[1], QFileDevice::ReadOwner));
+  removal.Action = taaDeleteAllTags;
+  result = RunActionScript(TZ9ActionManager::ActionTemplateText({removal}, QStringLiteral("strip")), files,
+                           TTagAdjustOptions{}, context);
+  ASSERT_EQ(result.Files.size(), 2);
+  EXPECT_EQ(int(result.Files[0].Outcome), int(TTagFileOutcome::Written)) << result.Files[0].Reason.toStdString();
+  EXPECT_EQ(int(result.Files[1].Outcome), int(TTagFileOutcome::Failed));
+  EXPECT_EQ(result.Files[1].Reason, FillTemplate(texts.MiscString(73), {files[1]}));
+  ExpectFields({files[0]}, TActionFields{});
+  ExpectFields({files[1]}, {kActionSource.Title, kActionSource.Artist, QStringLiteral("Other"), kActionSource.Year});
 }
 
 TEST_F(TagAdjustTasks, EveryBuiltInSwapOnEveryFormat)
