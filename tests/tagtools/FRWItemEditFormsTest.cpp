@@ -5,6 +5,7 @@
 // fields added through "Edit Field", moved, removed and previewed, OK only while the row has a field.
 #include "tagtools/rename/ui/FRWEditTemplateForm.h"
 #include "tagtools/rename/ui/FRWItemEditForms.h"
+#include "tagtools/actions/ui/TagAdjustForm.h"
 
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -228,6 +230,29 @@ TEST(FRWEditTemplate, AFolderAddedWhileRenamingSwitchesToMovingAndClearLeavesThe
   EXPECT_EQ(frame->Rows()[0].Fields.Field[0].Name, QStringLiteral("Title"));
   form->close();
   QFile::remove(file);
+}
+
+// Every list command of the three editing windows' toolbars shows its picture beside its caption; Clear has none.
+TEST(ListCommandPictures, EveryToolbarCommandButClearShowsOne)
+{
+  TestTranslation();
+  TTagAdjustForm actions(nullptr);
+  TFilerenameWizardEditForm item(nullptr);
+  TFRWEditTemplateForm editor(nullptr);
+  for (QWidget *window : std::initializer_list<QWidget *>{&actions, &item, &editor}) {
+    const QList<QToolBar *> bars = window->findChildren<QToolBar *>();
+    ASSERT_EQ(bars.size(), 1) << window->objectName().toStdString();
+    EXPECT_EQ(bars.first()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    int pictured = 0;
+    for (QAction *a : bars.first()->actions()) {
+      if (a->isSeparator())
+        continue;
+      SCOPED_TRACE(a->objectName().toStdString());
+      EXPECT_EQ(a->icon().pixmap(16, 16).isNull(), a->objectName() == QLatin1String("ClearAction"));
+      pictured += !a->icon().isNull();
+    }
+    EXPECT_GE(pictured, 5);
+  }
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TFileRenameWizardCustomFolderFrame::TFileRenameWizardCustomFolderFrame(QWidget *
   layout->setContentsMargins(0, 0, 0, 0);
   auto *toolbar = new QToolBar;
   toolbar->setObjectName(QStringLiteral("SpTBXToolbar"));
-  toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   FAddFolder = MakeWindowAction(this, QStringLiteral("AddFolderAction"), QStringLiteral("&Add Folder..."),
                                 QKeySequence(Qt::Key_Insert), [this] { AddFolderExecute(); });
   FRemoveFolder = MakeWindowAction(this, QStringLiteral("RemoveFolderAction"), QStringLiteral("&Remove Folder..."),
@@ -56,6 +56,9 @@ TFileRenameWizardCustomFolderFrame::TFileRenameWizardCustomFolderFrame(QWidget *
                            QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MoveExecute(1); });
   FSaveAs = MakeWindowAction(this, QStringLiteral("SaveAsAction"), QStringLiteral("Save &As..."), QKeySequence(),
                              [this] { SaveAsExecute(); });
+  for (const auto &[action, picture] : {std::pair{FAddFolder, lpAdd}, {FRemoveFolder, lpRemove}, {FEdit, lpEdit},
+                                        {FUp, lpUp}, {FDown, lpDown}})
+    action->setIcon(SmallListPicture(picture));
   for (QAction *a : {FAddFolder, FRemoveFolder, FEdit, FClear})
     toolbar->addAction(a);
   toolbar->addSeparator();
