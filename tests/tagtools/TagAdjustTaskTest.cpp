@@ -1,6 +1,7 @@
 // Batch tag actions on files ffmpeg made at test time, in MP3, FLAC, Ogg, M4A, WMA and WAV: each change read
-// back by mutagen (ffprobe for the INFO list of a WAV file), the audio unchanged (ffmpeg's MD5 of the decode),
-// the direct form and the cache form with the caches handed to the tag writer afterwards.
+// back by mutagen (ffprobe for the INFO list of a WAV file, metaflac for a FLAC file's comments), the audio
+// unchanged (ffmpeg's MD5 of the decode), the direct form and the cache form with the caches handed to the tag
+// writer afterwards.
 #include "tagtools/actions/ActionScriptRun.h"
 #include "tagtools/actions/BPMDetection.h"
 #include "tagtools/actions/TagAdjustTask.h"
@@ -122,6 +123,15 @@ void AddActionID3v1(const QString &AFile)
       << err.toStdString();
 }
 
+// The Vorbis comments of a FLAC file as metaflac exports them, one "NAME=value" a line.
+QStringList MetaflacTags(const QString &AFile)
+{
+  QByteArray out, err;
+  EXPECT_EQ(RunProgram(QStringLiteral("metaflac"), {QStringLiteral("--export-tags-to=-"), AFile}, &out, &err), 0)
+      << err.toStdString();
+  return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 struct TActionFields
 {
   QString Title, Artist, Album, Year;
@@ -144,7 +154,7 @@ class TagAdjustTasks : public ::testing::Test
 protected:
   void SetUp() override
   {
-    for (const char *tool : {"ffmpeg", "ffprobe"})
+    for (const char *tool : {"ffmpeg", "ffprobe", "metaflac"})
       if (!HaveProgram(QString::fromLatin1(tool)))
         GTEST_SKIP() << tool << " missing";
   }
@@ -340,6 +350,7 @@ TEST_F(TagAdjustTasks, RemovingAllTagsEmptiesEveryFormatAndLeavesTheAudio)
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   ExpectFields(files, TActionFields{});
   EXPECT_FALSE(ReadActionFields(files).value(files.first()).toObject().value(QStringLiteral("id3v1")).toBool());
+  EXPECT_EQ(MetaflacTags(files[1]), QStringList());
   for (int i = 0; i < files.size(); ++i)
     EXPECT_EQ(FfmpegAudioMd5(files[i]), audio[i]) << files[i].toStdString();
 }
@@ -366,6 +377,9 @@ TEST_F(TagAdjustTasks, AScriptThatRemovesATagBlockKeepsTheEditsBeforeIt)
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   ExpectFields(files, {kActionSource.Artist, QStringLiteral("MySong"), kActionSource.Album, QStringLiteral("2001")});
   EXPECT_FALSE(ReadActionFields(files).value(files.first()).toObject().value(QStringLiteral("id3v1")).toBool());
+  const QStringList flac = MetaflacTags(files[1]);
+  EXPECT_TRUE(flac.contains(QStringLiteral("TITLE=") + kActionSource.Artist)) << flac.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(flac.contains(QStringLiteral("ARTIST=MySong"))) << flac.join(QLatin1Char('|')).toStdString();
 }
 
 // The ID3v1 tag's title and artist at the file's end (empty strings when it has none); with AWrite, an ID3v1 tag
