@@ -65,6 +65,8 @@ TFileRenameWizardCustomFolderFrame::TFileRenameWizardCustomFolderFrame(QWidget *
   toolbar->addAction(FUp);
   toolbar->addAction(FDown);
   layout->addWidget(toolbar);
+  // Wide enough for every command of the toolbar, whatever size the window was kept at.
+  setMinimumWidth(toolbar->sizeHint().width() + 2 * frameWidth());
   FModel = new QStandardItemModel(this);
   FVST = new QTreeView;
   FVST->setObjectName(QStringLiteral("VST"));
@@ -465,7 +467,7 @@ TFRWEditTemplateForm::TFRWEditTemplateForm(QWidget *AOwner) : TUIBaseForm(AOwner
   ButtonBar()->addStretch();
   ButtonBar()->addWidget(FSave);
   ButtonBar()->addWidget(cancel);
-  resize(620, 520);
+  resize(700, 520);
   AfterConstruction();
   FFrame->VST()->setFocus();
 }
