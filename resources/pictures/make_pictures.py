@@ -291,6 +291,13 @@ DISC_SAVE = [
 ]
 
 
+def side_panel(shown):
+    """A window with the settings panel at its right, shown (filled) or hidden (the window whole)."""
+    body = ".KWWWWWWWKUUUUK." if shown else ".KWWWWWWWWWWWWK."
+    return ["................", ".KKKKKKKKKKKKKK.", ".KHHHHHHHHHHHHK.", ".KKKKKKKKKKKKKK."] + [body] * 10 + \
+        [".KKKKKKKKKKKKKK.", "................"]
+
+
 def write_png(name, rows):
     height = len(rows)
     width = len(rows[0])
@@ -332,3 +339,5 @@ write_png('110', outlined(arrow_up, 'U', 'u'))
 write_png('109', list(reversed(outlined(arrow_up, 'U', 'u'))))
 write_png('66', FOLDER_OPEN)
 write_png('67', DISC_SAVE)
+write_png('SidePanelShown', side_panel(True))
+write_png('SidePanelHidden', side_panel(False))
