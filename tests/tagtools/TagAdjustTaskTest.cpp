@@ -585,6 +585,7 @@ TEST_F(TagAdjustTasks, EveryBuiltInSwapOnEveryFormat)
     {"S_COMMENT_TITLE", {QString(), s.Artist, s.Album, s.Year}},
     {"S_COMMENT_REMIX", s},
     {"S_ALBUM_ALBUMSUBTITLE", {s.Title, s.Artist, QString(), s.Year}},
+    {"S_RECY_RELY", {s.Title, s.Artist, s.Album, QString()}},
   };
   for (const TBuiltInCase &c : cases) {
     SCOPED_TRACE(c.Script);
@@ -592,6 +593,17 @@ TEST_F(TagAdjustTasks, EveryBuiltInSwapOnEveryFormat)
     const QList<TTagSaveError> errors = RunBuiltInScript(c.Script, files);
     EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
     ExpectFields(files, c.Want);
+    if (QLatin1String(c.Script) == QLatin1String("S_RECY_RELY")) {
+      // The recording year went to the release date.
+      QByteArray out, err;
+      EXPECT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"),
+                                            QStringLiteral("import sys, mutagen.id3; print(mutagen.id3.ID3(sys.argv[1])['TDRL'])"),
+                                            files.first()},
+                           &out, &err),
+                0)
+          << err.toStdString();
+      EXPECT_EQ(QString::fromUtf8(out).trimmed(), s.Year);
+    }
   }
 }
 
