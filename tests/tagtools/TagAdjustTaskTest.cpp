@@ -13,6 +13,8 @@
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "foundation/TagSessionValues.h"
+#include "tageditor/CacheHandler.h"
+#include "tageditor/TagEditorPlayer.h"
 #include "tageditor/TagUpdateManager.h"
 #include "core/global/Z9GlobalNames.h"
 #include "tags/TagUpdateServices.h"
@@ -529,6 +531,47 @@ TEST_F(TagAdjustTasks, RemovingTagsFromAReadOnlyFileTellsItAndLeavesIt)
   for (const QString &f : files)
     EXPECT_EQ(QFileInfo(f).permissions() & (QFileDevice::WriteOwner | QFileDevice::ReadOwner), QFileDevice::ReadOwner)
         << f.toStdString();
+}
+
+// A player that plays one file and tells what it was asked.
+class TRemovalPlayer : public ITagEditorPlayer
+{
+public:
+  explicit TRemovalPlayer(QString AFile) : FFile(std::move(AFile)) {}
+  QString ActiveFile() const override { return FFile; }
+  bool IsPlaying() const override { return FPlaying; }
+  void Suspend() override { Calls << QStringLiteral("suspend"); FSuspended = true; }
+  bool IsSuspended() const override { return FSuspended; }
+  void Stop() override { Calls << QStringLiteral("stop"); FPlaying = false; }
+  void Resume(bool AStartPlay, const QString &AFile) override
+  {
+    Calls << QStringLiteral("resume %1 %2").arg(AStartPlay).arg(QFileInfo(AFile).fileName());
+    FSuspended = false;
+    FPlaying = AStartPlay;
+  }
+  QStringList Calls;
+
+private:
+  QString FFile;
+  bool FPlaying = true, FSuspended = false;
+};
+
+// The playing file is let go of for its removal and played on afterwards; the player hears of no other file.
+TEST_F(TagAdjustTasks, RemovingTagsFromThePlayingFileLetsThePlayerGoOnAfterwards)
+{
+  const QStringList files = Copies(kActionSource).mid(0, 3);
+  auto player = std::make_shared<TRemovalPlayer>(files[1]);
+  SetTagEditorPlayer(player);
+  TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>());
+  const auto restore = qScopeGuard([] {
+    SetTagEditorPlayer(nullptr);
+    TagUpdateServices::SetSaveCheck(nullptr);
+  });
+  QList<TTagSaveError> errors;
+  TTagDeleteManager::DeleteTags(files, TTagDeleteKinds::All(), errors);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  EXPECT_EQ(player->Calls, (QStringList{QStringLiteral("suspend"), QStringLiteral("stop"), QStringLiteral("resume 1 tone.flac")}));
+  ExpectFields(files, TActionFields{});
 }
 
 // The progress window hears which action runs; a file a removal could not change is a failure of the run.
