@@ -19,6 +19,15 @@ PALETTE = {
     'D': (160, 166, 176, 255),    # empty album: disc
     'E': (236, 238, 242, 255),    # empty album: disc shine
     'G': (110, 116, 126, 255),    # empty album: outline
+    'P': (92, 178, 74, 255),      # add: plus
+    'p': (36, 104, 30, 255),      # add: plus outline
+    'R': (214, 64, 56, 255),      # remove: cross
+    'r': (128, 26, 22, 255),      # remove: cross outline
+    'U': (72, 118, 196, 255),     # arrows, disc body
+    'u': (30, 58, 120, 255),      # arrow outline
+    'W': (250, 250, 250, 255),    # disc label
+    'M': (176, 182, 190, 255),    # disc shutter
+    'O': (236, 160, 52, 255),     # pencil body
 }
 
 LOCKED = [
@@ -182,6 +191,113 @@ CELL_BUTTON = [
 ]
 
 
+# The list commands of the editing windows: add, edit, remove, move up and down, load and save.
+LIST_ADD = [
+    "................",
+    "................",
+    "......pppp......",
+    "......pPPp......",
+    "......pPPp......",
+    "......pPPp......",
+    "..pppppPPppppp..",
+    "..pPPPPPPPPPPp..",
+    "..pPPPPPPPPPPp..",
+    "..pppppPPppppp..",
+    "......pPPp......",
+    "......pPPp......",
+    "......pPPp......",
+    "......pppp......",
+    "................",
+    "................",
+]
+
+
+def outlined(inside, fill, edge):
+    """A 16 x 16 map: fill where inside(x, y) holds, edge on the pixels around it."""
+    on = [[inside(x, y) for x in range(16)] for y in range(16)]
+    rows = []
+    for y in range(16):
+        row = ''
+        for x in range(16):
+            if on[y][x]:
+                row += fill
+            elif any(0 <= y + dy < 16 and 0 <= x + dx < 16 and on[y + dy][x + dx]
+                     for dy in (-1, 0, 1) for dx in (-1, 0, 1)):
+                row += edge
+            else:
+                row += '.'
+        rows.append(row)
+    return rows
+
+
+def list_remove():
+    return outlined(lambda x, y: 3 <= x <= 12 and 3 <= y <= 12 and (abs(x - y) <= 1 or abs(x + y - 15) <= 1), 'R', 'r')
+
+
+def arrow_up(x, y):
+    head = 2 <= y <= 8 and abs(x - 7.5) <= (y - 2) + 0.5
+    shaft = 9 <= y <= 13 and abs(x - 7.5) <= 1.5
+    return head or shaft
+
+
+def list_edit():
+    rows = [list(r) for r in outlined(lambda x, y: 3 <= x <= 12 and 14 <= x + y <= 16, 'O', 'K')]
+    # The lead at the lower left, the eraser at the upper right.
+    for x, y in ((2, 13), (3, 12), (2, 12), (3, 13)):
+        rows[y][x] = 'K'
+    for x in range(11, 14):
+        for y in range(16):
+            if rows[y][x] == 'O':
+                rows[y][x] = 'R'
+    return [''.join(r) for r in rows]
+
+
+FOLDER_OPEN = [
+    "................",
+    "................",
+    "..KKKKK.........",
+    ".KLLLLLK........",
+    ".KYYYYYKKKKKKKK.",
+    ".KLLLLLLLLLLLLK.",
+    ".KYYYYYYYYYYYBK.",
+    ".KYYYYYYYYYYYBK.",
+    ".KYYYYYYYYYYYBK.",
+    ".KYYYYYYYYYYYBK.",
+    ".KYYYYYYYYYYYBK.",
+    ".KYYYYYYYYYYYBK.",
+    ".KYYYYYYYYYYYBK.",
+    ".KBBBBBBBBBBBBK.",
+    ".KKKKKKKKKKKKKK.",
+    "................",
+]
+
+DISC_SAVE = [
+    "................",
+    ".KKKKKKKKKKKKKK.",
+    ".KUUMMMMMMMUUUK.",
+    ".KUUMMMMKKMUUUK.",
+    ".KUUMMMMKKMUUUK.",
+    ".KUUMMMMMMMUUUK.",
+    ".KUUUUUUUUUUUUK.",
+    ".KUWWWWWWWWWWUK.",
+    ".KUWHHHHHHHHWUK.",
+    ".KUWWWWWWWWWWUK.",
+    ".KUWHHHHHHHHWUK.",
+    ".KUWWWWWWWWWWUK.",
+    ".KUWWWWWWWWWWUK.",
+    ".KUUUUUUUUUUUUK.",
+    ".KKKKKKKKKKKKKK.",
+    "................",
+]
+
+
+def side_panel(shown):
+    """A window with the settings panel at its right, shown (filled) or hidden (the window whole)."""
+    body = ".KWWWWWWWKUUUUK." if shown else ".KWWWWWWWWWWWWK."
+    return ["................", ".KKKKKKKKKKKKKK.", ".KHHHHHHHHHHHHK.", ".KKKKKKKKKKKKKK."] + [body] * 10 + \
+        [".KKKKKKKKKKKKKK.", "................"]
+
+
 def write_png(name, rows):
     height = len(rows)
     width = len(rows[0])
@@ -215,3 +331,13 @@ write_png('SortDescending', SORT_DESCENDING)
 for d in DIGITS:
     write_png('SortPosition%d' % d, sort_position(d))
 write_png('415', CELL_BUTTON)
+# By their places in the small picture list.
+write_png('22', LIST_ADD)
+write_png('14', list_edit())
+write_png('41', list_remove())
+write_png('110', outlined(arrow_up, 'U', 'u'))
+write_png('109', list(reversed(outlined(arrow_up, 'U', 'u'))))
+write_png('66', FOLDER_OPEN)
+write_png('67', DISC_SAVE)
+write_png('SidePanelShown', side_panel(True))
+write_png('SidePanelHidden', side_panel(False))

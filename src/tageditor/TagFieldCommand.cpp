@@ -140,10 +140,10 @@ TTrackValueServices LibraryTrackValueServices()
 }
 
 void StartDirectRun(TTagFieldCommand::TDirectJob AJob, int ACount, TManagementDataModule *AModule,
-                    std::function<void()> AFinished)
+                    std::function<void()> AFinished, QWidget *AOwner)
 {
   auto *run = new TTagFieldCommand(std::move(AJob), ACount, TDatabaseConnection::ActiveConnectionParams(), AModule,
-                                   QApplication::activeWindow());
+                                   AOwner ? AOwner : QApplication::activeWindow());
   QObject::connect(run, &TTagFieldCommand::Finished, run, [AFinished] {
     if (AFinished)
       AFinished();

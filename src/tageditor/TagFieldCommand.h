@@ -89,10 +89,10 @@ QList<QPair<QString, int>> SelectedTracks();
 // active window and the session's offline mode.
 struct TTrackValueServices;
 TTrackValueServices LibraryTrackValueServices();
-// Starts a run whose manager writes the files itself behind the tag progress window of the active window; when
-// it ends AFinished runs, then the views re-read what they show. The command frees itself afterwards.
+// Starts a run whose manager writes the files itself behind the tag progress window of AOwner (none: the active
+// window); when it ends AFinished runs, then the views re-read what they show. The command frees itself afterwards.
 void StartDirectRun(TTagFieldCommand::TDirectJob AJob, int ACount, TManagementDataModule *AModule,
-                    std::function<void()> AFinished = {});
+                    std::function<void()> AFinished = {}, QWidget *AOwner = nullptr);
 
 // The play counts of the tracks (file, detail id) set back: the playing history of each row that exists, and the
 // counter frame of each file with an ID3v2 tag kind, written at once. Called on a worker with its connection.

@@ -103,6 +103,9 @@ TTagProgressForm::TTagProgressForm(QWidget *AOwner)
   FProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   FProgressBar->setAccessibleName(QStringLiteral("Progress"));
   group->addWidget(FProgressBar);
+  FStep = SavingLabel(FGroup, "StepLabel");
+  FStep->hide();
+  group->addWidget(FStep);
   auto *body = qobject_cast<QVBoxLayout *>(layout());
   auto *inner = new QVBoxLayout();
   inner->setContentsMargins(10, 10, 10, 10);
@@ -132,6 +135,12 @@ void TTagProgressForm::SetParams(int ACurrent, int AMax)
   FProgressBar->setValue(ACurrent);
   FStatus->setText(FillTemplate(TTavrinTranslationEngine::GetInstance().MiscString(8),
                                 {QString::number(ACurrent), QString::number(AMax)}));
+}
+
+void TTagProgressForm::SetStepText(const QString &AText)
+{
+  FStep->setText(AText);
+  FStep->setVisible(!AText.isEmpty());
 }
 
 TUpdateWaitForm::TUpdateWaitForm(QWidget *AOwner)

@@ -43,15 +43,18 @@ public:
 
   // AMax -1: only the texts stay visible; else the bar and the status text "%d of %d".
   void SetParams(int ACurrent, int AMax);
+  // The line under the bar about the step a run is at; hidden while empty.
+  void SetStepText(const QString &AText);
 
   QLabel *CurrentStatusDynamicLabel() const { return FStatus; }
+  QLabel *StepLabel() const { return FStep; }
   QProgressBar *ProgressBar() const { return FProgressBar; }
   QPushButton *CloseButton() const { return FCloseButton; }
   QPushButton *CancelButton() const { return FCancelButton; }
 
 private:
   QGroupBox *FGroup;
-  QLabel *FStatusCaption, *FStatus;
+  QLabel *FStatusCaption, *FStatus, *FStep;
   QProgressBar *FProgressBar;
   QPushButton *FCloseButton, *FCancelButton;
 };

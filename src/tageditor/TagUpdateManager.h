@@ -21,6 +21,8 @@ class TToolFileList;
 // Where a manager reports: the step before each file (1-based position, count, file). Called on the manager's
 // thread; a worker's owner turns it into queued signals.
 using TTagUpdateProgress = std::function<void(int APosition, int ACount, const QString &AFilename)>;
+// A line under the count about the step a run of several steps is at ("Executing action 2/3"); empty clears it.
+using TTagUpdateStepText = std::function<void(const QString &AText)>;
 
 // The collaborators of one run: the module and connection for the rows (none: files only), the progress.
 struct TTagUpdateContext
@@ -29,6 +31,7 @@ struct TTagUpdateContext
   TAdoConnection *Connection = nullptr;
   TTagUpdateProgress Progress;
   TTagUpdateOptions Options;
+  TTagUpdateStepText StepText;
 };
 
 class TTagUpdateManager

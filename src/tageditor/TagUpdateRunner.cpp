@@ -24,6 +24,7 @@ void TTagUpdateRunner::FollowIn(TTagProgressForm *AForm)
   FForm = AForm;
   connect(this, &TTagUpdateRunner::Progress, AForm,
           [AForm](int APosition, int ACount, const QString &) { AForm->SetParams(APosition, ACount); });
+  connect(this, &TTagUpdateRunner::StepText, AForm, &TTagProgressForm::SetStepText);
 }
 
 void TTagUpdateRunner::run()
@@ -34,6 +35,7 @@ void TTagUpdateRunner::run()
   context.Progress = [this](int APosition, int ACount, const QString &AFilename) {
     Q_EMIT Progress(APosition, ACount, AFilename);
   };
+  context.StepText = [this](const QString &AText) { Q_EMIT StepText(AText); };
   try {
     std::optional<TAdoConnection> con;
     if (FModule) {

@@ -30,7 +30,7 @@ public:
                    QObject *AParent = nullptr);
   ~TTagUpdateRunner() override;
 
-  // The window counts the steps ("%d of %d") and is closed once the run has ended.
+  // The window counts the steps ("%d of %d"), shows the run's step line, and is closed once the run has ended.
   void FollowIn(TTagProgressForm *AForm);
   // Read after the finished signal: a file that could not be reached, or a connection that could not be
   // opened, is a failure in it, never lost.
@@ -38,6 +38,7 @@ public:
 
 Q_SIGNALS:
   void Progress(int APosition, int ACount, const QString &AFilename);
+  void StepText(const QString &AText);
 
 protected:
   void run() override;

@@ -5,22 +5,30 @@
 // fields added through "Edit Field", moved, removed and previewed, OK only while the row has a field.
 #include "tagtools/rename/ui/FRWEditTemplateForm.h"
 #include "tagtools/rename/ui/FRWItemEditForms.h"
+#include "tagtools/actions/ui/TagAdjustForm.h"
 
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
 #include "tagtools/RenameTestSupport.h"
 #include "core/settings/TavrinSession.h"
+#include "ui/controls/QWJBitBtn.h"
+#include "ui/forms/AbstractWizardDialog.h"
+#include "ui/forms/MessageBoxes.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QScopeGuard>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -228,6 +236,133 @@ TEST(FRWEditTemplate, AFolderAddedWhileRenamingSwitchesToMovingAndClearLeavesThe
   EXPECT_EQ(frame->Rows()[0].Fields.Field[0].Name, QStringLiteral("Title"));
   form->close();
   QFile::remove(file);
+}
+
+// The template editor as the first page of a two-step wizard.
+class TFRWPageEnd : public TAbstractWizardPageFrame
+{
+public:
+  explicit TFRWPageEnd(QWidget *AOwner) : TAbstractWizardPageFrame(AOwner, QStringLiteral("FRWPageEnd")) {}
+  int GetPreviousStep() override { return 0; }
+  int GetNextStep() override { return kWizardEnd; }
+};
+
+class TFRWPageWizard : public TAbstractWizardDialog
+{
+public:
+  TFRWPageWizard() : TAbstractWizardDialog(nullptr, QStringLiteral("FRWPageWizard"), QStringLiteral("Template page"))
+  {
+    Frame = new TFileRenameWizardCustomFolderFrame(this);
+    RegisterFrame(Frame, QStringLiteral("Template"), QString());
+    RegisterFrame(new TFRWPageEnd(this), QStringLiteral("Done"), QString());
+  }
+  void FinishWizard() override {}
+  TFileRenameWizardCustomFolderFrame *Frame;
+};
+
+// Leaving the page: an unchanged template goes on at once; a changed one is saved (Yes), left as it was (No) or
+// kept on the page (Cancel); a copy or move without an existing destination stays with the message. A template
+// whose last row is no file row lets nobody on.
+TEST(FRWTemplatePage, IsLeftOnlyWithTheTemplateSavedOrLeftAsTheUserSays)
+{
+  TestTranslation();
+  const TTavrinTranslationEngine &texts = TTavrinTranslationEngine::GetInstance();
+  TFRWEditTemplateForm editor(nullptr);
+  EXPECT_TRUE(editor.Frame()->GetWizardNA());
+  EXPECT_FALSE(editor.Frame()->isHidden());
+
+  const QString file = EditorTemplateFile(QStringLiteral("Editor Page"));
+  TFRWPageWizard wizard;
+  TFileRenameWizardCustomFolderFrame *frame = wizard.Frame;
+  EXPECT_FALSE(frame->GetWizardNA());
+  frame->ParseTemplate(file, rmNoChange);
+  wizard.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.ActiveFrame() == frame; }));
+  EXPECT_TRUE(wizard.NextButton()->isEnabled());
+  wizard.Next();
+  EXPECT_EQ(wizard.FrameIndex(), 1);
+  wizard.Back();
+  ASSERT_EQ(wizard.FrameIndex(), 0);
+
+  QStringList asked;
+  int answer = mrCancel;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    asked << ARequest.Text;
+    return TMessageAnswer{answer, false};
+  });
+  const auto restore = qScopeGuard([] { SetMessageInterceptor({}); });
+  const QByteArray before = ReadAll(file);
+  frame->CopyRadioButton()->setChecked(true);
+  wizard.Next();
+  EXPECT_EQ(wizard.FrameIndex(), 0);
+  EXPECT_EQ(asked, QStringList{texts.FRWDialogString(29)});
+
+  const QString destination = MakeTempDir(QStringLiteral("frwpage"));
+  frame->DestinationEdit()->setText(destination);
+  struct TLeaveCase
+  {
+    const char *Name;
+    int Answer;
+    int Step;
+    bool Saved;
+  };
+  for (const TLeaveCase &c : {TLeaveCase{"cancel", mrCancel, 0, false}, TLeaveCase{"no", mrNo, 1, false},
+                              TLeaveCase{"yes", mrYes, 1, true}}) {
+    SCOPED_TRACE(c.Name);
+    asked.clear();
+    answer = c.Answer;
+    wizard.Next();
+    EXPECT_EQ(asked, QStringList{texts.FRWDialogString(24)});
+    EXPECT_EQ(wizard.FrameIndex(), c.Step);
+    EXPECT_EQ(ReadAll(file) != before, c.Saved);
+    if (wizard.FrameIndex() == 1)
+      wizard.Back();
+  }
+  TFRW_TemplateHandling back;
+  back.LoadTemplate(file);
+  EXPECT_EQ(back.Template().RenameMode, rmRenameAndCopy);
+  EXPECT_EQ(QDir(back.Template().DestinationDir), QDir(destination));
+  // Saved: the page is left without a question.
+  asked.clear();
+  wizard.Next();
+  EXPECT_EQ(wizard.FrameIndex(), 1);
+  EXPECT_TRUE(asked.isEmpty());
+  wizard.Back();
+
+  TFRW_TemplateHandling folders;
+  folders.Template().TemplateName = QStringLiteral("Editor Folders Only");
+  folders.Template().DirFields[0].Field[0] = RenameField("Artist");
+  folders.SaveTemplate(folders.Template().TemplateName);
+  const QString foldersFile = Glo()->GetFileRenameWizardTemplatePath() + folders.Template().TemplateName + QStringLiteral(".xml");
+  frame->ParseTemplate(foldersFile, rmNoChange);
+  EXPECT_FALSE(wizard.NextButton()->isEnabled());
+  EXPECT_EQ(frame->GetNextStep(), kNoStep);
+  wizard.close();
+  QFile::remove(file);
+  QFile::remove(foldersFile);
+}
+
+// Every list command of the three editing windows' toolbars shows its picture beside its caption; Clear has none.
+TEST(ListCommandPictures, EveryToolbarCommandButClearShowsOne)
+{
+  TestTranslation();
+  TTagAdjustForm actions(nullptr);
+  TFilerenameWizardEditForm item(nullptr);
+  TFRWEditTemplateForm editor(nullptr);
+  for (QWidget *window : std::initializer_list<QWidget *>{&actions, &item, &editor}) {
+    const QList<QToolBar *> bars = window->findChildren<QToolBar *>();
+    ASSERT_EQ(bars.size(), 1) << window->objectName().toStdString();
+    EXPECT_EQ(bars.first()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    int pictured = 0;
+    for (QAction *a : bars.first()->actions()) {
+      if (a->isSeparator())
+        continue;
+      SCOPED_TRACE(a->objectName().toStdString());
+      EXPECT_EQ(a->icon().pixmap(16, 16).isNull(), a->objectName() == QLatin1String("ClearAction"));
+      pictured += !a->icon().isNull();
+    }
+    EXPECT_GE(pictured, 5);
+  }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QImage>
 #include <QToolButton>
 #include <QTreeView>
 #include <QDir>
@@ -288,8 +289,18 @@ TEST_P(RenameWizardTest, TheWindowOpensWithTheTemplatePanelAndColumnsLeftLastTim
     combo->setCurrentIndex(combo->findText(QStringLiteral("Alpha")));
     Q_EMIT combo->activated(combo->currentIndex());
     EXPECT_EQ(QFileInfo(reg->RENW_LastTemplate()).fileName(), QStringLiteral("Alpha.xml"));
-    form->findChild<QToolButton *>(QStringLiteral("PanelTBXItem"))->click();
+    // The panel button's picture says whether the panel is there, and changes with it.
+    auto *panel = form->findChild<QToolButton *>(QStringLiteral("PanelTBXItem"));
+    const auto pictured = [panel](bool AShown) {
+      const QImage want = QImage(AShown ? QStringLiteral(":/pictures/SidePanelShown.png")
+                                        : QStringLiteral(":/pictures/SidePanelHidden.png"))
+                              .convertToFormat(QImage::Format_ARGB32);
+      return !want.isNull() && panel->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32) == want;
+    };
+    EXPECT_TRUE(pictured(shown));
+    panel->click();
     EXPECT_EQ(reg->RENW_RSBPanelVisible(), !shown);
+    EXPECT_TRUE(pictured(!shown));
     form->reject();
   }
   reg->SetRENW_LastTemplate(keptTemplate);

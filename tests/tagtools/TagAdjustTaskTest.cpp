@@ -1,6 +1,8 @@
 // Batch tag actions on files ffmpeg made at test time, in MP3, FLAC, Ogg, M4A, WMA and WAV: each change read
-// back by mutagen (ffprobe for the INFO list of a WAV file), the audio unchanged (ffmpeg's MD5 of the decode),
-// the direct form and the cache form with the caches handed to the tag writer afterwards.
+// back by mutagen (ffprobe for the INFO list of a WAV file, metaflac for a FLAC file's comments), the audio
+// unchanged (ffmpeg's MD5 of the decode), the direct form and the cache form with the caches handed to the tag
+// writer afterwards.
+#include "tagtools/actions/ActionScriptRun.h"
 #include "tagtools/actions/BPMDetection.h"
 #include "tagtools/actions/TagAdjustTask.h"
 #include "tagtools/actions/TagDeleteManager.h"
@@ -9,6 +11,11 @@
 #include "common/LoopbackHttpServer.h"
 #include "common/TagWriterTest.h"
 #include "common/TestSupport.h"
+#include "common/TestTranslation.h"
+#include "foundation/TagSessionValues.h"
+#include "tageditor/CacheHandler.h"
+#include "tageditor/TagEditorPlayer.h"
+#include "tageditor/TagUpdateManager.h"
 #include "core/global/Z9GlobalNames.h"
 #include "tags/TagUpdateServices.h"
 #include "tags/ThrededTagUpdateManager.h"
@@ -20,6 +27,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +125,15 @@ void AddActionID3v1(const QString &AFile)
       << err.toStdString();
 }
 
+// The Vorbis comments of a FLAC file as metaflac exports them, one "NAME=value" a line.
+QStringList MetaflacTags(const QString &AFile)
+{
+  QByteArray out, err;
+  EXPECT_EQ(RunProgram(QStringLiteral("metaflac"), {QStringLiteral("--export-tags-to=-"), AFile}, &out, &err), 0)
+      << err.toStdString();
+  return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 struct TActionFields
 {
   QString Title, Artist, Album, Year;
@@ -139,7 +156,7 @@ class TagAdjustTasks : public ::testing::Test
 protected:
   void SetUp() override
   {
-    for (const char *tool : {"ffmpeg", "ffprobe"})
+    for (const char *tool : {"ffmpeg", "ffprobe", "metaflac"})
       if (!HaveProgram(QString::fromLatin1(tool)))
         GTEST_SKIP() << tool << " missing";
   }
@@ -335,6 +352,7 @@ TEST_F(TagAdjustTasks, RemovingAllTagsEmptiesEveryFormatAndLeavesTheAudio)
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   ExpectFields(files, TActionFields{});
   EXPECT_FALSE(ReadActionFields(files).value(files.first()).toObject().value(QStringLiteral("id3v1")).toBool());
+  EXPECT_EQ(MetaflacTags(files[1]), QStringList());
   for (int i = 0; i < files.size(); ++i)
     EXPECT_EQ(FfmpegAudioMd5(files[i]), audio[i]) << files[i].toStdString();
 }
@@ -361,6 +379,9 @@ TEST_F(TagAdjustTasks, AScriptThatRemovesATagBlockKeepsTheEditsBeforeIt)
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   ExpectFields(files, {kActionSource.Artist, QStringLiteral("MySong"), kActionSource.Album, QStringLiteral("2001")});
   EXPECT_FALSE(ReadActionFields(files).value(files.first()).toObject().value(QStringLiteral("id3v1")).toBool());
+  const QStringList flac = MetaflacTags(files[1]);
+  EXPECT_TRUE(flac.contains(QStringLiteral("TITLE=") + kActionSource.Artist)) << flac.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(flac.contains(QStringLiteral("ARTIST=MySong"))) << flac.join(QLatin1Char('|')).toStdString();
 }
 
 // The ID3v1 tag's title and artist at the file's end (empty strings when it has none); with AWrite, an ID3v1 tag
@@ -434,6 +455,160 @@ TEST_F(TagAdjustTasks, TheBuiltInID3v1CopiesGoBothWays)
                                  kActionSource.Year});
 }
 
+// The direct form of the two copies works on MP3 files only, through the MPEG writer: the ID3v1 tag made from
+// the fields, and the fields taken from the file's own ID3v1 tag, all of them or only the empty ones.
+TEST_F(TagAdjustTasks, TheDirectID3v1CopiesChangeOnlyTheMPEGFiles)
+{
+  QStringList files = Copies(kActionSource);
+  const QString mp3 = files.first();
+  const QString audio = FfmpegAudioMd5(mp3);
+  QList<TTagSaveError> errors;
+  CreateTagAdjustTask(taaCopyID3v2ToID3v1)->AdjustTags(files, MakeAction(taaCopyID3v2ToID3v1), TTagAdjustOptions{},
+                                                        errors);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  const QJsonObject made = ActionID3v1(mp3);
+  EXPECT_EQ(made.value(QStringLiteral("title")).toString(), kActionSource.Title);
+  EXPECT_EQ(made.value(QStringLiteral("artist")).toString(), kActionSource.Artist);
+  ExpectFields(files, kActionSource);
+  for (const QString &f : files.mid(1))
+    EXPECT_FALSE(ReadActionFields({f}).value(f).toObject().value(QStringLiteral("id3v1")).toBool()) << f.toStdString();
+  EXPECT_EQ(FfmpegAudioMd5(mp3), audio);
+
+  struct TCopyBackCase
+  {
+    const char *Name;
+    QString Overwrite;
+    TActionFields Want;
+  };
+  const std::vector<TCopyBackCase> cases = {
+    {"overwrite", QStringLiteral("Overwrite"),
+     {QStringLiteral("Old Title"), QStringLiteral("Old Artist"), kActionSource.Album, kActionSource.Year}},
+    {"only empty fields", QString(), kActionSource},
+  };
+  for (const TCopyBackCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    files = Copies(kActionSource);
+    ActionID3v1(files.first(), {QStringLiteral("Old Title"), QStringLiteral("Old Artist")});
+    errors.clear();
+    CreateTagAdjustTask(taaCopyID3v1ToID3v2)->AdjustTags(files, MakeAction(taaCopyID3v1ToID3v2, 0, 0, c.Overwrite),
+                                                          TTagAdjustOptions{}, errors);
+    EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+    ExpectFields({files.first()}, c.Want);
+    ExpectFields(files.mid(1), kActionSource);
+  }
+}
+
+// A file the save check refuses (read-only here) keeps every byte and is told with text 73; with read-only files
+// allowed the tags go and the file keeps its mode.
+TEST_F(TagAdjustTasks, RemovingTagsFromAReadOnlyFileTellsItAndLeavesIt)
+{
+  const TTavrinTranslationEngine &texts = TestTranslation();
+  const QStringList files = Copies(kActionSource);
+  QHash<QString, QByteArray> before;
+  for (const QString &f : files) {
+    QFile in(f);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    before.insert(f, in.readAll());
+    ASSERT_TRUE(QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  }
+  QList<TTagSaveError> errors;
+  TTagDeleteManager::DeleteTags(files, TTagDeleteKinds::All(), errors);
+  ASSERT_EQ(errors.size(), files.size());
+  for (int i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(errors[i].ExceptionFile, files[i]);
+    EXPECT_EQ(errors[i].ExceptionMessage, FillTemplate(texts.MiscString(73), {files[i]}));
+    QFile in(files[i]);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(in.readAll() == before.value(files[i])) << files[i].toStdString();
+  }
+
+  TagSessionValues().SetIgnoreReadOnly(true);
+  const auto restore = qScopeGuard([] { TagSessionValues().SetIgnoreReadOnly(false); });
+  errors.clear();
+  TTagDeleteManager::DeleteTags(files, TTagDeleteKinds::All(), errors);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  ExpectFields(files, TActionFields{});
+  for (const QString &f : files)
+    EXPECT_EQ(QFileInfo(f).permissions() & (QFileDevice::WriteOwner | QFileDevice::ReadOwner), QFileDevice::ReadOwner)
+        << f.toStdString();
+}
+
+// A player that plays one file and tells what it was asked.
+class TRemovalPlayer : public ITagEditorPlayer
+{
+public:
+  explicit TRemovalPlayer(QString AFile) : FFile(std::move(AFile)) {}
+  QString ActiveFile() const override { return FFile; }
+  bool IsPlaying() const override { return FPlaying; }
+  void Suspend() override { Calls << QStringLiteral("suspend"); FSuspended = true; }
+  bool IsSuspended() const override { return FSuspended; }
+  void Stop() override { Calls << QStringLiteral("stop"); FPlaying = false; }
+  void Resume(bool AStartPlay, const QString &AFile) override
+  {
+    Calls << QStringLiteral("resume %1 %2").arg(AStartPlay).arg(QFileInfo(AFile).fileName());
+    FSuspended = false;
+    FPlaying = AStartPlay;
+  }
+  QStringList Calls;
+
+private:
+  QString FFile;
+  bool FPlaying = true, FSuspended = false;
+};
+
+// The playing file is let go of for its removal and played on afterwards; the player hears of no other file.
+TEST_F(TagAdjustTasks, RemovingTagsFromThePlayingFileLetsThePlayerGoOnAfterwards)
+{
+  const QStringList files = Copies(kActionSource).mid(0, 3);
+  auto player = std::make_shared<TRemovalPlayer>(files[1]);
+  SetTagEditorPlayer(player);
+  TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>());
+  const auto restore = qScopeGuard([] {
+    SetTagEditorPlayer(nullptr);
+    TagUpdateServices::SetSaveCheck(nullptr);
+  });
+  QList<TTagSaveError> errors;
+  TTagDeleteManager::DeleteTags(files, TTagDeleteKinds::All(), errors);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  EXPECT_EQ(player->Calls, (QStringList{QStringLiteral("suspend"), QStringLiteral("stop"), QStringLiteral("resume 1 tone.flac")}));
+  ExpectFields(files, TActionFields{});
+}
+
+// The progress window hears which action runs; a file a removal could not change is a failure of the run.
+TEST_F(TagAdjustTasks, AScriptRunTellsEachActionAndTheFilesItCouldNotChange)
+{
+  const TTavrinTranslationEngine &texts = TestTranslation();
+  const QStringList files = Copies(kActionSource).mid(0, 2);
+  TTagActionObject removal = MakeAction(taaDeleteTag);
+  removal.ATagDeleteType = tadtID3v1;
+  QStringList steps;
+  QList<QPair<int, int>> positions;
+  TTagUpdateContext context;
+  context.StepText = [&](const QString &AText) { steps << AText; };
+  context.Progress = [&](int APosition, int ACount, const QString &) { positions.append({APosition, ACount}); };
+  TTagUpdateResult result = RunActionScript(
+      TZ9ActionManager::ActionTemplateText({MakeAction(taaAddField, tfaAlbum, 0, QStringLiteral("Other")), removal},
+                                           QStringLiteral("two")),
+      files, TTagAdjustOptions{}, context);
+  EXPECT_EQ(steps, (QStringList{QStringLiteral("Executing action 1/2"), QStringLiteral("Executing action 2/2"), QString()}));
+  EXPECT_EQ(positions, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
+  for (const TTagFileResult &f : result.Files)
+    EXPECT_EQ(int(f.Outcome), int(TTagFileOutcome::Written)) << f.Reason.toStdString();
+  ExpectFields(files, {kActionSource.Title, kActionSource.Artist, QStringLiteral("Other"), kActionSource.Year});
+
+  // A lone removal writes the files itself: the read-only one fails, the other loses its tag.
+  ASSERT_TRUE(QFile::setPermissions(files[1], QFileDevice::ReadOwner));
+  removal.Action = taaDeleteAllTags;
+  result = RunActionScript(TZ9ActionManager::ActionTemplateText({removal}, QStringLiteral("strip")), files,
+                           TTagAdjustOptions{}, context);
+  ASSERT_EQ(result.Files.size(), 2);
+  EXPECT_EQ(int(result.Files[0].Outcome), int(TTagFileOutcome::Written)) << result.Files[0].Reason.toStdString();
+  EXPECT_EQ(int(result.Files[1].Outcome), int(TTagFileOutcome::Failed));
+  EXPECT_EQ(result.Files[1].Reason, FillTemplate(texts.MiscString(73), {files[1]}));
+  ExpectFields({files[0]}, TActionFields{});
+  ExpectFields({files[1]}, {kActionSource.Title, kActionSource.Artist, QStringLiteral("Other"), kActionSource.Year});
+}
+
 TEST_F(TagAdjustTasks, EveryBuiltInSwapOnEveryFormat)
 {
   // The source has title, artist, album and a year; remix, subtitles and comment are empty, so a swap with one
@@ -453,6 +628,7 @@ TEST_F(TagAdjustTasks, EveryBuiltInSwapOnEveryFormat)
     {"S_COMMENT_TITLE", {QString(), s.Artist, s.Album, s.Year}},
     {"S_COMMENT_REMIX", s},
     {"S_ALBUM_ALBUMSUBTITLE", {s.Title, s.Artist, QString(), s.Year}},
+    {"S_RECY_RELY", {s.Title, s.Artist, s.Album, QString()}},
   };
   for (const TBuiltInCase &c : cases) {
     SCOPED_TRACE(c.Script);
@@ -460,6 +636,17 @@ TEST_F(TagAdjustTasks, EveryBuiltInSwapOnEveryFormat)
     const QList<TTagSaveError> errors = RunBuiltInScript(c.Script, files);
     EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
     ExpectFields(files, c.Want);
+    if (QLatin1String(c.Script) == QLatin1String("S_RECY_RELY")) {
+      // The recording year went to the release date.
+      QByteArray out, err;
+      EXPECT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"),
+                                            QStringLiteral("import sys, mutagen.id3; print(mutagen.id3.ID3(sys.argv[1])['TDRL'])"),
+                                            files.first()},
+                           &out, &err),
+                0)
+          << err.toStdString();
+      EXPECT_EQ(QString::fromUtf8(out).trimmed(), s.Year);
+    }
   }
 }
 

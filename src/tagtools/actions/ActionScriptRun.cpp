@@ -1,5 +1,6 @@
 #include "tagtools/actions/ActionScriptRun.h"
 
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -43,9 +44,17 @@ TTagUpdateResult RunActionScript(const QByteArray &AScript, const QStringList &A
   TToolFileList list;
   for (const QString &file : AFiles)
     list.AddFile(file, -1, false);
-  if (AContext.Progress)
-    AContext.Progress(0, int(AFiles.size()), QString());
-  QList<TTagSaveError> errors = manager.RunActions(list, AOptions);
+  // The window counts the actions while they run, with the line "Executing action n/m" under the bar.
+  const auto onAction = [&AContext](int AAction, int ACount) {
+    if (AContext.Progress)
+      AContext.Progress(AAction, ACount, QString());
+    if (AContext.StepText)
+      AContext.StepText(FillTemplate(TTavrinTranslationEngine::GetInstance().ActionManagerStrings(31),
+                                     {QString::number(AAction), QString::number(ACount)}));
+  };
+  QList<TTagSaveError> errors = manager.RunActions(list, AOptions, onAction);
+  if (AContext.StepText)
+    AContext.StepText(QString());
   // A lone removal has written the files already; anything else leaves its edits in the caches.
   const uint8_t first = manager.ActionCount() > 0 ? manager.GetAction(0).ActionObject.Action : uint8_t(taaUndefined);
   const bool loneRemoval = manager.ActionCount() == 1 && (first == taaDeleteTag || first == taaDeleteAllTags);

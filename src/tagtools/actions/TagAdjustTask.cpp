@@ -18,8 +18,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUuid>
 
 #include <array>
+#include <functional>
 
 namespace tavrin {
 
@@ -121,6 +124,14 @@ bool IsTextActionField(uint8_t AField)
 bool IsActionDate(uint8_t AField) { return AField == tfaRecordingDate || AField == tfaReleaseDate; }
 
 bool IsActionField(uint8_t AField) { return IsTextActionField(AField) || IsActionDate(AField); }
+
+void AppendActionError(QList<TTagSaveError> &AErrors, const QString &AFilename, const QString &AMessage)
+{
+  TTagSaveError error;
+  error.ExceptionMessage = AMessage;
+  error.ExceptionFile = AFilename;
+  AErrors.append(error);
+}
 
 // The tasks that change fields of the loaded tag model, the same for the caches and for the files themselves.
 class TTagAdjustFieldTask : public TTagAdjustTask
@@ -342,6 +353,45 @@ protected:
   }
 };
 
+// The direct form of the two ID3v1 copies: MPEG files only (the kinds that carry both tags), the copy made on
+// the file's own tags, then its ID3v2 and ID3v1 tags laid into the file by the MPEG writer from two caches in a
+// private temporary folder. A file that cannot be written is left as it was and told in AErrors.
+void CopyID3v1Direct(const QStringList &AFiles, QList<TTagSaveError> &AErrors,
+                     const std::function<void(TQWJAudioFile &)> &ACopy)
+{
+  const TTagSessionValues &session = TagSessionValues();
+  QTemporaryDir caches;
+  if (!caches.isValid())
+    throw EQWJAudioFile(QStringLiteral("No temporary folder for the tag caches: ") + caches.errorString());
+  for (const QString &name : AFiles) {
+    TQWJAudioFile file;
+    if (!file.LoadFromFile(name)) {
+      AppendActionError(AErrors, name, QStringLiteral("The file could not be opened."));
+      continue;
+    }
+    if (!file.SupportsID3v2() || !file.SupportsID3v1())
+      continue;
+    ACopy(file);
+    if (!session.SaveAsTrueID3v23() && session.SaveTDTG())
+      file.SetTaggingTime(TQWJAudioFileHelper::GetCurrentDateTime());
+    const QString stem = caches.filePath(QUuid::createUuid().toString(QUuid::WithBraces));
+    const QString id3v2 = stem + QStringLiteral(".ID32"), id3v1 = stem + QStringLiteral(".ID31");
+    file.SaveID3v2CacheAsFile(id3v2);
+    file.SaveID3v1CacheAsFile(id3v1);
+    try {
+      WriteAfterSaveCheck(name, [&] {
+        TQWJAudioFile writer;
+        writer.SetOverrideReadOnly(session.IgnoreReadOnly());
+        writer.ApplyID3AndLyricsTagsToMPEGFile(name, id3v2, QString(), id3v1);
+      });
+    } catch (const std::exception &e) {
+      AppendActionError(AErrors, name, QString::fromUtf8(e.what()));
+    }
+    QFile::remove(id3v2);
+    QFile::remove(id3v1);
+  }
+}
+
 // Kind 7: the ID3v1 tag filled from the current fields, made where a file that can carry one had none.
 class TTagAdjustCopyID3v2ToID3v1Task : public TTagAdjustFieldTask
 {
@@ -350,6 +400,16 @@ protected:
   {
     AFile.CopyID3v2ToID3v1(!AAction.StringParam1.isEmpty());
   }
+
+public:
+  void AdjustTags(const QStringList &AFiles, const TTagActionObject &AAction, const TTagAdjustOptions &,
+                  QList<TTagSaveError> &AErrors) override
+  {
+    const bool overwrite = !AAction.StringParam1.isEmpty();
+    CopyID3v1Direct(AFiles, AErrors, [overwrite](TQWJAudioFile &AFile) { AFile.CopyID3v2ToID3v1(overwrite); });
+  }
+
+protected:
   bool HandlesItem(const TToolFileList &AList, int AIndex) const override
   {
     return HandlesFile(AList.GetFilename(AIndex));
@@ -391,15 +451,16 @@ public:
     }
   }
 
+  // The file's own ID3v1 tag into its fields.
+  void AdjustTags(const QStringList &AFiles, const TTagActionObject &AAction, const TTagAdjustOptions &,
+                  QList<TTagSaveError> &AErrors) override
+  {
+    const bool overwrite = !AAction.StringParam1.isEmpty();
+    CopyID3v1Direct(AFiles, AErrors, [overwrite](TQWJAudioFile &AFile) { AFile.CopyID3v1ToID3v2(overwrite); });
+  }
+
 protected:
-  void Change(TQWJAudioFile &AFile, const TTagActionObject &AAction, const TTagAdjustOptions &) override
-  {
-    AFile.CopyID3v1ToID3v2(!AAction.StringParam1.isEmpty());
-  }
-  bool HandlesFile(const QString &AFilename) const override
-  {
-    return TQWJClassHelper::SupportsID3v1(AFilename) && TQWJClassHelper::SupportsID3v2(AFilename);
-  }
+  void Change(TQWJAudioFile &, const TTagActionObject &, const TTagAdjustOptions &) override {}
 };
 
 // Kind 12: the beats per minute of each file without them, from the registered beat detection.

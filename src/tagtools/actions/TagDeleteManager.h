@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace tavrin {
 
 struct TTagSaveError;
@@ -24,6 +26,11 @@ struct TTagDeleteKinds
   bool IsAll() const { return ID32 && ID31 && L3 && Ogg && WMA && Ape2 && Wav; }
 };
 
+// AWrite runs once the tag save check allowed the file (the player let go of it, the read-only rule held, a
+// file another program holds retried as the user chose); what the check changed is undone afterwards. A refused
+// file raises "cannot be written" (text 73 of the language file) and AWrite does not run.
+void WriteAfterSaveCheck(const QString &AFilename, const std::function<void()> &AWrite);
+
 class TTagDeleteManager
 {
 public:
@@ -33,7 +40,8 @@ public:
   // files, which are then left as they are (an MP4 file loses its tag when all kinds are asked for). A file is either as it
   // was or without those tags; a failure is appended to AErrors and the run goes on with the next file.
   static void DeleteTags(const QStringList &AFileList, const TTagDeleteKinds &AKinds, QList<TTagSaveError> &AErrors);
-  // The removal of one file by the rules above; raises on failure, the file as it was.
+  // The removal of one file by the rules above, after the tag save check (WriteAfterSaveCheck); raises on
+  // failure, the file as it was.
   static void DeleteTagsFromFile(const QString &AFilename, const TTagDeleteKinds &AKinds);
   // The file's attached pictures go; its other tags are written again as they were. The tags are laid into the
   // file from memory: no cache file is made beside it. False, with the failure appended to AErrors, when the

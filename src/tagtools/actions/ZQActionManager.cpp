@@ -253,20 +253,32 @@ bool TZ9ActionManager::LoadActionTemplate(const QString &AFilename)
   return LoadActionTemplateText(file.readAll());
 }
 
-QList<TTagSaveError> TZ9ActionManager::RunActions(TToolFileList &AList, const TTagAdjustOptions &AOptions) const
+QList<TTagSaveError> TZ9ActionManager::RunActions(TToolFileList &AList, const TTagAdjustOptions &AOptions,
+                                                  const TActionStep &AOnAction) const
 {
   QList<TTagSaveError> errors;
   BuildActionTagCaches(AList);
-  for (const auto &entry : FActionList) {
-    const TTagActionObject &action = entry->ActionObject;
+  const int count = ActionCount();
+  bool edited = false;
+  for (int n = 0; n < count; ++n) {
+    if (AOnAction)
+      AOnAction(n + 1, count);
+    const TTagActionObject &action = FActionList[size_t(n)]->ActionObject;
     const bool removal = action.Action == taaDeleteTag || action.Action == taaDeleteAllTags;
+    if (!removal) {
+      CreateTagAdjustTask(action.Action)->AdjustTagsEx(AList, action, AOptions);
+      edited = true;
+      continue;
+    }
     // A removal writes the files themselves: the edits of the steps before it go into the files first, and the
-    // steps after it go on from the new files, so no edit is lost.
-    if (removal)
+    // steps after it go on from the new files, so no edit is lost. Its failures are the run's.
+    if (edited)
       errors += TNonThreadedTagManager::ApplyTagsFromFilelist(AList, false);
-    CreateTagAdjustTask(action.Action)->AdjustTagsEx(AList, action, AOptions);
-    if (removal)
-      BuildActionTagCaches(AList);
+    QStringList files;
+    AList.GetFileList(files);
+    CreateTagAdjustTask(action.Action)->AdjustTags(files, action, AOptions, errors);
+    BuildActionTagCaches(AList);
+    edited = false;
   }
   return errors;
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,9 +62,12 @@ public:
 
   // Runs the list over AList: writes every file's tag caches from the file, then applies the actions to the
   // caches one after another, in list order. A step that removes tag blocks writes the files: the edits before
-  // it are written into the files first (their failures are returned) and the caches made anew after it. The
-  // caches are then the caller's to hand to the tag writer.
-  QList<TTagSaveError> RunActions(TToolFileList &AList, const TTagAdjustOptions &AOptions) const;
+  // it are written into the files first and the caches made anew after it; the files either write could not
+  // change are returned. The caches are then the caller's to hand to the tag writer. AOnAction is told before each action (1-based,
+  // the number of actions).
+  using TActionStep = std::function<void(int AAction, int ACount)>;
+  QList<TTagSaveError> RunActions(TToolFileList &AList, const TTagAdjustOptions &AOptions,
+                                  const TActionStep &AOnAction = {}) const;
 
 private:
   std::vector<std::unique_ptr<TTagActionClass>> FActionList;

@@ -1,5 +1,7 @@
 #include "tagtools/common/WindowKeys.h"
 
+#include "ui/look/ResourceDataModule.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QEvent>
@@ -48,6 +50,13 @@ QAction *MakeWindowAction(QWidget *AWindow, const QString &AName, const QString 
   AWindow->addAction(action);
   QObject::connect(action, &QAction::triggered, AWindow, std::move(AHandler));
   return action;
+}
+
+QIcon SmallListPicture(int AIndex)
+{
+  if (const TResourceDataModule *resources = TResourceDataModule::Instance())
+    return resources->SmallPngImageList.Icon(AIndex);
+  return QIcon(QStringLiteral(":/pictures/%1.png").arg(AIndex));
 }
 
 } // namespace tavrin

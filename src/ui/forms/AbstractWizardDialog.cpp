@@ -148,7 +148,9 @@ void TAbstractWizardDialog::Next()
     if (auto *validation = dynamic_cast<IWizardPageValidation *>(FActiveFrame)) {
       QString message;
       if (!validation->ValidatePage(message)) {
-        MessageDlg(message, mtError, QMessageBox::Ok);
+        // A page that asked the user itself has nothing more to say.
+        if (!message.isEmpty())
+          MessageDlg(message, mtError, QMessageBox::Ok);
         return;
       }
     }

@@ -40,7 +40,8 @@ public:
   virtual void CloseWizard() = 0;
 };
 
-// A page that may refuse to be left forward; AMessage is shown as an error.
+// A page that may refuse to be left forward; AMessage is shown as an error (none when the page told the user
+// itself).
 class IWizardPageValidation
 {
 public:

@@ -130,6 +130,10 @@ const TTagRemovalCommand kTagRemovalCommands[] = {
   {&TActionDataModule::actDeleteAllTags, nullptr},
 };
 
+// The window a run's progress belongs to: the main window. The window that started the run may be on its way out
+// (Action Manager closes before its script runs), and the progress window would go with it.
+QWidget *ScriptRunOwner() { return Glo()->Owner() ? Glo()->Owner() : QApplication::activeWindow(); }
+
 TManagementDataModule *ScriptManagementModule() { return dynamic_cast<TManagementDataModule *>(Glo()->MMDM()); }
 TAlbumDetailUpdateDataModule *ScriptAlbumModule() { return dynamic_cast<TAlbumDetailUpdateDataModule *>(Glo()->ADUDM()); }
 
@@ -154,7 +158,7 @@ bool RunActionScriptFile(const QString &AScript, const QStringList &AFiles)
       [script, AFiles, options, albums](const TTagUpdateContext &AContext) {
         return RunActionScript(script, AFiles, options, AContext, albums);
       },
-      int(AFiles.size()), ScriptManagementModule());
+      int(AFiles.size()), ScriptManagementModule(), {}, ScriptRunOwner());
   return true;
 }
 
@@ -176,7 +180,7 @@ void RunTagRemoval(const QStringList &AFiles, const TTagDeleteKinds &AKinds)
         UpdateRowsFromFiles(AFiles, AContext, albums);
         return result;
       },
-      int(AFiles.size()), ScriptManagementModule());
+      int(AFiles.size()), ScriptManagementModule(), {}, ScriptRunOwner());
 }
 
 void BuildActionMenu(QMenu &AMenu, QAction *AEditAction)

@@ -62,7 +62,7 @@ TTagAdjustForm::TTagAdjustForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLit
   auto *groupLayout = new QVBoxLayout(group);
   FToolbar = new QToolBar(group);
   FToolbar->setObjectName(QStringLiteral("SpTBXToolbar"));
-  FToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FToolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   FAddAction = MakeAction(QStringLiteral("AddAction"), QStringLiteral("&Add..."), QKeySequence(Qt::Key_Insert),
                           &TTagAdjustForm::AddActionExecute);
   FEditAction = MakeAction(QStringLiteral("EditAction"), QStringLiteral("&Edit"), QKeySequence(Qt::Key_F2),
@@ -79,6 +79,10 @@ TTagAdjustForm::TTagAdjustForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLit
                                        QKeySequence(Qt::CTRL | Qt::Key_O), &TTagAdjustForm::LoadActionScriptActionExecute);
   FSaveActionScriptAction = MakeAction(QStringLiteral("SaveActionScriptAction"), QStringLiteral("&Save..."),
                                        QKeySequence(Qt::CTRL | Qt::Key_S), &TTagAdjustForm::SaveActionScriptActionExecute);
+  for (const auto &[action, picture] : {std::pair{FAddAction, lpAdd}, {FEditAction, lpEdit}, {FRemoveAction, lpRemove},
+                                        {FUpAction, lpUp}, {FDownAction, lpDown}, {FLoadActionScriptAction, lpLoad},
+                                        {FSaveActionScriptAction, lpSave}})
+    action->setIcon(SmallListPicture(picture));
   FToolbar->addAction(FAddAction);
   FToolbar->addAction(FEditAction);
   FToolbar->addAction(FRemoveAction);
@@ -109,6 +113,8 @@ TTagAdjustForm::TTagAdjustForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLit
   FLoadButton->setObjectName(QStringLiteral("LoadQWJBitBtn"));
   FSaveButton = new QPushButton(FSaveActionScriptAction->text());
   FSaveButton->setObjectName(QStringLiteral("SaveQWJBitBtn"));
+  FLoadButton->setIcon(FLoadActionScriptAction->icon());
+  FSaveButton->setIcon(FSaveActionScriptAction->icon());
   connect(FLoadButton, &QPushButton::clicked, FLoadActionScriptAction, &QAction::trigger);
   connect(FSaveButton, &QPushButton::clicked, FSaveActionScriptAction, &QAction::trigger);
   FOKButton = new QPushButton(QStringLiteral("&Run"));

@@ -31,17 +31,17 @@ QString FRWTemplateText(int AIndex) { return TTavrinTranslationEngine::GetInstan
 
 } // namespace
 
-TFileRenameWizardCustomFolderFrame::TFileRenameWizardCustomFolderFrame(QWidget *AParent) : QWidget(AParent)
+TFileRenameWizardCustomFolderFrame::TFileRenameWizardCustomFolderFrame(QWidget *AOwner)
+  : TAbstractWizardPageFrame(AOwner, QStringLiteral("FileRenameWizardCustomFolderFrame"))
 {
-  setObjectName(QStringLiteral("FileRenameWizardCustomFolderFrame"));
   FConfirm = [](const QString &AQuestion) {
     return MessageDlg(AQuestion, mtConfirmation, QMessageBox::Yes | QMessageBox::No) == mrYes;
   };
-  auto *layout = new QVBoxLayout(this);
+  auto *layout = new QVBoxLayout(Content());
   layout->setContentsMargins(0, 0, 0, 0);
   auto *toolbar = new QToolBar;
   toolbar->setObjectName(QStringLiteral("SpTBXToolbar"));
-  toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   FAddFolder = MakeWindowAction(this, QStringLiteral("AddFolderAction"), QStringLiteral("&Add Folder..."),
                                 QKeySequence(Qt::Key_Insert), [this] { AddFolderExecute(); });
   FRemoveFolder = MakeWindowAction(this, QStringLiteral("RemoveFolderAction"), QStringLiteral("&Remove Folder..."),
@@ -56,12 +56,17 @@ TFileRenameWizardCustomFolderFrame::TFileRenameWizardCustomFolderFrame(QWidget *
                            QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MoveExecute(1); });
   FSaveAs = MakeWindowAction(this, QStringLiteral("SaveAsAction"), QStringLiteral("Save &As..."), QKeySequence(),
                              [this] { SaveAsExecute(); });
+  for (const auto &[action, picture] : {std::pair{FAddFolder, lpAdd}, {FRemoveFolder, lpRemove}, {FEdit, lpEdit},
+                                        {FUp, lpUp}, {FDown, lpDown}})
+    action->setIcon(SmallListPicture(picture));
   for (QAction *a : {FAddFolder, FRemoveFolder, FEdit, FClear})
     toolbar->addAction(a);
   toolbar->addSeparator();
   toolbar->addAction(FUp);
   toolbar->addAction(FDown);
   layout->addWidget(toolbar);
+  // Wide enough for every command of the toolbar, whatever size the window was kept at.
+  setMinimumWidth(toolbar->sizeHint().width() + 2 * frameWidth());
   FModel = new QStandardItemModel(this);
   FVST = new QTreeView;
   FVST->setObjectName(QStringLiteral("VST"));
@@ -139,9 +144,59 @@ TFileRenameWizardCustomFolderFrame::TFileRenameWizardCustomFolderFrame(QWidget *
     }
   });
   UpdateControls();
+  // A wizard shows its pages itself; anywhere else the editor is there at once.
+  if (GetWizardNA())
+    setVisible(true);
 }
 
 TFileRenameWizardCustomFolderFrame::~TFileRenameWizardCustomFolderFrame() = default;
+
+int TFileRenameWizardCustomFolderFrame::GetPreviousStep()
+{
+  const IWizardMainForm *wizard = GetWizardMainForm();
+  return wizard && wizard->FrameIndex() > 0 ? wizard->FrameIndex() - 1 : kNoStep;
+}
+
+int TFileRenameWizardCustomFolderFrame::GetNextStep()
+{
+  const IWizardMainForm *wizard = GetWizardMainForm();
+  if (!wizard || !LastRowIsFile())
+    return kNoStep;
+  return wizard->FrameIndex() + 1 < wizard->NumberOfSteps() ? wizard->FrameIndex() + 1 : kWizardEnd;
+}
+
+bool TFileRenameWizardCustomFolderFrame::CheckTemplateState(QString &AMessage)
+{
+  if (!FFormChanged)
+    return true;
+  if (!FRename->isChecked() && !QFileInfo(FDestination->text()).isDir()) {
+    AMessage = FRWTemplateText(29);
+    return false;
+  }
+  switch (MessageDlg(FRWTemplateText(24), mtConfirmation, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+  case mrYes:
+    if (FActiveTemplate.isEmpty()) {
+      // The page is left once the template has its name and is saved.
+      const QPointer<TFileRenameWizardCustomFolderFrame> self(this);
+      SaveAsExecute([self] {
+        if (self && self->GetWizardMainForm())
+          self->GetWizardMainForm()->GoNext();
+      });
+      return false;
+    }
+    try {
+      DoSaveTemplate(FActiveTemplate);
+    } catch (const std::exception &e) {
+      AMessage = QString::fromUtf8(e.what());
+      return false;
+    }
+    return true;
+  case mrNo:
+    return true;
+  default:
+    return false;
+  }
+}
 
 TFRWTemplateRow TFileRenameWizardCustomFolderFrame::TitleFileRow()
 {
@@ -266,6 +321,8 @@ void TFileRenameWizardCustomFolderFrame::UpdateControls()
   // The folder rows count for nothing while the files are only renamed.
   for (QStandardItem *item = FModel->item(0); item; item = item->child(0))
     item->setEnabled(!rename || FRows[size_t(item->data(Qt::UserRole).toInt())].IsFile);
+  if (IWizardMainForm *wizard = GetWizardMainForm(); wizard && wizard->IsActiveStep(objectName()))
+    wizard->NextState(LastRowIsFile());
 }
 
 void TFileRenameWizardCustomFolderFrame::AddFolderExecute()
@@ -361,14 +418,15 @@ void TFileRenameWizardCustomFolderFrame::DoSaveTemplate(const QString &AFilename
   FFormChanged = false;
 }
 
-void TFileRenameWizardCustomFolderFrame::SaveAsExecute()
+void TFileRenameWizardCustomFolderFrame::SaveAsExecute(std::function<void()> AAfterSave)
 {
   if (FRows.empty())
     return;
   const QPointer<TFileRenameWizardCustomFolderFrame> self(this);
   const QString description = FTemplateName->text() == FRWTemplateText(22) ? QString() : FTemplateName->text();
   TSaveWizardTemplateDialogForm::OpenWizardTemplate(
-      window(), ttFRW, false, QString(), description, [self](const QString &AFile, const QString &ADescription) {
+      window(), ttFRW, false, QString(), description,
+      [self, AAfterSave](const QString &AFile, const QString &ADescription) {
         if (!self || AFile.isEmpty())
           return;
         self->FoldersToTemplate();
@@ -385,6 +443,8 @@ void TFileRenameWizardCustomFolderFrame::SaveAsExecute()
         self->FillTemplateCombo();
         if (self->FOnLoadTemplate)
           self->FOnLoadTemplate();
+        if (AAfterSave)
+          AAfterSave();
       });
 }
 
@@ -407,7 +467,7 @@ TFRWEditTemplateForm::TFRWEditTemplateForm(QWidget *AOwner) : TUIBaseForm(AOwner
   ButtonBar()->addStretch();
   ButtonBar()->addWidget(FSave);
   ButtonBar()->addWidget(cancel);
-  resize(620, 520);
+  resize(700, 520);
   AfterConstruction();
   FFrame->VST()->setFocus();
 }

@@ -7,12 +7,14 @@
 //
 // Keys on the rows: Insert adds a folder row, Return (or a double click) edits, Delete removes, Ctrl+Up and
 // Ctrl+Down move the selected row's fields.
+//
+// The editor is a wizard page as well: inside a step-by-step dialog it lets the user on only while the last row
+// is the file row, and a changed template is saved or left as the user says before the page is left.
 
 #include "tagtools/rename/FRW_TemplateHandling.h"
 #include "tagtools/rename/ParseObject.h"
+#include "ui/forms/AbstractWizardPageFrame.h"
 #include "ui/forms/UIBaseForm.h"
-
-#include <QWidget>
 
 #include <functional>
 #include <vector>
@@ -34,11 +36,23 @@ struct TFRWTemplateRow
   bool IsFile = false;
 };
 
-class TFileRenameWizardCustomFolderFrame : public QWidget
+class TFileRenameWizardCustomFolderFrame : public TAbstractWizardPageFrame, public IWizardPageValidation
 {
 public:
-  explicit TFileRenameWizardCustomFolderFrame(QWidget *AParent);
+  // AOwner: the wizard whose page this is, or the window that shows it (the page then shows at once).
+  explicit TFileRenameWizardCustomFolderFrame(QWidget *AOwner);
   ~TFileRenameWizardCustomFolderFrame() override;
+
+  // True when the frame is no wizard's page.
+  bool GetWizardNA() const { return GetWizardMainForm() == nullptr; }
+  int GetPreviousStep() override;
+  // The next step only while the last row is the file row.
+  int GetNextStep() override;
+  // Before the page is left: true when the template is unchanged, or saved (Yes: under the active template's
+  // name, through "Save As..." when there is none) or left unsaved (No) as the user answers; Cancel keeps the
+  // page. A copy or move without an existing destination folder keeps the page with AMessage.
+  bool CheckTemplateState(QString &AMessage);
+  bool ValidatePage(QString &AMessage) override { return CheckTemplateState(AMessage); }
 
   // Loads the template file; unless AMode is rmNoChange the template takes that mode. A template without a name
   // starts as a new one with the title as its file row. Raises ERenameTemplateError for a file that is none.
@@ -90,7 +104,9 @@ private:
   void RemoveExecute();
   void ClearExecute();
   void MoveExecute(int AStep);
-  void SaveAsExecute();
+  // AAfterSave runs once the template was saved under the chosen name.
+  void SaveAsExecute(std::function<void()> AAfterSave = {});
+  bool LastRowIsFile() const { return !FRows.empty() && FRows.back().IsFile; }
   static TFRWTemplateRow TitleFileRow();
 
   TFRW_TemplateHandling FTemplate;

@@ -250,7 +250,7 @@ TFilerenameWizardEditForm::TFilerenameWizardEditForm(QWidget *AOwner)
   auto *layout = new QVBoxLayout(EmbedPanel());
   auto *toolbar = new QToolBar;
   toolbar->setObjectName(QStringLiteral("SpTBXToolbar"));
-  toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   FAdd = MakeAction(QStringLiteral("AddFieldAction"), QStringLiteral("&Add Field..."), QKeySequence(Qt::Key_Insert), [this] {
     const QPointer<TFilerenameWizardEditForm> self(this);
     TFileRenameWizardEditFieldForm::EditField(this, TFRW_Field{}, [self](const TFRW_Field &AField) {
@@ -289,6 +289,9 @@ TFilerenameWizardEditForm::TFilerenameWizardEditForm(QWidget *AOwner)
                    [this] { MoveSelected(-1); });
   FDown = MakeAction(QStringLiteral("MoveDownAction"), QStringLiteral("Move &Down"), QKeySequence(Qt::CTRL | Qt::Key_Down),
                      [this] { MoveSelected(1); });
+  for (const auto &[action, picture] : {std::pair{FAdd, lpAdd}, {FEdit, lpEdit}, {FRemove, lpRemove}, {FUp, lpUp},
+                                        {FDown, lpDown}})
+    action->setIcon(SmallListPicture(picture));
   for (QAction *a : {FAdd, FEdit, FRemove})
     toolbar->addAction(a);
   toolbar->addSeparator();

@@ -33,6 +33,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -221,6 +222,7 @@ void TNewFRWForm::BuildWindow()
   FPanelButton->setText(QStringLiteral("Settings"));
   FPanelButton->setCheckable(true);
   FPanelButton->setChecked(true);
+  FPanelButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   bar->addWidget(FFoldersButton);
   bar->addWidget(FFilesButton);
   bar->addStretch();
@@ -360,9 +362,16 @@ void TNewFRWForm::BuildWindow()
   FPanelButton->setChecked(reg->RENW_RSBPanelVisible());
   FSettingsPanel->setVisible(FPanelButton->isChecked());
   FFileView->setColumnHidden(2, !reg->RENW_ShowVolumeColumn());
-  connect(FPanelButton, &QToolButton::toggled, this, [this](bool AOn) {
+  // The button's picture shows whether the panel is there.
+  const auto panelPicture = [this](bool AOn) {
+    FPanelButton->setIcon(QIcon(AOn ? QStringLiteral(":/pictures/SidePanelShown.png")
+                                    : QStringLiteral(":/pictures/SidePanelHidden.png")));
+  };
+  panelPicture(FPanelButton->isChecked());
+  connect(FPanelButton, &QToolButton::toggled, this, [this, panelPicture](bool AOn) {
     FSettingsPanel->setVisible(AOn);
     Glo()->Reg()->SetRENW_RSBPanelVisible(AOn);
+    panelPicture(AOn);
   });
   connect(FFileView, &QTreeView::doubleClicked, this, [this](const QModelIndex &AIndex) {
     if (AIndex.row() % 2 == 0)
