@@ -10,6 +10,7 @@
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
 #include "browser/explorer/NewCollectionForm.h"
+#include "browser/explorer/VolumeDialogs.h"
 #include "browser/filters/FilterFrame.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
@@ -1699,12 +1700,21 @@ void TCustomBrowserViewFrame::ShowLibraryProperties(const QModelIndex &AIndex)
   TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
   if (!node || !data)
     return;
-  if (node->NodeType != mltLibrary) {
-    // The volume dialog comes with the library windows.
-    MessageDlg(TActionDataModule::NotAvailableText(TExplorerMenus::Caption(QStringLiteral("PropertiesAction"))),
-               mtInformation, QMessageBox::Ok);
+  if (node->NodeType == mltVolume) {
+    const TMusicLibraryNode *library = FModel->NodeOf(AIndex.parent());
+    // A changed name or picture comes back with dvgChangeVolumeName; moved roots and tracks or another
+    // collection need the views read again.
+    TVolumePropertiesForm::VolumeProperties(*data, library ? library->ID : data->GetLibraryIDByVolumeID(node->ID),
+                                            node->ID, this, [](bool AChanged) {
+                                              if (!AChanged)
+                                                return;
+                                              TSQLDetailIDCacheClass::GetInstance().RemoveItems({});
+                                              BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+                                            });
     return;
   }
+  if (node->NodeType != mltLibrary)
+    return;
   // A changed name or picture comes back with dvgChangeLibraryName, which refreshes the tree.
   TLibraryPropertiesForm::LibraryProperties(*data, node->ID, this, {});
 }
