@@ -95,6 +95,9 @@ QAction *AddToolAction(QToolBar &ABar, QObject &AOwner, const char *AName, const
   action->setObjectName(QLatin1String(AName));
   action->setToolTip(AHint);
   action->setStatusTip(AHint);
+  // A tool button takes no mnemonic of its own: the caption's letter works with Alt as a shortcut.
+  if (const QKeySequence key = QKeySequence::mnemonic(ACaption); !key.isEmpty())
+    action->setShortcut(key);
   ABar.addAction(action);
   return action;
 }

@@ -166,8 +166,9 @@ TSelectVolumeDialogForm::TSelectVolumeDialogForm(TTavrinDataModule &AData, const
   SelectionChanged();
   if (FOptions.PreselectedVolume != -1)
     SelectLibraryVolumeInList(FOptions.PreselectedLibrary, FOptions.PreselectedVolume);
-  else if (FOptions.PreselectedLibrary != -1)
+  else if (FOptions.LibrariesOnly && FOptions.PreselectedLibrary != -1)
     SelectLibraryVolumeInList(FOptions.PreselectedLibrary, -1);
+  resize(380, 420);
   FTree->setFocus();
   TTavrinTranslationEngine::GetInstance().Translate(this);
 }
@@ -377,11 +378,11 @@ TVolumePropertiesForm::TVolumePropertiesForm(TTavrinDataModule &AData, int ALibr
   const auto tool = [this, tools](const char *AName, const QString &ACaption, const QString &AHint) {
     return AddToolAction(*tools, *this, AName, ACaption, AHint);
   };
-  FMove = tool("MoveToVolumeAction", QStringLiteral("Move to Volume"), QStringLiteral("Move the selected path to another Volume"));
-  FAddPath = tool("AddPathAction", QStringLiteral("Add Path"), QStringLiteral("Add sync path"));
-  FRemove = tool("RemovePathAction", QStringLiteral("Remove"), QStringLiteral("Remove the selected path"));
+  FMove = tool("MoveToVolumeAction", QStringLiteral("&Move to Volume"), QStringLiteral("Move the selected path to another Volume"));
+  FAddPath = tool("AddPathAction", QStringLiteral("Add &Path"), QStringLiteral("Add sync path"));
+  FRemove = tool("RemovePathAction", QStringLiteral("&Remove"), QStringLiteral("Remove the selected path"));
   layout->addWidget(tools);
-  auto *rootsLabel = new QLabel(QStringLiteral("&Root folders:"), this);
+  auto *rootsLabel = new QLabel(QStringLiteral("R&oot folders:"), this);
   rootsLabel->setObjectName(QStringLiteral("RootsLabel"));
   layout->addWidget(rootsLabel);
   FRoots = new QListWidget(this);

@@ -62,6 +62,8 @@ public:
     bool EnableNewButtons = true;
     // A collection alone is a valid choice.
     bool LibrariesOnly = false;
+    // The entry selected at first: the volume when one is given; the collection alone only where a collection
+    // is a choice. Else, with a single collection, its first volume.
     int PreselectedLibrary = -1;
     int PreselectedVolume = -1;
   };
