@@ -163,6 +163,7 @@ TCustomBrowserEnvironment TCustomBrowserEnvironment::Program()
   e.MainConnection = [] { return TDatabaseCommandHelper::MainConnection(); };
   e.Context = [] { return TExplorerContext::FromSession(nullptr, nullptr); };
   e.MountPoints = &SystemMountPoints;
+  e.DriveMountPoints = &SystemDriveMountPoints;
   e.DataModule = []() -> TTavrinDataModule * {
     TActionDataModule *module = TActionDataModule::Instance();
     return module ? module->AddFiles().DataModule() : nullptr;
@@ -189,6 +190,7 @@ void TCustomBrowserViewFrame::CreateAndRegister(bool ARegister)
   FMusicLibraryItem = std::make_unique<TMusicLibraryItem>();
   FWorker = std::make_unique<TExplorerWorker>(FEnv.OpenWorkerConnection);
   FMountPoints = FEnv.MountPoints ? FEnv.MountPoints() : QStringList{QStringLiteral("/")};
+  FDriveMountPoints = FEnv.DriveMountPoints ? FEnv.DriveMountPoints() : QStringList();
 
   FModel = new TMusicLibraryModel(this);
   FModel->SetTexts(ExplorerTr().CustomViewString(1001), ExplorerTr().CustomViewString(46));
@@ -351,6 +353,7 @@ TExplorerBuildOptions TCustomBrowserViewFrame::BuildOptions() const
   options.CacheThreadActive = s && s->MusicExplorerCacheThreadActive();
   options.XPSorting = Glo()->Reg()->PREFS_UseXPSorting();
   options.MountPoints = FMountPoints;
+  options.DriveMountPoints = FDriveMountPoints;
   options.DriveCaption = &DriveCaptionOf;
   options.DesktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   options.DocumentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

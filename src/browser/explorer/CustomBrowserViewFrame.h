@@ -50,6 +50,8 @@ struct TCustomBrowserEnvironment
   std::function<TExplorerContext()> Context;
   // The mount points of the drive nodes.
   std::function<QStringList()> MountPoints;
+  // The drives of the file-browser branch; unset: all of MountPoints.
+  std::function<QStringList()> DriveMountPoints;
   // The main window's data module, which removes libraries and volumes (null: there is none).
   std::function<TTavrinDataModule *()> DataModule;
 
@@ -270,7 +272,7 @@ private:
   TMusicLibraryModel *FModel = nullptr;
   QTreeView *FTree = nullptr;
   TFilterFrame *FFilterFrame = nullptr;
-  QStringList FMountPoints;
+  QStringList FMountPoints, FDriveMountPoints;
   // Nodes whose children wait for a cached type, by type.
   QMap<int, QList<quint64>> FWaitingForCache;
   int FPending = 0;
