@@ -168,6 +168,57 @@ TEST_P(VolumeDialogs, CancelPutsTheRootsBackAndOKStoresTheName)
   }
 }
 
+// Split Root: the folders below the root that hold tracks of this volume; the new roots by the level in focus;
+// OK replaces the root only when it gives more than one.
+TEST_P(VolumeDialogs, SplittingARootReplacesItByTheFoldersOfALevel)
+{
+  if (IsSkipped() || HasFatalFailure())
+    return;
+  TestTranslation();
+  MakeVolumes();
+  for (const char *path : {"/m/Music/A/x", "/m/Music/A/y", "/m/Music/B"})
+    Con().Execute(QStringLiteral("INSERT INTO tblDetail (volume_id, path, filename) VALUES (?, ?, 'f.mp3')"),
+                  {FDisc, QString::fromLatin1(path)});
+  Con().Execute(QStringLiteral("INSERT INTO tblDetail (volume_id, path, filename) VALUES (?, '/m/Music/C', 'g.mp3')"), {FSecond});
+  const auto rootID = [this](const char *APath) {
+    return Con().Scalar(QStringLiteral("SELECT VolumePath_ID FROM tblVolumePaths WHERE path = ?"), {QString::fromLatin1(APath)});
+  };
+  TSplitRootsForm form(*FDm, QStringLiteral("/m/Music/"), FDisc, rootID("/m/Music/"));
+  QTreeWidgetItem *root = form.Tree()->topLevelItem(0);
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(root->childCount(), 2) << "C holds only another volume's tracks";
+  QTreeWidgetItem *a = root->child(0);
+  EXPECT_EQ(a->text(0), QStringLiteral("A"));
+  EXPECT_EQ(root->child(1)->text(0), QStringLiteral("B"));
+  ASSERT_EQ(a->childCount(), 2);
+  const struct
+  {
+    QTreeWidgetItem *Focus;
+    QStringList Roots;
+  } levels[] = {
+      {root, {"/m/Music/"}},
+      {a, {"/m/Music/A/", "/m/Music/B/"}},
+      {a->child(1), {"/m/Music/A/x/", "/m/Music/A/y/", "/m/Music/B/"}},
+  };
+  for (const auto &l : levels) {
+    SCOPED_TRACE(TSplitRootsForm::FolderOf(*l.Focus).toStdString());
+    form.Tree()->setCurrentItem(l.Focus);
+    EXPECT_EQ(form.NewRootPaths(), l.Roots);
+  }
+  ASSERT_TRUE(form.Save());
+  EXPECT_EQ(Roots(), (QStringList{QStringLiteral("%1 /m/Music/A/x/ 0").arg(FDisc), QStringLiteral("%1 /m/Music/A/y/ 0").arg(FDisc),
+                                  QStringLiteral("%1 /m/Music/B/ 0").arg(FDisc), QStringLiteral("%1 /m/Pop/ 0").arg(FDisc),
+                                  QStringLiteral("%1 /n/ 0").arg(FFar)}));
+
+  // /m/Pop holds no track of the volume below it: one new root, nothing changes.
+  const QStringList before = Roots();
+  TSplitRootsForm alone(*FDm, QStringLiteral("/m/Pop/"), FDisc, rootID("/m/Pop/"));
+  EXPECT_EQ(alone.Tree()->topLevelItem(0)->childCount(), 0);
+  EXPECT_EQ(alone.NewRootPaths(), QStringList{QStringLiteral("/m/Pop/")});
+  EXPECT_FALSE(alone.Save());
+  EXPECT_EQ(Roots(), before);
+}
+
 TEST_P(VolumeDialogs, SelectCollectionOffersTheOthersOnly)
 {
   if (IsSkipped() || HasFatalFailure())

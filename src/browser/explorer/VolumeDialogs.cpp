@@ -352,6 +352,145 @@ TSelectVolumeDialogForm *TSelectVolumeDialogForm::SelectVolume(TTavrinDataModule
   return form;
 }
 
+// --- Split Volume Root.
+
+TSplitRootsForm::TSplitRootsForm(TTavrinDataModule &AData, const QString &APath, int AVolumeID,
+                                 const QVariant &AVolumeRootID, QWidget *AOwner)
+    : QDialog(AOwner), FData(AData), FPath(paths::WithTrailingSlash(APath)), FVolumeID(AVolumeID),
+      FVolumeRootID(AVolumeRootID)
+{
+  setObjectName(QStringLiteral("SplitRootsForm"));
+  setWindowTitle(QStringLiteral("Split Volume Root"));
+  auto *layout = new QVBoxLayout(this);
+  VolumeDialogHeader(*this, *layout, QStringLiteral("Split Volume Root"));
+  auto *info = new QLabel(QStringLiteral("This tool enables you to replace a Volume Root by splitting it into multiple "
+                                         "Volume Roots"),
+                          this);
+  info->setObjectName(QStringLiteral("InfoLabel"));
+  info->setWordWrap(true);
+  layout->addWidget(info);
+  auto *extra = new QLabel(QStringLiteral("Splitting a Volume Root is required if you wish to move subfolders into "
+                                          "different Volumes."),
+                           this);
+  extra->setObjectName(QStringLiteral("ExtraLabel"));
+  extra->setWordWrap(true);
+  layout->addWidget(extra);
+  auto *panes = new QHBoxLayout;
+  const auto pane = [this, panes](const QString &ACaption, QWidget *AView) {
+    auto *column = new QVBoxLayout;
+    auto *label = new QLabel(ACaption, this);
+    label->setBuddy(AView);
+    column->addWidget(label);
+    column->addWidget(AView);
+    panes->addLayout(column);
+  };
+  FTree = new QTreeWidget(this);
+  FTree->setObjectName(QStringLiteral("ExistingPathsTree"));
+  FTree->setHeaderHidden(true);
+  FNewRoots = new QListWidget(this);
+  FNewRoots->setObjectName(QStringLiteral("NewRootPathsList"));
+  pane(QStringLiteral("&Existing Paths"), FTree);
+  pane(QStringLiteral("&New Root Paths"), FNewRoots);
+  layout->addLayout(panes);
+  FOK = AddOKCancel(*this, *layout);
+
+  // The folders below the root that hold tracks of the volume, as one tree (read at once: the whole tree is
+  // shown expanded).
+  auto *root = new QTreeWidgetItem(FTree, {FPath});
+  TSQLCondition where(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE (volume_id = ?) AND ("), {FVolumeID});
+  where += TCustomBrowserViewHelper::GetPathRecursedQuery(schema::EngineOf(FData.DBEConnection()), FPath, {});
+  where += QStringLiteral(")");
+  for (auto rs = FData.DBEConnection().Query(where.SQL, where.Values); !rs->Eof(); rs->MoveNext()) {
+    const QString below = paths::WithTrailingSlash(rs->Field(0).toString()).mid(FPath.size());
+    QTreeWidgetItem *parent = root;
+    for (const QString &name : below.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+      QTreeWidgetItem *child = nullptr;
+      for (int i = 0; i < parent->childCount() && !child; ++i)
+        if (parent->child(i)->text(0) == name)
+          child = parent->child(i);
+      parent = child ? child : new QTreeWidgetItem(parent, {name});
+    }
+  }
+  FTree->sortItems(0, Qt::AscendingOrder);
+  FTree->expandAll();
+  connect(FTree, &QTreeWidget::currentItemChanged, this, &TSplitRootsForm::FocusChanged);
+  FTree->setCurrentItem(root);
+  FocusChanged();
+  resize(620, 420);
+  TTavrinTranslationEngine::GetInstance().Translate(this);
+}
+
+QString TSplitRootsForm::FolderOf(const QTreeWidgetItem &AItem)
+{
+  QStringList names;
+  const QTreeWidgetItem *item = &AItem;
+  for (; item->parent(); item = item->parent())
+    names.prepend(item->text(0));
+  return names.isEmpty() ? item->text(0) : item->text(0) + names.join(QLatin1Char('/')) + QLatin1Char('/');
+}
+
+void TSplitRootsForm::FocusChanged()
+{
+  FNewRoots->clear();
+  const QTreeWidgetItem *focused = FTree->currentItem();
+  if (!focused)
+    return;
+  int level = 0;
+  for (const QTreeWidgetItem *p = focused->parent(); p; p = p->parent())
+    ++level;
+  if (level == 0) {
+    FNewRoots->addItem(FolderOf(*focused));
+    return;
+  }
+  // In tree order: the entries of the level, and from the second level on the childless ones above it.
+  std::function<void(QTreeWidgetItem *, int)> visit = [&](QTreeWidgetItem *AItem, int ALevel) {
+    if (ALevel == level || (ALevel >= 1 && ALevel < level && AItem->childCount() == 0)) {
+      FNewRoots->addItem(FolderOf(*AItem));
+      return;
+    }
+    for (int i = 0; i < AItem->childCount(); ++i)
+      visit(AItem->child(i), ALevel + 1);
+  };
+  visit(FTree->topLevelItem(0), 0);
+}
+
+QStringList TSplitRootsForm::NewRootPaths() const
+{
+  QStringList roots;
+  for (int i = 0; i < FNewRoots->count(); ++i)
+    roots << FNewRoots->item(i)->text();
+  return roots;
+}
+
+bool TSplitRootsForm::Save()
+{
+  const QStringList roots = NewRootPaths();
+  if (roots.size() <= 1)
+    return false;
+  TAdoConnection &con = FData.DBEConnection();
+  TAdoTransaction transaction(con);
+  con.Execute(QStringLiteral("DELETE FROM tblVolumePaths WHERE VolumePath_ID = ?"), {FVolumeRootID});
+  for (const QString &root : roots)
+    con.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"),
+                {FVolumeID, paths::WithTrailingSlash(root)});
+  transaction.Commit();
+  return true;
+}
+
+TSplitRootsForm *TSplitRootsForm::SplitRoots(TTavrinDataModule &AData, const QString &APath, int AVolumeID,
+                                             const QVariant &AVolumeRootID, QWidget *AOwner,
+                                             std::function<void(bool)> ADone)
+{
+  auto *form = new TSplitRootsForm(AData, APath, AVolumeID, AVolumeRootID, AOwner);
+  connect(form, &QDialog::finished, form, [form, ADone = std::move(ADone)](int AResult) {
+    const bool split = AResult == QDialog::Accepted && form->Save();
+    if (ADone)
+      ADone(split);
+  });
+  OpenVolumeDialog(*form);
+  return form;
+}
+
 // --- Volume Properties.
 
 TVolumePropertiesForm::TVolumePropertiesForm(TTavrinDataModule &AData, int ALibraryID, int AID, QWidget *AOwner)
@@ -380,6 +519,7 @@ TVolumePropertiesForm::TVolumePropertiesForm(TTavrinDataModule &AData, int ALibr
   };
   FMove = tool("MoveToVolumeAction", QStringLiteral("&Move to Volume"), QStringLiteral("Move the selected path to another Volume"));
   FAddPath = tool("AddPathAction", QStringLiteral("Add &Path"), QStringLiteral("Add sync path"));
+  FSplit = tool("SplitRootAction", QStringLiteral("&Split Root"), QString());
   FRemove = tool("RemovePathAction", QStringLiteral("&Remove"), QStringLiteral("Remove the selected path"));
   layout->addWidget(tools);
   auto *rootsLabel = new QLabel(QStringLiteral("R&oot folders:"), this);
@@ -415,6 +555,7 @@ TVolumePropertiesForm::TVolumePropertiesForm(TTavrinDataModule &AData, int ALibr
   connect(FRoots, &QListWidget::currentRowChanged, this, &TVolumePropertiesForm::RootChanged);
   connect(FMove, &QAction::triggered, this, &TVolumePropertiesForm::AskMoveToVolume);
   connect(FAddPath, &QAction::triggered, this, &TVolumePropertiesForm::AskAddPath);
+  connect(FSplit, &QAction::triggered, this, &TVolumePropertiesForm::AskSplitRoot);
   connect(FRemove, &QAction::triggered, this, &TVolumePropertiesForm::RemoveSelectedRoot);
   connect(FChangeCollection, &QPushButton::clicked, this, &TVolumePropertiesForm::AskChangeCollection);
   ListRoots();
@@ -450,6 +591,7 @@ void TVolumePropertiesForm::RootChanged()
 {
   const int row = FRoots->currentRow();
   FMove->setEnabled(row >= 0);
+  FSplit->setEnabled(FRoots->count() > 0);
   FRemove->setEnabled(row >= 0 && IsRemovable(row));
 }
 
@@ -581,6 +723,19 @@ void TVolumePropertiesForm::AskAddPath()
                                        if (AOk && !AddPath(AFolder, error) && !error.isEmpty())
                                          ShowError(error);
                                      });
+}
+
+void TVolumePropertiesForm::AskSplitRoot()
+{
+  const QListWidgetItem *item = FRoots->currentItem();
+  if (!item)
+    return;
+  TSplitRootsForm::SplitRoots(FData, item->text(), FID, item->data(Qt::UserRole), this, [this](bool ASplit) {
+    if (!ASplit)
+      return;
+    FChanged = true;
+    ListRoots();
+  });
 }
 
 void TVolumePropertiesForm::AskChangeCollection()

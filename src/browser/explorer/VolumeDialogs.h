@@ -114,6 +114,43 @@ private:
   QPushButton *FOK = nullptr;
 };
 
+// "Split Volume Root": the folders that hold the volume's tracks below a root, and the deeper roots that replace
+// it. The level of the entry in focus decides: the root itself, every folder of that level, or, from the second
+// level on, every folder of that level with the folders above it that have none below them.
+class TSplitRootsForm : public QDialog
+{
+  Q_OBJECT
+
+public:
+  TSplitRootsForm(TTavrinDataModule &AData, const QString &APath, int AVolumeID, const QVariant &AVolumeRootID,
+                  QWidget *AOwner = nullptr);
+
+  // Opens the dialog modal to its owner's window and returns at once; it deletes itself when closed. ADone gets
+  // whether the root was replaced.
+  static TSplitRootsForm *SplitRoots(TTavrinDataModule &AData, const QString &APath, int AVolumeID,
+                                     const QVariant &AVolumeRootID, QWidget *AOwner, std::function<void(bool)> ADone);
+
+  QTreeWidget *Tree() const { return FTree; }
+  QListWidget *NewRoots() const { return FNewRoots; }
+  QPushButton *OKButton() const { return FOK; }
+  // The folder of a tree entry, with a trailing "/".
+  static QString FolderOf(const QTreeWidgetItem &AItem);
+  QStringList NewRootPaths() const;
+  // OK: more than one new root replaces the old one, in one transaction; false when nothing changed.
+  bool Save();
+
+private:
+  void FocusChanged();
+
+  TTavrinDataModule &FData;
+  QString FPath;
+  int FVolumeID;
+  QVariant FVolumeRootID;
+  QTreeWidget *FTree = nullptr;
+  QListWidget *FNewRoots = nullptr;
+  QPushButton *FOK = nullptr;
+};
+
 class TVolumePropertiesForm : public QDialog
 {
   Q_OBJECT
@@ -134,6 +171,7 @@ public:
   QPushButton *OKButton() const { return FOK; }
   QAction *MoveAction() const { return FMove; }
   QAction *AddPathAction() const { return FAddPath; }
+  QAction *SplitRootAction() const { return FSplit; }
   QAction *RemoveAction() const { return FRemove; }
   QPushButton *ChangeCollectionButton() const { return FChangeCollection; }
 
@@ -164,6 +202,7 @@ private:
   void RootChanged();
   void AskMoveToVolume();
   void AskAddPath();
+  void AskSplitRoot();
   void AskChangeCollection();
   void ShowError(const QString &AText);
 
@@ -181,6 +220,7 @@ private:
   QLabel *FCreated = nullptr;
   QAction *FMove = nullptr;
   QAction *FAddPath = nullptr;
+  QAction *FSplit = nullptr;
   QAction *FRemove = nullptr;
   QPushButton *FChangeCollection = nullptr;
   QPushButton *FOK = nullptr;
