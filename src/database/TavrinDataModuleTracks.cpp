@@ -276,21 +276,63 @@ void TTavrinDataModule::UpdateYearForUnavailableFiles(const QStringList &AList, 
   ForUnavailableNames(FConnection, Engine(), AList, QStringLiteral("recyear"), AYear);
 }
 
-void TTavrinDataModule::UpdateArtistForUnavailableFiles(const TToolFileList &AList, const QString &AArtist)
+namespace {
+
+// The artist's stored sort order; the artist itself when the table does not know it.
+QString StoredArtistSortOrder(TAdoConnection &ACon, const QString &AArtist)
 {
   const std::optional<QVariant> known =
-      FirstField(FConnection, QStringLiteral("SELECT ArtistSortorder FROM tblArtists WHERE ArtistName = ?"), {AArtist});
-  const QString sortOrder = known ? known->toString() : AArtist;
-  for (int i = 0; i < AList.Count(); ++i) {
-    if (!Unavailable(!AList.GetExists(i) || FileIsMissing(AList.GetFilename(i))))
+      FirstField(ACon, QStringLiteral("SELECT ArtistSortorder FROM tblArtists WHERE ArtistName = ?"), {AArtist});
+  return known ? known->toString() : AArtist;
+}
+
+// The track's artist, and its one artist link (without an artist id).
+void WriteArtistOfTrack(TAdoConnection &ACon, int AID, const QString &AArtist, const QString &ASortOrder)
+{
+  ACon.Execute(QStringLiteral("UPDATE tblDetail SET artist=?, artistsortorder=? WHERE detail_id=?"), {AArtist, ASortOrder, AID});
+  ACon.Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE detail_id = ?"), {AID});
+  ACon.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, Artist, ArtistSortOrder, "
+                              "ArtistFunction, OrderNumber) VALUES (NULL, ?, ?, ?, ?, 1)"),
+               {AID, AArtist, ASortOrder, QString()});
+}
+
+} // namespace
+
+void TTavrinDataModule::UpdateArtistForUnavailableFiles(const TToolFileList &AList, const QString &AArtist)
+{
+  const QString sortOrder = StoredArtistSortOrder(FConnection, AArtist);
+  for (int i = 0; i < AList.Count(); ++i)
+    if (Unavailable(!AList.GetExists(i) || FileIsMissing(AList.GetFilename(i))))
+      WriteArtistOfTrack(FConnection, AList.GetDatabaseID(i), AArtist, sortOrder);
+}
+
+void TTavrinDataModule::UpdateGenreForUnavailableFiles(TAdoConnection &ACon, const QStringList &AFiles,
+                                                       const QString &AGenre, bool AOffline)
+{
+  const TDatabaseType engine = schema::EngineOf(ACon);
+  for (const QString &name : AFiles) {
+    if (!AOffline && !FileIsMissing(name))
       continue;
-    const int id = AList.GetDatabaseID(i);
-    FConnection.Execute(QStringLiteral("UPDATE tblDetail SET artist=?, artistsortorder=? WHERE detail_id=?"),
-                        {AArtist, sortOrder, id});
-    FConnection.Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE detail_id = ?"), {id});
-    FConnection.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, Artist, ArtistSortOrder, "
-                                       "ArtistFunction, OrderNumber) VALUES (NULL, ?, ?, ?, ?, 1)"),
-                        {id, AArtist, sortOrder, QString()});
+    const TSQLCondition file = sqlpaths::FileIs(engine, QStringLiteral("path"), QStringLiteral("filename"), name);
+    ACon.Execute(QStringLiteral("UPDATE tblDetail SET genre=? WHERE ") + file.SQL, QVariantList{TextOrNull(AGenre)} + file.Values);
+  }
+}
+
+void TTavrinDataModule::UpdateArtistForUnavailableFiles(TAdoConnection &ACon, const QStringList &AFiles,
+                                                        const QString &AArtist, bool AOffline)
+{
+  const TDatabaseType engine = schema::EngineOf(ACon);
+  const QString sortOrder = StoredArtistSortOrder(ACon, AArtist);
+  for (const QString &name : AFiles) {
+    if (!AOffline && !FileIsMissing(name))
+      continue;
+    const TSQLCondition file = sqlpaths::FileIs(engine, QStringLiteral("path"), QStringLiteral("filename"), name);
+    QList<int> ids;
+    for (auto rs = ACon.Query(QStringLiteral("SELECT detail_id FROM tblDetail WHERE ") + file.SQL, file.Values); !rs->Eof();
+         rs->MoveNext())
+      ids << rs->Field(0).toInt();
+    for (const int id : ids)
+      WriteArtistOfTrack(ACon, id, AArtist, sortOrder);
   }
 }
 
