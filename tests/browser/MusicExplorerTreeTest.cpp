@@ -408,6 +408,46 @@ TEST_P(MusicExplorerTree, RefreshKeepsTheDeepPlaceOrTakesTheNextNode)
   EXPECT_TRUE(TMusicExplorerCache::GetInstance().Filter().IsEmpty());
 }
 
+// Another view asks for a place: an artist (case ignored, through its letter), a folder (byte for byte, the
+// deepest existing one when the path goes on), the file browser's folder as a plain value; a filter that could
+// hide the place is reset first.
+TEST_P(MusicExplorerTree, BrowsingToAPlaceOpensTheTreeDownToIt)
+{
+  Frame();
+  QTreeView *tree = Frame().Tree();
+  TFakeConditionRow::NextCondition = TSQLCondition(QStringLiteral("tblDetail.artist <> ?"), {QStringLiteral("Björk")});
+  static_cast<TFakeConditionRow *>(Frame().FilterFrame()->ConditionRow())->Take();
+  Frame().FilterFrame()->ApplyButton()->click();
+  WaitSettled();
+  const struct
+  {
+    TMusicLibraryType Root;
+    const char *Argument;
+    bool AsFinder;
+    QStringList Place;  // the selected node's caption and its parents'
+  } cases[] = {
+      {mltArtistRoot, "björk", true, {"Björk", "B"}},
+      {mltMyComputerRoot, "/m/rockabilly/", true, {"rockabilly", "m", "(/)"}},
+      {mltMyComputerRoot, "/m/Rock/No Such Folder", true, {"Rock", "m", "(/)"}},
+      {mltMyComputerRoot, "/m/Jazz", false, {"Jazz", "m", "(/)"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Argument);
+    TMusicLibraryFinder finder(c.Root, QString::fromUtf8(c.Argument));
+    if (c.AsFinder)
+      Frame().OnTavrinEvent(dvgBrowseInMusicLibrary, QVariant(-1), &finder);
+    else
+      Frame().OnTavrinEvent(dvgBrowseInMusicLibrary, QString::fromUtf8(c.Argument), nullptr);
+    WaitSettled();
+    QStringList place;
+    for (QModelIndex i = tree->currentIndex(); i.isValid() && i.parent().isValid(); i = i.parent())
+      place << i.data().toString();
+    EXPECT_EQ(place, c.Place);
+    EXPECT_TRUE(tree->selectionModel()->isSelected(tree->currentIndex()));
+    EXPECT_TRUE(Frame().FilterFrame()->GetSQLArgument(false).IsEmpty()) << "the filter was reset";
+  }
+}
+
 TEST_P(MusicExplorerTree, RightClickOpensTheNodesMenuWithItsStatesAndKeepsTheShownTracks)
 {
   Frame();

@@ -11,6 +11,7 @@
 #include "browser/explorer/MusicLibraryModel.h"
 #include "browser/explorer/NewCollectionForm.h"
 #include "browser/explorer/VolumeDialogs.h"
+#include "shell/commands/NavigationRequests.h"
 #include "browser/filters/FilterFrame.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
@@ -406,6 +407,7 @@ void TCustomBrowserViewFrame::ChildrenBuilt(quint64 ASerial, const TExplorerBuil
   if (FRestoreWaitSerial == ASerial && !FWaitingForCache.value(int(ABuild.WaitForCache)).contains(ASerial))
     FRestoreWaitSerial = 0;
   ContinueRestore();
+  ContinueWalk();
   CheckSettled();
 }
 
@@ -433,7 +435,7 @@ void TCustomBrowserViewFrame::CacheThreadEnded()
 
 bool TCustomBrowserViewFrame::Busy() const
 {
-  return FPending > 0 || !FWaitingForCache.isEmpty() || !FRestoreQueue.empty() || FRestoreFocus;
+  return FPending > 0 || !FWaitingForCache.isEmpty() || !FRestoreQueue.empty() || FRestoreFocus || FWalk.has_value();
 }
 
 void TCustomBrowserViewFrame::CheckSettled()
@@ -1456,6 +1458,19 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("FBFolderPropertiesAction"), &F::ShowFolderProperties},
       {QStringLiteral("FBSynchronizeFolderAction"), &F::UpdateFolder},
       {QStringLiteral("FBAddToDatabaseAction"), &F::AddFileBrowserFolderToLibrary},
+      {QStringLiteral("FBBrowseInMLAction"),
+       [](F &AFrame, const QModelIndex &AIndex) { AFrame.BrowseToMyComputerFolder(AFrame.FolderOfNode(AIndex, true)); }},
+      {QStringLiteral("FBRecurseFolderAction"),
+       [](F &AFrame, const QModelIndex &AIndex) {
+         const QString folder = AFrame.FolderOfNode(AIndex, true);
+         if (folder.isEmpty())
+           return;
+         // The file-browser list shows the folder with all its sub-folders.
+         if (TActionDataModule *module = TActionDataModule::Instance())
+           module->ViewFBAction->trigger();
+         BrowserEventManager().CastNotification(cbfFBFolderSelected,
+                                                QVariantList{paths::WithTrailingSlash(folder), true});
+       }},
       {QStringLiteral("DeleteAction"), &F::RemoveLibraryOrVolume},
       {QStringLiteral("MLOptionsAction"), [](F &AFrame, const QModelIndex &) { AFrame.ShowExplorerOptions(); }},
       {QStringLiteral("CustomizeNodeAction"), &F::CustomizeNode},
@@ -1627,6 +1642,145 @@ void TCustomBrowserViewFrame::ContinueRestore()
   FTree->scrollTo(target, QAbstractItemView::PositionAtCenter);
   ApplyNode(target, FForceRefresh);
   FForceRefresh = false;
+}
+
+// --- Browsing to a place.
+
+void TCustomBrowserViewFrame::BrowseInMusicLibrary(TMusicLibraryType ARoot, const QString &AArgument)
+{
+  // The place may be hidden by the filter: it goes, and the tree starts again from its roots.
+  if (!Filter().IsEmpty()) {
+    FFilterFrame->ResetFilter();
+    FFilterFrame->UpdateFilter();
+    TMusicExplorerCache::GetInstance().SetFilter(Filter());
+    FFilterFrame->SaveFilterState(QStringLiteral("MediaLibrary.xml"));
+    FRestoreQueue.clear();
+    FRestoreWaitSerial = 0;
+    FRestoreFocus = false;
+    PopulateWithDefaultNodes();
+  }
+  switch (ARoot) {
+  case mltMyComputerRoot:
+    BrowseToMyComputerFolder(AArgument);
+    break;
+  case mltArtistRoot:
+  case mltAlbumRoot:
+  case mltTitleRoot:
+  case mltPublishersRoot:
+  case mltAlbumArtistRoot:
+    BrowseToNode(ARoot, AArgument);
+    break;
+  default:
+    break;
+  }
+  CheckSettled();
+}
+
+QModelIndex TCustomBrowserViewFrame::ChildWithCaption(const QModelIndex &AParent, const QString &ACaption,
+                                                      Qt::CaseSensitivity ACase) const
+{
+  for (int row = 0; row < FModel->rowCount(AParent); ++row) {
+    const QModelIndex child = FModel->index(row, 0, AParent);
+    if (const TMusicLibraryNode *n = FModel->NodeOf(child); n && n->DisplayName.compare(ACaption, ACase) == 0)
+      return child;
+  }
+  return QModelIndex();
+}
+
+bool TCustomBrowserViewFrame::BrowseToMyComputerFolder(const QString &APath)
+{
+  const QModelIndex root = FindRootNode(mltMyComputerRoot);
+  if (!root.isValid() || APath.isEmpty())
+    return false;
+  const QString folder = paths::WithoutTrailingSlash(APath).isEmpty() ? QStringLiteral("/") : paths::WithoutTrailingSlash(APath);
+  // The drive: the longest mount point that holds the folder. Below it, one folder name a level.
+  auto names = std::make_shared<QStringList>();
+  std::deque<std::function<QModelIndex(const QModelIndex &)>> steps;
+  steps.push_back([this, folder, names](const QModelIndex &AParent) {
+    QModelIndex best;
+    qsizetype length = -1;
+    for (int row = 0; row < FModel->rowCount(AParent); ++row) {
+      const QModelIndex drive = FModel->index(row, 0, AParent);
+      if (!FModel->NodeOf(drive))
+        continue;
+      QString mount = GetFullPathForMLNode(FModel->ChainOf(drive), true);
+      if (mount.isEmpty())
+        mount = QStringLiteral("/");
+      if (mount.size() > length && paths::IsSameOrInside(folder, mount)) {
+        best = drive;
+        length = mount.size();
+      }
+    }
+    if (best.isValid())
+      *names = folder.mid(length).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return best;
+  });
+  for (int level = 0; level < folder.count(QLatin1Char('/')); ++level)
+    steps.push_back([this, names, level](const QModelIndex &AParent) {
+      return level < names->size() ? ChildWithCaption(AParent, names->at(level), Qt::CaseSensitive) : QModelIndex();
+    });
+  StartWalk(root, std::move(steps));
+  return true;
+}
+
+bool TCustomBrowserViewFrame::BrowseToNode(TMusicLibraryType ARoot, const QString &AText)
+{
+  const std::optional<TBrowsableRoot> kind = BrowsableRoot(ARoot);
+  const QModelIndex root = FindRootNode(ARoot);
+  if (!kind || !root.isValid() || AText.isEmpty())
+    return false;
+  const TIntegerList levels = MainContext().ContentList(ARoot);
+  const int first = levels.Count() > 0 ? levels[0] : int(mltNone);
+  if (first != int(kind->Field) && (kind->Letter == mltNone || first != int(kind->Letter)))
+    return false;
+  std::deque<std::function<QModelIndex(const QModelIndex &)>> steps;
+  if (first == int(kind->Letter))
+    steps.push_back([this, AText](const QModelIndex &AParent) {
+      for (int row = 0; row < FModel->rowCount(AParent); ++row) {
+        const QModelIndex letter = FModel->index(row, 0, AParent);
+        if (const TMusicLibraryNode *n = FModel->NodeOf(letter);
+            n && n->DisplayName.left(1).compare(AText.left(1), Qt::CaseInsensitive) == 0)
+          return letter;
+      }
+      return QModelIndex();
+    });
+  steps.push_back(
+      [this, AText](const QModelIndex &AParent) { return ChildWithCaption(AParent, AText, Qt::CaseInsensitive); });
+  StartWalk(root, std::move(steps));
+  return true;
+}
+
+void TCustomBrowserViewFrame::StartWalk(const QModelIndex &AFrom,
+                                        std::deque<std::function<QModelIndex(const QModelIndex &)>> ASteps)
+{
+  FWalk = TBrowseWalk{FModel->SerialOf(AFrom), std::move(ASteps), QPersistentModelIndex()};
+  ContinueWalk();
+}
+
+void TCustomBrowserViewFrame::ContinueWalk()
+{
+  if (!FWalk)
+    return;
+  QModelIndex under = FModel->IndexOfSerial(FWalk->Under);
+  while (under.isValid() && !FWalk->Steps.empty()) {
+    FTree->expand(under);
+    // Its children are being read: the walk goes on when they are in.
+    if (FModel->IsLoading(under))
+      return;
+    const QModelIndex found = FWalk->Steps.front()(under);
+    FWalk->Steps.pop_front();
+    if (!found.isValid())
+      break;
+    FWalk->Deepest = found;
+    FWalk->Under = FModel->SerialOf(found);
+    under = found;
+  }
+  const QModelIndex target = FWalk->Deepest;
+  FWalk.reset();
+  if (!target.isValid())
+    return;
+  FTree->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+  FTree->scrollTo(target, QAbstractItemView::PositionAtCenter);
 }
 
 // --- Folder commands.
@@ -1992,9 +2146,16 @@ QString TCustomBrowserViewFrame::SelectedFolder() const
 
 // --- Events.
 
-void TCustomBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *)
+void TCustomBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)
 {
   switch (AEventType) {
+  case dvgBrowseInMusicLibrary:
+    // The navigation commands ask with a finder; the file browser's list with its folder.
+    if (const auto *finder = dynamic_cast<const TMusicLibraryFinder *>(AObject))
+      BrowseInMusicLibrary(finder->NodeType, finder->Argument);
+    else if (!AValue.toString().isEmpty() && AValue.toString() != QLatin1String("-1"))
+      BrowseInMusicLibrary(mltMyComputerRoot, AValue.toString());
+    break;
   case dvgRefreshFilterFrames:
     FFilterFrame->RebuildFilter();
     break;

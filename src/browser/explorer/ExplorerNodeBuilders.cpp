@@ -388,6 +388,18 @@ QStringList SystemMountPoints()
   return paths::MountPoints(file.readAll());
 }
 
+std::optional<TBrowsableRoot> BrowsableRoot(TMusicLibraryType ARoot)
+{
+  switch (ARoot) {
+  case mltArtistRoot: return TBrowsableRoot{mltArtist, mltArtistFirstLetter};
+  case mltAlbumRoot: return TBrowsableRoot{mltAlbum, mltAlbumFirstLetter};
+  case mltTitleRoot: return TBrowsableRoot{mltTitle, mltTitleFirstLetter};
+  case mltAlbumArtistRoot: return TBrowsableRoot{mltAlbumArtist, mltAlbumArtistFirstLetter};
+  case mltPublishersRoot: return TBrowsableRoot{mltPublisher, mltNone};
+  default: return std::nullopt;
+  }
+}
+
 QStringList DriveMountPoints(const QByteArray &AMountInfo)
 {
   static const QSet<QByteArray> pseudo = {

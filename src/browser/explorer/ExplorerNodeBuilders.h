@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -70,6 +71,14 @@ QString GetFullPathForMLNode(const TMusicLibraryChain &AChain, bool ARemoveTrail
 // The folder of a file-browser node: the folder of its top node (desktop, documents, drive or extra folder), then
 // the captions below it joined by "/"; without trailing "/".
 QString FileBrowserPathOf(const TMusicLibraryChain &AChain);
+
+// A root whose nodes are browsed to by caption: the field its first level must show, and the letter level that may
+// stand above it (mltNone: none).
+struct TBrowsableRoot
+{
+  TMusicLibraryType Field = mltNone, Letter = mltNone;
+};
+std::optional<TBrowsableRoot> BrowsableRoot(TMusicLibraryType ARoot);
 
 // The mount point that holds the folder (the longest of the list that is the folder or its ancestor).
 QString MountPointOf(const QString &AFolder, const QStringList &AMountPoints);
