@@ -430,6 +430,9 @@ TEST_P(MusicExplorerTree, BrowsingToAPlaceOpensTheTreeDownToIt)
       {mltMyComputerRoot, "/m/rockabilly/", true, {"rockabilly", "m", "(/)"}},
       {mltMyComputerRoot, "/m/Rock/No Such Folder", true, {"Rock", "m", "(/)"}},
       {mltMyComputerRoot, "/m/Jazz", false, {"Jazz", "m", "(/)"}},
+      {mltRecYearRoot, "1987", true, {"1987", "1980's"}},
+      // The genre root shows categories first, and this genre has none: the root is the place.
+      {mltGenreRoot, "pop", true, {}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Argument);
@@ -443,6 +446,9 @@ TEST_P(MusicExplorerTree, BrowsingToAPlaceOpensTheTreeDownToIt)
     for (QModelIndex i = tree->currentIndex(); i.isValid() && i.parent().isValid(); i = i.parent())
       place << i.data().toString();
     EXPECT_EQ(place, c.Place);
+    if (c.Place.isEmpty()) {
+      EXPECT_EQ(tree->currentIndex(), Frame().FindRootNode(c.Root));
+    }
     EXPECT_TRUE(tree->selectionModel()->isSelected(tree->currentIndex()));
     EXPECT_TRUE(Frame().FilterFrame()->GetSQLArgument(false).IsEmpty()) << "the filter was reset";
   }

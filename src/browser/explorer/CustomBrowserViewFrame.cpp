@@ -1670,10 +1670,80 @@ void TCustomBrowserViewFrame::BrowseInMusicLibrary(TMusicLibraryType ARoot, cons
   case mltAlbumArtistRoot:
     BrowseToNode(ARoot, AArgument);
     break;
+  case mltGenreRoot:
+    BrowseToGenre(AArgument);
+    break;
+  case mltRecYearRoot:
+  case mltRelYearRoot:
+    BrowseToYear(ARoot, AArgument);
+    break;
   default:
     break;
   }
   CheckSettled();
+}
+
+QModelIndex TCustomBrowserViewFrame::ChildWithID(const QModelIndex &AParent, int AID) const
+{
+  for (int row = 0; row < FModel->rowCount(AParent); ++row) {
+    const QModelIndex child = FModel->index(row, 0, AParent);
+    if (const TMusicLibraryNode *n = FModel->NodeOf(child); n && n->ID == AID)
+      return child;
+  }
+  return QModelIndex();
+}
+
+bool TCustomBrowserViewFrame::BrowseToYear(TMusicLibraryType ARoot, const QString &AYear)
+{
+  bool number = false;
+  const int year = AYear.trimmed().toInt(&number);
+  const QModelIndex root = FindRootNode(ARoot);
+  if (!number || !root.isValid())
+    return false;
+  const bool recording = ARoot == mltRecYearRoot;
+  const TIntegerList levels = MainContext().ContentList(ARoot);
+  const int first = levels.Count() > 0 ? levels[0] : int(mltNone);
+  const int decadeLevel = recording ? mltRecYearDecade : mltRelYearDecade;
+  if (first != decadeLevel && first != int(recording ? mltRecYear : mltRelYear)) {
+    DSAInform(ExplorerTr().CustomViewString(recording ? 88 : 89), mtInformation,
+              recording ? QStringLiteral("ML Unable To Find RecordingYear") : QStringLiteral("ML Unable To Find ReleaseYear"));
+    return false;
+  }
+  std::deque<std::function<QModelIndex(const QModelIndex &)>> steps;
+  if (first == decadeLevel)
+    steps.push_back([this, year](const QModelIndex &AParent) { return ChildWithID(AParent, year / 10 * 10); });
+  steps.push_back([this, year](const QModelIndex &AParent) { return ChildWithID(AParent, year); });
+  StartWalk(root, std::move(steps));
+  return true;
+}
+
+bool TCustomBrowserViewFrame::BrowseToGenre(const QString &AGenre)
+{
+  const QModelIndex root = FindRootNode(mltGenreRoot);
+  if (!root.isValid() || AGenre.isEmpty())
+    return false;
+  const TIntegerList levels = MainContext().ContentList(mltGenreRoot);
+  const int first = levels.Count() > 0 ? levels[0] : int(mltNone);
+  if (first != mltGenreCategory && first != mltGenreStyle && first != mltGenre) {
+    DSAInform(ExplorerTr().CustomViewString(90), mtInformation, QStringLiteral("ML Unable To Find Genre"));
+    return false;
+  }
+  QString category, style;
+  if (TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr)
+    data->GetGenreCategoryAndStyleByGenre(AGenre, category, style);
+  std::deque<std::function<QModelIndex(const QModelIndex &)>> steps;
+  // Without its category the root itself is the place.
+  if (first == mltGenreCategory)
+    steps.push_back([this, category](const QModelIndex &AParent) {
+      return ChildWithCaption(AParent, category, Qt::CaseInsensitive);
+    });
+  if (first == mltGenreCategory || first == mltGenreStyle)
+    steps.push_back(
+        [this, style](const QModelIndex &AParent) { return ChildWithCaption(AParent, style, Qt::CaseInsensitive); });
+  steps.push_back(
+      [this, AGenre](const QModelIndex &AParent) { return ChildWithCaption(AParent, AGenre, Qt::CaseInsensitive); });
+  StartWalk(root, std::move(steps), first == mltGenreCategory);
+  return true;
 }
 
 QModelIndex TCustomBrowserViewFrame::ChildWithCaption(const QModelIndex &AParent, const QString &ACaption,
@@ -1751,9 +1821,11 @@ bool TCustomBrowserViewFrame::BrowseToNode(TMusicLibraryType ARoot, const QStrin
 }
 
 void TCustomBrowserViewFrame::StartWalk(const QModelIndex &AFrom,
-                                        std::deque<std::function<QModelIndex(const QModelIndex &)>> ASteps)
+                                        std::deque<std::function<QModelIndex(const QModelIndex &)>> ASteps,
+                                        bool ASelectStartFirst)
 {
-  FWalk = TBrowseWalk{FModel->SerialOf(AFrom), std::move(ASteps), QPersistentModelIndex()};
+  FWalk = TBrowseWalk{FModel->SerialOf(AFrom), std::move(ASteps),
+                      ASelectStartFirst ? QPersistentModelIndex(AFrom) : QPersistentModelIndex()};
   ContinueWalk();
 }
 

@@ -121,6 +121,11 @@ public:
   // Selects the node of that caption (case ignored) below the root, through its letter when the root's first
   // level is the letters; false when the root is not there or its first level is neither.
   bool BrowseToNode(TMusicLibraryType ARoot, const QString &AText);
+  // The year below the recording- or release-year root, through its decade when the root's first level is the
+  // decades; the genre below the genre root, through its category and style where those are the levels. A root
+  // whose first level is none of these says so (a message the user may turn off); false then.
+  bool BrowseToYear(TMusicLibraryType ARoot, const QString &AYear);
+  bool BrowseToGenre(const QString &AGenre);
   // Applies a node: the track lists show its tracks (or are cleared). AForce applies the node shown already.
   void ApplyNode(const QModelIndex &AIndex, bool AForce = false);
   // The complete statement of a node query (with AForceCustomSQL, the node SQL unchanged).
@@ -277,9 +282,12 @@ private:
     std::deque<std::function<QModelIndex(const QModelIndex &)>> Steps;
     QPersistentModelIndex Deepest;
   };
-  void StartWalk(const QModelIndex &AFrom, std::deque<std::function<QModelIndex(const QModelIndex &)>> ASteps);
+  // With ASelectStartFirst the starting node is selected when its first step finds nothing.
+  void StartWalk(const QModelIndex &AFrom, std::deque<std::function<QModelIndex(const QModelIndex &)>> ASteps,
+                 bool ASelectStartFirst = false);
   void ContinueWalk();
   QModelIndex ChildWithCaption(const QModelIndex &AParent, const QString &ACaption, Qt::CaseSensitivity ACase) const;
+  QModelIndex ChildWithID(const QModelIndex &AParent, int AID) const;
   QModelIndex FindStoredNode(const TStoredNode &AData, const QString &AParentCaption) const;
   QModelIndex ActiveNode() const;
   const TMusicLibraryNode *ActiveData() const;
