@@ -434,6 +434,8 @@ TEST_P(MusicExplorerTree, BrowsingToAPlaceOpensTheTreeDownToIt)
       // The genre root shows categories first, and this genre has none: the root is the place.
       {mltGenreRoot, "pop", true, {}},
   };
+  // The file browser's list was shown: a library node brings the library's track list back.
+  TTavrinSession::GetInstance()->SetMusicExplorerView(mevFileBrowser);
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Argument);
     TMusicLibraryFinder finder(c.Root, QString::fromUtf8(c.Argument));
@@ -451,6 +453,7 @@ TEST_P(MusicExplorerTree, BrowsingToAPlaceOpensTheTreeDownToIt)
     }
     EXPECT_TRUE(tree->selectionModel()->isSelected(tree->currentIndex()));
     EXPECT_TRUE(Frame().FilterFrame()->GetSQLArgument(false).IsEmpty()) << "the filter was reset";
+    EXPECT_EQ(TTavrinSession::GetInstance()->MusicExplorerView(), mevDatabase);
   }
 }
 

@@ -1223,6 +1223,20 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
   }
   if (node->NodeType == mltDeviceItem || node->NodeType == mltDeviceItemPlaylist)
     return;
+  // After a file-browser folder the middle area shows the library's track list again, in its mode.
+  if (session && session->MusicExplorerView() != mevDatabase && session->MusicExplorerView() != mevUndefined) {
+    static const char *const controls[] = {"DatabaseBrowserFileList", "AlbumDetailsFileList", "ThumbnailsFileList",
+                                           "CoverflowFileList"};
+    const int mode = std::clamp(int(session->TracklistViewMode()), 0, 3);
+    if (TActionDataModule *module = TActionDataModule::Instance()) {
+      QAction *const actions[] = {module->ViewDetailsAction, module->ViewAlbumDetailsAction,
+                                  module->ViewThumbnailsAction, module->ViewCoverflowAction};
+      actions[mode]->setEnabled(true);
+      actions[mode]->trigger();
+    }
+    session->SetActiveControlName(QLatin1String(controls[mode]));
+    session->SetMusicExplorerView(mevDatabase);
+  }
   const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? Filter() : TSQLCondition();
   TVTManager::GetInstance().SetInPlaylistMode(false);
   TVTManager::GetInstance().SetInSMPMode(false);
