@@ -1,4 +1,6 @@
 #include "app/ExplorerTools.h"
+
+#include "core/settings/TavrinSession.h"
 #include "browser/explorer/ExplorerFolderCommands.h"
 #include "database/SQLHelperManager.h"
 
@@ -111,9 +113,20 @@ bool TExplorerTools::ChangeTag(const QStringList &AFiles, TTagChangeType AType, 
   TManagementDataModule *module = MMDM();
   if (AFiles.isEmpty() || !module)
     return false;
+  // Offline the files are not written; the rows of the files that cannot be tagged (all of them offline) take a
+  // new genre or artist all the same.
+  const bool offline = TTavrinSession::GetInstance() && TTavrinSession::GetInstance()->OfflineMode();
   StartDirectRun(
-      [AFiles, AType, AValue](const TTagUpdateContext &AContext) {
-        TTagUpdateResult result = TTagUpdateManager::UpdateFiles(AFiles, AValue, AType, true, true, false, AContext);
+      [AFiles, AType, AValue, offline](const TTagUpdateContext &AContext) {
+        TTagUpdateResult result;
+        if (!offline)
+          result = TTagUpdateManager::UpdateFiles(AFiles, AValue, AType, true, true, false, AContext);
+        if (result.Refused())
+          return result;
+        if (AContext.Connection && AType == tctGenre)
+          TTavrinDataModule::UpdateGenreForUnavailableFiles(*AContext.Connection, AFiles, AValue, offline);
+        if (AContext.Connection && AType == tctArtist)
+          TTavrinDataModule::UpdateArtistForUnavailableFiles(*AContext.Connection, AFiles, AValue, offline);
         if ((AType == tctArtist || AType == tctPublisher) && AContext.Module && AContext.Connection) {
           TTavrinDataModule::FixMySQLNULLBugs(*AContext.Connection);
           TIntegerList albums;
@@ -132,6 +145,9 @@ bool TExplorerTools::ChangeTitleBySortOrder(const QStringList &AFiles, const QSt
   TManagementDataModule *module = MMDM();
   if (AFiles.isEmpty() || !module)
     return false;
+  // Offline no file is written, and a title changes in no row either.
+  if (TTavrinSession::GetInstance() && TTavrinSession::GetInstance()->OfflineMode())
+    return true;
   StartDirectRun(
       [AFiles, ASortOrder](const TTagUpdateContext &AContext) {
         // The title belongs to the tracks that have the sort order now, before the dropped ones get it too.

@@ -12,6 +12,7 @@
 #include "browser/filters/QuickFilterFrame.h"
 #include "browser/summary/SummaryViewFrame.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
+#include "browser/explorer/VolumeDialogs.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/artists/ArtistBrowserFrame.h"
 #include "app/AlbumViewEnqueue.h"
@@ -37,6 +38,7 @@
 #include "database/DatabaseConnection.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/LibraryServices.h"
+#include "shell/library/VolumePicker.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/TagDetailUpdater.h"
 #include "database/TavrinDataModule.h"
@@ -471,6 +473,21 @@ void RegisterServices()
   RegisterExplorerPlayQueue();
   // The tag editors, rename window and playlist export of the explorer's node menus.
   RegisterExplorerTools();
+  // The volume picker of the add-files dialog and the import: a collection and one of its volumes.
+  SetSelectVolume([](QWidget *AOwner, int ALibraryID, std::function<void(int)> ADone) {
+    TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr;
+    if (!dm) {
+      if (ADone)
+        ADone(-1);
+      return;
+    }
+    TSelectVolumeDialogForm::TOptions options;
+    options.PreselectedLibrary = ALibraryID;
+    TSelectVolumeDialogForm::SelectVolume(*dm, AOwner, options, [ADone = std::move(ADone)](bool, int, int AVolumeID) {
+      if (ADone)
+        ADone(AVolumeID);
+    });
+  });
   // The quick edit tab of the right sidebar; a renamed file's row follows through the main data module.
   TQuickEditServices quickEdit;
   quickEdit.RenameRow = [](const QString &AOld, const QString &ANew) {

@@ -272,6 +272,12 @@ public:
   void UpdateArtistForUnavailableFiles(const TToolFileList &AList, const QString &AArtist);
   // The rows (and their artist links) take the artist, with its known sort order, on the connection given.
   static void SetArtistOfRows(TAdoConnection &AConnection, const QList<int> &ADetailIDs, const QString &AArtist);
+  // The genre, and the artist (with its stored sort order), of the tracks whose files cannot be tagged (missing,
+  // or every one with AOffline), on a connection of the caller's (a worker's).
+  static void UpdateGenreForUnavailableFiles(TAdoConnection &ACon, const QStringList &AFiles, const QString &AGenre,
+                                             bool AOffline);
+  static void UpdateArtistForUnavailableFiles(TAdoConnection &ACon, const QStringList &AFiles, const QString &AArtist,
+                                              bool AOffline);
   QString GetLyrics(int ADetailID, bool ARemoveChars);
   void CreateNewCategory(const QString &AName, int AParentID, int AIcon);
   void UpdateCategory(int ACategoryID, const QString &AName, int AIcon);

@@ -276,6 +276,18 @@ void TTavrinDataModule::UpdateYearForUnavailableFiles(const QStringList &AList, 
   ForUnavailableNames(FConnection, Engine(), AList, QStringLiteral("recyear"), AYear);
 }
 
+namespace {
+
+// The artist's stored sort order; the artist itself when the table does not know it.
+QString StoredArtistSortOrder(TAdoConnection &ACon, const QString &AArtist)
+{
+  const std::optional<QVariant> known =
+      FirstField(ACon, QStringLiteral("SELECT ArtistSortorder FROM tblArtists WHERE ArtistName = ?"), {AArtist});
+  return known ? known->toString() : AArtist;
+}
+
+} // namespace
+
 void TTavrinDataModule::UpdateArtistForUnavailableFiles(const TToolFileList &AList, const QString &AArtist)
 {
   QList<int> ids;
@@ -289,9 +301,7 @@ void TTavrinDataModule::SetArtistOfRows(TAdoConnection &AConnection, const QList
 {
   if (ADetailIDs.isEmpty())
     return;
-  const std::optional<QVariant> known =
-      FirstField(AConnection, QStringLiteral("SELECT ArtistSortorder FROM tblArtists WHERE ArtistName = ?"), {AArtist});
-  const QString sortOrder = known ? known->toString() : AArtist;
+  const QString sortOrder = StoredArtistSortOrder(AConnection, AArtist);
   for (const int id : ADetailIDs) {
     AConnection.Execute(QStringLiteral("UPDATE tblDetail SET artist=?, artistsortorder=? WHERE detail_id=?"),
                         {AArtist, sortOrder, id});
@@ -300,6 +310,34 @@ void TTavrinDataModule::SetArtistOfRows(TAdoConnection &AConnection, const QList
                                        "ArtistFunction, OrderNumber) VALUES (NULL, ?, ?, ?, ?, 1)"),
                         {id, AArtist, sortOrder, QString()});
   }
+}
+
+void TTavrinDataModule::UpdateGenreForUnavailableFiles(TAdoConnection &ACon, const QStringList &AFiles,
+                                                       const QString &AGenre, bool AOffline)
+{
+  const TDatabaseType engine = schema::EngineOf(ACon);
+  for (const QString &name : AFiles) {
+    if (!AOffline && !FileIsMissing(name))
+      continue;
+    const TSQLCondition file = sqlpaths::FileIs(engine, QStringLiteral("path"), QStringLiteral("filename"), name);
+    ACon.Execute(QStringLiteral("UPDATE tblDetail SET genre=? WHERE ") + file.SQL, QVariantList{TextOrNull(AGenre)} + file.Values);
+  }
+}
+
+void TTavrinDataModule::UpdateArtistForUnavailableFiles(TAdoConnection &ACon, const QStringList &AFiles,
+                                                        const QString &AArtist, bool AOffline)
+{
+  const TDatabaseType engine = schema::EngineOf(ACon);
+  QList<int> ids;
+  for (const QString &name : AFiles) {
+    if (!AOffline && !FileIsMissing(name))
+      continue;
+    const TSQLCondition file = sqlpaths::FileIs(engine, QStringLiteral("path"), QStringLiteral("filename"), name);
+    for (auto rs = ACon.Query(QStringLiteral("SELECT detail_id FROM tblDetail WHERE ") + file.SQL, file.Values); !rs->Eof();
+         rs->MoveNext())
+      ids << rs->Field(0).toInt();
+  }
+  SetArtistOfRows(ACon, ids, AArtist);
 }
 
 // ---- Lyrics, categories and albums ----

@@ -9,10 +9,12 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "query/QueryTestLibrary.h"
 #include "ui/controls/QWJDropDownTree.h"
+#include "core/xml/TemplateParser.h"
 
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 #include <QSignalSpy>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 
 namespace tavrin::test {
 namespace {
@@ -268,6 +271,36 @@ TEST_P(LibraryFilterFrame, AStoredQueryIsEditedInPlaceAndAppliedOnlyWithAConditi
   // "Edit..." edits that very file.
   frame->AdvancedButton()->click();
   EXPECT_EQ(editor->Calls.last(), QStringLiteral("edit ") + stored);
+}
+
+// The menu lists the stored queries read in the background ("&" doubled so it stays a letter); a query stored
+// after the frame was made is there once the read asked for by the menu has come in.
+TEST_P(LibraryFilterFrame, TheMenuListsTheStoredQueriesReadInTheBackground)
+{
+  const QString folder = TTemplateParser::KindFolder(ttAdvancedQueries);
+  ASSERT_FALSE(folder.isEmpty());
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = QDir(folder).filePath(QStringLiteral("zz-menu-test.xml"));
+  const auto remove = qScopeGuard([&file] { QFile::remove(file); });
+  QFile::remove(file);
+  auto frame = MakeFrame();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame->StoredQueriesRead() > 0; }));
+  const auto listed = [&frame, &file] {
+    std::unique_ptr<QMenu> menu(frame->BuildPopupMenu());
+    for (QAction *a : menu->actions())
+      if (a->toolTip() == file)
+        return a->text();
+    return QString();
+  };
+  EXPECT_TRUE(listed().isEmpty());
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(R"(<?xml version="1.0"?><template id="#Tavrin2_advsearch" description="Rock &amp; Roll" version="1"/>)");
+  out.close();
+  const int before = frame->StoredQueriesRead();
+  EXPECT_TRUE(listed().isEmpty()) << "the menu shows what was read before it opened";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame->StoredQueriesRead() > before; }));
+  EXPECT_EQ(listed(), QStringLiteral("Rock && Roll"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LibraryFilterFrame, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

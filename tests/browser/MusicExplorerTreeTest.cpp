@@ -408,6 +408,55 @@ TEST_P(MusicExplorerTree, RefreshKeepsTheDeepPlaceOrTakesTheNextNode)
   EXPECT_TRUE(TMusicExplorerCache::GetInstance().Filter().IsEmpty());
 }
 
+// Another view asks for a place: an artist (case ignored, through its letter), a folder (byte for byte, the
+// deepest existing one when the path goes on), the file browser's folder as a plain value; a filter that could
+// hide the place is reset first.
+TEST_P(MusicExplorerTree, BrowsingToAPlaceOpensTheTreeDownToIt)
+{
+  Frame();
+  QTreeView *tree = Frame().Tree();
+  TFakeConditionRow::NextCondition = TSQLCondition(QStringLiteral("tblDetail.artist <> ?"), {QStringLiteral("Björk")});
+  static_cast<TFakeConditionRow *>(Frame().FilterFrame()->ConditionRow())->Take();
+  Frame().FilterFrame()->ApplyButton()->click();
+  WaitSettled();
+  const struct
+  {
+    TMusicLibraryType Root;
+    const char *Argument;
+    bool AsFinder;
+    QStringList Place;  // the selected node's caption and its parents'
+  } cases[] = {
+      {mltArtistRoot, "björk", true, {"Björk", "B"}},
+      {mltMyComputerRoot, "/m/rockabilly/", true, {"rockabilly", "m", "(/)"}},
+      {mltMyComputerRoot, "/m/Rock/No Such Folder", true, {"Rock", "m", "(/)"}},
+      {mltMyComputerRoot, "/m/Jazz", false, {"Jazz", "m", "(/)"}},
+      {mltRecYearRoot, "1987", true, {"1987", "1980's"}},
+      // The genre root shows categories first, and this genre has none: the root is the place.
+      {mltGenreRoot, "pop", true, {}},
+  };
+  // The file browser's list was shown: a library node brings the library's track list back.
+  TTavrinSession::GetInstance()->SetMusicExplorerView(mevFileBrowser);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Argument);
+    TMusicLibraryFinder finder(c.Root, QString::fromUtf8(c.Argument));
+    if (c.AsFinder)
+      Frame().OnTavrinEvent(dvgBrowseInMusicLibrary, QVariant(-1), &finder);
+    else
+      Frame().OnTavrinEvent(dvgBrowseInMusicLibrary, QString::fromUtf8(c.Argument), nullptr);
+    WaitSettled();
+    QStringList place;
+    for (QModelIndex i = tree->currentIndex(); i.isValid() && i.parent().isValid(); i = i.parent())
+      place << i.data().toString();
+    EXPECT_EQ(place, c.Place);
+    if (c.Place.isEmpty()) {
+      EXPECT_EQ(tree->currentIndex(), Frame().FindRootNode(c.Root));
+    }
+    EXPECT_TRUE(tree->selectionModel()->isSelected(tree->currentIndex()));
+    EXPECT_TRUE(Frame().FilterFrame()->GetSQLArgument(false).IsEmpty()) << "the filter was reset";
+    EXPECT_EQ(TTavrinSession::GetInstance()->MusicExplorerView(), mevDatabase);
+  }
+}
+
 TEST_P(MusicExplorerTree, RightClickOpensTheNodesMenuWithItsStatesAndKeepsTheShownTracks)
 {
   Frame();

@@ -200,6 +200,33 @@ TEST_P(DataModuleTracks, ValuesForFilesThatCannotBeTagged)
   EXPECT_TRUE(rs->Eof());
 }
 
+// The same on a worker's connection: the missing file's row takes the genre and the artist (its stored sort
+// order), the present file's only when offline; an empty genre is NULL.
+TEST_P(DataModuleTracks, GenreAndArtistOfUnavailableFilesOnAnotherConnection)
+{
+  const QString dir = MakeTempDir();
+  const QString present = dir + u"/here.mp3"_qs, missing = dir + u"/gone.mp3"_qs;
+  QFile(present).open(QIODevice::WriteOnly);
+  const int here = AddTrack(FVolume, dir, u"here.mp3"_qs), gone = AddTrack(FVolume, dir, u"gone.mp3"_qs);
+  Con().Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortorder) VALUES ('The Band', 'Band, The')"));
+  for (const bool offline : {false, true}) {
+    SCOPED_TRACE(offline);
+    TTavrinDataModule::UpdateGenreForUnavailableFiles(Con(), {present, missing}, offline ? u""_qs : u"Jazz"_qs, offline);
+    TTavrinDataModule::UpdateArtistForUnavailableFiles(Con(), {present, missing}, u"The Band"_qs, offline);
+    EXPECT_EQ(FieldOf(gone, "artist").toString(), u"The Band"_qs);
+    EXPECT_EQ(FieldOf(gone, "artistsortorder").toString(), u"Band, The"_qs);
+    EXPECT_EQ(FieldOf(here, "artist").toString() == u"The Band"_qs, offline);
+    if (offline) {
+      EXPECT_TRUE(FieldOf(here, "genre").isNull());
+      EXPECT_TRUE(FieldOf(gone, "genre").isNull());
+    } else {
+      EXPECT_NE(FieldOf(here, "genre").toString(), u"Jazz"_qs);
+      EXPECT_EQ(FieldOf(gone, "genre").toString(), u"Jazz"_qs);
+    }
+    EXPECT_EQ(Con().Scalar(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Detail_ID = ?"), {gone}).toInt(), 1);
+  }
+}
+
 TEST_P(DataModuleTracks, LyricsCategoriesAndAlbumLookups)
 {
   const int a = AddTrack(FVolume, u"/m"_qs, u"a.mp3"_qs);

@@ -10,6 +10,8 @@
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
 #include "browser/explorer/NewCollectionForm.h"
+#include "browser/explorer/VolumeDialogs.h"
+#include "shell/commands/NavigationRequests.h"
 #include "browser/filters/FilterFrame.h"
 #include "browser/frame/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
@@ -162,6 +164,7 @@ TCustomBrowserEnvironment TCustomBrowserEnvironment::Program()
   e.MainConnection = [] { return TDatabaseCommandHelper::MainConnection(); };
   e.Context = [] { return TExplorerContext::FromSession(nullptr, nullptr); };
   e.MountPoints = &SystemMountPoints;
+  e.DriveMountPoints = &SystemDriveMountPoints;
   e.DataModule = []() -> TTavrinDataModule * {
     TActionDataModule *module = TActionDataModule::Instance();
     return module ? module->AddFiles().DataModule() : nullptr;
@@ -188,6 +191,7 @@ void TCustomBrowserViewFrame::CreateAndRegister(bool ARegister)
   FMusicLibraryItem = std::make_unique<TMusicLibraryItem>();
   FWorker = std::make_unique<TExplorerWorker>(FEnv.OpenWorkerConnection);
   FMountPoints = FEnv.MountPoints ? FEnv.MountPoints() : QStringList{QStringLiteral("/")};
+  FDriveMountPoints = FEnv.DriveMountPoints ? FEnv.DriveMountPoints() : QStringList();
 
   FModel = new TMusicLibraryModel(this);
   FModel->SetTexts(ExplorerTr().CustomViewString(1001), ExplorerTr().CustomViewString(46));
@@ -350,6 +354,7 @@ TExplorerBuildOptions TCustomBrowserViewFrame::BuildOptions() const
   options.CacheThreadActive = s && s->MusicExplorerCacheThreadActive();
   options.XPSorting = Glo()->Reg()->PREFS_UseXPSorting();
   options.MountPoints = FMountPoints;
+  options.DriveMountPoints = FDriveMountPoints;
   options.DriveCaption = &DriveCaptionOf;
   options.DesktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   options.DocumentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -402,6 +407,7 @@ void TCustomBrowserViewFrame::ChildrenBuilt(quint64 ASerial, const TExplorerBuil
   if (FRestoreWaitSerial == ASerial && !FWaitingForCache.value(int(ABuild.WaitForCache)).contains(ASerial))
     FRestoreWaitSerial = 0;
   ContinueRestore();
+  ContinueWalk();
   CheckSettled();
 }
 
@@ -429,7 +435,7 @@ void TCustomBrowserViewFrame::CacheThreadEnded()
 
 bool TCustomBrowserViewFrame::Busy() const
 {
-  return FPending > 0 || !FWaitingForCache.isEmpty() || !FRestoreQueue.empty() || FRestoreFocus;
+  return FPending > 0 || !FWaitingForCache.isEmpty() || !FRestoreQueue.empty() || FRestoreFocus || FWalk.has_value();
 }
 
 void TCustomBrowserViewFrame::CheckSettled()
@@ -1217,6 +1223,20 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
   }
   if (node->NodeType == mltDeviceItem || node->NodeType == mltDeviceItemPlaylist)
     return;
+  // After a file-browser folder the middle area shows the library's track list again, in its mode.
+  if (session && session->MusicExplorerView() != mevDatabase && session->MusicExplorerView() != mevUndefined) {
+    static const char *const controls[] = {"DatabaseBrowserFileList", "AlbumDetailsFileList", "ThumbnailsFileList",
+                                           "CoverflowFileList"};
+    const int mode = std::clamp(int(session->TracklistViewMode()), 0, 3);
+    if (TActionDataModule *module = TActionDataModule::Instance()) {
+      QAction *const actions[] = {module->ViewDetailsAction, module->ViewAlbumDetailsAction,
+                                  module->ViewThumbnailsAction, module->ViewCoverflowAction};
+      actions[mode]->setEnabled(true);
+      actions[mode]->trigger();
+    }
+    session->SetActiveControlName(QLatin1String(controls[mode]));
+    session->SetMusicExplorerView(mevDatabase);
+  }
   const TSQLCondition filter = Glo()->Reg()->DBE_ApplyFilterToFileList() ? Filter() : TSQLCondition();
   TVTManager::GetInstance().SetInPlaylistMode(false);
   TVTManager::GetInstance().SetInSMPMode(false);
@@ -1452,6 +1472,19 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("FBFolderPropertiesAction"), &F::ShowFolderProperties},
       {QStringLiteral("FBSynchronizeFolderAction"), &F::UpdateFolder},
       {QStringLiteral("FBAddToDatabaseAction"), &F::AddFileBrowserFolderToLibrary},
+      {QStringLiteral("FBBrowseInMLAction"),
+       [](F &AFrame, const QModelIndex &AIndex) { AFrame.BrowseToMyComputerFolder(AFrame.FolderOfNode(AIndex, true)); }},
+      {QStringLiteral("FBRecurseFolderAction"),
+       [](F &AFrame, const QModelIndex &AIndex) {
+         const QString folder = AFrame.FolderOfNode(AIndex, true);
+         if (folder.isEmpty())
+           return;
+         // The file-browser list shows the folder with all its sub-folders.
+         if (TActionDataModule *module = TActionDataModule::Instance())
+           module->ViewFBAction->trigger();
+         BrowserEventManager().CastNotification(cbfFBFolderSelected,
+                                                QVariantList{paths::WithTrailingSlash(folder), true});
+       }},
       {QStringLiteral("DeleteAction"), &F::RemoveLibraryOrVolume},
       {QStringLiteral("MLOptionsAction"), [](F &AFrame, const QModelIndex &) { AFrame.ShowExplorerOptions(); }},
       {QStringLiteral("CustomizeNodeAction"), &F::CustomizeNode},
@@ -1625,6 +1658,217 @@ void TCustomBrowserViewFrame::ContinueRestore()
   FForceRefresh = false;
 }
 
+// --- Browsing to a place.
+
+void TCustomBrowserViewFrame::BrowseInMusicLibrary(TMusicLibraryType ARoot, const QString &AArgument)
+{
+  // The place may be hidden by the filter: it goes, and the tree starts again from its roots.
+  if (!Filter().IsEmpty()) {
+    FFilterFrame->ResetFilter();
+    FFilterFrame->UpdateFilter();
+    TMusicExplorerCache::GetInstance().SetFilter(Filter());
+    FFilterFrame->SaveFilterState(QStringLiteral("MediaLibrary.xml"));
+    FRestoreQueue.clear();
+    FRestoreWaitSerial = 0;
+    FRestoreFocus = false;
+    PopulateWithDefaultNodes();
+  }
+  switch (ARoot) {
+  case mltMyComputerRoot:
+    BrowseToMyComputerFolder(AArgument);
+    break;
+  case mltArtistRoot:
+  case mltAlbumRoot:
+  case mltTitleRoot:
+  case mltPublishersRoot:
+  case mltAlbumArtistRoot:
+    BrowseToNode(ARoot, AArgument);
+    break;
+  case mltGenreRoot:
+    BrowseToGenre(AArgument);
+    break;
+  case mltRecYearRoot:
+  case mltRelYearRoot:
+    BrowseToYear(ARoot, AArgument);
+    break;
+  default:
+    break;
+  }
+  CheckSettled();
+}
+
+QModelIndex TCustomBrowserViewFrame::ChildWithID(const QModelIndex &AParent, int AID) const
+{
+  for (int row = 0; row < FModel->rowCount(AParent); ++row) {
+    const QModelIndex child = FModel->index(row, 0, AParent);
+    if (const TMusicLibraryNode *n = FModel->NodeOf(child); n && n->ID == AID)
+      return child;
+  }
+  return QModelIndex();
+}
+
+bool TCustomBrowserViewFrame::BrowseToYear(TMusicLibraryType ARoot, const QString &AYear)
+{
+  bool number = false;
+  const int year = AYear.trimmed().toInt(&number);
+  const QModelIndex root = FindRootNode(ARoot);
+  if (!number || !root.isValid())
+    return false;
+  const bool recording = ARoot == mltRecYearRoot;
+  const TIntegerList levels = MainContext().ContentList(ARoot);
+  const int first = levels.Count() > 0 ? levels[0] : int(mltNone);
+  const int decadeLevel = recording ? mltRecYearDecade : mltRelYearDecade;
+  if (first != decadeLevel && first != int(recording ? mltRecYear : mltRelYear)) {
+    DSAInform(ExplorerTr().CustomViewString(recording ? 88 : 89), mtInformation,
+              recording ? QStringLiteral("ML Unable To Find RecordingYear") : QStringLiteral("ML Unable To Find ReleaseYear"));
+    return false;
+  }
+  std::deque<std::function<QModelIndex(const QModelIndex &)>> steps;
+  if (first == decadeLevel)
+    steps.push_back([this, year](const QModelIndex &AParent) { return ChildWithID(AParent, year / 10 * 10); });
+  steps.push_back([this, year](const QModelIndex &AParent) { return ChildWithID(AParent, year); });
+  StartWalk(root, std::move(steps));
+  return true;
+}
+
+bool TCustomBrowserViewFrame::BrowseToGenre(const QString &AGenre)
+{
+  const QModelIndex root = FindRootNode(mltGenreRoot);
+  if (!root.isValid() || AGenre.isEmpty())
+    return false;
+  const TIntegerList levels = MainContext().ContentList(mltGenreRoot);
+  const int first = levels.Count() > 0 ? levels[0] : int(mltNone);
+  if (first != mltGenreCategory && first != mltGenreStyle && first != mltGenre) {
+    DSAInform(ExplorerTr().CustomViewString(90), mtInformation, QStringLiteral("ML Unable To Find Genre"));
+    return false;
+  }
+  QString category, style;
+  if (TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr)
+    data->GetGenreCategoryAndStyleByGenre(AGenre, category, style);
+  std::deque<std::function<QModelIndex(const QModelIndex &)>> steps;
+  // Without its category the root itself is the place.
+  if (first == mltGenreCategory)
+    steps.push_back([this, category](const QModelIndex &AParent) {
+      return ChildWithCaption(AParent, category, Qt::CaseInsensitive);
+    });
+  if (first == mltGenreCategory || first == mltGenreStyle)
+    steps.push_back(
+        [this, style](const QModelIndex &AParent) { return ChildWithCaption(AParent, style, Qt::CaseInsensitive); });
+  steps.push_back(
+      [this, AGenre](const QModelIndex &AParent) { return ChildWithCaption(AParent, AGenre, Qt::CaseInsensitive); });
+  StartWalk(root, std::move(steps), first == mltGenreCategory);
+  return true;
+}
+
+QModelIndex TCustomBrowserViewFrame::ChildWithCaption(const QModelIndex &AParent, const QString &ACaption,
+                                                      Qt::CaseSensitivity ACase) const
+{
+  for (int row = 0; row < FModel->rowCount(AParent); ++row) {
+    const QModelIndex child = FModel->index(row, 0, AParent);
+    if (const TMusicLibraryNode *n = FModel->NodeOf(child); n && n->DisplayName.compare(ACaption, ACase) == 0)
+      return child;
+  }
+  return QModelIndex();
+}
+
+bool TCustomBrowserViewFrame::BrowseToMyComputerFolder(const QString &APath)
+{
+  const QModelIndex root = FindRootNode(mltMyComputerRoot);
+  if (!root.isValid() || APath.isEmpty())
+    return false;
+  const QString folder = paths::WithoutTrailingSlash(APath).isEmpty() ? QStringLiteral("/") : paths::WithoutTrailingSlash(APath);
+  // The drive: the longest mount point that holds the folder. Below it, one folder name a level.
+  auto names = std::make_shared<QStringList>();
+  std::deque<std::function<QModelIndex(const QModelIndex &)>> steps;
+  steps.push_back([this, folder, names](const QModelIndex &AParent) {
+    QModelIndex best;
+    qsizetype length = -1;
+    for (int row = 0; row < FModel->rowCount(AParent); ++row) {
+      const QModelIndex drive = FModel->index(row, 0, AParent);
+      if (!FModel->NodeOf(drive))
+        continue;
+      QString mount = GetFullPathForMLNode(FModel->ChainOf(drive), true);
+      if (mount.isEmpty())
+        mount = QStringLiteral("/");
+      if (mount.size() > length && paths::IsSameOrInside(folder, mount)) {
+        best = drive;
+        length = mount.size();
+      }
+    }
+    if (best.isValid())
+      *names = folder.mid(length).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return best;
+  });
+  for (int level = 0; level < folder.count(QLatin1Char('/')); ++level)
+    steps.push_back([this, names, level](const QModelIndex &AParent) {
+      return level < names->size() ? ChildWithCaption(AParent, names->at(level), Qt::CaseSensitive) : QModelIndex();
+    });
+  StartWalk(root, std::move(steps));
+  return true;
+}
+
+bool TCustomBrowserViewFrame::BrowseToNode(TMusicLibraryType ARoot, const QString &AText)
+{
+  const std::optional<TBrowsableRoot> kind = BrowsableRoot(ARoot);
+  const QModelIndex root = FindRootNode(ARoot);
+  if (!kind || !root.isValid() || AText.isEmpty())
+    return false;
+  const TIntegerList levels = MainContext().ContentList(ARoot);
+  const int first = levels.Count() > 0 ? levels[0] : int(mltNone);
+  if (first != int(kind->Field) && (kind->Letter == mltNone || first != int(kind->Letter)))
+    return false;
+  std::deque<std::function<QModelIndex(const QModelIndex &)>> steps;
+  if (first == int(kind->Letter))
+    steps.push_back([this, AText](const QModelIndex &AParent) {
+      for (int row = 0; row < FModel->rowCount(AParent); ++row) {
+        const QModelIndex letter = FModel->index(row, 0, AParent);
+        if (const TMusicLibraryNode *n = FModel->NodeOf(letter);
+            n && n->DisplayName.left(1).compare(AText.left(1), Qt::CaseInsensitive) == 0)
+          return letter;
+      }
+      return QModelIndex();
+    });
+  steps.push_back(
+      [this, AText](const QModelIndex &AParent) { return ChildWithCaption(AParent, AText, Qt::CaseInsensitive); });
+  StartWalk(root, std::move(steps));
+  return true;
+}
+
+void TCustomBrowserViewFrame::StartWalk(const QModelIndex &AFrom,
+                                        std::deque<std::function<QModelIndex(const QModelIndex &)>> ASteps,
+                                        bool ASelectStartFirst)
+{
+  FWalk = TBrowseWalk{FModel->SerialOf(AFrom), std::move(ASteps),
+                      ASelectStartFirst ? QPersistentModelIndex(AFrom) : QPersistentModelIndex()};
+  ContinueWalk();
+}
+
+void TCustomBrowserViewFrame::ContinueWalk()
+{
+  if (!FWalk)
+    return;
+  QModelIndex under = FModel->IndexOfSerial(FWalk->Under);
+  while (under.isValid() && !FWalk->Steps.empty()) {
+    FTree->expand(under);
+    // Its children are being read: the walk goes on when they are in.
+    if (FModel->IsLoading(under))
+      return;
+    const QModelIndex found = FWalk->Steps.front()(under);
+    FWalk->Steps.pop_front();
+    if (!found.isValid())
+      break;
+    FWalk->Deepest = found;
+    FWalk->Under = FModel->SerialOf(found);
+    under = found;
+  }
+  const QModelIndex target = FWalk->Deepest;
+  FWalk.reset();
+  if (!target.isValid())
+    return;
+  FTree->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+  FTree->scrollTo(target, QAbstractItemView::PositionAtCenter);
+}
+
 // --- Folder commands.
 
 void TCustomBrowserViewFrame::RenameFolderActionExecute()
@@ -1699,12 +1943,21 @@ void TCustomBrowserViewFrame::ShowLibraryProperties(const QModelIndex &AIndex)
   TTavrinDataModule *data = FEnv.DataModule ? FEnv.DataModule() : nullptr;
   if (!node || !data)
     return;
-  if (node->NodeType != mltLibrary) {
-    // The volume dialog comes with the library windows.
-    MessageDlg(TActionDataModule::NotAvailableText(TExplorerMenus::Caption(QStringLiteral("PropertiesAction"))),
-               mtInformation, QMessageBox::Ok);
+  if (node->NodeType == mltVolume) {
+    const TMusicLibraryNode *library = FModel->NodeOf(AIndex.parent());
+    // A changed name or picture comes back with dvgChangeVolumeName; moved roots and tracks or another
+    // collection need the views read again.
+    TVolumePropertiesForm::VolumeProperties(*data, library ? library->ID : data->GetLibraryIDByVolumeID(node->ID),
+                                            node->ID, this, [](bool AChanged) {
+                                              if (!AChanged)
+                                                return;
+                                              TSQLDetailIDCacheClass::GetInstance().RemoveItems({});
+                                              BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+                                            });
     return;
   }
+  if (node->NodeType != mltLibrary)
+    return;
   // A changed name or picture comes back with dvgChangeLibraryName, which refreshes the tree.
   TLibraryPropertiesForm::LibraryProperties(*data, node->ID, this, {});
 }
@@ -1979,9 +2232,16 @@ QString TCustomBrowserViewFrame::SelectedFolder() const
 
 // --- Events.
 
-void TCustomBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *)
+void TCustomBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)
 {
   switch (AEventType) {
+  case dvgBrowseInMusicLibrary:
+    // The navigation commands ask with a finder; the file browser's list with its folder.
+    if (const auto *finder = dynamic_cast<const TMusicLibraryFinder *>(AObject))
+      BrowseInMusicLibrary(finder->NodeType, finder->Argument);
+    else if (!AValue.toString().isEmpty() && AValue.toString() != QLatin1String("-1"))
+      BrowseInMusicLibrary(mltMyComputerRoot, AValue.toString());
+    break;
   case dvgRefreshFilterFrames:
     FFilterFrame->RebuildFilter();
     break;

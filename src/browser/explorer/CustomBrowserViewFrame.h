@@ -50,6 +50,8 @@ struct TCustomBrowserEnvironment
   std::function<TExplorerContext()> Context;
   // The mount points of the drive nodes.
   std::function<QStringList()> MountPoints;
+  // The drives of the file-browser branch; unset: all of MountPoints.
+  std::function<QStringList()> DriveMountPoints;
   // The main window's data module, which removes libraries and volumes (null: there is none).
   std::function<TTavrinDataModule *()> DataModule;
 
@@ -109,6 +111,21 @@ public:
   void PopulateWithDefaultNodes();
   // Rebuilds the tree keeping the user's place (refresh).
   void RefreshActionExecute();
+  // Another view's request to show a place: the filter is reset (the tree rebuilt without the old place) and the
+  // node is looked for below its root: a folder below the computer root, a caption below the artist, album,
+  // title, publisher and album artist roots; other roots: nothing.
+  void BrowseInMusicLibrary(TMusicLibraryType ARoot, const QString &AArgument);
+  // Opens the computer branch down to the folder (byte for byte) and selects it, or the deepest folder of its
+  // path that is there; false without the root.
+  bool BrowseToMyComputerFolder(const QString &APath);
+  // Selects the node of that caption (case ignored) below the root, through its letter when the root's first
+  // level is the letters; false when the root is not there or its first level is neither.
+  bool BrowseToNode(TMusicLibraryType ARoot, const QString &AText);
+  // The year below the recording- or release-year root, through its decade when the root's first level is the
+  // decades; the genre below the genre root, through its category and style where those are the levels. A root
+  // whose first level is none of these says so (a message the user may turn off); false then.
+  bool BrowseToYear(TMusicLibraryType ARoot, const QString &AYear);
+  bool BrowseToGenre(const QString &AGenre);
   // Applies a node: the track lists show its tracks (or are cleared). AForce applies the node shown already.
   void ApplyNode(const QModelIndex &AIndex, bool AForce = false);
   // The complete statement of a node query (with AForceCustomSQL, the node SQL unchanged).
@@ -257,6 +274,20 @@ private:
   TExplorerBuildOptions BuildOptions() const;
   void StoreCurrentNode();
   void ContinueRestore();
+  // A walk down the tree: from the node of serial Under each step finds one of its children (and may add steps);
+  // the deepest node found is selected at the end. A step waits for children still being read.
+  struct TBrowseWalk
+  {
+    quint64 Under = 0;
+    std::deque<std::function<QModelIndex(const QModelIndex &)>> Steps;
+    QPersistentModelIndex Deepest;
+  };
+  // With ASelectStartFirst the starting node is selected when its first step finds nothing.
+  void StartWalk(const QModelIndex &AFrom, std::deque<std::function<QModelIndex(const QModelIndex &)>> ASteps,
+                 bool ASelectStartFirst = false);
+  void ContinueWalk();
+  QModelIndex ChildWithCaption(const QModelIndex &AParent, const QString &ACaption, Qt::CaseSensitivity ACase) const;
+  QModelIndex ChildWithID(const QModelIndex &AParent, int AID) const;
   QModelIndex FindStoredNode(const TStoredNode &AData, const QString &AParentCaption) const;
   QModelIndex ActiveNode() const;
   const TMusicLibraryNode *ActiveData() const;
@@ -270,7 +301,7 @@ private:
   TMusicLibraryModel *FModel = nullptr;
   QTreeView *FTree = nullptr;
   TFilterFrame *FFilterFrame = nullptr;
-  QStringList FMountPoints;
+  QStringList FMountPoints, FDriveMountPoints;
   // Nodes whose children wait for a cached type, by type.
   QMap<int, QList<quint64>> FWaitingForCache;
   int FPending = 0;
@@ -286,6 +317,7 @@ private:
   bool FRefreshing = false;
   bool FRestoringSelection = false;
 
+  std::optional<TBrowseWalk> FWalk;
   // The stored place: every node in tree order, then the focused one with its parent and fall-back.
   std::deque<TStoredNode> FRestoreQueue;
   quint64 FRestoreWaitSerial = 0;

@@ -312,8 +312,9 @@ QList<TMusicLibraryNode> FileBrowserRootNodes(const TExplorerBuildOptions &optio
     add(QFileInfo(options.DesktopFolder).fileName(), 329, -1, options.DesktopFolder);
   if (!options.DocumentsFolder.isEmpty())
     add(QFileInfo(options.DocumentsFolder).fileName(), 330, -1, options.DocumentsFolder);
-  QStringList mounts = options.MountPoints;
+  QStringList mounts = options.DriveMountPoints.isEmpty() ? options.MountPoints : options.DriveMountPoints;
   std::sort(mounts.begin(), mounts.end());
+  mounts.erase(std::unique(mounts.begin(), mounts.end()), mounts.end());
   for (const QString &mount : mounts)
     if (!options.FBExcludePaths.contains(paths::WithTrailingSlash(mount)))
       add(options.DriveCaption ? options.DriveCaption(mount) : mount, GetIconForDrive(mount), -1, mount);
@@ -385,6 +386,51 @@ QStringList SystemMountPoints()
   if (!file.open(QIODevice::ReadOnly))
     return {QStringLiteral("/")};
   return paths::MountPoints(file.readAll());
+}
+
+std::optional<TBrowsableRoot> BrowsableRoot(TMusicLibraryType ARoot)
+{
+  switch (ARoot) {
+  case mltArtistRoot: return TBrowsableRoot{mltArtist, mltArtistFirstLetter};
+  case mltAlbumRoot: return TBrowsableRoot{mltAlbum, mltAlbumFirstLetter};
+  case mltTitleRoot: return TBrowsableRoot{mltTitle, mltTitleFirstLetter};
+  case mltAlbumArtistRoot: return TBrowsableRoot{mltAlbumArtist, mltAlbumArtistFirstLetter};
+  case mltPublishersRoot: return TBrowsableRoot{mltPublisher, mltNone};
+  default: return std::nullopt;
+  }
+}
+
+QStringList DriveMountPoints(const QByteArray &AMountInfo)
+{
+  static const QSet<QByteArray> pseudo = {
+      "proc",      "sysfs",  "devtmpfs", "devpts",  "tmpfs",       "ramfs",    "cgroup",     "cgroup2",
+      "mqueue",    "debugfs", "tracefs", "securityfs", "pstore",   "bpf",      "configfs",   "fusectl",
+      "hugetlbfs", "autofs", "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "selinuxfs", "fuse.gvfsd-fuse",
+      "fuse.portal"};
+  static const QStringList systemFolders = {QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev")};
+  QStringList drives;
+  for (const QByteArray &line : AMountInfo.split('\n')) {
+    const QList<QByteArray> fields = line.split(' ');
+    // The optional fields end with "-"; the file system's type follows it.
+    const qsizetype separator = fields.indexOf(QByteArray("-"), 6);
+    if (fields.size() <= 4 || separator < 0 || separator + 1 >= fields.size() || pseudo.contains(fields[separator + 1]))
+      continue;
+    const QString mount = paths::MountPoints(line + '\n').value(0);
+    if (mount.isEmpty() || drives.contains(mount) ||
+        std::any_of(systemFolders.begin(), systemFolders.end(),
+                    [&mount](const QString &AFolder) { return paths::IsSameOrInside(mount, AFolder); }))
+      continue;
+    drives << mount;
+  }
+  return drives;
+}
+
+QStringList SystemDriveMountPoints()
+{
+  QFile file(QStringLiteral("/proc/self/mountinfo"));
+  if (!file.open(QIODevice::ReadOnly))
+    return {QStringLiteral("/")};
+  return DriveMountPoints(file.readAll());
 }
 
 QString DriveCaptionOf(const QString &AMountPoint)

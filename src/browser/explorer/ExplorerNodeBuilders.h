@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -30,6 +31,8 @@ struct TExplorerBuildOptions
   int XPSorting = 2;
   // The mount points, longest first, for the folder roots of a filtered drive list.
   QStringList MountPoints;
+  // The drives the file-browser branch lists (SystemDriveMountPoints); empty: all of MountPoints.
+  QStringList DriveMountPoints;
   // "label (/mount/point)" for a mount point.
   std::function<QString(const QString &)> DriveCaption;
   // The file-browser branch: the desktop and documents folders, the extra folders shown beside the drives and
@@ -69,11 +72,24 @@ QString GetFullPathForMLNode(const TMusicLibraryChain &AChain, bool ARemoveTrail
 // the captions below it joined by "/"; without trailing "/".
 QString FileBrowserPathOf(const TMusicLibraryChain &AChain);
 
+// A root whose nodes are browsed to by caption: the field its first level must show, and the letter level that may
+// stand above it (mltNone: none).
+struct TBrowsableRoot
+{
+  TMusicLibraryType Field = mltNone, Letter = mltNone;
+};
+std::optional<TBrowsableRoot> BrowsableRoot(TMusicLibraryType ARoot);
+
 // The mount point that holds the folder (the longest of the list that is the folder or its ancestor).
 QString MountPointOf(const QString &AFolder, const QStringList &AMountPoints);
 
-// The mount points of the system worth a drive node: the kernel's pseudo file systems left out.
+// Every mount point of the system (for the drive a folder lies on).
 QStringList SystemMountPoints();
+// The mount points of a mountinfo text worth a drive node, each once: the kernel's pseudo and memory file
+// systems left out, and whatever is mounted below /proc, /sys and /dev (/run/media holds the removable drives).
+QStringList DriveMountPoints(const QByteArray &AMountInfo);
+// The same of the running system.
+QStringList SystemDriveMountPoints();
 // "label (/mount/point)", or "(/mount/point)" for a volume without a label.
 QString DriveCaptionOf(const QString &AMountPoint);
 // The image of a drive by its kind: fixed 143, network 146, optical 332, others 147.

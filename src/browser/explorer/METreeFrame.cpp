@@ -212,22 +212,9 @@ QString TMETreeFrame::GetPathForNode(const QModelIndex &ANode) const
 
 bool TMETreeFrame::BrowseToNode(TMusicLibraryType ARootType, const QString &AText)
 {
-  // The field each root's first level must show, and its letter level.
-  struct TBrowsable
-  {
-    TMusicLibraryType Root, Field, Letter;
-  };
-  static const TBrowsable kBrowsable[] = {
-      {mltArtistRoot, mltArtist, mltArtistFirstLetter},
-      {mltAlbumRoot, mltAlbum, mltAlbumFirstLetter},
-      {mltTitleRoot, mltTitle, mltTitleFirstLetter},
-      {mltAlbumArtistRoot, mltAlbumArtist, mltAlbumArtistFirstLetter},
-      {mltPublishersRoot, mltPublisher, mltNone},
-  };
-  const auto kind = std::find_if(std::begin(kBrowsable), std::end(kBrowsable),
-                                 [ARootType](const TBrowsable &B) { return B.Root == ARootType; });
+  const std::optional<TBrowsableRoot> kind = BrowsableRoot(ARootType);
   QModelIndex root;
-  for (int row = 0; kind != std::end(kBrowsable) && row < FModel->rowCount() && !root.isValid(); ++row)
+  for (int row = 0; kind && row < FModel->rowCount() && !root.isValid(); ++row)
     if (const TMusicLibraryNode *node = FModel->NodeOf(FModel->index(row, 0)); node && node->NodeType == ARootType)
       root = FModel->index(row, 0);
   if (!root.isValid() || AText.isEmpty())

@@ -8,6 +8,7 @@
 #include "platform/ado/AdoConnection.h"
 #include "ui/look/ResourceDataModule.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -15,26 +16,35 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace tavrin {
 
-namespace {
+namespace collectiondialogs {
 
-// The collection and volume pictures, the one of AIcon chosen.
+QString IconCaption(int AIndex)
+{
+  static const char *const captions[] = {"Collection", "Hard Disc", "Compact Disc", "Removable Media", "Audio CD",
+                                         "Cassette",   "DAT",       "MiniDisc",     "Vinyl",           "DVD",
+                                         "Server",     "Network Drive"};
+  return AIndex >= 0 && AIndex < int(std::size(captions)) ? QString::fromLatin1(captions[AIndex])
+                                                           : QStringLiteral("Custom Item");
+}
+
 void FillCollectionIcons(QComboBox &ABox, int AIcon)
 {
   const TResourceDataModule *r = TResourceDataModule::Instance();
-  // Without the picture module (no window yet) the entries still stand for the 21 pictures of the list.
-  const int icons = r ? r->VolumeCategoryPngImageList.Count() : 21;
+  // The twenty pictures a collection or a volume can have; without the picture module (no window yet) the
+  // entries still stand for them.
+  const int icons = 20;
   for (int i = 0; i < icons; ++i)
     ABox.addItem(r && i < r->VolumeCategoryPngImageList.Count() ? QIcon(QPixmap::fromImage(r->VolumeCategoryPngImageList.At(i)))
                                                                   : QIcon(),
-                 QString::number(i + 1), i);
+                 IconCaption(i), i);
   ABox.setCurrentIndex(std::max(0, ABox.findData(AIcon)));
 }
 
-// The rows "&Name:" and "&Icon:" (the collection and volume pictures, AIcon chosen) below the dialog's header.
 QComboBox *AddNameAndIconRows(QDialog &ADialog, QVBoxLayout &ALayout, QWidget &AName, int AIcon)
 {
   auto *form = new QFormLayout;
@@ -53,7 +63,6 @@ QComboBox *AddNameAndIconRows(QDialog &ADialog, QVBoxLayout &ALayout, QWidget &A
   return icon;
 }
 
-// OK and Cancel at the bottom; the OK button.
 QPushButton *AddOKCancel(QDialog &ADialog, QVBoxLayout &ALayout)
 {
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ADialog);
@@ -66,7 +75,36 @@ QPushButton *AddOKCancel(QDialog &ADialog, QVBoxLayout &ALayout)
   return ok;
 }
 
-} // namespace
+QLineEdit *AddPropertiesHeaderAndName(QDialog &ADialog, QVBoxLayout &ALayout, const QString &AName)
+{
+  QString header = TTavrinTranslationEngine::GetInstance().GetStringByControlname(
+      ADialog.objectName(), QStringLiteral("HeaderLabel"), QStringLiteral("Caption"));
+  if (header.isEmpty())
+    header = QStringLiteral("Properties of \"%s\"");
+  auto *title = new QLabel(FillTemplate(header, {AName}), &ADialog);
+  title->setObjectName(QStringLiteral("TitleLabel"));
+  ALayout.addWidget(title);
+  auto *name = new QLineEdit(AName, &ADialog);
+  name->setObjectName(QStringLiteral("NameEdit"));
+  return name;
+}
+
+QAction *AddToolAction(QToolBar &ABar, QObject &AOwner, const char *AName, const QString &ACaption, const QString &AHint)
+{
+  auto *action = new QAction(ACaption, &AOwner);
+  action->setObjectName(QLatin1String(AName));
+  action->setToolTip(AHint);
+  action->setStatusTip(AHint);
+  // A tool button takes no mnemonic of its own: the caption's letter works with Alt as a shortcut.
+  if (const QKeySequence key = QKeySequence::mnemonic(ACaption); !key.isEmpty())
+    action->setShortcut(key);
+  ABar.addAction(action);
+  return action;
+}
+
+} // namespace collectiondialogs
+
+using namespace collectiondialogs;
 
 TNewCollectionForm::TNewCollectionForm(TTavrinDataModule &AData, QWidget *AOwner, int AVolumeOfLibrary)
     : QDialog(AOwner), FData(AData), FLibraryID(AVolumeOfLibrary)
@@ -201,15 +239,7 @@ TLibraryPropertiesForm::TLibraryPropertiesForm(TTavrinDataModule &AData, int ALi
                                 {FID})
                          .toInt();
   auto *layout = new QVBoxLayout(this);
-  QString header = TTavrinTranslationEngine::GetInstance().GetStringByControlname(
-      objectName(), QStringLiteral("HeaderLabel"), QStringLiteral("Caption"));
-  if (header.isEmpty())
-    header = QStringLiteral("Properties of \"%s\"");
-  auto *title = new QLabel(FillTemplate(header, {FOldName}), this);
-  title->setObjectName(QStringLiteral("TitleLabel"));
-  layout->addWidget(title);
-  FName = new QLineEdit(FOldName, this);
-  FName->setObjectName(QStringLiteral("NameEdit"));
+  FName = AddPropertiesHeaderAndName(*this, *layout, FOldName);
   FIcon = AddNameAndIconRows(*this, *layout, *FName, FOldIcon);
   FCounts = new QLabel(QStringLiteral("Number of Volumes: %1\nNumber of Tracks: %2").arg(volumes).arg(tracks), this);
   FCounts->setObjectName(QStringLiteral("CountsLabel"));

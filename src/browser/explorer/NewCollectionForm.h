@@ -9,12 +9,32 @@
 
 #include <functional>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolBar;
+class QVBoxLayout;
 
 namespace tavrin {
+
+// The pieces the collection and volume dialogs share.
+namespace collectiondialogs {
+// "Collection", "Hard Disc", ... "Network Drive", then "Custom Item": the caption of a collection or volume picture.
+QString IconCaption(int AIndex);
+// The collection and volume pictures, the one of AIcon chosen.
+void FillCollectionIcons(QComboBox &ABox, int AIcon);
+// The rows "&Name:" and "&Icon:" (the collection and volume pictures, AIcon chosen) below the dialog's header;
+// the picture box.
+QComboBox *AddNameAndIconRows(QDialog &ADialog, QVBoxLayout &ALayout, QWidget &AName, int AIcon);
+// OK and Cancel at the bottom; the OK button.
+QPushButton *AddOKCancel(QDialog &ADialog, QVBoxLayout &ALayout);
+// A properties dialog's header (its form's translated "HeaderLabel", one "%s" for AName) and the name box.
+QLineEdit *AddPropertiesHeaderAndName(QDialog &ADialog, QVBoxLayout &ALayout, const QString &AName);
+// A tool of a dialog's toolbar, with its hint.
+QAction *AddToolAction(QToolBar &ABar, QObject &AOwner, const char *AName, const QString &ACaption, const QString &AHint);
+} // namespace collectiondialogs
 
 class TTavrinDataModule;
 

@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QThreadPool>
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -153,9 +155,30 @@ TFilterFrame::TFilterFrame(QWidget *AParent) : QWidget(AParent)
   connect(FReset, &QPushButton::clicked, this, &TFilterFrame::ResetClicked);
   connect(FRow, &TQuickFilterConditionRow::EnterReleased, FApply, &QPushButton::click);
   connect(FPanel, &TQWJCaptionPanel::OnBtnClick, this, &TFilterFrame::CloseClicked);
+  ReadStoredQueries();
 }
 
 TFilterFrame::~TFilterFrame() = default;
+
+void TFilterFrame::ReadStoredQueries()
+{
+  // The folder is worked out here; the files are read by a worker, and only the answer to the last request is kept.
+  const QString folder = TTemplateParser::KindFolder(ttAdvancedQueries);
+  const int asked = ++FStoredQueriesAsked;
+  QPointer<TFilterFrame> self(this);
+  QThreadPool::globalInstance()->start([self, folder, asked] {
+    auto queries = TSaveWizardTemplateDialogForm::ReadTemplateList(ttAdvancedQueries, folder);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, asked, queries = std::move(queries)] {
+          if (!self || asked != self->FStoredQueriesAsked)
+            return;
+          self->FStoredQueries = queries;
+          ++self->FStoredQueriesRead;
+        },
+        Qt::QueuedConnection);
+  });
+}
 
 bool TFilterFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
@@ -199,6 +222,8 @@ void TFilterFrame::RunQueryEditor(const QString &AFile, bool AEdit, bool AApply,
                               self->FFilterFilename = APreviousFile;
                               return;
                             }
+                            // The editor stored the query: the menu lists it.
+                            self->ReadStoredQueries();
                             self->FAdvancedSQL = ASQL;
                             self->FAdvancedDescription = ADescription;
                             self->FQueryMemo->setPlainText(ADescription);
@@ -247,15 +272,14 @@ QMenu *TFilterFrame::BuildPopupMenu()
     menu->addAction(FEditQueryAction);
     menu->addSeparator();
   }
-  QStringList descriptions, files;
-  TSaveWizardTemplateDialogForm::GetTemplateNames(ttAdvancedQueries, descriptions, files);
-  for (int i = 0; i < std::min(descriptions.size(), files.size()); ++i) {
-    QAction *entry = menu->addAction(descriptions.at(i));
-    const QString file = files.at(i);
+  for (const auto &[caption, file] : std::as_const(FStoredQueries)) {
+    QAction *entry = menu->addAction(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
     entry->setToolTip(file);
     entry->setStatusTip(file);
-    connect(entry, &QAction::triggered, this, [this, file] { LoadStoredQuery(file); });
+    connect(entry, &QAction::triggered, this, [this, file = file] { LoadStoredQuery(file); });
   }
+  // Queries stored meanwhile outside the frame are there the next time.
+  ReadStoredQueries();
   return menu;
 }
 

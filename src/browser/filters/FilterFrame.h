@@ -77,8 +77,13 @@ public:
   void EditQueryActionExecute();
   void SimpleModeActionExecute();
   // The panel's menu, made again each time it opens: the mode commands of the mode, then one entry per stored
-  // query (its description; its file as hint), which LoadStoredQuery runs.
+  // query (its description; its file as hint), which LoadStoredQuery runs. The stored queries are those read last
+  // in the background (when the frame is made, when a query was saved, and each time the menu opens).
   QMenu *BuildPopupMenu();
+  // Reads the list of stored queries in the background; StoredQueriesRead tells when a read came in.
+  void ReadStoredQueries();
+  const QList<std::pair<QString, QString>> &StoredQueries() const { return FStoredQueries; }
+  int StoredQueriesRead() const { return FStoredQueriesRead; }
   // Advanced mode on the stored query's file (Edit... then edits it in place), applied when it has a condition.
   void LoadStoredQuery(const QString &AFile);
   QString FilterFilename() const { return FFilterFilename; }
@@ -151,6 +156,10 @@ private:
   int FSelectedRating = -1;
   int FSelectedLibraryID = -1;
   int FSelectedVolumeID = -1;
+  // Captions and files of the stored queries; the read asked for last (older answers are dropped).
+  QList<std::pair<QString, QString>> FStoredQueries;
+  int FStoredQueriesAsked = 0;
+  int FStoredQueriesRead = 0;
 };
 
 } // namespace tavrin

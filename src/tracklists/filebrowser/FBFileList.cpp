@@ -177,10 +177,14 @@ void TFBFileList::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue,
   case cbfRefreshFBView:
     LoadFolder(false);
     break;
-  case cbfFBFolderSelected:
-    FBrowsingPath = AValue.toString().isEmpty() ? QString() : paths::WithTrailingSlash(AValue.toString());
-    LoadFolder(false);
+  case cbfFBFolderSelected: {
+    // The folder, or [folder, true] for the folder with all its sub-folders.
+    const bool request = AValue.typeId() == QMetaType::QVariantList;
+    const QString folder = request ? AValue.toList().value(0).toString() : AValue.toString();
+    FBrowsingPath = folder.isEmpty() ? QString() : paths::WithTrailingSlash(folder);
+    LoadFolder(request && AValue.toList().value(1).toBool());
     break;
+  }
   default:
     break;
   }

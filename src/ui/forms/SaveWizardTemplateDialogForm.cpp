@@ -103,33 +103,39 @@ TSaveWizardTemplateDialogForm::TSaveWizardTemplateDialogForm(QWidget *owner, con
   ApplyFormLook(this);
 }
 
-void TSaveWizardTemplateDialogForm::FillList()
+QList<std::pair<QString, QString>> TSaveWizardTemplateDialogForm::ReadTemplateList(TTemplateType kind, const QString &folder)
 {
-  FFileList.clear();
-  FListView->clear();
-  const TTemplateKind &kind = TemplateKind(FKind);
-  FFolder = TTemplateParser::KindFolder(FKind, FRootFolder);
-  FId = QString::fromLatin1(kind.Id);
-  if (FKind == ttUndefined || FKind == ttRTW || FFolder.isEmpty())
-    return;
-  const QDir dir(FFolder);
+  QList<std::pair<QString, QString>> templates;
+  if (kind == ttUndefined || kind == ttRTW || folder.isEmpty())
+    return templates;
+  const QString id = QString::fromLatin1(TemplateKind(kind).Id);
+  const QDir dir(folder);
   for (const QString &name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
     const QString path = dir.filePath(name);
     QString caption;
-    if (FKind == ttTranslation) {
+    if (kind == ttTranslation) {
       if (name.contains(QLatin1String("_trindex.xml"), Qt::CaseInsensitive))
         continue;
       caption = TQWJXMLHelper::UnPrepareXMLString(TLanguageManager::GetActiveLanguage(path));
     } else {
       QString version, description;
-      if (!TTemplateParser::VerifyTemplate(path, FId, version, description))
+      if (!TTemplateParser::VerifyTemplate(path, id, version, description))
         continue;
       caption = TQWJXMLHelper::UnPrepareXMLString(description);
     }
-    if (caption.isEmpty())
-      caption = name;
-    auto *item = new QTreeWidgetItem(FListView, {caption, path});
-    Q_UNUSED(item);
+    templates.append({caption.isEmpty() ? name : caption, path});
+  }
+  return templates;
+}
+
+void TSaveWizardTemplateDialogForm::FillList()
+{
+  FFileList.clear();
+  FListView->clear();
+  FFolder = TTemplateParser::KindFolder(FKind, FRootFolder);
+  FId = QString::fromLatin1(TemplateKind(FKind).Id);
+  for (const auto &[caption, path] : ReadTemplateList(FKind, FFolder)) {
+    new QTreeWidgetItem(FListView, {caption, path});
     FFileList << path;
   }
 }

@@ -39,6 +39,9 @@ public:
   static TSaveWizardTemplateDialogForm *OpenWizardTemplate(QWidget *owner, TTemplateType kind, bool load,
                                                            const QString &rootFolder, const QString &description,
                                                            std::function<void(const QString &, const QString &)> done);
+  // The captions and paths of the templates of a kind's folder (as KindFolder gives it), in name order; reads the
+  // files only, so any thread may call it.
+  static QList<std::pair<QString, QString>> ReadTemplateList(TTemplateType kind, const QString &folder);
   // Appends, without showing anything, the descriptions ("&" doubled for menus) and paths of the templates.
   static void GetTemplateNames(TTemplateType kind, QStringList &descriptions, QStringList &files,
                                const QString &rootFolder = QString());
