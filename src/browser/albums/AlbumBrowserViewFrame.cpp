@@ -924,29 +924,62 @@ struct TAlbumListRead
 // The albums a first page holds: more than a screen shows at the smallest item size.
 constexpr size_t kFirstPageAlbums = 64;
 
-using TFirstPage = std::function<void(std::vector<std::unique_ptr<TDBAlbumItem>>)>;
+using TFirstPage = std::function<void(TAlbumFirstPage)>;
+
+// Where the first page's covers are wanted: their size, and how many albums the first screen shows.
+struct TFirstCovers
+{
+  int Box = 0;
+  size_t Shown = 0;
+  quint64 LoaderGeneration = 0;
+};
+
+// The first page of a long list: every album's sort fields read (a few of the list's columns, no cache entries),
+// the first albums in their order found among them and read whole, their pictures with them, and the covers of
+// the first screen decoded (the first paint then draws them without a trip through the picture queue and the
+// thumbnail loader). No items for a list too short to need a page.
+TAlbumFirstPage ReadFirstPage(TAdoConnection &ACon, const TSQLCondition &AFilter, const QString &AOrderBy,
+                              const TAlbumBrowserTemplateRecord &ATemplate, const TAlbumTreeOptions &AOptions,
+                              const TFirstCovers &ACovers)
+{
+  TAlbumFirstPage page;
+  const std::vector<TDBAlbumItem> keys =
+      TAlbumViewDataModule::ReadAlbumKeys(ACon, AFilter, AOrderBy, SortColumns(ATemplate));
+  if (keys.size() <= 2 * kFirstPageAlbums)
+    return page;
+  QList<int> ids;
+  for (const size_t i : FirstAlbumsInOrder(keys, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums))
+    ids << keys[i].AlbumID;
+  page.Items = TAlbumViewDataModule::ReadAlbums(ACon, ids);
+  TIntegerList pictures;
+  for (const std::unique_ptr<TDBAlbumItem> &item : page.Items)
+    pictures.Add(item->AlbumID);
+  TAlbumPictureCacheManager &cache = TAlbumPictureCacheManager::GetInstance();
+  cache.CacheAlbumEntries(ACon, pictures);
+  page.CoverBox = ACovers.Box;
+  page.LoaderGeneration = ACovers.LoaderGeneration;
+  for (size_t i = 0; i < std::min(ACovers.Shown, page.Items.size()); ++i) {
+    const int id = page.Items[i]->AlbumID;
+    if (const std::optional<QByteArray> jpeg = cache.TryGetPicture(id))
+      page.Covers.emplace_back(id, jpeg->isEmpty() ? QImage() : TThumbnailLoader::DecodeThumbnail(*jpeg, ACovers.Box));
+  }
+  return page;
+}
 
 // Reads, sorts and groups the album list through ACon; the same on the main thread and on the list's worker. A
-// long flat list sorted in memory hands AFirstPage (when given) its first albums before the whole list is sorted.
+// long flat list sorted in memory hands AFirstPage (when given) its first albums before the whole list is read.
 void ReadAlbumTree(TAlbumListRead &ARead, TAdoConnection &ACon, const TSQLCondition &AFilter, const QString &AOrderBy,
                    const QString &AGrouping, const TAlbumBrowserTemplateRecord &ATemplate,
-                   const TAlbumTreeOptions &AOptions, const TFirstPage &AFirstPage = {})
+                   const TAlbumTreeOptions &AOptions, const TFirstPage &AFirstPage = {},
+                   const TFirstCovers &ACovers = {})
 {
-  ARead.Items = TAlbumViewDataModule::ReadAlbumList(ACon, AFilter, AOrderBy);
-  if (AOptions.SortInMemory) {
-    if (AFirstPage && AGrouping.isEmpty() && ARead.Items.size() > 2 * kFirstPageAlbums) {
-      std::vector<std::unique_ptr<TDBAlbumItem>> page;
-      TIntegerList pictures;
-      for (const size_t i : FirstAlbumsInOrder(ARead.Items, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums)) {
-        page.push_back(std::make_unique<TDBAlbumItem>(*ARead.Items[i]));
-        pictures.Add(ARead.Items[i]->AlbumID);
-      }
-      // The page's pictures come with it: the covers in view are decoded without a trip through the picture queue.
-      TAlbumPictureCacheManager::GetInstance().CacheAlbumEntries(ACon, pictures);
+  if (AFirstPage && AOptions.SortInMemory && AGrouping.isEmpty())
+    if (TAlbumFirstPage page = ReadFirstPage(ACon, AFilter, AOrderBy, ATemplate, AOptions, ACovers);
+        !page.Items.empty())
       AFirstPage(std::move(page));
-    }
+  ARead.Items = TAlbumViewDataModule::ReadAlbumList(ACon, AFilter, AOrderBy);
+  if (AOptions.SortInMemory)
     SortAlbumList(ARead.Items, ATemplate, AOptions.UseSortOrder);
-  }
   if (AGrouping.isEmpty()) {
     ARead.Tree = BuildFlatAlbumList(ARead.Items);
     return;
@@ -990,24 +1023,31 @@ void TAlbumBrowserViewFrame::CreateAlbumList()
     return;
   }
   con.Release();
+  // The first screen's covers: the albums of the viewport's height, at the items' size.
+  TFirstCovers covers;
+  covers.Box = FDelegate->PictureSize();
+  covers.Shown = size_t(FTree->viewport()->height() / (covers.Box + 8) + 1);
+  covers.LoaderGeneration = FLoader->Generation();
   // The worker reads through its own connection; the list in view stays until the new one is in.
   QPointer<TAlbumBrowserViewFrame> self(this);
   QThreadPool::globalInstance()->start([self, generation, openConnection = workerConnection, filter, orderBy, grouping,
-                                        record = FActiveTemplate, options] {
+                                        record = FActiveTemplate, options, covers] {
     auto read = std::make_shared<TAlbumListRead>();
     try {
       TConnectionLease own = openConnection();
-      ReadAlbumTree(*read, *own, filter, orderBy, grouping, record, options,
-                    [self, generation](std::vector<std::unique_ptr<TDBAlbumItem>> APage) {
-                      auto page = std::make_shared<std::vector<std::unique_ptr<TDBAlbumItem>>>(std::move(APage));
-                      QMetaObject::invokeMethod(
-                          qApp,
-                          [self, generation, page] {
-                            if (self)
-                              self->ShowFirstPage(generation, std::move(*page));
-                          },
-                          Qt::QueuedConnection);
-                    });
+      ReadAlbumTree(
+          *read, *own, filter, orderBy, grouping, record, options,
+          [self, generation](TAlbumFirstPage APage) {
+            auto page = std::make_shared<TAlbumFirstPage>(std::move(APage));
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, generation, page] {
+                  if (self)
+                    self->ShowFirstPage(generation, std::move(*page));
+                },
+                Qt::QueuedConnection);
+          },
+          covers);
     } catch (const std::exception &e) {
       read->Failed = true;
       AddToLog(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: %1").arg(QString::fromUtf8(e.what())), elError);
@@ -1055,14 +1095,16 @@ void TAlbumBrowserViewFrame::ShowAlbumList(int AGeneration, std::vector<std::uni
   Q_EMIT AlbumListShown();
 }
 
-void TAlbumBrowserViewFrame::ShowFirstPage(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems)
+void TAlbumBrowserViewFrame::ShowFirstPage(int AGeneration, TAlbumFirstPage APage)
 {
   // Only a list read afresh starts at its top: one that reselects the focused album waits for the whole list.
   if (AGeneration != FListGeneration || FReselect[0] >= 0)
     return;
+  for (auto &[album, cover] : APage.Covers)
+    FLoader->Adopt(album, APage.CoverBox, std::move(cover), APage.LoaderGeneration);
   FBuilding = true;
   FModel->Clear();
-  FFirstPage = std::move(AItems);
+  FFirstPage = std::move(APage.Items);
   FModel->SetTree(&FFirstPage, BuildFlatAlbumList(FFirstPage));
   FBuilding = false;
   Q_EMIT FirstPageShown();
