@@ -151,11 +151,16 @@ protected:
                   {QStringLiteral("/m/%1").arg(AID), AID});
   }
 
-  // A browser over the module whose list is read on a worker through a connection of its own (not shown yet).
-  std::unique_ptr<TAlbumBrowserViewFrame> WorkerReadView(TThumbnailLoader &ALoader)
+  // A browser over the module whose list is read on a worker through a connection of its own (not shown yet);
+  // AOpened counts the connections opened.
+  std::unique_ptr<TAlbumBrowserViewFrame> WorkerReadView(TThumbnailLoader &ALoader, std::atomic<int> *AOpened = nullptr)
   {
     const TAdoConnectParams params = FDb->Params();
-    FModule->SetWorkerConnection([params] { return TConnectionLease::Own(std::make_unique<TAdoConnection>(params)); });
+    FModule->SetWorkerConnection([params, AOpened] {
+      if (AOpened)
+        ++*AOpened;
+      return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
+    });
     return TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &ALoader);
   }
 
@@ -1116,10 +1121,11 @@ TEST_P(AlbumBrowser, LongListShowsItsFirstPageBeforeTheWholeList)
   EXPECT_EQ(view->GetSelectedItem()->AlbumID, focused);
 }
 
-// The first page is found from the sort fields alone and then read whole: for templates sorting by names with
-// and without a stored sort order (an empty one falls back to the name), by artist and by year either way, it is
-// the head of the whole sorted list with every fact of its albums, and the covers of its first screen come with it
-// (decoded off the main thread, before the loader was asked for any).
+// The first page is found from the sort fields alone (on the file database read in two halves of the ids at once)
+// and then read whole: for templates sorting by names with and without a stored sort order (an empty one falls
+// back to the name), by artist and by year either way, it is the head of the whole sorted list with every fact of
+// its albums, and the covers of its first screen come with it (decoded off the main thread, before the loader was
+// asked for any).
 TEST_P(AlbumBrowser, FirstPageIsTheHeadOfTheSortedListWithItsFactsAndCovers)
 {
   const TInMemorySorting sorting;
@@ -1127,23 +1133,26 @@ TEST_P(AlbumBrowser, FirstPageIsTheHeadOfTheSortedListWithItsFactsAndCovers)
   const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
   {
     TAdoTransaction transaction(*FCon);
-    for (int id = 10; id < 210; ++id) {
-      const QString name = QStringLiteral("Album %1").arg((id * 37) % 200, 3, 10, QLatin1Char('0'));
+    // Ids far apart: a list this wide is read in two halves of its ids, album 105 the last of the first half.
+    for (int n = 10; n <= 210; ++n) {
+      const int id = n * 20;
+      const QString name = QStringLiteral("Album %1").arg((n * 37) % 200, 3, 10, QLatin1Char('0'));
       // Every third album without a sort order, and another name under which it sorts for every fifth.
-      const QVariant sortOrder = id % 3 == 0   ? QVariant(QMetaType(QMetaType::QString))
-                                 : id % 5 == 0 ? QVariant(QStringLiteral("Zz ") + name)
-                                               : QVariant(name);
+      const QVariant sortOrder = n % 3 == 0   ? QVariant(QMetaType(QMetaType::QString))
+                                 : n % 5 == 0 ? QVariant(QStringLiteral("Zz ") + name)
+                                              : QVariant(name);
       FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumSortOrder, "
                                    "ReleaseYear, AlbumSubtitle, TotalItems, AlbumPicture) VALUES (?, ?, ?, ?, ?, ?, 1, ?)"),
-                    {id, name, QStringLiteral("Artist %1").arg(id * 7 % 13), sortOrder, 1990 + id * 11 % 25,
-                     id % 4 == 0 ? QStringLiteral("Live") : QString(),
-                     id % 7 == 0 ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(ColourJpeg(colours[id % 3], 16))});
+                    {id, name, QStringLiteral("Artist %1").arg(n * 7 % 13), sortOrder, 1990 + n * 11 % 25,
+                     n % 4 == 0 ? QStringLiteral("Live") : QString(),
+                     n % 7 == 0 ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(ColourJpeg(colours[n % 3], 16))});
       AddTrackOf(id);
     }
     transaction.Commit();
   }
   TThumbnailLoader loader;
-  auto view = WorkerReadView(loader);
+  std::atomic<int> opened{0};
+  auto view = WorkerReadView(loader, &opened);
   view->resize(400, 500);
   view->show();
   // An album's facts as the view holds them.
@@ -1195,33 +1204,36 @@ TEST_P(AlbumBrowser, FirstPageIsTheHeadOfTheSortedListWithItsFactsAndCovers)
           page = rows(view->Model()->rowCount());
           screen = view->Tree()->viewport()->height() / (64 + 8);
           for (int row = 0; row < screen; ++row) {
-            const int id = view->Model()->Item(view->Model()->index(row, 0))->AlbumID;
+            const int id = view->Model()->Item(view->Model()->index(row, 0))->AlbumID, n = id / 20;
             if (loader.KnownEmpty(id, 64))
               ++coversAtPage;
             else if (const TTavrinImageCacheItem *cover = loader.Cache().FindItemByID(id, 64)) {
               ++coversAtPage;
               // The albums of this test (the fixture's four have covers of their own).
-              if (!firstCover.isValid() && id >= 10 && id % 7 != 0) {
+              if (!firstCover.isValid() && n >= 10 && n % 7 != 0) {
                 firstCover = cover->Image.pixelColor(8, 8);
-                EXPECT_EQ(firstCover.red() > 200, id % 3 == 0) << id;
-                EXPECT_EQ(firstCover.green() > 100, id % 3 == 1) << id;
-                EXPECT_EQ(firstCover.blue() > 200, id % 3 == 2) << id;
+                EXPECT_EQ(firstCover.red() > 200, n % 3 == 0) << id;
+                EXPECT_EQ(firstCover.green() > 100, n % 3 == 1) << id;
+                EXPECT_EQ(firstCover.blue() > 200, n % 3 == 2) << id;
               }
             }
           }
         });
     QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
     view->Tree()->setCurrentIndex(QModelIndex());
+    opened = 0;
     view->ApplyTemplate(file);
     ASSERT_TRUE(shown.wait(10000));
     QObject::disconnect(first);
-    ASSERT_EQ(view->Model()->rowCount(), 204);
+    ASSERT_EQ(view->Model()->rowCount(), 205);
     ASSERT_EQ(page.size(), 64) << "no first page";
     EXPECT_EQ(page, rows(64));
     EXPECT_GT(screen, 3);
     EXPECT_EQ(coversAtPage, screen) << "the first screen's covers come with the page";
     EXPECT_TRUE(firstCover.isValid());
     EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), decodesBefore);
+    // The file database's sort fields came in two halves, each through a connection of its own.
+    EXPECT_EQ(opened.load(), GetParam() == TTestEngine::Sqlite ? 2 : 1);
   }
 }
 

@@ -57,6 +57,10 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <iterator>
+#include <thread>
+
 namespace tavrin {
 
 namespace {
@@ -913,6 +917,9 @@ void TAlbumBrowserViewFrame::SetPictureSize(int ASize)
 
 namespace {
 
+// The order of a list sorted in memory: by album id, so that equal albums keep one order.
+const char *const kListByID = "ORDER BY tblAlbums.Album_ID";
+
 // The album list and its tree, as read for one refresh.
 struct TAlbumListRead
 {
@@ -935,16 +942,71 @@ struct TFirstCovers
 };
 
 // The first page of a long list: every album's sort fields read (a few of the list's columns, no cache entries),
-// the first albums in their order found among them and read whole, their pictures with them, and the covers of
-// the first screen decoded (the first paint then draws them without a trip through the picture queue and the
-// thumbnail loader). No items for a list too short to need a page.
-TAlbumFirstPage ReadFirstPage(TAdoConnection &ACon, const TSQLCondition &AFilter, const QString &AOrderBy,
+// the first albums in their order found among them and read whole, and the first screen's pictures read and
+// decoded (the first paint then draws them without a trip through the picture queue and the thumbnail loader);
+// ALater: the page's other albums, whose pictures are read once the page is handed over. No items for a list too
+// short to need a page.
+// The albums' sort fields (ReadAlbumKeys). A long list on the file database, unfiltered or filtered by album
+// columns alone, is read in two halves of its ids at once, the second through a connection AOpen makes: the
+// reading is the page's cost, and the main thread waits for it with nothing to do.
+std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function<TConnectionLease()> &AOpen,
+                                       const TSQLCondition &AFilter, const QString &AOrderBy,
+                                       const QStringList &AColumns)
+{
+  constexpr qint64 kOneReader = 2000;
+  qint64 low = 0, high = 0;
+  const bool splits = AOpen && ACon.Engine() == TAdoEngine::Sqlite && AOrderBy == QLatin1String(kListByID) &&
+                      !TAlbumViewDataModule::NamesOtherTables(AFilter.SQL);
+  if (splits)
+    ACon.ReadRows(QStringLiteral("SELECT MIN(Album_ID), MAX(Album_ID) FROM tblAlbums"), {}, [&](const TAdoRow &ARow) {
+      low = ARow.Int64(0);
+      high = ARow.Int64(1);
+      return false;
+    });
+  if (!splits || high - low < kOneReader)
+    return TAlbumViewDataModule::ReadAlbumKeys(ACon, AFilter, AOrderBy, AColumns);
+  const qint64 middle = low + (high - low) / 2;
+  const auto half = [&AFilter](const char *AIDs, qint64 AMiddle) {
+    TSQLCondition c;
+    if (!AFilter.IsEmpty()) {
+      c += QStringLiteral("(");
+      c += AFilter;
+      c += QStringLiteral(") AND ");
+    }
+    c += TSQLCondition(QLatin1String(AIDs), {AMiddle});
+    return c;
+  };
+  std::vector<TDBAlbumItem> second;
+  std::exception_ptr failed;
+  std::thread reader([&] {
+    try {
+      TConnectionLease own = AOpen();
+      second = TAlbumViewDataModule::ReadAlbumKeys(*own, half("tblAlbums.Album_ID > ?", middle), AOrderBy, AColumns);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  });
+  std::vector<TDBAlbumItem> keys;
+  try {
+    keys = TAlbumViewDataModule::ReadAlbumKeys(ACon, half("tblAlbums.Album_ID <= ?", middle), AOrderBy, AColumns);
+  } catch (...) {
+    reader.join();
+    throw;
+  }
+  reader.join();
+  if (failed)
+    std::rethrow_exception(failed);
+  keys.insert(keys.end(), std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()));
+  return keys;
+}
+
+TAlbumFirstPage ReadFirstPage(TAdoConnection &ACon, const std::function<TConnectionLease()> &AOpen,
+                              const TSQLCondition &AFilter, const QString &AOrderBy,
                               const TAlbumBrowserTemplateRecord &ATemplate, const TAlbumTreeOptions &AOptions,
-                              const TFirstCovers &ACovers)
+                              const TFirstCovers &ACovers, TIntegerList &ALater)
 {
   TAlbumFirstPage page;
-  const std::vector<TDBAlbumItem> keys =
-      TAlbumViewDataModule::ReadAlbumKeys(ACon, AFilter, AOrderBy, SortColumns(ATemplate));
+  const std::vector<TDBAlbumItem> keys = ReadSortKeys(ACon, AOpen, AFilter, AOrderBy, SortColumns(ATemplate));
   if (keys.size() <= 2 * kFirstPageAlbums)
     return page;
   QList<int> ids;
@@ -952,8 +1014,8 @@ TAlbumFirstPage ReadFirstPage(TAdoConnection &ACon, const TSQLCondition &AFilter
     ids << keys[i].AlbumID;
   page.Items = TAlbumViewDataModule::ReadAlbums(ACon, ids);
   TIntegerList pictures;
-  for (const std::unique_ptr<TDBAlbumItem> &item : page.Items)
-    pictures.Add(item->AlbumID);
+  for (size_t i = 0; i < page.Items.size(); ++i)
+    (i < ACovers.Shown ? pictures : ALater).Add(page.Items[i]->AlbumID);
   TAlbumPictureCacheManager &cache = TAlbumPictureCacheManager::GetInstance();
   cache.CacheAlbumEntries(ACon, pictures);
   page.CoverBox = ACovers.Box;
@@ -971,12 +1033,16 @@ TAlbumFirstPage ReadFirstPage(TAdoConnection &ACon, const TSQLCondition &AFilter
 void ReadAlbumTree(TAlbumListRead &ARead, TAdoConnection &ACon, const TSQLCondition &AFilter, const QString &AOrderBy,
                    const QString &AGrouping, const TAlbumBrowserTemplateRecord &ATemplate,
                    const TAlbumTreeOptions &AOptions, const TFirstPage &AFirstPage = {},
-                   const TFirstCovers &ACovers = {})
+                   const TFirstCovers &ACovers = {}, const std::function<TConnectionLease()> &AOpen = {})
 {
-  if (AFirstPage && AOptions.SortInMemory && AGrouping.isEmpty())
-    if (TAlbumFirstPage page = ReadFirstPage(ACon, AFilter, AOrderBy, ATemplate, AOptions, ACovers);
-        !page.Items.empty())
+  if (AFirstPage && AOptions.SortInMemory && AGrouping.isEmpty()) {
+    TIntegerList later;
+    if (TAlbumFirstPage page = ReadFirstPage(ACon, AOpen, AFilter, AOrderBy, ATemplate, AOptions, ACovers, later);
+        !page.Items.empty()) {
       AFirstPage(std::move(page));
+      TAlbumPictureCacheManager::GetInstance().CacheAlbumEntries(ACon, later);
+    }
+  }
   ARead.Items = TAlbumViewDataModule::ReadAlbumList(ACon, AFilter, AOrderBy);
   if (AOptions.SortInMemory)
     SortAlbumList(ARead.Items, ATemplate, AOptions.UseSortOrder);
@@ -1010,7 +1076,7 @@ void TAlbumBrowserViewFrame::CreateAlbumList()
   // Sorted in memory, the statement need not order by the template (a grouping field of the tracks would make it
   // join every track): the albums come by id, so that equal albums keep one order.
   const QString orderBy = options.SortInMemory
-                              ? QStringLiteral("ORDER BY tblAlbums.Album_ID")
+                              ? QLatin1String(kListByID)
                               : TAlbumBrowserTemplateSQL::GetOrderByClause(FActiveTemplate, options.Engine);
   const QString grouping = GroupingQuery(FActiveTemplate, options);
   const std::function<TConnectionLease()> &workerConnection = FDataModule->WorkerConnection();
@@ -1047,7 +1113,7 @@ void TAlbumBrowserViewFrame::CreateAlbumList()
                 },
                 Qt::QueuedConnection);
           },
-          covers);
+          covers, openConnection);
     } catch (const std::exception &e) {
       read->Failed = true;
       AddToLog(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: %1").arg(QString::fromUtf8(e.what())), elError);

@@ -114,20 +114,12 @@ TConnectionLease TAlbumViewDataModule::Connection() const
 
 namespace {
 
-// Whether a clause names a table other than the albums'.
-bool NamesOtherTables(const QString &AClause)
-{
-  static const QRegularExpression other(QStringLiteral("\\btbl(?!albums\\.)\\w*"),
-                                        QRegularExpression::CaseInsensitiveOption);
-  return AClause.contains(other);
-}
-
 // Each album's row of an album list statement once.
 void ReadAlbumRows(TAdoConnection &ACon, const TSQLCondition &ASQL, const QString &AOrderBy,
                    const std::function<void(const TAdoRow &)> &AEntry)
 {
   // Only an order by a value of the tracks gives an album more than once (once per value): the first place counts.
-  const bool repeats = NamesOtherTables(AOrderBy);
+  const bool repeats = TAlbumViewDataModule::NamesOtherTables(AOrderBy);
   std::unordered_set<int> seen;
   ACon.ReadRows(ASQL.SQL, ASQL.Values, [&](const TAdoRow &ARow) {
     if (!repeats || seen.insert(int(ARow.Int64(0))).second)
@@ -137,6 +129,13 @@ void ReadAlbumRows(TAdoConnection &ACon, const TSQLCondition &ASQL, const QStrin
 }
 
 } // namespace
+
+bool TAlbumViewDataModule::NamesOtherTables(const QString &AClause)
+{
+  static const QRegularExpression other(QStringLiteral("\\btbl(?!albums\\.)\\w*"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return AClause.contains(other);
+}
 
 TSQLCondition TAlbumViewDataModule::AlbumListSQL(const TSQLCondition &AArgument, const QString &AOrderBy,
                                                  TDatabaseType AEngine, const QString &AColumns)

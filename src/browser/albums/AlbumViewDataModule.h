@@ -76,6 +76,8 @@ public:
   const std::vector<std::unique_ptr<TDBAlbumItem>> &ViewItemList() const { return FViewItemList; }
   const TSQLCondition &ActiveFilter() const { return FActiveFilter; }
   // The statement CreateAlbumListExNew runs (for the tests and the grouping query).
+  // True when AClause (a filter, an order) names a table other than the albums': the list must reach the tracks.
+  static bool NamesOtherTables(const QString &AClause);
   // AColumns: the selected columns, the album information cache's fact columns when empty.
   static TSQLCondition AlbumListSQL(const TSQLCondition &AArgument, const QString &AOrderBy, TDatabaseType AEngine,
                                     const QString &AColumns = QString());
