@@ -213,9 +213,12 @@ struct TBrowser
         return false;
     return true;
   }
+  // Painted until a frame shows every visible cover (one frame when they were ready for the first).
   void PaintWithCovers()
   {
     Render(*View);
+    if (CoversReady())
+      return;
     WaitFor([&] { return CoversReady(); });
     Render(*View);
   }
@@ -431,9 +434,12 @@ struct TThumbnails
         return false;
     return true;
   }
+  // Painted until a frame shows every visible cover (one frame when they were ready for the first).
   void PaintWithCovers()
   {
     Render(*View);
+    if (CoversReady())
+      return;
     WaitFor([&] { return CoversReady(); });
     Render(*View);
   }
