@@ -1096,24 +1096,25 @@ void TAlbumBrowserViewFrame::CreateAlbumList()
   covers.LoaderGeneration = FLoader->Generation();
   // The worker reads through its own connection; the list in view stays until the new one is in.
   QPointer<TAlbumBrowserViewFrame> self(this);
+  // A list that reselects the focused album shows no first page (see ShowFirstPage): none is read for it.
+  TFirstPage firstPage;
+  if (FReselect[0] < 0)
+    firstPage = [self, generation](TAlbumFirstPage APage) {
+      auto page = std::make_shared<TAlbumFirstPage>(std::move(APage));
+      QMetaObject::invokeMethod(
+          qApp,
+          [self, generation, page] {
+            if (self)
+              self->ShowFirstPage(generation, std::move(*page));
+          },
+          Qt::QueuedConnection);
+    };
   QThreadPool::globalInstance()->start([self, generation, openConnection = workerConnection, filter, orderBy, grouping,
-                                        record = FActiveTemplate, options, covers] {
+                                        record = FActiveTemplate, options, covers, firstPage] {
     auto read = std::make_shared<TAlbumListRead>();
     try {
       TConnectionLease own = openConnection();
-      ReadAlbumTree(
-          *read, *own, filter, orderBy, grouping, record, options,
-          [self, generation](TAlbumFirstPage APage) {
-            auto page = std::make_shared<TAlbumFirstPage>(std::move(APage));
-            QMetaObject::invokeMethod(
-                qApp,
-                [self, generation, page] {
-                  if (self)
-                    self->ShowFirstPage(generation, std::move(*page));
-                },
-                Qt::QueuedConnection);
-          },
-          covers, openConnection);
+      ReadAlbumTree(*read, *own, filter, orderBy, grouping, record, options, firstPage, covers, openConnection);
     } catch (const std::exception &e) {
       read->Failed = true;
       AddToLog(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: %1").arg(QString::fromUtf8(e.what())), elError);
