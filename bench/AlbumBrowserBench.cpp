@@ -19,6 +19,11 @@
 // made, the 10,000 albums read and the first page of them in view, the visible covers loaded, decoded and painted);
 // call_ms: the part of list_ms the main thread spends in the refresh call (the list itself is read on a worker);
 // whole_ms: from the refresh until the whole sorted list is in view (after the first paint).
+//
+// FirstPaint_AgainstBare: the browser's and the bare view's first paint taken in turns within one run (their order
+// swapped every round, one unmeasured round of each first), so that both meet the same load and equally warm
+// caches: browser_ms and bare_ms are the medians of the rounds, ratio the median of the rounds' own ratios,
+// worst_ratio the largest. The step counters of the other first paints are medians of their iterations.
 #include "TrackListBenchList.h"
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
@@ -73,11 +78,22 @@ struct TAlbumLibrary
   std::unique_ptr<TAdoConnection> Main;
 };
 
+TAlbumLibrary *gAlbumLibrary = nullptr;
+
+// The library's folder (some 100 MB of covers) goes with the application, not left behind in the temporary folder.
+void FreeAlbumLibrary()
+{
+  TDatabaseCommandHelper::SetMainConnection(nullptr);
+  delete gAlbumLibrary;
+  gAlbumLibrary = nullptr;
+}
+
 // 10,000 albums of one track each, every cover a 300 x 300 JPEG of its own colour and number.
 TAlbumLibrary &Albums()
 {
   static TAlbumLibrary *l = [] {
-    auto *lib = new TAlbumLibrary;
+    auto *lib = gAlbumLibrary = new TAlbumLibrary;
+    qAddPostRoutine(FreeAlbumLibrary);
     lib->Params.File = lib->Folder.path() + QStringLiteral("/albums.db");
     lib->Main = std::make_unique<TAdoConnection>(lib->Params);
     TAdoConnection &con = *lib->Main;
@@ -144,6 +160,7 @@ struct TBrowser
     });
     View = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, &Module, &Loader);
     View->SetFilterPanelVisible(false);
+    QObject::connect(View.get(), &TAlbumBrowserViewFrame::AlbumListShown, View.get(), [this] { Listed = true; });
     View->resize(kViewSize);
     View->show();
   }
@@ -173,10 +190,8 @@ struct TBrowser
   {
     bool shown = false;
     Listed = false;
-    QObject::connect(View.get(), &TAlbumBrowserViewFrame::AlbumListShown, View.get(), [this, &shown] {
-      shown = true;
-      Listed = true;
-    });
+    const QMetaObject::Connection whole =
+        QObject::connect(View.get(), &TAlbumBrowserViewFrame::AlbumListShown, View.get(), [&shown] { shown = true; });
     const QMetaObject::Connection first = QObject::connect(
         View.get(), &TAlbumBrowserViewFrame::FirstPageShown, View.get(), [&shown] { shown = true; });
     QElapsedTimer call;
@@ -185,6 +200,7 @@ struct TBrowser
     RefreshCallNs = call.nsecsElapsed();
     WaitFor([&] { return shown; });
     QObject::disconnect(first);
+    QObject::disconnect(whole);
   }
   void WaitForWholeList()
   {
@@ -197,36 +213,91 @@ struct TBrowser
         return false;
     return true;
   }
+  // Painted until a frame shows every visible cover (one frame when they were ready for the first).
   void PaintWithCovers()
   {
     Render(*View);
+    if (CoversReady())
+      return;
     WaitFor([&] { return CoversReady(); });
     Render(*View);
   }
 };
 
+double Median(std::vector<double> AValues)
+{
+  if (AValues.empty())
+    return 0;
+  std::sort(AValues.begin(), AValues.end());
+  const size_t half = AValues.size() / 2;
+  return AValues.size() % 2 ? AValues[half] : (AValues[half - 1] + AValues[half]) / 2;
+}
+
+// The steps of one first paint of a view of the albums, in milliseconds.
+struct TFirstPaintSteps
+{
+  double Made = 0, Listed = 0, Covers = 0, Visible = 0;
+  double Total() const { return Made + Listed + Covers; }
+};
+
+// One first paint of AView (TBrowser, TThumbnails): made, its list read and in view by AList, the frame painted
+// with every visible cover. The last round's caches are emptied before the clock starts: a user's first paint
+// finds them empty, without 10,000 albums of them to free first.
+template <class TView, class TList>
+TFirstPaintSteps FirstPaintOf(std::unique_ptr<TView> &AView, const TList &AList, QElapsedTimer &ATimer)
+{
+  TFirstPaintSteps steps;
+  ResetCaches();
+  ATimer.start();
+  AView = std::make_unique<TView>();
+  const qint64 made = ATimer.nsecsElapsed();
+  AList(*AView);
+  const qint64 listed = ATimer.nsecsElapsed();
+  AView->PaintWithCovers();
+  steps.Made = double(made) / 1e6;
+  steps.Listed = double(listed - made) / 1e6;
+  steps.Covers = double(ATimer.nsecsElapsed() - listed) / 1e6;
+  steps.Visible = double(AView->VisibleAlbums().size());
+  return steps;
+}
+
+struct TBrowserFirstPaint : TFirstPaintSteps
+{
+  double Call = 0, Whole = 0;
+};
+
+TBrowserFirstPaint BrowserFirstPaint()
+{
+  std::unique_ptr<TBrowser> browser;
+  QElapsedTimer timer;
+  TBrowserFirstPaint steps;
+  static_cast<TFirstPaintSteps &>(steps) = FirstPaintOf(browser, [](TBrowser &ABrowser) { ABrowser.Refresh(); }, timer);
+  steps.Call = double(browser->RefreshCallNs) / 1e6;
+  browser->WaitForWholeList();
+  steps.Whole = double(timer.nsecsElapsed()) / 1e6 - steps.Made;
+  browser->View.reset();
+  return steps;
+}
+
 void BM_FirstPaint_AlbumBrowser(benchmark::State &state)
 {
   Albums();
+  std::vector<double> made, listed, call, covers, whole;
   for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    TBrowser browser;
-    const qint64 made = timer.nsecsElapsed();
-    browser.Refresh();
-    const qint64 listed = timer.nsecsElapsed();
-    browser.PaintWithCovers();
-    state.PauseTiming();
-    state.counters["make_ms"] = double(made) / 1e6;
-    state.counters["list_ms"] = double(listed - made) / 1e6;
-    state.counters["call_ms"] = double(browser.RefreshCallNs) / 1e6;
-    state.counters["covers_ms"] = double(timer.nsecsElapsed() - listed) / 1e6;
-    state.counters["visible"] = double(browser.VisibleAlbums().size());
-    browser.WaitForWholeList();
-    state.counters["whole_ms"] = double(timer.nsecsElapsed() - made) / 1e6;
-    browser.View.reset();
-    state.ResumeTiming();
+    const TBrowserFirstPaint steps = BrowserFirstPaint();
+    state.SetIterationTime(steps.Total() / 1e3);
+    made.push_back(steps.Made);
+    listed.push_back(steps.Listed);
+    call.push_back(steps.Call);
+    covers.push_back(steps.Covers);
+    whole.push_back(steps.Whole);
+    state.counters["visible"] = steps.Visible;
   }
+  state.counters["make_ms"] = Median(made);
+  state.counters["list_ms"] = Median(listed);
+  state.counters["call_ms"] = Median(call);
+  state.counters["covers_ms"] = Median(covers);
+  state.counters["whole_ms"] = Median(whole);
 }
 
 void BM_PageScroll_AlbumBrowser(benchmark::State &state)
@@ -363,9 +434,12 @@ struct TThumbnails
         return false;
     return true;
   }
+  // Painted until a frame shows every visible cover (one frame when they were ready for the first).
   void PaintWithCovers()
   {
     Render(*View);
+    if (CoversReady())
+      return;
     WaitFor([&] { return CoversReady(); });
     Render(*View);
   }
@@ -375,22 +449,21 @@ void BM_FirstPaint_AlbumThumbnails(benchmark::State &state)
 {
   Albums();
   LoadedTracks();
+  std::vector<double> made, listed, covers;
   for (auto _ : state) {
+    std::unique_ptr<TThumbnails> thumbs;
     QElapsedTimer timer;
-    timer.start();
-    TThumbnails thumbs;
-    const qint64 made = timer.nsecsElapsed();
-    thumbs.Fill();
-    const qint64 listed = timer.nsecsElapsed();
-    thumbs.PaintWithCovers();
-    state.PauseTiming();
-    state.counters["make_ms"] = double(made) / 1e6;
-    state.counters["list_ms"] = double(listed - made) / 1e6;
-    state.counters["covers_ms"] = double(timer.nsecsElapsed() - listed) / 1e6;
-    state.counters["visible"] = double(thumbs.VisibleAlbums().size());
-    thumbs.View.reset();
-    state.ResumeTiming();
+    const TFirstPaintSteps steps = FirstPaintOf(thumbs, [](TThumbnails &AThumbs) { AThumbs.Fill(); }, timer);
+    state.SetIterationTime(steps.Total() / 1e3);
+    made.push_back(steps.Made);
+    listed.push_back(steps.Listed);
+    covers.push_back(steps.Covers);
+    state.counters["visible"] = steps.Visible;
+    thumbs->View.reset();
   }
+  state.counters["make_ms"] = Median(made);
+  state.counters["list_ms"] = Median(listed);
+  state.counters["covers_ms"] = Median(covers);
 }
 
 void BM_PageScroll_AlbumThumbnails(benchmark::State &state)
@@ -487,14 +560,57 @@ struct TBare
   }
 };
 
+// One first paint of the bare view in milliseconds: the view made, its events run and the frame painted, every
+// visible cover decoded on the way.
+double BareFirstPaint(int *ADecoded = nullptr)
+{
+  QElapsedTimer timer;
+  timer.start();
+  TBare bare;
+  QCoreApplication::processEvents();
+  Render(bare.View);
+  const double ms = double(timer.nsecsElapsed()) / 1e6;
+  if (ADecoded)
+    *ADecoded = bare.Model.Decoded();
+  return ms;
+}
+
 void BM_FirstPaint_BareIconView(benchmark::State &state)
 {
   Albums();
   for (auto _ : state) {
-    TBare bare;
-    QCoreApplication::processEvents();
-    Render(bare.View);
-    state.counters["visible"] = bare.Model.Decoded();
+    int decoded = 0;
+    state.SetIterationTime(BareFirstPaint(&decoded) / 1e3);
+    state.counters["visible"] = decoded;
+  }
+}
+
+void BM_FirstPaint_AgainstBare(benchmark::State &state)
+{
+  Albums();
+  constexpr int kRounds = 9;
+  BrowserFirstPaint();
+  BareFirstPaint();
+  for (auto _ : state) {
+    std::vector<double> browser, bare, ratio;
+    for (int round = 0; round < kRounds; ++round) {
+      double b = 0, r = 0;
+      if (round % 2) {
+        r = BareFirstPaint();
+        b = BrowserFirstPaint().Total();
+      } else {
+        b = BrowserFirstPaint().Total();
+        r = BareFirstPaint();
+      }
+      browser.push_back(b);
+      bare.push_back(r);
+      ratio.push_back(b / r);
+    }
+    state.SetIterationTime(Median(browser) / 1e3);
+    state.counters["browser_ms"] = Median(browser);
+    state.counters["bare_ms"] = Median(bare);
+    state.counters["ratio"] = Median(ratio);
+    state.counters["worst_ratio"] = *std::max_element(ratio.begin(), ratio.end());
   }
 }
 
@@ -606,11 +722,12 @@ void BM_TypedSearch_BareIconView(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FirstPaint_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_FirstPaint_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstPaint_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_FirstPaint_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_FirstPaint_AgainstBare)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_PageScroll_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageScroll_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FirstPaint_AlbumThumbnails)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstPaint_AlbumThumbnails)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_PageScroll_AlbumThumbnails)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypedSearch_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TypedSearch_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(3);

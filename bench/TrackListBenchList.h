@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <malloc.h>
@@ -70,10 +71,15 @@ inline void RenderSized(QWidget &AWidget, QSize ASize)
   AWidget.render(&p);
 }
 
+// Runs the events until ADone, sleeping while none come, as the program's event loop does: processEvents with a
+// time limit returns at once when nothing is pending, and a loop of it would take a core from the workers it waits
+// for. The timer wakes the loop for a condition no event tells of.
 inline void WaitFor(const std::function<bool()> &ADone)
 {
+  QTimer wake;
+  wake.start(2);
   while (!ADone())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 struct TLibrary

@@ -4,6 +4,7 @@
 // the focused album to the track lists, incremental search, and covers painted from the worker's thumbnails.
 
 #include "browser/AlbumPlaylistMenuProbe.h"
+#include "browser/albums/AlbumBrowserTemplate.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumFilterFrame.h"
 #include "browser/albums/AlbumHintWindow.h"
@@ -64,6 +65,7 @@
 #include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -154,6 +156,26 @@ protected:
     view->show();
     view->RefreshAction();
     return view;
+  }
+
+  // One track of the album AID on the first volume.
+  void AddTrackOf(int AID)
+  {
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id) VALUES (1, ?, 'a.mp3', ?)"),
+                  {QStringLiteral("/m/%1").arg(AID), AID});
+  }
+
+  // A browser over the module whose list is read on a worker through a connection of its own (not shown yet);
+  // AOpened counts the connections opened.
+  std::unique_ptr<TAlbumBrowserViewFrame> WorkerReadView(TThumbnailLoader &ALoader, std::atomic<int> *AOpened = nullptr)
+  {
+    const TAdoConnectParams params = FDb->Params();
+    FModule->SetWorkerConnection([params, AOpened] {
+      if (AOpened)
+        ++*AOpened;
+      return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
+    });
+    return TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &ALoader);
   }
 
   // The module reads and writes on workers through connections of their own, counted (and those opened on the
@@ -1050,18 +1072,21 @@ TEST_P(AlbumBrowser, LoansAreWrittenOffTheMainThread)
   EXPECT_EQ(openedOnMain.load(), 0);
 }
 
+// The list sorted in memory (PREFS_UseXPSorting 2) for a test, the setting put back when it ends.
+struct TInMemorySorting
+{
+  TRegTavrin &Reg = *Glo()->Reg();
+  int Value = Reg.PREFS_UseXPSorting();
+  TInMemorySorting() { Reg.SetPREFS_UseXPSorting(2); }
+  ~TInMemorySorting() { Reg.SetPREFS_UseXPSorting(Value); }
+};
+
 // A long list read afresh shows its first albums while the rest is sorted, and that page is the head of the
 // sorted list; a refresh that keeps the focused album waits for the whole list (no jump to the top and back).
 TEST_P(AlbumBrowser, LongListShowsItsFirstPageBeforeTheWholeList)
 {
   TRegTavrin &reg = *Glo()->Reg();
-  struct TSortingBack
-  {
-    TRegTavrin &Reg;
-    int Value = Reg.PREFS_UseXPSorting();
-    ~TSortingBack() { Reg.SetPREFS_UseXPSorting(Value); }
-  } sortingBack{reg};
-  reg.SetPREFS_UseXPSorting(2);
+  const TInMemorySorting sorting;
   reg.SetPREFS_PICSize(32);
   {
     TAdoTransaction transaction(*FCon);
@@ -1071,15 +1096,12 @@ TEST_P(AlbumBrowser, LongListShowsItsFirstPageBeforeTheWholeList)
       FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumSortOrder, "
                                    "TotalItems) VALUES (?, ?, 'v', ?, 1)"),
                     {id, name, name});
-      FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id) VALUES (1, ?, 'a.mp3', ?)"),
-                    {QStringLiteral("/m/%1").arg(id), id});
+      AddTrackOf(id);
     }
     transaction.Commit();
   }
-  const TAdoConnectParams params = FDb->Params();
-  FModule->SetWorkerConnection([params] { return TConnectionLease::Own(std::make_unique<TAdoConnection>(params)); });
   TThumbnailLoader loader;
-  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
+  auto view = WorkerReadView(loader);
   const auto names = [&view] {
     QStringList out;
     for (int row = 0; row < view->Model()->rowCount(); ++row)
@@ -1478,6 +1500,119 @@ TEST(AlbumRemovalQuestion, TextsAndChoicesFollowTheLanguageFile)
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->DatabaseOnly, c.DatabaseOnly);
     EXPECT_EQ(answer->RemoveFolder, c.RemoveFolder) << c.Count << c.FromComputer << c.Folder;
+// The first page is found from the sort fields alone (on the file database read in two halves of the ids at once)
+// and then read whole: for templates sorting by names with and without a stored sort order (an empty one falls
+// back to the name), by artist and by year either way, it is the head of the whole sorted list with every fact of
+// its albums, and the covers of its first screen come with it (decoded off the main thread, before the loader was
+// asked for any).
+TEST_P(AlbumBrowser, FirstPageIsTheHeadOfTheSortedListWithItsFactsAndCovers)
+{
+  const TInMemorySorting sorting;
+  Glo()->Reg()->SetPREFS_PICSize(64);
+  const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+  {
+    TAdoTransaction transaction(*FCon);
+    // Ids far apart: a list this wide is read in two halves of its ids, album 105 the last of the first half.
+    for (int n = 10; n <= 210; ++n) {
+      const int id = n * 20;
+      const QString name = QStringLiteral("Album %1").arg((n * 37) % 200, 3, 10, QLatin1Char('0'));
+      // Every third album without a sort order, and another name under which it sorts for every fifth.
+      const QVariant sortOrder = n % 3 == 0   ? QVariant(QMetaType(QMetaType::QString))
+                                 : n % 5 == 0 ? QVariant(QStringLiteral("Zz ") + name)
+                                              : QVariant(name);
+      FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumSortOrder, "
+                                   "ReleaseYear, AlbumSubtitle, TotalItems, AlbumPicture) VALUES (?, ?, ?, ?, ?, ?, 1, ?)"),
+                    {id, name, QStringLiteral("Artist %1").arg(n * 7 % 13), sortOrder, 1990 + n * 11 % 25,
+                     n % 4 == 0 ? QStringLiteral("Live") : QString(),
+                     n % 7 == 0 ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(ColourJpeg(colours[n % 3], 16))});
+      AddTrackOf(id);
+    }
+    transaction.Commit();
+  }
+  TThumbnailLoader loader;
+  std::atomic<int> opened{0};
+  auto view = WorkerReadView(loader, &opened);
+  view->resize(400, 500);
+  view->show();
+  // An album's facts as the view holds them.
+  const auto facts = [&view](int ARow) {
+    const TDBAlbumItem &a = *view->Model()->Item(view->Model()->index(ARow, 0));
+    return QStringLiteral("%1 %2|%3|%4|%5|%6|%7")
+        .arg(a.AlbumID)
+        .arg(a.Album, a.AlbumSortOrder, a.Artist, a.Subtitle)
+        .arg(a.ReleaseYear)
+        .arg(a.TotalItems);
+  };
+  const auto rows = [&](int ACount) {
+    QStringList out;
+    for (int row = 0; row < ACount; ++row)
+      out << facts(row);
+    return out;
+  };
+  struct TSortCase
+  {
+    const char *Field1;
+    bool Ascending1;
+    const char *Field2;
+    bool Ascending2;
+  };
+  const TSortCase cases[] = {
+      {"tblAlbums.AlbumSortOrder", true, "tblAlbums.AlbumSubtitle", true},
+      {"tblAlbums.AlbumName", false, "", true},
+      {"tblAlbums.AlbumArtist", true, "tblAlbums.ReleaseYear", false},
+      {"tblAlbums.ReleaseYear", true, "tblAlbums.AlbumName", true},
+  };
+  QTemporaryDir folder;
+  for (const TSortCase &c : cases) {
+    SCOPED_TRACE(std::string(c.Field1) + " " + c.Field2);
+    TAlbumBrowserTemplateRecord record = TAlbumBrowserTemplateRecord::Defaults();
+    record.SortField1 = QLatin1String(c.Field1);
+    record.Ascending1 = c.Ascending1;
+    record.SortField2 = QLatin1String(c.Field2);
+    record.Ascending2 = c.Ascending2;
+    record.SortField3.clear();
+    const QString file = folder.filePath(QStringLiteral("t.xml"));
+    ASSERT_TRUE(TAlbumBrowserTemplate::SaveTemplate(file, QStringLiteral("t"), record));
+    loader.Reset();
+    const int decodesBefore = TThumbnailLoader::MainThreadDecodes();
+    QStringList page;
+    int coversAtPage = 0, screen = 0;
+    QColor firstCover;
+    const QMetaObject::Connection first =
+        QObject::connect(view.get(), &TAlbumBrowserViewFrame::FirstPageShown, view.get(), [&] {
+          page = rows(view->Model()->rowCount());
+          screen = view->Tree()->viewport()->height() / (64 + 8);
+          for (int row = 0; row < screen; ++row) {
+            const int id = view->Model()->Item(view->Model()->index(row, 0))->AlbumID, n = id / 20;
+            if (loader.KnownEmpty(id, 64))
+              ++coversAtPage;
+            else if (const TTavrinImageCacheItem *cover = loader.Cache().FindItemByID(id, 64)) {
+              ++coversAtPage;
+              // The albums of this test (the fixture's four have covers of their own).
+              if (!firstCover.isValid() && n >= 10 && n % 7 != 0) {
+                firstCover = cover->Image.pixelColor(8, 8);
+                EXPECT_EQ(firstCover.red() > 200, n % 3 == 0) << id;
+                EXPECT_EQ(firstCover.green() > 100, n % 3 == 1) << id;
+                EXPECT_EQ(firstCover.blue() > 200, n % 3 == 2) << id;
+              }
+            }
+          }
+        });
+    QSignalSpy shown(view.get(), &TAlbumBrowserViewFrame::AlbumListShown);
+    view->Tree()->setCurrentIndex(QModelIndex());
+    opened = 0;
+    view->ApplyTemplate(file);
+    ASSERT_TRUE(shown.wait(10000));
+    QObject::disconnect(first);
+    ASSERT_EQ(view->Model()->rowCount(), 205);
+    ASSERT_EQ(page.size(), 64) << "no first page";
+    EXPECT_EQ(page, rows(64));
+    EXPECT_GT(screen, 3);
+    EXPECT_EQ(coversAtPage, screen) << "the first screen's covers come with the page";
+    EXPECT_TRUE(firstCover.isValid());
+    EXPECT_EQ(TThumbnailLoader::MainThreadDecodes(), decodesBefore);
+    // The file database's sort fields came in two halves, each through a connection of its own.
+    EXPECT_EQ(opened.load(), GetParam() == TTestEngine::Sqlite ? 2 : 1);
   }
 }
 

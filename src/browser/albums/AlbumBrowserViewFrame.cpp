@@ -59,6 +59,10 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <iterator>
+#include <thread>
+
 namespace tavrin {
 
 namespace {
@@ -1005,6 +1009,9 @@ void TAlbumBrowserViewFrame::SetPictureSize(int ASize)
 
 namespace {
 
+// The order of a list sorted in memory: by album id, so that equal albums keep one order.
+const char *const kListByID = "ORDER BY tblAlbums.Album_ID";
+
 // The album list and its tree, as read for one refresh.
 struct TAlbumListRead
 {
@@ -1016,29 +1023,121 @@ struct TAlbumListRead
 // The albums a first page holds: more than a screen shows at the smallest item size.
 constexpr size_t kFirstPageAlbums = 64;
 
-using TFirstPage = std::function<void(std::vector<std::unique_ptr<TDBAlbumItem>>)>;
+using TFirstPage = std::function<void(TAlbumFirstPage)>;
+
+// Where the first page's covers are wanted: their size, and how many albums the first screen shows.
+struct TFirstCovers
+{
+  int Box = 0;
+  size_t Shown = 0;
+  quint64 LoaderGeneration = 0;
+};
+
+// The first page of a long list: every album's sort fields read (a few of the list's columns, no cache entries),
+// the first albums in their order found among them and read whole, and the first screen's pictures read and
+// decoded (the first paint then draws them without a trip through the picture queue and the thumbnail loader);
+// ALater: the page's other albums, whose pictures are read once the page is handed over. No items for a list too
+// short to need a page.
+// The albums' sort fields (ReadAlbumKeys). A long list on the file database, unfiltered or filtered by album
+// columns alone, is read in two halves of its ids at once, the second through a connection AOpen makes: the
+// reading is the page's cost, and the main thread waits for it with nothing to do.
+std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function<TConnectionLease()> &AOpen,
+                                       const TSQLCondition &AFilter, const QString &AOrderBy,
+                                       const QStringList &AColumns)
+{
+  constexpr qint64 kOneReader = 2000;
+  qint64 low = 0, high = 0;
+  const bool splits = AOpen && ACon.Engine() == TAdoEngine::Sqlite && AOrderBy == QLatin1String(kListByID) &&
+                      !TAlbumViewDataModule::NamesOtherTables(AFilter.SQL);
+  if (splits)
+    ACon.ReadRows(QStringLiteral("SELECT MIN(Album_ID), MAX(Album_ID) FROM tblAlbums"), {}, [&](const TAdoRow &ARow) {
+      low = ARow.Int64(0);
+      high = ARow.Int64(1);
+      return false;
+    });
+  if (!splits || high - low < kOneReader)
+    return TAlbumViewDataModule::ReadAlbumKeys(ACon, AFilter, AOrderBy, AColumns);
+  const qint64 middle = low + (high - low) / 2;
+  const auto half = [&AFilter](const char *AIDs, qint64 AMiddle) {
+    TSQLCondition c;
+    if (!AFilter.IsEmpty()) {
+      c += QStringLiteral("(");
+      c += AFilter;
+      c += QStringLiteral(") AND ");
+    }
+    c += TSQLCondition(QLatin1String(AIDs), {AMiddle});
+    return c;
+  };
+  std::vector<TDBAlbumItem> second;
+  std::exception_ptr failed;
+  std::thread reader([&] {
+    try {
+      TConnectionLease own = AOpen();
+      second = TAlbumViewDataModule::ReadAlbumKeys(*own, half("tblAlbums.Album_ID > ?", middle), AOrderBy, AColumns);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  });
+  std::vector<TDBAlbumItem> keys;
+  try {
+    keys = TAlbumViewDataModule::ReadAlbumKeys(ACon, half("tblAlbums.Album_ID <= ?", middle), AOrderBy, AColumns);
+  } catch (...) {
+    reader.join();
+    throw;
+  }
+  reader.join();
+  if (failed)
+    std::rethrow_exception(failed);
+  keys.insert(keys.end(), std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()));
+  return keys;
+}
+
+TAlbumFirstPage ReadFirstPage(TAdoConnection &ACon, const std::function<TConnectionLease()> &AOpen,
+                              const TSQLCondition &AFilter, const QString &AOrderBy,
+                              const TAlbumBrowserTemplateRecord &ATemplate, const TAlbumTreeOptions &AOptions,
+                              const TFirstCovers &ACovers, TIntegerList &ALater)
+{
+  TAlbumFirstPage page;
+  const std::vector<TDBAlbumItem> keys = ReadSortKeys(ACon, AOpen, AFilter, AOrderBy, SortColumns(ATemplate));
+  if (keys.size() <= 2 * kFirstPageAlbums)
+    return page;
+  QList<int> ids;
+  for (const size_t i : FirstAlbumsInOrder(keys, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums))
+    ids << keys[i].AlbumID;
+  page.Items = TAlbumViewDataModule::ReadAlbums(ACon, ids);
+  TIntegerList pictures;
+  for (size_t i = 0; i < page.Items.size(); ++i)
+    (i < ACovers.Shown ? pictures : ALater).Add(page.Items[i]->AlbumID);
+  TAlbumPictureCacheManager &cache = TAlbumPictureCacheManager::GetInstance();
+  cache.CacheAlbumEntries(ACon, pictures);
+  page.CoverBox = ACovers.Box;
+  page.LoaderGeneration = ACovers.LoaderGeneration;
+  for (size_t i = 0; i < std::min(ACovers.Shown, page.Items.size()); ++i) {
+    const int id = page.Items[i]->AlbumID;
+    if (const std::optional<QByteArray> jpeg = cache.TryGetPicture(id))
+      page.Covers.emplace_back(id, jpeg->isEmpty() ? QImage() : TThumbnailLoader::DecodeThumbnail(*jpeg, ACovers.Box));
+  }
+  return page;
+}
 
 // Reads, sorts and groups the album list through ACon; the same on the main thread and on the list's worker. A
-// long flat list sorted in memory hands AFirstPage (when given) its first albums before the whole list is sorted.
+// long flat list sorted in memory hands AFirstPage (when given) its first albums before the whole list is read.
 void ReadAlbumTree(TAlbumListRead &ARead, TAdoConnection &ACon, const TSQLCondition &AFilter, const QString &AOrderBy,
                    const QString &AGrouping, const TAlbumBrowserTemplateRecord &ATemplate,
-                   const TAlbumTreeOptions &AOptions, const TFirstPage &AFirstPage = {})
+                   const TAlbumTreeOptions &AOptions, const TFirstPage &AFirstPage = {},
+                   const TFirstCovers &ACovers = {}, const std::function<TConnectionLease()> &AOpen = {})
 {
-  ARead.Items = TAlbumViewDataModule::ReadAlbumList(ACon, AFilter, AOrderBy);
-  if (AOptions.SortInMemory) {
-    if (AFirstPage && AGrouping.isEmpty() && ARead.Items.size() > 2 * kFirstPageAlbums) {
-      std::vector<std::unique_ptr<TDBAlbumItem>> page;
-      TIntegerList pictures;
-      for (const size_t i : FirstAlbumsInOrder(ARead.Items, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums)) {
-        page.push_back(std::make_unique<TDBAlbumItem>(*ARead.Items[i]));
-        pictures.Add(ARead.Items[i]->AlbumID);
-      }
-      // The page's pictures come with it: the covers in view are decoded without a trip through the picture queue.
-      TAlbumPictureCacheManager::GetInstance().CacheAlbumEntries(ACon, pictures);
+  if (AFirstPage && AOptions.SortInMemory && AGrouping.isEmpty()) {
+    TIntegerList later;
+    if (TAlbumFirstPage page = ReadFirstPage(ACon, AOpen, AFilter, AOrderBy, ATemplate, AOptions, ACovers, later);
+        !page.Items.empty()) {
       AFirstPage(std::move(page));
+      TAlbumPictureCacheManager::GetInstance().CacheAlbumEntries(ACon, later);
     }
-    SortAlbumList(ARead.Items, ATemplate, AOptions.UseSortOrder);
   }
+  ARead.Items = TAlbumViewDataModule::ReadAlbumList(ACon, AFilter, AOrderBy);
+  if (AOptions.SortInMemory)
+    SortAlbumList(ARead.Items, ATemplate, AOptions.UseSortOrder);
   if (AGrouping.isEmpty()) {
     ARead.Tree = BuildFlatAlbumList(ARead.Items);
     return;
@@ -1069,7 +1168,7 @@ void TAlbumBrowserViewFrame::CreateAlbumList()
   // Sorted in memory, the statement need not order by the template (a grouping field of the tracks would make it
   // join every track): the albums come by id, so that equal albums keep one order.
   const QString orderBy = options.SortInMemory
-                              ? QStringLiteral("ORDER BY tblAlbums.Album_ID")
+                              ? QLatin1String(kListByID)
                               : TAlbumBrowserTemplateSQL::GetOrderByClause(FActiveTemplate, options.Engine);
   const QString grouping = GroupingQuery(FActiveTemplate, options);
   const std::function<TConnectionLease()> &workerConnection = FDataModule->WorkerConnection();
@@ -1082,24 +1181,32 @@ void TAlbumBrowserViewFrame::CreateAlbumList()
     return;
   }
   con.Release();
+  // The first screen's covers: the albums of the viewport's height, at the items' size.
+  TFirstCovers covers;
+  covers.Box = FDelegate->PictureSize();
+  covers.Shown = size_t(FTree->viewport()->height() / (covers.Box + 8) + 1);
+  covers.LoaderGeneration = FLoader->Generation();
   // The worker reads through its own connection; the list in view stays until the new one is in.
   QPointer<TAlbumBrowserViewFrame> self(this);
+  // A list that reselects the focused album shows no first page (see ShowFirstPage): none is read for it.
+  TFirstPage firstPage;
+  if (FReselect[0] < 0)
+    firstPage = [self, generation](TAlbumFirstPage APage) {
+      auto page = std::make_shared<TAlbumFirstPage>(std::move(APage));
+      QMetaObject::invokeMethod(
+          qApp,
+          [self, generation, page] {
+            if (self)
+              self->ShowFirstPage(generation, std::move(*page));
+          },
+          Qt::QueuedConnection);
+    };
   QThreadPool::globalInstance()->start([self, generation, openConnection = workerConnection, filter, orderBy, grouping,
-                                        record = FActiveTemplate, options] {
+                                        record = FActiveTemplate, options, covers, firstPage] {
     auto read = std::make_shared<TAlbumListRead>();
     try {
       TConnectionLease own = openConnection();
-      ReadAlbumTree(*read, *own, filter, orderBy, grouping, record, options,
-                    [self, generation](std::vector<std::unique_ptr<TDBAlbumItem>> APage) {
-                      auto page = std::make_shared<std::vector<std::unique_ptr<TDBAlbumItem>>>(std::move(APage));
-                      QMetaObject::invokeMethod(
-                          qApp,
-                          [self, generation, page] {
-                            if (self)
-                              self->ShowFirstPage(generation, std::move(*page));
-                          },
-                          Qt::QueuedConnection);
-                    });
+      ReadAlbumTree(*read, *own, filter, orderBy, grouping, record, options, firstPage, covers, openConnection);
     } catch (const std::exception &e) {
       read->Failed = true;
       AddToLog(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: %1").arg(QString::fromUtf8(e.what())), elError);
@@ -1147,14 +1254,16 @@ void TAlbumBrowserViewFrame::ShowAlbumList(int AGeneration, std::vector<std::uni
   Q_EMIT AlbumListShown();
 }
 
-void TAlbumBrowserViewFrame::ShowFirstPage(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems)
+void TAlbumBrowserViewFrame::ShowFirstPage(int AGeneration, TAlbumFirstPage APage)
 {
   // Only a list read afresh starts at its top: one that reselects the focused album waits for the whole list.
   if (AGeneration != FListGeneration || FReselect[0] >= 0)
     return;
+  for (auto &[album, cover] : APage.Covers)
+    FLoader->Adopt(album, APage.CoverBox, std::move(cover), APage.LoaderGeneration);
   FBuilding = true;
   FModel->Clear();
-  FFirstPage = std::move(AItems);
+  FFirstPage = std::move(APage.Items);
   FModel->SetTree(&FFirstPage, BuildFlatAlbumList(FFirstPage));
   FBuilding = false;
   Q_EMIT FirstPageShown();

@@ -16,6 +16,7 @@
 #include "shell/commands/ActionDataModule.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTreeView>
 
 class QAction;
@@ -25,6 +26,7 @@ class QMimeData;
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
@@ -41,6 +43,16 @@ class TThumbnailLoader;
 
 // The tree of the album browser: incremental search over the template's active field.
 using TAlbumBrowserTree = TBrowserDrawTree;
+
+// The first albums of a long list read afresh, shown while the rest is read: the covers the first screen shows come
+// with them, decoded at CoverBox by the list's worker.
+struct TAlbumFirstPage
+{
+  std::vector<std::unique_ptr<TDBAlbumItem>> Items;
+  int CoverBox = 0;
+  quint64 LoaderGeneration = 0;  // the thumbnail loader's when the list was asked for
+  std::vector<std::pair<int, QImage>> Covers;  // album id, thumbnail (null: the album has no picture)
+};
 
 class TAlbumBrowserViewFrame : public TTavrinAbstractBrowserSubViewFrame, public ILeftBrowserView
 {
@@ -249,7 +261,7 @@ private:
   void AlbumsCheckedBySelection();
   static TActionDataModule::TAlbumPictureRequest PictureRequest(const TDBAlbumItem &AItem);
   void PictureSet(int AAlbumID, bool AStored, const QString &AFilename);
-  void ShowFirstPage(int AGeneration, std::vector<std::unique_ptr<TDBAlbumItem>> AItems);
+  void ShowFirstPage(int AGeneration, TAlbumFirstPage APage);
   void HandOver(const QModelIndex &AIndex);
   void BuildCommandMenus();
   // Which commands the focused and the checked albums allow (as the menu opens, before a hover icon runs one).

@@ -158,13 +158,19 @@ int CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B, const TAlbum
   return TSortFields(ARecord).Compare(A, B, AUseSortOrder);
 }
 
-std::vector<size_t> FirstAlbumsInOrder(const std::vector<std::unique_ptr<TDBAlbumItem>> &AItems,
-                                       const TAlbumBrowserTemplateRecord &ARecord, bool AUseSortOrder, size_t ACount)
+namespace {
+
+const TDBAlbumItem &ItemOf(const std::unique_ptr<TDBAlbumItem> &AItem) { return *AItem; }
+const TDBAlbumItem &ItemOf(const TDBAlbumItem &AItem) { return AItem; }
+
+template <class TItems>
+std::vector<size_t> FirstInOrder(const TItems &AItems, const TAlbumBrowserTemplateRecord &ARecord, bool AUseSortOrder,
+                                 size_t ACount)
 {
   const TSortFields fields(ARecord);
   // The stable sort's order: equal albums by their place in the list.
   const auto before = [&](size_t a, size_t b) {
-    const int result = fields.Compare(*AItems[a], *AItems[b], AUseSortOrder);
+    const int result = fields.Compare(ItemOf(AItems[a]), ItemOf(AItems[b]), AUseSortOrder);
     return result != 0 ? result < 0 : a < b;
   };
   // A heap of the first ones found so far, the last of them on top: most albums are compared with it alone.
@@ -182,6 +188,41 @@ std::vector<size_t> FirstAlbumsInOrder(const std::vector<std::unique_ptr<TDBAlbu
   }
   std::sort_heap(first.begin(), first.end(), before);
   return first;
+}
+
+} // namespace
+
+std::vector<size_t> FirstAlbumsInOrder(const std::vector<std::unique_ptr<TDBAlbumItem>> &AItems,
+                                       const TAlbumBrowserTemplateRecord &ARecord, bool AUseSortOrder, size_t ACount)
+{
+  return FirstInOrder(AItems, ARecord, AUseSortOrder, ACount);
+}
+
+std::vector<size_t> FirstAlbumsInOrder(const std::vector<TDBAlbumItem> &AItems, const TAlbumBrowserTemplateRecord &ARecord,
+                                       bool AUseSortOrder, size_t ACount)
+{
+  return FirstInOrder(AItems, ARecord, AUseSortOrder, ACount);
+}
+
+QStringList SortColumns(const TAlbumBrowserTemplateRecord &ARecord)
+{
+  QStringList columns;
+  for (const QString &field : {ARecord.SortField1, ARecord.SortField2, ARecord.SortField3}) {
+    switch (SortFieldOf(field)) {
+    case TSortField::None: break;
+    case TSortField::AlbumName:
+    case TSortField::AlbumSortOrder:
+      columns << QStringLiteral("tblAlbums.AlbumName") << QStringLiteral("tblAlbums.AlbumSortOrder");
+      break;
+    case TSortField::AlbumArtist:
+    case TSortField::ArtistSortOrder:
+      columns << QStringLiteral("tblAlbums.AlbumArtist") << QStringLiteral("tblAlbums.ArtistSortOrder");
+      break;
+    default: columns << field.trimmed();
+    }
+  }
+  columns.removeDuplicates();
+  return columns;
 }
 
 void SortAlbumList(std::vector<std::unique_ptr<TDBAlbumItem>> &AItems, const TAlbumBrowserTemplateRecord &ARecord,

@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -65,6 +66,12 @@ int CompareAlbumItems(const TDBAlbumItem &A, const TDBAlbumItem &B, const TAlbum
 // list: the page the browser shows while the rest is sorted.
 std::vector<size_t> FirstAlbumsInOrder(const std::vector<std::unique_ptr<TDBAlbumItem>> &AItems,
                                        const TAlbumBrowserTemplateRecord &ARecord, bool AUseSortOrder, size_t ACount);
+std::vector<size_t> FirstAlbumsInOrder(const std::vector<TDBAlbumItem> &AItems, const TAlbumBrowserTemplateRecord &ARecord,
+                                       bool AUseSortOrder, size_t ACount);
+
+// The album columns SortAlbumList's order reads (the template's sort fields and the names a sort-order field falls
+// back to, or the sort orders a name field reads under the session's sort-order setting).
+QStringList SortColumns(const TAlbumBrowserTemplateRecord &ARecord);
 
 // The query mapping album ids to group values (no filter: the album list filters); empty without a grouping field
 // the album translators know.

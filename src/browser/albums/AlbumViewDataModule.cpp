@@ -24,6 +24,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tavrin {
@@ -113,24 +114,37 @@ TConnectionLease TAlbumViewDataModule::Connection() const
 
 namespace {
 
-// Whether a clause names a table other than the albums'.
-bool NamesOtherTables(const QString &AClause)
+// Each album's row of an album list statement once.
+void ReadAlbumRows(TAdoConnection &ACon, const TSQLCondition &ASQL, const QString &AOrderBy,
+                   const std::function<void(const TAdoRow &)> &AEntry)
+{
+  // Only an order by a value of the tracks gives an album more than once (once per value): the first place counts.
+  const bool repeats = TAlbumViewDataModule::NamesOtherTables(AOrderBy);
+  std::unordered_set<int> seen;
+  ACon.ReadRows(ASQL.SQL, ASQL.Values, [&](const TAdoRow &ARow) {
+    if (!repeats || seen.insert(int(ARow.Int64(0))).second)
+      AEntry(ARow);
+    return true;
+  });
+}
+
+} // namespace
+
+bool TAlbumViewDataModule::NamesOtherTables(const QString &AClause)
 {
   static const QRegularExpression other(QStringLiteral("\\btbl(?!albums\\.)\\w*"),
                                         QRegularExpression::CaseInsensitiveOption);
   return AClause.contains(other);
 }
 
-} // namespace
-
 TSQLCondition TAlbumViewDataModule::AlbumListSQL(const TSQLCondition &AArgument, const QString &AOrderBy,
-                                                 TDatabaseType AEngine)
+                                                 TDatabaseType AEngine, const QString &AColumns)
 {
+  const QString selected = AColumns.isEmpty() ? TAlbumInformationCache::FactColumns() : AColumns;
   if (!NamesOtherTables(AOrderBy)) {
     // Each album's row is read once and its tracks only asked whether one meets the filter: joining every track
     // to its album and removing the repeats cost more than reading the albums.
-    TSQLCondition sql(QStringLiteral("SELECT %1 FROM tblAlbums WHERE (tblAlbums.TotalItems > 0) ")
-                          .arg(TAlbumInformationCache::FactColumns()));
+    TSQLCondition sql(QStringLiteral("SELECT %1 FROM tblAlbums WHERE (tblAlbums.TotalItems > 0) ").arg(selected));
     if (AArgument.IsEmpty() || !NamesOtherTables(AArgument.SQL)) {
       if (!AArgument.IsEmpty()) {
         sql += QStringLiteral("AND (");
@@ -167,7 +181,7 @@ TSQLCondition TAlbumViewDataModule::AlbumListSQL(const TSQLCondition &AArgument,
                                            true, false, AEngine);
   // Each album's facts come with it: a second statement for them cost more than the list itself.
   TSQLCondition sql(
-      QStringLiteral("SELECT DISTINCT %1 %2 %3 ").arg(TAlbumInformationCache::FactColumns(), extra, from));
+      QStringLiteral("SELECT DISTINCT %1 %2 %3 ").arg(selected, extra, from));
   sql += where;
   sql += AOrderBy;
   return sql;
@@ -191,24 +205,54 @@ std::vector<std::unique_ptr<TDBAlbumItem>> TAlbumViewDataModule::ReadAlbumList(T
                                                                                const TSQLCondition &AArgument,
                                                                                const QString &AOrderBy)
 {
-  const TSQLCondition sql = AlbumListSQL(AArgument, AOrderBy, schema::EngineOf(ACon));
   std::vector<std::unique_ptr<TDBAlbumItem>> items;
   std::vector<std::unique_ptr<TKVXAlbumInformationItem>> entries;
-  // Only an order by a value of the tracks gives an album more than once (once per value): the first place counts.
-  const bool repeats = NamesOtherTables(AOrderBy);
-  std::unordered_set<int> seen;
-  ACon.ReadRows(sql.SQL, sql.Values, [&](const TAdoRow &ARow) {
-    if (repeats && !seen.insert(int(ARow.Int64(0))).second)
-      return true;
+  ReadAlbumRows(ACon, AlbumListSQL(AArgument, AOrderBy, schema::EngineOf(ACon)), AOrderBy, [&](const TAdoRow &ARow) {
     std::unique_ptr<TKVXAlbumInformationItem> entry = TAlbumInformationCache::ItemFromFacts(ARow);
     auto item = std::make_unique<TDBAlbumItem>();
     FillItemFromCache(*item, *entry);
     items.push_back(std::move(item));
     entries.push_back(std::move(entry));
-    return true;
   });
   // The other album views read the same facts from the cache.
   TAlbumInformationCache::GetInstance().AddItemsIfMissing(std::move(entries));
+  return items;
+}
+
+std::vector<TDBAlbumItem> TAlbumViewDataModule::ReadAlbumKeys(TAdoConnection &ACon, const TSQLCondition &AArgument,
+                                                              const QString &AOrderBy, const QStringList &AColumns)
+{
+  // The fact columns in their places, NULL for those not asked for: the row reads as a whole one does.
+  QStringList columns = TAlbumInformationCache::FactColumns().split(QStringLiteral(", "));
+  for (qsizetype c = 1; c < columns.size(); ++c)
+    if (!AColumns.contains(columns[c], Qt::CaseInsensitive))
+      columns[c] = QStringLiteral("NULL");
+  const TSQLCondition sql =
+      AlbumListSQL(AArgument, AOrderBy, schema::EngineOf(ACon), columns.join(QStringLiteral(", ")));
+  // One entry read into again and the items side by side: a heap block per album cost more than its few values.
+  std::vector<TDBAlbumItem> items;
+  TKVXAlbumInformationItem entry;
+  ReadAlbumRows(ACon, sql, AOrderBy, [&](const TAdoRow &ARow) {
+    TAlbumInformationCache::FillFromFacts(ARow, entry);
+    FillItemFromCache(items.emplace_back(), entry);
+  });
+  return items;
+}
+
+std::vector<std::unique_ptr<TDBAlbumItem>> TAlbumViewDataModule::ReadAlbums(TAdoConnection &ACon,
+                                                                           const QList<int> &AIDs)
+{
+  std::vector<std::unique_ptr<TDBAlbumItem>> read =
+      ReadAlbumList(ACon, TSQLCondition::IDList(QStringLiteral("tblAlbums.Album_ID"), AIDs),
+                    QStringLiteral("ORDER BY tblAlbums.Album_ID"));
+  std::unordered_map<int, std::unique_ptr<TDBAlbumItem>> byID;
+  for (std::unique_ptr<TDBAlbumItem> &item : read)
+    byID.emplace(item->AlbumID, std::move(item));
+  std::vector<std::unique_ptr<TDBAlbumItem>> items;
+  items.reserve(byID.size());
+  for (const int id : AIDs)
+    if (const auto found = byID.find(id); found != byID.end() && found->second)
+      items.push_back(std::move(found->second));
   return items;
 }
 

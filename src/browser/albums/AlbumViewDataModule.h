@@ -49,6 +49,13 @@ public:
   // The albums CreateAlbumListExNew would list, read through ACon (any thread: it touches no member).
   static std::vector<std::unique_ptr<TDBAlbumItem>> ReadAlbumList(TAdoConnection &ACon, const TSQLCondition &AArgument,
                                                                   const QString &AOrderBy);
+  // The same albums in the same order with only the fact columns AColumns names read (the others empty), kept out
+  // of the album information cache: enough to tell where each album sorts, for a fraction of the list's cost.
+  static std::vector<TDBAlbumItem> ReadAlbumKeys(TAdoConnection &ACon, const TSQLCondition &AArgument,
+                                                 const QString &AOrderBy, const QStringList &AColumns);
+  // The albums AIDs (a page of them: their ids are bound one by one) with all their facts, in AIDs' order; an
+  // album gone meanwhile is left out.
+  static std::vector<std::unique_ptr<TDBAlbumItem>> ReadAlbums(TAdoConnection &ACon, const QList<int> &AIDs);
   // Puts a list read elsewhere in place, as CreateAlbumListExNew would have left it.
   void SetViewItemList(std::vector<std::unique_ptr<TDBAlbumItem>> AItems, const TSQLCondition &AArgument);
   // The connection a worker thread reads the album list through (called on that thread; empty: the list is read
@@ -69,7 +76,11 @@ public:
   const std::vector<std::unique_ptr<TDBAlbumItem>> &ViewItemList() const { return FViewItemList; }
   const TSQLCondition &ActiveFilter() const { return FActiveFilter; }
   // The statement CreateAlbumListExNew runs (for the tests and the grouping query).
-  static TSQLCondition AlbumListSQL(const TSQLCondition &AArgument, const QString &AOrderBy, TDatabaseType AEngine);
+  // True when AClause (a filter, an order) names a table other than the albums': the list must reach the tracks.
+  static bool NamesOtherTables(const QString &AClause);
+  // AColumns: the selected columns, the album information cache's fact columns when empty.
+  static TSQLCondition AlbumListSQL(const TSQLCondition &AArgument, const QString &AOrderBy, TDatabaseType AEngine,
+                                    const QString &AColumns = QString());
 
   // ---- pictures out of the database
   // The stored JPEG of the album; empty when it has none or is gone.

@@ -104,9 +104,8 @@ struct TCellFacts
 };
 
 // One item from the fact columns of a row.
-template <class TFacts> std::unique_ptr<TKVXAlbumInformationItem> ItemFromFields(const TFacts &f)
+template <class TFacts> void FillFromFields(const TFacts &f, TKVXAlbumInformationItem *item)
 {
-  auto item = std::make_unique<TKVXAlbumInformationItem>();
   item->AlbumID = int(f.Int(0));
   item->OriginalPicturePath = f.Text(1);
   item->AlbumArtist = DisplayedAlbumArtist(f.Text(2));
@@ -129,6 +128,12 @@ template <class TFacts> std::unique_ptr<TKVXAlbumInformationItem> ItemFromFields
       f.IsNull(17) ? QString() : QLocale().toString(QDate(1899, 12, 30).addDays(f.Int(17)), QLocale::ShortFormat);
   item->LendOutTo = f.Text(18);
   item->AddedDate = f.DateTime(19);
+}
+
+template <class TFacts> std::unique_ptr<TKVXAlbumInformationItem> ItemFromFields(const TFacts &f)
+{
+  auto item = std::make_unique<TKVXAlbumInformationItem>();
+  FillFromFields(f, item.get());
   return item;
 }
 
@@ -148,6 +153,14 @@ std::unique_ptr<TKVXAlbumInformationItem> TAlbumInformationCache::ItemFromFacts(
   if (ARow.HoldsValues() || ARow.ColumnCount() < kFactColumns)
     return ItemFromFields(TRowFacts{ARow});
   return ItemFromFields(TCellFacts{ARow});
+}
+
+void TAlbumInformationCache::FillFromFacts(const TAdoRow &ARow, TKVXAlbumInformationItem &AItem)
+{
+  if (ARow.HoldsValues() || ARow.ColumnCount() < kFactColumns)
+    FillFromFields(TRowFacts{ARow}, &AItem);
+  else
+    FillFromFields(TCellFacts{ARow}, &AItem);
 }
 
 QString TAlbumInformationCache::FactColumns()

@@ -84,6 +84,8 @@ public:
   // item from the first kFactColumns columns of a row of it (the columns after them are the caller's).
   static QString FactColumns();
   static std::unique_ptr<TKVXAlbumInformationItem> ItemFromFacts(const TAdoRow &ARow);
+  // The same into an item of the caller's (every fact field written), for a reader of many rows that keeps none.
+  static void FillFromFacts(const TAdoRow &ARow, TKVXAlbumInformationItem &AItem);
   static constexpr int kFactColumns = 20;
   // On the file database, the indexes an album list is read from (made when the database lacks them): the fact
   // columns (an album's row holds its picture, so reading the facts from the rows reads every picture's pages), and

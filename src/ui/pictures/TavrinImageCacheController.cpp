@@ -207,6 +207,18 @@ bool TThumbnailLoader::KnownEmpty(int AAlbumID, int ABox) const
   return item && item->IsEmpty();
 }
 
+quint64 TThumbnailLoader::Generation()
+{
+  std::lock_guard lock(FLock);
+  return FGeneration;
+}
+
+void TThumbnailLoader::Adopt(int AAlbumID, int ABox, QImage AImage, quint64 AGeneration)
+{
+  if (AGeneration == Generation())
+    FCache.AddItem(TTavrinImageCacheItem{AAlbumID, ABox, std::move(AImage)});
+}
+
 void TThumbnailLoader::Reset()
 {
   {

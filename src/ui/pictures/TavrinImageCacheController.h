@@ -114,6 +114,11 @@ public:
   // True when the album is known to have no picture at that size.
   bool KnownEmpty(int AAlbumID, int ABox) const;
   TTavrinImageCacheController &Cache() { return FCache; }
+  // A thumbnail decoded elsewhere (by DecodeThumbnail, at ABox; null: the album has no picture), kept as one of
+  // the loader's own would be (main thread). AGeneration is Generation() from before its JPEG was read: after a
+  // Reset or Forget since then the thumbnail may show an old picture and is dropped.
+  void Adopt(int AAlbumID, int ABox, QImage AImage, quint64 AGeneration);
+  quint64 Generation();
   // Forgets every request not started and every thumbnail (another database, a new picture).
   void Reset();
   // Drops the thumbnails of the id; a decode on its way is dropped too (the next paint asks again).
