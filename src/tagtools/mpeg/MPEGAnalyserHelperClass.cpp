@@ -84,11 +84,16 @@ TMPEGStream::TMPEGStream(QIODevice &ADevice) : FDevice(ADevice), FSize(ADevice.s
 
 bool TMPEGStream::Fill(qint64 AAt)
 {
+  // One buffer for the stream's life: a fresh one per read made the walk spend its time in the allocator.
+  if (FBuffer.size() != kMpegStreamBuffer)
+    FBuffer.resize(kMpegStreamBuffer);
+  FBufferFill = 0;
+  FBufferStart = AAt;
   if (!FDevice.seek(AAt))
     return false;
-  FBuffer = FDevice.read(kMpegStreamBuffer);
-  FBufferStart = AAt;
-  return !FBuffer.isEmpty();
+  const qint64 got = FDevice.read(FBuffer.data(), kMpegStreamBuffer);
+  FBufferFill = got > 0 ? got : 0;
+  return FBufferFill > 0;
 }
 
 qint64 TMPEGStream::Read(void *AData, qint64 ACount)
@@ -96,10 +101,10 @@ qint64 TMPEGStream::Read(void *AData, qint64 ACount)
   auto *out = static_cast<char *>(AData);
   qint64 done = 0;
   while (done < ACount && FPos < FSize) {
-    if (FPos < FBufferStart || FPos >= FBufferStart + FBuffer.size())
+    if (FPos < FBufferStart || FPos >= FBufferStart + FBufferFill)
       if (!Fill(FPos))
         break;
-    const qint64 inBuffer = FBufferStart + FBuffer.size() - FPos;
+    const qint64 inBuffer = FBufferStart + FBufferFill - FPos;
     const qint64 n = std::min(ACount - done, inBuffer);
     std::memcpy(out + done, FBuffer.constData() + (FPos - FBufferStart), size_t(n));
     done += n;

@@ -39,6 +39,7 @@ private:
   qint64 FPos = 0;
   QByteArray FBuffer;
   qint64 FBufferStart = 0;
+  qint64 FBufferFill = 0;
 };
 
 enum TMPEGVersion : quint8 { verMPEG_25, verMPEG_Reserved, verMPEG_2, verMPEG_1 };

@@ -153,15 +153,18 @@ void TMPEGCheckerObject::ScanFrames(TMPEGStream &S)
   bool inError = false;
   int frames = 0;
   qint64 kbitSum = 0;
+  // One record for the whole walk: a fresh one per frame (its texts and table of contents) cost more than the
+  // decoding.
+  TMPEGFrame frame;
+  TMPEGFrame next;
   while (S.Position() < FMPEGEnd) {
     const qint64 p = S.Position();
-    TMPEGFrame frame;
+    frame.FIsVBRI = false;
     DecodeFrame(frame, S);
     // Back in step after an error only where a second header follows the first one: a stray 0xFFF inside a
     // damaged frame is no frame.
     if (frame.FIsValid && inError && p + qint64(frame.FFrameLength) + 4 <= FMPEGEnd) {
       const qint64 resume = S.Position();
-      TMPEGFrame next;
       S.Seek(p + qint64(frame.FFrameLength));
       DecodeFrame(next, S);
       frame.FIsValid = next.FIsValid;
