@@ -3,6 +3,7 @@
 // where mp3val flags them, and the report as xmllint and xsltproc read it.
 #include "common/AudioFixtures.h"
 #include "common/TestTranslation.h"
+#include "MPEGTestTools.h"
 #include "common/TestSupport.h"
 #include "tagtools/mpeg/MPEGAnalyserHelperClass.h"
 #include "tagtools/mpeg/MPEGCheckerObject.h"
@@ -59,18 +60,6 @@ QString &MpegFixtureDir()
 
 QString MpegFile(const QString &AName) { return MpegFixtureDir() + QLatin1Char('/') + AName + QStringLiteral(".mp3"); }
 
-// What mp3val finds wrong with a file; its remark that a file has no tags is no fault.
-QStringList MpegMp3valWarnings(const QString &AFile)
-{
-  QByteArray out;
-  RunProgram(QStringLiteral("mp3val"), {AFile}, &out);
-  QStringList warnings;
-  for (const QString &line : QString::fromLocal8Bit(out).split(QLatin1Char('\n')))
-    if ((line.startsWith(QLatin1String("WARNING")) || line.startsWith(QLatin1String("ERROR"))) &&
-        !line.contains(QLatin1String("No supported tags")))
-      warnings << line;
-  return warnings;
-}
 
 QJsonObject MpegProbeStream(const QString &AFile)
 {
@@ -243,7 +232,7 @@ TEST_F(MPEGAnalysis, DamagedCopiesAreFlaggedWhereMp3valFlagsThem)
     EXPECT_EQ(checker.IsComplete(), c.Complete);
     const bool flagged = checker.ErrorScore() > 0 || !checker.IsComplete();
     EXPECT_EQ(flagged, c.Flagged);
-    EXPECT_EQ(!MpegMp3valWarnings(file).isEmpty(), c.Mp3valFlags) << MpegMp3valWarnings(file).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(!Mp3valFaults(file).isEmpty(), c.Mp3valFlags) << Mp3valFaults(file).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ReadAll(file), c.Bytes) << "the check changed the file";
   }
 }

@@ -5,6 +5,7 @@
 #include "common/KillLoop.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
+#include "MPEGTestTools.h"
 #include "platform/fileio/FileEdit.h"
 #include "platform/fileio/FileReplacer.h"
 #include "tagtools/mpeg/MPEGCheckerObject.h"
@@ -49,17 +50,6 @@ double RepairProbeDuration(const QString &AFile)
   return QString::fromLatin1(out).trimmed().toDouble();
 }
 
-QStringList RepairMp3valWarnings(const QString &AFile)
-{
-  QByteArray out;
-  RunProgram(QStringLiteral("mp3val"), {AFile}, &out);
-  QStringList warnings;
-  for (const QString &line : QString::fromLocal8Bit(out).split(QLatin1Char('\n')))
-    if ((line.startsWith(QLatin1String("WARNING")) || line.startsWith(QLatin1String("ERROR"))) &&
-        !line.contains(QLatin1String("No supported tags")))
-      warnings << line;
-  return warnings;
-}
 
 qint64 RepairFirstFrameLength(const QByteArray &ABytes, qint64 AAt)
 {
@@ -196,13 +186,13 @@ TEST_F(MPEGRepair, RepairsLeaveFilesThatTheToolsAccept)
     const QString file = Place(QLatin1String(c.Name), c.Bytes);
     const QString before = RepairDecodedMd5(c.SameAudio == Case::Undamaged ? RepairSource(c.Source) : file);
     const qint64 caseTag = RepairID3v2Size(c.Bytes);
-    ASSERT_FALSE(RepairMp3valWarnings(file).isEmpty()) << "the damaged copy should be damaged";
+    ASSERT_FALSE(Mp3valFaults(file).isEmpty()) << "the damaged copy should be damaged";
     switch (c.Kind) {
     case VBRTag: EXPECT_EQ(TVBRFix::FixVBRTag(file, false), vfeOK); break;
     case BrokenXing: EXPECT_EQ(TVBRFix::FixBrokenXingHeader(file, false), vfeOK); break;
     case LeadingBytes: TMPEGCheckerObject().RemoveLeadingCrapData(file); break;
     }
-    EXPECT_EQ(RepairMp3valWarnings(file).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(Mp3valFaults(file).join(QLatin1Char('\n')).toStdString(), "");
     if (c.SameAudio != Case::Neither) {
       EXPECT_EQ(RepairDecodedMd5(file).toStdString(), before.toStdString());
     }
@@ -319,7 +309,7 @@ TEST_F(MPEGRepair, AKilledRepairLeavesTheOldFileOrTheNew)
   loop.Finally = [&](const QString &APath) {
     if (RepairDecodedMd5(APath) != md5)
       return QStringLiteral("decodes differently");
-    return RepairMp3valWarnings(APath).join(QLatin1Char('\n'));
+    return Mp3valFaults(APath).join(QLatin1Char('\n'));
   };
   const TKillLoopResult result = RunKillLoop(loop);
   EXPECT_EQ(result.Failures.join(QLatin1Char('\n')).toStdString(), "");

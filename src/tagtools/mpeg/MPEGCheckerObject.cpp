@@ -402,9 +402,9 @@ QString TMPEGCheckerObject::CheckMPEG(const QString &AFilename, TBitrateItem *AB
   return MPEGVerdictText(FMPEGErrorScore);
 }
 
-bool TMPEGCheckerObject::RemoveLeadingCrapData(const QString &AFilename)
+bool TMPEGCheckerObject::RemoveLeadingCrapData(const QString &AFilename, bool ACheckJobs)
 {
-  if (!MPEGRepairAllowed(AFilename))
+  if (ACheckJobs && !MPEGRepairAllowed(AFilename))
     return false;
   FMPEGErrorScore = 0;
   StartReport();

@@ -58,7 +58,7 @@ public:
   // Drops the bytes between the ID3v2 tag (or the file's start) and the first frame, through one safe rewrite
   // of the file: a kill or a full disc leaves the old file. False when a tag job holds the file (the user has
   // been told); raises on failure. Either way nothing is written then.
-  bool RemoveLeadingCrapData(const QString &AFilename);
+  bool RemoveLeadingCrapData(const QString &AFilename, bool ACheckJobs = true);
 
   // The last valid frame ends at the audio's end: neither cut nor followed by a stretch that holds no frame.
   bool IsComplete() const;

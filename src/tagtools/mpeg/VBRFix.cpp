@@ -104,19 +104,19 @@ QByteArray TVBRFix::BuildXingFrame(const quint8 *AHeader, quint32 AFrames, quint
   return frame;
 }
 
-TVBRFixError TVBRFix::FixVBRTag(const QString &AFilename, bool ACreateBackup)
+TVBRFixError TVBRFix::FixVBRTag(const QString &AFilename, bool ACreateBackup, bool ACheckJobs)
 {
-  return TVBRFix(AFilename, ACreateBackup).Run(false);
+  return TVBRFix(AFilename, ACreateBackup).Run(false, ACheckJobs);
 }
 
-TVBRFixError TVBRFix::FixBrokenXingHeader(const QString &AFilename, bool ACreateBackup)
+TVBRFixError TVBRFix::FixBrokenXingHeader(const QString &AFilename, bool ACreateBackup, bool ACheckJobs)
 {
-  return TVBRFix(AFilename, ACreateBackup).Run(true);
+  return TVBRFix(AFilename, ACreateBackup).Run(true, ACheckJobs);
 }
 
-TVBRFixError TVBRFix::Run(bool ABrokenHeader)
+TVBRFixError TVBRFix::Run(bool ABrokenHeader, bool ACheckJobs)
 {
-  if (!MPEGRepairAllowed(FFilename))
+  if (ACheckJobs && !MPEGRepairAllowed(FFilename))
     return vfeError;
   TMPEGCheckerObject checker;
   checker.SetKeepFramePositions(true);

@@ -21,9 +21,9 @@ public:
   static TVBRFix CreateWithFilename(const QString &AFilename, bool ACreateBackup) { return {AFilename, ACreateBackup}; }
 
   // vfeOK once the file has been rewritten; vfeError when a job holds the file (the user has been told). Other
-  // failures raise, with the file as it was.
-  static TVBRFixError FixVBRTag(const QString &AFilename, bool ACreateBackup);
-  static TVBRFixError FixBrokenXingHeader(const QString &AFilename, bool ACreateBackup);
+  // failures raise, with the file as it was. A worker passes ACheckJobs false once the window asked.
+  static TVBRFixError FixVBRTag(const QString &AFilename, bool ACreateBackup, bool ACheckJobs = true);
+  static TVBRFixError FixBrokenXingHeader(const QString &AFilename, bool ACreateBackup, bool ACheckJobs = true);
 
   // "(backup)" in front of the name, in the same folder.
   static QString BackupName(const QString &AFilename);
@@ -41,7 +41,7 @@ public:
   static std::array<quint8, 100> BuildToc(const std::vector<qint64> &AFramePositions, qint64 ABytes);
 
 private:
-  TVBRFixError Run(bool ABrokenHeader);
+  TVBRFixError Run(bool ABrokenHeader, bool ACheckJobs);
   QString FFilename;
   bool FCreateBackup = false;
 };
