@@ -80,7 +80,28 @@ QByteArray MpegReadId(TMPEGStream &S)
 
 // ---- stream ----
 
-TMPEGStream::TMPEGStream(QIODevice &ADevice) : FDevice(ADevice), FSize(ADevice.size()), FPos(ADevice.pos()) {}
+namespace {
+
+// The buffer of the last stream of this thread, for the next: checking a folder of files otherwise grew and
+// trimmed the heap once per file.
+QByteArray &MpegSpareBuffer()
+{
+  thread_local QByteArray spare;
+  return spare;
+}
+
+} // namespace
+
+TMPEGStream::TMPEGStream(QIODevice &ADevice) : FDevice(ADevice), FSize(ADevice.size()), FPos(ADevice.pos())
+{
+  FBuffer.swap(MpegSpareBuffer());
+}
+
+TMPEGStream::~TMPEGStream()
+{
+  if (MpegSpareBuffer().size() < FBuffer.size())
+    MpegSpareBuffer().swap(FBuffer);
+}
 
 bool TMPEGStream::Fill(qint64 AAt)
 {

@@ -24,6 +24,9 @@ class TMPEGStream
 {
 public:
   explicit TMPEGStream(QIODevice &ADevice);
+  ~TMPEGStream();
+  TMPEGStream(const TMPEGStream &) = delete;
+  TMPEGStream &operator=(const TMPEGStream &) = delete;
   qint64 Size() const { return FSize; }
   qint64 Position() const { return FPos; }
   void Seek(qint64 APos) { FPos = APos < 0 ? 0 : APos; }

@@ -23,15 +23,13 @@ namespace tavrin {
 
 namespace {
 
-QString CheckerAttr(const char *AName, qint64 AValue)
-{
-  return QStringLiteral("  <%1 value=\"%2\"/>").arg(QLatin1String(AName)).arg(AValue);
-}
-
+// Put together without QString::arg, which the report's hundred lines per file felt.
 QString CheckerAttr(const char *AName, const QString &AValue)
 {
-  return QStringLiteral("  <%1 value=\"%2\"/>").arg(QLatin1String(AName), AValue);
+  return QLatin1String("  <") + QLatin1String(AName) + QLatin1String(" value=\"") + AValue + QLatin1String("\"/>");
 }
+
+QString CheckerAttr(const char *AName, qint64 AValue) { return CheckerAttr(AName, QString::number(AValue)); }
 
 QString CheckerYesNo(bool A) { return A ? QStringLiteral("yes") : QStringLiteral("no"); }
 
@@ -303,10 +301,9 @@ void TMPEGCheckerObject::BuildDistribution(TBitrateItem *AItem)
   FReportLog << QStringLiteral("<BitrateDistribution CalculatedBitrate=\"%1\">").arg(FCalculatedBitrate)
              << QStringLiteral("  <Items>");
   for (const TNumberItem &n : FNumberList) {
-    FReportLog << QStringLiteral("    <Item>") << QStringLiteral("      <Bitrate value=\"%1\"/>").arg(n.Number)
-               << QStringLiteral("      <Count value=\"%1\"/>").arg(n.Count)
-               << QStringLiteral("      <Percent value=\"%1\"/>").arg(n.PercentOf(frames))
-               << QStringLiteral("    </Item>");
+    FReportLog << QStringLiteral("    <Item>") << QLatin1String("    ") + CheckerAttr("Bitrate", n.Number)
+               << QLatin1String("    ") + CheckerAttr("Count", n.Count)
+               << QLatin1String("    ") + CheckerAttr("Percent", n.PercentOf(frames)) << QStringLiteral("    </Item>");
     if (AItem)
       AItem->NumberList().push_back(n);
   }
