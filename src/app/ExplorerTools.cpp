@@ -20,12 +20,13 @@
 #include "tagtools/rename/ui/RenameWizardCommand.h"
 #include "tagtools/rename/ui/RenameWizardForm.h"
 #include "tracklists/selection/SelectionManager.h"
+#include "shell/commands/ToolWindows.h"
 
 #include <QApplication>
 
 namespace tavrin {
 
-bool TExplorerTools::HasTool(TExplorerTool ATool) const { return ATool != TExplorerTool::AnalyzeFiles; }
+bool TExplorerTools::HasTool(TExplorerTool) const { return true; }
 
 bool TExplorerTools::OpenTool(TExplorerTool ATool, const TToolFileList &AFiles)
 {
@@ -45,7 +46,13 @@ bool TExplorerTools::OpenTool(TExplorerTool ATool, const TToolFileList &AFiles)
       files.push_back({AFiles.GetFilename(i), AFiles.GetDatabaseID(i), std::nullopt});
     return OpenRenameWizard(std::move(files));
   }
-  case TExplorerTool::AnalyzeFiles: break;
+  case TExplorerTool::AnalyzeFiles: {
+    TToolWindowRequest request;
+    for (int i = 0; i < AFiles.Count(); ++i)
+      request.Files << AFiles.GetFilename(i);
+    request.Owner = owner;
+    return OpenToolWindow(QStringLiteral("MPEGAnalyzer"), request, QStringLiteral("MP3 Analyzer"));
+  }
   }
   return false;
 }

@@ -94,6 +94,7 @@
 #include "tagtools/fn2t/FN2TSelectTemplateForm.h"
 #include "tagtools/actions/ui/ActionScriptCommands.h"
 #include "tagtools/files/FileTransferCommands.h"
+#include "tagtools/mpeg/MPEGAnalyzeForm.h"
 #include "tagtools/fn2t/FN2TStartupEngine.h"
 #include "tagtools/rename/RenameJournal.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
@@ -347,6 +348,8 @@ public:
     // "Folder (Copy)...", "User Folder (Copy)" and "Folder (Move)...": the selected tracks copied or moved.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallFileTransferCommands(*actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
+    // "Analyze audio files...": the MPEG and FLAC analyser on the selection.
+    InstallMPEGAnalyzerCommand();
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

@@ -204,24 +204,27 @@ QByteArray TQWJAudioFileMPEGFile::FindVendor(QIODevice &AStream) const
   return {};
 }
 
-int TQWJAudioFileMPEGFile::EncoderNumber() const
+int TQWJAudioFileMPEGFile::EncoderNumber() const { return EncoderNumberOf(FFrame, FVBR, FVendorID); }
+
+int TQWJAudioFileMPEGFile::EncoderNumberOf(const TMPEGFrameData &AFrame, const TMPEGVBRData &AVBR,
+                                           const QByteArray &AVendorID)
 {
-  if (!FFrame.Found)
+  if (!AFrame.Found)
     return encUnknown;
-  if (FVBR.Found) {
-    const QByteArray &v = FVBR.VendorID;
+  if (AVBR.Found) {
+    const QByteArray &v = AVBR.VendorID;
     int n = encUnknown;
     if (v.startsWith("GOGO") || v.startsWith("MPGE"))
       n = encGoGo;
     else if (v.startsWith("LAME"))
       n = encLAME;
-    if (FVBR.ID == "Xing" && !v.startsWith("LAME") && !v.startsWith("GOGO") && !v.startsWith("MPGE"))
+    if (AVBR.ID == "Xing" && !v.startsWith("LAME") && !v.startsWith("GOGO") && !v.startsWith("MPGE"))
       n = encXing;
-    if (FVBR.ID == "VBRI")
+    if (AVBR.ID == "VBRI")
       n = encFhG;
     return n;
   }
-  const TMPEGFrameData &f = FFrame;
+  const TMPEGFrameData &f = AFrame;
   int n = encFhG;
   if (f.OriginalBit && f.ProtectionBit)
     n = encLAME;
@@ -233,11 +236,20 @@ int TQWJAudioFileMPEGFile::EncoderNumber() const
     n = encXing;
   if (f.ModeID == 2 && f.ProtectionBit)
     n = encShine;
-  if (FVendorID.startsWith("LAME"))
+  if (AVendorID.startsWith("LAME"))
     n = encLAME;
-  if (FVendorID.startsWith("GOGO"))
+  if (AVendorID.startsWith("GOGO"))
     n = encGoGo;
   return n;
+}
+
+QString TQWJAudioFileMPEGFile::EncoderText(int ACode, const QByteArray &AVendor)
+{
+  QString name = QLatin1String(EncoderNames[std::clamp(ACode, 0, int(encShine))]);
+  if (ACode == encLAME && AVendor.size() >= 8 && std::isdigit(quint8(AVendor[4])) && AVendor[5] == '.' &&
+      std::isdigit(quint8(AVendor[6])) && std::isdigit(quint8(AVendor[7])))
+    name += QLatin1Char(' ') + QString::fromLatin1(AVendor.mid(4, 4));
+  return name;
 }
 
 void TQWJAudioFileMPEGFile::LoadFromStream(QIODevice &AStream, const QString &AFilename, qint64 AOffset)
@@ -287,14 +299,7 @@ void TQWJAudioFileMPEGFile::LoadFromStream(QIODevice &AStream, const QString &AF
     return;
   FVersion = QStringLiteral("%1 (%2)").arg(QLatin1String(VersionTexts[FFrame.VersionID & 3]),
                                            QLatin1String(LayerTexts[FFrame.LayerID & 3]));
-  const int encoder = EncoderNumber();
-  FProfileName = QLatin1String(EncoderNames[encoder]);
-  QByteArray vendor = FVBR.VendorID;
-  if (!FVendorID.isEmpty())
-    vendor = FVendorID;
-  if (encoder == encLAME && vendor.size() >= 8 && std::isdigit(quint8(vendor[4])) && vendor[5] == '.' &&
-      std::isdigit(quint8(vendor[6])) && std::isdigit(quint8(vendor[7])))
-    FProfileName += QLatin1Char(' ') + QString::fromLatin1(vendor.mid(4, 4));
+  FProfileName = EncoderText(EncoderNumber(), FVendorID.isEmpty() ? FVBR.VendorID : FVendorID);
 
   const quint32 rate = FrameSampleRate(FFrame);
   const int coefficient = Coefficient(FFrame);

@@ -63,6 +63,10 @@ public:
   static quint32 FrameSampleRate(const TMPEGFrameData &AFrame);
   static quint16 FrameLength(const TMPEGFrameData &AFrame);
   int EncoderNumber() const;
+  // The encoder guess (0 Unknown, 1 Xing, 2 FhG, 3 LAME, 4 Blade, 5 GoGo, 6 Shine) from a first frame, its VBR
+  // header and the vendor string found at the file's end; its name, with LAME's version from the vendor string.
+  static int EncoderNumberOf(const TMPEGFrameData &AFrame, const TMPEGVBRData &AVBR, const QByteArray &AVendorID);
+  static QString EncoderText(int ACode, const QByteArray &AVendor);
 
 private:
   TMPEGFrameData FindFrame(const QByteArray &AWindow);

@@ -1,0 +1,131 @@
+#pragma once
+
+// The "MP3 Analyzer" window: lists MPEG and FLAC files, checks them in a worker, shows per file its verdict, an
+// overview, the report page and the bitrate chart, and repairs the VBR header and leading bytes of the rows that
+// need it (the worker rewrites and checks them again). The window waits on nothing.
+
+#include "tagtools/mpeg/MP3AnalyzeThread.h"
+
+#include <QAbstractListModel>
+#include <QDialog>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QListView;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTextBrowser;
+
+namespace tavrin {
+
+class TActionDataModule;
+
+class TMPEGAnalyzeModel : public QAbstractListModel
+{
+  Q_OBJECT
+public:
+  using QAbstractListModel::QAbstractListModel;
+  int rowCount(const QModelIndex &AParent = {}) const override { return AParent.isValid() ? 0 : int(FRows.size()); }
+  QVariant data(const QModelIndex &AIndex, int ARole) const override;
+
+  void AddRow(const QString &AFilename);
+  void SetResult(const TMPEGAnalyzeResult &AResult);
+  const TMPEGAnalyzeResult &Row(int ARow) const { return FRows[size_t(ARow)]; }
+  int Count() const { return int(FRows.size()); }
+
+private:
+  std::vector<TMPEGAnalyzeResult> FRows;
+};
+
+// The frames per bitrate of one file as bars.
+class TMPEGBitrateChart : public QWidget
+{
+  Q_OBJECT
+public:
+  using QWidget::QWidget;
+  void SetBars(const TBitrateItem &AItem, const QString &ATitle);
+  QSize sizeHint() const override { return {360, 220}; }
+
+protected:
+  void paintEvent(QPaintEvent *) override;
+
+private:
+  std::vector<TNumberItem> FBars;
+  QString FTitle;
+};
+
+class TMPEGAnalyzeForm : public QDialog
+{
+  Q_OBJECT
+public:
+  explicit TMPEGAnalyzeForm(QWidget *AParent = nullptr);
+  ~TMPEGAnalyzeForm() override;
+
+  // Takes an existing MPEG (".mp3", ".mp2") or FLAC (".flac", ".fla") file as a row not yet scanned.
+  bool AddFileCallback(const QString &AFilename, int AID = -1);
+  int FileCount() const { return FModel->Count(); }
+  // Checks every row in the worker; the rows fill as it goes.
+  void ScanFiles();
+  bool Scanning() const { return FThread != nullptr; }
+  bool ScanAborted() const { return FScanAborted; }
+  TMPEGAnalyzeModel &Model() const { return *FModel; }
+
+  // Every repair the rows need (the selected ones, or all), with backups whatever the setting says.
+  void FixErrors();
+  void RemoveLeadingBytes();
+  void CorrectVBRHeader();
+  void StopScan();
+
+Q_SIGNALS:
+  // The worker has ended (all rows done or cancelled).
+  void ScanFinished();
+
+private:
+  void StartJobs(std::vector<TMPEGAnalyzeJob> AJobs);
+  void OnAnalysed(const std::shared_ptr<TMPEGAnalyzeResult> &AResult);
+  void OnProgress(int AIndex, int ACount, const QString &AFilename);
+  void OnThreadDone();
+  void UpdateDetails();
+  QList<int> SelectedOrAllRows() const;
+  std::vector<TMPEGAnalyzeJob> RepairJobs(const QList<int> &ARows, bool AVBR, bool ALeading, bool ABackup) const;
+  void SaveReport();
+
+  TMPEGAnalyzeModel *FModel = nullptr;
+  QListView *FList = nullptr;
+  QTabWidget *FPages = nullptr;
+  QStackedWidget *FDetailStack = nullptr;
+  QLabel *FFilenameValue = nullptr;
+  QLabel *FQualityValue = nullptr;
+  QLabel *FSyncsValue = nullptr;
+  QLabel *FXingValue = nullptr;
+  QLabel *FFLACSummary = nullptr;
+  QLabel *FFLACError = nullptr;
+  QLabel *FFLACState = nullptr;
+  QLabel *FFLACID3v2 = nullptr;
+  QTextBrowser *FBrowser = nullptr;
+  TMPEGBitrateChart *FChart = nullptr;
+  QPushButton *FFixErrors = nullptr;
+  QPushButton *FRemoveStartBytes = nullptr;
+  QPushButton *FVBRFix = nullptr;
+  QPushButton *FSave = nullptr;
+  QPushButton *FCancel = nullptr;
+  QCheckBox *FBackup = nullptr;
+  QProgressBar *FProgress = nullptr;
+  QLabel *FStatus = nullptr;
+  QPointer<TMP3AnalyzeThread> FThread;
+  QString FPageFolder;
+  QStringList FRepairErrors;
+  bool FScanAborted = false;
+  bool FRepairRun = false;
+};
+
+// Registers the window as the "MPEGAnalyzer" tool window the analyser commands open.
+void InstallMPEGAnalyzerCommand();
+
+} // namespace tavrin

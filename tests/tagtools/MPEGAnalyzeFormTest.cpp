@@ -1,0 +1,165 @@
+// The analyser window over good and damaged MP3 and FLAC files (flac -t and mp3val the oracles), driven through
+// its buttons: the scan in the worker, cancelling it, and "Fix Errors" with backups.
+#include "common/TestSupport.h"
+#include "common/TestTranslation.h"
+#include "MPEGTestTools.h"
+#include "platform/fileio/FileEdit.h"
+#include "tagtools/mpeg/MPEGAnalyzeForm.h"
+#include "tagtools/mpeg/VBRFix.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFileInfo>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+
+bool AnalyzeFormFlacTests(const QString &AFile)
+{
+  return RunProgram(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-t"), AFile}) == 0;
+}
+
+class MPEGAnalyzeFormTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    for (const char *tool : {"lame", "flac", "sox", "mp3val"})
+      if (!HaveProgram(QString::fromLatin1(tool)))
+        GTEST_SKIP() << tool << " missing";
+    TestTranslation();
+    FDir = MakeTempDir(QStringLiteral("mpegform"));
+    SetFileEditUndoFolder(MakeTempDir(QStringLiteral("mpegformundo")));
+    const QString wav = FDir + QStringLiteral("/source.wav");
+    ASSERT_EQ(RunProgram(QStringLiteral("sox"), {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"),
+                                                 QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"), wav,
+                                                 QStringLiteral("synth"), QStringLiteral("2"), QStringLiteral("sine"),
+                                                 QStringLiteral("300-5000"), QStringLiteral("pinknoise"),
+                                                 QStringLiteral("vol"), QStringLiteral("0.5")}),
+              0);
+    const QString vbr = FDir + QStringLiteral("/vbr.src");
+    ASSERT_EQ(RunProgram(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-V"), QStringLiteral("4"), wav, vbr}), 0);
+    const QByteArray bytes = ReadAll(vbr);
+    QFile::remove(vbr);
+    const qint64 first = TQWJAudioFileMPEGFile::FrameLength(
+        TQWJAudioFileMPEGFile::DecodeHeader(reinterpret_cast<const quint8 *>(bytes.constData())));
+    WriteAll(FDir + QStringLiteral("/good.mp3"), bytes);
+    WriteAll(FDir + QStringLiteral("/garbage.mp3"), QByteArray("\x10\x20\x30\x40").repeated(75) + bytes);
+    WriteAll(FDir + QStringLiteral("/noxing.mp3"), bytes.mid(first));
+    ASSERT_EQ(RunProgram(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"),
+                                                  FDir + QStringLiteral("/good.flac"), wav}),
+              0);
+    QByteArray flac = ReadAll(FDir + QStringLiteral("/good.flac"));
+    for (qsizetype i = flac.size() / 2; i < flac.size() / 2 + 64; ++i)
+      flac[i] = char(flac[i] ^ 0x5A);
+    WriteAll(FDir + QStringLiteral("/damaged.flac"), flac);
+    WriteAll(FDir + QStringLiteral("/notes.txt"), "not audio");
+    QFile::remove(wav);
+  }
+
+  void TearDown() override { SetFileEditUndoFolder(QString()); }
+
+  QString File(const char *AName) const { return FDir + QLatin1Char('/') + QLatin1String(AName); }
+
+  static bool WaitForScan(TMPEGAnalyzeForm &AForm)
+  {
+    return QTest::qWaitFor([&] { return !AForm.Scanning(); }, 60000);
+  }
+
+  QString FDir;
+};
+
+} // namespace
+
+TEST_F(MPEGAnalyzeFormTest, ScansRepairsWithBackupsAndCancels)
+{
+  TMPEGAnalyzeForm form;
+  QAbstractItemModelTester tester(&form.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  const char *names[] = {"good.mp3", "garbage.mp3", "noxing.mp3", "good.flac", "damaged.flac"};
+  for (const char *name : names)
+    EXPECT_TRUE(form.AddFileCallback(File(name)));
+  EXPECT_FALSE(form.AddFileCallback(File("notes.txt")));
+  EXPECT_FALSE(form.AddFileCallback(File("missing.mp3")));
+  ASSERT_EQ(form.FileCount(), 5);
+
+  // The verdicts beside the tools': mp3val and flac -t say which files are sound.
+  form.ScanFiles();
+  ASSERT_TRUE(WaitForScan(form));
+  EXPECT_FALSE(form.ScanAborted());
+  for (int i = 0; i < form.FileCount(); ++i) {
+    const QString file = File(names[i]);
+    SCOPED_TRACE(file.toStdString());
+    const bool sound = file.endsWith(QLatin1String(".flac")) ? AnalyzeFormFlacTests(file) : Mp3valFaults(file).isEmpty();
+    const TMPEGAnalyzeResult &row = form.Model().Row(i);
+    EXPECT_EQ(row.Node.Quality == qrGood, sound);
+    EXPECT_NE(row.Node.Quality, qrNotScanned);
+    EXPECT_TRUE(QFileInfo(row.ReportPage).isFile());
+  }
+  EXPECT_TRUE(form.Model().Row(1).Node.IllegalStartData);
+  EXPECT_TRUE(form.Model().Row(2).Node.IsVBRButNotDetected);
+  EXPECT_TRUE(form.Model().Row(4).Node.HasFLACError);
+  EXPECT_FALSE(form.Model().Row(4).Node.FLACError.isEmpty());
+
+  // Fix Errors, nothing selected: every MPEG row that needs it, each with a backup of the file as it was.
+  const QByteArray garbageBefore = ReadAll(File("garbage.mp3"));
+  const QByteArray noxingBefore = ReadAll(File("noxing.mp3"));
+  auto *fix = form.findChild<QPushButton *>(QStringLiteral("FixErrorsAction"));
+  ASSERT_TRUE(fix);
+  ASSERT_TRUE(fix->isEnabled());
+  fix->click();
+  ASSERT_TRUE(WaitForScan(form));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(form.Model().Row(i).Node.Quality, qrGood);
+    EXPECT_TRUE(Mp3valFaults(File(names[i])).isEmpty());
+  }
+  EXPECT_EQ(ReadAll(TVBRFix::BackupName(File("garbage.mp3"))), garbageBefore);
+  EXPECT_EQ(ReadAll(TVBRFix::BackupName(File("noxing.mp3"))), noxingBefore);
+  EXPECT_FALSE(QFileInfo::exists(TVBRFix::BackupName(File("good.mp3"))));
+  EXPECT_FALSE(QFileInfo::exists(TVBRFix::BackupName(File("damaged.flac"))));
+  EXPECT_EQ(form.Model().Row(4).Node.Quality, qrBad) << "a FLAC file is not repaired";
+
+  // Cancel at once: the worker stops after the file it is on.
+  TMPEGAnalyzeForm second;
+  for (int k = 0; k < 40; ++k)
+    second.AddFileCallback(File("good.mp3"));
+  second.ScanFiles();
+  second.findChild<QPushButton *>(QStringLiteral("StopScanThreadAction"))->click();
+  ASSERT_TRUE(WaitForScan(second));
+  EXPECT_TRUE(second.ScanAborted());
+  int scanned = 0;
+  for (int i = 0; i < second.FileCount(); ++i)
+    scanned += second.Model().Row(i).Node.Quality != qrNotScanned;
+  EXPECT_LT(scanned, second.FileCount());
+}
+
+TEST_F(MPEGAnalyzeFormTest, ClosingRemovesThePagesItMade)
+{
+  QStringList pages;
+  {
+    TMPEGAnalyzeForm form;
+    form.AddFileCallback(File("good.mp3"));
+    form.AddFileCallback(File("good.flac"));
+    form.ScanFiles();
+    ASSERT_TRUE(WaitForScan(form));
+    for (int i = 0; i < form.FileCount(); ++i) {
+      pages << form.Model().Row(i).ReportPage;
+      EXPECT_TRUE(QFileInfo(pages.last()).fileName().startsWith(QStringLiteral("mp3a_")));
+      EXPECT_TRUE(QFileInfo::exists(pages.last()));
+    }
+    // Selecting the row shows its page in the browser.
+    auto *list = form.findChild<QListView *>(QStringLiteral("VST"));
+    list->setCurrentIndex(form.Model().index(0));
+  }
+  for (const QString &page : pages)
+    EXPECT_FALSE(QFileInfo::exists(page)) << page.toStdString();
+}
