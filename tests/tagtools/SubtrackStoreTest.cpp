@@ -94,7 +94,6 @@ protected:
     in.Subtracks = {StoreSubtrack(FOld1, "First", "Ann", 60, 204), StoreSubtrack(0, "New", "Bea", 90, 153),
                     StoreSubtrack(-1, "No row", "Cy", 30, 0)};
     in.Subtracks[1].MultipleArtists = u"|Bea|feat.|Dee|"_s;
-    in.DeletedIDs = {FOld2};
     in.AverageRating = 178;
     return in;
   }
@@ -122,7 +121,8 @@ TEST_P(TSubtrackStoreTest, TheCacheIsWrittenFirstAndThenEveryRow)
   EXPECT_EQ(out.CacheFile, cache);
   EXPECT_TRUE(QFile::exists(cache));
 
-  // The kept row rewritten in place, the new one added after it, the removed one gone, none for "No row".
+  // The kept row rewritten in place, the new one added after it, the one the rows no longer name gone, none for
+  // "No row".
   EXPECT_EQ(Titles(), (QStringList{u"First"_s, u"New"_s}));
   EXPECT_EQ(Sub(1, "detail_id").toInt(), FOld1);
   EXPECT_EQ(Sub(1, "total_tracks").toInt(), 3);

@@ -90,10 +90,18 @@ TSubtrackStoreOutcome SaveSubtracks(const TSubtrackSaveInput &AInput, TAdoConnec
     outcome.ParentID = StoreParentID(ACon, AInput.Filename);
     {
       TAdoTransaction transaction(ACon);
-      for (const int id : AInput.DeletedIDs)
-        if (id > 0)
-          ACon.Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ? AND parent_detail_id IS NOT NULL"),
-                       {id});
+      // Rows no subtrack names any more: removed in the grid, or replaced when a sheet was imported.
+      if (outcome.ParentID != -1) {
+        QVariantList kept{outcome.ParentID};
+        for (const TSubtrack &s : AInput.Subtracks)
+          if (s.DetailID > 0)
+            kept << s.DetailID;
+        ACon.Execute(QStringLiteral("DELETE FROM tblDetail WHERE parent_detail_id = ?%1")
+                         .arg(kept.size() > 1 ? QStringLiteral(" AND detail_id NOT IN (%1)")
+                                                    .arg(QStringList(kept.size() - 1, QStringLiteral("?")).join(u','))
+                                              : QString()),
+                     kept);
+      }
       const int count = int(AInput.Subtracks.size());
       for (int i = 0; i < count; ++i) {
         TSubtrack s = AInput.Subtracks[size_t(i)];

@@ -6,7 +6,7 @@
 // Removing a file's subtracks writes the cache without them, deletes the rows and writes the cache into the file.
 // Both run on a connection of their own, so a worker thread can do them while the window waits for its end.
 //
-//   TSubtrackSaveInput in{file, rows, grid.DeletedList(), rating};
+//   TSubtrackSaveInput in{file, rows, rating};
 //   const TSubtrackStoreOutcome out = SaveSubtracks(in, ownConnection, Glo()->GetUniqueID32Filename());
 
 #include "core/global/Z9DataTypes.h"
@@ -29,10 +29,8 @@ struct TSubtrackSaveInput
 {
   QString Filename;
   // The grid's rows in order. DetailID: a positive id rewrites that row, 0 adds one, -1 leaves the subtrack
-  // without a row.
+  // without a row. The file's subtrack rows that none of them names go.
   std::vector<TSubtrack> Subtracks;
-  // Rows the user removed from the grid.
-  std::vector<int> DeletedIDs;
   // The file's own rating (the rows' average).
   int AverageRating = 0;
   bool SaveTaggingTime = false;
@@ -54,9 +52,10 @@ struct TSubtrackStoreOutcome
 // The subtrack XML of the rows as the file's tag carries it.
 QString SubtrackXMLOf(const std::vector<TSubtrack> &ASubtracks);
 
-// Writes ACacheFile (the file's tags with the new subtrack XML and rating), then the rows: removed ones deleted,
-// each subtrack numbered by its place and rewritten, added or passed over by its DetailID, the file flagged as
-// having subtracks, the artist and genre tables brought up to date.
+// Writes ACacheFile (the file's tags with the new subtrack XML and rating), then the rows: those no subtrack names
+// any more (removed in the grid, or replaced by an import) deleted, each subtrack numbered by its place and
+// rewritten, added or passed over by its DetailID, the file flagged as having subtracks, the artist and genre
+// tables brought up to date.
 TSubtrackStoreOutcome SaveSubtracks(const TSubtrackSaveInput &AInput, TAdoConnection &ACon, const QString &ACacheFile);
 
 struct TSubtrackRemoveInput
