@@ -1,10 +1,11 @@
 // Storing the subtrack editor's rows on SQLite and MariaDB: the tag cache first, then every row in one
 // transaction (a cache that cannot be written changes no row; a row that cannot be written rolls them all back
-// and takes the cache away), the file's tag read back by mutagen; removal on a worker with its own connection;
-// the subtracks read back from the rows.
+// and takes the cache away), the file's tag read back by mutagen; removal on a worker with its own connection,
+// also of the rows of a save still waiting for the tag writer; the subtracks read back from the rows.
 #include "tagtools/subtracks/SubtrackStore.h"
 
 #include "common/TestSupport.h"
+#include "tagtools/SubtrackTestSupport.h"
 #include "database/CollectionTestDatabase.h"
 #include "foundation/Paths.h"
 #include "foundation/WorkerThread.h"
@@ -20,22 +21,6 @@ namespace tavrin {
 namespace {
 
 using namespace tavrin::test;
-
-// The text of the file's "#Tavrin2 MixTag" user text frame as mutagen reads it; "<none>" without one.
-QString MutagenMixTag(const QString &AFile)
-{
-  QByteArray out;
-  const int rc = RunProgram(SystemPython(),
-                            {u"-c"_s,
-                             u"import sys, mutagen.id3 as m\n"
-                             "try:\n  t = m.ID3(sys.argv[1])\nexcept m.ID3NoHeaderError:\n  t = None\n"
-                             "f = t.getall('TXXX:#Tavrin2 MixTag') if t else []\n"
-                             "sys.stdout.buffer.write((str(f[0].text[0]) if f else '<none>').encode('utf-8'))"_s,
-                             AFile},
-                            &out);
-  EXPECT_EQ(rc, 0) << out.toStdString();
-  return QString::fromUtf8(out);
-}
 
 TSubtrack StoreSubtrack(int AID, const char *ATitle, const char *AArtist, int ALength, int ARating)
 {
@@ -77,15 +62,7 @@ protected:
         {FParent, ANumber});
     return rows->Eof() ? QVariant(u"<no row>"_s) : rows->Field(0);
   }
-  QStringList Titles()
-  {
-    QStringList out;
-    for (auto rows = FCon->Query(u"SELECT title FROM tblDetail WHERE parent_detail_id = ? ORDER BY current_track"_s,
-                                 {FParent});
-         !rows->Eof(); rows->MoveNext())
-      out << rows->Field(0).toString();
-    return out;
-  }
+  QStringList Titles() { return SubtrackRowTitles(*FCon, FParent); }
   int Mixmaster() { return FCon->Scalar(u"SELECT mixmaster FROM tblDetail WHERE detail_id = ?"_s, {FParent}).toInt(); }
   TSubtrackSaveInput Input()
   {
@@ -205,6 +182,13 @@ TEST_P(TSubtrackStoreTest, RemovalOnAWorkerTakesTheRowsAndTheTagAway)
   EXPECT_FALSE(out.Done);
   EXPECT_TRUE(out.Error.isEmpty()) << out.Error.toStdString();
   EXPECT_EQ(Titles(), QStringList{u"Stray"_s});
+
+  // A save that still waits for the tag writer: its rows go although the file has no subtracks yet.
+  FCon->Execute(u"UPDATE tblDetail SET mixmaster = 1 WHERE detail_id = ?"_s, {FParent});
+  out = RemoveSubtracks({FFile, false, false, false, false, true}, *FCon, FDir.filePath(u"pending.ID32"_s));
+  EXPECT_TRUE(out.Done) << out.Error.toStdString();
+  EXPECT_EQ(Titles(), QStringList());
+  EXPECT_EQ(Mixmaster(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, TSubtrackStoreTest, ::testing::Values(TTestEngine::Sqlite), EngineName);

@@ -138,22 +138,26 @@ TSubtrackStoreOutcome RemoveSubtracks(const TSubtrackRemoveInput &AInput, TAdoCo
                                       const QString &ACacheFile)
 {
   TSubtrackStoreOutcome outcome;
+  bool tagged = false;
   try {
     TQWJAudioFile file;
     if (!file.LoadFromFile(AInput.Filename)) {
       outcome.Error = QStringLiteral("The tags of \"%1\" could not be read.").arg(AInput.Filename);
       return outcome;
     }
-    if (file.Subtracks().isEmpty())
-      return outcome;
+    tagged = !file.Subtracks().isEmpty();
   } catch (const std::exception &e) {
     outcome.Error = StoreExceptionText(e);
     return outcome;
   }
-  outcome.Error = WriteSubtrackCache(AInput.Filename, QString(), 0, false, AInput.SaveTaggingTime,
-                                     AInput.CompatibleMode, ACacheFile);
-  if (!outcome.Error.isEmpty())
+  if (!tagged && !AInput.PendingSave)
     return outcome;
+  if (tagged) {
+    outcome.Error = WriteSubtrackCache(AInput.Filename, QString(), 0, false, AInput.SaveTaggingTime,
+                                       AInput.CompatibleMode, ACacheFile);
+    if (!outcome.Error.isEmpty())
+      return outcome;
+  }
   try {
     outcome.ParentID = StoreParentID(ACon, AInput.Filename);
     if (outcome.ParentID != -1) {
@@ -167,9 +171,9 @@ TSubtrackStoreOutcome RemoveSubtracks(const TSubtrackRemoveInput &AInput, TAdoCo
     outcome.Error = StoreExceptionText(e);
     return outcome;
   }
-  // A tag left with no frame at all leaves no cache: the file's tag is then written empty of them.
-  outcome.Error = ApplySubtrackCache(AInput.Filename, ACacheFile, ACon.Params(), AInput.UseAPE2AndID3v2,
-                                     AInput.IgnoreReadOnly);
+  if (tagged)
+    outcome.Error = ApplySubtrackCache(AInput.Filename, ACacheFile, ACon.Params(), AInput.UseAPE2AndID3v2,
+                                       AInput.IgnoreReadOnly);
   outcome.Done = outcome.Error.isEmpty();
   return outcome;
 }

@@ -65,11 +65,13 @@ struct TSubtrackRemoveInput
   bool CompatibleMode = false;
   bool UseAPE2AndID3v2 = false;
   bool IgnoreReadOnly = false;
+  // A save of the file still waits for the tag writer: its rows are there although the file has no subtracks yet.
+  bool PendingSave = false;
 };
 
-// Nothing when the file carries no subtrack XML (Done false, no error). Otherwise writes ACacheFile without the
-// subtracks, deletes the file's subtrack rows and clears its flag in one transaction, and writes the cache into
-// the file (the file's own row is left as it is).
+// Nothing when the file carries no subtrack XML and no save waits (Done false, no error). Otherwise writes
+// ACacheFile without the subtracks (when the file has some), deletes the file's subtrack rows and clears its flag
+// in one transaction, and writes the cache into the file (the file's own row is left as it is).
 TSubtrackStoreOutcome RemoveSubtracks(const TSubtrackRemoveInput &AInput, TAdoConnection &ACon,
                                       const QString &ACacheFile);
 

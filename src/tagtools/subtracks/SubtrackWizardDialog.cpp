@@ -89,7 +89,7 @@ TSubtrackWizardLoad LoadSubtracksForEditing(const QString &AFilename, const QStr
   try {
     TQWJAudioFile file;
     if (!file.LoadFromFile(AFilename)) {
-      load.Error = SubtrackText(10, "The tags of \"%1\" could not be read.").arg(AFilename);
+      load.Unreadable = true;
       return load;
     }
     if (const TQWJAbstractFile *audio = file.ActiveFileClass())
@@ -123,7 +123,11 @@ TSubtrackWizardLoad LoadSubtracksForEditing(const QString &AFilename, const QStr
             load.IDs[size_t(track - 1)] = rows->Field(1).toInt();
         }
     }
+  } catch (const Exception &e) {
+    load.Unreadable = true;
+    load.Error = e.Message();
   } catch (const std::exception &e) {
+    load.Unreadable = true;
     load.Error = QString::fromUtf8(e.what());
   }
   return load;
@@ -491,6 +495,7 @@ TSubtrackWizardDialog::~TSubtrackWizardDialog()
 }
 
 bool TSubtrackWizardDialog::InitializeForm(const QString &AFilename, bool AEmbeddedMode,
+                                           const TAdoConnectParams &AParams,
                                            std::function<void(const QString &)> AReady)
 {
   // The save writes a tag cache and later the file itself: a folder that cannot be written ends here.
@@ -505,17 +510,20 @@ bool TSubtrackWizardDialog::InitializeForm(const QString &AFilename, bool AEmbed
   TJobList &jobs = TJobList::GetInstance();
   if (const int job = jobs.IsInList(jtPendingSubtrack, AFilename); job != -1)
     edited = jobs.GetItem(job).CacheFilename();
-  std::optional<TAdoConnectParams> params;
-  if (!TTavrinSession::GetInstance()->OfflineMode())
-    params = TDatabaseConnection::ActiveConnectionParams();
+  FParams = AParams;
+  const std::optional<TAdoConnectParams> params = AParams;
   auto result = std::make_shared<TSubtrackWizardLoad>();
   FLoader = std::make_unique<TFunctionThread>(
       [AFilename, edited, params, result] { *result = LoadSubtracksForEditing(AFilename, edited, params); });
   connect(FLoader.get(), &QThread::finished, this, [this, result, AReady = std::move(AReady)] {
     FLoader->wait();
-    if (result->Error.isEmpty())
-      FEditPage->ShowLoaded(*result);
-    AReady(result->Error);
+    if (result->Unreadable) {
+      const QString why = SubtrackText(10, "The tags of \"%1\" could not be read.").arg(FFilename);
+      AReady(result->Error.isEmpty() ? why : why + QLatin1Char(' ') + result->Error);
+      return;
+    }
+    FEditPage->ShowLoaded(*result);
+    AReady(QString());
   });
   FLoader->start();
   return true;
@@ -596,14 +604,15 @@ void TSubtrackWizardDialog::FinishWizard()
   if (grid->Editing())
     grid->EndEdit(0);
   TTavrinSession *session = TTavrinSession::GetInstance();
-  const TAdoConnectParams params = TDatabaseConnection::ActiveConnectionParams();
+  const TAdoConnectParams params = FParams.value_or(TDatabaseConnection::ActiveConnectionParams());
   FCacheFile = Glo()->GetUniqueID32Filename();
   const bool removal = grid->Model().rowCount() == 0;
   auto outcome = std::make_shared<TSubtrackStoreOutcome>();
   std::function<void()> work;
   if (removal) {
     TSubtrackRemoveInput in{FFilename, session->SaveTDTG(), session->SaveInCompatibleMode(),
-                            session->UseAPE2AndID3v1(), session->IgnoreReadOnly()};
+                            session->UseAPE2AndID3v1(), session->IgnoreReadOnly(),
+                            TJobList::GetInstance().IsInList(jtPendingSubtrack, FFilename) != -1};
     work = [in, params, cache = FCacheFile, outcome] {
       TAdoConnection con(params);
       *outcome = RemoveSubtracks(in, con, cache);
@@ -685,7 +694,8 @@ bool OpenSubtrackEditor(const QString &AFilename, bool AEmbeddedMode, QWidget *A
     return false;
   auto *wizard = new TSubtrackWizardDialog(AOwner);
   const QPointer<TSubtrackWizardDialog> guard(wizard);
-  const bool started = wizard->InitializeForm(AFilename, AEmbeddedMode, [guard, AFinished](const QString &AError) {
+  const bool started = wizard->InitializeForm(AFilename, AEmbeddedMode, TDatabaseConnection::ActiveConnectionParams(),
+                                              [guard, AFinished](const QString &AError) {
     if (!guard)
       return;
     if (!AError.isEmpty()) {

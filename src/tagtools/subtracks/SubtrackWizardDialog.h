@@ -9,6 +9,7 @@
 //
 //   OpenSubtrackEditor(u"/music/mix.mp3"_s, true, owner, [](bool AChanged, const TToolFileList &) { ... });
 
+#include "platform/ado/AdoTypes.h"
 #include "shell/commands/ToolWindows.h"
 #include "tagtools/subtracks/SubtrackStore.h"
 #include "ui/forms/AbstractWizardDialog.h"
@@ -60,6 +61,8 @@ public:
 // of their rows (-1 where a subtrack has none). Any thread; the rows on a connection of its own.
 struct TSubtrackWizardLoad
 {
+  // The tags could not be read (Error then names why, when it can).
+  bool Unreadable = false;
   QString Error;
   int Duration = 0;
   int ParentID = -1;
@@ -145,9 +148,11 @@ public:
   explicit TSubtrackWizardDialog(QWidget *AOwner);
   ~TSubtrackWizardDialog() override;
 
-  // Prepares the wizard for one file: false when the file's folder cannot be written. The file is read on a
-  // worker; AReady is told on this thread once it is (the wizard is shown then), or why it could not be.
-  bool InitializeForm(const QString &AFilename, bool AEmbeddedMode, std::function<void(const QString &AError)> AReady);
+  // Prepares the wizard for one file, whose rows are read and written on connections made from AParams: false
+  // when the file's folder cannot be written. The file is read on a worker; AReady is told on this thread once it
+  // is (the wizard can be shown then), or why it could not be.
+  bool InitializeForm(const QString &AFilename, bool AEmbeddedMode, const TAdoConnectParams &AParams,
+                      std::function<void(const QString &AError)> AReady);
 
   QString ActiveFile() const override { return FFilename; }
   bool EmbeddedMode() const { return FEmbeddedMode; }
@@ -172,6 +177,7 @@ private:
   TSubtrackWizardEditPageFrame *FEditPage;
   QString FFilename, FCaption, FCacheFile;
   bool FEmbeddedMode = false;
+  std::optional<TAdoConnectParams> FParams;
   std::unique_ptr<TFunctionThread> FLoader, FSaver;
   QPointer<TSmallProgressForm> FProgress;
 };
