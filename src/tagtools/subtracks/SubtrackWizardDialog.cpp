@@ -275,33 +275,47 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
   StopAction = SubtrackAction(this, "StopAction", "Stop");
   ForwardAction = SubtrackAction(this, "ForwardAction", "Forward");
 
-  const auto menuButton = [toolbar, this](const char *AName, const char *AText, std::initializer_list<QAction *> AItems) {
+  // The grid's own commands by name, where its working mode has them.
+  const auto gridActions = [this](std::initializer_list<const char *> ANames) {
+    QList<QAction *> actions;
+    for (const char *name : ANames)
+      if (QAction *a = FGrid->Action(QLatin1String(name)))
+        actions << a;
+    return actions;
+  };
+  const auto menuButton = [toolbar](const char *AName, const char *AText, const QList<QAction *> &AItems) {
     auto *button = new QToolButton(toolbar);
     button->setObjectName(QLatin1String(AName));
     button->setText(QString::fromUtf8(AText));
     button->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(button);
-    for (QAction *a : AItems)
-      menu->addAction(a);
+    menu->addActions(AItems);
     button->setMenu(menu);
     toolbar->addWidget(button);
+    return menu;
   };
+  toolbar->addActions(gridActions({"ApplyAction", "ApplyDownAction"}));
+  QMenu *advanced = menuButton("AdvancedButton", "Advanced", {});
+  advanced->addMenu(QStringLiteral("Extract"))
+      ->addActions(gridActions({"ExtractArtistsAction", "ExtractArtistTitleAction", "ExtractArtistTitleSlashAction",
+                                "ExtractTitleArtistAction", "ExtractTitleArtistSlashAction", "ExtractRemixAction",
+                                "ExtractSubtitleAction"}));
+  advanced->addMenu(QStringLiteral("Switch"))
+      ->addActions(gridActions({"SwitchWithArtistAction", "SwitchWithTitleAction", "SwitchWithSubtitleAction",
+                                "SwitchWithRemixAction"}));
+  advanced->addActions(gridActions({"AddTrackAction", "RemoveTrackAction"}));
+  advanced->addAction(RemoveAllAction);
+  advanced->addActions(gridActions({"AutoTrackAction"}));
+  advanced->addAction(RevertAction);
   menuButton("ImportExportButton", "Import/export", {ImportCUEAction, ImportTextAction, ExportCUEAction});
-  menuButton("TimeFunctionsButton", "Time Functions", {CalcSelectedAction, CalcLastAction});
-  QList<QAction *> advanced{FGrid->Action(QStringLiteral("AddTrackAction")),
-                            FGrid->Action(QStringLiteral("RemoveTrackAction")), RemoveAllAction, RevertAction};
-  auto *advancedButton = new QToolButton(toolbar);
-  advancedButton->setObjectName(QStringLiteral("AdvancedButton"));
-  advancedButton->setText(QStringLiteral("Advanced"));
-  advancedButton->setPopupMode(QToolButton::InstantPopup);
-  auto *advancedMenu = new QMenu(advancedButton);
-  for (QAction *a : advanced)
-    if (a)
-      advancedMenu->addAction(a);
-  advancedButton->setMenu(advancedMenu);
-  toolbar->addWidget(advancedButton);
+  menuButton("TimeFunctionsButton", "Time Functions", QList<QAction *>{CalcSelectedAction, CalcLastAction} +
+                                                          gridActions({"GetBPMAction"}));
+  menuButton("ExcelButton", "Excel", gridActions({"PasteAction", "CopyAction"}));
   for (QAction *a : {RewindAction, PlayAction, PauseAction, StopAction, ForwardAction})
     playerBar->addAction(a);
+  playerBar->addSeparator();
+  playerBar->addWidget(new QLabel(QStringLiteral("Active Settings:"), playerBar));
+  playerBar->addActions(gridActions({"AutoSortOrderAction", "UseCapitalizerAction", "AutoExtractArtistsAction"}));
 
   connect(ImportCUEAction, &QAction::triggered, this, [this] {
     AskForFile(false, [this](const QString &AFile) { ReadThen(AFile, [this](const QByteArray &A) { ImportCUEText(A); }); });
