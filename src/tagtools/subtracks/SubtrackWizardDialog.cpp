@@ -498,6 +498,13 @@ TSubtrackWizardDialog::TSubtrackWizardDialog(QWidget *AOwner)
                 SubtrackText(6, "Enter each subtrack's values and its length; the player helps to find the cue "
                                 "times."));
   connect(FEditPage->DataEnterFrame(), &TDataEnterFrame::ChangeTrack, this, [this] { UpdateCaption(); });
+  // The settings page of the subtrack editor.
+  auto *options = new QPushButton(QStringLiteral("Options..."), this);
+  options->setObjectName(QStringLiteral("OptionsButton"));
+  ButtonBar()->insertWidget(0, options);
+  connect(options, &QPushButton::clicked, this, [this] {
+    OpenToolWindow(QStringLiteral("OptionsForm"), TToolWindowRequest{{}, {}, {}, 5, this}, QStringLiteral("Options"));
+  });
 }
 
 TSubtrackWizardDialog::~TSubtrackWizardDialog()
