@@ -147,6 +147,11 @@ TEST_F(CUESheetRoundTrip, AnExportedSheetReadsBackToTheSameRows)
   EXPECT_EQ(t.Artists, (QStringList{u"Ann"_s, u"Bea"_s, u"Ünal"_s}));
   dataenter::CreateSubtracksFromCUEListData(FModel, t.Starts, t.Artists, t.Titles, 600);
   EXPECT_EQ(Lengths(), (std::vector<int>{190, 230, 180}));
+  // Frames count for nothing: a track at 03:10:40 starts at 190 s.
+  const TCUESheetTracks framed = ReadCUESheet(QByteArray("TRACK 01 AUDIO\n INDEX 01 00:00:00\nTRACK 02 AUDIO\n"
+                                                         " INDEX 01 03:10:40\nTRACK 03 AUDIO\n INDEX 01 07:00:00\n"));
+  dataenter::CreateSubtracksFromCUEListData(FModel, framed.Starts, framed.Artists, framed.Titles, 600);
+  EXPECT_EQ(Lengths(), (std::vector<int>{190, 230, 180}));
   // A mix of more than 99 minutes.
   Rows({u"a"_s, u"b"_s}, {u"x"_s, u"y"_s}, {7230, 60});
   const TCUESheetTracks longMix = ReadCUESheet(dataenter::CUESheetText(FModel, u"/m/long.mp3"_s));

@@ -1,6 +1,7 @@
 // The subtrack editor over a 12 s file in a SQLite library: a CUE sheet imported on the way to the edit page, the
-// embedded save leaving a pending job whose tag cache mutagen reads, the next opening editing that pending save,
-// and removing every row taking the rows and the job away; a broken sheet line named to the user; the question
+// embedded save leaving a pending job whose tag cache mutagen reads, a second save replacing that job's cache, the
+// next opening editing that pending save, and removing every row taking the rows and the job away; standalone,
+// the save written into the file at once; a broken sheet line named to the user; the question
 // before the first page closes over rows.
 #include "tagtools/subtracks/SubtrackWizardDialog.h"
 
@@ -51,14 +52,14 @@ protected:
     SetMessageInterceptor({});
     TJobList::GetInstance().DeleteAllJobsOfType(jtPendingSubtrack);
   }
-  // A wizard on the file, read and shown on its first page.
-  TSubtrackWizardDialog *Open()
+  // A wizard on the file, read and shown on its first page; embedded, its save is left to the tag writer.
+  TSubtrackWizardDialog *Open(bool AEmbedded = true)
   {
     auto *wizard = new TSubtrackWizardDialog(nullptr);
     wizard->setAttribute(Qt::WA_DeleteOnClose);
     bool ready = false;
     QString error;
-    EXPECT_TRUE(wizard->InitializeForm(FFile, true, FDb->Params(), [&](const QString &AError) {
+    EXPECT_TRUE(wizard->InitializeForm(FFile, AEmbedded, FDb->Params(), [&](const QString &AError) {
       error = AError;
       ready = true;
     }));
@@ -122,6 +123,18 @@ TEST_P(TSubtrackWizardTest, ASheetIsImportedSavedForTheWriterEditedAgainAndRemov
   EXPECT_EQ(MutagenMixTag(cache).count(u"<Track>"_s), 3);
   EXPECT_EQ(MutagenMixTag(FFile), u"<none>"_s);
 
+  // Saved again, the waiting job takes the new cache and the old one goes.
+  wizard = Open();
+  ASSERT_EQ(Rows(wizard), 3);
+  wizard->Next();
+  Finish(wizard);
+  ASSERT_NE(jobs.IsInList(jtPendingSubtrack, FFile), -1);
+  const QString second = jobs.GetItem(jobs.IsInList(jtPendingSubtrack, FFile)).CacheFilename();
+  EXPECT_NE(second, cache);
+  EXPECT_FALSE(QFile::exists(cache));
+  EXPECT_EQ(MutagenMixTag(second).count(u"<Track>"_s), 3);
+  EXPECT_EQ(Titles(), (QStringList{u"Intro"_s, u"Main"_s, u"Outro"_s}));
+
   // Opened again, it edits the waiting save; removing every row takes the rows and the job away.
   wizard = Open();
   ASSERT_EQ(Rows(wizard), 3);
@@ -133,7 +146,7 @@ TEST_P(TSubtrackWizardTest, ASheetIsImportedSavedForTheWriterEditedAgainAndRemov
   Finish(wizard);
   EXPECT_EQ(Titles(), QStringList());
   EXPECT_EQ(jobs.IsInList(jtPendingSubtrack, FFile), -1);
-  EXPECT_FALSE(QFile::exists(cache));
+  EXPECT_FALSE(QFile::exists(second));
   EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
 }
 
@@ -159,6 +172,28 @@ TEST_P(TSubtrackWizardTest, BrokenSheetLinesAreNamedAndTheFirstPageAsksBeforeClo
   FAnswer = mrYes;
   wizard->reject();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !guard; }, 20000));
+}
+
+TEST_P(TSubtrackWizardTest, StandaloneTheSaveIsWrittenIntoTheFileAtOnce)
+{
+  TSubtrackWizardDialog *wizard = Open(false);
+  wizard->AddPage()->SetSource(TSubtrackWizardAddPageFrame::ssManual);
+  wizard->AddPage()->TracksQWJSpinEditXP()->setValue(2);
+  wizard->Next();
+  ASSERT_EQ(Rows(wizard), 2);
+  TDataEnterModel &model = wizard->EditPage()->DataEnterFrame()->Model();
+  model.SetTextCell(u"cn_title", u"Über"_s, false, false, 0);
+  model.SetIntCell(u"cn_length", 7, false, 0);
+  wizard->EditPage()->CalcLastAction->trigger();
+  EXPECT_EQ(model.GetContentInt(u"cn_length", 1), 5);
+  Finish(wizard);
+  EXPECT_EQ(TJobList::GetInstance().IsInList(jtPendingSubtrack, FFile), -1);
+  const TSubtrackManager written = TSubtrackManager::CreateWithXML(MutagenMixTag(FFile));
+  ASSERT_EQ(written.SubtrackCount(), 2);
+  EXPECT_EQ(written.GetSubtrack(0).Title, u"Über"_s);
+  EXPECT_EQ(written.GetSubtrack(1).SongLength, 5);
+  EXPECT_EQ(Titles(), (QStringList{u"Über"_s, QString()}));
+  EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, TSubtrackWizardTest, ::testing::Values(TTestEngine::Sqlite), EngineName);
