@@ -709,28 +709,31 @@ void TSubtrackWizardDialog::Stored(const TSubtrackStoreOutcome &AOutcome, bool A
 
 // ---- Opening it ----
 
-bool OpenSubtrackEditor(const QString &AFilename, bool AEmbeddedMode, QWidget *AOwner, TToolWindowFinished AFinished)
+namespace {
+
+// Opens the editor; AClosed is told once, with the wizard when it was shown (null when it could not open).
+bool OpenSubtrackWizard(const QString &AFilename, bool AEmbeddedMode, QWidget *AOwner,
+                        std::function<void(TSubtrackWizardDialog *)> AClosed)
 {
   if (AFilename.isEmpty() || !QFileInfo(AFilename).isFile())
     return false;
   auto *wizard = new TSubtrackWizardDialog(AOwner);
   const QPointer<TSubtrackWizardDialog> guard(wizard);
   const bool started = wizard->InitializeForm(AFilename, AEmbeddedMode, TDatabaseConnection::ActiveConnectionParams(),
-                                              [guard, AFinished](const QString &AError) {
+                                              [guard, AClosed](const QString &AError) {
     if (!guard)
       return;
     if (!AError.isEmpty()) {
       MessageDlg(AError, mtError, QMessageBox::Ok);
       guard->deleteLater();
-      if (AFinished)
-        AFinished(false, TToolFileList());
+      if (AClosed)
+        AClosed(nullptr);
       return;
     }
-    QObject::connect(guard.data(), &QDialog::finished, guard.data(), [guard, AFinished] {
-      const bool changed = guard->HasProcessed();
+    QObject::connect(guard.data(), &QDialog::finished, guard.data(), [guard, AClosed] {
       guard->deleteLater();
-      if (AFinished)
-        AFinished(changed, TToolFileList());
+      if (AClosed)
+        AClosed(guard.data());
     });
     guard->setWindowModality(Qt::WindowModal);
     guard->StartWizard();
@@ -745,6 +748,26 @@ bool OpenSubtrackEditor(const QString &AFilename, bool AEmbeddedMode, QWidget *A
     return false;
   }
   return true;
+}
+
+} // namespace
+
+bool OpenSubtrackEditor(const QString &AFilename, bool AEmbeddedMode, QWidget *AOwner, TToolWindowFinished AFinished)
+{
+  return OpenSubtrackWizard(AFilename, AEmbeddedMode, AOwner, [AFinished](TSubtrackWizardDialog *AWizard) {
+    if (AFinished)
+      AFinished(AWizard && AWizard->HasProcessed(), TToolFileList());
+  });
+}
+
+bool InvokeSubtrackEditor(const QString &AFilelist, QWidget *AOwner, std::function<void(bool, int)> ADone)
+{
+  const QString file = AFilelist.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))).value(0).trimmed();
+  return OpenSubtrackWizard(file, true, AOwner, [ADone](TSubtrackWizardDialog *AWizard) {
+    const bool processed = AWizard && AWizard->HasProcessed();
+    if (ADone)
+      ADone(processed, processed ? AWizard->EditPage()->AverageBPM() : 0);
+  });
 }
 
 void InstallSubtrackEditorCommand(TActionDataModule &AActions)

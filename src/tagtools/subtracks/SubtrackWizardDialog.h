@@ -185,6 +185,10 @@ private:
 // Opens the editor over AOwner for the file, window-modal without a loop of its own; AFinished is told when it
 // closes (changed: the subtracks were stored). False when it could not open (the user was told why).
 bool OpenSubtrackEditor(const QString &AFilename, bool AEmbeddedMode, QWidget *AOwner, TToolWindowFinished AFinished);
+// The editor on the first of the files (one a line), embedded; ADone is told when it closes whether the subtracks
+// were stored and, when they were, the rows' average beats per minute (else 0).
+bool InvokeSubtrackEditor(const QString &AFilelist, QWidget *AOwner,
+                          std::function<void(bool AProcessed, int AAverageBPM)> ADone);
 // Told of each editor once it is shown; for tests.
 void SetSubtrackEditorOpenedHook(std::function<void(TSubtrackWizardDialog &)> AHook);
 
