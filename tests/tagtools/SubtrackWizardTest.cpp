@@ -1,7 +1,8 @@
 // The subtrack editor over a 12 s file in a SQLite library: a CUE sheet imported on the way to the edit page, the
 // embedded save leaving a pending job whose tag cache mutagen reads, a second save replacing that job's cache, the
 // next opening editing that pending save, and removing every row taking the rows and the job away; standalone,
-// the save written into the file at once; a broken sheet line named to the user; the question
+// the save written into the file at once, the buttons out of the tab order while a cell is edited; a broken sheet
+// line named to the user; the question
 // before the first page closes over rows.
 #include "tagtools/subtracks/SubtrackWizardDialog.h"
 
@@ -184,6 +185,14 @@ TEST_P(TSubtrackWizardTest, StandaloneTheSaveIsWrittenIntoTheFileAtOnce)
   TDataEnterModel &model = wizard->EditPage()->DataEnterFrame()->Model();
   model.SetTextCell(u"cn_title", u"Über"_s, false, false, 0);
   model.SetIntCell(u"cn_length", 7, false, 0);
+  // While a cell is edited the buttons leave the tab order, and come back after.
+  TDataEnterFrame *grid = wizard->EditPage()->DataEnterFrame();
+  grid->FocusCell(1, model.ColumnIndexByKey(u"cn_artist"_s));
+  ASSERT_TRUE(grid->EditFocusedCell());
+  EXPECT_EQ(wizard->NextButtonRef()->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(wizard->CancelButtonRef()->focusPolicy(), Qt::NoFocus);
+  grid->CancelEdit();
+  EXPECT_EQ(wizard->NextButtonRef()->focusPolicy(), Qt::StrongFocus);
   wizard->EditPage()->CalcLastAction->trigger();
   EXPECT_EQ(model.GetContentInt(u"cn_length", 1), 5);
   Finish(wizard);

@@ -22,6 +22,7 @@
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -498,6 +499,14 @@ TSubtrackWizardDialog::TSubtrackWizardDialog(QWidget *AOwner)
                 SubtrackText(6, "Enter each subtrack's values and its length; the player helps to find the cue "
                                 "times."));
   connect(FEditPage->DataEnterFrame(), &TDataEnterFrame::ChangeTrack, this, [this] { UpdateCaption(); });
+  // While a cell is edited, Tab moves within the grid: Back, Next and Cancel leave the tab order.
+  const auto buttonsInTabOrder = [this](bool AIn) {
+    for (QAbstractButton *b : {BackButtonRef(), NextButtonRef(), CancelButtonRef()})
+      if (b)
+        b->setFocusPolicy(AIn ? Qt::StrongFocus : Qt::NoFocus);
+  };
+  connect(FEditPage->DataEnterFrame(), &TDataEnterFrame::DisableTab, this, [buttonsInTabOrder] { buttonsInTabOrder(false); });
+  connect(FEditPage->DataEnterFrame(), &TDataEnterFrame::EnableTab, this, [buttonsInTabOrder] { buttonsInTabOrder(true); });
   // The settings page of the subtrack editor.
   auto *options = new QPushButton(QStringLiteral("Options..."), this);
   options->setObjectName(QStringLiteral("OptionsButton"));
