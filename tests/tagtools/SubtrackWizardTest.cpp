@@ -2,8 +2,7 @@
 // embedded save leaving a pending job whose tag cache mutagen reads, a second save replacing that job's cache, the
 // next opening editing that pending save, and removing every row taking the rows and the job away; standalone,
 // the save written into the file at once, the buttons out of the tab order while a cell is edited; a broken sheet
-// line named to the user; the question
-// before the first page closes over rows.
+// line named to the user; a text file's lines as titles; the question before the first page closes over rows.
 #include "tagtools/subtracks/SubtrackWizardDialog.h"
 
 #include "common/TestSupport.h"
@@ -151,7 +150,7 @@ TEST_P(TSubtrackWizardTest, ASheetIsImportedSavedForTheWriterEditedAgainAndRemov
   EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
 }
 
-TEST_P(TSubtrackWizardTest, BrokenSheetLinesAreNamedAndTheFirstPageAsksBeforeClosingOverRows)
+TEST_P(TSubtrackWizardTest, BrokenSheetLinesAreNamedTextLinesAreTitlesAndTheFirstPageAsksBeforeClosingOverRows)
 {
   TSubtrackWizardDialog *wizard = Open();
   QPointer<TSubtrackWizardDialog> guard(wizard);
@@ -163,6 +162,11 @@ TEST_P(TSubtrackWizardTest, BrokenSheetLinesAreNamedAndTheFirstPageAsksBeforeClo
   EXPECT_EQ(Rows(wizard), 1);
   ASSERT_EQ(FMessages.size(), 1);
   EXPECT_TRUE(FMessages[0].endsWith(u"3, 4"_s)) << FMessages[0].toStdString();
+
+  // Lines no filename-to-tag template reads are titles; blank ones make no row.
+  wizard->EditPage()->ImportTextLines("Night Drive\r\n\r\n  Sunrise \xC3\xBC\n");
+  ASSERT_EQ(Rows(wizard), 2);
+  EXPECT_EQ(Cell(wizard, "cn_title", 1), u"Sunrise ü"_s);
 
   wizard->Back();
   ASSERT_EQ(wizard->FrameIndex(), 0);
