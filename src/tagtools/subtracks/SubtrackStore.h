@@ -55,7 +55,8 @@ QString SubtrackXMLOf(const std::vector<TSubtrack> &ASubtracks);
 // Writes ACacheFile (the file's tags with the new subtrack XML and rating), then the rows: those no subtrack names
 // any more (removed in the grid, or replaced by an import) deleted, each subtrack numbered by its place and
 // rewritten, added or passed over by its DetailID, the file flagged as having subtracks, the artist and genre
-// tables brought up to date.
+// tables brought up to date. A file that is not in the library gets the cache only: rows without a parent would
+// belong to no track.
 TSubtrackStoreOutcome SaveSubtracks(const TSubtrackSaveInput &AInput, TAdoConnection &ACon, const QString &ACacheFile);
 
 struct TSubtrackRemoveInput

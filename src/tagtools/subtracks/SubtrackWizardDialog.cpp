@@ -564,11 +564,6 @@ QString TSubtrackWizardDialog::CacheFileName() const
   return QFileInfo(FCacheFile).fileName().toUpper().remove(QStringLiteral(".ID32"));
 }
 
-void TSubtrackWizardDialog::UpdateInfoCaption(const QString &AText)
-{
-  TAbstractWizardDialog::UpdateInfoCaption(AText);
-}
-
 void TSubtrackWizardDialog::UpdateCaption()
 {
   const int rows = FEditPage->DataEnterFrame()->Model().rowCount();

@@ -166,7 +166,6 @@ public:
 
   void FinishWizard() override;
   void ShowCurrentStep() override;
-  void UpdateInfoCaption(const QString &AText) override;
   void reject() override;
 
 private:
