@@ -98,6 +98,7 @@
 #include "tagtools/fn2t/FN2TStartupEngine.h"
 #include "tagtools/rename/RenameJournal.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
+#include "tagtools/subtracks/SubtrackWizardDialog.h"
 
 #include <QImage>
 #include <QMessageBox>
@@ -111,6 +112,36 @@
 namespace tavrin {
 
 namespace {
+
+// The subtrack editor's player bar on the program's player, whichever it is at the moment.
+class TSubtrackEditorPlayer : public ISubtrackWizardPlayer
+{
+public:
+  void Play(const QString &AFilename, int ASeconds) override
+  {
+    if (TAbstractPlayer *p = Current()) {
+      p->PlayNoEnqueue(AFilename);
+      if (ASeconds > 0)
+        p->SetPosition(ASeconds);
+    }
+  }
+  void Pause() override
+  {
+    if (TAbstractPlayer *p = Current())
+      p->Pause();
+  }
+  void Stop() override
+  {
+    if (TAbstractPlayer *p = Current())
+      p->Stop();
+  }
+  bool IsPlaying() const override { return Current() && Current()->IsPlaying(); }
+  QString ActiveFile() const override { return Current() ? Current()->GetActiveFile() : QString(); }
+  int Position() const override { return Current() ? Current()->Position() : 0; }
+
+private:
+  static TAbstractPlayer *Current() { return qobject_cast<TAbstractPlayer *>(Glo()->Player()); }
+};
 
 // The main window once made: the views registered before it reach its data module through it.
 QPointer<TTavrinMainForm> &ProgramMainForm()
@@ -342,6 +373,10 @@ public:
     // "Rename Files...": the rename window on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRenameWizardCommand(*actions);
+    // "Edit Subtracks...": the subtrack editor on the selected track, its player bar on the program's player.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallSubtrackEditorCommand(*actions);
+    SetSubtrackWizardPlayer(std::make_shared<TSubtrackEditorPlayer>());
     // "Edit Actions...", the built-in swap and copy scripts, the saved scripts and the tag-removal commands.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallActionScriptCommands(*actions);

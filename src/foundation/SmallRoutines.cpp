@@ -133,6 +133,16 @@ int GetAppBuildNumber()
   return kAppVersion[3];
 }
 
+QString TrimBlanksAndControls(const QString &s)
+{
+  qsizetype from = 0, to = s.size();
+  while (from < to && s.at(from).unicode() <= 32)
+    ++from;
+  while (to > from && s.at(to - 1).unicode() <= 32)
+    --to;
+  return s.mid(from, to - from);
+}
+
 QString FormatSecondsToTime(int seconds, bool withHours)
 {
   if (withHours)

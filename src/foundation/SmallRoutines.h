@@ -31,6 +31,9 @@ QString GetAppVersionText(bool withBuild);
 QString GetAppBuildText(bool withWord);
 int GetAppBuildNumber();
 
+// The text without the blanks and control characters (code points up to 32) at both ends.
+QString TrimBlanksAndControls(const QString &s);
+
 // "mm:ss" (minutes not limited) or "hh:mm:ss".
 QString FormatSecondsToTime(int seconds, bool withHours);
 

@@ -338,12 +338,12 @@ public:
                           TAdoConnection *AConnection = nullptr);
   // Deletes the subtrack rows whose parent row is gone.
   void DeleteUnmatchedSubtrackRecords(TAdoConnection *AConnection = nullptr);
+  // The subtrack list of a track from its subtrack rows, with the number of artist links of each.
+  TSubtrackManager SubtracksFromDatabase(TAdoConnection &ACon, int AParentID, std::vector<int> *AArtistLinks);
 
 private:
   static std::unique_ptr<TAdoRecordset> TrackRowForCache(TAdoConnection &ACon, int AID);
   static QString LyricsForCache(TAdoConnection &ACon, int AID);
-  // The subtrack list of a track from its subtrack rows, with the number of artist links of each.
-  TSubtrackManager SubtracksFromDatabase(TAdoConnection &ACon, int AParentID, std::vector<int> *AArtistLinks);
   // The subtrack XML for a cache of the track: the rows' list, or the source tag's own text when the rows
   // hold nothing else than that text would have stored (it keeps what the rows cannot: studio, credits,
   // texts longer than their columns). Empty: leave the tag's text as it is.

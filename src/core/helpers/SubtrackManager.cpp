@@ -152,6 +152,16 @@ QString TSubtrackManager::ToXML() const
   return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+void TSubtrackManager::Assign(TSubtrack &ASubtrack, int AIndex) const
+{
+  const TSubtrack &source = GetSubtrack(AIndex);
+  const int32_t id = ASubtrack.DetailID, current = ASubtrack.CurrentTrack, total = ASubtrack.TotalTracks;
+  ASubtrack = source;
+  ASubtrack.DetailID = id;
+  ASubtrack.CurrentTrack = current;
+  ASubtrack.TotalTracks = total;
+}
+
 int TSubtrackManager::AverageRating() const
 {
   double sum = 0;

@@ -29,6 +29,9 @@ public:
   int SubtrackCount() const { return int(FSubtrackList.size()); }
   const TSubtrack &GetSubtrack(int AIndex) const { return FSubtrackList.at(size_t(AIndex)); }
   TSubtrack &Subtrack(int AIndex) { return FSubtrackList.at(size_t(AIndex)); }
+  // Copies every value of subtrack AIndex into ASubtrack but what ties it to a row and a place (DetailID,
+  // CurrentTrack, TotalTracks), which ASubtrack keeps.
+  void Assign(TSubtrack &ASubtrack, int AIndex) const;
   // The mean of the ratings that are not 0, in steps of half a star (0, 25, 51, ... 255); 0 without any.
   int AverageRating() const;
   int GetAverageRating() const { return AverageRating(); }

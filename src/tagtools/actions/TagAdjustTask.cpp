@@ -14,6 +14,7 @@
 #include "tags/mpeg/QWJID3v1Tag.h"
 #include "core/global/Z9GlobalNames.h"
 #include "foundation/Journal.h"
+#include "foundation/SmallRoutines.h"
 #include "platform/fingerprint/AcousticFingerprint.h"
 
 #include <QFile>
@@ -105,16 +106,6 @@ TQWJAudioFileDateRecord YearOnly(qint32 AYear)
   return date;
 }
 
-// Leading and trailing blanks and control characters off.
-QString TrimmedAffix(const QString &AText)
-{
-  qsizetype from = 0, to = AText.size();
-  while (from < to && AText.at(from).unicode() <= 32)
-    ++from;
-  while (to > from && AText.at(to - 1).unicode() <= 32)
-    --to;
-  return AText.mid(from, to - from);
-}
 
 bool IsTextActionField(uint8_t AField)
 {
@@ -296,8 +287,8 @@ protected:
     if (!IsActionField(AAction.TagField1))
       return;
     QString value = ReadActionField(AFile, AAction.TagField1);
-    const QString prefix = TrimmedAffix(AAction.Prefix);
-    const QString suffix = TrimmedAffix(AAction.Suffix);
+    const QString prefix = TrimBlanksAndControls(AAction.Prefix);
+    const QString suffix = TrimBlanksAndControls(AAction.Suffix);
     if (!prefix.isEmpty())
       value.prepend(prefix);
     if (!suffix.isEmpty())

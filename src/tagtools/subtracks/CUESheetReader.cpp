@@ -1,0 +1,130 @@
+#include "tagtools/subtracks/CUESheetReader.h"
+
+#include "foundation/SmallRoutines.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <vector>
+
+namespace tavrin {
+
+namespace {
+
+// The value of a TITLE or PERFORMER line: what follows the first double quote, without any further double
+// quote; a value written without quotes is the rest of the line.
+QString CUEValue(const QString &ALine, qsizetype AKeywordLength)
+{
+  const qsizetype quote = ALine.indexOf(u'"');
+  QString value = quote < 0 ? ALine.mid(AKeywordLength) : ALine.mid(quote + 1);
+  value.remove(u'"');
+  return value.trimmed();
+}
+
+struct TCUETrack
+{
+  int Line = 0;  // of the TRACK line
+  QString Title, Performer;
+  QString Start00, Start01;
+};
+
+// "mm:ss:ff" with the minutes all their digits, seconds below 60 and frames below 75; -1 when it is no time.
+int CUEStartSeconds(const QString &ATime, QString &ANormalised)
+{
+  static const QRegularExpression time(QStringLiteral("^(\\d+):(\\d{1,2}):(\\d{1,2})$"));
+  const QRegularExpressionMatch m = time.match(ATime);
+  if (!m.hasMatch())
+    return -1;
+  bool ok = false;
+  const int minutes = m.captured(1).toInt(&ok);
+  const int seconds = m.captured(2).toInt(), frames = m.captured(3).toInt();
+  if (!ok || minutes > 35000000 || seconds > 59 || frames > 74)
+    return -1;
+  ANormalised = QStringLiteral("%1:%2:%3")
+                    .arg(minutes, 2, 10, QLatin1Char('0'))
+                    .arg(seconds, 2, 10, QLatin1Char('0'))
+                    .arg(frames, 2, 10, QLatin1Char('0'));
+  return minutes * 60 + seconds;
+}
+
+} // namespace
+
+QString CUESheetText(const QByteArray &AData)
+{
+  QByteArray data = AData;
+  if (data.startsWith("\xEF\xBB\xBF"))
+    data.remove(0, 3);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8(data);
+  if (utf8.hasError())
+    text = QString::fromLatin1(data);
+  return text;
+}
+
+TCUESheetTracks ReadCUESheet(const QByteArray &AData, const std::function<QString(const QString &)> &ACapitalize)
+{
+  return ReadCUESheet(CUESheetText(AData), ACapitalize);
+}
+
+TCUESheetTracks ReadCUESheet(const QString &AText, const std::function<QString(const QString &)> &ACapitalize)
+{
+  static const QRegularExpression indexLine(QStringLiteral("^INDEX\\s+(\\d{1,2})(?:\\s+(\\S+))?"));
+  TCUESheetTracks result;
+  std::vector<TCUETrack> tracks;
+  bool started = false, seenFile = false;
+  const QStringList lines = AText.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  for (int n = 0; n < lines.size(); ++n) {
+    const QString line = TrimBlanksAndControls(lines[n]);
+    if (line.startsWith(QLatin1String("FILE "))) {
+      // Only the tracks of the first file: the later ones play from other files.
+      if (seenFile)
+        break;
+      seenFile = started = true;
+      continue;
+    }
+    if (line.startsWith(QLatin1String("TRACK "))) {
+      started = true;
+      tracks.push_back({n + 1, {}, {}, {}, {}});
+      continue;
+    }
+    if (!started || tracks.empty())
+      continue;
+    TCUETrack &track = tracks.back();
+    if (line.startsWith(QLatin1String("TITLE"))) {
+      track.Title = CUEValue(line, 5);
+    } else if (line.startsWith(QLatin1String("PERFORMER"))) {
+      track.Performer = CUEValue(line, 9);
+    } else if (line.startsWith(QLatin1String("INDEX"))) {
+      const QRegularExpressionMatch m = indexLine.match(line);
+      QString start;
+      if (!m.hasMatch() || CUEStartSeconds(m.captured(2), start) < 0) {
+        result.BrokenLines.append(n + 1);
+        continue;
+      }
+      const int number = m.captured(1).toInt();
+      if (number == 1 && track.Start01.isEmpty())
+        track.Start01 = start;
+      else if (number == 0 && track.Start00.isEmpty())
+        track.Start00 = start;
+    }
+  }
+  int previous = -1;
+  for (const TCUETrack &track : tracks) {
+    const QString start = track.Start01.isEmpty() ? track.Start00 : track.Start01;
+    QString normalised;
+    const int seconds = start.isEmpty() ? -1 : CUEStartSeconds(start, normalised);
+    if (seconds < 0 || seconds < previous) {
+      result.BrokenLines.append(track.Line);
+      continue;
+    }
+    previous = seconds;
+    result.Starts.append(start);
+    result.Titles.append(ACapitalize ? ACapitalize(track.Title) : track.Title);
+    result.Artists.append(ACapitalize ? ACapitalize(track.Performer) : track.Performer);
+  }
+  std::sort(result.BrokenLines.begin(), result.BrokenLines.end());
+  return result;
+}
+
+} // namespace tavrin

@@ -1,0 +1,39 @@
+#pragma once
+
+// Reading the tracks of a CUE sheet as the subtrack editor takes them: the tracks of the sheet's first FILE, each
+// with its start, title and performer. A track starts at its INDEX 01 (INDEX 00 is the pregap before it, and is
+// taken only when a track has no INDEX 01); the minutes of a start keep all their digits, so mixes longer than 99
+// minutes read right. The sheet's own TITLE and PERFORMER (before the first FILE or TRACK) belong to no track.
+//
+//   const TCUESheetTracks t = ReadCUESheet(bytes);
+//   dataenter::CreateSubtracksFromCUEListData(model, t.Starts, t.Artists, t.Titles, duration);
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tavrin {
+
+struct TCUESheetTracks
+{
+  // One entry per track, in sheet order: the start as "mm:ss:ff", the performer and the title (empty when the
+  // track has none of its own).
+  QStringList Starts, Artists, Titles;
+  // The 1-based numbers of the lines that could not be read (an INDEX without a time, a track that starts
+  // before the one above it, a track without any INDEX); those tracks are left out.
+  QList<int> BrokenLines;
+};
+
+// The text of a sheet: UTF-8 (with or without its byte order mark); a sheet that is no valid UTF-8 was written
+// in a legacy 8-bit code page and is read as Latin-1.
+QString CUESheetText(const QByteArray &AData);
+
+// ACapitalize, when given, corrects every title and performer.
+TCUESheetTracks ReadCUESheet(const QString &AText, const std::function<QString(const QString &)> &ACapitalize = {});
+TCUESheetTracks ReadCUESheet(const QByteArray &AData,
+                             const std::function<QString(const QString &)> &ACapitalize = {});
+
+} // namespace tavrin

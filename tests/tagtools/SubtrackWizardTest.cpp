@@ -1,0 +1,215 @@
+// The subtrack editor over a 12 s file in a SQLite library: a CUE sheet imported on the way to the edit page, the
+// embedded save leaving a pending job whose tag cache mutagen reads, a second save replacing that job's cache, the
+// next opening editing that pending save, and removing every row taking the rows and the job away; standalone,
+// the save written into the file at once, the buttons out of the tab order while a cell is edited; a broken sheet
+// line named to the user; a text file's lines as titles; the question before the first page closes over rows.
+#include "tagtools/subtracks/SubtrackWizardDialog.h"
+
+#include "common/TestSupport.h"
+#include "tagtools/SubtrackTestSupport.h"
+#include "database/CollectionTestDatabase.h"
+#include "foundation/JobList.h"
+#include "foundation/Paths.h"
+#include "tageditor/grid/DataEnterFrame.h"
+#include "ui/forms/MessageBoxesTesting.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace tavrin {
+namespace {
+
+using namespace tavrin::test;
+
+
+class TSubtrackWizardTest : public TCollectionEngineTest
+{
+protected:
+  void SetUp() override
+  {
+    TCollectionEngineTest::SetUp();
+    if (IsSkipped())
+      return;
+    FFile = FDir.filePath(u"mix.mp3"_s);
+    if (RunProgram(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, u"anullsrc=r=8000:cl=mono"_s,
+                                 u"-t"_s, u"12"_s, u"-c:a"_s, u"libmp3lame"_s, u"-b:a"_s, u"8k"_s, FFile}) != 0)
+      GTEST_SKIP() << "ffmpeg missing";
+    FCon->Execute(u"INSERT INTO tblDetail (path, filename) VALUES (?, 'mix.mp3')"_s, {paths::FolderOf(FFile)});
+    FParent = int(FCon->LastInsertId());
+    SetMessageInterceptor([this](const TMessageRequest &ARequest) {
+      FMessages << ARequest.Text;
+      return TMessageAnswer{FAnswer, false};
+    });
+  }
+  void TearDown() override
+  {
+    SetMessageInterceptor({});
+    TJobList::GetInstance().DeleteAllJobsOfType(jtPendingSubtrack);
+  }
+  // A wizard on the file, read and shown on its first page; embedded, its save is left to the tag writer.
+  TSubtrackWizardDialog *Open(bool AEmbedded = true)
+  {
+    auto *wizard = new TSubtrackWizardDialog(nullptr);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    bool ready = false;
+    QString error;
+    EXPECT_TRUE(wizard->InitializeForm(FFile, AEmbedded, FDb->Params(), [&](const QString &AError) {
+      error = AError;
+      ready = true;
+    }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ready; }, 20000));
+    EXPECT_EQ(error, QString());
+    wizard->StartWizard();
+    wizard->show();
+    return wizard;
+  }
+  static int Rows(TSubtrackWizardDialog *AWizard) { return AWizard->EditPage()->DataEnterFrame()->Model().rowCount(); }
+  static QString Cell(TSubtrackWizardDialog *AWizard, const char *AKey, int ARow)
+  {
+    return AWizard->EditPage()->DataEnterFrame()->Model().GetContent(QString::fromLatin1(AKey), ARow);
+  }
+  // Finish and wait for the store to end.
+  static void Finish(TSubtrackWizardDialog *AWizard)
+  {
+    QPointer<TSubtrackWizardDialog> guard(AWizard);
+    bool finished = false;
+    QObject::connect(AWizard, &QDialog::finished, [&] { finished = true; });
+    AWizard->Next();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000));
+  }
+  QStringList Titles() { return SubtrackRowTitles(*FCon, FParent); }
+
+  QTemporaryDir FDir;
+  QString FFile;
+  int FParent = -1;
+  QStringList FMessages;
+  int FAnswer = mrYes;
+};
+
+TEST_P(TSubtrackWizardTest, ASheetIsImportedSavedForTheWriterEditedAgainAndRemoved)
+{
+  const QString sheet = FDir.filePath(u"mix.cue"_s);
+  WriteAll(sheet, "PERFORMER \"DJ\"\nFILE \"mix.mp3\" MP3\n  TRACK 01 AUDIO\n    TITLE \"Intro\"\n    PERFORMER \"Ann\"\n"
+                  "    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    TITLE \"Main\"\n    PERFORMER \"Bea\"\n"
+                  "    INDEX 00 00:04:00\n    INDEX 01 00:05:00\n  TRACK 03 AUDIO\n    TITLE \"Outro\"\n"
+                  "    INDEX 01 00:09:00\n");
+  TSubtrackWizardDialog *wizard = Open();
+  EXPECT_EQ(wizard->FrameIndex(), 0);
+  EXPECT_EQ(wizard->AddPage()->Source(), TSubtrackWizardAddPageFrame::ssCUE);
+  EXPECT_FALSE(wizard->NextButtonRef()->isEnabled());
+  wizard->AddPage()->CUEFilenameEdit()->setText(sheet);
+  wizard->AddPage()->UpdateControls();
+  ASSERT_TRUE(wizard->NextButtonRef()->isEnabled());
+  wizard->Next();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(wizard) == 3; }, 20000));
+  EXPECT_EQ(Cell(wizard, "cn_title", 1), u"Main"_s);
+  EXPECT_EQ(Cell(wizard, "cn_artist", 0), u"Ann"_s);
+  EXPECT_EQ((std::vector<QString>{Cell(wizard, "cn_length", 0), Cell(wizard, "cn_length", 1), Cell(wizard, "cn_length", 2)}),
+            (std::vector<QString>{u"5"_s, u"4"_s, u"3"_s}));
+  Finish(wizard);
+  EXPECT_EQ(Titles(), (QStringList{u"Intro"_s, u"Main"_s, u"Outro"_s}));
+  EXPECT_EQ(FCon->Scalar(u"SELECT mixmaster FROM tblDetail WHERE detail_id = ?"_s, {FParent}).toInt(), 1);
+  // Embedded: the file waits for the tag writer; its cache carries the three subtracks.
+  TJobList &jobs = TJobList::GetInstance();
+  const int job = jobs.IsInList(jtPendingSubtrack, FFile);
+  ASSERT_NE(job, -1);
+  const QString cache = jobs.GetItem(job).CacheFilename();
+  EXPECT_EQ(MutagenMixTag(cache).count(u"<Track>"_s), 3);
+  EXPECT_EQ(MutagenMixTag(FFile), u"<none>"_s);
+
+  // Saved again, the waiting job takes the new cache and the old one goes.
+  wizard = Open();
+  ASSERT_EQ(Rows(wizard), 3);
+  wizard->Next();
+  Finish(wizard);
+  ASSERT_NE(jobs.IsInList(jtPendingSubtrack, FFile), -1);
+  const QString second = jobs.GetItem(jobs.IsInList(jtPendingSubtrack, FFile)).CacheFilename();
+  EXPECT_NE(second, cache);
+  EXPECT_FALSE(QFile::exists(cache));
+  EXPECT_EQ(MutagenMixTag(second).count(u"<Track>"_s), 3);
+  EXPECT_EQ(Titles(), (QStringList{u"Intro"_s, u"Main"_s, u"Outro"_s}));
+
+  // Opened again, it edits the waiting save; removing every row takes the rows and the job away.
+  wizard = Open();
+  ASSERT_EQ(Rows(wizard), 3);
+  EXPECT_EQ(wizard->AddPage()->Source(), TSubtrackWizardAddPageFrame::ssExisting);
+  wizard->Next();
+  EXPECT_EQ(Rows(wizard), 3);
+  wizard->EditPage()->RemoveAllAction->trigger();
+  EXPECT_EQ(Rows(wizard), 0);
+  Finish(wizard);
+  EXPECT_EQ(Titles(), QStringList());
+  EXPECT_EQ(jobs.IsInList(jtPendingSubtrack, FFile), -1);
+  EXPECT_FALSE(QFile::exists(second));
+  EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+}
+
+TEST_P(TSubtrackWizardTest, BrokenSheetLinesAreNamedTextLinesAreTitlesAndTheFirstPageAsksBeforeClosingOverRows)
+{
+  TSubtrackWizardDialog *wizard = Open();
+  QPointer<TSubtrackWizardDialog> guard(wizard);
+  wizard->AddPage()->SetSource(TSubtrackWizardAddPageFrame::ssManual);
+  wizard->AddPage()->TracksQWJSpinEditXP()->setValue(2);
+  wizard->Next();
+  ASSERT_EQ(Rows(wizard), 2);
+  wizard->EditPage()->ImportCUEText("TRACK 01 AUDIO\n INDEX 01 00:00:00\nTRACK 02 AUDIO\n INDEX 01 xx\n");
+  EXPECT_EQ(Rows(wizard), 1);
+  ASSERT_EQ(FMessages.size(), 1);
+  EXPECT_TRUE(FMessages[0].endsWith(u"3, 4"_s)) << FMessages[0].toStdString();
+
+  // Lines no filename-to-tag template reads are titles; blank ones make no row.
+  wizard->EditPage()->ImportTextLines("Night Drive\r\n\r\n  Sunrise \xC3\xBC\n");
+  ASSERT_EQ(Rows(wizard), 2);
+  EXPECT_EQ(Cell(wizard, "cn_title", 1), u"Sunrise ü"_s);
+
+  wizard->Back();
+  ASSERT_EQ(wizard->FrameIndex(), 0);
+  FAnswer = mrNo;
+  wizard->reject();
+  EXPECT_EQ(FMessages.size(), 2);
+  EXPECT_TRUE(wizard->isVisible());
+  FAnswer = mrYes;
+  wizard->reject();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !guard; }, 20000));
+}
+
+TEST_P(TSubtrackWizardTest, StandaloneTheSaveIsWrittenIntoTheFileAtOnce)
+{
+  TSubtrackWizardDialog *wizard = Open(false);
+  wizard->AddPage()->SetSource(TSubtrackWizardAddPageFrame::ssManual);
+  wizard->AddPage()->TracksQWJSpinEditXP()->setValue(2);
+  wizard->Next();
+  ASSERT_EQ(Rows(wizard), 2);
+  TDataEnterModel &model = wizard->EditPage()->DataEnterFrame()->Model();
+  model.SetTextCell(u"cn_title", u"Über"_s, false, false, 0);
+  model.SetIntCell(u"cn_length", 7, false, 0);
+  // While a cell is edited the buttons leave the tab order, and come back after.
+  TDataEnterFrame *grid = wizard->EditPage()->DataEnterFrame();
+  grid->FocusCell(1, model.ColumnIndexByKey(u"cn_artist"_s));
+  ASSERT_TRUE(grid->EditFocusedCell());
+  EXPECT_EQ(wizard->NextButtonRef()->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(wizard->CancelButtonRef()->focusPolicy(), Qt::NoFocus);
+  grid->CancelEdit();
+  EXPECT_EQ(wizard->NextButtonRef()->focusPolicy(), Qt::StrongFocus);
+  wizard->EditPage()->CalcLastAction->trigger();
+  EXPECT_EQ(model.GetContentInt(u"cn_length", 1), 5);
+  Finish(wizard);
+  EXPECT_EQ(TJobList::GetInstance().IsInList(jtPendingSubtrack, FFile), -1);
+  const TSubtrackManager written = TSubtrackManager::CreateWithXML(MutagenMixTag(FFile));
+  ASSERT_EQ(written.SubtrackCount(), 2);
+  EXPECT_EQ(written.GetSubtrack(0).Title, u"Über"_s);
+  EXPECT_EQ(written.GetSubtrack(1).SongLength, 5);
+  EXPECT_EQ(Titles(), (QStringList{u"Über"_s, QString()}));
+  EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, TSubtrackWizardTest, ::testing::Values(TTestEngine::Sqlite), EngineName);
+
+} // namespace
+} // namespace tavrin
