@@ -93,6 +93,7 @@
 #include "tagtools/fn2t/FN2TFrame.h"
 #include "tagtools/fn2t/FN2TSelectTemplateForm.h"
 #include "tagtools/actions/ui/ActionScriptCommands.h"
+#include "tagtools/bpm/BPMTools.h"
 #include "tagtools/files/FileTransferCommands.h"
 #include "tagtools/mpeg/MPEGAnalyzeForm.h"
 #include "tagtools/fn2t/FN2TStartupEngine.h"
@@ -539,6 +540,11 @@ void RegisterServices()
     return dm ? dm->GetDetailIDForFile(AFile) : -1;
   };
   RegisterQuickEditView(std::move(quickEdit));
+  // Tempo detection for the action scripts' BPM kind; the tap counter plays through the current player.
+  RegisterBPMTools([](const QString &AFile) {
+    if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))
+      player->PlayNoEnqueue(AFile);
+  });
 }
 
 void OfferCrashReports()
