@@ -1500,6 +1500,9 @@ TEST(AlbumRemovalQuestion, TextsAndChoicesFollowTheLanguageFile)
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->DatabaseOnly, c.DatabaseOnly);
     EXPECT_EQ(answer->RemoveFolder, c.RemoveFolder) << c.Count << c.FromComputer << c.Folder;
+  }
+}
+
 // The first page is found from the sort fields alone (on the file database read in two halves of the ids at once)
 // and then read whole: for templates sorting by names with and without a stored sort order (an empty one falls
 // back to the name), by artist and by year either way, it is the head of the whole sorted list with every fact of
