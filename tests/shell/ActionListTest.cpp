@@ -132,15 +132,15 @@ TEST_F(ActionListTest, EveryActionRunsItsHandlerOrSaysItIsNotThereYet)
       // casts are tested with a selection in NavigationCommandsTest); their tool windows say they are not there.
       const bool navigation = m.GroupOf(a) == TActionHandlerGroup::Navigation ||
                               m.GroupOf(a) == TActionHandlerGroup::FindMore;
-      // (An empty title is a value: it looks for the tracks without one.) The attached pictures and the
-      // properties of no selected file are none to show.
+      // (An empty title is a value: it looks for the tracks without one.) The attached pictures of no selected
+      // file are none to show.
       // The analyser, the converter, the Lyrics3 editor and the splitter need selected files, and no list hands
       // any over here.
       const bool needsFiles = a == m.actMPEGAnalyzer || a == m.actLyrics3TagEditor || a == m.SubtrackSplitterAction ||
                               a == m.TranscodeAction || a == m.TranscodeMP3Action ||
                               a == m.TranscodeFLACAction || a == m.TranscodeOggAction || a == m.TranscodeWAVAction;
       if ((navigation && a != m.BrowseFolderAction && a != m.FindMoreFromSameTitleAction) || a == m.ViewPicturesAction ||
-          a == m.actProperties || needsFiles) {
+          needsFiles) {
         EXPECT_EQ(FEvents.Events.size(), events);
         EXPECT_LE(Messages.size(), 1);
       } else if (a != m.StopAddThreadAction && a != m.StopSynchronizeThreadAction && a != m.ViewMainMenuBarAction) {

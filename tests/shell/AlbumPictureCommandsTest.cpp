@@ -802,7 +802,10 @@ TEST_F(AlbumPictureCommandsTest, PropertiesOpenTheSelectedFilesPropertiesWindow)
     Messages.clear();
     opened.clear();
     Actions->actProperties->trigger();
-    EXPECT_EQ(Messages.value(0), c.Message);
+    EXPECT_EQ(Messages.value(0), c.File.isEmpty() ? TTavrinTranslationEngine::GetInstance().MiscString(237) : c.Message);
+    // Told: nothing selected, a file the list in use says is gone, or no window to open.
+    const bool told = c.File.isEmpty() || (c.File == gone && c.From != fList) || !c.Registered;
+    EXPECT_EQ(Messages.size(), told ? 1 : 0);
     EXPECT_EQ(opened.size(), c.Opened);
     if (!opened.isEmpty()) {
       EXPECT_EQ(opened[0].Files, QStringList{there});

@@ -722,7 +722,7 @@ void TActionDataModule::actPropertiesExecute()
       views.ExecuteViewAction(TToolCommandView::NowPlaying, QStringLiteral("PropertiesAction")))
     return;
   // The file browser and the album details say when their file is gone; a missing file of the library list
-  // shows nothing, and with nothing selected there is no file to name.
+  // shows nothing, and with nothing selected the user is told so (there is no file to name as missing).
   QString file;
   bool tellMissing = true;
   if (views.FileBrowserActive()) {
@@ -734,8 +734,10 @@ void TActionDataModule::actPropertiesExecute()
     file = NavigationSources().SelectedFilename();
     tellMissing = false;
   }
-  if (file.isEmpty())
+  if (file.isEmpty()) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(237), mtInformation, QMessageBox::Ok);
     return;
+  }
   if (!QFileInfo(file).isFile()) {
     if (tellMissing)
       MessageDlg(FillTemplate(TTavrinTranslationEngine::GetInstance().ActionDMString(35), {file}), mtInformation,
