@@ -1757,9 +1757,12 @@ bool TCustomBrowserViewFrame::BrowseToGenre(const QString &AGenre)
     steps.push_back([this, category](const QModelIndex &AParent) {
       return ChildWithCaption(AParent, category, Qt::CaseInsensitive);
     });
+  // A style that is not there: the genre is looked for beside the styles.
   if (first == mltGenreCategory || first == mltGenreStyle)
-    steps.push_back(
-        [this, style](const QModelIndex &AParent) { return ChildWithCaption(AParent, style, Qt::CaseInsensitive); });
+    steps.push_back([this, style](const QModelIndex &AParent) {
+      const QModelIndex found = ChildWithCaption(AParent, style, Qt::CaseInsensitive);
+      return found.isValid() ? found : AParent;
+    });
   steps.push_back(
       [this, AGenre](const QModelIndex &AParent) { return ChildWithCaption(AParent, AGenre, Qt::CaseInsensitive); });
   StartWalk(root, std::move(steps), first == mltGenreCategory);
