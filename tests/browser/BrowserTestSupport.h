@@ -55,12 +55,16 @@ public:
   QString ListenerUniqueID() const override { return QStringLiteral("BrowserCastRecorder"); }
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *) override
   {
-    if (AEventType == FSelection)
+    if (AEventType == FSelection) {
       Selected << TTrackListRequest::ConditionOf(AValue);
-    else if (AEventType == dvgClearFileList)
+      Values << AValue;
+    } else if (AEventType == dvgClearFileList) {
       ++Clears;
+    }
   }
   QList<TSQLCondition> Selected;
+  // The values as cast.
+  QVariantList Values;
   int Clears = 0;
 
 private:

@@ -765,9 +765,17 @@ TEST_P(MusicExplorerTree, TheFileBrowserBranchShowsTheFoldersOnDisk)
   EXPECT_EQ(folders, (QStringList{".hidden", "a9", "a10", "b"}));
   const QModelIndex inner = Child(Expand(Child(top, QStringLiteral("a9"))), QStringLiteral("inner"));
   ASSERT_TRUE(inner.isValid());
+  // With recursion on (as by default) the folder comes with its sub-folders; a top node (here the extra folder)
+  // never does.
+  ASSERT_TRUE(Glo()->Reg()->DBE_CustomViewAutoRecurse());
   Frame().Tree()->setCurrentIndex(inner);
-  ASSERT_TRUE(QTest::qWaitFor([&shown] { return !shown.Selected.isEmpty(); }));
-  EXPECT_EQ(shown.Selected.last().SQL, extra + QStringLiteral("/a9/inner/"));
+  ASSERT_TRUE(QTest::qWaitFor([&shown] { return !shown.Values.isEmpty(); }));
+  EXPECT_EQ(shown.Values.last(), QVariant(QVariantList{extra + QStringLiteral("/a9/inner/"), true}));
+  Frame().Tree()->setCurrentIndex(top);
+  ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown.Values.size() == 2; }));
+  EXPECT_EQ(shown.Values.last().toString(), extra + QLatin1Char('/'));
+  Frame().Tree()->setCurrentIndex(inner);
+  ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown.Values.size() == 3; }));
 
   // "New Folder" and "Rename Folder" take their names from the input dialog; the folders are made and renamed on
   // disk, a refused name changes nothing.

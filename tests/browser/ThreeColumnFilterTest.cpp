@@ -18,7 +18,9 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <QTreeView>
 
 #include <algorithm>
@@ -177,6 +179,40 @@ TEST_P(ThreeColumnFilter, EachChoiceNarrowsTheNextListAndSendsItsTracks)
   Choose(0, All(4));
   EXPECT_EQ(Tracks(FRecorder.Sent.last()), Tracks(kVolumeTwo));
   EXPECT_EQ(FRecorder.Clears, 0);
+}
+
+// An entry dragged from a list carries the files of its tracks with the choices to its left; "All" is not dragged.
+TEST_P(ThreeColumnFilter, ADraggedEntryCarriesTheFilesOfItsTracks)
+{
+  Host(kVolumeTwo);
+  const QString blues = Names(0).contains(QStringLiteral("BLUES")) ? QStringLiteral("BLUES") : QStringLiteral("blues");
+  Choose(0, blues);
+  TITunesListModel &artists = *FFrame->ListModel(1);
+  const int bjork = int(Names(1).indexOf(QStringLiteral("Björk")));
+  ASSERT_GE(bjork, 0);
+  const auto files = [&artists](int ARow) {
+    QStringList out;
+    std::unique_ptr<QMimeData> mime(artists.mimeData({artists.index(ARow, 0)}));
+    if (mime)
+      for (const QUrl &url : mime->urls())
+        out << url.toLocalFile();
+    out.sort();
+    return out;
+  };
+  QStringList expected;
+  for (auto rs = FLib->Connection().Query(QStringLiteral(
+           "SELECT d.path, d.filename FROM tblDetail d INNER JOIN tblArtist_x_Detail x ON x.Detail_ID = d.Detail_ID "
+           "INNER JOIN tblArtists a ON a.Artist_ID = x.Artist_ID WHERE d.Volume_ID = 2 AND UPPER(d.genre) = 'BLUES' "
+           "AND a.ArtistName = ?"),
+                                          {QStringLiteral("Björk")});
+       !rs->Eof(); rs->MoveNext())
+    expected << rs->Field(0).toString() + QLatin1Char('/') + rs->Field(1).toString();
+  expected.sort();
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_EQ(files(bjork), expected);
+  EXPECT_TRUE(artists.flags(artists.index(bjork, 0)) & Qt::ItemIsDragEnabled);
+  EXPECT_FALSE(artists.flags(artists.index(0, 0)) & Qt::ItemIsDragEnabled) << "All";
+  EXPECT_TRUE(files(0).isEmpty());
 }
 
 TEST_P(ThreeColumnFilter, RatingListsShowTheUnratedEntryOnlyWhereTheSelectionHasIt)

@@ -1217,8 +1217,14 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
     FLastBrowsingNode = AIndex;
     if (TActionDataModule *module = TActionDataModule::Instance())
       module->ViewFBAction->trigger();
-    BrowserEventManager().CastNotification(cbfFBFolderSelected,
-                                           paths::WithTrailingSlash(FileBrowserPathOf(FModel->ChainOf(AIndex))));
+    // With recursion on, a folder below the top nodes shows the files of its sub-folders too (a drive, the
+    // desktop, documents or an extra folder never: that could be the whole disc).
+    const QString folder = paths::WithTrailingSlash(FileBrowserPathOf(FModel->ChainOf(AIndex)));
+    const bool top = AIndex.parent() == FindRootNode(mltFileBrowserRoot);
+    if (FUseRecursion && !top)
+      BrowserEventManager().CastNotification(cbfFBFolderSelected, QVariantList{folder, true});
+    else
+      BrowserEventManager().CastNotification(cbfFBFolderSelected, folder);
     return;
   }
   if (node->NodeType == mltDeviceItem || node->NodeType == mltDeviceItemPlaylist)
@@ -1751,9 +1757,12 @@ bool TCustomBrowserViewFrame::BrowseToGenre(const QString &AGenre)
     steps.push_back([this, category](const QModelIndex &AParent) {
       return ChildWithCaption(AParent, category, Qt::CaseInsensitive);
     });
+  // A style that is not there: the genre is looked for beside the styles.
   if (first == mltGenreCategory || first == mltGenreStyle)
-    steps.push_back(
-        [this, style](const QModelIndex &AParent) { return ChildWithCaption(AParent, style, Qt::CaseInsensitive); });
+    steps.push_back([this, style](const QModelIndex &AParent) {
+      const QModelIndex found = ChildWithCaption(AParent, style, Qt::CaseInsensitive);
+      return found.isValid() ? found : AParent;
+    });
   steps.push_back(
       [this, AGenre](const QModelIndex &AParent) { return ChildWithCaption(AParent, AGenre, Qt::CaseInsensitive); });
   StartWalk(root, std::move(steps), first == mltGenreCategory);

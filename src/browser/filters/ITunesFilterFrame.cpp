@@ -1,5 +1,7 @@
 #include "browser/filters/ITunesFilterFrame.h"
 
+#include "browser/explorer/CustomBrowserViewFrame.h"
+#include "browser/explorer/ExplorerNodeCommands.h"
 #include "browser/explorer/ExplorerWorker.h"
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/frame/BrowserSubViewFactory.h"
@@ -19,6 +21,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QPainter>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -119,6 +123,32 @@ QVariant TITunesListModel::headerData(int ASection, Qt::Orientation AOrientation
   return {};
 }
 
+Qt::ItemFlags TITunesListModel::flags(const QModelIndex &AIndex) const
+{
+  const TITunesNode *entry = AIndex.isValid() ? Entry(AIndex.row()) : nullptr;
+  Qt::ItemFlags flags = QAbstractListModel::flags(AIndex);
+  if (entry && !entry->IsAll && FilterSQL::SendsTrackQuery(entry->NodeType))
+    flags |= Qt::ItemIsDragEnabled;
+  return flags;
+}
+
+QStringList TITunesListModel::mimeTypes() const { return {QStringLiteral("text/uri-list")}; }
+
+QMimeData *TITunesListModel::mimeData(const QModelIndexList &AIndexes) const
+{
+  const QModelIndex index = AIndexes.value(0);
+  if (!(flags(index) & Qt::ItemIsDragEnabled) || !FFileSource)
+    return nullptr;
+  QList<QUrl> urls;
+  for (const QString &file : FFileSource(index.row()))
+    urls << QUrl::fromLocalFile(file);
+  if (urls.isEmpty())
+    return nullptr;
+  auto *mime = new QMimeData;
+  mime->setUrls(urls);
+  return mime;
+}
+
 void TITunesListModel::SetEntries(QList<TITunesNode> AEntries)
 {
   beginResetModel();
@@ -196,6 +226,9 @@ void TITunesFilterFrame::CreateAndRegister(bool ARegister)
     list->setItemsExpandable(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setDragEnabled(true);
+    list->setDragDropMode(QAbstractItemView::DragOnly);
+    model->SetFileSource([this, k](int ARow) { return EntryFiles(k, ARow); });
     list->header()->setStretchLastSection(true);
     list->header()->setSectionsClickable(false);
     list->header()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -453,6 +486,28 @@ void TITunesFilterFrame::SelectionChanged(int AList)
   }
   if (!FRestoring)
     ApplySelection(AList);
+}
+
+QStringList TITunesFilterFrame::EntryFiles(int AList, int ARow) const
+{
+  const TITunesNode *entry = FModels[size_t(AList)]->Entry(ARow);
+  TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
+  if (!entry || !connection)
+    return {};
+  TThreeColumnSelection selection = Selection();
+  selection[size_t(AList)] = *entry;
+  const TSQLCondition where = FilterSQL::SelectionSQL(Context(), FTypes, selection, AList, FCustArg);
+  if (where.IsEmpty())
+    return {};
+  try {
+    return TExplorerNodeCommands::NodeFiles(
+        *connection, TCustomBrowserViewFrame::BuildTrackListSQL(where, false, Context().Engine));
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Content filter: the files of a dragged entry could not be read: %1")
+                 .arg(QString::fromUtf8(e.what())),
+             elError);
+  }
+  return {};
 }
 
 void TITunesFilterFrame::ApplySelection(int AList)

@@ -13,6 +13,8 @@
 
 #include <QAbstractListModel>
 
+#include <functional>
+
 #include <array>
 #include <memory>
 
@@ -39,6 +41,11 @@ public:
   int rowCount(const QModelIndex &AParent = QModelIndex()) const override;
   QVariant data(const QModelIndex &AIndex, int ARole) const override;
   QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override;
+  // An entry but "All" may be dragged: it carries the files of its tracks (text/uri-list).
+  Qt::ItemFlags flags(const QModelIndex &AIndex) const override;
+  QStringList mimeTypes() const override;
+  QMimeData *mimeData(const QModelIndexList &AIndexes) const override;
+  void SetFileSource(std::function<QStringList(int ARow)> ASource) { FFileSource = std::move(ASource); }
 
   void SetEntries(QList<TITunesNode> AEntries);
   const QList<TITunesNode> &Entries() const { return FEntries; }
@@ -49,6 +56,7 @@ public:
 private:
   QList<TITunesNode> FEntries;
   QString FCaption;
+  std::function<QStringList(int)> FFileSource;
 };
 
 class TITunesFilterFrame : public TTavrinAbstractBrowserSubViewFrame, public IThreeColumnFilterView
@@ -102,6 +110,8 @@ private:
   void FillArrived(int AList, int AGeneration, const QList<TITunesNode> &AEntries);
   void SelectionChanged(int AList);
   void ApplySelection(int AList);
+  // The files of the tracks of the list's entry in that row, with the choices of the lists to its left.
+  QStringList EntryFiles(int AList, int ARow) const;
   bool SelectEntry(int AList, const TITunesNode &AEntry);
   void ContinueRestore(int AList);
   void UpdateCaptions();
