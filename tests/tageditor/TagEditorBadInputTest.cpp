@@ -16,6 +16,7 @@
 #include "shell/commands/TagWriterQueue.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/editor/TagEditorCommand.h"
+#include "tags/TagUpdateServices.h"
 #include "tags/ToolFileList.h"
 
 #include <QDir>
@@ -216,6 +217,12 @@ TEST_P(TagEditorBadInput, FilesThatCannotBeWrittenAreNamedAndKeepTheirRows)
     EXPECT_EQ(BadInputTitleOf(file), shouldFail ? QStringLiteral("Original") : edited);
     if (shouldFail) {
       EXPECT_EQ(QFileInfo(file).size(), sizes[QLatin1String(r.Name)]);
+    }
+  }
+  // No file was left behind as a job to be tried again later without a word.
+  if (TagUpdateServices::PendingJobs().get() == &TagUpdateServices::DefaultPendingJobs()) {
+    for (const TPendingTagJob &job : TagUpdateServices::DefaultPendingJobs().Jobs()) {
+      EXPECT_FALSE(job.Filename.startsWith(FDir)) << job.Filename.toStdString();
     }
   }
   EXPECT_FALSE(TTavrinSession::GetInstance()->UpdatingDatabase());
