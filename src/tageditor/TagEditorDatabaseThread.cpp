@@ -12,12 +12,41 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagSettings.h"
 #include "tags/id3v2/ID3v2TagIterator.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tavrin {
+
+namespace {
+
+// Why the tag writer could not write AFilename now, or empty when it can: the file must still be there and
+// readable (its tag is read again to be written), writable unless write-protected files are to be written anyway
+// (the writer lifts the protection itself then), and in a folder that takes new files (a tag that grows is
+// written into a new file that replaces the old one).
+QString TagEditorWriteRefusal(const QString &AFilename, bool AIgnoreReadOnly)
+{
+  const QByteArray path = QFile::encodeName(AFilename);
+  struct stat st {};
+  if (::stat(path.constData(), &st) != 0)
+    return QString::fromLocal8Bit(std::strerror(errno));
+  if (::access(path.constData(), R_OK) != 0)
+    return QString::fromLocal8Bit(std::strerror(errno));
+  if (!AIgnoreReadOnly && ::access(path.constData(), W_OK) != 0)
+    return QString::fromLocal8Bit(std::strerror(errno));
+  if (::access(QFile::encodeName(paths::FolderOf(AFilename)).constData(), W_OK | X_OK) != 0)
+    return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(errno)), paths::FolderOf(AFilename));
+  return QString();
+}
+
+} // namespace
 
 TTagEditorUpdateThread::TTagEditorUpdateThread(const TToolFileList &AFileList, bool AExternalMode,
                                                TTagEditorUpdateServices AServices, QObject *AParent)
@@ -82,6 +111,14 @@ void TTagEditorUpdateThread::UpdateRows(TAdoConnection &ACon)
     Q_EMIT Progress(i + 1, count, item.Filename, QString());
     const QString cache = FFileList.GetID3v2CacheFilename(i);
     if (item.Exists && !TQWJClassHelperBase::IsCDAFile(item.Filename) && !FServices.OfflineMode) {
+      // A file that cannot be written keeps its row: the row would otherwise show tags the file never gets.
+      const QString refusal = TagEditorWriteRefusal(item.Filename, TagSettings::IgnoreReadOnly());
+      if (!refusal.isEmpty()) {
+        AddToLog(QStringLiteral("Tag editor: %1 cannot be written: %2").arg(item.Filename, refusal), elWarning);
+        FUnwritable.push_back({i, refusal});
+        FFileList.SetModified(i, false);
+        continue;
+      }
       FFileList.SetCopyOriginalContents(i, false);
       // Every row of the file's folder and name (compared byte for byte).
       const auto rows = ACon.Query(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"),

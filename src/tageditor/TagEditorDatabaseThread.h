@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tavrin {
 
@@ -59,6 +60,15 @@ public:
   const QString &Error() const { return FError; }
   // The albums whose picture state could not be read: no picture was taken for them.
   const QList<int> &SkippedPictureAlbums() const { return FSkippedPictureAlbums; }
+  // The modified files on disc that could not be written when the rows were brought in line (gone, unreadable,
+  // write-protected): their rows were left as they were, and they are no longer marked modified in the worker's
+  // copy. The caller drops them from what it hands to the tag writer and names them to the user.
+  struct TUnwritableFile
+  {
+    int Index;
+    QString Reason;
+  };
+  const std::vector<TUnwritableFile> &UnwritableFiles() const { return FUnwritable; }
 
 Q_SIGNALS:
   // Once per modified file (1-based), and once more with the status of the last phase (AIterator 0).
@@ -79,6 +89,7 @@ private:
   bool FCommitted = false;
   QString FError;
   QList<int> FSkippedPictureAlbums;
+  std::vector<TUnwritableFile> FUnwritable;
 };
 
 } // namespace tavrin

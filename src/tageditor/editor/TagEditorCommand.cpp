@@ -72,6 +72,15 @@ void RefreshViewsAfterTagging(bool ARefreshSummary, bool ARefreshMIB, const std:
   }
 }
 
+void HandEditsToTagWriter(TTagEditorWizardDialog &AEditor)
+{
+  if (!AEditor.AnyChanges() || TTavrinSession::GetInstance()->OfflineMode())
+    return;
+  TToolFileList changedFiles(AEditor.FileList().CacheFolder());
+  changedFiles.CopyFrom(AEditor.FileList(), true);
+  TTagWriterQueue::Instance().Start(changedFiles);
+}
+
 bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB,
                      TToolWindowFinished AFinished)
 {
@@ -114,14 +123,10 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
     leave();
     return false;
   }
-  QObject::connect(editor, &QDialog::finished, editor, [editor, session, leave, ARefreshSummary, ARefreshMIB, AFinished] {
+  QObject::connect(editor, &QDialog::finished, editor, [editor, leave, ARefreshSummary, ARefreshMIB, AFinished] {
     if (editor->HasProcessed()) {
       RefreshViewsAfterTagging(ARefreshSummary, ARefreshMIB);
-      if (editor->AnyChanges() && !session->OfflineMode()) {
-        TToolFileList changedFiles(editor->FileList().CacheFolder());
-        changedFiles.CopyFrom(editor->FileList(), true);
-        TTagWriterQueue::Instance().Start(changedFiles);
-      }
+      HandEditsToTagWriter(*editor);
     }
     editor->deleteLater();
     leave();

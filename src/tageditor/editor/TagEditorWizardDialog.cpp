@@ -357,9 +357,14 @@ void TTagEditorWizardDialog::BuildEditPage()
     TDTETemplateManager::ConvertTemplate(file);
     dte = TDTETemplate::LoadDTETemplate(file);
   } catch (const std::exception &e) {
-    // A template that cannot be read: the built-in one, so that the window still opens.
-    AddToLog(QStringLiteral("ATE: template not read: ") + QString::fromUtf8(e.what()), elError);
+    // A template that cannot be read: the built-in one, so that the window still opens, and the user told why
+    // the fields are not the ones chosen.
+    const QString reason = QString::fromUtf8(e.what());
+    AddToLog(QStringLiteral("ATE: template not read: ") + reason, elError);
     dte = TDTETemplate::FromBytes(TDTETemplate::DefaultTemplate(), QStringLiteral("built-in template"));
+    Inform(FillTemplate(EditorText(44, "The tag editor template cannot be used: %s The built-in fields are shown."),
+                        {reason}),
+           QString());
   }
   const std::vector<TDTEShownTab> tabs = ShownTabs(dte);
   FDTETagFrame->SetTagWidth(qMax(400, EmbedPanel()->width() - 18 - 30));
@@ -598,6 +603,12 @@ void TTagEditorWizardDialog::DatabaseUpdateFinished()
     for (int i = 0; i < FFileList.Count(); ++i)
       if (FFileList.GetModified(i) && FFileList.GetExists(i) && !TTavrinSession::GetInstance()->OfflineMode())
         FFileList.SetCopyOriginalContents(i, false);
+  // Files that could not be written kept their rows; the tag writer does not get them either.
+  QStringList unwritable;
+  for (const TTagEditorUpdateThread::TUnwritableFile &f : FUpdateThread->UnwritableFiles()) {
+    FFileList.SetModified(f.Index, false);
+    unwritable << QStringLiteral("%1: %2").arg(FFileList.GetFilename(f.Index), f.Reason);
+  }
   delete FUpdateThread;
   FUpdateThread = nullptr;
   if (FProgress)
@@ -606,6 +617,10 @@ void TTagEditorWizardDialog::DatabaseUpdateFinished()
   EditorLog(QStringLiteral("OnTerminateDBUpdateThread"));
   if (!FApplyError.isEmpty())
     Inform(QStringLiteral("The library could not be updated: ") + FApplyError, QString());
+  if (!unwritable.isEmpty())
+    Inform(EditorText(45, "These files could not be written: their tags and library entries are as they were.") +
+               QStringLiteral("\n\n") + unwritable.join(QLatin1Char('\n')),
+           QString());
   CloseApplied();
 }
 
