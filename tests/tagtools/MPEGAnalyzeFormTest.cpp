@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ protected:
     WriteAll(FDir + QStringLiteral("/good.mp3"), bytes);
     WriteAll(FDir + QStringLiteral("/garbage.mp3"), QByteArray("\x10\x20\x30\x40").repeated(75) + bytes);
     WriteAll(FDir + QStringLiteral("/noxing.mp3"), bytes.mid(first));
+    WriteAll(FDir + QStringLiteral("/cut.mp3"), bytes.left(bytes.size() / 2) + bytes.mid(bytes.size() / 2 + 300));
     ASSERT_EQ(RunProgram(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"),
                                                   FDir + QStringLiteral("/good.flac"), wav}),
               0);
@@ -162,4 +164,24 @@ TEST_F(MPEGAnalyzeFormTest, ClosingRemovesThePagesItMade)
   }
   for (const QString &page : pages)
     EXPECT_FALSE(QFileInfo::exists(page)) << page.toStdString();
+}
+
+TEST_F(MPEGAnalyzeFormTest, PlayLinksOfTheReportPlayTheRowsFileFromThere)
+{
+  QStringList played;
+  SetMPEGAnalyserPlayback([&](const QString &AFile, int ASeconds) { played << QStringLiteral("%1 %2").arg(AFile).arg(ASeconds); });
+  TMPEGAnalyzeForm form;
+  form.AddFileCallback(File("cut.mp3"));
+  form.ScanFiles();
+  ASSERT_TRUE(WaitForScan(form));
+  form.findChild<QListView *>(QStringLiteral("VST"))->setCurrentIndex(form.Model().index(0));
+  auto *browser = form.findChild<QTextBrowser *>(QStringLiteral("WebBrowser"));
+  ASSERT_TRUE(browser);
+  const QString page = QString::fromUtf8(ReadAll(form.Model().Row(0).ReportPage));
+  EXPECT_TRUE(page.contains(QStringLiteral("tavrin-mpega:play?seconds="))) << page.toStdString();
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("tavrin-mpega:play?seconds=7")));
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("https://example.org/play?seconds=7")));
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("tavrin-mpega:play?seconds=x")));
+  EXPECT_EQ(played, QStringList{File("cut.mp3") + QStringLiteral(" 7")});
+  SetMPEGAnalyserPlayback({});
 }

@@ -36,6 +36,12 @@ namespace {
 
 QString AnalyzerText(int AIndex) { return TTavrinTranslationEngine::GetInstance().MPEGAString(AIndex); }
 
+std::function<void(const QString &, int)> &AnalyzerPlayback()
+{
+  static std::function<void(const QString &, int)> play;
+  return play;
+}
+
 QColor AnalyzerQualityColour(TQualityRating AQuality)
 {
   TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr;
@@ -306,6 +312,17 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   connect(FRemoveStartBytes, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemoveLeadingBytes);
   connect(FVBRFix, &QPushButton::clicked, this, &TMPEGAnalyzeForm::CorrectVBRHeader);
   connect(FSave, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveReport);
+  // The page's links are our own: "tavrin-mpega:play?seconds=N" plays the row's file from there.
+  connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl &AUrl) {
+    const QModelIndex current = FList->currentIndex();
+    if (AUrl.scheme() != QLatin1String("tavrin-mpega") || AUrl.path() != QLatin1String("play") || !current.isValid() ||
+        !AnalyzerPlayback())
+      return;
+    bool ok = false;
+    const int seconds = QUrlQuery(AUrl).queryItemValue(QStringLiteral("seconds")).toInt(&ok);
+    if (ok && seconds >= 0)
+      AnalyzerPlayback()(FModel->Row(current.row()).Node.Filename, seconds);
+  });
   connect(FCancel, &QPushButton::clicked, this, &TMPEGAnalyzeForm::StopScan);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   TTavrinTranslationEngine::GetInstance().Translate(this);
@@ -533,6 +550,8 @@ void TMPEGAnalyzeForm::SaveReport()
   });
   dialog->open();
 }
+
+void SetMPEGAnalyserPlayback(std::function<void(const QString &, int)> APlay) { AnalyzerPlayback() = std::move(APlay); }
 
 void InstallMPEGAnalyzerCommand()
 {

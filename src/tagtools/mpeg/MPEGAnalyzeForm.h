@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -127,5 +128,8 @@ private:
 
 // Registers the window as the "MPEGAnalyzer" tool window the analyser commands open.
 void InstallMPEGAnalyzerCommand();
+// What plays a file from a second on when the report's "play from here" link of a sync error is followed (the
+// player commands plug it in; without it the link does nothing).
+void SetMPEGAnalyserPlayback(std::function<void(const QString &AFilename, int ASeconds)> APlay);
 
 } // namespace tavrin
