@@ -4,6 +4,7 @@
 #include "common/TestTranslation.h"
 #include "MPEGTestTools.h"
 #include "platform/fileio/FileEdit.h"
+#include "tags/QWJAudioFile.h"
 #include "tagtools/mpeg/MPEGAnalyzeForm.h"
 #include "tagtools/mpeg/VBRFix.h"
 
@@ -184,4 +185,27 @@ TEST_F(MPEGAnalyzeFormTest, PlayLinksOfTheReportPlayTheRowsFileFromThere)
   Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("tavrin-mpega:play?seconds=x")));
   EXPECT_EQ(played, QStringList{File("cut.mp3") + QStringLiteral(" 7")});
   SetMPEGAnalyserPlayback({});
+}
+
+TEST_F(MPEGAnalyzeFormTest, VerdictsGoIntoTheQualityTags)
+{
+  TMPEGAnalyzeForm form;
+  form.AddFileCallback(File("good.mp3"));
+  form.AddFileCallback(File("garbage.mp3"));
+  form.ScanFiles();
+  ASSERT_TRUE(WaitForScan(form));
+  QSignalSpy applied(&form, &TMPEGAnalyzeForm::QualityApplied);
+  form.ApplyQualityToTags(true);
+  ASSERT_TRUE(applied.count() > 0 || applied.wait(60000));
+  EXPECT_TRUE(form.NeedsRefresh());
+  const struct
+  {
+    const char *Name;
+    int Quality;
+  } want[] = {{"good.mp3", 5}, {"garbage.mp3", 1}};
+  for (const auto &w : want) {
+    TQWJAudioFile tags;
+    ASSERT_TRUE(tags.LoadFromFile(File(w.Name)));
+    EXPECT_EQ(int(tags.Quality()), w.Quality) << w.Name;
+  }
 }

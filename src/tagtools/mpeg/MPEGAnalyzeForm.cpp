@@ -1,6 +1,11 @@
 #include "tagtools/mpeg/MPEGAnalyzeForm.h"
 
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
+#include "database/DatabaseConnection.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "tageditor/TagFieldCommand.h"
+#include "tageditor/TagUpdateManager.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "shell/commands/ToolWindows.h"
@@ -284,6 +289,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
 
   FFixErrors = AnalyzerButton(QStringLiteral("FixErrorsAction"), QStringLiteral("&Fix Errors"), this);
   FSave = AnalyzerButton(QStringLiteral("actSave"), QStringLiteral("&Save Report..."), this);
+  FApplyQuality = AnalyzerButton(QStringLiteral("actApplyQualityToFile"), QStringLiteral("&Apply Quality Result to Tags"), this);
   FCancel = AnalyzerButton(QStringLiteral("StopScanThreadAction"), QStringLiteral("Cancel"), this);
   auto *close = AnalyzerButton(QStringLiteral("CloseButton"), QStringLiteral("&Close"), this);
   close->setDefault(true);
@@ -295,6 +301,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   auto *bottom = new QHBoxLayout;
   bottom->addWidget(FFixErrors);
   bottom->addWidget(FSave);
+  bottom->addWidget(FApplyQuality);
   bottom->addWidget(FStatus, 1);
   bottom->addWidget(FProgress, 1);
   bottom->addWidget(FCancel);
@@ -312,6 +319,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   connect(FRemoveStartBytes, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemoveLeadingBytes);
   connect(FVBRFix, &QPushButton::clicked, this, &TMPEGAnalyzeForm::CorrectVBRHeader);
   connect(FSave, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveReport);
+  connect(FApplyQuality, &QPushButton::clicked, this, [this] { ApplyQualityToTags(false); });
   // The page's links are our own: "tavrin-mpega:play?seconds=N" plays the row's file from there.
   connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl &AUrl) {
     const QModelIndex current = FList->currentIndex();
@@ -484,6 +492,37 @@ void TMPEGAnalyzeForm::CorrectVBRHeader()
   StartJobs(RepairJobs(rows, true, false, FBackup->isChecked()));
 }
 
+void TMPEGAnalyzeForm::ApplyQualityToTags(bool AAllFiles)
+{
+  static const int kQualityValues[] = {0, 5, 3, 2, 1};
+  QList<int> rows;
+  if (AAllFiles) {
+    for (int i = 0; i < FModel->Count(); ++i)
+      rows << i;
+  } else {
+    rows = SelectedOrAllRows();
+  }
+  QStringList files;
+  QList<int> values;
+  for (const int row : rows) {
+    files << FModel->Row(row).Node.Filename;
+    values << kQualityValues[std::clamp(int(FModel->Row(row).Node.Quality), 0, 4)];
+  }
+  if (files.isEmpty() || !ToolFilesFreeOfJobs(files))
+    return;
+  FNeedsRefresh = true;
+  auto *run = new TTagFieldCommand(
+      [files, values](const TTagUpdateContext &AContext) {
+        return TTagUpdateManager::UpdateQualityOnServeralFiles(files, values, AContext);
+      },
+      int(files.size()), TDatabaseConnection::ActiveConnectionParams(), MMDM(), this);
+  connect(run, &TTagFieldCommand::Finished, this, [this] {
+    BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+    Q_EMIT QualityApplied();
+  });
+  run->Start();
+}
+
 void TMPEGAnalyzeForm::UpdateDetails()
 {
   bool anyBad = false;
@@ -491,6 +530,7 @@ void TMPEGAnalyzeForm::UpdateDetails()
     anyBad = anyBad || (FModel->Row(i).Node.Quality != qrGood && FModel->Row(i).Node.Quality != qrNotScanned);
   const bool busy = FThread != nullptr;
   FFixErrors->setEnabled(!busy && anyBad);
+  FApplyQuality->setEnabled(!busy && FModel->Count() > 0);
   const QModelIndex current = FList->currentIndex();
   const bool scanned = current.isValid() && FModel->Row(current.row()).Node.Quality != qrNotScanned;
   FSave->setEnabled(scanned && !FModel->Row(current.row()).ReportPage.isEmpty());
