@@ -1,11 +1,11 @@
 // The analyser window over good and damaged MP3 and FLAC files (flac -t and mp3val the oracles), driven through
 // its buttons: the scan in the worker, cancelling it, and "Fix Errors" with backups.
+#include "tagtools/mpeg/MPEGAnalyzeForm.h"
+#include "MPEGTestTools.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
-#include "MPEGTestTools.h"
 #include "platform/fileio/FileEdit.h"
 #include "tags/QWJAudioFile.h"
-#include "tagtools/mpeg/MPEGAnalyzeForm.h"
 #include "tagtools/mpeg/VBRFix.h"
 
 #include <QAbstractItemModelTester>
@@ -24,7 +24,6 @@ using namespace tavrin::test;
 
 namespace {
 
-
 bool AnalyzeFormFlacTests(const QString &AFile)
 {
   return RunProgram(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-t"), AFile}) == 0;
@@ -42,14 +41,16 @@ protected:
     FDir = MakeTempDir(QStringLiteral("mpegform"));
     SetFileEditUndoFolder(MakeTempDir(QStringLiteral("mpegformundo")));
     const QString wav = FDir + QStringLiteral("/source.wav");
-    ASSERT_EQ(RunProgram(QStringLiteral("sox"), {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"),
-                                                 QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"), wav,
-                                                 QStringLiteral("synth"), QStringLiteral("2"), QStringLiteral("sine"),
-                                                 QStringLiteral("300-5000"), QStringLiteral("pinknoise"),
-                                                 QStringLiteral("vol"), QStringLiteral("0.5")}),
+    ASSERT_EQ(RunProgram(QStringLiteral("sox"),
+                         {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                          QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"), QStringLiteral("2"),
+                          QStringLiteral("sine"), QStringLiteral("300-5000"), QStringLiteral("pinknoise"),
+                          QStringLiteral("vol"), QStringLiteral("0.5")}),
               0);
     const QString vbr = FDir + QStringLiteral("/vbr.src");
-    ASSERT_EQ(RunProgram(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-V"), QStringLiteral("4"), wav, vbr}), 0);
+    ASSERT_EQ(RunProgram(QStringLiteral("lame"),
+                         {QStringLiteral("--quiet"), QStringLiteral("-V"), QStringLiteral("4"), wav, vbr}),
+              0);
     const QByteArray bytes = ReadAll(vbr);
     QFile::remove(vbr);
     const qint64 first = TQWJAudioFileMPEGFile::FrameLength(
@@ -101,7 +102,8 @@ TEST_F(MPEGAnalyzeFormTest, ScansRepairsWithBackupsAndCancels)
   for (int i = 0; i < form.FileCount(); ++i) {
     const QString file = File(names[i]);
     SCOPED_TRACE(file.toStdString());
-    const bool sound = file.endsWith(QLatin1String(".flac")) ? AnalyzeFormFlacTests(file) : Mp3valFaults(file).isEmpty();
+    const bool sound =
+        file.endsWith(QLatin1String(".flac")) ? AnalyzeFormFlacTests(file) : Mp3valFaults(file).isEmpty();
     const TMPEGAnalyzeResult &row = form.Model().Row(i);
     EXPECT_EQ(row.Node.Quality == qrGood, sound);
     EXPECT_NE(row.Node.Quality, qrNotScanned);
@@ -170,7 +172,8 @@ TEST_F(MPEGAnalyzeFormTest, ClosingRemovesThePagesItMade)
 TEST_F(MPEGAnalyzeFormTest, PlayLinksOfTheReportPlayTheRowsFileFromThere)
 {
   QStringList played;
-  SetMPEGAnalyserPlayback([&](const QString &AFile, int ASeconds) { played << QStringLiteral("%1 %2").arg(AFile).arg(ASeconds); });
+  SetMPEGAnalyserPlayback(
+      [&](const QString &AFile, int ASeconds) { played << QStringLiteral("%1 %2").arg(AFile).arg(ASeconds); });
   TMPEGAnalyzeForm form;
   form.AddFileCallback(File("cut.mp3"));
   form.ScanFiles();

@@ -2,13 +2,13 @@
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
-#include "database/DatabaseConnection.h"
-#include "libraryupdate/ManagementDataModule.h"
-#include "tageditor/TagFieldCommand.h"
-#include "tageditor/TagUpdateManager.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseConnection.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ToolWindows.h"
+#include "tageditor/TagFieldCommand.h"
+#include "tageditor/TagUpdateManager.h"
 #include "tags/ToolFileList.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
@@ -39,7 +39,10 @@ namespace tavrin {
 
 namespace {
 
-QString AnalyzerText(int AIndex) { return TTavrinTranslationEngine::GetInstance().MPEGAString(AIndex); }
+QString AnalyzerText(int AIndex)
+{
+  return TTavrinTranslationEngine::GetInstance().MPEGAString(AIndex);
+}
 
 std::function<void(const QString &, int)> &AnalyzerPlayback()
 {
@@ -53,11 +56,20 @@ QColor AnalyzerQualityColour(TQualityRating AQuality)
   quint32 bgr = 0xFFFFFF;
   if (reg) {
     switch (AQuality) {
-    case qrGood: bgr = reg->MPEGA_GoodColor(); break;
-    case qrMedium: bgr = reg->MPEGA_MediumColor(); break;
-    case qrPoor: bgr = reg->MPEGA_PoorColor(); break;
-    case qrBad: bgr = reg->MPEGA_BadColor(); break;
-    case qrNotScanned: break;
+    case qrGood:
+      bgr = reg->MPEGA_GoodColor();
+      break;
+    case qrMedium:
+      bgr = reg->MPEGA_MediumColor();
+      break;
+    case qrPoor:
+      bgr = reg->MPEGA_PoorColor();
+      break;
+    case qrBad:
+      bgr = reg->MPEGA_BadColor();
+      break;
+    case qrNotScanned:
+      break;
     }
   }
   return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
@@ -95,13 +107,17 @@ QVariant TMPEGAnalyzeModel::data(const QModelIndex &AIndex, int ARole) const
     return {};
   const TMPEGNode &n = FRows[size_t(AIndex.row())].Node;
   switch (ARole) {
-  case Qt::DisplayRole: return QFileInfo(n.Filename).fileName();
+  case Qt::DisplayRole:
+    return QFileInfo(n.Filename).fileName();
   case Qt::ToolTipRole:
-  case Qt::AccessibleDescriptionRole: return n.Filename + QStringLiteral(" – ") + AnalyzerText(int(n.Quality) + 1);
+  case Qt::AccessibleDescriptionRole:
+    return n.Filename + QStringLiteral(" – ") + AnalyzerText(int(n.Quality) + 1);
   case Qt::BackgroundRole:
     return n.Quality == qrNotScanned ? QVariant() : QVariant(AnalyzerQualityColour(n.Quality));
-  case Qt::ForegroundRole: return n.Quality == qrNotScanned ? QVariant() : QVariant(QColor(Qt::black));
-  default: return {};
+  case Qt::ForegroundRole:
+    return n.Quality == qrNotScanned ? QVariant() : QVariant(QColor(Qt::black));
+  default:
+    return {};
   }
 }
 
@@ -194,7 +210,8 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   auto *legend = new QGroupBox(QStringLiteral(" Legend"), left);
   legend->setObjectName(QStringLiteral("LegendGroup"));
   auto *legendLayout = new QVBoxLayout(legend);
-  const std::pair<const char *, TQualityRating> legends[] = {{"Files without errors", qrGood}, {"Files with errors", qrBad}};
+  const std::pair<const char *, TQualityRating> legends[] = {{"Files without errors", qrGood},
+                                                             {"Files with errors", qrBad}};
   for (const auto &[text, quality] : legends) {
     auto *l = new QLabel(QLatin1String(text), legend);
     l->setObjectName(quality == qrGood ? QStringLiteral("LegendGoodLabel") : QStringLiteral("LegendBadLabel"));
@@ -231,8 +248,10 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   FXingValue = AnalyzerLabel(QStringLiteral("XingValue"), none, overview);
   form->addRow(AnalyzerLabel(QStringLiteral("FilenameLabel"), QStringLiteral("Filename"), overview), FFilenameValue);
   form->addRow(AnalyzerLabel(QStringLiteral("QualityLabel"), QStringLiteral("Quality"), overview), FQualityValue);
-  form->addRow(AnalyzerLabel(QStringLiteral("SyncsLabel"), QStringLiteral("Incorrect MPEG Syncs"), overview), FSyncsValue);
-  form->addRow(AnalyzerLabel(QStringLiteral("XingLabel"), QStringLiteral("Incorrect Xing VBR Header"), overview), FXingValue);
+  form->addRow(AnalyzerLabel(QStringLiteral("SyncsLabel"), QStringLiteral("Incorrect MPEG Syncs"), overview),
+               FSyncsValue);
+  form->addRow(AnalyzerLabel(QStringLiteral("XingLabel"), QStringLiteral("Incorrect Xing VBR Header"), overview),
+               FXingValue);
   FPages->addTab(overview, QStringLiteral("Overview"));
   FBrowser = new QTextBrowser(FPages);
   FBrowser->setObjectName(QStringLiteral("WebBrowser"));
@@ -258,14 +277,16 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   FFLACID3v2->setWordWrap(true);
   flacLayout->addRow(FFLACSummary);
   flacLayout->addRow(AnalyzerLabel(QStringLiteral("FLACErrorLabel"), QStringLiteral("Error type:"), flac), FFLACError);
-  flacLayout->addRow(AnalyzerLabel(QStringLiteral("FLACStateLabel"), QStringLiteral("Decoder state:"), flac), FFLACState);
+  flacLayout->addRow(AnalyzerLabel(QStringLiteral("FLACStateLabel"), QStringLiteral("Decoder state:"), flac),
+                     FFLACState);
   flacLayout->addRow(FFLACID3v2);
   FDetailStack->addWidget(flac);
 
   auto *tasks = new QGroupBox(QStringLiteral("Recommended Tasks"), right);
   tasks->setObjectName(QStringLiteral("TaskPanel"));
   auto *taskLayout = new QVBoxLayout(tasks);
-  FRemoveStartBytes = AnalyzerButton(QStringLiteral("actRemoveStartBytes"), QStringLiteral("Remove &Leading Bytes"), tasks);
+  FRemoveStartBytes =
+      AnalyzerButton(QStringLiteral("actRemoveStartBytes"), QStringLiteral("Remove &Leading Bytes"), tasks);
   FVBRFix = AnalyzerButton(QStringLiteral("actVBRFix"), QStringLiteral("Correct &VBR Header"), tasks);
   FBackup = new QCheckBox(QStringLiteral("Create &Backup Files"), tasks);
   FBackup->setObjectName(QStringLiteral("BackupCheckBox"));
@@ -289,7 +310,8 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
 
   FFixErrors = AnalyzerButton(QStringLiteral("FixErrorsAction"), QStringLiteral("&Fix Errors"), this);
   FSave = AnalyzerButton(QStringLiteral("actSave"), QStringLiteral("&Save Report..."), this);
-  FApplyQuality = AnalyzerButton(QStringLiteral("actApplyQualityToFile"), QStringLiteral("&Apply Quality Result to Tags"), this);
+  FApplyQuality =
+      AnalyzerButton(QStringLiteral("actApplyQualityToFile"), QStringLiteral("&Apply Quality Result to Tags"), this);
   FCancel = AnalyzerButton(QStringLiteral("StopScanThreadAction"), QStringLiteral("Cancel"), this);
   auto *close = AnalyzerButton(QStringLiteral("CloseButton"), QStringLiteral("&Close"), this);
   close->setDefault(true);
@@ -591,7 +613,10 @@ void TMPEGAnalyzeForm::SaveReport()
   dialog->open();
 }
 
-void SetMPEGAnalyserPlayback(std::function<void(const QString &, int)> APlay) { AnalyzerPlayback() = std::move(APlay); }
+void SetMPEGAnalyserPlayback(std::function<void(const QString &, int)> APlay)
+{
+  AnalyzerPlayback() = std::move(APlay);
+}
 
 void InstallMPEGAnalyzerCommand()
 {
