@@ -69,18 +69,27 @@ QByteArray MpegBenchTag(const QString &ATitle, int APadding)
 const QStringList &MpegBenchCorpus()
 {
   static const QStringList files = [] {
-    const QString root = qEnvironmentVariableIsEmpty("TAVRIN_BENCH_MPEGA") ? QDir::tempPath() + QStringLiteral("/tavrin-bench-mpega")
-                                                                          : qEnvironmentVariable("TAVRIN_BENCH_MPEGA");
+    const QString root = qEnvironmentVariableIsEmpty("TAVRIN_BENCH_MPEGA")
+                             ? QDir::tempPath() + QStringLiteral("/tavrin-bench-mpega")
+                             : qEnvironmentVariable("TAVRIN_BENCH_MPEGA");
     QDir().mkpath(root);
     QStringList list;
     for (int i = 0; i < kMpegBenchFiles; ++i)
       list << root + QStringLiteral("/f%1.mp3").arg(i, 4, 10, QLatin1Char('0'));
     if (QFile::exists(list.last()))
       return list;
-    const QStringList modes[] = {{"-b", "128"}, {"-V", "2"}, {"--abr", "160"}, {"-m", "m", "-b", "64"},
-                                 {"-V", "5", "--resample", "22.05"}, {"-b", "320"}, {"-V", "0"},
-                                 {"-b", "192", "--resample", "48"}, {"-V", "7", "-m", "m"}, {"-b", "96", "--resample", "32"},
-                                 {"--abr", "112"}, {"-V", "4"}};
+    const QStringList modes[] = {{"-b", "128"},
+                                 {"-V", "2"},
+                                 {"--abr", "160"},
+                                 {"-m", "m", "-b", "64"},
+                                 {"-V", "5", "--resample", "22.05"},
+                                 {"-b", "320"},
+                                 {"-V", "0"},
+                                 {"-b", "192", "--resample", "48"},
+                                 {"-V", "7", "-m", "m"},
+                                 {"-b", "96", "--resample", "32"},
+                                 {"--abr", "112"},
+                                 {"-V", "4"}};
     QList<QByteArray> encodes;
     for (int e = 0; e < 12; ++e) {
       const QString wav = root + QStringLiteral("/src%1.wav").arg(e);
@@ -98,10 +107,17 @@ const QStringList &MpegBenchCorpus()
     for (int i = 0; i < kMpegBenchFiles; ++i) {
       QByteArray audio = encodes[i % encodes.size()];
       switch (i % 9) {
-      case 3: audio = QByteArray(int(rng.bounded(50, 3000)), char(0x5A)) + audio; break;
-      case 6: audio.remove(audio.size() / 2, int(rng.bounded(50, 400))); break;
-      case 8: audio.chop(int(rng.bounded(10, 300))); break;
-      default: break;
+      case 3:
+        audio = QByteArray(int(rng.bounded(50, 3000)), char(0x5A)) + audio;
+        break;
+      case 6:
+        audio.remove(audio.size() / 2, int(rng.bounded(50, 400)));
+        break;
+      case 8:
+        audio.chop(int(rng.bounded(10, 300)));
+        break;
+      default:
+        break;
       }
       QFile out(list[i]);
       out.open(QIODevice::WriteOnly);
@@ -125,7 +141,8 @@ void BM_CheckMPEG(benchmark::State &AState)
       frames += checker.SyncsRead();
     }
   }
-  AState.counters["files"] = benchmark::Counter(double(files.size()) * AState.iterations(), benchmark::Counter::kIsRate);
+  AState.counters["files"] =
+      benchmark::Counter(double(files.size()) * AState.iterations(), benchmark::Counter::kIsRate);
   AState.counters["frames"] = double(frames) / double(AState.iterations());
 }
 
@@ -135,7 +152,8 @@ void BM_Mp3val(benchmark::State &AState)
   const QStringList &files = MpegBenchCorpus();
   for (auto _ : AState)
     MpegBenchRun(QStringList{QStringLiteral("mp3val")} + files);
-  AState.counters["files"] = benchmark::Counter(double(files.size()) * AState.iterations(), benchmark::Counter::kIsRate);
+  AState.counters["files"] =
+      benchmark::Counter(double(files.size()) * AState.iterations(), benchmark::Counter::kIsRate);
 }
 
 } // namespace

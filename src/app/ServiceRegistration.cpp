@@ -396,7 +396,9 @@ public:
       InstallPlaylistCommands(*actions, [] { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); });
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
+      SetMPEGAnalyserPlayback([commands](const QString &AFile, int ASeconds) { commands->PlayFileFromOffset(AFile, ASeconds); });
       QObject::connect(form, &QObject::destroyed, [commands] {
+        SetMPEGAnalyserPlayback({});
         TPlayerRemotePlayback::SetCommands(nullptr);
         RegisterFileBrowserEnqueue(nullptr);
         delete commands;

@@ -344,13 +344,6 @@ void TPlayerCommands::PlaySubtrack(const QString &AFilename, int ASubtrack)
 {
   if (!Allowed(false))
     return;
-  TPLSDataModule *q = Queue();
-  TAbstractPlayer *p = Player();
-  if (!q || !p)
-    return;
-  TTavrinSession &s = *Glo()->Session();
-  if (s.ClearPlaylistBeforePlay())
-    q->ClearNowPlaying();
   TQWJAudioFile tags;
   int offset = 0;
   if (tags.LoadFromFile(AFilename)) {
@@ -360,6 +353,21 @@ void TPlayerCommands::PlaySubtrack(const QString &AFilename, int ASubtrack)
     if (cue.HasSubtracks())
       offset = cue.GetOffset(ASubtrack - 1);
   }
+  PlayFileFromOffset(AFilename, offset);
+}
+
+void TPlayerCommands::PlayFileFromOffset(const QString &AFilename, int ASeconds)
+{
+  if (!Allowed(false))
+    return;
+  TPLSDataModule *q = Queue();
+  TAbstractPlayer *p = Player();
+  if (!q || !p)
+    return;
+  TTavrinSession &s = *Glo()->Session();
+  if (s.ClearPlaylistBeforePlay())
+    q->ClearNowPlaying();
+  const int offset = ASeconds;
   int index = q->NowPlayingList().ActiveIndex();
   if (p->ActiveFile() != AFilename) {
     const int before = q->NowPlayingList().EntryCount();

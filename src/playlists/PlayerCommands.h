@@ -82,6 +82,8 @@ public:
   // Plays subtrack ASubtrack (from 0) of a file: the file is added at the end of the queue unless it is the one
   // playing, and the player goes to the subtrack's start.
   void PlaySubtrack(const QString &AFilename, int ASubtrack);
+  // The same for a file from a second on (the MPEG analyser's "play from here" links).
+  void PlayFileFromOffset(const QString &AFilename, int ASeconds);
 
   // A track ended (the player's end event) and a play was counted (its play-counter event).
   void StreamEnded();

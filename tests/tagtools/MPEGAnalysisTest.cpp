@@ -1,10 +1,10 @@
 // The MPEG frame readers and the stream checker against the formats' own tools: files made by lame and ffmpeg at
 // test time, their frame counts, durations and bitrates as ffprobe and mpg123 see them, damaged copies flagged
 // where mp3val flags them, and the report as xmllint and xsltproc read it.
-#include "common/AudioFixtures.h"
-#include "common/TestTranslation.h"
 #include "MPEGTestTools.h"
+#include "common/AudioFixtures.h"
 #include "common/TestSupport.h"
+#include "common/TestTranslation.h"
 #include "tagtools/mpeg/MPEGAnalyserHelperClass.h"
 #include "tagtools/mpeg/MPEGCheckerObject.h"
 #include "tagtools/mpeg/MPEGReportProducer.h"
@@ -58,15 +58,17 @@ QString &MpegFixtureDir()
   return dir;
 }
 
-QString MpegFile(const QString &AName) { return MpegFixtureDir() + QLatin1Char('/') + AName + QStringLiteral(".mp3"); }
-
+QString MpegFile(const QString &AName)
+{
+  return MpegFixtureDir() + QLatin1Char('/') + AName + QStringLiteral(".mp3");
+}
 
 QJsonObject MpegProbeStream(const QString &AFile)
 {
   QByteArray out;
   RunProgram(QStringLiteral("ffprobe"),
-             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"), QStringLiteral("-select_streams"),
-              QStringLiteral("a"), QStringLiteral("-show_entries"),
+             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+              QStringLiteral("-select_streams"), QStringLiteral("a"), QStringLiteral("-show_entries"),
               QStringLiteral("stream=nb_read_frames,sample_rate,channels,bit_rate,duration"), QStringLiteral("-of"),
               QStringLiteral("json"), AFile},
              &out);
@@ -102,21 +104,23 @@ protected:
     const QString dir = MakeTempDir(QStringLiteral("mpega"));
     const QString wav = dir + QStringLiteral("/source.wav");
     // A sweep over noise: the bitrate of a VBR encoding moves with it.
-    ASSERT_EQ(RunTool(QStringLiteral("sox"), {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                              QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
-                                              QStringLiteral("4"), QStringLiteral("sine"), QStringLiteral("200-6000"),
-                                              QStringLiteral("pinknoise"), QStringLiteral("vol"), QStringLiteral("0.5")}),
+    ASSERT_EQ(RunTool(QStringLiteral("sox"),
+                      {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                       QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"), QStringLiteral("4"),
+                       QStringLiteral("sine"), QStringLiteral("200-6000"), QStringLiteral("pinknoise"),
+                       QStringLiteral("vol"), QStringLiteral("0.5")}),
               QString());
     for (const TMpegFixture &f : MpegFixtures()) {
       const QString out = dir + QLatin1Char('/') + QLatin1String(f.Name) + QStringLiteral(".mp3");
       if (QLatin1String(f.Tool) == QLatin1String("lame"))
-        ASSERT_EQ(RunTool(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")} + f.Args + QStringList{wav, out}),
-                  QString());
+        ASSERT_EQ(
+            RunTool(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")} + f.Args + QStringList{wav, out}),
+            QString());
       else
-        ASSERT_EQ(RunTool(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-v"), QStringLiteral("error"),
-                                                                 QStringLiteral("-i"), wav, QStringLiteral("-c:a"),
-                                                                 QStringLiteral("libmp3lame")} +
-                                                         f.Args + QStringList{out}),
+        ASSERT_EQ(RunTool(QStringLiteral("ffmpeg"),
+                          QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), wav,
+                                      QStringLiteral("-c:a"), QStringLiteral("libmp3lame")} +
+                              f.Args + QStringList{out}),
                   QString());
     }
     MpegFixtureDir() = dir;
@@ -241,7 +245,8 @@ TEST_F(MPEGAnalysis, LeadingDataAndSyncErrorsInTheReport)
 {
   const QByteArray cbr = ReadAll(MpegFile(QStringLiteral("cbr128")));
   const QByteArray garbage = QByteArray("\x01\x02\x03\x04\x05").repeated(40);
-  const QString file = Copy(QStringLiteral("two'(spots)"), garbage + cbr.left(20000) + cbr.mid(20300, 20000) + cbr.mid(40600));
+  const QString file =
+      Copy(QStringLiteral("two'(spots)"), garbage + cbr.left(20000) + cbr.mid(20300, 20000) + cbr.mid(40600));
   TMPEGCheckerObject checker;
   TBitrateItem item;
   checker.CheckMPEG(file, &item, false);
@@ -324,7 +329,8 @@ TEST_F(MPEGAnalysis, ReportIsWellFormedTheSameInAnyLocaleAndTransformsAsXsltproc
   const QString xmlFile = dir + QStringLiteral("/report.xml");
   WriteAll(xmlFile, report.toUtf8());
   QByteArray err;
-  EXPECT_EQ(RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), xmlFile}, nullptr, &err), 0) << err.constData();
+  EXPECT_EQ(RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), xmlFile}, nullptr, &err), 0)
+      << err.constData();
 
   const QString page = dir + QStringLiteral("/mp3a_page.html");
   ASSERT_EQ(TMPEGReportProducer::CreateReport(report, page), page);
@@ -354,15 +360,15 @@ TEST(MPEGFrameReaders, VerifySyncUsesEachVersionsTables)
     quint16 Size;
   };
   const Case cases[] = {
-      {{0xFF, 0xFB, 0x90, 0x64}, true, 128000, 417},  // MPEG 1 Layer III 128 kbit/s 44.1 kHz
-      {{0xFF, 0xFB, 0x92, 0x64}, true, 128000, 418},  // with padding
-      {{0xFF, 0xFF, 0xFF, 0x00}, false, 0, 0},        // three 0xFF bytes
-      {{0xFF, 0xF3, 0x80, 0xC4}, true, 64000, 208},   // MPEG 2 Layer III 64 kbit/s 22.05 kHz
-      {{0xFF, 0xE3, 0x28, 0xC4}, true, 16000, 144},   // MPEG 2.5 Layer III 16 kbit/s 8 kHz
-      {{0xFF, 0xFD, 0x80, 0x04}, true, 128000, 417},  // MPEG 1 Layer II 128 kbit/s 44.1 kHz
-      {{0xFF, 0xFF, 0x10, 0x04}, true, 32000, 32},    // MPEG 1 Layer I 32 kbit/s 44.1 kHz: 4-byte slots
-      {{0xFF, 0xFB, 0xF0, 0x64}, false, 0, 0},        // bad bitrate index
-      {{0xFF, 0xEB, 0x90, 0x64}, false, 0, 0},        // reserved version
+      {{0xFF, 0xFB, 0x90, 0x64}, true, 128000, 417}, // MPEG 1 Layer III 128 kbit/s 44.1 kHz
+      {{0xFF, 0xFB, 0x92, 0x64}, true, 128000, 418}, // with padding
+      {{0xFF, 0xFF, 0xFF, 0x00}, false, 0, 0},       // three 0xFF bytes
+      {{0xFF, 0xF3, 0x80, 0xC4}, true, 64000, 208},  // MPEG 2 Layer III 64 kbit/s 22.05 kHz
+      {{0xFF, 0xE3, 0x28, 0xC4}, true, 16000, 144},  // MPEG 2.5 Layer III 16 kbit/s 8 kHz
+      {{0xFF, 0xFD, 0x80, 0x04}, true, 128000, 417}, // MPEG 1 Layer II 128 kbit/s 44.1 kHz
+      {{0xFF, 0xFF, 0x10, 0x04}, true, 32000, 32},   // MPEG 1 Layer I 32 kbit/s 44.1 kHz: 4-byte slots
+      {{0xFF, 0xFB, 0xF0, 0x64}, false, 0, 0},       // bad bitrate index
+      {{0xFF, 0xEB, 0x90, 0x64}, false, 0, 0},       // reserved version
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(QByteArray(reinterpret_cast<const char *>(c.Bytes), 4).toHex().toStdString());
@@ -382,7 +388,8 @@ TEST(MPEGFrameReaders, LameGainText)
     quint8 Value;
     const char *C;
     const char *German;
-  } cases[] = {{0x83, "-4.5 dB", "-4,5 dB"}, {0x80, "0 dB", "0 dB"}, {0x03, "4.5 dB", "4,5 dB"}, {0x8A, "-15 dB", "-15 dB"}};
+  } cases[] = {
+      {0x83, "-4.5 dB", "-4,5 dB"}, {0x80, "0 dB", "0 dB"}, {0x03, "4.5 dB", "4,5 dB"}, {0x8A, "-15 dB", "-15 dB"}};
   for (const auto &c : cases) {
     EXPECT_EQ(LameGainText(c.Value, QLocale::c()), QLatin1String(c.C));
     EXPECT_EQ(LameGainText(c.Value, QLocale(QStringLiteral("de_DE"))), QLatin1String(c.German));

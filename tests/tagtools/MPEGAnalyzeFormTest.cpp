@@ -1,10 +1,11 @@
 // The analyser window over good and damaged MP3 and FLAC files (flac -t and mp3val the oracles), driven through
 // its buttons: the scan in the worker, cancelling it, and "Fix Errors" with backups.
+#include "tagtools/mpeg/MPEGAnalyzeForm.h"
+#include "MPEGTestTools.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
-#include "MPEGTestTools.h"
 #include "platform/fileio/FileEdit.h"
-#include "tagtools/mpeg/MPEGAnalyzeForm.h"
+#include "tags/QWJAudioFile.h"
 #include "tagtools/mpeg/VBRFix.h"
 
 #include <QAbstractItemModelTester>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,6 @@ using namespace tavrin;
 using namespace tavrin::test;
 
 namespace {
-
 
 bool AnalyzeFormFlacTests(const QString &AFile)
 {
@@ -40,14 +41,16 @@ protected:
     FDir = MakeTempDir(QStringLiteral("mpegform"));
     SetFileEditUndoFolder(MakeTempDir(QStringLiteral("mpegformundo")));
     const QString wav = FDir + QStringLiteral("/source.wav");
-    ASSERT_EQ(RunProgram(QStringLiteral("sox"), {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"),
-                                                 QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"), wav,
-                                                 QStringLiteral("synth"), QStringLiteral("2"), QStringLiteral("sine"),
-                                                 QStringLiteral("300-5000"), QStringLiteral("pinknoise"),
-                                                 QStringLiteral("vol"), QStringLiteral("0.5")}),
+    ASSERT_EQ(RunProgram(QStringLiteral("sox"),
+                         {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                          QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"), QStringLiteral("2"),
+                          QStringLiteral("sine"), QStringLiteral("300-5000"), QStringLiteral("pinknoise"),
+                          QStringLiteral("vol"), QStringLiteral("0.5")}),
               0);
     const QString vbr = FDir + QStringLiteral("/vbr.src");
-    ASSERT_EQ(RunProgram(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-V"), QStringLiteral("4"), wav, vbr}), 0);
+    ASSERT_EQ(RunProgram(QStringLiteral("lame"),
+                         {QStringLiteral("--quiet"), QStringLiteral("-V"), QStringLiteral("4"), wav, vbr}),
+              0);
     const QByteArray bytes = ReadAll(vbr);
     QFile::remove(vbr);
     const qint64 first = TQWJAudioFileMPEGFile::FrameLength(
@@ -55,6 +58,7 @@ protected:
     WriteAll(FDir + QStringLiteral("/good.mp3"), bytes);
     WriteAll(FDir + QStringLiteral("/garbage.mp3"), QByteArray("\x10\x20\x30\x40").repeated(75) + bytes);
     WriteAll(FDir + QStringLiteral("/noxing.mp3"), bytes.mid(first));
+    WriteAll(FDir + QStringLiteral("/cut.mp3"), bytes.left(bytes.size() / 2) + bytes.mid(bytes.size() / 2 + 300));
     ASSERT_EQ(RunProgram(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"),
                                                   FDir + QStringLiteral("/good.flac"), wav}),
               0);
@@ -98,7 +102,8 @@ TEST_F(MPEGAnalyzeFormTest, ScansRepairsWithBackupsAndCancels)
   for (int i = 0; i < form.FileCount(); ++i) {
     const QString file = File(names[i]);
     SCOPED_TRACE(file.toStdString());
-    const bool sound = file.endsWith(QLatin1String(".flac")) ? AnalyzeFormFlacTests(file) : Mp3valFaults(file).isEmpty();
+    const bool sound =
+        file.endsWith(QLatin1String(".flac")) ? AnalyzeFormFlacTests(file) : Mp3valFaults(file).isEmpty();
     const TMPEGAnalyzeResult &row = form.Model().Row(i);
     EXPECT_EQ(row.Node.Quality == qrGood, sound);
     EXPECT_NE(row.Node.Quality, qrNotScanned);
@@ -162,4 +167,48 @@ TEST_F(MPEGAnalyzeFormTest, ClosingRemovesThePagesItMade)
   }
   for (const QString &page : pages)
     EXPECT_FALSE(QFileInfo::exists(page)) << page.toStdString();
+}
+
+TEST_F(MPEGAnalyzeFormTest, PlayLinksOfTheReportPlayTheRowsFileFromThere)
+{
+  QStringList played;
+  SetMPEGAnalyserPlayback(
+      [&](const QString &AFile, int ASeconds) { played << QStringLiteral("%1 %2").arg(AFile).arg(ASeconds); });
+  TMPEGAnalyzeForm form;
+  form.AddFileCallback(File("cut.mp3"));
+  form.ScanFiles();
+  ASSERT_TRUE(WaitForScan(form));
+  form.findChild<QListView *>(QStringLiteral("VST"))->setCurrentIndex(form.Model().index(0));
+  auto *browser = form.findChild<QTextBrowser *>(QStringLiteral("WebBrowser"));
+  ASSERT_TRUE(browser);
+  const QString page = QString::fromUtf8(ReadAll(form.Model().Row(0).ReportPage));
+  EXPECT_TRUE(page.contains(QStringLiteral("tavrin-mpega:play?seconds="))) << page.toStdString();
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("tavrin-mpega:play?seconds=7")));
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("https://example.org/play?seconds=7")));
+  Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("tavrin-mpega:play?seconds=x")));
+  EXPECT_EQ(played, QStringList{File("cut.mp3") + QStringLiteral(" 7")});
+  SetMPEGAnalyserPlayback({});
+}
+
+TEST_F(MPEGAnalyzeFormTest, VerdictsGoIntoTheQualityTags)
+{
+  TMPEGAnalyzeForm form;
+  form.AddFileCallback(File("good.mp3"));
+  form.AddFileCallback(File("garbage.mp3"));
+  form.ScanFiles();
+  ASSERT_TRUE(WaitForScan(form));
+  QSignalSpy applied(&form, &TMPEGAnalyzeForm::QualityApplied);
+  form.ApplyQualityToTags(true);
+  ASSERT_TRUE(applied.count() > 0 || applied.wait(60000));
+  EXPECT_TRUE(form.NeedsRefresh());
+  const struct
+  {
+    const char *Name;
+    int Quality;
+  } want[] = {{"good.mp3", 5}, {"garbage.mp3", 1}};
+  for (const auto &w : want) {
+    TQWJAudioFile tags;
+    ASSERT_TRUE(tags.LoadFromFile(File(w.Name)));
+    EXPECT_EQ(int(tags.Quality()), w.Quality) << w.Name;
+  }
 }

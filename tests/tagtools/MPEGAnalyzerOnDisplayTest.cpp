@@ -41,7 +41,8 @@ TEST(MPEGAnalyzerOnDisplayChild, ShowsTheWindow)
   SetFileEditUndoFolder(test::MakeTempDir(QStringLiteral("mpegundo")));
   const QString folder = qEnvironmentVariable(kMpegAnalyserFolder);
   TMPEGAnalyzeForm form;
-  for (const QString &name : QDir(folder).entryList({QStringLiteral("*.mp3"), QStringLiteral("*.flac")}, QDir::Files, QDir::Name))
+  for (const QString &name :
+       QDir(folder).entryList({QStringLiteral("*.mp3"), QStringLiteral("*.flac")}, QDir::Files, QDir::Name))
     form.AddFileCallback(folder + QLatin1Char('/') + name);
   QObject::connect(&form, &TMPEGAnalyzeForm::ScanFinished, &form, [&] {
     QStringList q;
@@ -79,20 +80,26 @@ protected:
       return;
     FFiles = test::MakeTempDir(QStringLiteral("mpegshow"));
     const QString wav = FFiles + QStringLiteral("/source.wav");
-    ASSERT_EQ(test::RunProgram(QStringLiteral("sox"), {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"),
-                                                       QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"),
-                                                       wav, QStringLiteral("synth"), QStringLiteral("3"),
-                                                       QStringLiteral("sine"), QStringLiteral("300-5000"),
-                                                       QStringLiteral("pinknoise"), QStringLiteral("vol"), QStringLiteral("0.5")}),
-              0);
+    ASSERT_EQ(
+        test::RunProgram(QStringLiteral("sox"),
+                         {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                          QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"), QStringLiteral("3"),
+                          QStringLiteral("sine"), QStringLiteral("300-5000"), QStringLiteral("pinknoise"),
+                          QStringLiteral("vol"), QStringLiteral("0.5")}),
+        0);
     const QString mp3 = FFiles + QStringLiteral("/a clean song.mp3");
-    ASSERT_EQ(test::RunProgram(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("160"), wav, mp3}), 0);
-    const QByteArray clean = test::ReadAll(mp3);
-    test::WriteAll(FFiles + QStringLiteral("/b garbage in front.mp3"), QByteArray("\x10\x20\x30\x40").repeated(60) + clean);
-    test::WriteAll(FFiles + QStringLiteral("/c cut in the middle.mp3"), clean.left(clean.size() / 2) + clean.mid(clean.size() / 2 + 300));
-    ASSERT_EQ(test::RunProgram(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"),
-                                                        FFiles + QStringLiteral("/d lossless.flac"), wav}),
+    ASSERT_EQ(test::RunProgram(QStringLiteral("lame"),
+                               {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("160"), wav, mp3}),
               0);
+    const QByteArray clean = test::ReadAll(mp3);
+    test::WriteAll(FFiles + QStringLiteral("/b garbage in front.mp3"),
+                   QByteArray("\x10\x20\x30\x40").repeated(60) + clean);
+    test::WriteAll(FFiles + QStringLiteral("/c cut in the middle.mp3"),
+                   clean.left(clean.size() / 2) + clean.mid(clean.size() / 2 + 300));
+    ASSERT_EQ(
+        test::RunProgram(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"),
+                                                  FFiles + QStringLiteral("/d lossless.flac"), wav}),
+        0);
     QFile::remove(wav);
   }
   bool Keys(const QStringList &AKeys) const
@@ -106,13 +113,15 @@ TEST_F(MPEGAnalyzerOnDisplay, ChecksSelectsAndRepairsFromTheKeyboard)
 {
   qputenv(kMpegAnalyserReport, FReport.toLocal8Bit());
   qputenv(kMpegAnalyserFolder, FFiles.toLocal8Bit());
-  StartProgram(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=MPEGAnalyzerOnDisplayChild.ShowsTheWindow")});
+  StartProgram(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=MPEGAnalyzerOnDisplayChild.ShowsTheWindow")});
   qunsetenv(kMpegAnalyserReport);
   qunsetenv(kMpegAnalyserFolder);
   ASSERT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("ready"); }, 0, 90000));
   // Good, bad, poor or bad, good: the clean MP3, the garbage, the cut, the FLAC.
   QString scanned;
-  ASSERT_TRUE(WaitForLine([](const QString &l) { return l.startsWith(QLatin1String("scanned\t")); }, 0, 60000, &scanned));
+  ASSERT_TRUE(
+      WaitForLine([](const QString &l) { return l.startsWith(QLatin1String("scanned\t")); }, 0, 60000, &scanned));
   const QStringList q = scanned.section(QLatin1Char('\t'), 1).split(QLatin1Char(','));
   ASSERT_EQ(q.size(), 4);
   EXPECT_EQ(q[0], QStringLiteral("1"));
@@ -131,7 +140,8 @@ TEST_F(MPEGAnalyzerOnDisplay, ChecksSelectsAndRepairsFromTheKeyboard)
   // Alt+F repairs every row that needs it; the garbage goes, the cut stays poor (no repair mends lost audio).
   const qsizetype before = Lines().size();
   ASSERT_TRUE(Keys({QStringLiteral("alt+f")}));
-  ASSERT_TRUE(WaitForLine([](const QString &l) { return l.startsWith(QLatin1String("scanned\t")); }, before, 60000, &scanned));
+  ASSERT_TRUE(
+      WaitForLine([](const QString &l) { return l.startsWith(QLatin1String("scanned\t")); }, before, 60000, &scanned));
   const QStringList fixed = scanned.section(QLatin1Char('\t'), 1).split(QLatin1Char(','));
   ASSERT_EQ(fixed.size(), 4);
   EXPECT_EQ(fixed[1], QStringLiteral("1"));

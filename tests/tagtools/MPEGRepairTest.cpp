@@ -1,11 +1,11 @@
 // The MPEG repairs judged by the formats' own tools: after each repair mp3val finds nothing, ffprobe gives the
 // length within a frame, and ffmpeg decodes the same audio as before; a repair killed at any moment leaves the
 // old file or the new one.
+#include "MPEGTestTools.h"
 #include "common/AudioFixtures.h"
 #include "common/KillLoop.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
-#include "MPEGTestTools.h"
 #include "platform/fileio/FileEdit.h"
 #include "platform/fileio/FileReplacer.h"
 #include "tagtools/mpeg/MPEGCheckerObject.h"
@@ -29,13 +29,17 @@ QString &RepairFixtureDir()
   return dir;
 }
 
-QString RepairSource(const char *AName) { return RepairFixtureDir() + QLatin1Char('/') + QLatin1String(AName) + QStringLiteral(".mp3"); }
+QString RepairSource(const char *AName)
+{
+  return RepairFixtureDir() + QLatin1Char('/') + QLatin1String(AName) + QStringLiteral(".mp3");
+}
 
 QString RepairDecodedMd5(const QString &AFile)
 {
   QByteArray out;
-  RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), AFile,
-                                        QStringLiteral("-f"), QStringLiteral("md5"), QStringLiteral("-")},
+  RunProgram(QStringLiteral("ffmpeg"),
+             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), AFile, QStringLiteral("-f"),
+              QStringLiteral("md5"), QStringLiteral("-")},
              &out);
   return QString::fromLatin1(out).trimmed();
 }
@@ -43,13 +47,12 @@ QString RepairDecodedMd5(const QString &AFile)
 double RepairProbeDuration(const QString &AFile)
 {
   QByteArray out;
-  RunProgram(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                         QStringLiteral("format=duration"), QStringLiteral("-of"),
-                                         QStringLiteral("default=nw=1:nk=1"), AFile},
+  RunProgram(QStringLiteral("ffprobe"),
+             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+              QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), AFile},
              &out);
   return QString::fromLatin1(out).trimmed().toDouble();
 }
-
 
 qint64 RepairFirstFrameLength(const QByteArray &ABytes, qint64 AAt)
 {
@@ -91,10 +94,11 @@ protected:
     TestTranslation();
     const QString dir = MakeTempDir(QStringLiteral("mpegfix"));
     const QString wav = dir + QStringLiteral("/source.wav");
-    ASSERT_EQ(RunTool(QStringLiteral("sox"), {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                              QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"),
-                                              QStringLiteral("3"), QStringLiteral("sine"), QStringLiteral("300-5000"),
-                                              QStringLiteral("pinknoise"), QStringLiteral("vol"), QStringLiteral("0.5")}),
+    ASSERT_EQ(RunTool(QStringLiteral("sox"),
+                      {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                       QStringLiteral("-c"), QStringLiteral("2"), wav, QStringLiteral("synth"), QStringLiteral("3"),
+                       QStringLiteral("sine"), QStringLiteral("300-5000"), QStringLiteral("pinknoise"),
+                       QStringLiteral("vol"), QStringLiteral("0.5")}),
               QString());
     const struct
     {
@@ -106,9 +110,9 @@ protected:
         {"vbrmpeg2", {"-V", "5", "--resample", "22.05"}},
     };
     for (const auto &s : sources)
-      ASSERT_EQ(RunTool(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")} + s.Args +
-                                                    QStringList{wav, dir + QLatin1Char('/') + QLatin1String(s.Name) +
-                                                                         QStringLiteral(".mp3")}),
+      ASSERT_EQ(RunTool(QStringLiteral("lame"),
+                        QStringList{QStringLiteral("--quiet")} + s.Args +
+                            QStringList{wav, dir + QLatin1Char('/') + QLatin1String(s.Name) + QStringLiteral(".mp3")}),
                 QString());
     RepairFixtureDir() = dir;
   }
@@ -161,7 +165,12 @@ TEST_F(MPEGRepair, RepairsLeaveFilesThatTheToolsAccept)
   misplaced.replace(tag + 21, 120, xing);
   const QByteArray garbage = QByteArray("\x11\x22\x33").repeated(100);
 
-  enum Repair { VBRTag, BrokenXing, LeadingBytes };
+  enum Repair
+  {
+    VBRTag,
+    BrokenXing,
+    LeadingBytes
+  };
   struct Case
   {
     const char *Name;
@@ -170,7 +179,12 @@ TEST_F(MPEGRepair, RepairsLeaveFilesThatTheToolsAccept)
     // Whose samples ffmpeg decodes afterwards: the damaged copy's own, or (where the damage hid the LAME tag's
     // delay and padding from the decoder) the undamaged source's; none for the misplaced tag, whose frame
     // decoded as a frame of silence.
-    enum TSame { Damaged, Undamaged, Neither } SameAudio;
+    enum TSame
+    {
+      Damaged,
+      Undamaged,
+      Neither
+    } SameAudio;
     const char *Source; // whose length ffprobe must give afterwards
   };
   const QList<Case> cases = {
@@ -188,9 +202,15 @@ TEST_F(MPEGRepair, RepairsLeaveFilesThatTheToolsAccept)
     const qint64 caseTag = RepairID3v2Size(c.Bytes);
     ASSERT_FALSE(Mp3valFaults(file).isEmpty()) << "the damaged copy should be damaged";
     switch (c.Kind) {
-    case VBRTag: EXPECT_EQ(TVBRFix::FixVBRTag(file, false), vfeOK); break;
-    case BrokenXing: EXPECT_EQ(TVBRFix::FixBrokenXingHeader(file, false), vfeOK); break;
-    case LeadingBytes: TMPEGCheckerObject().RemoveLeadingCrapData(file); break;
+    case VBRTag:
+      EXPECT_EQ(TVBRFix::FixVBRTag(file, false), vfeOK);
+      break;
+    case BrokenXing:
+      EXPECT_EQ(TVBRFix::FixBrokenXingHeader(file, false), vfeOK);
+      break;
+    case LeadingBytes:
+      TMPEGCheckerObject().RemoveLeadingCrapData(file);
+      break;
     }
     EXPECT_EQ(Mp3valFaults(file).join(QLatin1Char('\n')).toStdString(), "");
     if (c.SameAudio != Case::Neither) {
@@ -210,7 +230,8 @@ TEST_F(MPEGRepair, RepairsLeaveFilesThatTheToolsAccept)
       EXPECT_EQ(after, vbr);
     }
     EXPECT_FALSE(QFileInfo::exists(TVBRFix::BackupName(file)));
-    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+              1);
   }
 }
 
@@ -273,7 +294,8 @@ TEST_F(MPEGRepair, BadInputIsRefusedWithTheFileKept)
   {
     const char *Name;
     QByteArray Bytes;
-  } cases[] = {{"zeros", QByteArray(30000, '\0')}, {"text", QByteArray("not audio\n").repeated(2000)}, {"empty", QByteArray()}};
+  } cases[] = {
+      {"zeros", QByteArray(30000, '\0')}, {"text", QByteArray("not audio\n").repeated(2000)}, {"empty", QByteArray()}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Name);
     const QString file = Place(QLatin1String(c.Name), c.Bytes);
@@ -303,7 +325,8 @@ TEST_F(MPEGRepair, AKilledRepairLeavesTheOldFileOrTheNew)
   loop.Read = [&](const QString &APath) {
     TKillLoopState state;
     const QByteArray bytes = ReadAll(APath);
-    state.TagSet = bytes == damaged ? QStringLiteral("A") : (bytes == repaired ? QStringLiteral("B") : QStringLiteral("cut"));
+    state.TagSet =
+        bytes == damaged ? QStringLiteral("A") : (bytes == repaired ? QStringLiteral("B") : QStringLiteral("cut"));
     return state;
   };
   loop.Finally = [&](const QString &APath) {

@@ -1,5 +1,6 @@
 #include "tageditor/grid/DataEnterFrame.h"
 
+#include "shell/commands/ToolWindows.h"
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalNames.h"
 #include "core/helpers/ExtractArtists.h"
@@ -561,7 +562,12 @@ void TDataEnterFrame::CreateActions()
     {"GetBPMAction", "Calculate BPM", "", {}, [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
     // Enabled over a row whose file is an MPEG or FLAC file that is there.
     {"MPEGAAction", "Audio Analyzer", "Analyze audio file", {},
-     [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
+     [this] {
+       TToolWindowRequest request;
+       request.Files = {FSelectedFilename};
+       request.Owner = this;
+       OpenToolWindow(QStringLiteral("MPEGAnalyzer"), request, QStringLiteral("MP3 Analyzer"));
+     }},
     {"FN2TAction", "Filename to Tag (Non Verbose)", "Auto Filename to Tag (Non Verbose)", {},
      [this] { RunFilenameToTag(false); }},
     {"FN2TVerboseAction", "Filename to Tag (Verbose)", "Auto Filename to Tag (Verbose)", {},

@@ -15,8 +15,8 @@ struct TFLACTestState
   QString FirstError;
 };
 
-FLAC__StreamDecoderWriteStatus FLACTestWrite(const FLAC__StreamDecoder *, const FLAC__Frame *, const FLAC__int32 *const[],
-                                             void *)
+FLAC__StreamDecoderWriteStatus FLACTestWrite(const FLAC__StreamDecoder *, const FLAC__Frame *,
+                                             const FLAC__int32 *const[], void *)
 {
   return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
 }
@@ -65,8 +65,8 @@ TFLACTestResult TestFLACFile(const QString &AFilename)
   result.Ok = decoded && md5 && state.FirstError.isEmpty() && end == FLAC__STREAM_DECODER_END_OF_STREAM;
   if (!result.Ok)
     result.Error = !state.FirstError.isEmpty() ? state.FirstError
-                   : !md5                     ? QStringLiteral("MD5 signature mismatch")
-                                              : QStringLiteral("The stream ended before its end.");
+                   : !md5                      ? QStringLiteral("MD5 signature mismatch")
+                                               : QStringLiteral("The stream ended before its end.");
   return result;
 }
 

@@ -25,7 +25,8 @@ TQualityRating AnalyserQualityOf(int AScore)
 
 QString AnalyserPageName(const QString &AFolder)
 {
-  return AFolder + QStringLiteral("/mp3a_") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".html");
+  return AFolder + QStringLiteral("/mp3a_") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+         QStringLiteral(".html");
 }
 
 } // namespace
@@ -108,10 +109,17 @@ void TMP3AnalyzeThread::run()
           TVBRFix::CreateBackupCopy(job.Filename);
         TWritableForSave writable(job.Filename, job.OverrideReadOnly);
         switch (job.Repair) {
-        case rpVBRHeader: TVBRFix::FixVBRTag(job.Filename, job.Backup, false); break;
-        case rpBrokenXing: TVBRFix::FixBrokenXingHeader(job.Filename, job.Backup, false); break;
-        case rpLeadingBytes: TMPEGCheckerObject().RemoveLeadingCrapData(job.Filename, false); break;
-        case rpNone: break;
+        case rpVBRHeader:
+          TVBRFix::FixVBRTag(job.Filename, job.Backup, false);
+          break;
+        case rpBrokenXing:
+          TVBRFix::FixBrokenXingHeader(job.Filename, job.Backup, false);
+          break;
+        case rpLeadingBytes:
+          TMPEGCheckerObject().RemoveLeadingCrapData(job.Filename, false);
+          break;
+        case rpNone:
+          break;
         }
       }
     } catch (const std::exception &e) {

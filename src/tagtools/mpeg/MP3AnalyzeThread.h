@@ -17,7 +17,13 @@
 
 namespace tavrin {
 
-enum TMPEGRepair : quint8 { rpNone, rpVBRHeader, rpBrokenXing, rpLeadingBytes };
+enum TMPEGRepair : quint8
+{
+  rpNone,
+  rpVBRHeader,
+  rpBrokenXing,
+  rpLeadingBytes
+};
 
 struct TMPEGAnalyzeJob
 {

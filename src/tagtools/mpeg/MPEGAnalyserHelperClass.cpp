@@ -12,8 +12,8 @@ namespace tavrin {
 
 namespace {
 
-constexpr qint64 kMpegFrameBlock = 3458;     // twice the longest MPEG 1 frame
-constexpr qint64 kMpegFrameSearch = 1730;    // header positions searched in one block
+constexpr qint64 kMpegFrameBlock = 3458;  // twice the longest MPEG 1 frame
+constexpr qint64 kMpegFrameSearch = 1730; // header positions searched in one block
 constexpr qint64 kMpegZeroBlock = 16384;
 constexpr qint64 kMpegStreamBuffer = 65536;
 
@@ -269,10 +269,18 @@ void ReadLAMETag(TMPEGFrame &F, TMPEGStream &S)
   F.FLAMEString = QString::fromLatin1(id);
   const quint8 rev = MpegReadByte(S);
   switch (rev >> 4) {
-  case 0: F.FLameTagRevision = QStringLiteral("rev0"); break;
-  case 1: F.FLameTagRevision = QStringLiteral("rev1"); break;
-  case 15: F.FLameTagRevision = QStringLiteral("reserved"); break;
-  default: F.FLameTagRevision = QStringLiteral("unknown"); break;
+  case 0:
+    F.FLameTagRevision = QStringLiteral("rev0");
+    break;
+  case 1:
+    F.FLameTagRevision = QStringLiteral("rev1");
+    break;
+  case 15:
+    F.FLameTagRevision = QStringLiteral("reserved");
+    break;
+  default:
+    F.FLameTagRevision = QStringLiteral("unknown");
+    break;
   }
   static const char *const methods[] = {"unknown", "unknown", "abr", "vbr old / vbr rh", "vbr mtrh", "vbr mt"};
   const int method = rev & 0x0F;
@@ -292,8 +300,8 @@ void ReadLAMETag(TMPEGFrame &F, TMPEGStream &S)
   F.FLamePaddedSamples = delays & 0xFFF;
   const quint8 misc = MpegReadByte(S);
   F.FLameNoiseShaping = misc & 3;
-  static const char *const stereo[] = {"mono", "stereo", "dual", "joint", "force", "auto", "intensity",
-                                       "unidentified/different"};
+  static const char *const stereo[] = {"mono",  "stereo", "dual",      "joint",
+                                       "force", "auto",   "intensity", "unidentified/different"};
   F.FLameStereoMode = QLatin1String(stereo[(misc >> 2) & 7]);
   F.FLameUnwiseSettings = misc & 0x20;
   static const char *const freqs[] = {"32kHz or smaller", "44.1 khz", "48 kHz", "higher than 48 kHz"};
@@ -301,10 +309,18 @@ void ReadLAMETag(TMPEGFrame &F, TMPEGStream &S)
   F.FLameGain = LameGainText(MpegReadByte(S), QLocale::c());
   const quint32 v = MpegReadBE(S, 2);
   switch (((v & 0x3FFF) >> 11) & 7) {
-  case 1: F.FLameSurroundInfo = QStringLiteral("DPL encoding"); break;
-  case 2: F.FLameSurroundInfo = QStringLiteral("DPL2 encoding"); break;
-  case 3: F.FLameSurroundInfo = QStringLiteral("Ambisonic encoding"); break;
-  default: F.FLameSurroundInfo = QStringLiteral("no surround info"); break;
+  case 1:
+    F.FLameSurroundInfo = QStringLiteral("DPL encoding");
+    break;
+  case 2:
+    F.FLameSurroundInfo = QStringLiteral("DPL2 encoding");
+    break;
+  case 3:
+    F.FLameSurroundInfo = QStringLiteral("Ambisonic encoding");
+    break;
+  default:
+    F.FLameSurroundInfo = QStringLiteral("no surround info");
+    break;
   }
   F.FLamePreset = v & 0x7FF;
   F.FLameLength = MpegReadBE(S, 4);
@@ -452,7 +468,10 @@ void TMPEGInfoClass::Assign(TMPEGInfoClass &T) const
   T.FVendorID = FVendorID;
 }
 
-quint32 TMPEGInfoClass::Frequency() const { return TQWJAudioFileMPEGFile::FrameSampleRate(FFrame); }
+quint32 TMPEGInfoClass::Frequency() const
+{
+  return TQWJAudioFileMPEGFile::FrameSampleRate(FFrame);
+}
 
 quint16 TMPEGInfoClass::Bitrate() const
 {
@@ -486,16 +505,31 @@ qint64 TMPEGInfoClass::TotalFrames() const
   return audio / (FFrame.Size > 0 ? FFrame.Size : 417);
 }
 
-int TMPEGInfoClass::EncoderCode() const { return TQWJAudioFileMPEGFile::EncoderNumberOf(FFrame, FVBR, FVendorID); }
+int TMPEGInfoClass::EncoderCode() const
+{
+  return TQWJAudioFileMPEGFile::EncoderNumberOf(FFrame, FVBR, FVendorID);
+}
 
 QString TMPEGInfoClass::Encoder() const
 {
   return TQWJAudioFileMPEGFile::EncoderText(EncoderCode(), FVendorID.isEmpty() ? FVBR.VendorID : FVendorID);
 }
 
-QString TMPEGInfoClass::Channels() const { return QLatin1String(kMpegModeNames[std::min<int>(FFrame.ModeID, 4)]); }
-QString TMPEGInfoClass::Emphasis() const { return QLatin1String(kMpegEmphasisNames[FFrame.EmphasisID & 3]); }
-QString TMPEGInfoClass::MPEGLayer() const { return QLatin1String(kMpegLayerNames[FFrame.LayerID & 3]); }
-QString TMPEGInfoClass::MPEGVersion() const { return QLatin1String(kMpegVersionNames[FFrame.VersionID & 3]); }
+QString TMPEGInfoClass::Channels() const
+{
+  return QLatin1String(kMpegModeNames[std::min<int>(FFrame.ModeID, 4)]);
+}
+QString TMPEGInfoClass::Emphasis() const
+{
+  return QLatin1String(kMpegEmphasisNames[FFrame.EmphasisID & 3]);
+}
+QString TMPEGInfoClass::MPEGLayer() const
+{
+  return QLatin1String(kMpegLayerNames[FFrame.LayerID & 3]);
+}
+QString TMPEGInfoClass::MPEGVersion() const
+{
+  return QLatin1String(kMpegVersionNames[FFrame.VersionID & 3]);
+}
 
 } // namespace tavrin

@@ -45,8 +45,20 @@ private:
   qint64 FBufferFill = 0;
 };
 
-enum TMPEGVersion : quint8 { verMPEG_25, verMPEG_Reserved, verMPEG_2, verMPEG_1 };
-enum TMPEGLayer : quint8 { layReserved, layLayer3, layLayer2, layLayer1 };
+enum TMPEGVersion : quint8
+{
+  verMPEG_25,
+  verMPEG_Reserved,
+  verMPEG_2,
+  verMPEG_1
+};
+enum TMPEGLayer : quint8
+{
+  layReserved,
+  layLayer3,
+  layLayer2,
+  layLayer1
+};
 
 struct TXINGFlags
 {

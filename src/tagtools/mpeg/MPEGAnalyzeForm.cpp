@@ -1,9 +1,14 @@
 #include "tagtools/mpeg/MPEGAnalyzeForm.h"
 
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseConnection.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ToolWindows.h"
+#include "tageditor/TagFieldCommand.h"
+#include "tageditor/TagUpdateManager.h"
 #include "tags/ToolFileList.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
@@ -34,7 +39,16 @@ namespace tavrin {
 
 namespace {
 
-QString AnalyzerText(int AIndex) { return TTavrinTranslationEngine::GetInstance().MPEGAString(AIndex); }
+QString AnalyzerText(int AIndex)
+{
+  return TTavrinTranslationEngine::GetInstance().MPEGAString(AIndex);
+}
+
+std::function<void(const QString &, int)> &AnalyzerPlayback()
+{
+  static std::function<void(const QString &, int)> play;
+  return play;
+}
 
 QColor AnalyzerQualityColour(TQualityRating AQuality)
 {
@@ -42,11 +56,20 @@ QColor AnalyzerQualityColour(TQualityRating AQuality)
   quint32 bgr = 0xFFFFFF;
   if (reg) {
     switch (AQuality) {
-    case qrGood: bgr = reg->MPEGA_GoodColor(); break;
-    case qrMedium: bgr = reg->MPEGA_MediumColor(); break;
-    case qrPoor: bgr = reg->MPEGA_PoorColor(); break;
-    case qrBad: bgr = reg->MPEGA_BadColor(); break;
-    case qrNotScanned: break;
+    case qrGood:
+      bgr = reg->MPEGA_GoodColor();
+      break;
+    case qrMedium:
+      bgr = reg->MPEGA_MediumColor();
+      break;
+    case qrPoor:
+      bgr = reg->MPEGA_PoorColor();
+      break;
+    case qrBad:
+      bgr = reg->MPEGA_BadColor();
+      break;
+    case qrNotScanned:
+      break;
     }
   }
   return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
@@ -84,13 +107,17 @@ QVariant TMPEGAnalyzeModel::data(const QModelIndex &AIndex, int ARole) const
     return {};
   const TMPEGNode &n = FRows[size_t(AIndex.row())].Node;
   switch (ARole) {
-  case Qt::DisplayRole: return QFileInfo(n.Filename).fileName();
+  case Qt::DisplayRole:
+    return QFileInfo(n.Filename).fileName();
   case Qt::ToolTipRole:
-  case Qt::AccessibleDescriptionRole: return n.Filename + QStringLiteral(" – ") + AnalyzerText(int(n.Quality) + 1);
+  case Qt::AccessibleDescriptionRole:
+    return n.Filename + QStringLiteral(" – ") + AnalyzerText(int(n.Quality) + 1);
   case Qt::BackgroundRole:
     return n.Quality == qrNotScanned ? QVariant() : QVariant(AnalyzerQualityColour(n.Quality));
-  case Qt::ForegroundRole: return n.Quality == qrNotScanned ? QVariant() : QVariant(QColor(Qt::black));
-  default: return {};
+  case Qt::ForegroundRole:
+    return n.Quality == qrNotScanned ? QVariant() : QVariant(QColor(Qt::black));
+  default:
+    return {};
   }
 }
 
@@ -183,7 +210,8 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   auto *legend = new QGroupBox(QStringLiteral(" Legend"), left);
   legend->setObjectName(QStringLiteral("LegendGroup"));
   auto *legendLayout = new QVBoxLayout(legend);
-  const std::pair<const char *, TQualityRating> legends[] = {{"Files without errors", qrGood}, {"Files with errors", qrBad}};
+  const std::pair<const char *, TQualityRating> legends[] = {{"Files without errors", qrGood},
+                                                             {"Files with errors", qrBad}};
   for (const auto &[text, quality] : legends) {
     auto *l = new QLabel(QLatin1String(text), legend);
     l->setObjectName(quality == qrGood ? QStringLiteral("LegendGoodLabel") : QStringLiteral("LegendBadLabel"));
@@ -220,8 +248,10 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   FXingValue = AnalyzerLabel(QStringLiteral("XingValue"), none, overview);
   form->addRow(AnalyzerLabel(QStringLiteral("FilenameLabel"), QStringLiteral("Filename"), overview), FFilenameValue);
   form->addRow(AnalyzerLabel(QStringLiteral("QualityLabel"), QStringLiteral("Quality"), overview), FQualityValue);
-  form->addRow(AnalyzerLabel(QStringLiteral("SyncsLabel"), QStringLiteral("Incorrect MPEG Syncs"), overview), FSyncsValue);
-  form->addRow(AnalyzerLabel(QStringLiteral("XingLabel"), QStringLiteral("Incorrect Xing VBR Header"), overview), FXingValue);
+  form->addRow(AnalyzerLabel(QStringLiteral("SyncsLabel"), QStringLiteral("Incorrect MPEG Syncs"), overview),
+               FSyncsValue);
+  form->addRow(AnalyzerLabel(QStringLiteral("XingLabel"), QStringLiteral("Incorrect Xing VBR Header"), overview),
+               FXingValue);
   FPages->addTab(overview, QStringLiteral("Overview"));
   FBrowser = new QTextBrowser(FPages);
   FBrowser->setObjectName(QStringLiteral("WebBrowser"));
@@ -247,14 +277,16 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   FFLACID3v2->setWordWrap(true);
   flacLayout->addRow(FFLACSummary);
   flacLayout->addRow(AnalyzerLabel(QStringLiteral("FLACErrorLabel"), QStringLiteral("Error type:"), flac), FFLACError);
-  flacLayout->addRow(AnalyzerLabel(QStringLiteral("FLACStateLabel"), QStringLiteral("Decoder state:"), flac), FFLACState);
+  flacLayout->addRow(AnalyzerLabel(QStringLiteral("FLACStateLabel"), QStringLiteral("Decoder state:"), flac),
+                     FFLACState);
   flacLayout->addRow(FFLACID3v2);
   FDetailStack->addWidget(flac);
 
   auto *tasks = new QGroupBox(QStringLiteral("Recommended Tasks"), right);
   tasks->setObjectName(QStringLiteral("TaskPanel"));
   auto *taskLayout = new QVBoxLayout(tasks);
-  FRemoveStartBytes = AnalyzerButton(QStringLiteral("actRemoveStartBytes"), QStringLiteral("Remove &Leading Bytes"), tasks);
+  FRemoveStartBytes =
+      AnalyzerButton(QStringLiteral("actRemoveStartBytes"), QStringLiteral("Remove &Leading Bytes"), tasks);
   FVBRFix = AnalyzerButton(QStringLiteral("actVBRFix"), QStringLiteral("Correct &VBR Header"), tasks);
   FBackup = new QCheckBox(QStringLiteral("Create &Backup Files"), tasks);
   FBackup->setObjectName(QStringLiteral("BackupCheckBox"));
@@ -278,6 +310,8 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
 
   FFixErrors = AnalyzerButton(QStringLiteral("FixErrorsAction"), QStringLiteral("&Fix Errors"), this);
   FSave = AnalyzerButton(QStringLiteral("actSave"), QStringLiteral("&Save Report..."), this);
+  FApplyQuality =
+      AnalyzerButton(QStringLiteral("actApplyQualityToFile"), QStringLiteral("&Apply Quality Result to Tags"), this);
   FCancel = AnalyzerButton(QStringLiteral("StopScanThreadAction"), QStringLiteral("Cancel"), this);
   auto *close = AnalyzerButton(QStringLiteral("CloseButton"), QStringLiteral("&Close"), this);
   close->setDefault(true);
@@ -289,6 +323,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   auto *bottom = new QHBoxLayout;
   bottom->addWidget(FFixErrors);
   bottom->addWidget(FSave);
+  bottom->addWidget(FApplyQuality);
   bottom->addWidget(FStatus, 1);
   bottom->addWidget(FProgress, 1);
   bottom->addWidget(FCancel);
@@ -306,6 +341,18 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   connect(FRemoveStartBytes, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemoveLeadingBytes);
   connect(FVBRFix, &QPushButton::clicked, this, &TMPEGAnalyzeForm::CorrectVBRHeader);
   connect(FSave, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveReport);
+  connect(FApplyQuality, &QPushButton::clicked, this, [this] { ApplyQualityToTags(false); });
+  // The page's links are our own: "tavrin-mpega:play?seconds=N" plays the row's file from there.
+  connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl &AUrl) {
+    const QModelIndex current = FList->currentIndex();
+    if (AUrl.scheme() != QLatin1String("tavrin-mpega") || AUrl.path() != QLatin1String("play") || !current.isValid() ||
+        !AnalyzerPlayback())
+      return;
+    bool ok = false;
+    const int seconds = QUrlQuery(AUrl).queryItemValue(QStringLiteral("seconds")).toInt(&ok);
+    if (ok && seconds >= 0)
+      AnalyzerPlayback()(FModel->Row(current.row()).Node.Filename, seconds);
+  });
   connect(FCancel, &QPushButton::clicked, this, &TMPEGAnalyzeForm::StopScan);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   TTavrinTranslationEngine::GetInstance().Translate(this);
@@ -467,6 +514,37 @@ void TMPEGAnalyzeForm::CorrectVBRHeader()
   StartJobs(RepairJobs(rows, true, false, FBackup->isChecked()));
 }
 
+void TMPEGAnalyzeForm::ApplyQualityToTags(bool AAllFiles)
+{
+  static const int kQualityValues[] = {0, 5, 3, 2, 1};
+  QList<int> rows;
+  if (AAllFiles) {
+    for (int i = 0; i < FModel->Count(); ++i)
+      rows << i;
+  } else {
+    rows = SelectedOrAllRows();
+  }
+  QStringList files;
+  QList<int> values;
+  for (const int row : rows) {
+    files << FModel->Row(row).Node.Filename;
+    values << kQualityValues[std::clamp(int(FModel->Row(row).Node.Quality), 0, 4)];
+  }
+  if (files.isEmpty() || !ToolFilesFreeOfJobs(files))
+    return;
+  FNeedsRefresh = true;
+  auto *run = new TTagFieldCommand(
+      [files, values](const TTagUpdateContext &AContext) {
+        return TTagUpdateManager::UpdateQualityOnServeralFiles(files, values, AContext);
+      },
+      int(files.size()), TDatabaseConnection::ActiveConnectionParams(), MMDM(), this);
+  connect(run, &TTagFieldCommand::Finished, this, [this] {
+    BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+    Q_EMIT QualityApplied();
+  });
+  run->Start();
+}
+
 void TMPEGAnalyzeForm::UpdateDetails()
 {
   bool anyBad = false;
@@ -474,6 +552,7 @@ void TMPEGAnalyzeForm::UpdateDetails()
     anyBad = anyBad || (FModel->Row(i).Node.Quality != qrGood && FModel->Row(i).Node.Quality != qrNotScanned);
   const bool busy = FThread != nullptr;
   FFixErrors->setEnabled(!busy && anyBad);
+  FApplyQuality->setEnabled(!busy && FModel->Count() > 0);
   const QModelIndex current = FList->currentIndex();
   const bool scanned = current.isValid() && FModel->Row(current.row()).Node.Quality != qrNotScanned;
   FSave->setEnabled(scanned && !FModel->Row(current.row()).ReportPage.isEmpty());
@@ -532,6 +611,11 @@ void TMPEGAnalyzeForm::SaveReport()
       MessageDlg(AnalyzerText(12) + AFile, mtError, QMessageBox::Ok);
   });
   dialog->open();
+}
+
+void SetMPEGAnalyserPlayback(std::function<void(const QString &, int)> APlay)
+{
+  AnalyzerPlayback() = std::move(APlay);
 }
 
 void InstallMPEGAnalyzerCommand()

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,10 +82,16 @@ public:
   void RemoveLeadingBytes();
   void CorrectVBRHeader();
   void StopScan();
+  // Writes each row's verdict into its file's quality tag (5 good, 3 medium, 2 poor, 1 bad, 0 not scanned), the
+  // selected rows or all, on a worker behind the tag progress window.
+  void ApplyQualityToTags(bool AAllFiles);
+  bool NeedsRefresh() const { return FNeedsRefresh; }
 
 Q_SIGNALS:
   // The worker has ended (all rows done or cancelled).
   void ScanFinished();
+  // The quality tags have been written (or failed, as the tag command showed).
+  void QualityApplied();
 
 private:
   void StartJobs(std::vector<TMPEGAnalyzeJob> AJobs);
@@ -114,6 +121,7 @@ private:
   QPushButton *FRemoveStartBytes = nullptr;
   QPushButton *FVBRFix = nullptr;
   QPushButton *FSave = nullptr;
+  QPushButton *FApplyQuality = nullptr;
   QPushButton *FCancel = nullptr;
   QCheckBox *FBackup = nullptr;
   QProgressBar *FProgress = nullptr;
@@ -123,9 +131,13 @@ private:
   QStringList FRepairErrors;
   bool FScanAborted = false;
   bool FRepairRun = false;
+  bool FNeedsRefresh = false;
 };
 
 // Registers the window as the "MPEGAnalyzer" tool window the analyser commands open.
 void InstallMPEGAnalyzerCommand();
+// What plays a file from a second on when the report's "play from here" link of a sync error is followed (the
+// player commands plug it in; without it the link does nothing).
+void SetMPEGAnalyserPlayback(std::function<void(const QString &AFilename, int ASeconds)> APlay);
 
 } // namespace tavrin

@@ -8,8 +8,8 @@
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/ape/QWJAPEv2Tag.h"
-#include "tags/mpeg/QWJLyrics3v2Tag.h"
 #include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
+#include "tags/mpeg/QWJLyrics3v2Tag.h"
 #include "tagtools/mpeg/VBRFix.h"
 
 #include <QFile>
@@ -29,9 +29,15 @@ QString CheckerAttr(const char *AName, const QString &AValue)
   return QLatin1String("  <") + QLatin1String(AName) + QLatin1String(" value=\"") + AValue + QLatin1String("\"/>");
 }
 
-QString CheckerAttr(const char *AName, qint64 AValue) { return CheckerAttr(AName, QString::number(AValue)); }
+QString CheckerAttr(const char *AName, qint64 AValue)
+{
+  return CheckerAttr(AName, QString::number(AValue));
+}
 
-QString CheckerYesNo(bool A) { return A ? QStringLiteral("yes") : QStringLiteral("no"); }
+QString CheckerYesNo(bool A)
+{
+  return A ? QStringLiteral("yes") : QStringLiteral("no");
+}
 
 // The full path as the report's play link quotes it inside a single-quoted script string.
 QString CheckerScriptPath(const QString &APath)
@@ -61,7 +67,10 @@ QString TNumberItem::PercentOf(int AMax) const
   return QString::asprintf("%.2f", double(Count) / AMax * 100);
 }
 
-double TNumberItem::PercentOfAsDouble(int AMax) const { return AMax == 0 ? 0 : double(Count) / AMax * 100; }
+double TNumberItem::PercentOfAsDouble(int AMax) const
+{
+  return AMax == 0 ? 0 : double(Count) / AMax * 100;
+}
 
 QString MPEGVerdictText(int AScore)
 {
@@ -75,7 +84,10 @@ QString MPEGVerdictText(int AScore)
   return t.MPEGAString(5);
 }
 
-TMPEGCheckerObject::TMPEGCheckerObject() : FAF(std::make_unique<TQWJAudioFile>()) { StartReport(); }
+TMPEGCheckerObject::TMPEGCheckerObject() : FAF(std::make_unique<TQWJAudioFile>())
+{
+  StartReport();
+}
 
 TMPEGCheckerObject::~TMPEGCheckerObject() = default;
 
@@ -201,8 +213,7 @@ void TMPEGCheckerObject::ScanFrames(TMPEGStream &S)
       if (!inError && !frame.FIsBlank && seenFrame && at < FFileSize - 4) {
         ++FMPEGSyncErrors;
         ++FMPEGErrorScore;
-        const qint64 average =
-            FBitrateList.empty() ? 0 : std::llround(double(kbitSum) / double(FBitrateList.size()));
+        const qint64 average = FBitrateList.empty() ? 0 : std::llround(double(kbitSum) / double(FBitrateList.size()));
         double t = average > 0 ? double(at) * 8 / double(average) / 1000 : 0;
         if (FFileDuration < t)
           t = FFileDuration;
@@ -283,7 +294,8 @@ void TMPEGCheckerObject::BuildDistribution(TBitrateItem *AItem)
   qint64 sum = 0;
   for (const qint32 bitrate : FBitrateList) {
     const int kbit = bitrate / 1000;
-    auto it = std::find_if(FNumberList.begin(), FNumberList.end(), [kbit](const TNumberItem &n) { return n.Number == kbit; });
+    auto it =
+        std::find_if(FNumberList.begin(), FNumberList.end(), [kbit](const TNumberItem &n) { return n.Number == kbit; });
     if (it == FNumberList.end())
       FNumberList.push_back({kbit, 1});
     else
@@ -294,8 +306,8 @@ void TMPEGCheckerObject::BuildDistribution(TBitrateItem *AItem)
   FCalculatedBitrate = frames > 0 ? int(std::llround(double(sum) / frames)) : 0;
   std::stable_sort(FNumberList.begin(), FNumberList.end(),
                    [](const TNumberItem &a, const TNumberItem &b) { return a.Count > b.Count; });
-  FIsVBRButNotDetected = FNumberList.size() >= 2 && FNumberList.front().Count * 100 <= frames * 99 &&
-                         !FMPEGInfoClass.VBR();
+  FIsVBRButNotDetected =
+      FNumberList.size() >= 2 && FNumberList.front().Count * 100 <= frames * 99 && !FMPEGInfoClass.VBR();
   std::stable_sort(FNumberList.begin(), FNumberList.end(),
                    [](const TNumberItem &a, const TNumberItem &b) { return a.Number < b.Number; });
   FReportLog << QStringLiteral("<BitrateDistribution CalculatedBitrate=\"%1\">").arg(FCalculatedBitrate)
@@ -373,9 +385,9 @@ QString TMPEGCheckerObject::CheckMPEG(const QString &AFilename, TBitrateItem *AB
     WriteOverview(AFilename);
 
   ScanFrames(stream);
-  FReportLog << QStringLiteral("<MPEGHeader>") << CheckerAttr("FirstSync", s) << CheckerAttr("NumberOfSyncs", FSyncsRead)
-             << CheckerAttr("CompleteFile", IsComplete() ? 1 : 0) << CheckerAttr("BadLeadingData", FBadLeadingBytes)
-             << QStringLiteral("</MPEGHeader>");
+  FReportLog << QStringLiteral("<MPEGHeader>") << CheckerAttr("FirstSync", s)
+             << CheckerAttr("NumberOfSyncs", FSyncsRead) << CheckerAttr("CompleteFile", IsComplete() ? 1 : 0)
+             << CheckerAttr("BadLeadingData", FBadLeadingBytes) << QStringLiteral("</MPEGHeader>");
   if (!FReportingOn)
     return QString();
 
@@ -392,10 +404,10 @@ QString TMPEGCheckerObject::CheckMPEG(const QString &AFilename, TBitrateItem *AB
   if (FBrokenXINGHeader)
     FMPEGErrorScore += 100;
   FReportLog << QStringLiteral("<Summary>") << CheckerAttr("MPEGErrors", FMPEGSyncErrors)
-             << CheckerAttr("BadVBR", FIsVBRButNotDetected ? 1 : 0) << CheckerAttr("BadVBRHeader", FIncorrectVBR ? 1 : 0)
-             << CheckerAttr("LeadingBytes", FBadLeadingBytes) << CheckerAttr("BadAPIC", ABadPics ? 1 : 0)
-             << CheckerAttr("NullFile", FNullFile ? 1 : 0) << CheckerAttr("BrokenXING", FBrokenXINGHeader ? 1 : 0)
-             << QStringLiteral("</Summary>");
+             << CheckerAttr("BadVBR", FIsVBRButNotDetected ? 1 : 0)
+             << CheckerAttr("BadVBRHeader", FIncorrectVBR ? 1 : 0) << CheckerAttr("LeadingBytes", FBadLeadingBytes)
+             << CheckerAttr("BadAPIC", ABadPics ? 1 : 0) << CheckerAttr("NullFile", FNullFile ? 1 : 0)
+             << CheckerAttr("BrokenXING", FBrokenXINGHeader ? 1 : 0) << QStringLiteral("</Summary>");
   return MPEGVerdictText(FMPEGErrorScore);
 }
 

@@ -51,7 +51,10 @@ QString TMPEGReportProducer::TemplateFolder()
   return folder;
 }
 
-void TMPEGReportProducer::SetTemplateFolder(const QString &AFolder) { ReportTemplateFolderSlot() = AFolder; }
+void TMPEGReportProducer::SetTemplateFolder(const QString &AFolder)
+{
+  ReportTemplateFolderSlot() = AFolder;
+}
 
 QString TMPEGReportProducer::LoadXSLFromResource(const QString &AName, const QString &ASection)
 {
@@ -105,10 +108,12 @@ QString TMPEGReportProducer::CreateFLACReport(const TFLACReportData &AData, cons
     page << QStringLiteral("<div class=\"clsTableHeadRed\">") + ReportWithoutBrackets(t.MPEGAString(35)) +
                 QStringLiteral("</div>")
          << QStringLiteral("<table border=\"0\" cellspacing=\"1\" cellpadding=\"1\" width=\"100%\">")
-         << QStringLiteral("<tr><td width=\"150\" class=\"bcr\" bgcolor=\"#EEABAF\" valign=\"top\">FLAC Error message: </td>")
+         << QStringLiteral(
+                "<tr><td width=\"150\" class=\"bcr\" bgcolor=\"#EEABAF\" valign=\"top\">FLAC Error message: </td>")
          << QStringLiteral("<td class=\"nc\" bgcolor=\"#F5E3E4\">") + ReportWithoutBrackets(AData.Error) +
                 QStringLiteral("</td></tr>")
-         << QStringLiteral("<tr><td width=\"150\" class=\"bcr\" bgcolor=\"#EEABAF\" valign=\"top\">FLAC Decoder state: </td>")
+         << QStringLiteral(
+                "<tr><td width=\"150\" class=\"bcr\" bgcolor=\"#EEABAF\" valign=\"top\">FLAC Decoder state: </td>")
          << QStringLiteral("<td class=\"nc\" bgcolor=\"#F5E3E4\">") + ReportWithoutBrackets(AData.State) +
                 QStringLiteral("</td></tr>")
          << QStringLiteral("</table>");

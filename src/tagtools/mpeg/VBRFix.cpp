@@ -47,7 +47,10 @@ QByteArray VBRFixReadAt(const QString &AFilename, qint64 AAt, qint64 ACount)
 
 } // namespace
 
-bool MPEGRepairAllowed(const QString &AFilename) { return ToolFilesFreeOfJobs({AFilename}); }
+bool MPEGRepairAllowed(const QString &AFilename)
+{
+  return ToolFilesFreeOfJobs({AFilename});
+}
 
 QString TVBRFix::BackupName(const QString &AFilename)
 {
@@ -134,8 +137,9 @@ TVBRFixError TVBRFix::Run(bool ABrokenHeader, bool ACheckJobs)
   const bool tagFrame = first.FIsXing || first.FIsVBRI;
   const qint64 audioStart = frames.front();
   // The audio runs to the end of its last frame; what follows (a cut frame, trailing tags) is kept as it is.
-  qint64 audioEnd = frames.back() + qint64(TQWJAudioFileMPEGFile::FrameLength(TQWJAudioFileMPEGFile::DecodeHeader(
-                                        reinterpret_cast<const quint8 *>(VBRFixReadAt(FFilename, frames.back(), 4).constData()))));
+  qint64 audioEnd =
+      frames.back() + qint64(TQWJAudioFileMPEGFile::FrameLength(TQWJAudioFileMPEGFile::DecodeHeader(
+                          reinterpret_cast<const quint8 *>(VBRFixReadAt(FFilename, frames.back(), 4).constData()))));
   audioEnd = std::min(audioEnd, checker.MPEGEnd());
   const quint32 count = quint32(frames.size());
   quint32 quality = 48;
@@ -183,8 +187,8 @@ TVBRFixError TVBRFix::Run(bool ABrokenHeader, bool ACheckJobs)
     relative.reserve(frames.size());
     for (const qint64 p : frames)
       relative.push_back(newLength + p - audioStart);
-    const QByteArray frame = BuildXingFrame(reinterpret_cast<const quint8 *>(header.constData()), count,
-                                            quint32(bytes), BuildToc(relative, bytes), quality);
+    const QByteArray frame = BuildXingFrame(reinterpret_cast<const quint8 *>(header.constData()), count, quint32(bytes),
+                                            BuildToc(relative, bytes), quality);
     if (tagFrame)
       edits.push_back({first.FOffset, audioStart - first.FOffset, frame});
     else

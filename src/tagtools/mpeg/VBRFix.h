@@ -12,7 +12,13 @@
 
 namespace tavrin {
 
-enum TVBRFixError { vfeUnknown, vfeOK, vfeXingTagIsPresent, vfeError };
+enum TVBRFixError
+{
+  vfeUnknown,
+  vfeOK,
+  vfeXingTagIsPresent,
+  vfeError
+};
 
 class TVBRFix
 {
