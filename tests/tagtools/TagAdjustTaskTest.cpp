@@ -650,6 +650,55 @@ TEST_F(TagAdjustTasks, EveryBuiltInSwapOnEveryFormat)
   }
 }
 
+// An MP4 file's release item ("rely") and recording date (the tag's "\xa9day"), as "release|recording", walked by
+// mutagen's atom tree with the data atoms read as they are.
+const char *const kReadM4AYears = R"(
+import sys
+from mutagen.mp4 import Atoms
+with open(sys.argv[1], 'rb') as f:
+    ilst = Atoms(f).path(b'moov', b'udta', b'meta', b'ilst')[-1]
+    def text(name):
+        for item in ilst.children or []:
+            if item.name == name:
+                f.seek(item.offset + 8)
+                data = f.read(item.length - 8)
+                return data[16:].decode('utf-8')
+        return ''
+    print(text(b'rely'), text(b'\xa9day'), sep='|')
+)";
+
+// Swapping the recording and the release year loses neither: swapped twice, every file has its recording year
+// back, and in between the year is the release date of each format; by the built-in script and by the direct form.
+TEST_F(TagAdjustTasks, SwappingTheYearsTwiceGivesEveryFileItsYearBack)
+{
+  for (const bool direct : {false, true}) {
+    SCOPED_TRACE(direct ? "direct" : "script");
+    const QStringList files = Copies(kActionSource);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      QList<TTagSaveError> errors;
+      if (direct)
+        CreateTagAdjustTask(taaSwitchFields)
+            ->AdjustTags(files, MakeAction(taaSwitchFields, tfaRecordingDate, tfaReleaseDate), TTagAdjustOptions{},
+                         errors);
+      else
+        errors = RunBuiltInScript("S_RECY_RELY", files);
+      EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+      if (round > 0)
+        break;
+      // An MP4 file keeps the release year in its own "rely" item, a text of the implicit data type that mutagen's
+      // tag dictionary passes over: read through mutagen's atom tree.
+      const QString m4a = files[kActionFormats.indexOf(QStringLiteral("m4a"))];
+      QByteArray out, err;
+      EXPECT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QString::fromLatin1(kReadM4AYears), m4a}, &out, &err),
+                0)
+          << err.toStdString();
+      EXPECT_EQ(QString::fromUtf8(out).trimmed(), kActionSource.Year + QLatin1Char('|'));
+    }
+    ExpectFields(files, kActionSource);
+  }
+}
+
 TEST_F(TagAdjustTasks, CapitalizingRunsEveryTextFieldThroughTheRules)
 {
   TZ9GlobalNames::SetCapitalizer([](const QString &AText, bool) { return AText.toUpper(); });
