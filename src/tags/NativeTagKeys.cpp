@@ -273,9 +273,12 @@ QList<TNativeTagValue> NativeTagValues(const TQWJAudioFile &AFile, TNativeTagKin
     case F::Text: {
       const QString text = TextOf(AFile, row.Property, AKind);
       if (mp4 && row.Property == P::BPM) {
+        // Only a tempo the item holds is written: no BPM, 0 or no number is no item, so that a file without one
+        // does not gain a tempo of 0 from an edit of another field.
         bool ok = false;
         const int bpm = text.trimmed().toInt(&ok);
-        values << IntegerValue(key, ok ? bpm : 0);
+        if (ok && bpm > 0 && bpm <= 0xFFFF)
+          values << IntegerValue(key, bpm);
       } else if (AKind == K::Vorbis && row.Property == P::BPM && TagSettings::DeletingBPM()) {
         values << TextValue(key, QString());
       } else {

@@ -438,3 +438,57 @@ t.save(sys.argv[1])
   made.sort();
   EXPECT_EQ(pictures, made);
 }
+
+// An edit of another field leaves a file without a tempo item without one (ffmpeg writes none) and a file's own
+// tempo as it was; a BPM cleared or set to 0 removes the item, as does a write of a file whose item says 0 (no
+// tempo, which the master holds as no BPM). Read by mutagen.
+TEST_F(M4AWriter, TheTempoItemIsWrittenOnlyForATempo)
+{
+  struct TTempoCase
+  {
+    const char *Name;
+    int FileTempo;   // -1: the file as ffmpeg made it, without "tmpo"
+    const char *BPM; // nullptr: the title is edited instead
+    int Want;        // -1: no "tmpo" item
+  };
+  const TTempoCase cases[] = {
+      {"no item, title edited", -1, nullptr, -1}, {"item 120, title edited", 120, nullptr, 120},
+      {"item 0, title edited", 0, nullptr, -1},   {"item 120, BPM cleared", 120, "", -1},
+      {"no item, BPM 95", -1, "95", 95},          {"no item, BPM 0", -1, "0", -1},
+      {"item 120, BPM 0", 120, "0", -1},
+  };
+  for (const TTempoCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = Copy(QStringLiteral("end.m4a"));
+    if (c.FileTempo >= 0) {
+      QByteArray err;
+      ASSERT_EQ(RunProgram(SystemPython(),
+                           {QStringLiteral("-c"),
+                            QStringLiteral("import sys\nfrom mutagen.mp4 import MP4\nf = MP4(sys.argv[1])\n"
+                                           "f['tmpo'] = [int(sys.argv[2])]\nf.save()"),
+                            file, QString::number(c.FileTempo)},
+                           nullptr, &err),
+                0)
+          << err.toStdString();
+    }
+    TQWJAudioFile master;
+    ASSERT_TRUE(master.LoadFromFile(file));
+    master.RemapTagContentsToID3v2();
+    if (c.BPM)
+      master.SetBPM(QString::fromLatin1(c.BPM));
+    else
+      master.SetTitle(QStringLiteral("Edited"));
+    const QString cache = MakeTempDir(QStringLiteral("m4a-tempo")) + QStringLiteral("/tempo.ID32");
+    master.SaveID3v2CacheAsFile(cache);
+    for (const bool keepOriginal : {true, false}) {
+      SCOPED_TRACE(keepOriginal);
+      TQWJAudioFile().WriteM4ATagToFileFromID3v2Tag(file, cache, keepOriginal);
+      const QJsonObject tags = MutagenM4A({file})[file][QStringLiteral("tags")].toObject();
+      // No item reads as no values.
+      EXPECT_EQ(tags.value(QStringLiteral("tmpo")).toArray(), c.Want >= 0 ? QJsonArray{c.Want} : QJsonArray{});
+      if (!c.BPM) {
+        EXPECT_EQ(tags.value(QStringLiteral("\u00A9nam")).toArray(), QJsonArray{QStringLiteral("Edited")});
+      }
+    }
+  }
+}
