@@ -29,6 +29,7 @@
 #include "foundation/Journal.h"
 #include "foundation/WorkerThread.h"
 #include "shell/commands/ActionDataModule.h"
+#include "browser/explorer/ExplorerDevices.h"
 #include "database/TavrinDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/NavigationCommands.h"
@@ -317,10 +318,12 @@ void TCustomBrowserViewFrame::PopulateWithDefaultNodes()
     if (!row)
       continue;
     // Without a device manager there are no devices to show.
-    if (row->Type == mltDevicesRoot)
+    TIPodManager *devices = TIPodManager::GetInstance();
+    if (row->Type == mltDevicesRoot && !devices)
       continue;
-    roots << H::AddMLNode(RootCaption(context, row->Type, row->Text), row->Image, row->Image, row->Type, -1,
-                          row->Type != mltEntireLibrary, QString(), false);
+    const bool children = row->Type == mltDevicesRoot ? devices->GetAnyDevices() : row->Type != mltEntireLibrary;
+    roots << H::AddMLNode(RootCaption(context, row->Type, row->Text), row->Image, row->Image, row->Type, -1, children,
+                          QString(), false);
   }
   FLastBrowsingNode = QPersistentModelIndex();
   FWaitingForCache.clear();
@@ -335,6 +338,208 @@ QModelIndex TCustomBrowserViewFrame::FindRootNode(TMusicLibraryType AType) const
       return index;
   }
   return QModelIndex();
+}
+
+// --- Devices.
+
+namespace {
+// The middle area switches to the device track list.
+void ShowDeviceTrackListView()
+{
+  if (TActionDataModule *module = TActionDataModule::Instance())
+    if (QAction *view = module->FindAction(QStringLiteral("ViewIPodAction")))
+      view->trigger();
+}
+} // namespace
+
+int TCustomBrowserViewFrame::DeviceOfNode(const QModelIndex &AIndex) const
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!node)
+    return -1;
+  if (node->NodeType == mltDeviceItem)
+    return node->ID;
+  if (node->NodeType == mltDeviceItemPlaylist)
+    if (const TMusicLibraryNode *device = FModel->NodeOf(AIndex.parent()))
+      return device->ID;
+  return -1;
+}
+
+void TCustomBrowserViewFrame::SelectDevice(const QModelIndex &AIndex)
+{
+  ShowDeviceTrackListView();
+  BrowserEventManager().CastNotification(devSelectDevice, FModel->NodeOf(AIndex)->ID);
+  FLastBrowsingNode = AIndex;
+}
+
+void TCustomBrowserViewFrame::SelectDevicePlaylist(const QModelIndex &AIndex)
+{
+  ShowDeviceTrackListView();
+  TDevicePlaylistObject playlist({DeviceOfNode(AIndex), FModel->NodeOf(AIndex)->ID});
+  BrowserEventManager().CastNotification(devSelectDevicePlaylist, -1, &playlist);
+  FLastBrowsingNode = AIndex;
+}
+
+void TCustomBrowserViewFrame::RebuildDevicesRoot(const QModelIndex &ANode, bool AReRead)
+{
+  TIPodManager *devices = TIPodManager::GetInstance();
+  const TMusicLibraryNode *node = FModel->NodeOf(ANode);
+  if (!devices || !node || node->NodeType != mltDevicesRoot)
+    return;
+  if (AReRead) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Glo()->UpdateStatusBar(ExplorerTr().MiscString(584), 2, -1);
+    devices->RefreshDeviceList();
+    Glo()->UpdateStatusBar(QString(), 2, -1);
+    QGuiApplication::restoreOverrideCursor();
+  }
+  const QPersistentModelIndex root(ANode);
+  FTree->collapse(root);
+  const QList<TMusicLibraryNode> children = devices->GetAnyDevices() ? BuildDeviceNodes(*devices) : QList<TMusicLibraryNode>();
+  FModel->SetChildren(root, children, !children.isEmpty());
+  if (!children.isEmpty())
+    FTree->expand(root);
+  const TTavrinSession *session = TTavrinSession::GetInstance();
+  if (FModel->rowCount(root) == 0 && session && session->MusicExplorerView() == mevIPod)
+    BrowserEventManager().CastNotification(dvgClearFileList);
+}
+
+void TCustomBrowserViewFrame::RefreshDevices()
+{
+  AddToLog(QStringLiteral("RefreshDevices"), elInfo);
+  // A device brings or takes a mount point.
+  FMountPoints = FEnv.MountPoints ? FEnv.MountPoints() : QStringList{QStringLiteral("/")};
+  FDriveMountPoints = FEnv.DriveMountPoints ? FEnv.DriveMountPoints() : QStringList();
+  RebuildDevicesRoot(FindRootNode(mltDevicesRoot), true);
+}
+
+void TCustomBrowserViewFrame::EjectDevice(const QModelIndex &AIndex)
+{
+  TIPodManager *devices = TIPodManager::GetInstance();
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  if (!devices || !node || node->NodeType != mltDeviceItem)
+    return;
+  const int device = node->ID;
+  const QString drive = devices->DriveLetter(device);
+  const QString playing = FEnv.PlayingFile ? FEnv.PlayingFile().trimmed() : QString();
+  // A device holding the file being played stays.
+  if (!playing.isEmpty() && !drive.isEmpty() && paths::IsSameOrInside(playing, drive)) {
+    MessageDlg(ExplorerTr().MiscString(484), mtError, QMessageBox::Ok);
+    return;
+  }
+  const QPersistentModelIndex target(AIndex);
+  auto *ask = new QMessageBox(QMessageBox::Question, QString(),
+                              FillTemplate(ExplorerTr().MiscString(477), {node->DisplayName}),
+                              QMessageBox::Yes | QMessageBox::No, this);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  connect(ask, &QMessageBox::finished, this, [this, ask, target, device, drive](int) {
+    if (ask->clickedButton() != ask->button(QMessageBox::Yes) || !target.isValid())
+      return;
+    TIPodManager *manager = TIPodManager::GetInstance();
+    if (!manager)
+      return;
+    FPreviousFocusedNode = QPersistentModelIndex();
+    FIpodRemoveDriveLetter = drive;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool removed = manager->EjectDevice(device);
+    QGuiApplication::restoreOverrideCursor();
+    if (!removed) {
+      FIpodRemoveDriveLetter.clear();
+      return;
+    }
+    // The node after it in tree order, else the node before its parent.
+    QModelIndex next = target.sibling(target.row() + 1, 0);
+    if (!next.isValid()) {
+      const QModelIndex parent = target.parent();
+      next = parent.row() > 0 ? parent.sibling(parent.row() - 1, 0) : QModelIndex();
+    }
+    const QPersistentModelIndex keep(next);
+    FModel->RemoveNode(target);
+    if (keep.isValid()) {
+      FTree->setCurrentIndex(keep);
+      FTree->setFocus();
+      BrowserEventManager().CastNotification(dvgClearFileList);
+    }
+  });
+  ask->open();
+}
+
+void TCustomBrowserViewFrame::RefreshDevicesOfNode(const QModelIndex &AIndex)
+{
+  // The devices root is rebuilt from any of its nodes.
+  QModelIndex root = AIndex;
+  while (root.parent().isValid())
+    root = root.parent();
+  RebuildDevicesRoot(root, true);
+}
+
+void TCustomBrowserViewFrame::NewDevicePlaylist(const QModelIndex &AIndex)
+{
+  const int device = DeviceOfNode(AIndex);
+  if (device < 0)
+    return;
+  AskCategoryName(TExplorerMenus::Caption(QStringLiteral("NewIPodPlaylistAction")), QString(),
+                  [this, device](const QString &AName) {
+                    if (TIPodManager *manager = TIPodManager::GetInstance()) {
+                      manager->CreateNewPlaylist(device, AName);
+                      RefreshActionExecute();
+                    }
+                  });
+}
+
+void TCustomBrowserViewFrame::EditDevicePlaylist(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  const int device = DeviceOfNode(AIndex);
+  if (!node || node->NodeType != mltDeviceItemPlaylist || node->ID >= kFirstOTGPlaylistID)
+    return;
+  const int playlist = node->ID;
+  AskCategoryName(TExplorerMenus::Caption(QStringLiteral("EditIPodPlaylistAction")), node->DisplayName,
+                  [this, device, playlist](const QString &AName) {
+                    if (TIPodManager *manager = TIPodManager::GetInstance()) {
+                      manager->ChangePlaylistName(device, playlist, AName);
+                      RefreshActionExecute();
+                    }
+                  });
+}
+
+void TCustomBrowserViewFrame::DeleteDevicePlaylist(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  const int device = DeviceOfNode(AIndex);
+  if (!node || node->NodeType != mltDeviceItemPlaylist)
+    return;
+  const int playlist = node->ID;
+  auto *ask = new QMessageBox(QMessageBox::Question, QString(), ExplorerTr().PlaylistBrowserString(1),
+                              QMessageBox::Yes | QMessageBox::No, this);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  connect(ask, &QMessageBox::finished, this, [this, ask, device, playlist](int) {
+    TIPodManager *manager = TIPodManager::GetInstance();
+    if (ask->clickedButton() != ask->button(QMessageBox::Yes) || !manager)
+      return;
+    if (playlist < kFirstOTGPlaylistID)
+      manager->DeletePlaylist(device, playlist);
+    else
+      manager->DeleteOTGPlaylist(device, playlist - kFirstOTGPlaylistID);
+    RefreshActionExecute();
+  });
+  ask->open();
+}
+
+void TCustomBrowserViewFrame::CreatePlaylistFromOTG(const QModelIndex &AIndex)
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
+  const int device = DeviceOfNode(AIndex);
+  if (!node || node->NodeType != mltDeviceItemPlaylist || node->ID < kFirstOTGPlaylistID)
+    return;
+  const int otg = node->ID - kFirstOTGPlaylistID;
+  AskCategoryName(TExplorerMenus::Caption(QStringLiteral("NewIPodPlaylistAction")), QString(),
+                  [this, device, otg](const QString &AName) {
+                    if (TIPodManager *manager = TIPodManager::GetInstance()) {
+                      manager->CreatePlaylistFromOTG(device, otg, AName);
+                      RefreshActionExecute();
+                    }
+                  });
 }
 
 TExplorerContext TCustomBrowserViewFrame::MainContext() const
@@ -370,6 +575,18 @@ void TCustomBrowserViewFrame::RequestChildren(const QModelIndex &AIndex)
   const TMusicLibraryChain chain = FModel->ChainOf(AIndex);
   if (chain.isEmpty())
     return;
+  // The device manager answers from what it has read.
+  if (TIPodManager *devices = TIPodManager::GetInstance()) {
+    const TMusicLibraryNode &node = chain.last();
+    if (node.NodeType == mltDevicesRoot || node.NodeType == mltDeviceItem) {
+      const QList<TMusicLibraryNode> children =
+          node.NodeType == mltDevicesRoot
+              ? BuildDeviceNodes(*devices)
+              : BuildDevicePlaylistNodes(*devices, node.ID, ExplorerTr().MiscString(583));
+      FModel->SetChildren(AIndex, children, !children.isEmpty());
+      return;
+    }
+  }
   FModel->BeginLoading(AIndex);
   ++FPending;
   const quint64 serial = FModel->SerialOf(AIndex);
@@ -1227,8 +1444,14 @@ void TCustomBrowserViewFrame::ApplyNode(const QModelIndex &AIndex, bool AForce)
       BrowserEventManager().CastNotification(cbfFBFolderSelected, folder);
     return;
   }
-  if (node->NodeType == mltDeviceItem || node->NodeType == mltDeviceItemPlaylist)
+  if (node->NodeType == mltDeviceItem) {
+    SelectDevice(AIndex);
     return;
+  }
+  if (node->NodeType == mltDeviceItemPlaylist) {
+    SelectDevicePlaylist(AIndex);
+    return;
+  }
   // After a file-browser folder the middle area shows the library's track list again, in its mode.
   if (session && session->MusicExplorerView() != mevDatabase && session->MusicExplorerView() != mevUndefined) {
     static const char *const controls[] = {"DatabaseBrowserFileList", "AlbumDetailsFileList", "ThumbnailsFileList",
@@ -1428,6 +1651,18 @@ QMenu *TCustomBrowserViewFrame::BuildPopupMenu(const QModelIndex &ANode)
     }
   };
   addItems(menu, TExplorerMenus::Items(TExplorerMenus::GetPopupMenuForNodeType(facts.NodeType)), addItems);
+  if (TIPodManager *devices = TIPodManager::GetInstance()) {
+    const int device = DeviceOfNode(ANode);
+    const TTavrinSession *session = TTavrinSession::GetInstance();
+    const QHash<QString, TDeviceMenuState> states =
+        DeviceMenuStates(data ? data->NodeType : mltNone, data ? data->ID : -1,
+                         device >= 0 && devices->SupportsOTG(device), session && session->MusicExplorerView() == mevIPod);
+    for (QAction *item : menu->actions())
+      if (const auto state = states.constFind(item->objectName()); state != states.constEnd()) {
+        item->setEnabled(state->Enabled);
+        item->setVisible(state->Visible);
+      }
+  }
   return menu;
 }
 
@@ -1504,6 +1739,17 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("BrowseArtistInArtistBrowserAction"), &F::BrowseNodeInItsBrowser},
       {QStringLiteral("BrowseAlbumInAlbumBrowserAction"), &F::BrowseNodeInItsBrowser},
       {QStringLiteral("SeachForSimilarArtistsAction"), &F::SearchForSimilarArtists},
+      {QStringLiteral("EjectDeviceAction"), &F::EjectDevice},
+      {QStringLiteral("RefreshIpodDevicesAction"), &F::RefreshDevicesOfNode},
+      {QStringLiteral("NewIPodPlaylistAction"), &F::NewDevicePlaylist},
+      {QStringLiteral("EditIPodPlaylistAction"), &F::EditDevicePlaylist},
+      {QStringLiteral("DeleteIPodPlaylistAction"), &F::DeleteDevicePlaylist},
+      {QStringLiteral("CreatePlaylistFromOTGPlaylistAction"), &F::CreatePlaylistFromOTG},
+      {QStringLiteral("SyncIpodToLibAction"),
+       [](F &, const QModelIndex &) {
+         if (TIPodManager *devices = TIPodManager::GetInstance())
+           devices->SyncPlayDataToLibrary();
+       }},
   };
   if (const auto command = commands.constFind(AName); command != commands.constEnd()) {
     (*command)(*this, ActiveNode());
@@ -1528,6 +1774,10 @@ void TCustomBrowserViewFrame::Delete()
   const TMusicLibraryNode *node = FModel->NodeOf(index);
   if (!node)
     return;
+  if (node->NodeType == mltDeviceItemPlaylist) {
+    DeleteDevicePlaylist(index);
+    return;
+  }
   if (!TExplorerNodeCommands::IsPlayHistoryNode(node->NodeType)) {
     if (node->NodeType == mltLibrary || node->NodeType == mltVolume)
       ExecuteMenuItem(QStringLiteral("DeleteAction"));
@@ -2270,6 +2520,40 @@ void TCustomBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVari
   case cbfRefreshView:
     if (AValue.toInt() != 1 || isVisible())
       RefreshActionExecute();
+    break;
+  case dvgIPodAttached:
+  case dvgIPodUndocked: {
+    // This frame's own ejection is reported back: nothing more to do.
+    const bool own = !FIpodRemoveDriveLetter.isEmpty() && AValue.toString() == FIpodRemoveDriveLetter;
+    FIpodRemoveDriveLetter.clear();
+    if (!own)
+      RebuildDevicesRoot(FindRootNode(mltDevicesRoot), false);
+    break;
+  }
+  case dvgIpodEjected:
+  case cbfUpdateIpodDevice: {
+    const QModelIndex root = FindRootNode(mltDevicesRoot);
+    TIPodManager *devices = TIPodManager::GetInstance();
+    for (int row = 0; root.isValid() && row < FModel->rowCount(root); ++row) {
+      const QModelIndex device = FModel->index(row, 0, root);
+      const TMusicLibraryNode *node = FModel->NodeOf(device);
+      if (!node || node->ID != AValue.toInt())
+        continue;
+      if (AEventType == dvgIpodEjected) {
+        FModel->RemoveNode(device);
+        BrowserEventManager().CastNotification(dvgClearFileList);
+      } else if (devices) {
+        devices->UpdateFriendlyName(node->ID);
+        FModel->UpdateNode(device, devices->FriendlyName(node->ID), node->ImageIndex);
+      }
+      break;
+    }
+    break;
+  }
+  case cbfRefreshIpodView:
+    if (const TMusicLibraryNode *node = FModel->NodeOf(FTree->currentIndex()); node && node->NodeType == mltDeviceItem)
+      if (TIPodManager *devices = TIPodManager::GetInstance())
+        devices->RefreshView();
     break;
   default:
     break;

@@ -54,6 +54,8 @@ struct TCustomBrowserEnvironment
   std::function<QStringList()> DriveMountPoints;
   // The main window's data module, which removes libraries and volumes (null: there is none).
   std::function<TTavrinDataModule *()> DataModule;
+  // The file the player plays (unset: none), so that its device is not ejected.
+  std::function<QString()> PlayingFile;
 
   static TCustomBrowserEnvironment Program();
 };
@@ -228,6 +230,17 @@ public:
   QMenu *BuildPopupMenu(const QModelIndex &ANode);
   // The first top-level node of the type.
   QModelIndex FindRootNode(TMusicLibraryType AType) const;
+  // The devices root built again from the device manager (which first reads the devices again with AReRead).
+  void RebuildDevicesRoot(const QModelIndex &ANode, bool AReRead);
+  // The devices changed: the drives and the devices root are read again.
+  void RefreshDevices();
+  // Device commands on the active node.
+  void EjectDevice(const QModelIndex &AIndex);
+  void RefreshDevicesOfNode(const QModelIndex &AIndex);
+  void NewDevicePlaylist(const QModelIndex &AIndex);
+  void EditDevicePlaylist(const QModelIndex &AIndex);
+  void DeleteDevicePlaylist(const QModelIndex &AIndex);
+  void CreatePlaylistFromOTG(const QModelIndex &AIndex);
   // Whether a refresh, an expansion or a restore is still waiting for its children.
   bool Busy() const;
 
@@ -240,6 +253,10 @@ protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+  void SelectDevice(const QModelIndex &AIndex);
+  void SelectDevicePlaylist(const QModelIndex &AIndex);
+  // The device of a device node or of a device playlist's parent; -1 for other nodes.
+  int DeviceOfNode(const QModelIndex &AIndex) const;
   // A file-browser drop from AFrom copies (Ctrl held, or another drive) rather than moves.
   bool FileBrowserDropCopies(const QString &AFrom, const QModelIndex &ATarget, Qt::KeyboardModifiers AModifiers) const;
   // Copies the folder into ATarget off the main thread (a taken name gets " (2)"), then the tree follows.
@@ -310,6 +327,8 @@ private:
   QPersistentModelIndex FPreviousFocusedNode;
   // The right-clicked node while its menu is open: the node the menu's commands run on.
   QPersistentModelIndex FPopupNode;
+  // The mount point of a device this frame ejects, until the device layer reports it.
+  QString FIpodRemoveDriveLetter;
   bool FUseRecursion = true;
   bool FKeyDown = false;
   bool FShowPopUp = false;

@@ -1,0 +1,410 @@
+// The music explorer's devices, over a fake device manager: the devices root shows only with a manager; a device
+// lists its playlists but the master and one that cannot be read, then its on-the-go playlists; the device menu's
+// states per node; selecting a device or a playlist tells the device track list which; ejecting, refreshing and
+// the playlist commands reach the manager and leave the tree right.
+
+#include "browser/explorer/CustomBrowserViewFrame.h"
+#include "browser/explorer/ExplorerDevices.h"
+#include "browser/explorer/MusicLibraryModel.h"
+#include "browser/ExplorerTestSupport.h"
+#include "browser/FakeConditionRow.h"
+#include "browser/filters/FilterFrame.h"
+#include "common/TestTranslation.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/events/TavrinEventListener.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "database/cache/MusicExplorerCache.h"
+#include "platform_ado/AdoTestEngines.h"
+#include "ui/forms/MessageBoxesTesting.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace tavrin::test {
+namespace {
+
+struct TFakeDevicePlaylist
+{
+  QString Name;
+  bool Master = false;
+  bool Unreadable = false;
+};
+
+struct TFakeDevice
+{
+  QString Name, Mount;
+  QList<TFakeDevicePlaylist> Playlists;
+  int OnTheGo = 0;
+  bool OTG = true;
+};
+
+class TFakeIPodManager : public TIPodManager
+{
+public:
+  int GetCount() const override { return int(Devices.size()); }
+  QString FriendlyName(int ADevice) const override { return Devices.at(ADevice).Name; }
+  QString DriveLetter(int ADevice) const override { return Devices.at(ADevice).Mount; }
+  bool GetAnyDevices() const override { return !Devices.isEmpty(); }
+  void RefreshDeviceList() override { ++Rereads; }
+  bool EjectDevice(int ADevice) override
+  {
+    Calls << QStringLiteral("eject %1").arg(ADevice);
+    if (!EjectWorks)
+      return false;
+    Devices.removeAt(ADevice);
+    return true;
+  }
+  // Asked for a node whose device has gone too.
+  bool SupportsOTG(int ADevice) const override { return Devices.value(ADevice).OTG; }
+  void UpdateFriendlyName(int) override {}
+  int PlaylistCount(int ADevice) const override { return int(Devices.at(ADevice).Playlists.size()); }
+  void GetPlaylistInfo(int ADevice, int APlaylist, bool &AMaster, QString &AName, int &ATracks) const override
+  {
+    const TFakeDevicePlaylist &p = Devices.at(ADevice).Playlists.at(APlaylist);
+    if (p.Unreadable)
+      throw std::runtime_error("unreadable");
+    AMaster = p.Master;
+    AName = p.Name;
+    ATracks = 3;
+  }
+  int NumberOfOTGPlaylists(int ADevice) const override { return Devices.at(ADevice).OnTheGo; }
+  void CreateNewPlaylist(int ADevice, const QString &AName) override
+  {
+    Calls << QStringLiteral("new %1 %2").arg(ADevice).arg(AName);
+  }
+  void ChangePlaylistName(int ADevice, int APlaylist, const QString &AName) override
+  {
+    Calls << QStringLiteral("rename %1 %2 %3").arg(ADevice).arg(APlaylist).arg(AName);
+  }
+  void DeletePlaylist(int ADevice, int APlaylist) override
+  {
+    Calls << QStringLiteral("delete %1 %2").arg(ADevice).arg(APlaylist);
+  }
+  void DeleteOTGPlaylist(int ADevice, int AOTGNumber) override
+  {
+    Calls << QStringLiteral("delete-otg %1 %2").arg(ADevice).arg(AOTGNumber);
+  }
+  void CreatePlaylistFromOTG(int ADevice, int AOTGNumber, const QString &AName) override
+  {
+    Calls << QStringLiteral("from-otg %1 %2 %3").arg(ADevice).arg(AOTGNumber).arg(AName);
+  }
+  void SyncPlayDataToLibrary() override { Calls << QStringLiteral("sync"); }
+  void RefreshView() override {}
+
+  QList<TFakeDevice> Devices;
+  QStringList Calls;
+  int Rereads = 0;
+  bool EjectWorks = true;
+};
+
+// A device with the master, two playlists, one that cannot be read and one on-the-go playlist.
+TFakeDevice PodWithPlaylists(const QString &AName = QStringLiteral("Pod"), const QString &AMount = QStringLiteral("/media/pod"))
+{
+  return {AName, AMount,
+          {{QStringLiteral("Pod"), true}, {QStringLiteral("Gym"), false}, {QStringLiteral("Broken"), false, true},
+           {QStringLiteral("Road"), false}},
+          1, true};
+}
+
+TEST(ExplorerDeviceNodes, PlaylistsButTheMasterAndTheUnreadableThenOnTheGo)
+{
+  TestTranslation();
+  TFakeIPodManager pods;
+  pods.Devices = {PodWithPlaylists(), {QStringLiteral("Empty"), QStringLiteral("/media/e"), {}, 0, false}};
+  const QList<TMusicLibraryNode> devices = BuildDeviceNodes(pods);
+  ASSERT_EQ(devices.size(), 2);
+  EXPECT_EQ(devices.at(1).DisplayName, QStringLiteral("Empty"));
+  EXPECT_EQ(devices.at(1).ID, 1);
+  EXPECT_EQ(devices.at(1).NodeType, mltDeviceItem);
+  EXPECT_EQ(devices.at(1).ImageIndex, 372);
+
+  const QList<TMusicLibraryNode> nodes = BuildDevicePlaylistNodes(pods, 0, QStringLiteral("On-The-Go-%d (on iPod)"));
+  QStringList seen;
+  for (const TMusicLibraryNode &n : nodes) {
+    EXPECT_EQ(n.NodeType, mltDeviceItemPlaylist);
+    EXPECT_EQ(n.ImageIndex, 24);
+    seen << QStringLiteral("%1=%2").arg(n.DisplayName).arg(n.ID);
+  }
+  EXPECT_EQ(seen, QStringList({"Gym=1", "Road=3", "On-The-Go-1 (on iPod)=9999"}));
+  pods.Devices[0].OnTheGo = 2;
+  EXPECT_EQ(BuildDevicePlaylistNodes(pods, 0, QStringLiteral("OTG %d")).last().DisplayName, QStringLiteral("OTG 2"));
+  EXPECT_EQ(BuildDevicePlaylistNodes(pods, 0, QStringLiteral("OTG %d")).last().ID, 10000);
+  EXPECT_TRUE(BuildDevicePlaylistNodes(pods, 1, QStringLiteral("OTG %d")).isEmpty());
+}
+
+TEST(ExplorerDeviceNodes, MenuStatesPerNode)
+{
+  using S = TDeviceMenuState;
+  struct TCase
+  {
+    TMusicLibraryType Type;
+    int ID;
+    bool OTG, Shown;
+    // Eject, New, Edit, Delete, From on-the-go (enabled, visible), Sync; '-' where the state stays.
+    const char *States;
+  };
+  const TCase cases[] = {
+      {mltNone, -1, true, true, "0000-0"},
+      {mltDeviceItem, 0, true, false, "1100110"},
+      {mltDeviceItem, 0, false, true, "1100101"},
+      {mltDeviceItemPlaylist, 2, true, true, "0111010"},
+      {mltDeviceItemPlaylist, 9999, true, true, "0101110"},
+      {mltDeviceItemPlaylist, 9999, false, false, "0101100"},
+      {mltArtist, 3, true, true, "------"},
+  };
+  const QStringList names = {"EjectDeviceAction",     "NewIPodPlaylistAction", "EditIPodPlaylistAction",
+                             "DeleteIPodPlaylistAction", "CreatePlaylistFromOTGPlaylistAction", "SyncIpodToLibAction"};
+  for (const TCase &c : cases) {
+    const QHash<QString, S> states = DeviceMenuStates(c.Type, c.ID, c.OTG, c.Shown);
+    QString got;
+    for (const QString &name : names) {
+      const auto state = states.constFind(name);
+      if (state == states.constEnd())
+        got += QLatin1Char('-');
+      else if (name.startsWith(QLatin1String("CreatePlaylistFromOTG")))
+        got += QStringLiteral("%1%2").arg(int(state->Enabled)).arg(int(state->Visible));
+      else
+        got += QString::number(int(state->Enabled));
+    }
+    EXPECT_EQ(got, QString::fromLatin1(c.States)) << "type " << int(c.Type) << " id " << c.ID;
+  }
+}
+
+class TDeviceCastRecorder : public ITavrinEventListener
+{
+public:
+  TDeviceCastRecorder() { BrowserEventManager().RegisterListener(this); }
+  ~TDeviceCastRecorder() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+  QString ListenerUniqueID() const override { return QStringLiteral("DeviceCastRecorder"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override
+  {
+    if (AEventType == devSelectDevice)
+      Casts << QStringLiteral("device %1").arg(AValue.toInt());
+    else if (AEventType == devSelectDevicePlaylist) {
+      const auto *p = dynamic_cast<const TDevicePlaylistObject *>(AObject);
+      Casts << (p ? QStringLiteral("playlist %1 %2 %3")
+                        .arg(AValue.toInt())
+                        .arg(p->Playlist.DeviceIndex)
+                        .arg(p->Playlist.PlaylistIndex)
+                  : QStringLiteral("playlist without data"));
+    } else if (AEventType == dvgClearFileList)
+      ++Clears;
+  }
+  QStringList Casts;
+  int Clears = 0;
+};
+
+class ExplorerDevices : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(TTestEngine::Sqlite);
+    FLib = &TQueryTestLibrary::WithBrowsing(TTestEngine::Sqlite);
+    TestTranslation();
+    SetQuickFilterConditionRowFactory(std::make_unique<TFakeConditionRowFactory>());
+    TMusicExplorerCache::GetInstance().ClearCache();
+    TTavrinSession::GetInstance()->SetMusicExplorerCacheThreadActive(false);
+    Glo()->Reg()->SetMusicLibraryRootOrderList(QStringLiteral(
+        "126;69;131;93;90;70;142;71;72;73;76;75;74;77;78;79;81;82;91;83;80;127;87;84;137;138;139;140;141;86;85;88;89;92"));
+    Glo()->Reg()->SetMusicLibraryRootVisibleList(QString(QStringLiteral("1;").repeated(34)));
+    FPods.Devices = {PodWithPlaylists()};
+    TIPodManager::Register(&FPods);
+  }
+  void TearDown() override
+  {
+    FFrame.reset();
+    TIPodManager::Register(nullptr);
+    SetQuickFilterConditionRowFactory(nullptr);
+    TMusicExplorerCache::GetInstance().ClearCache();
+  }
+  TCustomBrowserViewFrame &Frame()
+  {
+    if (!FFrame) {
+      TCustomBrowserEnvironment env = BrowsingEnvironment(*FLib);
+      env.PlayingFile = [this] { return FPlaying; };
+      FFrame = TTavrinAbstractBrowserSubViewFrame::CreateView<TCustomBrowserViewFrame>(false, env);
+      FFrame->resize(300, 600);
+      FFrame->show();
+      FFrame->PopulateWithDefaultNodes();
+    }
+    return *FFrame;
+  }
+  QModelIndex Devices() { return Frame().FindRootNode(mltDevicesRoot); }
+  QModelIndex Expanded(const QModelIndex &AIndex)
+  {
+    Frame().Tree()->expand(AIndex);
+    return AIndex;
+  }
+  // Runs the menu item of the node's menu.
+  void Run(const QModelIndex &ANode, const char *AItem)
+  {
+    std::unique_ptr<QMenu> menu(Frame().BuildPopupMenu(ANode));
+    QAction *item = menu->findChild<QAction *>(QLatin1String(AItem));
+    ASSERT_TRUE(item);
+    item->trigger();
+  }
+  static QString Answer(QMessageBox::StandardButton AButton)
+  {
+    QString text;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+          text = box->text();
+          box->button(AButton)->click();
+          return true;
+        }
+      return false;
+    }));
+    return text;
+  }
+  static void EnterName(const QString &AName)
+  {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QInputDialog *>(w); dialog && dialog->isVisible()) {
+          dialog->setTextValue(AName);
+          dialog->accept();
+          return true;
+        }
+      return false;
+    }));
+  }
+
+  TQueryTestLibrary *FLib = nullptr;
+  TFakeIPodManager FPods;
+  QString FPlaying;
+  std::unique_ptr<TCustomBrowserViewFrame> FFrame;
+};
+
+TEST_F(ExplorerDevices, TheRootShowsOnlyWithADeviceManager)
+{
+  ASSERT_TRUE(Devices().isValid());
+  const QModelIndex before = Devices().sibling(Devices().row() - 1, 0);
+  EXPECT_TRUE(before.isValid()) << "the devices root is not the first root by default";
+  Expanded(Devices());
+  ASSERT_EQ(Frame().Model()->rowCount(Devices()), 1);
+  const QModelIndex pod = Expanded(Frame().Model()->index(0, 0, Devices()));
+  EXPECT_EQ(pod.data().toString(), QStringLiteral("Pod"));
+  ASSERT_EQ(Frame().Model()->rowCount(pod), 3);
+  EXPECT_EQ(Frame().Model()->index(2, 0, pod).data().toString(), QStringLiteral("On-The-Go-1 (on iPod)"));
+  EXPECT_EQ(Frame().Model()->index(2, 0, pod).data(TMusicLibraryModel::NodeIDRole).toInt(), 9999);
+
+  TIPodManager::Register(nullptr);
+  Frame().PopulateWithDefaultNodes();
+  EXPECT_FALSE(Devices().isValid());
+}
+
+TEST_F(ExplorerDevices, SelectingTellsTheDeviceTrackListWhich)
+{
+  FPods.Devices << PodWithPlaylists(QStringLiteral("Second"), QStringLiteral("/media/second"));
+  Expanded(Devices());
+  const QModelIndex second = Expanded(Frame().Model()->index(1, 0, Devices()));
+  TDeviceCastRecorder casts;
+  Frame().Tree()->setCurrentIndex(second);
+  Frame().Tree()->setCurrentIndex(Frame().Model()->index(0, 0, second));
+  Frame().Tree()->setCurrentIndex(Frame().Model()->index(2, 0, second));
+  EXPECT_EQ(casts.Casts, QStringList({"device 1", "playlist -1 1 1", "playlist -1 1 9999"}));
+}
+
+TEST_F(ExplorerDevices, EjectingTheOnlyDeviceSelectsTheNodeBeforeTheRoot)
+{
+  const QModelIndex before = Devices().sibling(Devices().row() - 1, 0);
+  const QModelIndex pod = Frame().Model()->index(0, 0, Expanded(Devices()));
+  ASSERT_TRUE(pod.isValid());
+
+  // The file being played is on the device: it stays.
+  FPlaying = QStringLiteral("/media/pod/Music/a.mp3");
+  QString refused;
+  SetMessageInterceptor([&refused](const TMessageRequest &ARequest) {
+    refused = ARequest.Text;
+    return TMessageAnswer{int(mrOk), false};
+  });
+  const auto clear = qScopeGuard([] { SetMessageInterceptor(nullptr); });
+  Run(pod, "EjectDeviceAction");
+  EXPECT_EQ(refused, TTavrinTranslationEngine::GetInstance().MiscString(484));
+  EXPECT_TRUE(FPods.Calls.isEmpty());
+
+  // No keeps it; a failed ejection keeps it too.
+  FPlaying = QStringLiteral("/media/podcasts/b.mp3");
+  Run(pod, "EjectDeviceAction");
+  EXPECT_TRUE(Answer(QMessageBox::No).contains(QStringLiteral("Pod")));
+  EXPECT_TRUE(FPods.Calls.isEmpty());
+  FPods.EjectWorks = false;
+  Run(pod, "EjectDeviceAction");
+  Answer(QMessageBox::Yes);
+  EXPECT_EQ(FPods.Calls, QStringList({"eject 0"}));
+  EXPECT_TRUE(pod.isValid() && Frame().Model()->rowCount(Devices()) == 1);
+
+  FPods.EjectWorks = true;
+  TDeviceCastRecorder casts;
+  Run(pod, "EjectDeviceAction");
+  Answer(QMessageBox::Yes);
+  EXPECT_EQ(Frame().Model()->rowCount(Devices()), 0);
+  EXPECT_EQ(Frame().Tree()->currentIndex(), before);
+  EXPECT_GE(casts.Clears, 1);
+}
+
+TEST_F(ExplorerDevices, RefreshOnAPlaylistRebuildsTheDevicesRoot)
+{
+  const QModelIndex pod = Expanded(Frame().Model()->index(0, 0, Expanded(Devices())));
+  const QModelIndex gym = Frame().Model()->index(0, 0, pod);
+  FPods.Devices << PodWithPlaylists(QStringLiteral("Second"), QStringLiteral("/media/second"));
+  Run(gym, "RefreshIpodDevicesAction");
+  EXPECT_EQ(FPods.Rereads, 1);
+  const QModelIndex root = Devices();
+  EXPECT_EQ(root.data(TMusicLibraryModel::NodeTypeRole).toInt(), int(mltDevicesRoot));
+  ASSERT_EQ(Frame().Model()->rowCount(root), 2);
+  EXPECT_EQ(Frame().Model()->index(1, 0, root).data().toString(), QStringLiteral("Second"));
+
+  // With every device gone the root loses its expander.
+  FPods.Devices.clear();
+  Run(Frame().Model()->index(0, 0, root), "RefreshIpodDevicesAction");
+  EXPECT_EQ(Frame().Model()->rowCount(Devices()), 0);
+  EXPECT_FALSE(Frame().Model()->hasChildren(Devices()));
+}
+
+TEST_F(ExplorerDevices, PlaylistCommandsReachTheManager)
+{
+  // Each command refreshes the tree: the nodes are looked up again once it has settled.
+  const auto pod = [this] {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !FFrame->Busy(); }));
+    return Expanded(Frame().Model()->index(0, 0, Expanded(Devices())));
+  };
+  const auto node = [&](int ARow) { return Frame().Model()->index(ARow, 0, pod()); };
+  ASSERT_EQ(Frame().Model()->rowCount(pod()), 3);
+  Run(pod(), "NewIPodPlaylistAction");
+  EnterName(QStringLiteral("Fresh"));
+  Run(node(1), "EditIPodPlaylistAction");
+  EnterName(QStringLiteral("Long Road"));
+  Run(node(2), "CreatePlaylistFromOTGPlaylistAction");
+  EnterName(QStringLiteral("Kept"));
+  Run(node(1), "DeleteIPodPlaylistAction");
+  Answer(QMessageBox::Yes);
+  Run(node(2), "DeleteIPodPlaylistAction");
+  Answer(QMessageBox::Yes);
+  // The play data are taken over only from the device track list shown.
+  Run(pod(), "SyncIpodToLibAction");
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  const TMusicExplorerView view = session->MusicExplorerView();
+  const auto restore = qScopeGuard([session, view] { session->SetMusicExplorerView(view); });
+  session->SetMusicExplorerView(mevIPod);
+  Run(pod(), "SyncIpodToLibAction");
+  EXPECT_EQ(FPods.Calls, QStringList({"new 0 Fresh", "rename 0 3 Long Road", "from-otg 0 0 Kept", "delete 0 3",
+                                      "delete-otg 0 0", "sync"}));
+}
+
+} // namespace
+} // namespace tavrin::test
