@@ -376,6 +376,45 @@ TEST_F(ExplorerDevices, RefreshOnAPlaylistRebuildsTheDevicesRoot)
   EXPECT_FALSE(Frame().Model()->hasChildren(Devices()));
 }
 
+TEST_F(ExplorerDevices, DeviceLayerEventsKeepTheNodesCurrent)
+{
+  TMusicLibraryModel &m = *Frame().Model();
+  const QModelIndex pod = m.index(0, 0, Expanded(Devices()));
+  const auto captions = [&] {
+    QStringList out;
+    for (int row = 0; row < m.rowCount(Devices()); ++row)
+      out << m.index(row, 0, Devices()).data().toString();
+    return out;
+  };
+  // This frame's own ejection, reported back, rebuilds nothing.
+  FPods.EjectWorks = false;
+  Run(pod, "EjectDeviceAction");
+  Answer(QMessageBox::Yes);
+  FPods.Devices << PodWithPlaylists(QStringLiteral("Second"), QStringLiteral("/media/second"));
+  Frame().OnTavrinEvent(dvgIPodAttached, QStringLiteral("/media/pod"), nullptr);
+  EXPECT_EQ(captions(), QStringList({"Pod", "Second"})) << "a failed ejection was taken for the frame's own";
+
+  FPods.EjectWorks = true;
+  Run(m.index(0, 0, Devices()), "EjectDeviceAction");
+  Answer(QMessageBox::Yes);
+  EXPECT_EQ(captions(), QStringList({"Second"}));
+  FPods.Devices << PodWithPlaylists(QStringLiteral("Third"), QStringLiteral("/media/third"));
+  Frame().OnTavrinEvent(dvgIPodUndocked, QStringLiteral("/media/pod"), nullptr);
+  EXPECT_EQ(captions(), QStringList({"Second"}));
+  // Any other report rebuilds the root from the list the manager has, without reading it again.
+  Frame().OnTavrinEvent(dvgIPodAttached, QStringLiteral("/media/third"), nullptr);
+  EXPECT_EQ(captions(), QStringList({"Second", "Third"}));
+  EXPECT_EQ(FPods.Rereads, 0);
+
+  FPods.Devices[1].Name = QStringLiteral("Renamed");
+  Frame().OnTavrinEvent(cbfUpdateIpodDevice, 1, nullptr);
+  EXPECT_EQ(captions(), QStringList({"Second", "Renamed"}));
+  TDeviceCastRecorder casts;
+  Frame().OnTavrinEvent(dvgIpodEjected, 0, nullptr);
+  EXPECT_EQ(captions(), QStringList({"Renamed"}));
+  EXPECT_EQ(casts.Clears, 1);
+}
+
 TEST_F(ExplorerDevices, PlaylistCommandsReachTheManager)
 {
   // Each command refreshes the tree: the nodes are looked up again once it has settled.

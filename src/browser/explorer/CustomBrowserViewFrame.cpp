@@ -411,6 +411,10 @@ void TCustomBrowserViewFrame::RefreshDevices()
   FMountPoints = FEnv.MountPoints ? FEnv.MountPoints() : QStringList{QStringLiteral("/")};
   FDriveMountPoints = FEnv.DriveMountPoints ? FEnv.DriveMountPoints() : QStringList();
   RebuildDevicesRoot(FindRootNode(mltDevicesRoot), true);
+  // The file browser's folders follow the drives that came or went.
+  const TTavrinSession *session = TTavrinSession::GetInstance();
+  if (isVisible() && session && session->MusicExplorerView() == mevFileBrowser)
+    RefreshActionExecute();
 }
 
 void TCustomBrowserViewFrame::EjectDevice(const QModelIndex &AIndex)
