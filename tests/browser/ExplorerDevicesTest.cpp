@@ -434,6 +434,10 @@ TEST_F(ExplorerDevices, PlaylistCommandsReachTheManager)
   Answer(QMessageBox::Yes);
   Run(node(2), "DeleteIPodPlaylistAction");
   Answer(QMessageBox::Yes);
+  // The Delete key asks the same.
+  Frame().Tree()->setCurrentIndex(node(1));
+  Frame().Delete();
+  Answer(QMessageBox::Yes);
   // The play data are taken over only from the device track list shown.
   Run(pod(), "SyncIpodToLibAction");
   TTavrinSession *session = TTavrinSession::GetInstance();
@@ -442,7 +446,7 @@ TEST_F(ExplorerDevices, PlaylistCommandsReachTheManager)
   session->SetMusicExplorerView(mevIPod);
   Run(pod(), "SyncIpodToLibAction");
   EXPECT_EQ(FPods.Calls, QStringList({"new 0 Fresh", "rename 0 3 Long Road", "from-otg 0 0 Kept", "delete 0 3",
-                                      "delete-otg 0 0", "sync"}));
+                                      "delete-otg 0 0", "delete 0 3", "sync"}));
 }
 
 } // namespace
