@@ -17,6 +17,7 @@
 #include "tageditor/grid/DataEnterSubtracks.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/ToolFileList.h"
 #include "tagtools/subtracks/CUESheetReader.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
