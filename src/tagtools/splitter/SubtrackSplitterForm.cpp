@@ -101,7 +101,7 @@ TSubtrackSplitterForm::TSubtrackSplitterForm(QWidget *AOwner) : TUIBaseForm(AOwn
   const QString fallback = Glo() ? Glo()->GetTempPath() : QDir::tempPath();
   FDestEdit->setText(reg ? reg->ReadStringDef(QStringLiteral("Preferences"), SplitterPathKey, fallback) : fallback);
   AfterConstruction();
-  resize(std::max(width(), 560), height());
+  resize(std::max(width(), 600), std::min(height(), std::max(sizeHint().height(), 240)));
 }
 
 TSubtrackSplitterForm::~TSubtrackSplitterForm()
