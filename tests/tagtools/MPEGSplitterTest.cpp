@@ -378,3 +378,32 @@ TEST_F(MPEGSplitter, WindowSplitsWritesTheLogAndAsksBeforeASecondSplit)
   ASSERT_EQ(FMessages.size(), 1);
   EXPECT_TRUE(FMessages[0].startsWith(QLatin1String("You have already splittered subtracks from the file")));
 }
+
+TEST_F(MPEGSplitter, SubtracksThatTheWalkDoesNotReachAreCutInASecondPass)
+{
+  // The file ends some 0.4 s before its rounded length: the last subtrack's end lies beyond the last frame.
+  const QString source = SplitterTagged(SplitterFixtures().CBR, {60, 90, 30});
+  {
+    QByteArray bytes = ReadAll(source);
+    const qint64 audio = SplitterID3v2Size(bytes);
+    bytes.truncate(audio + 179.6 * 4000);
+    WriteAll(source, bytes);
+  }
+  const QString dest = MakeTempDir(QStringLiteral("splitmissing"));
+  TMPEGSplitter splitter(dest);
+  splitter.DoSplitFile(source);
+  ASSERT_FALSE(splitter.Error()) << splitter.ErrorMessage().toStdString() << "\n"
+                                 << splitter.Log().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(splitter.Log().contains(QStringLiteral("Incomplete Extraction. Missing Tracks: 1")));
+  ASSERT_EQ(splitter.ExtractedList(),
+            (QStringList{dest + QStringLiteral("/track01.mp3"), dest + QStringLiteral("/track02.mp3"),
+                         dest + QStringLiteral("/track03.mp3")}));
+  EXPECT_FALSE(QFileInfo::exists(dest + QStringLiteral("/postprocess.mp3")));
+  QList<QByteArray> joined;
+  for (const QString &piece : splitter.ExtractedList())
+    joined += SplitterAudioFrames(piece);
+  EXPECT_TRUE(joined == SplitterAudioFrames(source));
+  EXPECT_NEAR(SplitterProbeDuration(splitter.ExtractedList()[1]), 90, 0.1);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(SplitterMutagenTags(splitter.ExtractedList()[k]), QStringLiteral("%1/3|Part %1|Long Mix").arg(k + 1));
+}
