@@ -2,7 +2,6 @@
 
 #include "core/global/Z9Global.h"
 #include "core/helpers/SubtrackManager.h"
-#include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "foundation/Paths.h"
 #include "tags/QWJAudioFile.h"

@@ -2,7 +2,6 @@
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
-#include "core/translation/TavrinTranslationEngine.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
 #include "tagtools/splitter/MPEGSplitter.h"
@@ -26,11 +25,6 @@
 #include <QThread>
 
 namespace tavrin {
-
-QString SplitterText(TSplitterTextIndex AIndex)
-{
-  return TTavrinTranslationEngine::GetInstance().GetSectionString(QStringLiteral("MPEGSplitter"), int(AIndex));
-}
 
 namespace {
 
