@@ -96,6 +96,7 @@
 #include "tagtools/bpm/BPMTools.h"
 #include "tagtools/files/FileTransferCommands.h"
 #include "tagtools/mpeg/MPEGAnalyzeForm.h"
+#include "tagtools/splitter/SubtrackSplitterForm.h"
 #include "tagtools/fn2t/FN2TStartupEngine.h"
 #include "tagtools/rename/RenameJournal.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
@@ -386,6 +387,8 @@ public:
       InstallFileTransferCommands(*actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
     // "Analyze audio files...": the MPEG and FLAC analyser on the selection.
     InstallMPEGAnalyzerCommand();
+    // "Split Subtracks...": the splitter on the selected file.
+    InstallSubtrackSplitterCommand();
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.
