@@ -10,10 +10,16 @@
 #include "database/CollectionTestDatabase.h"
 #include "foundation/JobList.h"
 #include "foundation/Paths.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
+#include "tags/ToolFileList.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -207,6 +213,63 @@ TEST_P(TSubtrackWizardTest, StandaloneTheSaveIsWrittenIntoTheFileAtOnce)
   EXPECT_EQ(written.GetSubtrack(1).SongLength, 5);
   EXPECT_EQ(Titles(), (QStringList{u"Über"_s, QString()}));
   EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+}
+
+// The data-entry grid's "Edit Subtracks" opens the editor embedded on the selected row's file, on the program's
+// library: the save waits for the tag writer, and the row without a tempo takes the subtracks' average.
+TEST_P(TSubtrackWizardTest, TheGridsCommandOpensItEmbeddedAndTheRowTakesTheAverageTempo)
+{
+  TRegTavrinDatabaseSettings &settings = DatabaseSettings();
+  const std::optional<int> keptType = settings.DatabaseType();
+  const QString keptFile = settings.RecentAccessDatabase();
+  settings.SetDatabaseType(dtAccess);
+  settings.SetRecentAccessDatabase(FDb->Params().File);
+  TActionDataModule actions(nullptr);
+  InstallSubtrackEditorCommand(actions);
+
+  TToolFileList files;
+  files.AddFile(FFile, FParent, false);
+  TDataEnterFrame grid;
+  std::vector<TListColumn> columns(2);
+  columns[0].Key = u"cn_title"_s;
+  columns[1].Key = u"cn_bpm"_s;
+  grid.Model().SetColumns(columns);
+  std::vector<TEditNode> rows(1);
+  rows[0].Data[kSlotFileIndex] = 0;
+  grid.Model().SetRows(std::move(rows));
+  grid.AssignFileList(&files);
+  grid.SetWorkingMode(wmAudioFiles);
+  grid.FocusCell(0, 0);
+  grid.Action(u"SubtrackEditorAction"_s)->trigger();
+  QPointer<TSubtrackWizardDialog> wizard;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *d = dynamic_cast<TSubtrackWizardDialog *>(w); d && d->isVisible())
+        wizard = d;
+    return !wizard.isNull();
+  }, 20000));
+  EXPECT_TRUE(wizard->EmbeddedMode());
+  EXPECT_EQ(wizard->ActiveFile(), FFile);
+  wizard->AddPage()->SetSource(TSubtrackWizardAddPageFrame::ssManual);
+  wizard->AddPage()->TracksQWJSpinEditXP()->setValue(2);
+  wizard->Next();
+  ASSERT_EQ(Rows(wizard), 2);
+  TDataEnterModel &model = wizard->EditPage()->DataEnterFrame()->Model();
+  model.SetIntCell(u"cn_bpm", 120, false, 0);
+  model.SetIntCell(u"cn_bpm", 141, false, 1);
+  Finish(wizard);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return grid.Model().GetContent(u"cn_bpm", 0) == u"130"_s; }, 20000))
+      << grid.Model().GetContent(u"cn_bpm", 0).toStdString();
+  EXPECT_NE(TJobList::GetInstance().IsInList(jtPendingSubtrack, FFile), -1);
+  EXPECT_EQ(SubtrackRowTitles(*FCon, FParent).size(), 2);
+  EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+
+  SetSubtrackEditorInvoker({});
+  RegisterModelessToolWindow(u"SubtrackEditor"_s, {});
+  grid.AssignFileList(nullptr);
+  if (keptType)
+    settings.SetDatabaseType(*keptType);
+  settings.SetRecentAccessDatabase(keptFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, TSubtrackWizardTest, ::testing::Values(TTestEngine::Sqlite), EngineName);

@@ -17,6 +17,7 @@
 #include "tageditor/grid/DataEnterSubtracks.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/ToolFileList.h"
 #include "tagtools/subtracks/CUESheetReader.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
@@ -781,6 +782,11 @@ void InstallSubtrackEditorCommand(TActionDataModule &AActions)
     const QString file = ARequest.Files.value(0);
     return ToolFilesFreeOfJobs({file}) &&
            OpenSubtrackEditor(file, true, ARequest.Owner ? ARequest.Owner->window() : nullptr, ARequest.Finished);
+  });
+  // The data-entry grid's "Edit Subtracks" on its selected file, embedded too; it takes the average tempo back.
+  SetSubtrackEditorInvoker([](QWidget *AOwner, const QString &AFilename, std::function<void(bool, int)> ADone) {
+    return ToolFilesFreeOfJobs({AFilename}) &&
+           InvokeSubtrackEditor(AFilename, AOwner ? AOwner->window() : nullptr, std::move(ADone));
   });
   const QPointer<TActionDataModule> actions(&AActions);
   AActions.SetHandler(AActions.actNewSTE, [actions] {
