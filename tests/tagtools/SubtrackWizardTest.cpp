@@ -22,9 +22,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -213,6 +215,44 @@ TEST_P(TSubtrackWizardTest, StandaloneTheSaveIsWrittenIntoTheFileAtOnce)
   EXPECT_EQ(written.GetSubtrack(1).SongLength, 5);
   EXPECT_EQ(Titles(), (QStringList{u"Über"_s, QString()}));
   EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+}
+
+// "Download" asks the track look-up window for the selected row's album artist (its artist when there is none),
+// album and disc, with no files; without that window the user is told it is not available yet.
+TEST_P(TSubtrackWizardTest, DownloadAsksTheLookUpForTheSelectedRowsAlbum)
+{
+  TSubtrackWizardDialog *wizard = Open();
+  QPointer<TSubtrackWizardDialog> guard(wizard);
+  wizard->AddPage()->SetSource(TSubtrackWizardAddPageFrame::ssManual);
+  wizard->AddPage()->TracksQWJSpinEditXP()->setValue(2);
+  wizard->Next();
+  ASSERT_EQ(Rows(wizard), 2);
+  TDataEnterFrame *grid = wizard->EditPage()->DataEnterFrame();
+  TDataEnterModel &model = grid->Model();
+  model.SetTextCell(u"cn_artist", u"Ann"_s, false, false, 1);
+  auto *button = wizard->EditPage()->findChild<QToolButton *>(u"DownloadButton"_s);
+  ASSERT_TRUE(button && button->menu());
+  EXPECT_TRUE(button->menu()->actions().contains(wizard->EditPage()->DownloadTrackInfoAction));
+  QList<TToolWindowRequest> asked;
+  RegisterToolWindow(u"DownloadForm"_s, [&asked](const TToolWindowRequest &ARequest) {
+    asked << ARequest;
+    return false;
+  });
+  model.SetIntCell(u"cn_currentcd", 2, false, 1);
+  grid->FocusCell(1, 0);
+  wizard->EditPage()->DownloadTrackInfoAction->trigger();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0].Mode, u"Files"_s);
+  EXPECT_TRUE(asked[0].Files.isEmpty());
+  // The subtracks' own template has no album fields: the artist stands in for the album artist.
+  EXPECT_EQ(asked[0].Argument.toStringList(), (QStringList{u"Ann"_s, QString(), u"2"_s}));
+  RegisterToolWindow(u"DownloadForm"_s, {});
+  wizard->EditPage()->DownloadTrackInfoAction->trigger();
+  ASSERT_EQ(FMessages.size(), 1);
+  EXPECT_TRUE(FMessages[0].contains(u"Track Information (Files)"_s)) << FMessages[0].toStdString();
+  FMessages.clear();
+  wizard->reject();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !guard; }, 20000));
 }
 
 // The data-entry grid's "Edit Subtracks" opens the editor embedded on the selected row's file, on the program's
