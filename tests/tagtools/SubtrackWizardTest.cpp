@@ -78,6 +78,14 @@ protected:
     return wizard;
   }
   static int Rows(TSubtrackWizardDialog *AWizard) { return AWizard->EditPage()->DataEnterFrame()->Model().rowCount(); }
+  // From the first page to the edit page over two rows added by hand.
+  static bool ToTwoEmptyRows(TSubtrackWizardDialog *AWizard)
+  {
+    AWizard->AddPage()->SetSource(TSubtrackWizardAddPageFrame::ssManual);
+    AWizard->AddPage()->TracksQWJSpinEditXP()->setValue(2);
+    AWizard->Next();
+    return Rows(AWizard) == 2;
+  }
   static QString Cell(TSubtrackWizardDialog *AWizard, const char *AKey, int ARow)
   {
     return AWizard->EditPage()->DataEnterFrame()->Model().GetContent(QString::fromLatin1(AKey), ARow);
@@ -162,10 +170,7 @@ TEST_P(TSubtrackWizardTest, BrokenSheetLinesAreNamedTextLinesAreTitlesAndTheFirs
 {
   TSubtrackWizardDialog *wizard = Open();
   QPointer<TSubtrackWizardDialog> guard(wizard);
-  wizard->AddPage()->SetSource(TSubtrackWizardAddPageFrame::ssManual);
-  wizard->AddPage()->TracksQWJSpinEditXP()->setValue(2);
-  wizard->Next();
-  ASSERT_EQ(Rows(wizard), 2);
+  ASSERT_TRUE(ToTwoEmptyRows(wizard));
   wizard->EditPage()->ImportCUEText("TRACK 01 AUDIO\n INDEX 01 00:00:00\nTRACK 02 AUDIO\n INDEX 01 xx\n");
   EXPECT_EQ(Rows(wizard), 1);
   ASSERT_EQ(FMessages.size(), 1);
@@ -190,10 +195,7 @@ TEST_P(TSubtrackWizardTest, BrokenSheetLinesAreNamedTextLinesAreTitlesAndTheFirs
 TEST_P(TSubtrackWizardTest, StandaloneTheSaveIsWrittenIntoTheFileAtOnce)
 {
   TSubtrackWizardDialog *wizard = Open(false);
-  wizard->AddPage()->SetSource(TSubtrackWizardAddPageFrame::ssManual);
-  wizard->AddPage()->TracksQWJSpinEditXP()->setValue(2);
-  wizard->Next();
-  ASSERT_EQ(Rows(wizard), 2);
+  ASSERT_TRUE(ToTwoEmptyRows(wizard));
   TDataEnterModel &model = wizard->EditPage()->DataEnterFrame()->Model();
   model.SetTextCell(u"cn_title", u"Über"_s, false, false, 0);
   model.SetIntCell(u"cn_length", 7, false, 0);
@@ -223,10 +225,7 @@ TEST_P(TSubtrackWizardTest, DownloadAsksTheLookUpForTheSelectedRowsAlbum)
 {
   TSubtrackWizardDialog *wizard = Open();
   QPointer<TSubtrackWizardDialog> guard(wizard);
-  wizard->AddPage()->SetSource(TSubtrackWizardAddPageFrame::ssManual);
-  wizard->AddPage()->TracksQWJSpinEditXP()->setValue(2);
-  wizard->Next();
-  ASSERT_EQ(Rows(wizard), 2);
+  ASSERT_TRUE(ToTwoEmptyRows(wizard));
   TDataEnterFrame *grid = wizard->EditPage()->DataEnterFrame();
   TDataEnterModel &model = grid->Model();
   model.SetTextCell(u"cn_artist", u"Ann"_s, false, false, 1);
@@ -290,10 +289,7 @@ TEST_P(TSubtrackWizardTest, TheGridsCommandOpensItEmbeddedAndTheRowTakesTheAvera
   }, 20000));
   EXPECT_TRUE(wizard->EmbeddedMode());
   EXPECT_EQ(wizard->ActiveFile(), FFile);
-  wizard->AddPage()->SetSource(TSubtrackWizardAddPageFrame::ssManual);
-  wizard->AddPage()->TracksQWJSpinEditXP()->setValue(2);
-  wizard->Next();
-  ASSERT_EQ(Rows(wizard), 2);
+  ASSERT_TRUE(ToTwoEmptyRows(wizard));
   TDataEnterModel &model = wizard->EditPage()->DataEnterFrame()->Model();
   model.SetIntCell(u"cn_bpm", 120, false, 0);
   model.SetIntCell(u"cn_bpm", 141, false, 1);
