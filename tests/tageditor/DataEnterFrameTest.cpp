@@ -311,8 +311,71 @@ TEST_F(DataEnterFrameTest, TheAudioAnalyzerIsOfferedForMPEGAndFLACFilesThatAreTh
     FFrame.FocusCell(c.Row, Col("cn_title"));
     FFrame.FocusCell(c.Row, Col("cn_artist"));  // the focus moved: the offer follows
     EXPECT_EQ(FFrame.Action(u"MPEGAAction"_s)->isEnabled(), c.Offered);
+    // The subtrack editor opens on the same file.
+    EXPECT_EQ(FFrame.Action(u"SubtrackEditorAction"_s)->isEnabled(), c.Offered);
     EXPECT_EQ(FFrame.SelectedFilename(), c.Offered ? files.GetFilename(c.Row) : QString());
   }
+  FFrame.AssignFileList(nullptr);
+}
+
+// "Edit Subtracks" opens the subtrack editor on the selected row's file; once the user finished it, a first
+// selected row without a tempo takes the subtracks' average, one with a tempo keeps it, and a cancelled editor
+// changes nothing. Without an editor the command says it is not available yet.
+TEST_F(DataEnterFrameTest, TheSubtrackEditorGivesItsAverageTempoToASelectedRowWithout)
+{
+  FFrame.Model().SetColumns({DataEnterFrameColumn("cn_title"), DataEnterFrameColumn("cn_bpm")});
+  QTemporaryDir dir;
+  TToolFileList files;
+  std::vector<TEditNode> rows(2);
+  for (int r = 0; r < 2; ++r) {
+    QFile f(dir.filePath(u"mix%1.mp3"_s.arg(r)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    files.AddFile(f.fileName(), 0, false);
+    rows[size_t(r)].Data[kSlotFileIndex] = r;
+  }
+  FFrame.Model().SetRows(std::move(rows));
+  FFrame.AssignFileList(&files);
+  FFrame.SetWorkingMode(wmAudioFiles);
+  QStringList messages;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{int(mrOk), false};
+  });
+  FFrame.FocusCell(0, Col("cn_title"));
+  FFrame.Action(u"SubtrackEditorAction"_s)->trigger();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], DataEnterText(1, "This feature is not available yet."));
+
+  QStringList opened;
+  std::function<void(bool, int)> done;
+  SetSubtrackEditorInvoker([&](QWidget *, const QString &AFilename, std::function<void(bool, int)> ADone) {
+    opened << AFilename;
+    done = std::move(ADone);
+    return true;
+  });
+  struct Case
+  {
+    int Row;
+    const char *Before;
+    bool Processed;
+    int Average;
+    const char *After;
+  };
+  for (const Case c : {Case{0, "", true, 128, "128"}, Case{1, "100", true, 128, "100"}, Case{1, "0", false, 90, "0"},
+                       Case{1, "0", true, 0, "0"}, Case{1, "0", true, 174, "174"}}) {
+    SCOPED_TRACE(c.Row);
+    FFrame.Model().Row(c.Row).Data[size_t(Col("cn_bpm"))] = QString::fromLatin1(c.Before);
+    FFrame.FocusCell(c.Row, Col("cn_title"));
+    opened.clear();
+    FFrame.Action(u"SubtrackEditorAction"_s)->trigger();
+    ASSERT_EQ(opened, QStringList{files.GetFilename(c.Row)});
+    // The selection moved while the editor was open: the row it opened over takes the tempo.
+    FFrame.FocusCell(1 - c.Row, Col("cn_title"));
+    done(c.Processed, c.Average);
+    EXPECT_EQ(FFrame.Model().GetContent(u"cn_bpm", c.Row), QString::fromLatin1(c.After));
+  }
+  EXPECT_EQ(messages.size(), 1);
+  SetSubtrackEditorInvoker({});
   FFrame.AssignFileList(nullptr);
 }
 

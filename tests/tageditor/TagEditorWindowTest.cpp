@@ -1172,6 +1172,37 @@ TEST_F(TagEditorWindow, TheExaminerOpensOnTheCurrentFile)
   w->CancelButton()->click();
 }
 
+// "Advanced > Tools > Edit Subtracks..." opens the subtrack editor on the file the page shows, offered only for
+// files whose tags can hold subtracks (a WAV file's cannot).
+TEST_F(TagEditorWindow, TheSubtrackEditorOpensOnTheCurrentFileWhoseTagsHoldSubtracks)
+{
+  ASSERT_EQ(RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("8000"),
+                                                File("tone.wav"), QStringLiteral("trim"), QStringLiteral("0"),
+                                                QStringLiteral("0.5")}),
+            0);
+  QList<QStringList> asked;
+  RegisterModelessToolWindow(QStringLiteral("SubtrackEditor"), [&asked](const TToolWindowRequest &ARequest) {
+    asked << ARequest.Files;
+    return false;
+  });
+  auto w = Open({File("tone.mp3"), File("tone.wav"), File("tone.m4a")});
+  auto *tools = w->findChild<QMenu *>(QStringLiteral("ToolsMenu"));
+  ASSERT_TRUE(tools);
+  ASSERT_TRUE(tools->actions().contains(w->actSubtrackEditor));
+  const bool offered[] = {true, false, true};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(w->actSubtrackEditor->isEnabled(), offered[i]);
+    w->actSubtrackEditor->trigger();
+    if (i < 2)
+      w->Next();
+  }
+  EXPECT_EQ(asked, (QList<QStringList>{{File("tone.mp3")}, {File("tone.m4a")}}));
+  RegisterModelessToolWindow(QStringLiteral("SubtrackEditor"), {});
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
+}
+
 // A filename-to-tag panel that reads a file's name as its title, and notes how it was asked.
 class TWindowTestFN2TPanel : public TFN2TPanel
 {

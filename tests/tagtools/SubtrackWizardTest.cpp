@@ -10,15 +10,23 @@
 #include "database/CollectionTestDatabase.h"
 #include "foundation/JobList.h"
 #include "foundation/Paths.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
+#include "tags/ToolFileList.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +78,14 @@ protected:
     return wizard;
   }
   static int Rows(TSubtrackWizardDialog *AWizard) { return AWizard->EditPage()->DataEnterFrame()->Model().rowCount(); }
+  // From the first page to the edit page over two rows added by hand.
+  static bool ToTwoEmptyRows(TSubtrackWizardDialog *AWizard)
+  {
+    AWizard->AddPage()->SetSource(TSubtrackWizardAddPageFrame::ssManual);
+    AWizard->AddPage()->TracksQWJSpinEditXP()->setValue(2);
+    AWizard->Next();
+    return Rows(AWizard) == 2;
+  }
   static QString Cell(TSubtrackWizardDialog *AWizard, const char *AKey, int ARow)
   {
     return AWizard->EditPage()->DataEnterFrame()->Model().GetContent(QString::fromLatin1(AKey), ARow);
@@ -154,10 +170,7 @@ TEST_P(TSubtrackWizardTest, BrokenSheetLinesAreNamedTextLinesAreTitlesAndTheFirs
 {
   TSubtrackWizardDialog *wizard = Open();
   QPointer<TSubtrackWizardDialog> guard(wizard);
-  wizard->AddPage()->SetSource(TSubtrackWizardAddPageFrame::ssManual);
-  wizard->AddPage()->TracksQWJSpinEditXP()->setValue(2);
-  wizard->Next();
-  ASSERT_EQ(Rows(wizard), 2);
+  ASSERT_TRUE(ToTwoEmptyRows(wizard));
   wizard->EditPage()->ImportCUEText("TRACK 01 AUDIO\n INDEX 01 00:00:00\nTRACK 02 AUDIO\n INDEX 01 xx\n");
   EXPECT_EQ(Rows(wizard), 1);
   ASSERT_EQ(FMessages.size(), 1);
@@ -182,10 +195,7 @@ TEST_P(TSubtrackWizardTest, BrokenSheetLinesAreNamedTextLinesAreTitlesAndTheFirs
 TEST_P(TSubtrackWizardTest, StandaloneTheSaveIsWrittenIntoTheFileAtOnce)
 {
   TSubtrackWizardDialog *wizard = Open(false);
-  wizard->AddPage()->SetSource(TSubtrackWizardAddPageFrame::ssManual);
-  wizard->AddPage()->TracksQWJSpinEditXP()->setValue(2);
-  wizard->Next();
-  ASSERT_EQ(Rows(wizard), 2);
+  ASSERT_TRUE(ToTwoEmptyRows(wizard));
   TDataEnterModel &model = wizard->EditPage()->DataEnterFrame()->Model();
   model.SetTextCell(u"cn_title", u"Über"_s, false, false, 0);
   model.SetIntCell(u"cn_length", 7, false, 0);
@@ -207,6 +217,95 @@ TEST_P(TSubtrackWizardTest, StandaloneTheSaveIsWrittenIntoTheFileAtOnce)
   EXPECT_EQ(written.GetSubtrack(1).SongLength, 5);
   EXPECT_EQ(Titles(), (QStringList{u"Über"_s, QString()}));
   EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+}
+
+// "Download" asks the track look-up window for the selected row's album artist (its artist when there is none),
+// album and disc, with no files; without that window the user is told it is not available yet.
+TEST_P(TSubtrackWizardTest, DownloadAsksTheLookUpForTheSelectedRowsAlbum)
+{
+  TSubtrackWizardDialog *wizard = Open();
+  QPointer<TSubtrackWizardDialog> guard(wizard);
+  ASSERT_TRUE(ToTwoEmptyRows(wizard));
+  TDataEnterFrame *grid = wizard->EditPage()->DataEnterFrame();
+  TDataEnterModel &model = grid->Model();
+  model.SetTextCell(u"cn_artist", u"Ann"_s, false, false, 1);
+  auto *button = wizard->EditPage()->findChild<QToolButton *>(u"DownloadButton"_s);
+  ASSERT_TRUE(button && button->menu());
+  EXPECT_TRUE(button->menu()->actions().contains(wizard->EditPage()->DownloadTrackInfoAction));
+  QList<TToolWindowRequest> asked;
+  RegisterToolWindow(u"DownloadForm"_s, [&asked](const TToolWindowRequest &ARequest) {
+    asked << ARequest;
+    return false;
+  });
+  model.SetIntCell(u"cn_currentcd", 2, false, 1);
+  grid->FocusCell(1, 0);
+  wizard->EditPage()->DownloadTrackInfoAction->trigger();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0].Mode, u"Files"_s);
+  EXPECT_TRUE(asked[0].Files.isEmpty());
+  // The subtracks' own template has no album fields: the artist stands in for the album artist.
+  EXPECT_EQ(asked[0].Argument.toStringList(), (QStringList{u"Ann"_s, QString(), u"2"_s}));
+  RegisterToolWindow(u"DownloadForm"_s, {});
+  wizard->EditPage()->DownloadTrackInfoAction->trigger();
+  ASSERT_EQ(FMessages.size(), 1);
+  EXPECT_TRUE(FMessages[0].contains(u"Track Information (Files)"_s)) << FMessages[0].toStdString();
+  FMessages.clear();
+  wizard->reject();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !guard; }, 20000));
+}
+
+// The data-entry grid's "Edit Subtracks" opens the editor embedded on the selected row's file, on the program's
+// library: the save waits for the tag writer, and the row without a tempo takes the subtracks' average.
+TEST_P(TSubtrackWizardTest, TheGridsCommandOpensItEmbeddedAndTheRowTakesTheAverageTempo)
+{
+  TRegTavrinDatabaseSettings &settings = DatabaseSettings();
+  const std::optional<int> keptType = settings.DatabaseType();
+  const QString keptFile = settings.RecentAccessDatabase();
+  settings.SetDatabaseType(dtAccess);
+  settings.SetRecentAccessDatabase(FDb->Params().File);
+  TActionDataModule actions(nullptr);
+  InstallSubtrackEditorCommand(actions);
+
+  TToolFileList files;
+  files.AddFile(FFile, FParent, false);
+  TDataEnterFrame grid;
+  std::vector<TListColumn> columns(2);
+  columns[0].Key = u"cn_title"_s;
+  columns[1].Key = u"cn_bpm"_s;
+  grid.Model().SetColumns(columns);
+  std::vector<TEditNode> rows(1);
+  rows[0].Data[kSlotFileIndex] = 0;
+  grid.Model().SetRows(std::move(rows));
+  grid.AssignFileList(&files);
+  grid.SetWorkingMode(wmAudioFiles);
+  grid.FocusCell(0, 0);
+  grid.Action(u"SubtrackEditorAction"_s)->trigger();
+  QPointer<TSubtrackWizardDialog> wizard;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *d = dynamic_cast<TSubtrackWizardDialog *>(w); d && d->isVisible())
+        wizard = d;
+    return !wizard.isNull();
+  }, 20000));
+  EXPECT_TRUE(wizard->EmbeddedMode());
+  EXPECT_EQ(wizard->ActiveFile(), FFile);
+  ASSERT_TRUE(ToTwoEmptyRows(wizard));
+  TDataEnterModel &model = wizard->EditPage()->DataEnterFrame()->Model();
+  model.SetIntCell(u"cn_bpm", 120, false, 0);
+  model.SetIntCell(u"cn_bpm", 141, false, 1);
+  Finish(wizard);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return grid.Model().GetContent(u"cn_bpm", 0) == u"130"_s; }, 20000))
+      << grid.Model().GetContent(u"cn_bpm", 0).toStdString();
+  EXPECT_NE(TJobList::GetInstance().IsInList(jtPendingSubtrack, FFile), -1);
+  EXPECT_EQ(SubtrackRowTitles(*FCon, FParent).size(), 2);
+  EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+
+  SetSubtrackEditorInvoker({});
+  RegisterModelessToolWindow(u"SubtrackEditor"_s, {});
+  grid.AssignFileList(nullptr);
+  if (keptType)
+    settings.SetDatabaseType(*keptType);
+  settings.SetRecentAccessDatabase(keptFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, TSubtrackWizardTest, ::testing::Values(TTestEngine::Sqlite), EngineName);

@@ -104,6 +104,12 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
     OpenToolWindow(QStringLiteral("TagExaminer"), TToolWindowRequest{{}, {}, {CurrentFilename(), QString()}, 0, this},
                    QStringLiteral("Tag Examiner"));
   });
+  actSubtrackEditor = command("actSubtrackEditor", "Edit Subtracks...");
+  actSubtrackEditor->setToolTip(QStringLiteral("Subtrack Editor"));
+  connect(actSubtrackEditor, &QAction::triggered, this, [this] {
+    OpenToolWindow(QStringLiteral("SubtrackEditor"), TToolWindowRequest{{}, {}, {CurrentFilename()}, 0, this},
+                   QStringLiteral("Subtrack Editor"));
+  });
   connect(actRevert, &QAction::triggered, this, [this] { Revert(); });
   connect(actAll, &QAction::triggered, this, [this] { ApplyToAll(); });
   connect(AutoTrackAction, &QAction::triggered, this, [this] {
@@ -153,6 +159,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
   advanced->setObjectName(QStringLiteral("AdvancedMenu"));
   QMenu *tools = advanced->addMenu(QStringLiteral("Tools"));
   tools->setObjectName(QStringLiteral("ToolsMenu"));
+  tools->addAction(actSubtrackEditor);
   tools->addAction(TagExaminerAction);
   tools->addSeparator();
   tools->addAction(LockAllAction);
@@ -523,6 +530,8 @@ void TTagEditorWizardDialog::LoadCurrentFile(bool ADoNotUseCache, bool AFromFile
   actSaveLyrics3->setEnabled(s.Lyrics3);
   actAutoSortOrder->setEnabled(s.ID3v2 || s.Ogg || s.WMA || s.APE || s.Database || s.M4A);
   actGetOriginalFileName->setEnabled(s.ID3v2 || s.M4A);
+  // Subtracks are kept in tags of these kinds only.
+  actSubtrackEditor->setEnabled(s.ID3v2 || s.Ogg || s.APE || s.M4A);
   // The file's name read into the page; the automatic numbering wins over it.
   if (FFN2TFrame && !file.isEmpty()) {
     const int current = FDTETagFrame->CurrentTrack();

@@ -275,6 +275,21 @@ TDataEnterServices &DataEnterServices()
   return *DataEnterServicesSlot();
 }
 
+namespace {
+
+TSubtrackEditorInvoker &SubtrackEditorInvokerSlot()
+{
+  static TSubtrackEditorInvoker invoker;
+  return invoker;
+}
+
+} // namespace
+
+void SetSubtrackEditorInvoker(TSubtrackEditorInvoker AInvoker)
+{
+  SubtrackEditorInvokerSlot() = std::move(AInvoker);
+}
+
 // The table view of the grid: keys go to the frame first, an empty grid paints its two-part text, the pop-up
 // menu is the frame's, and a click on a cell button (pressed and released over it) presses it.
 class TDataEnterGridView : public QTableView
@@ -573,6 +588,8 @@ void TDataEnterFrame::CreateActions()
     {"FN2TVerboseAction", "Filename to Tag (Verbose)", "Auto Filename to Tag (Verbose)", {},
      [this] { RunFilenameToTag(true); }},
     {"FN2TAutoGuessAction", "Auto Guess Templates", "", {}, [this] { AutoGuessTemplates(); }},
+    // Enabled over a row whose file is there, as the analyser.
+    {"SubtrackEditorAction", "Edit Subtracks", "Edit Subtracks", {}, [this] { EditSubtracks(); }},
     // The row's own template, edited for its file, then applied to the row as it stands.
     {"EditFN2TTemplateAction", "", "", {},
      [this] {
@@ -827,6 +844,7 @@ void TDataEnterFrame::UpdateFocusActions()
   const std::vector<int> selected = SelectedRows();
   Action(QStringLiteral("MoveUpAction"))->setEnabled(!selected.empty() && selected.front() > 0);
   Action(QStringLiteral("MoveDownAction"))->setEnabled(!selected.empty() && selected.back() < FModel->rowCount() - 1);
+  Action(QStringLiteral("SubtrackEditorAction"))->setEnabled(!FSelectedFilename.isEmpty());
   Q_EMIT ChangeTrack();
 }
 
@@ -1017,6 +1035,28 @@ void TDataEnterFrame::OpenFieldDialog(int ARow, int AColumn)
       return;
     const bool allowEmpty = key != u"cn_tesmipl" && key != u"cn_tesmmcl" && key != u"cn_biography";
     FModel->SetTextCell(key, AText, allowEmpty, false, cell.row());
+  });
+}
+
+void TDataEnterFrame::EditSubtracks()
+{
+  if (FSelectedFilename.isEmpty() || !QFileInfo::exists(FSelectedFilename))
+    return;
+  const TSubtrackEditorInvoker &invoke = SubtrackEditorInvokerSlot();
+  if (!invoke) {
+    MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
+    return;
+  }
+  // The row is the one selected when the editor opened, wherever it is when it closed.
+  const std::vector<int> selected = SelectedRows();
+  const QPersistentModelIndex row = selected.empty() ? QModelIndex() : FModel->index(selected.front(), 0);
+  FModel->CreateUndoData();
+  const QPointer<TDataEnterFrame> self(this);
+  invoke(this, FSelectedFilename, [self, row](bool AProcessed, int ABPM) {
+    if (!self || !AProcessed || !row.isValid() || self->FModel->GetContent(u"cn_bpm", row.row()).toDouble() != 0)
+      return;
+    if (self->FModel->SetIntCell(u"cn_bpm", ABPM, false, row.row()))
+      self->FGrid->viewport()->update();
   });
 }
 

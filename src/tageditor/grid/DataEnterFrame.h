@@ -73,6 +73,13 @@ public:
 void SetDataEnterServices(std::unique_ptr<TDataEnterServices> AServices);
 TDataEnterServices &DataEnterServices();
 
+// "Edit Subtracks": the subtrack editor over one file, its save waiting for the grid's tag write. It answers whether
+// it opened; ADone is told once, when it closed, whether the user finished it and the subtracks' average beats per
+// minute. Until one is registered the command says it is not available yet; an empty one puts that back.
+using TSubtrackEditorInvoker = std::function<bool(QWidget *AOwner, const QString &AFilename,
+                                                  std::function<void(bool AProcessed, int ABPM)> ADone)>;
+void SetSubtrackEditorInvoker(TSubtrackEditorInvoker AInvoker);
+
 class TDataEnterFrame : public QWidget
 {
   Q_OBJECT
@@ -232,6 +239,9 @@ private:
   void FillCustomExtractMenu(QMenu &AMenu);
   void UpdateFocusActions();
   void OpenFieldDialog(int ARow, int AColumn);
+  // The subtrack editor over the selected file; a finished edit gives a first selected row without a tempo its
+  // subtracks' average.
+  void EditSubtracks();
   void EditMultipleArtists(int ARow);
   QString RowFile(int ARow) const;
   void SetEditShortcuts(bool AOn);

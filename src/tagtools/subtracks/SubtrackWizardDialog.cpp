@@ -268,6 +268,7 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
   ExportCUEAction = SubtrackAction(this, "ExportCUEAction", "Export CUE file...");
   RemoveAllAction = SubtrackAction(this, "RemoveAllAction", "Remove all Subtracks");
   RevertAction = SubtrackAction(this, "RevertAction", "Revert");
+  DownloadTrackInfoAction = SubtrackAction(this, "DownloadTrackInfoAction", "Track Information (Files)");
   RevertAction->setToolTip(QStringLiteral("Revert to Original"));
   CalcSelectedAction = SubtrackAction(this, "CalcSelectedAction", "Calculate length for selected Subtrack");
   CalcLastAction = SubtrackAction(this, "CalcLastAction", "Calculate Last Subtrack's Length");
@@ -296,6 +297,7 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
     toolbar->addWidget(button);
     return menu;
   };
+  menuButton("DownloadButton", "Download", {DownloadTrackInfoAction});
   toolbar->addActions(gridActions({"ApplyAction", "ApplyDownAction"}));
   QMenu *advanced = menuButton("AdvancedButton", "Advanced", {});
   advanced->addMenu(QStringLiteral("Extract"))
@@ -342,6 +344,19 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
     Q_EMIT FGrid->ChangeTrack();
   });
   connect(RevertAction, &QAction::triggered, this, [this] { ShowLoaded(FLoaded); });
+  connect(DownloadTrackInfoAction, &QAction::triggered, this, [this] {
+    const std::vector<int> selected = FGrid->SelectedRows();
+    const int row = selected.empty() ? FGrid->FocusedRow() : selected.front();
+    const TDataEnterModel &model = FGrid->Model();
+    QString artist = model.GetContent(u"cn_albumartist", row);
+    if (artist.trimmed().isEmpty())
+      artist = model.GetContent(u"cn_artist", row);
+    TToolWindowRequest request;
+    request.Mode = QStringLiteral("Files");
+    request.Owner = this;
+    request.Argument = QStringList{artist, model.GetContent(u"cn_album", row), model.GetContent(u"cn_currentcd", row)};
+    OpenToolWindow(QStringLiteral("DownloadForm"), request, QStringLiteral("Track Information (Files)"));
+  });
   connect(CalcSelectedAction, &QAction::triggered, this, [this] {
     const std::shared_ptr<ISubtrackWizardPlayer> player = SubtrackPlayerSlot();
     const int row = FGrid->FocusedRow();
@@ -782,6 +797,11 @@ void InstallSubtrackEditorCommand(TActionDataModule &AActions)
     const QString file = ARequest.Files.value(0);
     return ToolFilesFreeOfJobs({file}) &&
            OpenSubtrackEditor(file, true, ARequest.Owner ? ARequest.Owner->window() : nullptr, ARequest.Finished);
+  });
+  // The data-entry grid's "Edit Subtracks" on its selected file, embedded too; it takes the average tempo back.
+  SetSubtrackEditorInvoker([](QWidget *AOwner, const QString &AFilename, std::function<void(bool, int)> ADone) {
+    return ToolFilesFreeOfJobs({AFilename}) &&
+           InvokeSubtrackEditor(AFilename, AOwner ? AOwner->window() : nullptr, std::move(ADone));
   });
   const QPointer<TActionDataModule> actions(&AActions);
   AActions.SetHandler(AActions.actNewSTE, [actions] {

@@ -128,6 +128,9 @@ public:
 
   QAction *ImportCUEAction, *ImportTextAction, *ExportCUEAction, *RemoveAllAction, *RevertAction,
       *CalcSelectedAction, *CalcLastAction, *PlayAction, *PauseAction, *StopAction, *RewindAction, *ForwardAction;
+  // "Download" > "Track Information (Files)": the look-up window over the selected row's album artist (its
+  // artist when empty), album and disc.
+  QAction *DownloadTrackInfoAction;
   // Asks for a file to open or save; tests answer in place of the dialog.
   std::function<void(bool ASave, std::function<void(const QString &)>)> AskFile;
 
