@@ -54,6 +54,12 @@ void TDataEnterFrame::PopulateFromAnswer(std::shared_ptr<TPluginXMLParser> AMode
   TSelectCDForm::SelectCD(this, first->TotalCDs, current, [self, AModel, AFileList, ADone](int ACD) {
     if (!self)
       return;
+    // Cancel in the window takes no disc: the rows stay as they were.
+    if (ACD <= 0) {
+      if (ADone)
+        ADone(false);
+      return;
+    }
     const bool result = self->PopulateFromXML(QString(), AFileList, AModel.get(), ACD);
     self->Grid()->viewport()->update();
     if (ADone)
