@@ -44,11 +44,16 @@ public:
     bold.setBold(true);
     const int lineHeight = 16;
     APainter->setFont(bold);
-    APainter->drawText(QRect(r.left() + 20, r.top() + 2, r.width() - 22, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                       AIndex.data(TTagSaveErrorModel::FileRole).toString());
+    // Each line cut with an ellipsis where the row ends; the whole file name is the row's tool tip.
+    const auto line = [APainter](const QRect &AArea, const QString &AText) {
+      APainter->drawText(AArea, Qt::AlignLeft | Qt::AlignVCenter,
+                         APainter->fontMetrics().elidedText(AText, Qt::ElideRight, AArea.width()));
+    };
+    line(QRect(r.left() + 20, r.top() + 2, r.width() - 22, lineHeight),
+         AIndex.data(TTagSaveErrorModel::FileRole).toString());
     APainter->setFont(option.font);
-    APainter->drawText(QRect(r.left() + 26, r.top() + 18, r.width() - 28, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                       QStringLiteral("Info: ") + AIndex.data(Qt::DisplayRole).toString());
+    line(QRect(r.left() + 26, r.top() + 18, r.width() - 28, lineHeight),
+         QStringLiteral("Info: ") + AIndex.data(Qt::DisplayRole).toString());
     APainter->restore();
   }
 };
