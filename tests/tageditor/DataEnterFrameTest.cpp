@@ -512,6 +512,23 @@ TEST(DataEnterGridOnDisplay, TheDiscOfASeveralDiscAnswerIsChosenFromTheKeyboard)
   EXPECT_TRUE(run.WaitFor(u"chosen 2 Disc 2 Track 1"_s));
 }
 
+// Ctrl+Shift+C asks what to copy in "Select Data"; its picture is kept when TAVRIN_SELECT_DATA_SCREENSHOT names a
+// file (docs/screenshots/select-data.png).
+TEST(DataEnterGridOnDisplay, CopyToExcelAsksWhatToCopyFromTheKeyboard)
+{
+  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  if (!run.Start({u"--rows"_s, u"20"_s}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(u"ready"_s));
+  ASSERT_TRUE(run.Focus(u"Tags"_s));
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"ctrl+shift+c"_s}));
+  ASSERT_TRUE(run.Focus(u"Select Data"_s));
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Up"_s}));
+  run.Shot(QSize(1024, 700), "TAVRIN_SELECT_DATA_SCREENSHOT");
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Return"_s}));
+  EXPECT_TRUE(run.Focus(u"Tags"_s));
+}
+
 // Escape in "Select CD" takes no disc: the rows keep their titles (not the first disc's).
 TEST(DataEnterGridOnDisplay, CancellingTheDiscChoiceFillsNothing)
 {

@@ -4,6 +4,7 @@
 #include "ui/look/ResourceDataModule.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
