@@ -94,6 +94,7 @@
 #include "tagtools/fn2t/FN2TSelectTemplateForm.h"
 #include "tagtools/actions/ui/ActionScriptCommands.h"
 #include "tagtools/bpm/BPMTools.h"
+#include "tageditor/dialogs/TagSaveErrorForm.h"
 #include "tagtools/files/FileTransferCommands.h"
 #include "tagtools/mpeg/MPEGAnalyzeForm.h"
 #include "tagtools/splitter/SubtrackSplitterForm.h"
@@ -545,6 +546,8 @@ void RegisterServices()
     return dm ? dm->GetDetailIDForFile(AFile) : -1;
   };
   RegisterQuickEditView(std::move(quickEdit));
+  // The files the background tag writer could not write, in their own window.
+  TTagSaveErrorForm::Register();
   // Tempo detection for the action scripts' BPM kind; the tap counter plays through the current player.
   RegisterBPMTools([](const QString &AFile) {
     if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))

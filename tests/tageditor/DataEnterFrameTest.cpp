@@ -32,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -571,6 +573,42 @@ TEST(DataEnterGridOnDisplay, TheDiscOfASeveralDiscAnswerIsChosenFromTheKeyboard)
   run.Shot(QSize(1024, 700), "TAVRIN_SELECT_CD_SCREENSHOT");
   EXPECT_TRUE(run.Xdo({u"key"_s, u"Return"_s}));
   EXPECT_TRUE(run.WaitFor(u"chosen 2 Disc 2 Track 1"_s));
+}
+
+// Ctrl+Shift+C asks what to copy in "Select Data"; its picture is kept when TAVRIN_SELECT_DATA_SCREENSHOT names a
+// file (docs/screenshots/select-data.png).
+TEST(DataEnterGridOnDisplay, CopyToExcelAsksWhatToCopyFromTheKeyboard)
+{
+  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  if (!run.Start({u"--rows"_s, u"20"_s}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(u"ready"_s));
+  ASSERT_TRUE(run.Focus(u"Tags"_s));
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"ctrl+shift+c"_s}));
+  ASSERT_TRUE(run.Focus(u"Select Data"_s));
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Up"_s}));
+  run.Shot(QSize(1024, 700), "TAVRIN_SELECT_DATA_SCREENSHOT");
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Return"_s}));
+  EXPECT_TRUE(run.Focus(u"Tags"_s));
+}
+
+// Escape in "Select CD" takes no disc: the rows keep their titles (not the first disc's).
+TEST(DataEnterGridOnDisplay, CancellingTheDiscChoiceFillsNothing)
+{
+  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  if (!run.Start({u"--rows"_s, u"20"_s, u"--select-cd"_s}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(u"selectcd"_s));
+  ASSERT_TRUE(run.Focus(u"Select CD"_s));
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Escape"_s}));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    const QStringList lines = run.Lines();
+    return std::any_of(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith(QLatin1String("chosen ")); });
+  }, 20000));
+  for (const QString &l : run.Lines())
+    if (l.startsWith(QLatin1String("chosen "))) {
+      EXPECT_FALSE(l.contains(QLatin1String("Disc 1 Track"))) << l.toStdString();
+    }
 }
 
 } // namespace

@@ -144,9 +144,10 @@ TEST(SelectCDForm, TheDiscIsTakenUnaskedOrChosenInTheWindow)
   ASSERT_EQ(form->CDComboBox()->count(), 3);
   EXPECT_EQ(form->CDComboBox()->itemText(2), QStringLiteral("CD 3"));
   EXPECT_EQ(form->CDComboBox()->currentIndex(), 0);
-  // Cancel answers the first disc.
+  // Cancel answers no disc at all, so that the look-up fills nothing (not the first disc).
+  chosen = -1;
   form->findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
-  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(chosen, 0);
   // From the keyboard: the third disc, Return.
   form = openWindow();
   ASSERT_TRUE(form);

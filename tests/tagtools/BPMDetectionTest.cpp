@@ -6,6 +6,9 @@
 #include "tagtools/bpm/BPMTools.h"
 
 #include "core/global/Z9DataTypes.h"
+#include "shell/commands/ToolWindows.h"
+#include "tageditor/controls/QWJSpeedButtonSpin.h"
+#include "tags/ToolFileList.h"
 #include "core/helpers/SubtrackManager.h"
 
 #include <QAction>
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -199,6 +203,57 @@ TEST_F(BPMDetectionTest, TheActionScriptsBPMKindReachesTheDetector)
   ASSERT_TRUE(bpm);
   EXPECT_EQ(BPMText(*bpm), QStringLiteral("120"));
   EXPECT_FALSE(detect(P(QStringLiteral("missing.mp3")), 120));
+  SetBPMDetector({});
+}
+
+TEST_F(BPMDetectionTest, TheEditorPagesAutoAndManualButtonsFillItsBPMField)
+{
+  const QString wav = P(QStringLiteral("c.wav"));
+  MakeClickTrack(wav, 128, 20);
+  RegisterBPMTools({});
+  QWidget page;
+  auto *field = new TQWJSpeedButtonSpin(&page);
+  field->setObjectName(QStringLiteral("ctrl_bpm_zzTBPM"));
+  field->SetValue(0);
+
+  int told = 0;
+  bool changed = false;
+  const TToolWindowFinished finished = [&](bool AChanged, const TToolFileList &) {
+    ++told;
+    changed = AChanged;
+  };
+  // Auto: measured on a worker, the field filled once the answer is back.
+  ASSERT_TRUE(OpenToolWindow(QStringLiteral("AutoBPM"), TToolWindowRequest{{}, {}, {wav}, 0, &page, finished},
+                             QStringLiteral("Auto BPM")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return told == 1; }, 60000));
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(field->Value(), 128);
+  // A file without a tempo leaves the field as it was.
+  ASSERT_TRUE(OpenToolWindow(QStringLiteral("AutoBPM"),
+                             TToolWindowRequest{{}, {}, {P(QStringLiteral("missing.mp3"))}, 0, &page, finished},
+                             QStringLiteral("Auto BPM")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return told == 2; }, 60000));
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(field->Value(), 128);
+
+  // Manual: the counted tempo goes in on OK only.
+  for (const bool ok : {false, true}) {
+    ASSERT_TRUE(OpenToolWindow(QStringLiteral("BPMCounterForm"), TToolWindowRequest{{}, {}, {wav}, 0, &page, finished},
+                               QStringLiteral("Manual BPM")));
+    TBPMCounterToolBaseForm *counter = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = dynamic_cast<TBPMCounterToolBaseForm *>(w); f && f->isVisible())
+          counter = f;
+      return counter != nullptr;
+    }));
+    counter->BPMEdit()->setText(QStringLiteral("95.4"));
+    const int before = told;
+    ok ? counter->accept() : counter->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told == before + 1; }));
+    EXPECT_EQ(changed, ok);
+    EXPECT_EQ(field->Value(), ok ? 95 : 128);
+  }
   SetBPMDetector({});
 }
 

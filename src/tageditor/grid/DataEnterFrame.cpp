@@ -1,4 +1,5 @@
 #include "tageditor/grid/DataEnterFrame.h"
+#include "tageditor/dialogs/CopySelectForm.h"
 
 #include "shell/commands/ToolWindows.h"
 #include "core/global/Z9Global.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -83,6 +85,16 @@ constexpr TDataEnterCellButton kDataEnterCellButtons[] = {
   {u"cn_attachedpics", "EditAttachedPicsAction"},
   {u"cn_biography", "EditBioAction"},
   {u"cn_template", "EditFN2TTemplateAction"}};
+
+// "Copy to Excel" asks what to copy first; the column or the row can be chosen only where a cell has the focus.
+void DataEnterChooseAndCopy(TDataEnterFrame *AFrame)
+{
+  const QPointer<TDataEnterFrame> frame(AFrame);
+  TCopySelectForm::SelectCopyData(AFrame, AFrame->FocusedRow() >= 0 && AFrame->FocusedColumn() >= 0, [frame](int AMode) {
+    if (frame && AMode > 0)
+      frame->CopyToExcel(AMode);
+  });
+}
 
 const TDataEnterCellButton *DataEnterCellButtonOf(QStringView AKey)
 {
@@ -535,7 +547,7 @@ void TDataEnterFrame::CreateActions()
     {"CutAction", "Cut", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Cut(); }},
     {"UndoAction", "Undo", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo(); }},
     {"CopyToExcelAction", "Copy to Excel", "Copy to Excel (Tab-separated text)",
-     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { CopyToExcel(3); }},
+     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { DataEnterChooseAndCopy(this); }},
     {"PasteFromClipboardAction", "Paste from Excel", "Paste from Excel (Tab-separated text)",
      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), [this] { PasteFromClipboard(false); }},
     {"SwitchWithArtistAction", "Switch with Artist", "", {}, [this] { SwitchWith(QStringLiteral("cn_artist")); }},
@@ -1083,7 +1095,7 @@ bool TDataEnterFrame::GridKeyPress(QKeyEvent *AEvent)
     return true;
   }
   if (ctrl && key == Qt::Key_C) {
-    shift ? CopyToExcel(3) : Copy();
+    shift ? DataEnterChooseAndCopy(this) : Copy();
     return true;
   }
   if (ctrl && key == Qt::Key_V) {

@@ -54,6 +54,12 @@ void TDataEnterFrame::PopulateFromAnswer(std::shared_ptr<TPluginXMLParser> AMode
   TSelectCDForm::SelectCD(this, first->TotalCDs, current, [self, AModel, AFileList, ADone](int ACD) {
     if (!self)
       return;
+    // Cancel in the window takes no disc: the rows stay as they were.
+    if (ACD <= 0) {
+      if (ADone)
+        ADone(false);
+      return;
+    }
     const bool result = self->PopulateFromXML(QString(), AFileList, AModel.get(), ACD);
     self->Grid()->viewport()->update();
     if (ADone)
@@ -95,13 +101,13 @@ void TDataEnterFrame::MBIdentifySelectedTracks(std::function<void()> ADone)
             m.StampCell(r, kSlotPUID);
           }
         m.SetChangedByMode(mode);
-        self->FGrid->viewport()->update();
+        self->Grid()->viewport()->update();
       },
       [self, ADone](const QString &, const QString &) {
         if (!self)
           return;
         self->FCalculatingPUIDs = false;
-        self->FGrid->viewport()->update();
+        self->Grid()->viewport()->update();
         if (ADone)
           ADone();
       });
@@ -185,7 +191,7 @@ void TDataEnterFrame::MusicBrainzLookupFinished(const std::vector<int> &ARows)
     FModel->SetTextCellFromLookup(u"cn_title", track.Title, overwrite, row);
   }
   FModel->SetChangedByMode(mode);
-  FGrid->viewport()->update();
+  Grid()->viewport()->update();
 }
 
 QString TDataEnterFrame::GetFileListPipeSeparated() const
@@ -227,7 +233,7 @@ void TDataEnterFrame::UpdatePUIDS(const std::vector<TAlbumPUIDItem> &AList)
       }
   }
   FModel->SetChangedByMode(mode);
-  FGrid->viewport()->update();
+  Grid()->viewport()->update();
 }
 
 } // namespace tavrin

@@ -62,7 +62,7 @@ void TSelectCDForm::SelectCD(QWidget *AOwner, int ANumCDs, int AActiveCD, std::f
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->setWindowModality(AOwner ? Qt::WindowModal : Qt::ApplicationModal);
   connect(form, &QDialog::finished, form, [form, ADone = std::move(ADone)](int AResult) {
-    ADone(AResult == QDialog::Accepted ? form->ChosenCD() : 1);
+    ADone(AResult == QDialog::Accepted ? form->ChosenCD() : 0);
   });
   form->open();
 }

@@ -21,7 +21,7 @@ public:
   TSelectCDForm(QWidget *AOwner, int ANumCDs);
 
   // A disc above 0 in AActiveCD is answered at once, unasked; otherwise the window asks: OK answers the disc
-  // chosen (from 1), Cancel answers 1. The window deletes itself once closed.
+  // chosen (from 1), Cancel answers 0 (the caller takes nothing). The window deletes itself once closed.
   static void SelectCD(QWidget *AOwner, int ANumCDs, int AActiveCD, std::function<void(int ACD)> ADone);
 
   QComboBox *CDComboBox() const { return FCD; }

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFormLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,9 @@ TBPMCounterToolBaseForm::TBPMCounterToolBaseForm(QWidget *AOwner, const QString 
   const auto action = [this, bar](const char *AName, const QString &ACaption, void (TBPMCounterToolBaseForm::*ASlot)()) {
     auto *a = new QAction(ACaption, this);
     a->setObjectName(QLatin1String(AName));
+    // Tool bar buttons take no mnemonic of their own: the caption's letter becomes the action's shortcut.
+    a->setShortcut(QKeySequence::mnemonic(ACaption));
+    a->setShortcutContext(Qt::WindowShortcut);
     connect(a, &QAction::triggered, this, ASlot);
     bar->addAction(a);
     return a;

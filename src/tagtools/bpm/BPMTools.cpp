@@ -1,10 +1,35 @@
 #include "tagtools/bpm/BPMTools.h"
 
+#include "core/global/Z9Global.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "shell/commands/ToolWindows.h"
+#include "tageditor/controls/QWJSpeedButtonSpin.h"
+#include "tags/ToolFileList.h"
 #include "tagtools/actions/BPMDetection.h"
 #include "tagtools/bpm/BASSBPMManager.h"
 #include "tagtools/bpm/BPMCounterToolBaseForm.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
 namespace tavrin {
+
+bool PutBPMIntoEditor(QWidget *AOwner, int ABPM)
+{
+  if (!AOwner)
+    return false;
+  for (auto *spin : AOwner->findChildren<TQWJSpeedButtonSpin *>())
+    if (spin->objectName().startsWith(QLatin1String("ctrl_bpm_zz"))) {
+      spin->SetValue(ABPM);
+      return true;
+    }
+  return false;
+}
 
 void RegisterBPMTools(std::function<void(const QString &)> APlayFile)
 {
@@ -13,6 +38,39 @@ void RegisterBPMTools(std::function<void(const QString &)> APlayFile)
     return bpm > 0 ? std::optional<double>(bpm) : std::nullopt;
   });
   TBPMCounterToolBaseForm::SetPlayFile(std::move(APlayFile));
+
+  // "Manual BPM": the tap counter over the page; OK puts the counted tempo into its BPM field.
+  RegisterModelessToolWindow(QStringLiteral("BPMCounterForm"), [](const TToolWindowRequest &ARequest) {
+    QPointer<QWidget> owner = ARequest.Owner;
+    TBPMCounterToolBaseForm::GetBPM(ARequest.Owner, ARequest.Files.value(0),
+                                    [owner, finished = ARequest.Finished](bool AOK, const QString &ABPM) {
+                                      const bool put = AOK && PutBPMIntoEditor(owner, ABPM.toInt());
+                                      if (finished)
+                                        finished(put, TToolFileList());
+                                    });
+    return true;
+  });
+  // "Auto BPM": the file is measured on a worker; the page's field takes the tempo when one was found.
+  RegisterModelessToolWindow(QStringLiteral("AutoBPM"), [](const TToolWindowRequest &ARequest) {
+    const QString file = ARequest.Files.value(0);
+    if (file.isEmpty() || !ARequest.Owner)
+      return false;
+    const int minBPM = int(std::min<quint32>(Glo()->Reg()->PREFS_MinBPM(), 255));
+    QPointer<QWidget> owner = ARequest.Owner;
+    QThreadPool::globalInstance()->start([file, minBPM, owner, finished = ARequest.Finished] {
+      const double bpm = TBASSBPMManager::GetBPMForFile(file, minBPM);
+      // Back on the main thread, where the page may have closed meanwhile.
+      QMetaObject::invokeMethod(
+          qApp,
+          [owner, bpm, finished] {
+            const bool put = bpm > 0 && PutBPMIntoEditor(owner, int(std::lround(bpm)));
+            if (finished)
+              finished(put, TToolFileList());
+          },
+          Qt::QueuedConnection);
+    });
+    return true;
+  });
 }
 
 } // namespace tavrin

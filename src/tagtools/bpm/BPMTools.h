@@ -1,13 +1,20 @@
 #pragma once
 
-// Puts the tempo detection behind the batch tag actions' BPM kind, and the player behind the tap counter's Play.
+// Puts the tempo detection behind the batch tag actions' BPM kind and behind the tag editor page's "Auto BPM",
+// the tap counter behind its "Manual BPM", and the player behind the tap counter's Play.
 
 #include <QString>
 
 #include <functional>
 
+class QWidget;
+
 namespace tavrin {
 
 void RegisterBPMTools(std::function<void(const QString &AFilename)> APlayFile);
+
+// The page's BPM field (the spin control the editor names "ctrl_bpm_zz" and the field key) takes ABPM; false when
+// AOwner has none.
+bool PutBPMIntoEditor(QWidget *AOwner, int ABPM);
 
 } // namespace tavrin
