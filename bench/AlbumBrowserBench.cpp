@@ -645,6 +645,7 @@ struct TBrowserFilterApply
 {
   TBrowser Browser;
   QAction *Kept = nullptr;
+  int FirstPages = 0;  // Applies painted from a first page before the whole list was in
   TBrowserFilterApply()
   {
     Browser.Refresh();
@@ -663,6 +664,7 @@ struct TBrowserFilterApply
   double Apply(int *AAlbums = nullptr)
   {
     Kept->setChecked(false);
+    Browser.Listed = false;
     Browser.View->FilterAction();
     Browser.WaitForWholeList();
     Browser.Loader.Reset();
@@ -677,6 +679,7 @@ struct TBrowserFilterApply
     Browser.View->FilterAction();
     WaitFor([&] { return shown || Browser.Listed; });
     QObject::disconnect(first);
+    FirstPages += shown && !Browser.Listed;
     Browser.PaintWithCovers();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     Browser.WaitForWholeList();
@@ -763,6 +766,7 @@ void BM_FilterApply_AgainstBare(benchmark::State &state)
     state.SetIterationTime(Median(ours) / 1e3);
     state.counters["albums"] = albums;
     state.counters["bare_albums"] = bareAlbums;
+    state.counters["first_pages"] = browser.FirstPages;
     state.counters["browser_ms"] = Median(ours);
     state.counters["bare_ms"] = Median(theirs);
     state.counters["ratio"] = Median(ratio);
