@@ -646,7 +646,8 @@ struct TBrowserFilterApply
   TBrowser Browser;
   QAction *Kept = nullptr;
   int FirstPages = 0;  // Applies painted from a first page before the whole list was in
-  TBrowserFilterApply()
+  bool Focus = false;  // an album the filter leaves out has the focus, as after the user clicked one
+  explicit TBrowserFilterApply(bool AFocus = false) : Focus(AFocus)
   {
     Browser.Refresh();
     Browser.WaitForWholeList();
@@ -667,6 +668,10 @@ struct TBrowserFilterApply
     Browser.Listed = false;
     Browser.View->FilterAction();
     Browser.WaitForWholeList();
+    if (Focus) {
+      QTreeView &tree = *Browser.View->Tree();
+      tree.setCurrentIndex(tree.model()->index(1, 0));
+    }
     Browser.Loader.Reset();
     ResetCaches();
     Kept->setChecked(true);
@@ -739,11 +744,11 @@ void BM_FilterApply_BareIconView(benchmark::State &state)
 }
 
 // Both Applies in one process over the same library, taking turns round by round after one warm-up each, so that a
-// busy moment of the machine falls on both alike.
+// busy moment of the machine falls on both alike. Argument 1: an album the filter leaves out has the focus.
 void BM_FilterApply_AgainstBare(benchmark::State &state)
 {
   constexpr int kRounds = 9;
-  TBrowserFilterApply browser;
+  TBrowserFilterApply browser(state.range(0) != 0);
   TBareFilterApply bare;
   browser.Apply();
   bare.Apply();
@@ -809,4 +814,4 @@ BENCHMARK(BM_TypedSearch_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_TypedSearch_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FilterApply_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_FilterApply_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-BENCHMARK(BM_FilterApply_AgainstBare)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_FilterApply_AgainstBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
