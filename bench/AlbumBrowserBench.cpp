@@ -639,62 +639,143 @@ void BM_PageScroll_BareIconView(benchmark::State &state)
 }
 
 // A filter Apply that leaves the EPs (5 %): from the click to the frame painted with every visible cover. The
-// covers decoded so far are forgotten first, in the browser and in the bare view alike.
+// covers decoded so far are forgotten first, in the browser and in the bare view alike; the state before each Apply
+// (the whole list in view) is set up off the clock.
+struct TBrowserFilterApply
+{
+  TBrowser Browser;
+  QAction *Kept = nullptr;
+  int FirstPages = 0;  // Applies painted from a first page before the whole list was in
+  bool Focus = false;  // an album the filter leaves out has the focus, as after the user clicked one
+  explicit TBrowserFilterApply(bool AFocus = false) : Focus(AFocus)
+  {
+    Browser.Refresh();
+    Browser.WaitForWholeList();
+    for (QAction *type : Browser.View->FilterFrame()->ReleaseTypeActions())
+      if (type->data().toInt() == kKeptReleaseType)
+        Kept = type;
+  }
+  ~TBrowserFilterApply()
+  {
+    Kept->setChecked(false);
+    Browser.View->FilterAction();
+    Browser.WaitForWholeList();
+  }
+  // One Apply in milliseconds; AAlbums gets the albums left once the whole list is in.
+  double Apply(int *AAlbums = nullptr)
+  {
+    Kept->setChecked(false);
+    Browser.Listed = false;
+    Browser.View->FilterAction();
+    Browser.WaitForWholeList();
+    if (Focus) {
+      QTreeView &tree = *Browser.View->Tree();
+      tree.setCurrentIndex(tree.model()->index(1, 0));
+    }
+    Browser.Loader.Reset();
+    ResetCaches();
+    Kept->setChecked(true);
+    QElapsedTimer timer;
+    timer.start();
+    Browser.Listed = false;
+    bool shown = false;
+    const QMetaObject::Connection first = QObject::connect(Browser.View.get(), &TAlbumBrowserViewFrame::FirstPageShown,
+                                                           Browser.View.get(), [&shown] { shown = true; });
+    Browser.View->FilterAction();
+    WaitFor([&] { return shown || Browser.Listed; });
+    QObject::disconnect(first);
+    FirstPages += shown && !Browser.Listed;
+    Browser.PaintWithCovers();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    Browser.WaitForWholeList();
+    if (AAlbums)
+      *AAlbums = Browser.View->Model()->rowCount();
+    return ms;
+  }
+};
+
+// The bare view refilled by one hand-written query of the albums with an EP.
+struct TBareFilterApply
+{
+  TBare Bare;
+  const QString All = QStringLiteral("SELECT Album_ID FROM tblAlbums ORDER BY AlbumName");
+  const QString Kept = QStringLiteral("SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName FROM tblAlbums INNER JOIN "
+                                      "tblDetail ON tblDetail.Album_ID = tblAlbums.Album_ID WHERE tblDetail.ReleaseType = ? "
+                                      "ORDER BY tblAlbums.AlbumName");
+  TBareFilterApply()
+  {
+    QCoreApplication::processEvents();
+    Render(Bare.View);
+  }
+  double Apply(int *AAlbums = nullptr)
+  {
+    Bare.Model.Refill(All, {});
+    Render(Bare.View);
+    Bare.Model.ForgetCovers();
+    QElapsedTimer timer;
+    timer.start();
+    Bare.Model.Refill(Kept, {kKeptReleaseType});
+    Render(Bare.View);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (AAlbums)
+      *AAlbums = Bare.Model.rowCount(QModelIndex());
+    return ms;
+  }
+};
+
 void BM_FilterApply_AlbumBrowser(benchmark::State &state)
 {
-  TBrowser browser;
-  browser.Refresh();
-  browser.WaitForWholeList();
-  TAlbumFilterFrame &filter = *browser.View->FilterFrame();
-  QAction *kept = nullptr;
-  for (QAction *type : filter.ReleaseTypeActions())
-    if (type->data().toInt() == kKeptReleaseType)
-      kept = type;
+  TBrowserFilterApply browser;
   for (auto _ : state) {
-    state.PauseTiming();
-    kept->setChecked(false);
-    browser.View->FilterAction();
-    browser.WaitForWholeList();
-    browser.Loader.Reset();
-    ResetCaches();
-    kept->setChecked(true);
-    state.ResumeTiming();
-    browser.Listed = false;
-    bool shown = false;
-    const QMetaObject::Connection first = QObject::connect(browser.View.get(), &TAlbumBrowserViewFrame::FirstPageShown,
-                                                           browser.View.get(), [&shown] { shown = true; });
-    browser.View->FilterAction();
-    WaitFor([&] { return shown || browser.Listed; });
-    QObject::disconnect(first);
-    browser.PaintWithCovers();
-    state.PauseTiming();
-    browser.WaitForWholeList();
-    state.counters["albums"] = double(browser.View->Model()->rowCount());
-    state.ResumeTiming();
+    int albums = 0;
+    state.SetIterationTime(browser.Apply(&albums) / 1e3);
+    state.counters["albums"] = albums;
   }
-  kept->setChecked(false);
-  browser.View->FilterAction();
-  browser.WaitForWholeList();
 }
 
 void BM_FilterApply_BareIconView(benchmark::State &state)
 {
-  TBare bare;
-  QCoreApplication::processEvents();
-  Render(bare.View);
-  const QString all = QStringLiteral("SELECT Album_ID FROM tblAlbums ORDER BY AlbumName");
-  const QString kept = QStringLiteral("SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName FROM tblAlbums INNER JOIN "
-                                      "tblDetail ON tblDetail.Album_ID = tblAlbums.Album_ID WHERE tblDetail.ReleaseType = ? "
-                                      "ORDER BY tblAlbums.AlbumName");
+  TBareFilterApply bare;
   for (auto _ : state) {
-    state.PauseTiming();
-    bare.Model.Refill(all, {});
-    Render(bare.View);
-    bare.Model.ForgetCovers();
-    state.ResumeTiming();
-    bare.Model.Refill(kept, {kKeptReleaseType});
-    Render(bare.View);
-    state.counters["albums"] = double(bare.Model.rowCount(QModelIndex()));
+    int albums = 0;
+    state.SetIterationTime(bare.Apply(&albums) / 1e3);
+    state.counters["albums"] = albums;
+  }
+}
+
+// Both Applies in one process over the same library, taking turns round by round after one warm-up each, so that a
+// busy moment of the machine falls on both alike. Argument 1: an album the filter leaves out has the focus.
+void BM_FilterApply_AgainstBare(benchmark::State &state)
+{
+  constexpr int kRounds = 9;
+  TBrowserFilterApply browser(state.range(0) != 0);
+  TBareFilterApply bare;
+  browser.Apply();
+  bare.Apply();
+  for (auto _ : state) {
+    std::vector<double> ours, theirs, ratio;
+    int albums = 0, bareAlbums = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      double b = 0, r = 0;
+      if (round % 2) {
+        r = bare.Apply(&bareAlbums);
+        b = browser.Apply(&albums);
+      } else {
+        b = browser.Apply(&albums);
+        r = bare.Apply(&bareAlbums);
+      }
+      ours.push_back(b);
+      theirs.push_back(r);
+      ratio.push_back(b / r);
+    }
+    state.SetIterationTime(Median(ours) / 1e3);
+    state.counters["albums"] = albums;
+    state.counters["bare_albums"] = bareAlbums;
+    state.counters["first_pages"] = browser.FirstPages;
+    state.counters["browser_ms"] = Median(ours);
+    state.counters["bare_ms"] = Median(theirs);
+    state.counters["ratio"] = Median(ratio);
+    state.counters["worst_ratio"] = *std::max_element(ratio.begin(), ratio.end());
   }
 }
 
@@ -731,5 +812,6 @@ BENCHMARK(BM_FirstPaint_AlbumThumbnails)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_PageScroll_AlbumThumbnails)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypedSearch_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TypedSearch_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FilterApply_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_FilterApply_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FilterApply_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_FilterApply_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_FilterApply_AgainstBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
