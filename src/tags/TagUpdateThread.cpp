@@ -2,11 +2,17 @@
 #include "tags/ThrededTagUpdateManager.h"
 
 #include "foundation/JobList.h"
+#include "foundation/QWJClassHelperBase.h"
 #include "foundation/TagSessionValues.h"
 #include "tags/ToolFileList.h"
 #include "tags/TagSettings.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace tavrin {
 
@@ -32,6 +38,19 @@ QString CacheFolderOf(const TToolFileList &AList)
   if (AList.Count() > 0)
     return QFileInfo(AList.GetID3v2CacheFilename(0)).path();
   return TagSettings::TempPath();
+}
+
+// Why a file that something else may have held was not written after all, when the writer said nothing.
+QString NotWrittenReason(const QString &AFilename, bool ACreateFailed)
+{
+  const QByteArray path = QFile::encodeName(AFilename);
+  if (::access(path.constData(), F_OK) != 0)
+    return QStringLiteral("The file is not there any more");
+  if (ACreateFailed)
+    return QStringLiteral("No new file can be made in its folder %1").arg(QFileInfo(AFilename).path());
+  if (::access(path.constData(), R_OK | W_OK) != 0)
+    return QStringLiteral("The file cannot be opened for writing: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+  return QStringLiteral("The file was not written");
 }
 
 } // namespace
@@ -116,6 +135,19 @@ TThrededTagUpdateManager::TThrededTagUpdateManager(const TToolFileList &ACacheLi
     jobs.DeleteItem(i);
     i = 0;
   }
+  // The job list is the main thread's: the files its other jobs hold are taken now.
+  for (int i = 0; i < jobs.Count(); ++i)
+    if (jobs.GetItem(i).JobType() != jtTagging && !jobs.GetItem(i).Filename().isEmpty())
+      FHeldByJobs.insert(jobs.GetItem(i).Filename());
+}
+
+bool TThrededTagUpdateManager::IsHeldElsewhere(const QString &AFilename) const
+{
+  if (TagUpdateServices::PlayerActiveFile() == AFilename || FHeldByJobs.contains(AFilename))
+    return true;
+  // A lock of another program counts only on a file we may read and write: one we may not never frees itself.
+  return ::access(QFile::encodeName(AFilename).constData(), R_OK | W_OK) == 0 &&
+         TQWJClassHelperBase::IsFileInUse(AFilename);
 }
 
 TThrededTagUpdateManager::~TThrededTagUpdateManager() { wait(); }
@@ -180,6 +212,7 @@ void TThrededTagUpdateManager::run()
     }
     if (FList->GetExists(i)) {
       bool pending = false;
+      const qsizetype errorsBefore = FErrorList.size();
       try {
         if (TagUpdateServices::PlayerActiveFile() == file) {
           pending = true;
@@ -187,7 +220,19 @@ void TThrededTagUpdateManager::run()
                                     FList->GetLyrics3CacheFilename(i), FList->GetDatabaseID(i), FUseAPE2AndID3v2,
                                     FIgnoreReadOnly, command.get(), FList->GetCopyOriginalContents(i), false,
                                     &FErrorList, FList->GetItem(i).ForceClearWAVIntergerTags)) {
-          pending = LastSaveCreateFailed() || LastSaveOpenFailed();
+          // Only a file that something else holds waits for a later turn, and is no error then. One that is
+          // gone, that we may not open, or whose folder takes no new file would wait for ever unseen: it is
+          // named with the other failures.
+          const bool unopened = LastSaveCreateFailed() || LastSaveOpenFailed();
+          if ((unopened || FErrorList.size() == errorsBefore) && IsHeldElsewhere(file)) {
+            pending = true;
+            FErrorList.resize(errorsBefore);
+          } else if (FErrorList.size() == errorsBefore) {
+            TTagSaveError error;
+            error.ExceptionMessage = NotWrittenReason(file, LastSaveCreateFailed());
+            error.ExceptionFile = file;
+            FErrorList << error;
+          }
         }
       } catch (const std::exception &e) {
         // Whatever escapes a file stops neither the thread nor the other files.

@@ -9,6 +9,7 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QWaitCondition>
 
 #include <memory>
@@ -37,7 +38,8 @@ public:
   static bool ApplyTags(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
                         ITagDetailUpdater *ACommand, bool AVerbose, QList<TTagSaveError> *AErrorList);
   // Why the calling thread's last ApplyCachedTags failed: the file could not be opened / a new file could not
-  // be created. Such files become pending jobs.
+  // be created. The thread keeps such a file as a pending job only when something else holds it (the player,
+  // another job, a lock of another program); otherwise it is one of the thread's failures.
   static bool LastSaveOpenFailed();
   static bool LastSaveCreateFailed();
   // The dump of a failed save with the current call stack; saved as "tagexception <time>.txt" in the logs
@@ -71,7 +73,11 @@ protected:
   void run() override;
 
 private:
+  // The player's file, one another job of the job list holds, or one another program has locked.
+  bool IsHeldElsewhere(const QString &AFilename) const;
+
   std::unique_ptr<TToolFileList> FList;
+  QSet<QString> FHeldByJobs;
   bool FUseAPE2AndID3v2;
   bool FIgnoreReadOnly;
   QList<TTagSaveError> FErrorList;

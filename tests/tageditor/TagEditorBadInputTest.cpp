@@ -49,19 +49,6 @@ private:
   QStringList &FTold;
 };
 
-QString BadInputTitleOf(const QString &AFile)
-{
-  QByteArray out, err;
-  if (RunProgram(SystemPython(),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, mutagen; f = mutagen.File(sys.argv[1], easy=True); "
-                                 "print((f.tags or {}).get('title', [''])[0])"),
-                  AFile},
-                 &out, &err) != 0)
-    return QStringLiteral("<unreadable: %1>").arg(QString::fromUtf8(err));
-  return QString::fromUtf8(out).trimmed();
-}
-
 class TagEditorBadInput : public TManagementEngineTest
 {
 protected:
@@ -75,17 +62,8 @@ protected:
       return;
     FDir = MakeTempDir(QStringLiteral("tagbadinput"));
     ASSERT_TRUE(QDir(FDir).mkdir(QStringLiteral("shut")));
-    const char *tagging = R"(
-import mutagen
-for name in sys.argv[2:]:
-    f = mutagen.File(path(name), easy=True)
-    if f.tags is None:
-        f.add_tags()
-    f['title'] = 'Original'
-    f.save()
-)";
     QByteArray err;
-    ASSERT_TRUE(MakeTaggedTones(FDir, FNames, tagging, err)) << err.toStdString();
+    ASSERT_TRUE(MakeTaggedTones(FDir, FNames, TitledOriginalTagging, err)) << err.toStdString();
     for (const QString &name : FNames) {
       const QString file = FDir + QLatin1Char('/') + name;
       FCon->Execute(QStringLiteral("INSERT INTO tblDetail (path, filename, title, mixmaster) VALUES (?, ?, 'Original', 0)"),
@@ -214,7 +192,7 @@ TEST_P(TagEditorBadInput, FilesThatCannotBeWrittenAreNamedAndKeepTheirRows)
       EXPECT_FALSE(QFileInfo::exists(file)) << "recreated";
       continue;
     }
-    EXPECT_EQ(BadInputTitleOf(file), shouldFail ? QStringLiteral("Original") : edited);
+    EXPECT_EQ(MutagenTitleOf(file), shouldFail ? QStringLiteral("Original") : edited);
     if (shouldFail) {
       EXPECT_EQ(QFileInfo(file).size(), sizes[QLatin1String(r.Name)]);
     }

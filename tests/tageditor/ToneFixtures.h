@@ -55,4 +55,29 @@ m.save()
   return RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(script), AFlac, AMp4}, nullptr, &AError) == 0;
 }
 
+// Tagging code for MakeTaggedTones that titles every file "Original".
+inline constexpr const char *TitledOriginalTagging = R"(
+import mutagen
+for name in sys.argv[2:]:
+    f = mutagen.File(path(name), easy=True)
+    if f.tags is None:
+        f.add_tags()
+    f['title'] = 'Original'
+    f.save()
+)";
+
+// The title mutagen reads from a file's tags, or "<unreadable: why>".
+inline QString MutagenTitleOf(const QString &AFile)
+{
+  QByteArray out, err;
+  if (RunProgram(SystemPython(),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, mutagen; f = mutagen.File(sys.argv[1], easy=True); "
+                                 "print((f.tags or {}).get('title', [''])[0])"),
+                  AFile},
+                 &out, &err) != 0)
+    return QStringLiteral("<unreadable: %1>").arg(QString::fromUtf8(err));
+  return QString::fromUtf8(out).trimmed();
+}
+
 } // namespace tavrin::test

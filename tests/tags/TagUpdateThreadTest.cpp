@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -265,4 +266,103 @@ TEST_F(TagUpdateThread, FailureWithoutErrorListLeavesADump)
   ASSERT_GE(lines.size(), 4);
   EXPECT_EQ(lines[0], QStringLiteral("Exception whilst saving file: ") + mpeg);
   EXPECT_EQ(lines[2], QStringLiteral("Exception-class: EQWJAudioFile"));
+}
+
+namespace {
+
+// The title mutagen reads from a FLAC file, or "-" when it cannot read the file.
+QString MutagenFlacTitle(const QString &AFile)
+{
+  QByteArray out;
+  if (RunProgram(SystemPython(),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys\nfrom mutagen.flac import FLAC\nprint(FLAC(sys.argv[1]).get('title', [''])[0])"),
+                  AFile},
+                 &out) != 0)
+    return QStringLiteral("-");
+  return QString::fromUtf8(out).trimmed();
+}
+
+} // namespace
+
+// With the formats' own writers: a file that is gone, one we may not read, or one in a folder that takes no new
+// file is no pending job (nothing would ever free it) but a failure named with its file, and stays as it was; the
+// others are written. A file the player holds still waits as a pending job without being a failure.
+TEST_F(TagUpdateThread, FilesThatCannotBeOpenedAreFailuresNotPendingJobs)
+{
+  RemoveMetaflacWriter();
+  const bool root = ::geteuid() == 0;
+  TToolFileList list(FDir);
+  const QString good = Add(list, "good.flac");
+  const QString playing = Add(list, "playing.flac");
+  const QString gone = Add(list, "gone.flac");
+  ASSERT_TRUE(QFile::remove(gone));
+  const QString unreadable = Add(list, "unreadable.flac");
+  const QByteArray unreadableBytes = ReadAll(unreadable);
+  ::chmod(QFile::encodeName(unreadable).constData(), 0);
+  const QString shut = FDir + QStringLiteral("/shut");
+  ASSERT_TRUE(QDir().mkpath(shut));
+  const QString inShut = MakeFlac(shut, QStringLiteral("inshut.flac"));
+  ASSERT_FALSE(inShut.isEmpty());
+  const QByteArray inShutBytes = ReadAll(inShut);
+  list.AddFileEx(QString(), inShut, QStringLiteral("{cache-inshut}"), -1, true, true, false);
+  ASSERT_TRUE(WriteMasterCache(FDir + QStringLiteral("/{cache-inshut}.ID32"), QStringLiteral("New inshut")));
+  ::chmod(QFile::encodeName(shut).constData(), 0555);
+  struct TRestoreModes
+  {
+    QString Shut, Unreadable;
+    ~TRestoreModes()
+    {
+      ::chmod(QFile::encodeName(Shut).constData(), 0755);
+      ::chmod(QFile::encodeName(Unreadable).constData(), 0644);
+    }
+  } restore{shut, unreadable};
+
+  auto player = std::make_shared<TFakePlayer>();
+  player->File = playing;
+  TagUpdateServices::SetPlayer(player);
+  // Write-protection lifted for the save: the unreadable file gets as far as the writer.
+  TThrededTagUpdateManager thread(list, true, false, true);
+  Run(thread);
+
+  EXPECT_EQ(MutagenFlacTitle(good), QStringLiteral("New good.flac"));
+  const QList<TPendingTagJob> jobs = TagUpdateServices::DefaultPendingJobs().Jobs();
+  ASSERT_EQ(jobs.size(), 1);
+  EXPECT_EQ(jobs[0].Filename, playing);
+  EXPECT_FALSE(QFile::exists(gone));
+
+  struct TFailed
+  {
+    QString File;
+    bool SkipAsRoot;
+    QString Says; // a part of the reason
+  };
+  const TFailed failed[] = {{gone, false, QStringLiteral("not there")},
+                            {unreadable, true, QString()},
+                            {inShut, true, shut}};
+  QStringList named;
+  for (const TTagSaveError &e : thread.ErrorList())
+    named << e.ExceptionFile;
+  for (const TFailed &f : failed) {
+    SCOPED_TRACE(f.File.toStdString());
+    if (f.SkipAsRoot && root)
+      continue;
+    EXPECT_EQ(named.count(f.File), 1) << named.join(QLatin1Char(' ')).toStdString();
+    for (const TTagSaveError &e : thread.ErrorList()) {
+      if (e.ExceptionFile == f.File) {
+        EXPECT_TRUE(e.ExceptionMessage.contains(f.Says)) << e.ExceptionMessage.toStdString();
+      }
+    }
+  }
+  EXPECT_FALSE(named.contains(good));
+  EXPECT_FALSE(named.contains(playing));
+  if (!root) {
+    EXPECT_EQ(ReadAll(inShut), inShutBytes);
+    EXPECT_EQ(MutagenFlacTitle(inShut), QString());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(unreadable).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0u);
+    ::chmod(QFile::encodeName(unreadable).constData(), 0644);
+    EXPECT_EQ(ReadAll(unreadable), unreadableBytes);
+  }
 }
