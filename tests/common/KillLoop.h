@@ -101,7 +101,18 @@ inline TKillLoopResult RunKillLoop(const TKillLoop &ALoop)
     }
     _exit(0);
   } else if (child > 0) {
-    ::waitpid(child, nullptr, 0);
+    // A forked child can hang on a lock another thread of the test held at the fork (the sanitizers' allocator,
+    // for one): it is killed after a while and the longest pass is taken.
+    QElapsedTimer waited;
+    waited.start();
+    while (::waitpid(child, nullptr, WNOHANG) == 0) {
+      if (waited.elapsed() > 20000) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        break;
+      }
+      ::usleep(2000);
+    }
   }
   const qint64 passMicros = std::clamp<qint64>(clock.nsecsElapsed() / 1000, 1000, 500000);
   for (const QString &file : ALoop.Files)
