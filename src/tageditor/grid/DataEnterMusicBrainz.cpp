@@ -95,13 +95,13 @@ void TDataEnterFrame::MBIdentifySelectedTracks(std::function<void()> ADone)
             m.StampCell(r, kSlotPUID);
           }
         m.SetChangedByMode(mode);
-        self->FGrid->viewport()->update();
+        self->Grid()->viewport()->update();
       },
       [self, ADone](const QString &, const QString &) {
         if (!self)
           return;
         self->FCalculatingPUIDs = false;
-        self->FGrid->viewport()->update();
+        self->Grid()->viewport()->update();
         if (ADone)
           ADone();
       });
@@ -185,7 +185,7 @@ void TDataEnterFrame::MusicBrainzLookupFinished(const std::vector<int> &ARows)
     FModel->SetTextCellFromLookup(u"cn_title", track.Title, overwrite, row);
   }
   FModel->SetChangedByMode(mode);
-  FGrid->viewport()->update();
+  Grid()->viewport()->update();
 }
 
 QString TDataEnterFrame::GetFileListPipeSeparated() const
@@ -227,7 +227,7 @@ void TDataEnterFrame::UpdatePUIDS(const std::vector<TAlbumPUIDItem> &AList)
       }
   }
   FModel->SetChangedByMode(mode);
-  FGrid->viewport()->update();
+  Grid()->viewport()->update();
 }
 
 } // namespace tavrin
