@@ -1,7 +1,9 @@
-// The file properties window as a program of its own: FILE opened as the commands open it, over a fresh SQLite
-// library that holds it in two playlists and a category. Run it on a display to look at it; it ends when the
-// window closes.
+// The small tag dialogs as a program of their own: the file properties window for FILE, opened as the commands
+// open it, over a fresh SQLite library that holds it in two playlists and a category; with "--people" instead the
+// involved people editor over a few credits, one of them incomplete. Run it on a display to look at it; it ends
+// when the window closes, printing "people TEXT" when the people editor was confirmed.
 #include "tageditor/dialogs/FilePropertiesForm.h"
+#include "tageditor/dialogs/PeopleEditForm.h"
 
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
@@ -15,9 +17,12 @@
 #include "shell/commands/ToolWindows.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -34,6 +39,24 @@ int main(int argc, char **argv)
   tavrin::CreateGlo();
   tavrin::Glo()->TM()->LoadTranslation(
       tavrin::TLanguageManager::NativeLanguageFile(QApplication::applicationFilePath()), QString());
+  if (args.at(1) == QLatin1String("--people")) {
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("Tag editor"));
+    owner.resize(800, 600);
+    owner.show();
+    tavrin::EditPeopleList(&owner, tavrin::TIPLEditMode::emIPL,
+                           QStringLiteral("Producer\r\nAnna Berg\r\nMixing\r\nCarl Dunn\r\nMastering\r\n \r\n"
+                                          "Arranger\r\nEva Fisk"),
+                           [](const QString &AText) {
+                             std::printf("people %s\n", qPrintable(QString(AText).replace(QStringLiteral("\r\n"), QStringLiteral("|"))));
+                           });
+    if (auto *form = owner.findChild<QDialog *>())
+      QObject::connect(form, &QDialog::finished, &app, &QApplication::quit);
+    const int shown = QApplication::exec();
+    tavrin::FreeJournal();
+    tavrin::FreeGlo();
+    return shown;
+  }
   tavrin::TAdoConnectParams params;
   params.File = root.path() + QStringLiteral("/collection.db");
   tavrin::CreateCollectionDatabaseFile(params.File);
