@@ -2,6 +2,7 @@
 
 #include "core/global/Z9Global.h"
 #include "foundation/Journal.h"
+#include "tageditor/dialogs/PeopleEditForm.h"
 #include "tagtools/fn2t/ExtractCustomForm.h"
 #include "tagtools/fn2t/FN2TEditTemplateForm.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
@@ -101,6 +102,16 @@ void TProgramDataEnterServices::ExtractCustom(QWidget *AOwner, const QString &AT
                                               std::function<void(const QString &APattern)> ADone)
 {
   TExtractCustomForm::ExtractCustom(AOwner, AText, ExtractEngine(), std::move(ADone));
+}
+
+void TProgramDataEnterServices::EditField(QWidget *AOwner, const QString &AKey, const QString &AText,
+                                          std::function<void(const QString &AText)> ADone)
+{
+  if (AKey == u"cn_tesmipl" || AKey == u"cn_tesmmcl") {
+    EditPeopleList(AOwner, AKey == u"cn_tesmmcl" ? TIPLEditMode::emMCL : TIPLEditMode::emIPL, AText, std::move(ADone));
+    return;
+  }
+  TDataEnterServices::EditField(AOwner, AKey, AText, std::move(ADone));
 }
 
 void TProgramDataEnterServices::EditFN2TTemplate(QWidget *AOwner, const QString &AFilename, const QString &ATemplate,

@@ -76,6 +76,7 @@
 #include "tageditor/PendingJobRunner.h"
 #include "tageditor/RemoveTracks.h"
 #include "tageditor/TagFieldCommand.h"
+#include "tageditor/dialogs/FilePropertiesForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tageditor/quickedit/QuickEditFrame.h"
@@ -353,6 +354,8 @@ public:
     // "Tags (Advanced)...": the tag editor window on the selection, its changes then written by the tag writer.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallTagEditorCommands(*actions);
+    // "Properties...": the file's properties window, from the views and the now-playing list.
+    RegisterFilePropertiesWindow();
     // "Tags...": the spreadsheet tag editor on the selection, every file of it then written by the tag writer.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallSpreadsheetTaggerCommands(*actions, [](const QString &AFile) {

@@ -13,6 +13,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/fileio/FileReplacer.h"
 #include "shell/commands/ToolWindows.h"
+#include "tageditor/dialogs/PeopleEditForm.h"
 #include "tageditor/ChangedByTagging.h"
 #include "tageditor/FieldNameTranslator.h"
 #include "tageditor/TagEditorPlayer.h"
@@ -336,9 +337,12 @@ TTagEditorEditWizardPageFrame::TTagEditorEditWizardPageFrame(QWidget *AOwner, IT
     if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
       QDesktopServices::openUrl(url);
   };
-  FHooks.PeopleButton = [this](TQWJIPLEdit *, const QString &AKey) {
-    OpenToolWindow(QStringLiteral("InvolvedPeopleForm"), TToolWindowRequest{AKey, {}, {FCurrentFilename}, 0, this},
-                   AKey == QLatin1String("TIPL") ? QStringLiteral("Involved People") : QStringLiteral("Musician Credits"));
+  FHooks.PeopleButton = [this](TQWJIPLEdit *AEdit, const QString &AKey) {
+    EditPeopleList(this, AKey == QLatin1String("TMCL") ? TIPLEditMode::emMCL : TIPLEditMode::emIPL,
+                   AEdit->TextContent(), [edit = QPointer<TQWJIPLEdit>(AEdit)](const QString &AText) {
+                     if (edit)
+                       edit->SetEditText(AText);
+                   });
   };
   FHooks.RepaintList = &FRepaintList;
   FHooks.CachedValues = FServices.CachedValues;
