@@ -7,8 +7,11 @@
 #include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagFileStream.h"
 #include "tags/ape/QWJAPEv2Tag.h"
 #include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
+#include "tags/mpeg/QWJAudioFileMPEGFile.h"
+#include "tags/mpeg/QWJID3v1Tag.h"
 #include "tags/mpeg/QWJLyrics3v2Tag.h"
 #include "tagtools/mpeg/VBRFix.h"
 
@@ -84,7 +87,7 @@ QString MPEGVerdictText(int AScore)
   return t.MPEGAString(5);
 }
 
-TMPEGCheckerObject::TMPEGCheckerObject() : FAF(std::make_unique<TQWJAudioFile>())
+TMPEGCheckerObject::TMPEGCheckerObject()
 {
   StartReport();
 }
@@ -115,10 +118,7 @@ bool TMPEGCheckerObject::IsComplete() const
 
 void TMPEGCheckerObject::CheckVBRHeader()
 {
-  TContainedTags tags;
-  FAF->GetTags(tags);
-  const qint64 bytes = FFileSize - FAF->ID3v2Tag().GetSize() - (tags.ID3v1 ? 128 : 0) -
-                       (tags.Lyrics3v2 ? FAF->Lyrics3Tag().GetSize() : 0);
+  const qint64 bytes = FFileSize - FTags.ID3v2Size - (FTags.ID3v1 ? 128 : 0) - (FTags.Lyrics3v2 ? FTags.Lyrics3Size : 0);
   const int bitrate = FMPEGInfoClass.Bitrate() > 0 ? FMPEGInfoClass.Bitrate() : 80;
   const double expected = double(bytes) * 8 / bitrate / 1000;
   const double duration = FMPEGInfoClass.Duration();
@@ -128,16 +128,14 @@ void TMPEGCheckerObject::CheckVBRHeader()
 void TMPEGCheckerObject::WriteOverview(const QString &AFilename)
 {
   const QFileInfo info(AFilename);
-  TContainedTags tags;
-  FAF->GetTags(tags);
   QStringList &r = FReportLog;
   r << QStringLiteral("<Overview>")
     << CheckerAttr("Path", TQWJXMLHelper::PrepareXMLString(info.absolutePath() + QLatin1Char('/')))
     << CheckerAttr("Filename", TQWJXMLHelper::PrepareXMLString(info.fileName()))
     << CheckerAttr("FullFilename", CheckerScriptPath(info.absoluteFilePath())) << CheckerAttr("Filesize", FFileSize)
-    << CheckerTagLine("ID3v1", tags.ID3v1, 128) << CheckerTagLine("ID3v2", tags.ID3v2, FAF->ID3v2Tag().GetSize())
-    << CheckerTagLine("L3v2", tags.Lyrics3v2, FAF->Lyrics3Tag().GetSize())
-    << CheckerTagLine("APE2", tags.APEv2, FAF->APEv2Tag().SizeOnDisc()) << QStringLiteral("</Overview>")
+    << CheckerTagLine("ID3v1", FTags.ID3v1, 128) << CheckerTagLine("ID3v2", FTags.ID3v2, FTags.ID3v2Size)
+    << CheckerTagLine("L3v2", FTags.Lyrics3v2, FTags.Lyrics3Size)
+    << CheckerTagLine("APE2", FTags.APEv2, FTags.APEv2Size) << QStringLiteral("</Overview>")
     << QStringLiteral("<MPEGOverview>") << CheckerAttr("Start", FMPEGStart) << CheckerAttr("End", FMPEGEnd)
     << CheckerAttr("Size", FMPEGSize)
     << CheckerAttr("Length", FormatSecondsToTime(int(std::lround(FMPEGInfoClass.Duration())), false))
@@ -322,6 +320,77 @@ void TMPEGCheckerObject::BuildDistribution(TBitrateItem *AItem)
   FReportLog << QStringLiteral("  </Items>") << QStringLiteral("</BitrateDistribution>");
 }
 
+void TMPEGCheckerObject::ReadTagBounds(const QString &tagStreamname)
+{
+  FTags = TCheckerTagBounds();
+  FIsVBR = false;
+  FFileDuration = 0;
+  FBadAPE = false;
+  if (TQWJAudioFile::FileTypeOf(tagStreamname) != aftMPEG) {
+    // Anything but an MPEG file by its name: the tag library decides which tags such a file can carry.
+    TQWJAudioFile af;
+    af.LoadFromFile(tagStreamname);
+    TContainedTags tags;
+    af.GetTags(tags);
+    TQWJAbstractFile *audio = af.ActiveFileClass();
+    FIsVBR = audio && audio->IsVBR();
+    FFileDuration = audio ? audio->Duration() : 0;
+    FBadAPE = af.APEv2Tag().BadHeader();
+    FTags = {tags.ID3v1,         tags.ID3v2,
+             tags.Lyrics3v2,     tags.APEv2,
+             af.ID3v2Tag().GetSize(), af.Lyrics3Tag().GetSize(),
+             af.APEv2Tag().SizeOnDisc(), af.AudioStartPosition(),
+             af.AudioEndPosition()};
+    return;
+  }
+  // An MPEG file as the tag library lays it out (an ID3v2 tag in front; APEv2, Lyrics3v2 and ID3v1 behind),
+  // without decoding the front tag's frames: the check reports the tags' sizes, never their values.
+  TTagFileStream tagStream;
+  const TTagFileStream::TOpenResult opened = tagStream.Open(tagStreamname);
+  if (opened == TTagFileStream::orMissing)
+    throw EQWJAudioFile(QStringLiteral("File not found (%1)").arg(tagStreamname));
+  if (opened != TTagFileStream::orOpened)
+    return;
+  qint64 id3v2 = 0;
+  tagStream.seek(0);
+  if (TQWJAudioFileID3v2TagClass::ID3v2TagExists(tagStream, id3v2) && id3v2 <= tagStream.size()) {
+    FTags.ID3v2 = true;
+    FTags.ID3v2Size = id3v2;
+    FTags.AudioStart = id3v2;
+  }
+  TQWJID3v1Tag id3v1;
+  TQWJLyrics3v2Tag lyrics3;
+  TQWJAPEv2Tag ape;
+  qint64 behind = 0;
+  id3v1.LoadFromStream(tagStream, tagStreamname, -128, TSeekOrigin::soEnd);
+  if (id3v1.Exists())
+    behind = 128;
+  lyrics3.LoadFromStream(tagStream, tagStreamname, -behind, TSeekOrigin::soEnd);
+  if (lyrics3.Exists())
+    behind += lyrics3.GetSize();
+  ape.LoadFromStream(tagStream, tagStreamname, -behind, TSeekOrigin::soEnd);
+  FTags.ID3v1 = id3v1.Exists();
+  FTags.Lyrics3v2 = lyrics3.Exists();
+  FTags.APEv2 = ape.Exists();
+  FTags.Lyrics3Size = lyrics3.GetSize();
+  FTags.APEv2Size = ape.SizeOnDisc();
+  FBadAPE = ape.BadHeader();
+
+  TQWJAudioFileMPEGFile mpeg;
+  mpeg.LoadFromStream(tagStream, tagStreamname, FTags.ID3v2Size);
+  FIsVBR = mpeg.Exists() && mpeg.IsVBR();
+  FFileDuration = mpeg.Exists() ? mpeg.Duration() : 0;
+  const qint64 end = FTags.ID3v1 ? id3v1.OffsetInStream() : (mpeg.Exists() ? mpeg.FileSize() : 0);
+  if (FTags.APEv2 && FTags.Lyrics3v2)
+    FTags.AudioEnd = std::min(ape.OffsetInStream(), lyrics3.OffsetInStream());
+  else if (FTags.APEv2)
+    FTags.AudioEnd = ape.OffsetInStream();
+  else if (FTags.Lyrics3v2)
+    FTags.AudioEnd = lyrics3.OffsetInStream();
+  else
+    FTags.AudioEnd = end;
+}
+
 QString TMPEGCheckerObject::CheckMPEG(const QString &AFilename, TBitrateItem *ABitrateItem, bool ABadPics)
 {
   FNullFile = false;
@@ -336,27 +405,19 @@ QString TMPEGCheckerObject::CheckMPEG(const QString &AFilename, TBitrateItem *AB
   FXingExpectedOffset = 0;
   StartReport();
 
-  FAF = std::make_unique<TQWJAudioFile>();
-  FAF->LoadFromFile(AFilename);
-  TQWJAbstractFile *audio = FAF->ActiveFileClass();
-  FIsVBR = audio && audio->IsVBR();
-  FFileDuration = audio ? audio->Duration() : 0;
-  FBadAPE = FAF->APEv2Tag().BadHeader();
-  TContainedTags tags;
-  FAF->GetTags(tags);
-
+  ReadTagBounds(AFilename);
   QFile file(AFilename);
   if (!file.open(QIODevice::ReadOnly))
     throw EFileOpenError(QStringLiteral("Cannot open %1: %2").arg(AFilename, file.errorString()));
   TMPEGStream stream(file);
   FFileSize = stream.Size();
-  FMPEGStart = FAF->AudioStartPosition();
-  FMPEGEnd = std::min(FAF->AudioEndPosition(), FFileSize);
+  FMPEGStart = FTags.AudioStart;
+  FMPEGEnd = std::min(FTags.AudioEnd, FFileSize);
   if (FMPEGEnd <= 0)
     FMPEGEnd = FFileSize;
   FMPEGSize = FMPEGEnd - FMPEGStart;
 
-  const qint64 s = FMPEGInfoClass.Decode2(stream, FMPEGStart, tags.ID3v1);
+  const qint64 s = FMPEGInfoClass.Decode2(stream, FMPEGStart, FTags.ID3v1);
   FFirstSync = s;
   if (s - FMPEGStart == 72) {
     stream.Seek(FMPEGStart);

@@ -15,7 +15,6 @@
 
 namespace tavrin {
 
-class TQWJAudioFile;
 
 // One bar of the bitrate histogram.
 class TNumberItem
@@ -103,6 +102,21 @@ private:
   void ScanFrames(TMPEGStream &AStream);
   void BuildDistribution(TBitrateItem *ABitrateItem);
   void CheckVBRHeader();
+  void ReadTagBounds(const QString &AFilename);
+
+  // What the check needs of the file's tags: which are there and how long they are, not what they hold.
+  struct TCheckerTagBounds
+  {
+    bool ID3v1 = false;
+    bool ID3v2 = false;
+    bool Lyrics3v2 = false;
+    bool APEv2 = false;
+    qint64 ID3v2Size = 0;
+    qint64 Lyrics3Size = 0;
+    qint64 APEv2Size = 0;
+    qint64 AudioStart = 0;
+    qint64 AudioEnd = 0;
+  };
 
   std::vector<TNumberItem> FNumberList;
   std::vector<qint32> FBitrateList; // bit/s of every frame counted
@@ -111,7 +125,7 @@ private:
   QStringList FReportLog;
   bool FIncorrectVBR = false;
   bool FIsVBRButNotDetected = false;
-  std::unique_ptr<TQWJAudioFile> FAF;
+  TCheckerTagBounds FTags;
   TMPEGInfoClass FMPEGInfoClass;
   bool FNullFile = false;
   QString FDetectedVersion;
