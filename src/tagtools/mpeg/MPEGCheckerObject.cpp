@@ -26,15 +26,20 @@ namespace tavrin {
 
 namespace {
 
-// Put together without QString::arg, which the report's hundred lines per file felt.
-QString CheckerAttr(const char *AName, const QString &AValue)
+// Put together in one allocation and without QString::arg, which the report's hundred lines per file felt.
+QString CheckerAttr(const char *AName, const QString &AValue, bool AInItem = false)
 {
-  return QLatin1String("  <") + QLatin1String(AName) + QLatin1String(" value=\"") + AValue + QLatin1String("\"/>");
+  const QLatin1String name(AName);
+  const QLatin1String indent(AInItem ? "      <" : "  <");
+  QString line;
+  line.reserve(indent.size() + name.size() + AValue.size() + 12);
+  line.append(indent).append(name).append(QLatin1String(" value=\"")).append(AValue).append(QLatin1String("\"/>"));
+  return line;
 }
 
-QString CheckerAttr(const char *AName, qint64 AValue)
+QString CheckerAttr(const char *AName, qint64 AValue, bool AInItem = false)
 {
-  return CheckerAttr(AName, QString::number(AValue));
+  return CheckerAttr(AName, QString::number(AValue), AInItem);
 }
 
 QString CheckerYesNo(bool A)
@@ -311,25 +316,25 @@ void TMPEGCheckerObject::BuildDistribution(TBitrateItem *AItem)
   FReportLog << QStringLiteral("<BitrateDistribution CalculatedBitrate=\"%1\">").arg(FCalculatedBitrate)
              << QStringLiteral("  <Items>");
   for (const TNumberItem &n : FNumberList) {
-    FReportLog << QStringLiteral("    <Item>") << QLatin1String("    ") + CheckerAttr("Bitrate", n.Number)
-               << QLatin1String("    ") + CheckerAttr("Count", n.Count)
-               << QLatin1String("    ") + CheckerAttr("Percent", n.PercentOf(frames)) << QStringLiteral("    </Item>");
+    FReportLog << QStringLiteral("    <Item>") << CheckerAttr("Bitrate", n.Number, true)
+               << CheckerAttr("Count", n.Count, true) << CheckerAttr("Percent", n.PercentOf(frames), true)
+               << QStringLiteral("    </Item>");
     if (AItem)
       AItem->NumberList().push_back(n);
   }
   FReportLog << QStringLiteral("  </Items>") << QStringLiteral("</BitrateDistribution>");
 }
 
-void TMPEGCheckerObject::ReadTagBounds(const QString &tagStreamname)
+void TMPEGCheckerObject::ReadTagBounds(const QString &AFilename)
 {
   FTags = TCheckerTagBounds();
   FIsVBR = false;
   FFileDuration = 0;
   FBadAPE = false;
-  if (TQWJAudioFile::FileTypeOf(tagStreamname) != aftMPEG) {
+  if (TQWJAudioFile::FileTypeOf(AFilename) != aftMPEG) {
     // Anything but an MPEG file by its name: the tag library decides which tags such a file can carry.
     TQWJAudioFile af;
-    af.LoadFromFile(tagStreamname);
+    af.LoadFromFile(AFilename);
     TContainedTags tags;
     af.GetTags(tags);
     TQWJAbstractFile *audio = af.ActiveFileClass();
@@ -346,9 +351,9 @@ void TMPEGCheckerObject::ReadTagBounds(const QString &tagStreamname)
   // An MPEG file as the tag library lays it out (an ID3v2 tag in front; APEv2, Lyrics3v2 and ID3v1 behind),
   // without decoding the front tag's frames: the check reports the tags' sizes, never their values.
   TTagFileStream tagStream;
-  const TTagFileStream::TOpenResult opened = tagStream.Open(tagStreamname);
+  const TTagFileStream::TOpenResult opened = tagStream.Open(AFilename);
   if (opened == TTagFileStream::orMissing)
-    throw EQWJAudioFile(QStringLiteral("File not found (%1)").arg(tagStreamname));
+    throw EQWJAudioFile(QStringLiteral("File not found (%1)").arg(AFilename));
   if (opened != TTagFileStream::orOpened)
     return;
   qint64 id3v2 = 0;
@@ -362,13 +367,13 @@ void TMPEGCheckerObject::ReadTagBounds(const QString &tagStreamname)
   TQWJLyrics3v2Tag lyrics3;
   TQWJAPEv2Tag ape;
   qint64 behind = 0;
-  id3v1.LoadFromStream(tagStream, tagStreamname, -128, TSeekOrigin::soEnd);
+  id3v1.LoadFromStream(tagStream, AFilename, -128, TSeekOrigin::soEnd);
   if (id3v1.Exists())
     behind = 128;
-  lyrics3.LoadFromStream(tagStream, tagStreamname, -behind, TSeekOrigin::soEnd);
+  lyrics3.LoadFromStream(tagStream, AFilename, -behind, TSeekOrigin::soEnd);
   if (lyrics3.Exists())
     behind += lyrics3.GetSize();
-  ape.LoadFromStream(tagStream, tagStreamname, -behind, TSeekOrigin::soEnd);
+  ape.LoadFromStream(tagStream, AFilename, -behind, TSeekOrigin::soEnd);
   FTags.ID3v1 = id3v1.Exists();
   FTags.Lyrics3v2 = lyrics3.Exists();
   FTags.APEv2 = ape.Exists();
@@ -377,7 +382,7 @@ void TMPEGCheckerObject::ReadTagBounds(const QString &tagStreamname)
   FBadAPE = ape.BadHeader();
 
   TQWJAudioFileMPEGFile mpeg;
-  mpeg.LoadFromStream(tagStream, tagStreamname, FTags.ID3v2Size);
+  mpeg.LoadFromStream(tagStream, AFilename, FTags.ID3v2Size);
   FIsVBR = mpeg.Exists() && mpeg.IsVBR();
   FFileDuration = mpeg.Exists() ? mpeg.Duration() : 0;
   const qint64 end = FTags.ID3v1 ? id3v1.OffsetInStream() : (mpeg.Exists() ? mpeg.FileSize() : 0);
