@@ -66,6 +66,22 @@ QString CheckerTagLine(const char *AName, bool AExists, qint64 ASize)
   return QStringLiteral("  <%1 value=\"1\" size=\"%2\"/>").arg(QLatin1String(AName)).arg(ASize);
 }
 
+// The tags behind the audio as the tag library reads them: ID3v1 last, Lyrics3v2 before it, APEv2 before that.
+// Answers the bytes the ID3v1 and Lyrics3v2 tags take at the end.
+qint64 CheckerTrailingTags(QIODevice &AStream, const QString &AFilename, TQWJID3v1Tag &AID3v1,
+                           TQWJLyrics3v2Tag &ALyrics3, TQWJAPEv2Tag &AAPE)
+{
+  qint64 behind = 0;
+  AID3v1.LoadFromStream(AStream, AFilename, -128, TSeekOrigin::soEnd);
+  if (AID3v1.Exists())
+    behind = 128;
+  ALyrics3.LoadFromStream(AStream, AFilename, -behind, TSeekOrigin::soEnd);
+  if (ALyrics3.Exists())
+    behind += ALyrics3.GetSize();
+  AAPE.LoadFromStream(AStream, AFilename, -behind, TSeekOrigin::soEnd);
+  return behind;
+}
+
 } // namespace
 
 QString TNumberItem::PercentOf(int AMax) const
@@ -325,6 +341,27 @@ void TMPEGCheckerObject::BuildDistribution(TBitrateItem *AItem)
   FReportLog << QStringLiteral("  </Items>") << QStringLiteral("</BitrateDistribution>");
 }
 
+bool TMPEGCheckerObject::RemoveBrokenAPEv2Tag(const QString &AFilename)
+{
+  QFile tagStream(AFilename);
+  if (!tagStream.open(QIODevice::ReadOnly))
+    throw EFileOpenError(QStringLiteral("Cannot open %1: %2").arg(AFilename, tagStream.errorString()));
+  const std::optional<TFileIdentity> identity = FileIdentityOf(tagStream.handle());
+  TQWJID3v1Tag id3v1;
+  TQWJLyrics3v2Tag lyrics3;
+  TQWJAPEv2Tag ape;
+  const qint64 behind = CheckerTrailingTags(tagStream, AFilename, id3v1, lyrics3, ape);
+  const qint64 end = tagStream.size() - behind;
+  tagStream.close();
+  if (!ape.BadHeader() || ape.OffsetInStream() < 0 || ape.OffsetInStream() >= end)
+    return false;
+  TFileEditOptions options;
+  options.ForceRewrite = true;
+  options.Expected = identity;
+  ApplyFileEdits(AFilename, {TFileEdit{ape.OffsetInStream(), end - ape.OffsetInStream(), QByteArray()}}, options);
+  return true;
+}
+
 void TMPEGCheckerObject::ReadTagBounds(const QString &AFilename)
 {
   FTags = TCheckerTagBounds();
@@ -366,14 +403,7 @@ void TMPEGCheckerObject::ReadTagBounds(const QString &AFilename)
   TQWJID3v1Tag id3v1;
   TQWJLyrics3v2Tag lyrics3;
   TQWJAPEv2Tag ape;
-  qint64 behind = 0;
-  id3v1.LoadFromStream(tagStream, AFilename, -128, TSeekOrigin::soEnd);
-  if (id3v1.Exists())
-    behind = 128;
-  lyrics3.LoadFromStream(tagStream, AFilename, -behind, TSeekOrigin::soEnd);
-  if (lyrics3.Exists())
-    behind += lyrics3.GetSize();
-  ape.LoadFromStream(tagStream, AFilename, -behind, TSeekOrigin::soEnd);
+  CheckerTrailingTags(tagStream, AFilename, id3v1, lyrics3, ape);
   FTags.ID3v1 = id3v1.Exists();
   FTags.Lyrics3v2 = lyrics3.Exists();
   FTags.APEv2 = ape.Exists();

@@ -58,6 +58,10 @@ public:
   // of the file: a kill or a full disc leaves the old file. False when a tag job holds the file (the user has
   // been told); raises on failure. Either way nothing is written then.
   bool RemoveLeadingCrapData(const QString &AFilename, bool ACheckJobs = true);
+  // Cuts out an APEv2 tag whose footer promises a header that is not there (the tag deletion refuses such a
+  // tag, and so does the tag reader): its items and footer go, the 32 bytes before them stay, since they may be
+  // audio. True when one was cut.
+  bool RemoveBrokenAPEv2Tag(const QString &AFilename);
 
   // The last valid frame ends at the audio's end: neither cut nor followed by a stretch that holds no frame.
   bool IsComplete() const;
