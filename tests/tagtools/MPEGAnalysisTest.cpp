@@ -263,6 +263,85 @@ TEST_F(MPEGAnalysis, LeadingDataAndSyncErrorsInTheReport)
   EXPECT_TRUE(report.endsWith(QStringLiteral("</Analysis>")));
 }
 
+// Tags around the audio: the ID3v2 and APEv2 tags written by mutagen, a Lyrics3v2 and an ID3v1 tag laid behind by
+// hand. The check reads only where the tags lie; the audio is where the fixture's bytes are found in the file.
+const char *const kMpegTagsAround = R"(
+import sys, struct
+from mutagen.id3 import ID3, TIT2, APIC
+from mutagen.apev2 import APEv2
+src, out, kinds = sys.argv[1], sys.argv[2], sys.argv[3]
+open(out, 'wb').write(open(src, 'rb').read())
+if '2' in kinds:
+    t = ID3()
+    t.add(TIT2(encoding=3, text='Front'))
+    t.add(APIC(encoding=3, mime='image/png', type=3, desc='', data=b'\x89PNG' + b'\x07' * 5000))
+    t.save(out, v1=0, padding=lambda info: 777)
+if 'a' in kinds:
+    a = APEv2()
+    a['Title'] = 'Behind'
+    a['Artist'] = 'Someone'
+    a.save(out)
+tail = b''
+if 'l' in kinds:
+    body = b'LYRICSBEGIN' + b'IND00002' + b'10' + b'LYR00011' + b'Hello there'
+    tail += body + b'%06d' % len(body) + b'LYRICS200'
+if '1' in kinds:
+    tail += b'TAG' + b'Old title'.ljust(30, b'\0') + b'\0' * 94 + b'\xff'
+open(out, 'ab').write(tail)
+)";
+
+TEST_F(MPEGAnalysis, TagsAroundTheAudioAreMeasuredNotRead)
+{
+  const QString source = MpegFile(QStringLiteral("vbr"));
+  const QByteArray audio = ReadAll(source);
+  struct TCase
+  {
+    const char *Kinds;
+  } cases[] = {{""}, {"2"}, {"1"}, {"2a"}, {"a1"}, {"2l1"}, {"2al1"}};
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Kinds);
+    const QString file = MakeTempDir(QStringLiteral("mpegt")) + QStringLiteral("/tagged.mp3");
+    QByteArray err;
+    ASSERT_EQ(RunProgram(SystemPython(),
+                         {QStringLiteral("-c"), QString::fromLatin1(kMpegTagsAround), source, file,
+                          QString::fromLatin1(c.Kinds)},
+                         nullptr, &err),
+              0)
+        << err.toStdString();
+    const QByteArray bytes = ReadAll(file);
+    const qint64 start = bytes.indexOf(audio);
+    ASSERT_GE(start, 0);
+    const qint64 end = start + audio.size();
+    TMPEGCheckerObject checker;
+    TBitrateItem item;
+    checker.CheckMPEG(file, &item, false);
+    const QString report = checker.ExtractReport();
+    const QString kinds = QString::fromLatin1(c.Kinds);
+    auto sizeOf = [&report](const char *AName) {
+      static const QRegularExpression line(QStringLiteral("<(\\w+) value=\"(\\d)\" size=\"(\\d+)\"/>"));
+      for (auto it = line.globalMatch(report); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1) == QLatin1String(AName))
+          return m.captured(2).toInt() ? m.captured(3).toLongLong() : -1;
+      }
+      return qint64(-2);
+    };
+    EXPECT_EQ(sizeOf("ID3v2"), kinds.contains(QLatin1Char('2')) ? start : -1);
+    EXPECT_EQ(sizeOf("ID3v1"), kinds.contains(QLatin1Char('1')) ? 128 : -1);
+    EXPECT_EQ(sizeOf("L3v2") > 0, kinds.contains(QLatin1Char('l')));
+    EXPECT_EQ(sizeOf("APE2") > 0, kinds.contains(QLatin1Char('a')));
+    EXPECT_EQ(std::max<qint64>(sizeOf("ID3v1"), 0) + std::max<qint64>(sizeOf("L3v2"), 0) +
+                  std::max<qint64>(sizeOf("APE2"), 0),
+              bytes.size() - end);
+    EXPECT_TRUE(report.contains(QStringLiteral("<Start value=\"%1\"/>").arg(start))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("<End value=\"%1\"/>").arg(end)));
+    EXPECT_EQ(checker.SyncErrors(), 0u);
+    EXPECT_TRUE(checker.IsComplete());
+    EXPECT_FALSE(checker.BadLeadingData());
+    EXPECT_FALSE(checker.BadAPE());
+  }
+}
+
 TEST_F(MPEGAnalysis, XingTagAtTheWrongPlaceIsBroken)
 {
   // The Xing tag of a VBR file moved from behind the side information (32 bytes) to 17 bytes after the header.

@@ -212,3 +212,61 @@ TEST_F(MPEGAnalyzeFormTest, VerdictsGoIntoTheQualityTags)
     EXPECT_EQ(int(tags.Quality()), w.Quality) << w.Name;
   }
 }
+
+// An APEv2 tag whose footer says it has a header where none is: "Remove APEv2 Tag" takes it away, with a backup,
+// and leaves the audio as it was.
+TEST_F(MPEGAnalyzeFormTest, BrokenAPEv2TagIsRemoved)
+{
+  auto le32 = [](quint32 AValue) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+      b[i] = char((AValue >> (8 * i)) & 0xFF);
+    return b;
+  };
+  const QByteArray item = le32(6) + le32(0) + QByteArray("Title", 6) + QByteArray("Broken");
+  const quint32 size = quint32(item.size()) + 32;
+  auto block = [&](quint32 AFlags) {
+    return QByteArray("APETAGEX") + le32(2000) + le32(size) + le32(1) + le32(AFlags) + QByteArray(8, '\0');
+  };
+  QByteArray header = block(0xA0000000u);
+  header.replace(0, 8, "XXXXXXXX");
+  const QByteArray audio = ReadAll(File("good.mp3"));
+  const QByteArray before = audio + header + item + block(0x80000000u);
+  WriteAll(File("ape.mp3"), before);
+
+  TMPEGAnalyzeForm form;
+  ASSERT_TRUE(form.AddFileCallback(File("ape.mp3")));
+  form.ScanFiles();
+  ASSERT_TRUE(WaitForScan(form));
+  ASSERT_TRUE(form.Model().Row(0).Node.BadAPE);
+  auto *remove = form.findChild<QPushButton *>(QStringLiteral("TaskDeleteAPETagAction"));
+  ASSERT_TRUE(remove);
+  auto *list = form.findChild<QListView *>();
+  ASSERT_TRUE(list);
+  list->setCurrentIndex(form.Model().index(0, 0));
+  ASSERT_TRUE(remove->isEnabled());
+  remove->click();
+  ASSERT_TRUE(WaitForScan(form));
+  const QByteArray after = ReadAll(File("ape.mp3"));
+  // The 32 bytes where the header should be stay: in a real file they may be the end of the audio.
+  EXPECT_EQ(after, audio + header);
+  EXPECT_EQ(RunProgram(QStringLiteral("mpg123"), {QStringLiteral("-q"), QStringLiteral("-t"), File("ape.mp3")}), 0);
+  EXPECT_FALSE(form.Model().Row(0).Node.BadAPE);
+  EXPECT_EQ(ReadAll(TVBRFix::BackupName(File("ape.mp3"))), before);
+  EXPECT_FALSE(remove->isEnabled());
+
+  // "Fix Errors" takes the broken tag away after the row's other repair, one backup of the file as it was.
+  const QByteArray both = QByteArray("\x10\x20\x30\x40").repeated(75) + before;
+  WriteAll(File("both.mp3"), both);
+  TMPEGAnalyzeForm fixing;
+  ASSERT_TRUE(fixing.AddFileCallback(File("both.mp3")));
+  fixing.ScanFiles();
+  ASSERT_TRUE(WaitForScan(fixing));
+  ASSERT_TRUE(fixing.Model().Row(0).Node.BadAPE);
+  ASSERT_TRUE(fixing.Model().Row(0).Node.IllegalStartData);
+  fixing.FixErrors();
+  ASSERT_TRUE(WaitForScan(fixing));
+  EXPECT_EQ(ReadAll(File("both.mp3")), audio + header);
+  EXPECT_EQ(ReadAll(TVBRFix::BackupName(File("both.mp3"))), both);
+  EXPECT_FALSE(fixing.Model().Row(0).Node.BadAPE);
+}

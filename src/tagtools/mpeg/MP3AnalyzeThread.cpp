@@ -1,5 +1,7 @@
 #include "tagtools/mpeg/MP3AnalyzeThread.h"
 
+#include "tagtools/actions/TagDeleteManager.h"
+
 #include "core/translation/TavrinTranslationEngine.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/mpeg/TagRegions.h"
@@ -105,7 +107,7 @@ void TMP3AnalyzeThread::run()
     QString repairError;
     try {
       if (job.Repair != rpNone) {
-        if (job.Backup && job.Repair == rpLeadingBytes)
+        if (job.Backup && (job.Repair == rpLeadingBytes || job.Repair == rpAPEv2Tag))
           TVBRFix::CreateBackupCopy(job.Filename);
         TWritableForSave writable(job.Filename, job.OverrideReadOnly);
         switch (job.Repair) {
@@ -118,6 +120,14 @@ void TMP3AnalyzeThread::run()
         case rpLeadingBytes:
           TMPEGCheckerObject().RemoveLeadingCrapData(job.Filename, false);
           break;
+        case rpAPEv2Tag: {
+          if (!TMPEGCheckerObject().RemoveBrokenAPEv2Tag(job.Filename)) {
+            TTagDeleteKinds kinds;
+            kinds.Ape2 = true;
+            TTagDeleteManager::DeleteTagsFromFile(job.Filename, kinds);
+          }
+          break;
+        }
         case rpNone:
           break;
         }

@@ -22,7 +22,8 @@ enum TMPEGRepair : quint8
   rpNone,
   rpVBRHeader,
   rpBrokenXing,
-  rpLeadingBytes
+  rpLeadingBytes,
+  rpAPEv2Tag
 };
 
 struct TMPEGAnalyzeJob

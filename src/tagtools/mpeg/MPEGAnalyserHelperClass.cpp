@@ -84,27 +84,34 @@ namespace {
 
 // The buffer of the last stream of this thread, for the next: checking a folder of files otherwise grew and
 // trimmed the heap once per file.
-QByteArray &MpegSpareBuffer()
+QByteArray &MpegSpareBuffer(int AIndex)
 {
-  thread_local QByteArray spare;
-  return spare;
+  thread_local QByteArray spare[2];
+  return spare[AIndex];
 }
 
 } // namespace
 
 TMPEGStream::TMPEGStream(QIODevice &ADevice) : FDevice(ADevice), FSize(ADevice.size()), FPos(ADevice.pos())
 {
-  FBuffer.swap(MpegSpareBuffer());
+  FBuffer.swap(MpegSpareBuffer(0));
+  FOtherBuffer.swap(MpegSpareBuffer(1));
 }
 
 TMPEGStream::~TMPEGStream()
 {
-  if (MpegSpareBuffer().size() < FBuffer.size())
-    MpegSpareBuffer().swap(FBuffer);
+  if (MpegSpareBuffer(0).size() < FBuffer.size())
+    MpegSpareBuffer(0).swap(FBuffer);
+  if (MpegSpareBuffer(1).size() < FOtherBuffer.size())
+    MpegSpareBuffer(1).swap(FOtherBuffer);
 }
 
 bool TMPEGStream::Fill(qint64 AAt)
 {
+  // The window used last stays; the other one is read anew at AAt and becomes the current one.
+  std::swap(FBuffer, FOtherBuffer);
+  std::swap(FBufferStart, FOtherStart);
+  std::swap(FBufferFill, FOtherFill);
   // One buffer for the stream's life: a fresh one per read made the walk spend its time in the allocator.
   if (FBuffer.size() != kMpegStreamBuffer)
     FBuffer.resize(kMpegStreamBuffer);
@@ -122,9 +129,15 @@ qint64 TMPEGStream::Read(void *AData, qint64 ACount)
   auto *out = static_cast<char *>(AData);
   qint64 done = 0;
   while (done < ACount && FPos < FSize) {
-    if (FPos < FBufferStart || FPos >= FBufferStart + FBufferFill)
-      if (!Fill(FPos))
+    if (FPos < FBufferStart || FPos >= FBufferStart + FBufferFill) {
+      if (FPos >= FOtherStart && FPos < FOtherStart + FOtherFill) {
+        std::swap(FBuffer, FOtherBuffer);
+        std::swap(FBufferStart, FOtherStart);
+        std::swap(FBufferFill, FOtherFill);
+      } else if (!Fill(FPos)) {
         break;
+      }
+    }
     const qint64 inBuffer = FBufferStart + FBufferFill - FPos;
     const qint64 n = std::min(ACount - done, inBuffer);
     std::memcpy(out + done, FBuffer.constData() + (FPos - FBufferStart), size_t(n));

@@ -40,9 +40,14 @@ private:
   QIODevice &FDevice;
   qint64 FSize = 0;
   qint64 FPos = 0;
+  // Two windows, the one used longer ago refilled on a miss: a look at the end of the file keeps the window
+  // at the start that the walk comes back to.
   QByteArray FBuffer;
   qint64 FBufferStart = 0;
   qint64 FBufferFill = 0;
+  QByteArray FOtherBuffer;
+  qint64 FOtherStart = 0;
+  qint64 FOtherFill = 0;
 };
 
 enum TMPEGVersion : quint8

@@ -288,6 +288,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   FRemoveStartBytes =
       AnalyzerButton(QStringLiteral("actRemoveStartBytes"), QStringLiteral("Remove &Leading Bytes"), tasks);
   FVBRFix = AnalyzerButton(QStringLiteral("actVBRFix"), QStringLiteral("Correct &VBR Header"), tasks);
+  FRemoveAPEv2 = AnalyzerButton(QStringLiteral("TaskDeleteAPETagAction"), QStringLiteral("Remove A&PEv2 Tag"), tasks);
   FBackup = new QCheckBox(QStringLiteral("Create &Backup Files"), tasks);
   FBackup->setObjectName(QStringLiteral("BackupCheckBox"));
   FBackup->setChecked(Glo() && Glo()->Reg() ? Glo()->Reg()->MPEGA_CreateBackupFiles() : true);
@@ -297,6 +298,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   });
   taskLayout->addWidget(FRemoveStartBytes);
   taskLayout->addWidget(FVBRFix);
+  taskLayout->addWidget(FRemoveAPEv2);
   taskLayout->addWidget(FBackup);
   rightLayout->addWidget(details);
   rightLayout->addWidget(FDetailStack, 1);
@@ -339,6 +341,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   connect(FModel, &QAbstractItemModel::dataChanged, this, &TMPEGAnalyzeForm::UpdateDetails);
   connect(FFixErrors, &QPushButton::clicked, this, &TMPEGAnalyzeForm::FixErrors);
   connect(FRemoveStartBytes, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemoveLeadingBytes);
+  connect(FRemoveAPEv2, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemoveAPEv2Tag);
   connect(FVBRFix, &QPushButton::clicked, this, &TMPEGAnalyzeForm::CorrectVBRHeader);
   connect(FSave, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveReport);
   connect(FApplyQuality, &QPushButton::clicked, this, [this] { ApplyQualityToTags(false); });
@@ -402,6 +405,7 @@ void TMPEGAnalyzeForm::StartJobs(std::vector<TMPEGAnalyzeJob> AJobs)
   FFixErrors->setEnabled(false);
   FRemoveStartBytes->setEnabled(false);
   FVBRFix->setEnabled(false);
+  FRemoveAPEv2->setEnabled(false);
   FThread = new TMP3AnalyzeThread(std::move(AJobs), FPageFolder, this);
   connect(FThread, &TMP3AnalyzeThread::Progress, this, &TMPEGAnalyzeForm::OnProgress, Qt::QueuedConnection);
   connect(FThread, &TMP3AnalyzeThread::Analysed, this, &TMPEGAnalyzeForm::OnAnalysed, Qt::QueuedConnection);
@@ -463,7 +467,7 @@ QList<int> TMPEGAnalyzeForm::SelectedOrAllRows() const
 }
 
 std::vector<TMPEGAnalyzeJob> TMPEGAnalyzeForm::RepairJobs(const QList<int> &ARows, bool AVBR, bool ALeading,
-                                                          bool ABackup) const
+                                                          bool ABackup, bool AAPEv2) const
 {
   const bool overrideReadOnly = Glo() && Glo()->Reg() && Glo()->Reg()->PREFS_IgnoreReadOnly();
   std::vector<TMPEGAnalyzeJob> jobs;
@@ -479,10 +483,13 @@ std::vector<TMPEGAnalyzeJob> TMPEGAnalyzeForm::RepairJobs(const QList<int> &ARow
       repair = rpVBRHeader;
     else if (ALeading && n.IllegalStartData && !n.NullFile && !n.CBRButVBR)
       repair = rpLeadingBytes;
-    if (repair == rpNone)
-      continue;
-    jobs.push_back({row, n.Filename, repair, ABackup, overrideReadOnly});
-    files << n.Filename;
+    if (repair != rpNone)
+      jobs.push_back({row, n.Filename, repair, ABackup, overrideReadOnly});
+    // The broken APEv2 tag goes after the other repair of the row, which the worker re-checks in between.
+    if (AAPEv2 && n.BadAPE)
+      jobs.push_back({row, n.Filename, rpAPEv2Tag, ABackup && repair == rpNone, overrideReadOnly});
+    if (repair != rpNone || (AAPEv2 && n.BadAPE))
+      files << n.Filename;
   }
   // Not while a tag job holds one of them: the repair would race the tag writer.
   if (!files.isEmpty() && !ToolFilesFreeOfJobs(files))
@@ -493,7 +500,7 @@ std::vector<TMPEGAnalyzeJob> TMPEGAnalyzeForm::RepairJobs(const QList<int> &ARow
 void TMPEGAnalyzeForm::FixErrors()
 {
   FRepairRun = true;
-  StartJobs(RepairJobs(SelectedOrAllRows(), true, true, true));
+  StartJobs(RepairJobs(SelectedOrAllRows(), true, true, true, true));
 }
 
 void TMPEGAnalyzeForm::RemoveLeadingBytes()
@@ -503,6 +510,15 @@ void TMPEGAnalyzeForm::RemoveLeadingBytes()
     rows << i.row();
   FRepairRun = true;
   StartJobs(RepairJobs(rows, false, true, FBackup->isChecked()));
+}
+
+void TMPEGAnalyzeForm::RemoveAPEv2Tag()
+{
+  const QModelIndexList selected = FList->selectionModel()->selectedRows();
+  if (selected.isEmpty())
+    return;
+  FRepairRun = true;
+  StartJobs(RepairJobs({selected.first().row()}, false, false, FBackup->isChecked(), true));
 }
 
 void TMPEGAnalyzeForm::CorrectVBRHeader()
@@ -558,6 +574,7 @@ void TMPEGAnalyzeForm::UpdateDetails()
   FSave->setEnabled(scanned && !FModel->Row(current.row()).ReportPage.isEmpty());
   FRemoveStartBytes->setEnabled(false);
   FVBRFix->setEnabled(false);
+  FRemoveAPEv2->setEnabled(false);
   if (!scanned)
     return;
   const TMPEGAnalyzeResult &row = FModel->Row(current.row());
@@ -580,6 +597,7 @@ void TMPEGAnalyzeForm::UpdateDetails()
   const bool vbr = n.CBRButVBR || n.BrokenXINGHeader || n.IsVBRButNotDetected;
   FVBRFix->setEnabled(!busy && vbr);
   FRemoveStartBytes->setEnabled(!busy && n.IllegalStartData && !n.NullFile && !vbr);
+  FRemoveAPEv2->setEnabled(!busy && n.BadAPE);
   FChart->SetBars(FModel->Row(current.row()).Bitrates, FillTemplate(AnalyzerText(9), {QString::number(n.Bitrate)}));
   // The page is a few kilobytes the worker wrote.
   if (!row.ReportPage.isEmpty()) {

@@ -81,6 +81,8 @@ public:
   void FixErrors();
   void RemoveLeadingBytes();
   void CorrectVBRHeader();
+  // The broken APEv2 tag of the first selected row is removed (the audio and the other tags stay).
+  void RemoveAPEv2Tag();
   void StopScan();
   // Writes each row's verdict into its file's quality tag (5 good, 3 medium, 2 poor, 1 bad, 0 not scanned), the
   // selected rows or all, on a worker behind the tag progress window.
@@ -100,7 +102,8 @@ private:
   void OnThreadDone();
   void UpdateDetails();
   QList<int> SelectedOrAllRows() const;
-  std::vector<TMPEGAnalyzeJob> RepairJobs(const QList<int> &ARows, bool AVBR, bool ALeading, bool ABackup) const;
+  std::vector<TMPEGAnalyzeJob> RepairJobs(const QList<int> &ARows, bool AVBR, bool ALeading, bool ABackup,
+                                          bool AAPEv2 = false) const;
   void SaveReport();
 
   TMPEGAnalyzeModel *FModel = nullptr;
@@ -119,6 +122,7 @@ private:
   TMPEGBitrateChart *FChart = nullptr;
   QPushButton *FFixErrors = nullptr;
   QPushButton *FRemoveStartBytes = nullptr;
+  QPushButton *FRemoveAPEv2 = nullptr;
   QPushButton *FVBRFix = nullptr;
   QPushButton *FSave = nullptr;
   QPushButton *FApplyQuality = nullptr;

@@ -7,8 +7,11 @@
 #include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagFileStream.h"
 #include "tags/ape/QWJAPEv2Tag.h"
 #include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
+#include "tags/mpeg/QWJAudioFileMPEGFile.h"
+#include "tags/mpeg/QWJID3v1Tag.h"
 #include "tags/mpeg/QWJLyrics3v2Tag.h"
 #include "tagtools/mpeg/VBRFix.h"
 
@@ -23,15 +26,20 @@ namespace tavrin {
 
 namespace {
 
-// Put together without QString::arg, which the report's hundred lines per file felt.
-QString CheckerAttr(const char *AName, const QString &AValue)
+// Put together in one allocation and without QString::arg, which the report's hundred lines per file felt.
+QString CheckerAttr(const char *AName, const QString &AValue, bool AInItem = false)
 {
-  return QLatin1String("  <") + QLatin1String(AName) + QLatin1String(" value=\"") + AValue + QLatin1String("\"/>");
+  const QLatin1String name(AName);
+  const QLatin1String indent(AInItem ? "      <" : "  <");
+  QString line;
+  line.reserve(indent.size() + name.size() + AValue.size() + 12);
+  line.append(indent).append(name).append(QLatin1String(" value=\"")).append(AValue).append(QLatin1String("\"/>"));
+  return line;
 }
 
-QString CheckerAttr(const char *AName, qint64 AValue)
+QString CheckerAttr(const char *AName, qint64 AValue, bool AInItem = false)
 {
-  return CheckerAttr(AName, QString::number(AValue));
+  return CheckerAttr(AName, QString::number(AValue), AInItem);
 }
 
 QString CheckerYesNo(bool A)
@@ -56,6 +64,22 @@ QString CheckerTagLine(const char *AName, bool AExists, qint64 ASize)
   if (!AExists)
     return QStringLiteral("  <%1 value=\"0\" size=\"0\"/>").arg(QLatin1String(AName));
   return QStringLiteral("  <%1 value=\"1\" size=\"%2\"/>").arg(QLatin1String(AName)).arg(ASize);
+}
+
+// The tags behind the audio as the tag library reads them: ID3v1 last, Lyrics3v2 before it, APEv2 before that.
+// Answers the bytes the ID3v1 and Lyrics3v2 tags take at the end.
+qint64 CheckerTrailingTags(QIODevice &AStream, const QString &AFilename, TQWJID3v1Tag &AID3v1,
+                           TQWJLyrics3v2Tag &ALyrics3, TQWJAPEv2Tag &AAPE)
+{
+  qint64 behind = 0;
+  AID3v1.LoadFromStream(AStream, AFilename, -128, TSeekOrigin::soEnd);
+  if (AID3v1.Exists())
+    behind = 128;
+  ALyrics3.LoadFromStream(AStream, AFilename, -behind, TSeekOrigin::soEnd);
+  if (ALyrics3.Exists())
+    behind += ALyrics3.GetSize();
+  AAPE.LoadFromStream(AStream, AFilename, -behind, TSeekOrigin::soEnd);
+  return behind;
 }
 
 } // namespace
@@ -84,7 +108,7 @@ QString MPEGVerdictText(int AScore)
   return t.MPEGAString(5);
 }
 
-TMPEGCheckerObject::TMPEGCheckerObject() : FAF(std::make_unique<TQWJAudioFile>())
+TMPEGCheckerObject::TMPEGCheckerObject()
 {
   StartReport();
 }
@@ -115,10 +139,7 @@ bool TMPEGCheckerObject::IsComplete() const
 
 void TMPEGCheckerObject::CheckVBRHeader()
 {
-  TContainedTags tags;
-  FAF->GetTags(tags);
-  const qint64 bytes = FFileSize - FAF->ID3v2Tag().GetSize() - (tags.ID3v1 ? 128 : 0) -
-                       (tags.Lyrics3v2 ? FAF->Lyrics3Tag().GetSize() : 0);
+  const qint64 bytes = FFileSize - FTags.ID3v2Size - (FTags.ID3v1 ? 128 : 0) - (FTags.Lyrics3v2 ? FTags.Lyrics3Size : 0);
   const int bitrate = FMPEGInfoClass.Bitrate() > 0 ? FMPEGInfoClass.Bitrate() : 80;
   const double expected = double(bytes) * 8 / bitrate / 1000;
   const double duration = FMPEGInfoClass.Duration();
@@ -128,16 +149,14 @@ void TMPEGCheckerObject::CheckVBRHeader()
 void TMPEGCheckerObject::WriteOverview(const QString &AFilename)
 {
   const QFileInfo info(AFilename);
-  TContainedTags tags;
-  FAF->GetTags(tags);
   QStringList &r = FReportLog;
   r << QStringLiteral("<Overview>")
     << CheckerAttr("Path", TQWJXMLHelper::PrepareXMLString(info.absolutePath() + QLatin1Char('/')))
     << CheckerAttr("Filename", TQWJXMLHelper::PrepareXMLString(info.fileName()))
     << CheckerAttr("FullFilename", CheckerScriptPath(info.absoluteFilePath())) << CheckerAttr("Filesize", FFileSize)
-    << CheckerTagLine("ID3v1", tags.ID3v1, 128) << CheckerTagLine("ID3v2", tags.ID3v2, FAF->ID3v2Tag().GetSize())
-    << CheckerTagLine("L3v2", tags.Lyrics3v2, FAF->Lyrics3Tag().GetSize())
-    << CheckerTagLine("APE2", tags.APEv2, FAF->APEv2Tag().SizeOnDisc()) << QStringLiteral("</Overview>")
+    << CheckerTagLine("ID3v1", FTags.ID3v1, 128) << CheckerTagLine("ID3v2", FTags.ID3v2, FTags.ID3v2Size)
+    << CheckerTagLine("L3v2", FTags.Lyrics3v2, FTags.Lyrics3Size)
+    << CheckerTagLine("APE2", FTags.APEv2, FTags.APEv2Size) << QStringLiteral("</Overview>")
     << QStringLiteral("<MPEGOverview>") << CheckerAttr("Start", FMPEGStart) << CheckerAttr("End", FMPEGEnd)
     << CheckerAttr("Size", FMPEGSize)
     << CheckerAttr("Length", FormatSecondsToTime(int(std::lround(FMPEGInfoClass.Duration())), false))
@@ -313,13 +332,98 @@ void TMPEGCheckerObject::BuildDistribution(TBitrateItem *AItem)
   FReportLog << QStringLiteral("<BitrateDistribution CalculatedBitrate=\"%1\">").arg(FCalculatedBitrate)
              << QStringLiteral("  <Items>");
   for (const TNumberItem &n : FNumberList) {
-    FReportLog << QStringLiteral("    <Item>") << QLatin1String("    ") + CheckerAttr("Bitrate", n.Number)
-               << QLatin1String("    ") + CheckerAttr("Count", n.Count)
-               << QLatin1String("    ") + CheckerAttr("Percent", n.PercentOf(frames)) << QStringLiteral("    </Item>");
+    FReportLog << QStringLiteral("    <Item>") << CheckerAttr("Bitrate", n.Number, true)
+               << CheckerAttr("Count", n.Count, true) << CheckerAttr("Percent", n.PercentOf(frames), true)
+               << QStringLiteral("    </Item>");
     if (AItem)
       AItem->NumberList().push_back(n);
   }
   FReportLog << QStringLiteral("  </Items>") << QStringLiteral("</BitrateDistribution>");
+}
+
+bool TMPEGCheckerObject::RemoveBrokenAPEv2Tag(const QString &AFilename)
+{
+  QFile tagStream(AFilename);
+  if (!tagStream.open(QIODevice::ReadOnly))
+    throw EFileOpenError(QStringLiteral("Cannot open %1: %2").arg(AFilename, tagStream.errorString()));
+  const std::optional<TFileIdentity> identity = FileIdentityOf(tagStream.handle());
+  TQWJID3v1Tag id3v1;
+  TQWJLyrics3v2Tag lyrics3;
+  TQWJAPEv2Tag ape;
+  const qint64 behind = CheckerTrailingTags(tagStream, AFilename, id3v1, lyrics3, ape);
+  const qint64 end = tagStream.size() - behind;
+  tagStream.close();
+  if (!ape.BadHeader() || ape.OffsetInStream() < 0 || ape.OffsetInStream() >= end)
+    return false;
+  TFileEditOptions options;
+  options.ForceRewrite = true;
+  options.Expected = identity;
+  ApplyFileEdits(AFilename, {TFileEdit{ape.OffsetInStream(), end - ape.OffsetInStream(), QByteArray()}}, options);
+  return true;
+}
+
+void TMPEGCheckerObject::ReadTagBounds(const QString &AFilename)
+{
+  FTags = TCheckerTagBounds();
+  FIsVBR = false;
+  FFileDuration = 0;
+  FBadAPE = false;
+  if (TQWJAudioFile::FileTypeOf(AFilename) != aftMPEG) {
+    // Anything but an MPEG file by its name: the tag library decides which tags such a file can carry.
+    TQWJAudioFile af;
+    af.LoadFromFile(AFilename);
+    TContainedTags tags;
+    af.GetTags(tags);
+    TQWJAbstractFile *audio = af.ActiveFileClass();
+    FIsVBR = audio && audio->IsVBR();
+    FFileDuration = audio ? audio->Duration() : 0;
+    FBadAPE = af.APEv2Tag().BadHeader();
+    FTags = {tags.ID3v1,         tags.ID3v2,
+             tags.Lyrics3v2,     tags.APEv2,
+             af.ID3v2Tag().GetSize(), af.Lyrics3Tag().GetSize(),
+             af.APEv2Tag().SizeOnDisc(), af.AudioStartPosition(),
+             af.AudioEndPosition()};
+    return;
+  }
+  // An MPEG file as the tag library lays it out (an ID3v2 tag in front; APEv2, Lyrics3v2 and ID3v1 behind),
+  // without decoding the front tag's frames: the check reports the tags' sizes, never their values.
+  TTagFileStream tagStream;
+  const TTagFileStream::TOpenResult opened = tagStream.Open(AFilename);
+  if (opened == TTagFileStream::orMissing)
+    throw EQWJAudioFile(QStringLiteral("File not found (%1)").arg(AFilename));
+  if (opened != TTagFileStream::orOpened)
+    return;
+  qint64 id3v2 = 0;
+  tagStream.seek(0);
+  if (TQWJAudioFileID3v2TagClass::ID3v2TagExists(tagStream, id3v2) && id3v2 <= tagStream.size()) {
+    FTags.ID3v2 = true;
+    FTags.ID3v2Size = id3v2;
+    FTags.AudioStart = id3v2;
+  }
+  TQWJID3v1Tag id3v1;
+  TQWJLyrics3v2Tag lyrics3;
+  TQWJAPEv2Tag ape;
+  CheckerTrailingTags(tagStream, AFilename, id3v1, lyrics3, ape);
+  FTags.ID3v1 = id3v1.Exists();
+  FTags.Lyrics3v2 = lyrics3.Exists();
+  FTags.APEv2 = ape.Exists();
+  FTags.Lyrics3Size = lyrics3.GetSize();
+  FTags.APEv2Size = ape.SizeOnDisc();
+  FBadAPE = ape.BadHeader();
+
+  TQWJAudioFileMPEGFile mpeg;
+  mpeg.LoadFromStream(tagStream, AFilename, FTags.ID3v2Size);
+  FIsVBR = mpeg.Exists() && mpeg.IsVBR();
+  FFileDuration = mpeg.Exists() ? mpeg.Duration() : 0;
+  const qint64 end = FTags.ID3v1 ? id3v1.OffsetInStream() : (mpeg.Exists() ? mpeg.FileSize() : 0);
+  if (FTags.APEv2 && FTags.Lyrics3v2)
+    FTags.AudioEnd = std::min(ape.OffsetInStream(), lyrics3.OffsetInStream());
+  else if (FTags.APEv2)
+    FTags.AudioEnd = ape.OffsetInStream();
+  else if (FTags.Lyrics3v2)
+    FTags.AudioEnd = lyrics3.OffsetInStream();
+  else
+    FTags.AudioEnd = end;
 }
 
 QString TMPEGCheckerObject::CheckMPEG(const QString &AFilename, TBitrateItem *ABitrateItem, bool ABadPics)
@@ -336,27 +440,19 @@ QString TMPEGCheckerObject::CheckMPEG(const QString &AFilename, TBitrateItem *AB
   FXingExpectedOffset = 0;
   StartReport();
 
-  FAF = std::make_unique<TQWJAudioFile>();
-  FAF->LoadFromFile(AFilename);
-  TQWJAbstractFile *audio = FAF->ActiveFileClass();
-  FIsVBR = audio && audio->IsVBR();
-  FFileDuration = audio ? audio->Duration() : 0;
-  FBadAPE = FAF->APEv2Tag().BadHeader();
-  TContainedTags tags;
-  FAF->GetTags(tags);
-
+  ReadTagBounds(AFilename);
   QFile file(AFilename);
   if (!file.open(QIODevice::ReadOnly))
     throw EFileOpenError(QStringLiteral("Cannot open %1: %2").arg(AFilename, file.errorString()));
   TMPEGStream stream(file);
   FFileSize = stream.Size();
-  FMPEGStart = FAF->AudioStartPosition();
-  FMPEGEnd = std::min(FAF->AudioEndPosition(), FFileSize);
+  FMPEGStart = FTags.AudioStart;
+  FMPEGEnd = std::min(FTags.AudioEnd, FFileSize);
   if (FMPEGEnd <= 0)
     FMPEGEnd = FFileSize;
   FMPEGSize = FMPEGEnd - FMPEGStart;
 
-  const qint64 s = FMPEGInfoClass.Decode2(stream, FMPEGStart, tags.ID3v1);
+  const qint64 s = FMPEGInfoClass.Decode2(stream, FMPEGStart, FTags.ID3v1);
   FFirstSync = s;
   if (s - FMPEGStart == 72) {
     stream.Seek(FMPEGStart);

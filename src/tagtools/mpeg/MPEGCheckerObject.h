@@ -15,7 +15,6 @@
 
 namespace tavrin {
 
-class TQWJAudioFile;
 
 // One bar of the bitrate histogram.
 class TNumberItem
@@ -59,6 +58,10 @@ public:
   // of the file: a kill or a full disc leaves the old file. False when a tag job holds the file (the user has
   // been told); raises on failure. Either way nothing is written then.
   bool RemoveLeadingCrapData(const QString &AFilename, bool ACheckJobs = true);
+  // Cuts out an APEv2 tag whose footer promises a header that is not there (the tag deletion refuses such a
+  // tag, and so does the tag reader): its items and footer go, the 32 bytes before them stay, since they may be
+  // audio. True when one was cut.
+  bool RemoveBrokenAPEv2Tag(const QString &AFilename);
 
   // The last valid frame ends at the audio's end: neither cut nor followed by a stretch that holds no frame.
   bool IsComplete() const;
@@ -103,6 +106,21 @@ private:
   void ScanFrames(TMPEGStream &AStream);
   void BuildDistribution(TBitrateItem *ABitrateItem);
   void CheckVBRHeader();
+  void ReadTagBounds(const QString &AFilename);
+
+  // What the check needs of the file's tags: which are there and how long they are, not what they hold.
+  struct TCheckerTagBounds
+  {
+    bool ID3v1 = false;
+    bool ID3v2 = false;
+    bool Lyrics3v2 = false;
+    bool APEv2 = false;
+    qint64 ID3v2Size = 0;
+    qint64 Lyrics3Size = 0;
+    qint64 APEv2Size = 0;
+    qint64 AudioStart = 0;
+    qint64 AudioEnd = 0;
+  };
 
   std::vector<TNumberItem> FNumberList;
   std::vector<qint32> FBitrateList; // bit/s of every frame counted
@@ -111,7 +129,7 @@ private:
   QStringList FReportLog;
   bool FIncorrectVBR = false;
   bool FIsVBRButNotDetected = false;
-  std::unique_ptr<TQWJAudioFile> FAF;
+  TCheckerTagBounds FTags;
   TMPEGInfoClass FMPEGInfoClass;
   bool FNullFile = false;
   QString FDetectedVersion;
