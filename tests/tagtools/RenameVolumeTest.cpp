@@ -1,7 +1,7 @@
 // Moved library rows take the volume of their new folder, read from the database: a folder under another
 // volume's registered root gives that volume; a folder no root holds goes to the default volume and is
-// registered with it before the files move; in a database without any volume the row cannot be renamed and its
-// file stays. On SQLite and on MariaDB, with real folders.
+// registered with it before the files move; in a database without any volume the row cannot be moved and its
+// file stays; a file renamed within its folder keeps its volume. On SQLite and on MariaDB, with real folders.
 #include "tagtools/rename/ParseObject.h"
 #include "tagtools/rename/RenamePreview.h"
 #include "tagtools/rename/RenameRunner.h"
@@ -160,6 +160,24 @@ TEST_P(TRenameVolumeTest, MovedRowsTakeTheVolumeOfTheirNewFolder)
               volumes[c.Expected]);
     EXPECT_FALSE(isNew);
   }
+}
+
+// Renamed within its folder, which no registered root holds, a row keeps its volume and registers nothing.
+TEST_P(TRenameVolumeTest, ARenameInPlaceKeepsTheRowsVolume)
+{
+  const int a = AddVolume("A", Root + QStringLiteral("/elsewhere"));
+  const int b = AddVolume("B", Root + QStringLiteral("/b"));
+  AddFile(QStringLiteral("One.mp3"), "Band", a);
+  Template.RenameMode = rmRename;
+  Template.FileFields.Field[0] = RenameField("Artist");
+  const std::vector<TRenamePreviewItem> rows = PreviewAndRun(b);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_FALSE(rows[0].Unrenamable);
+  EXPECT_FALSE(rows[0].NewFolder);
+  EXPECT_EQ(rows[0].VolumeName, QStringLiteral("A"));
+  EXPECT_EQ(RowFile(1), Root + QStringLiteral("/a/src/Band.mp3"));
+  EXPECT_EQ(RowVolume(1), a);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblVolumePaths")).toInt(), 2);
 }
 
 TEST_P(TRenameVolumeTest, WithoutAnyVolumeALibraryRowCannotMoveAndItsFileStays)

@@ -95,7 +95,8 @@ std::vector<TRenamePreviewItem> TRenamePreview::CalculateNames(const std::vector
     if (row.Path.isEmpty()) {
       row.Unrenamable = true;
       row.Path = source.Path;
-    } else if (row.InDatabase && AVolumes) {
+    } else if (row.InDatabase && AVolumes && paths::FolderOf(row.Path) != paths::FolderOf(source.Path)) {
+      // A file that stays in its folder keeps its volume (VolumeID -1 leaves the row's as it is).
       bool isNew = false;
       row.VolumeID = AVolumes(paths::FolderOf(row.Path), isNew, row.VolumeName);
       row.NewFolder = isNew;
@@ -156,6 +157,8 @@ void TRenamePreview::ReadOriginalVolumes(TAdoConnection &ACon, std::vector<TRena
     if (row.InDatabase && found != volumes.cend()) {
       row.OriginalVolumeID = found->first;
       row.OriginalVolumeName = found->second;
+      if (row.VolumeID == -1 && !row.Unrenamable)
+        row.VolumeName = found->second;
     }
   }
 }
