@@ -10,6 +10,7 @@
 #include "common/TestTranslation.h"
 #include "core/helpers/KVXTrack.h"
 #include "database/CollectionTestDatabase.h"
+#include "database/TavrinDataModule.h"
 #include "tagtools/RenameTestSupport.h"
 
 #include <QDir>
@@ -91,6 +92,8 @@ protected:
         TRenamePreview::CalculateNames(Sources, Template, *Parser, TRenamePreview::DatabaseVolumes(previewCon, AConfiguredDefault));
     TRenamePreview::ReadOriginalVolumes(previewCon, rows);
     std::vector<TRenameJobItem> items = TRenamePreview::JobItems(rows);
+    for (const TRenameJobItem &item : items)
+      EXPECT_EQ(item.NewVolumeName, item.NewVolumeID == -1 ? QString() : TTavrinDataModule::GetVolumeName(*FCon, item.NewVolumeID));
     TRenamePreview::RegisterNewDirs(*FCon, TRenamePreview::NewDirItems(rows));
     TRenameRunOptions options;
     options.JournalFile = Root + QStringLiteral("/intent.txt");

@@ -116,7 +116,7 @@ std::vector<TRenameJobItem> TRenamePreview::JobItems(const std::vector<TRenamePr
   std::vector<TRenameJobItem> items;
   for (const TRenamePreviewItem &row : AItems)
     if (row.Kind == rpkRename && !row.Unrenamable && row.Path != row.OriginalPath)
-      items.push_back({row.OriginalPath, row.Path, row.DetailID, row.VolumeID});
+      items.push_back({row.OriginalPath, row.Path, row.DetailID, row.VolumeID, row.VolumeID >= 0 ? row.VolumeName : QString()});
   return items;
 }
 
