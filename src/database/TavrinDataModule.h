@@ -188,6 +188,7 @@ public:
   int CreateLibrary();
   bool DeleteLibrary(int ALibID);
   QString GetVolumeName(int AVolID);
+  static QString GetVolumeName(TAdoConnection &AConnection, int AVolID);
   QString GetVolumeName(int ALibID, int AVolID);
   QString GetVolumeNameByDetailID(int ADetailID, int &AVolID);
   int GetVolumeID(int ALibraryID, const QString &AVolumeName);
@@ -209,7 +210,10 @@ public:
   // The volume of the tracks in exactly that folder; -1 when none lies there.
   int GetVolumeIDForPath(const QString &APath);
   void AddVolumePath(int AVolID, const QString &APath);
+  // The same on a connection of the caller's (a worker's).
+  static void AddVolumePath(TAdoConnection &AConnection, int AVolID, const QString &APath);
   void GetVolumePaths(TFileVolumeList &AList);
+  static void GetVolumePaths(TAdoConnection &AConnection, TFileVolumeList &AList);
   void GetVolumePaths(QStringList &AList, int AVolumeID);
   void GetFilesForVolume(int AVolumeID, TFileVolumeList &AList);
   // The creation day (yyyymmdd) and time (hhmmss, read as a number) that a new volume stores.
@@ -234,7 +238,13 @@ public:
   void UpdateVolumePaths(const QString &APathList, int AVolID);
   // The volume of a file's folder (of the folder itself when APath ends with "/").
   int CalculateVolumeIDForPath(const QString &APath, bool &AIsNewPath);
+  // The same over registered folders read before (GetVolumePaths): ADefaultVolume when no folder holds the path.
+  static int CalculateVolumeIDForPath(const TFileVolumeList &AVolumePaths, const QString &APath, int ADefaultVolume,
+                                      bool &AIsNewPath);
   int GetDefaultVolume();
+  // The volume new files go to, on a worker's connection: AConfigured when it belongs to a library, else the
+  // first volume; -1 when the database has none (nothing is created).
+  static int GetDefaultVolume(TAdoConnection &AConnection, int AConfigured);
   void GetAutoSyncPaths(TFileVolumeList &AList);
   void AddDetailIDsFromPath(const QString &APath, QList<int> &AList);
 

@@ -161,16 +161,21 @@ void TTavrinDataModule::MergeVolumePaths(const QString &APathList, int AVolID)
 
 int TTavrinDataModule::CalculateVolumeIDForPath(const QString &APath, bool &AIsNewPath)
 {
-  AIsNewPath = false;
   TFileVolumeList list;
   GetVolumePaths(list);
+  const int volume = CalculateVolumeIDForPath(list, APath, -1, AIsNewPath);
+  return AIsNewPath ? GetDefaultVolume() : volume;
+}
+
+int TTavrinDataModule::CalculateVolumeIDForPath(const TFileVolumeList &AVolumePaths, const QString &APath,
+                                                int ADefaultVolume, bool &AIsNewPath)
+{
   const QString folder = APath.endsWith(QLatin1Char('/')) ? APath : paths::FolderOf(APath);
-  bool isNew = false;
-  const int volume = list.GetVolumeIDForPath(folder, -1, isNew);
-  if (!isNew)
-    return volume;
-  AIsNewPath = true;
-  return GetDefaultVolume();
+  AIsNewPath = false;
+  // Any default but -1 keeps the list from asking the main window for its default (this runs on workers);
+  // for a new path the answer is ours.
+  const int volume = AVolumePaths.GetVolumeIDForPath(folder, 0, AIsNewPath);
+  return AIsNewPath ? ADefaultVolume : volume;
 }
 
 int TTavrinDataModule::GetDefaultVolume()
@@ -179,6 +184,19 @@ int TTavrinDataModule::GetDefaultVolume()
   if (configured != -1 && GetLibraryIDByVolumeID(configured) != -1)
     return configured;
   return GetFirstVolumeID();
+}
+
+int TTavrinDataModule::GetDefaultVolume(TAdoConnection &AConnection, int AConfigured)
+{
+  if (AConfigured != -1 &&
+      AConnection
+          .Scalar(QStringLiteral("SELECT Count(*) FROM tblVolumes INNER JOIN tblLibraries ON "
+                                 "tblLibraries.Library_ID = tblVolumes.Library_ID WHERE tblVolumes.Volume_ID=?"),
+                  {AConfigured})
+              .toInt() > 0)
+    return AConfigured;
+  const QVariant first = AConnection.Scalar(QStringLiteral("SELECT Min(Volume_ID) FROM tblVolumes"));
+  return first.isNull() ? -1 : first.toInt();
 }
 
 void TTavrinDataModule::GetAutoSyncPaths(TFileVolumeList &AList)

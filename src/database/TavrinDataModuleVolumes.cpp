@@ -158,7 +158,12 @@ bool TTavrinDataModule::DeleteLibrary(int ALibID)
 
 QString TTavrinDataModule::GetVolumeName(int AVolID)
 {
-  return FConnection.Scalar(QStringLiteral("SELECT VolumeName FROM tblVolumes WHERE volume_id=?"), {AVolID}).toString();
+  return GetVolumeName(FConnection, AVolID);
+}
+
+QString TTavrinDataModule::GetVolumeName(TAdoConnection &AConnection, int AVolID)
+{
+  return AConnection.Scalar(QStringLiteral("SELECT VolumeName FROM tblVolumes WHERE volume_id=?"), {AVolID}).toString();
 }
 
 QString TTavrinDataModule::GetVolumeName(int ALibID, int AVolID)
@@ -334,14 +339,24 @@ int TTavrinDataModule::GetVolumeIDForPath(const QString &APath)
 
 void TTavrinDataModule::AddVolumePath(int AVolID, const QString &APath)
 {
-  FConnection.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"),
+  AddVolumePath(FConnection, AVolID, APath);
+}
+
+void TTavrinDataModule::AddVolumePath(TAdoConnection &AConnection, int AVolID, const QString &APath)
+{
+  AConnection.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"),
                       {AVolID, paths::WithTrailingSlash(APath)});
 }
 
 void TTavrinDataModule::GetVolumePaths(TFileVolumeList &AList)
 {
+  GetVolumePaths(FConnection, AList);
+}
+
+void TTavrinDataModule::GetVolumePaths(TAdoConnection &AConnection, TFileVolumeList &AList)
+{
   AList.Clear();
-  for (auto rs = FConnection.Query(QStringLiteral("SELECT volume_id, path FROM tblVolumePaths")); !rs->Eof(); rs->MoveNext())
+  for (auto rs = AConnection.Query(QStringLiteral("SELECT volume_id, path FROM tblVolumePaths")); !rs->Eof(); rs->MoveNext())
     AList.AddItem(paths::WithTrailingSlash(rs->Field(1).toString()), rs->Field(0).toInt(), true);
 }
 

@@ -78,10 +78,16 @@ protected:
     Root = MakeTempDir(QStringLiteral("wizardrun"));
     Player = std::make_shared<TRenameFakePlayer>();
     SetTagEditorPlayer(Player);
+    // A library with one volume, as every collection has: moved rows take it for their new folders.
+    FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES ('Lib')"));
+    FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, 'Music')"),
+                  {FCon->Scalar(QStringLiteral("SELECT Max(Library_ID) FROM tblLibraries"))});
+    Volume = FCon->Scalar(QStringLiteral("SELECT Max(Volume_ID) FROM tblVolumes")).toInt();
   }
   void TearDown() override { SetTagEditorPlayer(nullptr); }
 
   QString Root;
+  int Volume = -1;
   std::shared_ptr<TRenameFakePlayer> Player;
 };
 
@@ -123,6 +129,8 @@ TEST_P(RenameWizardTest, OKMovesTheFilesWithTheirRowsAndThePlayerFollows)
   form->findChild<QRadioButton *>(QStringLiteral("MoveRadioButton"))->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->PreviewReady(); }, 30000));
   ASSERT_EQ(form->PreviewModel().Rows()[0].Path, Root + QStringLiteral("/lib/Band/01 - Song 0.mp3"));
+  // No registered folder holds the new one: the default volume takes it.
+  EXPECT_EQ(form->PreviewModel().Rows()[0].VolumeName, QStringLiteral("Music"));
   form->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
   EXPECT_TRUE(renamed);
@@ -133,7 +141,12 @@ TEST_P(RenameWizardTest, OKMovesTheFilesWithTheirRowsAndThePlayerFollows)
     EXPECT_EQ(ReadAll(now), "audio " + QByteArray::number(i));
     EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT path || '/' || filename FROM tblDetail WHERE detail_id = ?"), {i + 1}).toString(),
               now);
+    EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT volume_id FROM tblDetail WHERE detail_id = ?"), {i + 1}).toInt(), Volume);
   }
+  // The new folder was registered with that volume, once.
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT path FROM tblVolumePaths WHERE volume_id = ?"), {Volume}).toString(),
+            Root + QStringLiteral("/lib/Band/"));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblVolumePaths")).toInt(), 1);
   EXPECT_EQ(Player->Calls, (QStringList{QStringLiteral("suspend"),
                                         QStringLiteral("resume 1 ") + Root + QStringLiteral("/lib/Band/02 - Song 1.mp3")}));
   // The emptied folders went to the trash, their parent with files stays.
@@ -178,6 +191,45 @@ TEST_P(RenameWizardTest, UnrenamableFilesAreAskedAboutAndNoLeavesEverythingAlone
   ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
   EXPECT_EQ(ReadAll(Root + QStringLiteral("/in/Fine.mp3")), QByteArray("other"));
   EXPECT_EQ(ReadAll(path), QByteArray("audio"));
+}
+
+// In a collection without any volume a library row has nowhere to go: the list says so, and confirming the
+// question moves the other files and leaves that one where it is, its row unchanged.
+TEST_P(RenameWizardTest, ALibraryRowWithoutAVolumeForItsNewFolderStaysWhereItIs)
+{
+  FCon->Execute(QStringLiteral("DELETE FROM tblVolumes"));
+  QDir().mkpath(Root + QStringLiteral("/in"));
+  const QString kept = Root + QStringLiteral("/in/k.mp3"), loose = Root + QStringLiteral("/in/l.mp3");
+  WriteAll(kept, "kept");
+  WriteAll(loose, "loose");
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, path, filename) VALUES (1, ?, 'k.mp3')"), {Root + QStringLiteral("/in")});
+  TKVXTrack a, b;
+  a.SetTitle(QStringLiteral("Kept"));
+  b.SetTitle(QStringLiteral("Loose"));
+  TFRW_TemplateHandling t;
+  t.Template().FileFields.Field[0] = RenameField("Title");
+  t.Template().DestinationDir = Root + QStringLiteral("/out");
+  t.Template().RenameMode = rmRenameAndMove;
+  t.SaveTemplate(QStringLiteral("MoveByTitle"));
+  bool done = false;
+  QPointer<TNewFRWForm> form = TNewFRWForm::ShowFRW(nullptr, {{kept, 1, a}, {loose, -1, b}},
+                                                    Glo()->GetFileRenameWizardTemplatePath() + QStringLiteral("MoveByTitle.xml"),
+                                                    [&](bool, bool) { done = true; });
+  // The library given after the window opened: the preview is made anew with its volumes.
+  form->SetConnectParams(FDb->Params());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->PreviewReady(); }, 30000));
+  const TRenamePreviewModel &model = form->PreviewModel();
+  EXPECT_EQ(model.data(model.index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("<Unrenamable>"));
+  EXPECT_EQ(model.data(model.index(2, 2), Qt::DisplayRole).toString(), QStringLiteral("<Not In Database>"));
+  form->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+  QMessageBox *question = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (question = form->findChild<QMessageBox *>(QStringLiteral("UnrenamableQuestion"))); }, 5000));
+  question->button(QMessageBox::Yes)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+  EXPECT_EQ(ReadAll(kept), QByteArray("kept"));
+  EXPECT_FALSE(QFileInfo::exists(Root + QStringLiteral("/out/Kept.mp3")));
+  EXPECT_EQ(ReadAll(Root + QStringLiteral("/out/Loose.mp3")), QByteArray("loose"));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT path FROM tblDetail WHERE detail_id = 1")).toString(), Root + QStringLiteral("/in"));
 }
 
 // A move run follows the rename options: the files that go with an album folder (all, some extensions, none)

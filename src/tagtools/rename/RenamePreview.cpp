@@ -2,11 +2,17 @@
 
 #include "tagtools/rename/ParseObject.h"
 
+#include "core/files/FileVolumeList.h"
+#include "platform/ado/AdoConnection.h"
+#include "database/SQLIdLists.h"
+#include "database/TavrinDataModule.h"
 #include "foundation/Paths.h"
 #include "tags/QWJAudioFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 namespace tavrin {
 
@@ -89,9 +95,11 @@ std::vector<TRenamePreviewItem> TRenamePreview::CalculateNames(const std::vector
     if (row.Path.isEmpty()) {
       row.Unrenamable = true;
       row.Path = source.Path;
-    } else if (row.InDatabase && AVolumes) {
+    } else if (row.InDatabase && AVolumes && paths::FolderOf(row.Path) != paths::FolderOf(source.Path)) {
+      // A file that stays in its folder keeps its volume (VolumeID -1 leaves the row's as it is).
       bool isNew = false;
       row.VolumeID = AVolumes(paths::FolderOf(row.Path), isNew, row.VolumeName);
+      row.NewFolder = isNew;
       if (row.VolumeID == -1) {
         row.Unrenamable = true;
         row.Problem = QStringLiteral("no volume of the library can hold the new folder");
@@ -108,8 +116,73 @@ std::vector<TRenameJobItem> TRenamePreview::JobItems(const std::vector<TRenamePr
   std::vector<TRenameJobItem> items;
   for (const TRenamePreviewItem &row : AItems)
     if (row.Kind == rpkRename && !row.Unrenamable && row.Path != row.OriginalPath)
-      items.push_back({row.OriginalPath, row.Path, row.DetailID, row.VolumeID});
+      items.push_back({row.OriginalPath, row.Path, row.DetailID, row.VolumeID, row.VolumeID >= 0 ? row.VolumeName : QString()});
   return items;
+}
+
+TRenameVolumeLookup TRenamePreview::DatabaseVolumes(TAdoConnection &ACon, int AConfiguredDefault)
+{
+  auto list = std::make_shared<TFileVolumeList>();
+  TTavrinDataModule::GetVolumePaths(ACon, *list);
+  const int fallback = TTavrinDataModule::GetDefaultVolume(ACon, AConfiguredDefault);
+  auto names = std::make_shared<QHash<int, QString>>();
+  return [&ACon, list, fallback, names](const QString &AFolder, bool &AIsNewFolder, QString &AVolumeName) {
+    const int volume = TTavrinDataModule::CalculateVolumeIDForPath(*list, paths::WithTrailingSlash(AFolder), fallback, AIsNewFolder);
+    if (volume != -1) {
+      auto found = names->find(volume);
+      if (found == names->end())
+        found = names->insert(volume, TTavrinDataModule::GetVolumeName(ACon, volume));
+      AVolumeName = *found;
+    }
+    return volume;
+  };
+}
+
+void TRenamePreview::ReadOriginalVolumes(TAdoConnection &ACon, std::vector<TRenamePreviewItem> &ARows)
+{
+  std::vector<int32_t> ids;
+  for (const TRenamePreviewItem &row : ARows)
+    if (row.InDatabase)
+      ids.push_back(row.DetailID);
+  QHash<int, QPair<int, QString>> volumes;
+  for (const QString &batch : sqlids::Batches(ids))
+    for (auto rs = ACon.Query(QStringLiteral("SELECT tblDetail.Detail_ID, tblVolumes.Volume_ID, tblVolumes.VolumeName FROM "
+                                             "tblDetail INNER JOIN tblVolumes ON tblVolumes.Volume_ID = tblDetail.Volume_ID "
+                                             "WHERE tblDetail.Detail_ID IN (%1)")
+                                  .arg(batch));
+         !rs->Eof(); rs->MoveNext())
+      volumes.insert(rs->Field(0).toInt(), {rs->Field(1).toInt(), rs->Field(2).toString()});
+  for (TRenamePreviewItem &row : ARows) {
+    const auto found = volumes.constFind(row.DetailID);
+    if (row.InDatabase && found != volumes.cend()) {
+      row.OriginalVolumeID = found->first;
+      row.OriginalVolumeName = found->second;
+      if (row.VolumeID == -1 && !row.Unrenamable)
+        row.VolumeName = found->second;
+    }
+  }
+}
+
+std::vector<TNewDirItem> TRenamePreview::NewDirItems(const std::vector<TRenamePreviewItem> &AItems)
+{
+  std::vector<TNewDirItem> dirs;
+  QSet<QPair<int, QString>> seen;
+  for (const TRenamePreviewItem &row : AItems) {
+    if (row.Kind != rpkRename || row.Unrenamable || !row.NewFolder || row.VolumeID == -1 || row.Path == row.OriginalPath)
+      continue;
+    const QString folder = paths::FolderOf(row.Path);
+    if (!seen.contains({row.VolumeID, folder.toLower()})) {
+      seen.insert({row.VolumeID, folder.toLower()});
+      dirs.push_back({row.VolumeID, folder});
+    }
+  }
+  return dirs;
+}
+
+void TRenamePreview::RegisterNewDirs(TAdoConnection &ACon, const std::vector<TNewDirItem> &ADirs)
+{
+  for (const TNewDirItem &dir : ADirs)
+    TTavrinDataModule::AddVolumePath(ACon, dir.VolumeID, dir.Folder);
 }
 
 } // namespace tavrin

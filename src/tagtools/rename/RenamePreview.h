@@ -37,10 +37,19 @@ struct TRenamePreviewItem
   QString VolumeName;
   int VolumeID = -1; // the new folder's volume, -1 when not in the library
   int OriginalVolumeID = -1;
+  QString OriginalVolumeName;
   bool Unrenamable = false;
   bool TargetExists = false;
   bool InDatabase = false;
-  QString Problem; // why the row is unrenamable
+  bool NewFolder = false; // no registered folder of the library holds the new folder: the default volume took it
+  QString Problem;        // why the row is unrenamable
+};
+
+// A folder new to the library, registered with its volume before the files move into it.
+struct TNewDirItem
+{
+  int VolumeID = -1;
+  QString Folder;
 };
 
 // The volume that would hold a new folder of the library: its id (-1: none can) and name, and whether the
@@ -59,6 +68,16 @@ public:
   static QString NewPath(const QString &AOldPath, const TFRW_Template &ATemplate, TParseObject &AParser, QString &AProblem);
   // The rows to run: kind rename, renamable, and a path that changes.
   static std::vector<TRenameJobItem> JobItems(const std::vector<TRenamePreviewItem> &AItems);
+  // The volumes of the library on ACon (which must outlive the lookup): the registered folders are read once;
+  // a folder none holds goes to the default volume (AConfiguredDefault when it exists, else the first), or to
+  // none in a database without volumes.
+  static TRenameVolumeLookup DatabaseVolumes(TAdoConnection &ACon, int AConfiguredDefault);
+  // The current volume of each library row (ReadOriginalVolumes): its id and name.
+  static void ReadOriginalVolumes(TAdoConnection &ACon, std::vector<TRenamePreviewItem> &ARows);
+  // The new folders of the rows to run, once per volume and folder (letter case aside).
+  static std::vector<TNewDirItem> NewDirItems(const std::vector<TRenamePreviewItem> &AItems);
+  // Registers the new folders with their volumes.
+  static void RegisterNewDirs(TAdoConnection &ACon, const std::vector<TNewDirItem> &ADirs);
 };
 
 } // namespace tavrin

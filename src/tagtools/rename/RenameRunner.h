@@ -23,6 +23,7 @@ struct TRenameJobItem
   QString NewPath;
   int DetailID = -1;    // the library row, -1 when the file is not in the library
   int NewVolumeID = -1; // the row's new volume, -1 to keep its volume
+  QString NewVolumeName;
 
   // What happened: Modified is set when the file is at its new path (or copied there).
   bool Modified = false;

@@ -111,6 +111,7 @@ bool OpenRenameWizard(std::vector<TRenameWizardFile> AFiles, QWidget *AOwner, TT
           for (const TRenameJobItem &item : (*shown)->RunItems()) {
             files.AddFileEx(item.OldPath, item.NewPath, QString(), item.DetailID, item.Modified, item.Modified, false);
             files.SetNewVolumeID(files.Count() - 1, item.NewVolumeID);
+            files.SetNewVolumeName(files.Count() - 1, item.NewVolumeName);
           }
         AFinished(ARenamed, files);
       });

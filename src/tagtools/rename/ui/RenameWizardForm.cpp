@@ -129,7 +129,9 @@ QVariant TRenamePreviewModel::data(const QModelIndex &AIndex, int ARole) const
     default:
       if (!row.InDatabase)
         return QStringLiteral("<Not In Database>");
-      if (!original && row.Unrenamable)
+      if (original)
+        return row.OriginalVolumeName;
+      if (row.Unrenamable)
         return QStringLiteral("<Unrenamable>");
       return row.VolumeName;
     }
@@ -483,6 +485,13 @@ void TNewFRWForm::ShowFilesPage(bool AFiles)
   FFoldersButton->setChecked(!AFiles);
 }
 
+void TNewFRWForm::SetConnectParams(std::optional<TAdoConnectParams> AParams)
+{
+  FConnectParams = std::move(AParams);
+  if (FGeneration > 0 && !FRunning)
+    UpdatePreview();
+}
+
 void TNewFRWForm::UpdatePreview()
 {
   const TFRW_Template &t = FTemplate->Template();
@@ -504,13 +513,34 @@ void TNewFRWForm::UpdatePreview()
   auto templ = std::make_shared<TFRW_Template>(t);
   auto files = std::make_shared<std::vector<TRenameWizardFile>>(FFiles);
   auto result = std::make_shared<std::vector<TRenamePreviewItem>>();
-  auto *thread = new TFunctionThread([templ, files, result] {
+  const std::optional<TAdoConnectParams> params = FConnectParams;
+  const int defaultVolume = Glo()->Reg()->DBE_ActiveAddVolumeID();
+  auto *thread = new TFunctionThread([templ, files, result, params, defaultVolume] {
     TParseObject parser;
     parser.LoadCharacterReplacements();
     std::vector<TRenameSource> sources;
     for (const TRenameWizardFile &f : *files)
       sources.push_back({f.Path, f.DetailID, f.Track ? &*f.Track : nullptr});
-    *result = TRenamePreview::CalculateNames(sources, *templ, parser);
+    // The rows of the library take the volume of their new folder, read on a connection of the preview's own.
+    std::unique_ptr<TAdoConnection> con;
+    TRenameVolumeLookup volumes;
+    if (params) {
+      try {
+        con = std::make_unique<TAdoConnection>(*params);
+        volumes = TRenamePreview::DatabaseVolumes(*con, defaultVolume);
+      } catch (const Exception &e) {
+        AddToLog(QStringLiteral("Rename preview: the volumes could not be read: ") + e.Message(), elError);
+        volumes = nullptr;
+      }
+    }
+    *result = TRenamePreview::CalculateNames(sources, *templ, parser, volumes);
+    if (volumes) {
+      try {
+        TRenamePreview::ReadOriginalVolumes(*con, *result);
+      } catch (const Exception &e) {
+        AddToLog(QStringLiteral("Rename preview: the volumes could not be read: ") + e.Message(), elError);
+      }
+    }
   });
   // Received by the thread object itself: when a newer preview deletes it first, its answer still on the way
   // goes with it.
@@ -614,6 +644,7 @@ void TNewFRWForm::StartRun()
     }
   }
   auto items = std::make_shared<std::vector<TRenameJobItem>>(TRenamePreview::JobItems(FModel->Rows()));
+  const std::vector<TNewDirItem> newDirs = TRenamePreview::NewDirItems(FModel->Rows());
   if (items->empty()) {
     accept();
     return;
@@ -645,7 +676,7 @@ void TNewFRWForm::StartRun()
   const QString accompanying = TRenameFolders::AccompanyingPattern(reg->RENW_RemainingFilesToMove());
   const QStringList audioMasks = TTavrinSession::GetInstance()->AllAudioFilesFilter().split(QLatin1Char(';'), Qt::SkipEmptyParts);
   QPointer<TNewFRWForm> self(this);
-  auto *thread = new TFunctionThread([items, copy, move, stops, params, removeEmpty, accompanying, audioMasks, self] {
+  auto *thread = new TFunctionThread([items, newDirs, copy, move, stops, params, removeEmpty, accompanying, audioMasks, self] {
     TRenameRunOptions options;
     options.CopyMode = copy;
     options.Progress = [self](int ADone, int) {
@@ -658,6 +689,9 @@ void TNewFRWForm::StartRun()
       std::unique_ptr<TAdoConnection> con;
       if (params && !copy)
         con = std::make_unique<TAdoConnection>(*params);
+      // Folders new to the library join the volume their files take before the files move.
+      if (con)
+        TRenamePreview::RegisterNewDirs(*con, newDirs);
       TRenameRunner::Run(*items, con.get(), options);
       if (move)
         FinishMoves(*items, con.get(), accompanying, audioMasks, removeEmpty ? stops : QStringList(), removeEmpty);

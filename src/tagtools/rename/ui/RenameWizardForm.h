@@ -84,7 +84,8 @@ public:
   static TNewFRWForm *ShowFRW(QWidget *AOwner, std::vector<TRenameWizardFile> AFiles, const QString &ATemplate,
                               std::function<void(bool ARenamed, bool ACopyMode)> ADone = {});
 
-  void SetConnectParams(std::optional<TAdoConnectParams> AParams) { FConnectParams = std::move(AParams); }
+  // The library the run writes to and the preview reads the volumes from; a preview made before is made anew.
+  void SetConnectParams(std::optional<TAdoConnectParams> AParams);
   // The play queue told of the moved files; the program's own (the global object's) when none is set.
   void SetPlayQueue(std::function<IPLSDataModule *()> AQueue) { FPlayQueue = std::move(AQueue); }
   const TFRW_TemplateHandling &Template() const { return *FTemplate; }
