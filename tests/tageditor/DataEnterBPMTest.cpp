@@ -139,43 +139,48 @@ TEST_F(DataEnterBPMTest, SubtracksAreMeasuredOverTheirTimeRangesOfTheSourceFile)
 TEST_F(DataEnterBPMTest, CancelStopsTheRunAndWritesNothingMore)
 {
   FFrame.SetWorkingMode(wmAudioFiles);
-  Rows({{u"a.wav"_s, 0, 1}, {u"b.wav"_s, 0, 2}, {u"c.wav"_s, 0, 3}});
-  // The first measurement waits until the test has pressed Cancel.
-  QMutex lock;
-  QWaitCondition released;
-  bool measuring = false, release = false;
-  int calls = 0;
-  SetGridBPMDetector([&](const QString &, double, double, int) {
-    QMutexLocker locker(&lock);
-    ++calls;
-    measuring = true;
-    while (!release)
-      released.wait(&lock);
-    return 140.0;
-  });
-  bool done = false;
-  FFrame.CalculateBPM([&done] { done = true; });
-  EXPECT_TRUE(FFrame.CalculatingBPM());
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    QMutexLocker locker(&lock);
-    return measuring;
-  }));
-  auto *progress = FFrame.findChild<QDialog *>(u"CalculateBPMProgressForm"_s);
-  ASSERT_NE(progress, nullptr);
-  auto *cancel = progress->findChild<QPushButton *>();
-  ASSERT_NE(cancel, nullptr);
-  cancel->click();
-  {
-    QMutexLocker locker(&lock);
-    release = true;
-    released.wakeAll();
+  // The Cancel button, and Escape over the window from the keyboard.
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "Cancel button");
+    Rows({{u"a.wav"_s, 0, 1}, {u"b.wav"_s, 0, 2}, {u"c.wav"_s, 0, 3}});
+    // The first measurement waits until the test has cancelled.
+    QMutex lock;
+    QWaitCondition released;
+    bool measuring = false, release = false;
+    int calls = 0;
+    SetGridBPMDetector([&](const QString &, double, double, int) {
+      QMutexLocker locker(&lock);
+      ++calls;
+      measuring = true;
+      while (!release)
+        released.wait(&lock);
+      return 140.0;
+    });
+    bool done = false;
+    FFrame.CalculateBPM([&done] { done = true; });
+    EXPECT_TRUE(FFrame.CalculatingBPM());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      QMutexLocker locker(&lock);
+      return measuring;
+    }));
+    auto *progress = FFrame.findChild<QDialog *>(u"CalculateBPMProgressForm"_s);
+    ASSERT_NE(progress, nullptr);
+    if (escape)
+      QTest::keyClick(progress, Qt::Key_Escape);
+    else
+      progress->findChild<QPushButton *>()->click();
+    {
+      QMutexLocker locker(&lock);
+      release = true;
+      released.wakeAll();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(BPM(0), 1);
+    EXPECT_EQ(BPM(1), 2);
+    EXPECT_EQ(BPM(2), 3);
+    EXPECT_FALSE(FFrame.CalculatingBPM());
   }
-  ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }));
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(BPM(0), 1);
-  EXPECT_EQ(BPM(1), 2);
-  EXPECT_EQ(BPM(2), 3);
-  EXPECT_FALSE(FFrame.CalculatingBPM());
 }
 
 TEST_F(DataEnterBPMTest, WithoutADetectorTheUserIsToldAndNothingChanges)

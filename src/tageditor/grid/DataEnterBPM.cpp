@@ -97,7 +97,7 @@ void TDataEnterFrame::CalculateBPM(std::function<void()> ADone)
 
   FModel->CreateUndoData();
   FCalculatingBPM = true;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The progress window shows the wait cursor while it is open.
   auto *progress = new TSmallProgressForm(this);
   progress->setObjectName(QStringLiteral("CalculateBPMProgressForm"));
   progress->setAttribute(Qt::WA_DeleteOnClose);
@@ -105,7 +105,9 @@ void TDataEnterFrame::CalculateBPM(std::function<void()> ADone)
   progress->ActivateFilename(false);
   progress->FilenameLabel()->setText(jobs.front().Filename);
   auto cancelled = std::make_shared<std::atomic_bool>(false);
+  // Cancel, or Escape over the window, stops the run after the file being measured.
   connect(progress->CancelButton(), &QPushButton::clicked, progress, [cancelled] { *cancelled = true; });
+  connect(progress, &QDialog::rejected, progress, [cancelled] { *cancelled = true; });
   const QPointer<TDataEnterFrame> self(this);
   const QPointer<TSmallProgressForm> window(progress);
   progress->open();
@@ -133,7 +135,6 @@ void TDataEnterFrame::CalculateBPM(std::function<void()> ADone)
     QMetaObject::invokeMethod(
         qApp,
         [self, window, ADone] {
-          QApplication::restoreOverrideCursor();
           if (window)
             window->close();
           if (self)
