@@ -611,4 +611,18 @@ TEST(DataEnterGridOnDisplay, CancellingTheDiscChoiceFillsNothing)
     }
 }
 
+// Calculate BPM over the subtracks: its progress window opens over the grid and Escape cancels the run; its
+// picture is kept when TAVRIN_CALCULATE_BPM_SCREENSHOT names a file (docs/screenshots/calculate-bpm.png).
+TEST(DataEnterGridOnDisplay, CalculateBPMIsCancelledFromTheKeyboard)
+{
+  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  if (!run.Start({u"--rows"_s, u"20"_s, u"--bpm"_s}))
+    GTEST_SKIP() << "no Xvfb, xdotool or import";
+  ASSERT_TRUE(run.WaitFor(u"measuring"_s));
+  ASSERT_TRUE(run.Focus(u"Working..."_s));
+  run.Shot(QSize(1024, 700), "TAVRIN_CALCULATE_BPM_SCREENSHOT");
+  EXPECT_TRUE(run.Xdo({u"key"_s, u"Escape"_s}));
+  EXPECT_TRUE(run.WaitFor(u"bpm done"_s));
+}
+
 } // namespace

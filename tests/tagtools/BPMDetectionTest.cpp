@@ -1,5 +1,6 @@
 // Tempo detection on click tracks that sox makes at test time, beside bpm-tools and aubio's beat tracker; the
-// range by the minimum-BPM option; subtracks and time ranges; bad input; the tap counter on an injected clock.
+// range by the minimum-BPM option; subtracks and time ranges; the data-entry grid's Calculate BPM over files and
+// subtracks; bad input; the tap counter on an injected clock.
 #include "tagtools/actions/BPMDetection.h"
 #include "tagtools/bpm/BASSBPMManager.h"
 #include "tagtools/bpm/BPMCounterToolBaseForm.h"
@@ -8,12 +9,14 @@
 #include "core/global/Z9DataTypes.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/controls/QWJSpeedButtonSpin.h"
+#include "tageditor/grid/DataEnterFrame.h"
 #include "tags/ToolFileList.h"
 #include "core/helpers/SubtrackManager.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -203,6 +206,47 @@ TEST_F(BPMDetectionTest, TheActionScriptsBPMKindReachesTheDetector)
   ASSERT_TRUE(bpm);
   EXPECT_EQ(BPMText(*bpm), QStringLiteral("120"));
   EXPECT_FALSE(detect(P(QStringLiteral("missing.mp3")), 120));
+  SetBPMDetector({});
+}
+
+TEST_F(BPMDetectionTest, TheGridsCalculateBPMFillsFilesAndSubtracksOfClickTracks)
+{
+  const QString slow = P(QStringLiteral("slow.wav")), fast = P(QStringLiteral("fast.wav")), mix = P(QStringLiteral("mix.wav"));
+  MakeClickTrack(slow, 90, 20);
+  MakeClickTrack(fast, 128, 20);
+  ASSERT_FALSE(BPMRun(QStringLiteral("sox \"$1\" \"$2\" \"$3\" && echo ok"), {slow, fast, mix}).isEmpty());
+  RegisterBPMTools({});
+
+  TDataEnterFrame frame;
+  std::vector<TListColumn> columns;
+  for (const char *key : {"cn_title", "cn_path", "cn_filename", "cn_length", "cn_bpm"}) {
+    TListColumn column;
+    column.Key = QString::fromLatin1(key);
+    column.Caption = column.Key;
+    columns.push_back(column);
+  }
+  frame.Model().SetColumns(columns);
+  const auto run = [&frame](TWorkingMode AMode, const std::vector<std::pair<QString, int>> &ARows) {
+    frame.SetWorkingMode(AMode);
+    std::vector<TEditNode> rows(ARows.size());
+    for (size_t r = 0; r < ARows.size(); ++r) {
+      rows[r].Data[1] = QFileInfo(ARows[r].first).path();
+      rows[r].Data[2] = QFileInfo(ARows[r].first).fileName();
+      rows[r].Data[3] = ARows[r].second;
+    }
+    frame.Model().SetRows(std::move(rows));
+    bool done = false;
+    frame.CalculateBPM([&done] { done = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 60000));
+    std::vector<int> bpm;
+    for (int r = 0; r < frame.Model().rowCount(); ++r)
+      bpm.push_back(frame.Model().GetContentInt(u"cn_bpm", r));
+    return bpm;
+  };
+  EXPECT_EQ(run(wmAudioFiles, {{slow, 0}, {fast, 0}}), (std::vector<int>{90, 128}));
+  frame.SetSubtrackSource(mix, 40);
+  EXPECT_EQ(run(wmSubtracks, {{QString(), 20}, {QString(), 0}}), (std::vector<int>{90, 128}));
+  SetGridBPMDetector({});
   SetBPMDetector({});
 }
 

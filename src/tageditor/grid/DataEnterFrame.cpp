@@ -586,7 +586,7 @@ void TDataEnterFrame::CreateActions()
                ExtractByPattern(APattern);
              });
      }},
-    {"GetBPMAction", "Calculate BPM", "", {}, [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
+    {"GetBPMAction", "Calculate BPM", "", {}, [this] { CalculateBPM(); }},
     // Enabled over a row whose file is an MPEG or FLAC file that is there.
     {"MPEGAAction", "Audio Analyzer", "Analyze audio file", {},
      [this] {

@@ -80,6 +80,12 @@ using TSubtrackEditorInvoker = std::function<bool(QWidget *AOwner, const QString
                                                   std::function<void(bool AProcessed, int ABPM)> ADone)>;
 void SetSubtrackEditorInvoker(TSubtrackEditorInvoker AInvoker);
 
+// What measures the beats per minute for "Calculate BPM": the whole file when AEnd is below 0, else the range from
+// AStart to AEnd seconds; 0 when no tempo was found. Called on a worker. The beat tools register theirs at
+// start-up; without one the command says it is not available.
+using TGridBPMDetector = std::function<double(const QString &AFilename, double AStart, double AEnd, int AMinBPM)>;
+void SetGridBPMDetector(TGridBPMDetector ADetector);
+
 class TDataEnterFrame : public QWidget
 {
   Q_OBJECT
@@ -222,6 +228,17 @@ public:
   QString GetFileListPipeSeparated() const;
   QString GetLengthListPipeSeparated() const;
   // One item per row: its file and its PUID; AAlbum ends as the last row's album.
+  // "Calculate BPM" over the selected rows (every row when none is selected), one undo snapshot first: each row's
+  // file, or over subtracks each row's time range of the source file, is measured on a worker behind a progress
+  // window with Cancel; a tempo found goes rounded into the row's BPM cell. ADone runs when the run has ended.
+  void CalculateBPM(std::function<void()> ADone = {});
+  bool CalculatingBPM() const { return FCalculatingBPM; }
+  // The file the subtrack rows are parts of and its length in seconds (the last row's range ends there).
+  void SetSubtrackSource(const QString &AFilename, int ALength)
+  {
+    FSubtrackFilename = AFilename;
+    FTotalFileLength = ALength;
+  }
   void GetAlbumPUIDList(std::vector<TAlbumPUIDItem> &AList, QString &AAlbum) const;
   // The PUIDs into the rows of those files (stamped as looked up).
   void UpdatePUIDS(const std::vector<TAlbumPUIDItem> &AList);
@@ -258,6 +275,9 @@ private:
 
   TDataEnterModel *FModel = nullptr;
   TDataEnterGridView *FGrid = nullptr;
+  bool FCalculatingBPM = false;
+  QString FSubtrackFilename;
+  int FTotalFileLength = 0;
   TToolFileList *FFileList = nullptr;
   QPointer<QPushButton> FCancelButton;
   QString FActiveTemplate;

@@ -3,6 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "shell/commands/ToolWindows.h"
+#include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/controls/QWJSpeedButtonSpin.h"
 #include "tags/ToolFileList.h"
 #include "tagtools/actions/BPMDetection.h"
@@ -36,6 +37,11 @@ void RegisterBPMTools(std::function<void(const QString &)> APlayFile)
   SetBPMDetector([](const QString &AFilename, uint8_t AMinBPM) -> std::optional<double> {
     const double bpm = TBASSBPMManager::GetBPMForFile(AFilename, AMinBPM);
     return bpm > 0 ? std::optional<double>(bpm) : std::nullopt;
+  });
+  // The data-entry grid's "Calculate BPM": whole files, or over subtracks the rows' time ranges of one file.
+  SetGridBPMDetector([](const QString &AFilename, double AStart, double AEnd, int AMinBPM) {
+    return AEnd < 0 ? TBASSBPMManager::GetBPMForFile(AFilename, AMinBPM)
+                    : TBASSBPMManager::GetBPMForSubtrackByTimes(AFilename, AStart, AEnd, AMinBPM);
   });
   TBPMCounterToolBaseForm::SetPlayFile(std::move(APlayFile));
 

@@ -400,6 +400,8 @@ void TSubtrackWizardEditPageFrame::ShowLoaded(const TSubtrackWizardLoad &ALoad)
   FLoaded = ALoad;
   FParentID = ALoad.ParentID;
   FTotalLength = ALoad.Duration;
+  // "Calculate BPM" measures each row's time range of this file.
+  FGrid->SetSubtrackSource(FActiveFilename, ALoad.Duration);
   dataenter::LoadNodesFromSubtracks(FGrid->Model(), ALoad.Subtracks, ALoad.IDs);
   FGrid->StoreOriginalData();
   Q_EMIT FGrid->ChangeTrack();

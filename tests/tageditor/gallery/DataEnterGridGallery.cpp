@@ -12,7 +12,9 @@
 // the grid as above with the first row's artist focused (its cell button shows) and, over it, the choice of
 // verbose filename to tag for the first file: "choice" once it is open, "chosen TEMPLATE" when it closes. With
 // "--select-cd" a look-up answer of two discs over the grid, which asks in "Select CD": "selectcd" once asked,
-// "chosen CD TITLE" (the disc taken and the first row's title) once the rows are filled.
+// "chosen CD TITLE" (the disc taken and the first row's title) once the rows are filled. With "--bpm" the rows
+// as subtracks of one mix and Calculate BPM run over them, each measurement held until the progress window is
+// cancelled: "measuring" once it is open, "bpm done" when the run has ended.
 #include "tageditor/designer/TagEditorAdjustTemplateForm.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/grid/DataEnterSave.h"
@@ -40,6 +42,8 @@
 #include <QListView>
 #include <QDir>
 #include <QFile>
+#include <QDialog>
+#include <QSemaphore>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -321,7 +325,27 @@ int main(int argc, char **argv)
       say(QStringLiteral("selectcd"));
     });
   }
+  QSemaphore bpmHeld;
+  if (args.contains(QStringLiteral("--bpm"))) {
+    QFile mix(root.filePath(QStringLiteral("mix.flac")));
+    if (!mix.open(QIODevice::WriteOnly))
+      return 1;
+    mix.close();
+    frame->SetWorkingMode(tavrin::wmSubtracks);
+    frame->SetSubtrackSource(mix.fileName(), 3600);
+    tavrin::SetGridBPMDetector([&](const QString &, double, double, int) {
+      QMetaObject::invokeMethod(&window, [&] { say(QStringLiteral("measuring")); }, Qt::QueuedConnection);
+      bpmHeld.acquire();
+      return 120.0;
+    });
+    QTimer::singleShot(300, &window, [&] {
+      frame->CalculateBPM([&] { say(QStringLiteral("bpm done")); });
+      if (auto *progress = frame->findChild<QDialog *>(QStringLiteral("CalculateBPMProgressForm")))
+        QObject::connect(progress, &QDialog::rejected, &window, [&] { bpmHeld.release(rowCount); });
+    });
+  }
   const int result = QApplication::exec();
+  bpmHeld.release(rowCount);
   tavrin::FreeJournal();
   tavrin::FreeGlo();
   return result;
