@@ -29,6 +29,9 @@ public:
   void AddExtractPattern(const QString &APattern) override;
   void EditFN2TTemplate(QWidget *AOwner, const QString &AFilename, const QString &ATemplate,
                         std::function<void(const QString &ATemplate)> ADone) override;
+  // The lyrics and biography cells open their long-text dialogs over the focused row; the others the stand-in.
+  void EditField(QWidget *AOwner, const QString &AKey, const QString &AText,
+                 std::function<void(const QString &AText)> ADone) override;
 
 private:
   TZQFN2TClass &ExtractEngine();
