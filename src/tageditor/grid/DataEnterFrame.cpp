@@ -1017,9 +1017,6 @@ void TDataEnterFrame::OpenFieldDialog(int ARow, int AColumn)
 {
   const QString key = FModel->Columns()[size_t(AColumn)].Key;
   FModel->CreateUndoData();
-  // The dialog belongs to the row it was opened on: that cell becomes the current one (the selection stays), so
-  // the editor can read the row's other cells.
-  Grid()->selectionModel()->setCurrentIndex(FModel->index(ARow, AColumn), QItemSelectionModel::NoUpdate);
   QPersistentModelIndex cell = FModel->index(ARow, AColumn);
   DataEnterServices().EditField(this, key, FModel->GetContent(key, ARow), [this, cell, key](const QString &AText) {
     if (!cell.isValid())
