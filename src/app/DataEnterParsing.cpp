@@ -3,6 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "foundation/Journal.h"
 #include "tageditor/dialogs/PeopleEditForm.h"
+#include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tagtools/fn2t/ExtractCustomForm.h"
 #include "tagtools/fn2t/FN2TEditTemplateForm.h"
 #include "tagtools/fn2t/ZQFN2TClass.h"
@@ -104,20 +105,27 @@ void TProgramDataEnterServices::ExtractCustom(QWidget *AOwner, const QString &AT
   TExtractCustomForm::ExtractCustom(AOwner, AText, ExtractEngine(), std::move(ADone));
 }
 
-void TProgramDataEnterServices::EditField(QWidget *AOwner, const QString &AKey, const QString &AText,
-                                          std::function<void(const QString &AText)> ADone)
-{
-  if (AKey == u"cn_tesmipl" || AKey == u"cn_tesmmcl") {
-    EditPeopleList(AOwner, AKey == u"cn_tesmmcl" ? TIPLEditMode::emMCL : TIPLEditMode::emIPL, AText, std::move(ADone));
-    return;
-  }
-  TDataEnterServices::EditField(AOwner, AKey, AText, std::move(ADone));
-}
-
 void TProgramDataEnterServices::EditFN2TTemplate(QWidget *AOwner, const QString &AFilename, const QString &ATemplate,
                                                  std::function<void(const QString &ATemplate)> ADone)
 {
   TFN2TEditTemplateForm::EditTemplate(AOwner, AFilename, ATemplate, std::move(ADone));
+}
+
+void TProgramDataEnterServices::EditField(QWidget *AOwner, const QString &AKey, const QString &AText,
+                                          std::function<void(const QString &AText)> ADone)
+{
+  auto *frame = qobject_cast<TDataEnterFrame *>(AOwner);
+  const int row = frame ? frame->FocusedRow() : -1;
+  const auto cell = [frame, row](QStringView AColumn) { return row >= 0 ? frame->Model().GetContent(AColumn, row) : QString(); };
+  if (AKey == u"cn_tesmipl" || AKey == u"cn_tesmmcl")
+    EditPeopleList(AOwner, AKey == u"cn_tesmmcl" ? TIPLEditMode::emMCL : TIPLEditMode::emIPL, AText, std::move(ADone));
+  else if (AKey == u"cn_lyricstesm")
+    TLyricsEditorForm::EditLyrics(AOwner, cell(u"cn_artist"), cell(u"cn_album"), AText,
+                                  row >= 0 ? frame->RowFile(row) : QString(), cell(u"cn_title"), std::move(ADone));
+  else if (AKey == u"cn_biography")
+    TEditBiographyForm::EditBio(AOwner, cell(u"cn_artist"), AText, std::move(ADone));
+  else
+    TDataEnterServices::EditField(AOwner, AKey, AText, std::move(ADone));
 }
 
 void TProgramDataEnterServices::AddExtractPattern(const QString &APattern)

@@ -29,7 +29,8 @@ public:
   void AddExtractPattern(const QString &APattern) override;
   void EditFN2TTemplate(QWidget *AOwner, const QString &AFilename, const QString &ATemplate,
                         std::function<void(const QString &ATemplate)> ADone) override;
-  // The involved people and musician credits in their editor; the other fields as the grid's own services.
+  // The involved people and musician credits in their editor, the lyrics and biography cells in their long-text
+  // dialogs over the focused row; the other fields as the grid's own services.
   void EditField(QWidget *AOwner, const QString &AKey, const QString &AText,
                  std::function<void(const QString &AText)> ADone) override;
 

@@ -95,6 +95,7 @@
 #include "tagtools/fn2t/FN2TSelectTemplateForm.h"
 #include "tagtools/actions/ui/ActionScriptCommands.h"
 #include "tagtools/bpm/BPMTools.h"
+#include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tageditor/dialogs/TagSaveErrorForm.h"
 #include "tagtools/files/FileTransferCommands.h"
 #include "tagtools/mpeg/MPEGAnalyzeForm.h"
@@ -556,6 +557,18 @@ void RegisterServices()
     if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))
       player->PlayNoEnqueue(AFile);
   });
+  // The lyrics dialog plays through the current player and opens the artist's page under the address in the
+  // settings.
+  TLongTextServices longText;
+  longText.PlayNow = [](const QString &AFile) {
+    if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))
+      player->PlayNoEnqueue(AFile);
+  };
+  longText.ArtistPageBase = [] {
+    return Glo()->Reg()->ReadStringDef(QStringLiteral("Preferences"), QStringLiteral("LyricsWikiAddress"),
+                                       QStringLiteral("https://lyrics.fandom.com/wiki/"));
+  };
+  SetLongTextServices(std::move(longText));
 }
 
 void OfferCrashReports()

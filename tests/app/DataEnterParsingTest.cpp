@@ -6,7 +6,9 @@
 
 #include "common/TestSupport.h"
 #include "tageditor/DataEnterTestColumns.h"
+#include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tageditor/grid/DataEnterFrame.h"
+#include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tagtools/fn2t/ExtractCustomForm.h"
 #include "tagtools/fn2t/FN2TEditTemplateForm.h"
 #include "tagtools/fn2t/FN2TSelectTemplateForm.h"
@@ -285,4 +287,62 @@ TEST_F(DataEnterParsing, EditTemplateFromTheTemplateCellsButtonWritesTheRowsTemp
     EXPECT_EQ(Cell("cn_title", 0), ok ? QStringLiteral("So What") : QString());
     EXPECT_EQ(FFrame->Model().Rows()[0].Data[kSlotFN2TValid].toBool(), ok);
   }
+}
+
+namespace {
+
+struct TDataEnterLyricsDownloads : TFileListTaggerDownloads
+{
+  QStringList Asked;
+  QString DownloadLyrics(QWidget *, const QString &AArtist, const QString &ATitle) override
+  {
+    Asked << AArtist + u'|' + ATitle;
+    return QStringLiteral("downloaded words");
+  }
+  bool DownloadArtistInfo(QWidget *, const QString &AArtist, QString &, QString &ABiography) override
+  {
+    Asked << AArtist;
+    ABiography = QStringLiteral("downloaded life");
+    return true;
+  }
+};
+
+} // namespace
+
+TEST_F(DataEnterParsing, LyricsAndBiographyCellsOpenTheirDialogsOverTheirOwnRow)
+{
+  std::vector<TListColumn> columns;
+  for (const char *key : {"cn_path", "cn_filename", "cn_artist", "cn_title", "cn_lyricstesm", "cn_biography"})
+    columns.push_back(DataEnterTestColumn(key, true));
+  FFrame->Model().SetColumns(columns);
+  AddRows({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
+  TDataEnterModel &m = FFrame->Model();
+  m.SetTextCell(u"cn_artist", QStringLiteral("Miles Davis"), false, false, 1);
+  m.SetTextCell(u"cn_title", QStringLiteral("So What"), false, false, 1);
+  m.SetTextCell(u"cn_lyricstesm", QStringLiteral("old words"), true, false, 1);
+  auto downloads = std::make_shared<TDataEnterLyricsDownloads>();
+  SetLongTextServices({downloads, {}, {}});
+  FFrame->FocusCell(0, 0);
+  struct Case
+  {
+    const char *Key;
+    bool OK;
+    QString Asked, Cell;
+  };
+  for (const Case &c : {Case{"cn_lyricstesm", false, QStringLiteral("Miles Davis|So What"), QStringLiteral("old words")},
+                        Case{"cn_lyricstesm", true, QStringLiteral("Miles Davis|So What"), QStringLiteral("downloaded words")},
+                        Case{"cn_biography", true, QStringLiteral("Miles Davis"), QStringLiteral("downloaded life")}}) {
+    SCOPED_TRACE(testing::Message() << c.Key << " " << c.OK);
+    downloads->Asked.clear();
+    FFrame->PressCellButton(1, m.ColumnIndexByKey(QString::fromLatin1(c.Key)));
+    TLongTextForm *form = FFrame->findChild<TLongTextForm *>();
+    ASSERT_TRUE(form);
+    form->DownloadAction()->trigger();
+    EXPECT_EQ(downloads->Asked, QStringList{c.Asked});
+    form->findChild<QPushButton *>(c.OK ? QStringLiteral("OKButton") : QStringLiteral("CancelButton"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Cell(c.Key, 1), c.Cell);
+    EXPECT_TRUE(Cell(c.Key, 0).isEmpty());
+  }
+  SetLongTextServices({});
 }

@@ -242,6 +242,8 @@ public:
   void GetAlbumPUIDList(std::vector<TAlbumPUIDItem> &AList, QString &AAlbum) const;
   // The PUIDs into the rows of those files (stamped as looked up).
   void UpdatePUIDS(const std::vector<TAlbumPUIDItem> &AList);
+  // The file a row stands for.
+  QString RowFile(int ARow) const;
 
 Q_SIGNALS:
   void DownloadAlbum();
@@ -260,7 +262,6 @@ private:
   // subtracks' average.
   void EditSubtracks();
   void EditMultipleArtists(int ARow);
-  QString RowFile(int ARow) const;
   void SetEditShortcuts(bool AOn);
   void FinishEdit();
   void MoveSelection(int ADistance);
