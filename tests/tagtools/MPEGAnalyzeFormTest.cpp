@@ -270,3 +270,68 @@ TEST_F(MPEGAnalyzeFormTest, BrokenAPEv2TagIsRemoved)
   EXPECT_EQ(ReadAll(TVBRFix::BackupName(File("both.mp3"))), both);
   EXPECT_FALSE(fixing.Model().Row(0).Node.BadAPE);
 }
+
+// A row marked as carrying bad pictures: "Remove Attached Pictures" takes every picture out of the file through the
+// tag deletion, keeps the title and leaves the decoded audio as it was.
+TEST_F(MPEGAnalyzeFormTest, AttachedPicturesAreRemoved)
+{
+  const QString file = File("pictures.mp3");
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"), QStringLiteral(R"(
+import sys
+from mutagen.id3 import ID3, TIT2, APIC
+src, out = sys.argv[1], sys.argv[2]
+open(out, 'wb').write(open(src, 'rb').read())
+t = ID3()
+t.add(TIT2(encoding=3, text='Kept'))
+t.add(APIC(encoding=3, mime='image/png', type=3, desc='front', data=b'\x89PNG' + b'\x01' * 3000))
+t.add(APIC(encoding=3, mime='image/jpeg', type=4, desc='back', data=b'\xff\xd8' + b'\x02' * 2000))
+t.save(out)
+)"),
+                        File("good.mp3"), file}),
+            0);
+  auto audioMd5 = [](const QString &AFile) {
+    QByteArray out;
+    RunProgram(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-i"), AFile, QStringLiteral("-map"),
+                QStringLiteral("0:a"), QStringLiteral("-f"), QStringLiteral("md5"), QStringLiteral("-")},
+               &out);
+    return out.trimmed();
+  };
+  const QByteArray md5 = audioMd5(file);
+  ASSERT_FALSE(md5.isEmpty());
+  const QByteArray before = ReadAll(file);
+
+  TMPEGAnalyzeForm form;
+  ASSERT_TRUE(form.AddFileCallback(file));
+  form.ScanFiles();
+  ASSERT_TRUE(WaitForScan(form));
+  auto *remove = form.findChild<QPushButton *>(QStringLiteral("actRemoveAPICTags"));
+  ASSERT_TRUE(remove);
+  auto *list = form.findChild<QListView *>();
+  ASSERT_TRUE(list);
+  list->setCurrentIndex(form.Model().index(0, 0));
+  // No check of the file sets the flag by itself.
+  EXPECT_FALSE(remove->isEnabled());
+  TMPEGAnalyzeResult marked = form.Model().Row(0);
+  marked.Row = 0;
+  marked.Node.BadAPICTags = true;
+  form.Model().SetResult(marked);
+  ASSERT_TRUE(remove->isEnabled());
+  remove->click();
+  ASSERT_TRUE(WaitForScan(form));
+
+  QByteArray frames;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                       "print(len(t.getall('APIC')), t['TIT2'].text[0])"),
+                        file},
+                       &frames),
+            0);
+  EXPECT_EQ(frames.trimmed(), QByteArray("0 Kept"));
+  EXPECT_EQ(audioMd5(file), md5);
+  EXPECT_EQ(ReadAll(TVBRFix::BackupName(file)), before);
+  EXPECT_FALSE(form.Model().Row(0).Node.BadAPICTags);
+  EXPECT_FALSE(remove->isEnabled());
+}

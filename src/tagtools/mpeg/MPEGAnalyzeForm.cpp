@@ -289,6 +289,8 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
       AnalyzerButton(QStringLiteral("actRemoveStartBytes"), QStringLiteral("Remove &Leading Bytes"), tasks);
   FVBRFix = AnalyzerButton(QStringLiteral("actVBRFix"), QStringLiteral("Correct &VBR Header"), tasks);
   FRemoveAPEv2 = AnalyzerButton(QStringLiteral("TaskDeleteAPETagAction"), QStringLiteral("Remove A&PEv2 Tag"), tasks);
+  FRemovePictures =
+      AnalyzerButton(QStringLiteral("actRemoveAPICTags"), QStringLiteral("Remove A&ttached Pictures"), tasks);
   FBackup = new QCheckBox(QStringLiteral("Create &Backup Files"), tasks);
   FBackup->setObjectName(QStringLiteral("BackupCheckBox"));
   FBackup->setChecked(Glo() && Glo()->Reg() ? Glo()->Reg()->MPEGA_CreateBackupFiles() : true);
@@ -299,6 +301,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   taskLayout->addWidget(FRemoveStartBytes);
   taskLayout->addWidget(FVBRFix);
   taskLayout->addWidget(FRemoveAPEv2);
+  taskLayout->addWidget(FRemovePictures);
   taskLayout->addWidget(FBackup);
   rightLayout->addWidget(details);
   rightLayout->addWidget(FDetailStack, 1);
@@ -342,6 +345,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   connect(FFixErrors, &QPushButton::clicked, this, &TMPEGAnalyzeForm::FixErrors);
   connect(FRemoveStartBytes, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemoveLeadingBytes);
   connect(FRemoveAPEv2, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemoveAPEv2Tag);
+  connect(FRemovePictures, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemovePictures);
   connect(FVBRFix, &QPushButton::clicked, this, &TMPEGAnalyzeForm::CorrectVBRHeader);
   connect(FSave, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveReport);
   connect(FApplyQuality, &QPushButton::clicked, this, [this] { ApplyQualityToTags(false); });
@@ -406,6 +410,7 @@ void TMPEGAnalyzeForm::StartJobs(std::vector<TMPEGAnalyzeJob> AJobs)
   FRemoveStartBytes->setEnabled(false);
   FVBRFix->setEnabled(false);
   FRemoveAPEv2->setEnabled(false);
+  FRemovePictures->setEnabled(false);
   FThread = new TMP3AnalyzeThread(std::move(AJobs), FPageFolder, this);
   connect(FThread, &TMP3AnalyzeThread::Progress, this, &TMPEGAnalyzeForm::OnProgress, Qt::QueuedConnection);
   connect(FThread, &TMP3AnalyzeThread::Analysed, this, &TMPEGAnalyzeForm::OnAnalysed, Qt::QueuedConnection);
@@ -467,7 +472,7 @@ QList<int> TMPEGAnalyzeForm::SelectedOrAllRows() const
 }
 
 std::vector<TMPEGAnalyzeJob> TMPEGAnalyzeForm::RepairJobs(const QList<int> &ARows, bool AVBR, bool ALeading,
-                                                          bool ABackup, bool AAPEv2) const
+                                                          bool ABackup, bool AAPEv2, bool APictures) const
 {
   const bool overrideReadOnly = Glo() && Glo()->Reg() && Glo()->Reg()->PREFS_IgnoreReadOnly();
   std::vector<TMPEGAnalyzeJob> jobs;
@@ -485,10 +490,14 @@ std::vector<TMPEGAnalyzeJob> TMPEGAnalyzeForm::RepairJobs(const QList<int> &ARow
       repair = rpLeadingBytes;
     if (repair != rpNone)
       jobs.push_back({row, n.Filename, repair, ABackup, overrideReadOnly});
-    // The broken APEv2 tag goes after the other repair of the row, which the worker re-checks in between.
+    // Pictures and the broken APEv2 tag go after the other repair of the row, which the worker re-checks in
+    // between; only the first step of a row backs the file up as it was.
+    const bool pictures = APictures && n.BadAPICTags;
+    if (pictures)
+      jobs.push_back({row, n.Filename, rpPictures, ABackup && repair == rpNone, overrideReadOnly});
     if (AAPEv2 && n.BadAPE)
-      jobs.push_back({row, n.Filename, rpAPEv2Tag, ABackup && repair == rpNone, overrideReadOnly});
-    if (repair != rpNone || (AAPEv2 && n.BadAPE))
+      jobs.push_back({row, n.Filename, rpAPEv2Tag, ABackup && repair == rpNone && !pictures, overrideReadOnly});
+    if (repair != rpNone || pictures || (AAPEv2 && n.BadAPE))
       files << n.Filename;
   }
   // Not while a tag job holds one of them: the repair would race the tag writer.
@@ -500,7 +509,7 @@ std::vector<TMPEGAnalyzeJob> TMPEGAnalyzeForm::RepairJobs(const QList<int> &ARow
 void TMPEGAnalyzeForm::FixErrors()
 {
   FRepairRun = true;
-  StartJobs(RepairJobs(SelectedOrAllRows(), true, true, true, true));
+  StartJobs(RepairJobs(SelectedOrAllRows(), true, true, true, true, true));
 }
 
 void TMPEGAnalyzeForm::RemoveLeadingBytes()
@@ -519,6 +528,15 @@ void TMPEGAnalyzeForm::RemoveAPEv2Tag()
     return;
   FRepairRun = true;
   StartJobs(RepairJobs({selected.first().row()}, false, false, FBackup->isChecked(), true));
+}
+
+void TMPEGAnalyzeForm::RemovePictures()
+{
+  const QModelIndexList selected = FList->selectionModel()->selectedRows();
+  if (selected.isEmpty())
+    return;
+  FRepairRun = true;
+  StartJobs(RepairJobs({selected.first().row()}, false, false, FBackup->isChecked(), false, true));
 }
 
 void TMPEGAnalyzeForm::CorrectVBRHeader()
@@ -575,6 +593,7 @@ void TMPEGAnalyzeForm::UpdateDetails()
   FRemoveStartBytes->setEnabled(false);
   FVBRFix->setEnabled(false);
   FRemoveAPEv2->setEnabled(false);
+  FRemovePictures->setEnabled(false);
   if (!scanned)
     return;
   const TMPEGAnalyzeResult &row = FModel->Row(current.row());
@@ -598,6 +617,7 @@ void TMPEGAnalyzeForm::UpdateDetails()
   FVBRFix->setEnabled(!busy && vbr);
   FRemoveStartBytes->setEnabled(!busy && n.IllegalStartData && !n.NullFile && !vbr);
   FRemoveAPEv2->setEnabled(!busy && n.BadAPE);
+  FRemovePictures->setEnabled(!busy && n.BadAPICTags);
   FChart->SetBars(FModel->Row(current.row()).Bitrates, FillTemplate(AnalyzerText(9), {QString::number(n.Bitrate)}));
   // The page is a few kilobytes the worker wrote.
   if (!row.ReportPage.isEmpty()) {

@@ -83,6 +83,7 @@ public:
   void CorrectVBRHeader();
   // The broken APEv2 tag of the first selected row is removed (the audio and the other tags stay).
   void RemoveAPEv2Tag();
+  void RemovePictures();
   void StopScan();
   // Writes each row's verdict into its file's quality tag (5 good, 3 medium, 2 poor, 1 bad, 0 not scanned), the
   // selected rows or all, on a worker behind the tag progress window.
@@ -103,7 +104,7 @@ private:
   void UpdateDetails();
   QList<int> SelectedOrAllRows() const;
   std::vector<TMPEGAnalyzeJob> RepairJobs(const QList<int> &ARows, bool AVBR, bool ALeading, bool ABackup,
-                                          bool AAPEv2 = false) const;
+                                          bool AAPEv2 = false, bool APictures = false) const;
   void SaveReport();
 
   TMPEGAnalyzeModel *FModel = nullptr;
@@ -123,6 +124,7 @@ private:
   QPushButton *FFixErrors = nullptr;
   QPushButton *FRemoveStartBytes = nullptr;
   QPushButton *FRemoveAPEv2 = nullptr;
+  QPushButton *FRemovePictures = nullptr;
   QPushButton *FVBRFix = nullptr;
   QPushButton *FSave = nullptr;
   QPushButton *FApplyQuality = nullptr;
