@@ -335,3 +335,22 @@ t.save(out)
   EXPECT_FALSE(form.Model().Row(0).Node.BadAPICTags);
   EXPECT_FALSE(remove->isEnabled());
 }
+
+// "Save bad files to Text File..." lists the rows found bad, one a line, and says so when the list cannot be written.
+TEST_F(MPEGAnalyzeFormTest, BadFilesGoIntoATextFile)
+{
+  TMPEGAnalyzeForm form;
+  auto *save = form.findChild<QPushButton *>(QStringLiteral("SaveAllRedToFileAction"));
+  ASSERT_TRUE(save);
+  for (const char *name : {"good.mp3", "damaged.flac", "good.flac"})
+    ASSERT_TRUE(form.AddFileCallback(File(name)));
+  EXPECT_FALSE(save->isEnabled());
+  form.ScanFiles();
+  ASSERT_TRUE(WaitForScan(form));
+  ASSERT_EQ(form.Model().Row(1).Node.Quality, qrBad);
+  EXPECT_TRUE(save->isEnabled());
+  const QString list = File("bad files.txt");
+  ASSERT_TRUE(form.SaveBadFileList(list));
+  EXPECT_EQ(ReadAll(list), File("damaged.flac").toUtf8() + '\n');
+  EXPECT_FALSE(form.SaveBadFileList(File("no such folder/list.txt")));
+}

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -315,6 +316,8 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
 
   FFixErrors = AnalyzerButton(QStringLiteral("FixErrorsAction"), QStringLiteral("&Fix Errors"), this);
   FSave = AnalyzerButton(QStringLiteral("actSave"), QStringLiteral("&Save Report..."), this);
+  FSaveBad = AnalyzerButton(QStringLiteral("SaveAllRedToFileAction"), QStringLiteral("Save bad files to Te&xt File..."),
+                            this);
   FApplyQuality =
       AnalyzerButton(QStringLiteral("actApplyQualityToFile"), QStringLiteral("&Apply Quality Result to Tags"), this);
   FCancel = AnalyzerButton(QStringLiteral("StopScanThreadAction"), QStringLiteral("Cancel"), this);
@@ -328,6 +331,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   auto *bottom = new QHBoxLayout;
   bottom->addWidget(FFixErrors);
   bottom->addWidget(FSave);
+  bottom->addWidget(FSaveBad);
   bottom->addWidget(FApplyQuality);
   bottom->addWidget(FStatus, 1);
   bottom->addWidget(FProgress, 1);
@@ -348,6 +352,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   connect(FRemovePictures, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemovePictures);
   connect(FVBRFix, &QPushButton::clicked, this, &TMPEGAnalyzeForm::CorrectVBRHeader);
   connect(FSave, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveReport);
+  connect(FSaveBad, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveBadFiles);
   connect(FApplyQuality, &QPushButton::clicked, this, [this] { ApplyQualityToTags(false); });
   // The page's links are our own: "tavrin-mpega:play?seconds=N" plays the row's file from there.
   connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl &AUrl) {
@@ -587,6 +592,7 @@ void TMPEGAnalyzeForm::UpdateDetails()
   const bool busy = FThread != nullptr;
   FFixErrors->setEnabled(!busy && anyBad);
   FApplyQuality->setEnabled(!busy && FModel->Count() > 0);
+  FSaveBad->setEnabled(!busy && anyBad);
   const QModelIndex current = FList->currentIndex();
   const bool scanned = current.isValid() && FModel->Row(current.row()).Node.Quality != qrNotScanned;
   FSave->setEnabled(scanned && !FModel->Row(current.row()).ReportPage.isEmpty());
@@ -646,6 +652,30 @@ void TMPEGAnalyzeForm::SaveReport()
   connect(dialog, &QFileDialog::fileSelected, this, [page](const QString &AFile) {
     QFile::remove(AFile);
     if (!QFile::copy(page, AFile))
+      MessageDlg(AnalyzerText(12) + AFile, mtError, QMessageBox::Ok);
+  });
+  dialog->open();
+}
+
+bool TMPEGAnalyzeForm::SaveBadFileList(const QString &AFile) const
+{
+  QByteArray text;
+  for (int i = 0; i < FModel->Count(); ++i)
+    if (FModel->Row(i).Node.Quality == qrBad)
+      text += FModel->Row(i).Node.Filename.toUtf8() + '\n';
+  QSaveFile out(AFile);
+  return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
+}
+
+void TMPEGAnalyzeForm::SaveBadFiles()
+{
+  auto *dialog = new QFileDialog(this, QStringLiteral("Save bad files to Text File"), QString(),
+                                 QStringLiteral("Text files (*.txt)"));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setDefaultSuffix(QStringLiteral("txt"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &AFile) {
+    if (!SaveBadFileList(AFile))
       MessageDlg(AnalyzerText(12) + AFile, mtError, QMessageBox::Ok);
   });
   dialog->open();

@@ -70,6 +70,8 @@ public:
 
   // Takes an existing MPEG (".mp3", ".mp2") or FLAC (".flac", ".fla") file as a row not yet scanned.
   bool AddFileCallback(const QString &AFilename, int AID = -1);
+  // Writes the names of the files found bad, one a line; false when the file cannot be written.
+  bool SaveBadFileList(const QString &AFile) const;
   int FileCount() const { return FModel->Count(); }
   // Checks every row in the worker; the rows fill as it goes.
   void ScanFiles();
@@ -106,6 +108,7 @@ private:
   std::vector<TMPEGAnalyzeJob> RepairJobs(const QList<int> &ARows, bool AVBR, bool ALeading, bool ABackup,
                                           bool AAPEv2 = false, bool APictures = false) const;
   void SaveReport();
+  void SaveBadFiles();
 
   TMPEGAnalyzeModel *FModel = nullptr;
   QListView *FList = nullptr;
@@ -125,6 +128,7 @@ private:
   QPushButton *FRemoveStartBytes = nullptr;
   QPushButton *FRemoveAPEv2 = nullptr;
   QPushButton *FRemovePictures = nullptr;
+  QPushButton *FSaveBad = nullptr;
   QPushButton *FVBRFix = nullptr;
   QPushButton *FSave = nullptr;
   QPushButton *FApplyQuality = nullptr;
