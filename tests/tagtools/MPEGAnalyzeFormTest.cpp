@@ -354,3 +354,33 @@ TEST_F(MPEGAnalyzeFormTest, BadFilesGoIntoATextFile)
   EXPECT_EQ(ReadAll(list), File("damaged.flac").toUtf8() + '\n');
   EXPECT_FALSE(form.SaveBadFileList(File("no such folder/list.txt")));
 }
+
+// "Save All Reports..." writes every row's page, MPEG and FLAC, into the folder under the audio file's name; a
+// page that cannot be written is named and the others are still saved.
+TEST_F(MPEGAnalyzeFormTest, AllReportsGoIntoAFolder)
+{
+  TMPEGAnalyzeForm form;
+  auto *saveAll = form.findChild<QPushButton *>(QStringLiteral("actSaveAll"));
+  ASSERT_TRUE(saveAll);
+  for (const char *name : {"good.mp3", "garbage.mp3", "damaged.flac"})
+    ASSERT_TRUE(form.AddFileCallback(File(name)));
+  EXPECT_FALSE(saveAll->isEnabled());
+  form.ScanFiles();
+  ASSERT_TRUE(WaitForScan(form));
+  EXPECT_TRUE(saveAll->isEnabled());
+  const QString folder = MakeTempDir(QStringLiteral("mpegreports"));
+  // A folder where one page should go: that page fails, the others are written.
+  ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("garbage.html")));
+  EXPECT_EQ(form.SaveAllReportsTo(folder), QStringList{QDir(folder).filePath(QStringLiteral("garbage.html"))});
+  for (const char *page : {"good.html", "damaged.html"}) {
+    const QString file = QDir(folder).filePath(QLatin1String(page));
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(QFileInfo(file).isFile());
+    QByteArray err;
+    EXPECT_EQ(RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), file},
+                         nullptr, &err),
+              0)
+        << err.constData();
+  }
+  EXPECT_EQ(ReadAll(QDir(folder).filePath(QStringLiteral("good.html"))), ReadAll(form.Model().Row(0).ReportPage));
+}

@@ -11,6 +11,7 @@
 #include "tageditor/TagUpdateManager.h"
 #include "tags/ToolFileList.h"
 #include "tracklists/selection/SelectionManager.h"
+#include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -316,6 +318,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
 
   FFixErrors = AnalyzerButton(QStringLiteral("FixErrorsAction"), QStringLiteral("&Fix Errors"), this);
   FSave = AnalyzerButton(QStringLiteral("actSave"), QStringLiteral("&Save Report..."), this);
+  FSaveAll = AnalyzerButton(QStringLiteral("actSaveAll"), QStringLiteral("Save All &Reports..."), this);
   FSaveBad = AnalyzerButton(QStringLiteral("SaveAllRedToFileAction"), QStringLiteral("Save bad files to Te&xt File..."),
                             this);
   FApplyQuality =
@@ -331,6 +334,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   auto *bottom = new QHBoxLayout;
   bottom->addWidget(FFixErrors);
   bottom->addWidget(FSave);
+  bottom->addWidget(FSaveAll);
   bottom->addWidget(FSaveBad);
   bottom->addWidget(FApplyQuality);
   bottom->addWidget(FStatus, 1);
@@ -353,6 +357,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   connect(FVBRFix, &QPushButton::clicked, this, &TMPEGAnalyzeForm::CorrectVBRHeader);
   connect(FSave, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveReport);
   connect(FSaveBad, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveBadFiles);
+  connect(FSaveAll, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveAllReports);
   connect(FApplyQuality, &QPushButton::clicked, this, [this] { ApplyQualityToTags(false); });
   // The page's links are our own: "tavrin-mpega:play?seconds=N" plays the row's file from there.
   connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl &AUrl) {
@@ -593,6 +598,10 @@ void TMPEGAnalyzeForm::UpdateDetails()
   FFixErrors->setEnabled(!busy && anyBad);
   FApplyQuality->setEnabled(!busy && FModel->Count() > 0);
   FSaveBad->setEnabled(!busy && anyBad);
+  bool anyPage = false;
+  for (int i = 0; i < FModel->Count() && !anyPage; ++i)
+    anyPage = !FModel->Row(i).ReportPage.isEmpty();
+  FSaveAll->setEnabled(!busy && anyPage);
   const QModelIndex current = FList->currentIndex();
   const bool scanned = current.isValid() && FModel->Row(current.row()).Node.Quality != qrNotScanned;
   FSave->setEnabled(scanned && !FModel->Row(current.row()).ReportPage.isEmpty());
@@ -679,6 +688,37 @@ void TMPEGAnalyzeForm::SaveBadFiles()
       MessageDlg(AnalyzerText(12) + AFile, mtError, QMessageBox::Ok);
   });
   dialog->open();
+}
+
+QStringList TMPEGAnalyzeForm::SaveAllReportsTo(const QString &AFolder) const
+{
+  QStringList failed;
+  const QDir folder(AFolder);
+  for (int i = 0; i < FModel->Count(); ++i) {
+    const TMPEGAnalyzeResult &row = FModel->Row(i);
+    if (row.ReportPage.isEmpty())
+      continue;
+    const QString target = folder.filePath(QFileInfo(row.Node.Filename).completeBaseName() + QStringLiteral(".html"));
+    QFile::remove(target);
+    if (!QFile::copy(row.ReportPage, target))
+      failed << target;
+  }
+  return failed;
+}
+
+void TMPEGAnalyzeForm::SaveAllReports()
+{
+  const QString start = FModel->Count() > 0 ? QFileInfo(FModel->Row(0).Node.Filename).absolutePath() : QString();
+  TBrowseForFolderForm::SelectFolder(this, start, true, [form = QPointer<TMPEGAnalyzeForm>(this)](bool AOk,
+                                                                                               const QString &AFolder) {
+    if (!AOk || !form)
+      return;
+    QStringList lines;
+    for (const QString &page : form->SaveAllReportsTo(AFolder))
+      lines << AnalyzerText(12) + page;
+    if (!lines.isEmpty())
+      MessageDlg(lines.join(QLatin1Char('\n')), mtError, QMessageBox::Ok);
+  });
 }
 
 void SetMPEGAnalyserPlayback(std::function<void(const QString &, int)> APlay)

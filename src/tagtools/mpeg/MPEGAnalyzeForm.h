@@ -72,6 +72,9 @@ public:
   bool AddFileCallback(const QString &AFilename, int AID = -1);
   // Writes the names of the files found bad, one a line; false when the file cannot be written.
   bool SaveBadFileList(const QString &AFile) const;
+  // Copies every row's report page into AFolder as the audio file's name with ".html"; returns the pages that
+  // could not be written.
+  QStringList SaveAllReportsTo(const QString &AFolder) const;
   int FileCount() const { return FModel->Count(); }
   // Checks every row in the worker; the rows fill as it goes.
   void ScanFiles();
@@ -109,6 +112,7 @@ private:
                                           bool AAPEv2 = false, bool APictures = false) const;
   void SaveReport();
   void SaveBadFiles();
+  void SaveAllReports();
 
   TMPEGAnalyzeModel *FModel = nullptr;
   QListView *FList = nullptr;
@@ -129,6 +133,7 @@ private:
   QPushButton *FRemoveAPEv2 = nullptr;
   QPushButton *FRemovePictures = nullptr;
   QPushButton *FSaveBad = nullptr;
+  QPushButton *FSaveAll = nullptr;
   QPushButton *FVBRFix = nullptr;
   QPushButton *FSave = nullptr;
   QPushButton *FApplyQuality = nullptr;
