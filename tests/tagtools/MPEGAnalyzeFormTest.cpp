@@ -270,3 +270,117 @@ TEST_F(MPEGAnalyzeFormTest, BrokenAPEv2TagIsRemoved)
   EXPECT_EQ(ReadAll(TVBRFix::BackupName(File("both.mp3"))), both);
   EXPECT_FALSE(fixing.Model().Row(0).Node.BadAPE);
 }
+
+// A row marked as carrying bad pictures: "Remove Attached Pictures" takes every picture out of the file through the
+// tag deletion, keeps the title and leaves the decoded audio as it was.
+TEST_F(MPEGAnalyzeFormTest, AttachedPicturesAreRemoved)
+{
+  const QString file = File("pictures.mp3");
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"), QStringLiteral(R"(
+import sys
+from mutagen.id3 import ID3, TIT2, APIC
+src, out = sys.argv[1], sys.argv[2]
+open(out, 'wb').write(open(src, 'rb').read())
+t = ID3()
+t.add(TIT2(encoding=3, text='Kept'))
+t.add(APIC(encoding=3, mime='image/png', type=3, desc='front', data=b'\x89PNG' + b'\x01' * 3000))
+t.add(APIC(encoding=3, mime='image/jpeg', type=4, desc='back', data=b'\xff\xd8' + b'\x02' * 2000))
+t.save(out)
+)"),
+                        File("good.mp3"), file}),
+            0);
+  auto audioMd5 = [](const QString &AFile) {
+    QByteArray out;
+    RunProgram(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-i"), AFile, QStringLiteral("-map"),
+                QStringLiteral("0:a"), QStringLiteral("-f"), QStringLiteral("md5"), QStringLiteral("-")},
+               &out);
+    return out.trimmed();
+  };
+  const QByteArray md5 = audioMd5(file);
+  ASSERT_FALSE(md5.isEmpty());
+  const QByteArray before = ReadAll(file);
+
+  TMPEGAnalyzeForm form;
+  ASSERT_TRUE(form.AddFileCallback(file));
+  form.ScanFiles();
+  ASSERT_TRUE(WaitForScan(form));
+  auto *remove = form.findChild<QPushButton *>(QStringLiteral("actRemoveAPICTags"));
+  ASSERT_TRUE(remove);
+  auto *list = form.findChild<QListView *>();
+  ASSERT_TRUE(list);
+  list->setCurrentIndex(form.Model().index(0, 0));
+  // No check of the file sets the flag by itself.
+  EXPECT_FALSE(remove->isEnabled());
+  TMPEGAnalyzeResult marked = form.Model().Row(0);
+  marked.Row = 0;
+  marked.Node.BadAPICTags = true;
+  form.Model().SetResult(marked);
+  ASSERT_TRUE(remove->isEnabled());
+  remove->click();
+  ASSERT_TRUE(WaitForScan(form));
+
+  QByteArray frames;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                       "print(len(t.getall('APIC')), t['TIT2'].text[0])"),
+                        file},
+                       &frames),
+            0);
+  EXPECT_EQ(frames.trimmed(), QByteArray("0 Kept"));
+  EXPECT_EQ(audioMd5(file), md5);
+  EXPECT_EQ(ReadAll(TVBRFix::BackupName(file)), before);
+  EXPECT_FALSE(form.Model().Row(0).Node.BadAPICTags);
+  EXPECT_FALSE(remove->isEnabled());
+}
+
+// "Save bad files to Text File..." lists the rows found bad, one a line, and says so when the list cannot be written.
+TEST_F(MPEGAnalyzeFormTest, BadFilesGoIntoATextFile)
+{
+  TMPEGAnalyzeForm form;
+  auto *save = form.findChild<QPushButton *>(QStringLiteral("SaveAllRedToFileAction"));
+  ASSERT_TRUE(save);
+  for (const char *name : {"good.mp3", "damaged.flac", "good.flac"})
+    ASSERT_TRUE(form.AddFileCallback(File(name)));
+  EXPECT_FALSE(save->isEnabled());
+  form.ScanFiles();
+  ASSERT_TRUE(WaitForScan(form));
+  ASSERT_EQ(form.Model().Row(1).Node.Quality, qrBad);
+  EXPECT_TRUE(save->isEnabled());
+  const QString list = File("bad files.txt");
+  ASSERT_TRUE(form.SaveBadFileList(list));
+  EXPECT_EQ(ReadAll(list), File("damaged.flac").toUtf8() + '\n');
+  EXPECT_FALSE(form.SaveBadFileList(File("no such folder/list.txt")));
+}
+
+// "Save All Reports..." writes every row's page, MPEG and FLAC, into the folder under the audio file's name; a
+// page that cannot be written is named and the others are still saved.
+TEST_F(MPEGAnalyzeFormTest, AllReportsGoIntoAFolder)
+{
+  TMPEGAnalyzeForm form;
+  auto *saveAll = form.findChild<QPushButton *>(QStringLiteral("actSaveAll"));
+  ASSERT_TRUE(saveAll);
+  for (const char *name : {"good.mp3", "garbage.mp3", "damaged.flac"})
+    ASSERT_TRUE(form.AddFileCallback(File(name)));
+  EXPECT_FALSE(saveAll->isEnabled());
+  form.ScanFiles();
+  ASSERT_TRUE(WaitForScan(form));
+  EXPECT_TRUE(saveAll->isEnabled());
+  const QString folder = MakeTempDir(QStringLiteral("mpegreports"));
+  // A folder where one page should go: that page fails, the others are written.
+  ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("garbage.html")));
+  EXPECT_EQ(form.SaveAllReportsTo(folder), QStringList{QDir(folder).filePath(QStringLiteral("garbage.html"))});
+  for (const char *page : {"good.html", "damaged.html"}) {
+    const QString file = QDir(folder).filePath(QLatin1String(page));
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(QFileInfo(file).isFile());
+    QByteArray err;
+    EXPECT_EQ(RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), file},
+                         nullptr, &err),
+              0)
+        << err.constData();
+  }
+  EXPECT_EQ(ReadAll(QDir(folder).filePath(QStringLiteral("good.html"))), ReadAll(form.Model().Row(0).ReportPage));
+}

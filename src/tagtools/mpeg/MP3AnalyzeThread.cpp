@@ -4,6 +4,7 @@
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagUpdateServices.h"
 #include "tags/mpeg/TagRegions.h"
 #include "tagtools/mpeg/FLACTester.h"
 #include "tagtools/mpeg/MPEGReportProducer.h"
@@ -107,7 +108,8 @@ void TMP3AnalyzeThread::run()
     QString repairError;
     try {
       if (job.Repair != rpNone) {
-        if (job.Backup && (job.Repair == rpLeadingBytes || job.Repair == rpAPEv2Tag))
+        if (job.Backup && (job.Repair == rpLeadingBytes || job.Repair == rpAPEv2Tag ||
+                            job.Repair == rpPictures))
           TVBRFix::CreateBackupCopy(job.Filename);
         TWritableForSave writable(job.Filename, job.OverrideReadOnly);
         switch (job.Repair) {
@@ -126,6 +128,13 @@ void TMP3AnalyzeThread::run()
             kinds.Ape2 = true;
             TTagDeleteManager::DeleteTagsFromFile(job.Filename, kinds);
           }
+          break;
+        }
+        case rpPictures: {
+          QList<TTagSaveError> errors;
+          if (!TTagDeleteManager::DeletePictures(job.Filename, errors))
+            repairError = errors.isEmpty() ? QStringLiteral("The pictures could not be removed.")
+                                           : errors.first().ExceptionMessage;
           break;
         }
         case rpNone:

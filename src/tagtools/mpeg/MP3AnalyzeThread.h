@@ -23,7 +23,8 @@ enum TMPEGRepair : quint8
   rpVBRHeader,
   rpBrokenXing,
   rpLeadingBytes,
-  rpAPEv2Tag
+  rpAPEv2Tag,
+  rpPictures
 };
 
 struct TMPEGAnalyzeJob

@@ -11,6 +11,7 @@
 #include "tageditor/TagUpdateManager.h"
 #include "tags/ToolFileList.h"
 #include "tracklists/selection/SelectionManager.h"
+#include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -289,6 +292,8 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
       AnalyzerButton(QStringLiteral("actRemoveStartBytes"), QStringLiteral("Remove &Leading Bytes"), tasks);
   FVBRFix = AnalyzerButton(QStringLiteral("actVBRFix"), QStringLiteral("Correct &VBR Header"), tasks);
   FRemoveAPEv2 = AnalyzerButton(QStringLiteral("TaskDeleteAPETagAction"), QStringLiteral("Remove A&PEv2 Tag"), tasks);
+  FRemovePictures =
+      AnalyzerButton(QStringLiteral("actRemoveAPICTags"), QStringLiteral("Remove A&ttached Pictures"), tasks);
   FBackup = new QCheckBox(QStringLiteral("Create &Backup Files"), tasks);
   FBackup->setObjectName(QStringLiteral("BackupCheckBox"));
   FBackup->setChecked(Glo() && Glo()->Reg() ? Glo()->Reg()->MPEGA_CreateBackupFiles() : true);
@@ -299,6 +304,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   taskLayout->addWidget(FRemoveStartBytes);
   taskLayout->addWidget(FVBRFix);
   taskLayout->addWidget(FRemoveAPEv2);
+  taskLayout->addWidget(FRemovePictures);
   taskLayout->addWidget(FBackup);
   rightLayout->addWidget(details);
   rightLayout->addWidget(FDetailStack, 1);
@@ -312,6 +318,9 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
 
   FFixErrors = AnalyzerButton(QStringLiteral("FixErrorsAction"), QStringLiteral("&Fix Errors"), this);
   FSave = AnalyzerButton(QStringLiteral("actSave"), QStringLiteral("&Save Report..."), this);
+  FSaveAll = AnalyzerButton(QStringLiteral("actSaveAll"), QStringLiteral("Save All &Reports..."), this);
+  FSaveBad = AnalyzerButton(QStringLiteral("SaveAllRedToFileAction"), QStringLiteral("Save bad files to Te&xt File..."),
+                            this);
   FApplyQuality =
       AnalyzerButton(QStringLiteral("actApplyQualityToFile"), QStringLiteral("&Apply Quality Result to Tags"), this);
   FCancel = AnalyzerButton(QStringLiteral("StopScanThreadAction"), QStringLiteral("Cancel"), this);
@@ -325,6 +334,8 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   auto *bottom = new QHBoxLayout;
   bottom->addWidget(FFixErrors);
   bottom->addWidget(FSave);
+  bottom->addWidget(FSaveAll);
+  bottom->addWidget(FSaveBad);
   bottom->addWidget(FApplyQuality);
   bottom->addWidget(FStatus, 1);
   bottom->addWidget(FProgress, 1);
@@ -342,8 +353,11 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   connect(FFixErrors, &QPushButton::clicked, this, &TMPEGAnalyzeForm::FixErrors);
   connect(FRemoveStartBytes, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemoveLeadingBytes);
   connect(FRemoveAPEv2, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemoveAPEv2Tag);
+  connect(FRemovePictures, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemovePictures);
   connect(FVBRFix, &QPushButton::clicked, this, &TMPEGAnalyzeForm::CorrectVBRHeader);
   connect(FSave, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveReport);
+  connect(FSaveBad, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveBadFiles);
+  connect(FSaveAll, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveAllReports);
   connect(FApplyQuality, &QPushButton::clicked, this, [this] { ApplyQualityToTags(false); });
   // The page's links are our own: "tavrin-mpega:play?seconds=N" plays the row's file from there.
   connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl &AUrl) {
@@ -406,6 +420,7 @@ void TMPEGAnalyzeForm::StartJobs(std::vector<TMPEGAnalyzeJob> AJobs)
   FRemoveStartBytes->setEnabled(false);
   FVBRFix->setEnabled(false);
   FRemoveAPEv2->setEnabled(false);
+  FRemovePictures->setEnabled(false);
   FThread = new TMP3AnalyzeThread(std::move(AJobs), FPageFolder, this);
   connect(FThread, &TMP3AnalyzeThread::Progress, this, &TMPEGAnalyzeForm::OnProgress, Qt::QueuedConnection);
   connect(FThread, &TMP3AnalyzeThread::Analysed, this, &TMPEGAnalyzeForm::OnAnalysed, Qt::QueuedConnection);
@@ -467,7 +482,7 @@ QList<int> TMPEGAnalyzeForm::SelectedOrAllRows() const
 }
 
 std::vector<TMPEGAnalyzeJob> TMPEGAnalyzeForm::RepairJobs(const QList<int> &ARows, bool AVBR, bool ALeading,
-                                                          bool ABackup, bool AAPEv2) const
+                                                          bool ABackup, bool AAPEv2, bool APictures) const
 {
   const bool overrideReadOnly = Glo() && Glo()->Reg() && Glo()->Reg()->PREFS_IgnoreReadOnly();
   std::vector<TMPEGAnalyzeJob> jobs;
@@ -485,10 +500,14 @@ std::vector<TMPEGAnalyzeJob> TMPEGAnalyzeForm::RepairJobs(const QList<int> &ARow
       repair = rpLeadingBytes;
     if (repair != rpNone)
       jobs.push_back({row, n.Filename, repair, ABackup, overrideReadOnly});
-    // The broken APEv2 tag goes after the other repair of the row, which the worker re-checks in between.
+    // Pictures and the broken APEv2 tag go after the other repair of the row, which the worker re-checks in
+    // between; only the first step of a row backs the file up as it was.
+    const bool pictures = APictures && n.BadAPICTags;
+    if (pictures)
+      jobs.push_back({row, n.Filename, rpPictures, ABackup && repair == rpNone, overrideReadOnly});
     if (AAPEv2 && n.BadAPE)
-      jobs.push_back({row, n.Filename, rpAPEv2Tag, ABackup && repair == rpNone, overrideReadOnly});
-    if (repair != rpNone || (AAPEv2 && n.BadAPE))
+      jobs.push_back({row, n.Filename, rpAPEv2Tag, ABackup && repair == rpNone && !pictures, overrideReadOnly});
+    if (repair != rpNone || pictures || (AAPEv2 && n.BadAPE))
       files << n.Filename;
   }
   // Not while a tag job holds one of them: the repair would race the tag writer.
@@ -500,7 +519,7 @@ std::vector<TMPEGAnalyzeJob> TMPEGAnalyzeForm::RepairJobs(const QList<int> &ARow
 void TMPEGAnalyzeForm::FixErrors()
 {
   FRepairRun = true;
-  StartJobs(RepairJobs(SelectedOrAllRows(), true, true, true, true));
+  StartJobs(RepairJobs(SelectedOrAllRows(), true, true, true, true, true));
 }
 
 void TMPEGAnalyzeForm::RemoveLeadingBytes()
@@ -519,6 +538,15 @@ void TMPEGAnalyzeForm::RemoveAPEv2Tag()
     return;
   FRepairRun = true;
   StartJobs(RepairJobs({selected.first().row()}, false, false, FBackup->isChecked(), true));
+}
+
+void TMPEGAnalyzeForm::RemovePictures()
+{
+  const QModelIndexList selected = FList->selectionModel()->selectedRows();
+  if (selected.isEmpty())
+    return;
+  FRepairRun = true;
+  StartJobs(RepairJobs({selected.first().row()}, false, false, FBackup->isChecked(), false, true));
 }
 
 void TMPEGAnalyzeForm::CorrectVBRHeader()
@@ -569,12 +597,18 @@ void TMPEGAnalyzeForm::UpdateDetails()
   const bool busy = FThread != nullptr;
   FFixErrors->setEnabled(!busy && anyBad);
   FApplyQuality->setEnabled(!busy && FModel->Count() > 0);
+  FSaveBad->setEnabled(!busy && anyBad);
+  bool anyPage = false;
+  for (int i = 0; i < FModel->Count() && !anyPage; ++i)
+    anyPage = !FModel->Row(i).ReportPage.isEmpty();
+  FSaveAll->setEnabled(!busy && anyPage);
   const QModelIndex current = FList->currentIndex();
   const bool scanned = current.isValid() && FModel->Row(current.row()).Node.Quality != qrNotScanned;
   FSave->setEnabled(scanned && !FModel->Row(current.row()).ReportPage.isEmpty());
   FRemoveStartBytes->setEnabled(false);
   FVBRFix->setEnabled(false);
   FRemoveAPEv2->setEnabled(false);
+  FRemovePictures->setEnabled(false);
   if (!scanned)
     return;
   const TMPEGAnalyzeResult &row = FModel->Row(current.row());
@@ -598,6 +632,7 @@ void TMPEGAnalyzeForm::UpdateDetails()
   FVBRFix->setEnabled(!busy && vbr);
   FRemoveStartBytes->setEnabled(!busy && n.IllegalStartData && !n.NullFile && !vbr);
   FRemoveAPEv2->setEnabled(!busy && n.BadAPE);
+  FRemovePictures->setEnabled(!busy && n.BadAPICTags);
   FChart->SetBars(FModel->Row(current.row()).Bitrates, FillTemplate(AnalyzerText(9), {QString::number(n.Bitrate)}));
   // The page is a few kilobytes the worker wrote.
   if (!row.ReportPage.isEmpty()) {
@@ -629,6 +664,61 @@ void TMPEGAnalyzeForm::SaveReport()
       MessageDlg(AnalyzerText(12) + AFile, mtError, QMessageBox::Ok);
   });
   dialog->open();
+}
+
+bool TMPEGAnalyzeForm::SaveBadFileList(const QString &AFile) const
+{
+  QByteArray text;
+  for (int i = 0; i < FModel->Count(); ++i)
+    if (FModel->Row(i).Node.Quality == qrBad)
+      text += FModel->Row(i).Node.Filename.toUtf8() + '\n';
+  QSaveFile out(AFile);
+  return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
+}
+
+void TMPEGAnalyzeForm::SaveBadFiles()
+{
+  auto *dialog = new QFileDialog(this, QStringLiteral("Save bad files to Text File"), QString(),
+                                 QStringLiteral("Text files (*.txt)"));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setDefaultSuffix(QStringLiteral("txt"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &AFile) {
+    if (!SaveBadFileList(AFile))
+      MessageDlg(AnalyzerText(12) + AFile, mtError, QMessageBox::Ok);
+  });
+  dialog->open();
+}
+
+QStringList TMPEGAnalyzeForm::SaveAllReportsTo(const QString &AFolder) const
+{
+  QStringList failed;
+  const QDir folder(AFolder);
+  for (int i = 0; i < FModel->Count(); ++i) {
+    const TMPEGAnalyzeResult &row = FModel->Row(i);
+    if (row.ReportPage.isEmpty())
+      continue;
+    const QString target = folder.filePath(QFileInfo(row.Node.Filename).completeBaseName() + QStringLiteral(".html"));
+    QFile::remove(target);
+    if (!QFile::copy(row.ReportPage, target))
+      failed << target;
+  }
+  return failed;
+}
+
+void TMPEGAnalyzeForm::SaveAllReports()
+{
+  const QString start = FModel->Count() > 0 ? QFileInfo(FModel->Row(0).Node.Filename).absolutePath() : QString();
+  TBrowseForFolderForm::SelectFolder(this, start, true, [form = QPointer<TMPEGAnalyzeForm>(this)](bool AOk,
+                                                                                               const QString &AFolder) {
+    if (!AOk || !form)
+      return;
+    QStringList lines;
+    for (const QString &page : form->SaveAllReportsTo(AFolder))
+      lines << AnalyzerText(12) + page;
+    if (!lines.isEmpty())
+      MessageDlg(lines.join(QLatin1Char('\n')), mtError, QMessageBox::Ok);
+  });
 }
 
 void SetMPEGAnalyserPlayback(std::function<void(const QString &, int)> APlay)

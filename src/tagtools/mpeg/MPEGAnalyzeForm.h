@@ -70,6 +70,11 @@ public:
 
   // Takes an existing MPEG (".mp3", ".mp2") or FLAC (".flac", ".fla") file as a row not yet scanned.
   bool AddFileCallback(const QString &AFilename, int AID = -1);
+  // Writes the names of the files found bad, one a line; false when the file cannot be written.
+  bool SaveBadFileList(const QString &AFile) const;
+  // Copies every row's report page into AFolder as the audio file's name with ".html"; returns the pages that
+  // could not be written.
+  QStringList SaveAllReportsTo(const QString &AFolder) const;
   int FileCount() const { return FModel->Count(); }
   // Checks every row in the worker; the rows fill as it goes.
   void ScanFiles();
@@ -83,6 +88,7 @@ public:
   void CorrectVBRHeader();
   // The broken APEv2 tag of the first selected row is removed (the audio and the other tags stay).
   void RemoveAPEv2Tag();
+  void RemovePictures();
   void StopScan();
   // Writes each row's verdict into its file's quality tag (5 good, 3 medium, 2 poor, 1 bad, 0 not scanned), the
   // selected rows or all, on a worker behind the tag progress window.
@@ -103,8 +109,10 @@ private:
   void UpdateDetails();
   QList<int> SelectedOrAllRows() const;
   std::vector<TMPEGAnalyzeJob> RepairJobs(const QList<int> &ARows, bool AVBR, bool ALeading, bool ABackup,
-                                          bool AAPEv2 = false) const;
+                                          bool AAPEv2 = false, bool APictures = false) const;
   void SaveReport();
+  void SaveBadFiles();
+  void SaveAllReports();
 
   TMPEGAnalyzeModel *FModel = nullptr;
   QListView *FList = nullptr;
@@ -123,6 +131,9 @@ private:
   QPushButton *FFixErrors = nullptr;
   QPushButton *FRemoveStartBytes = nullptr;
   QPushButton *FRemoveAPEv2 = nullptr;
+  QPushButton *FRemovePictures = nullptr;
+  QPushButton *FSaveBad = nullptr;
+  QPushButton *FSaveAll = nullptr;
   QPushButton *FVBRFix = nullptr;
   QPushButton *FSave = nullptr;
   QPushButton *FApplyQuality = nullptr;
