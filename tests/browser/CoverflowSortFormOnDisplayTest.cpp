@@ -30,15 +30,11 @@ const char *const kCoverflowSortReport = "TAVRIN_COVERFLOW_SORT_REPORT";
 
 TEST(CoverflowSortOnDisplayChild, ShowsTheWindow)
 {
-  const QString report = qEnvironmentVariable(kCoverflowSortReport);
-  if (report.isEmpty())
+  test::TChildReport out(kCoverflowSortReport);
+  if (!out.Asked())
     GTEST_SKIP() << "run by CoverflowSortOnDisplay";
-  QFile out(report);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Append));
-  auto say = [&](const QString &ALine) {
-    out.write(ALine.toUtf8() + '\n');
-    out.flush();
-  };
+  ASSERT_TRUE(out.IsOpen());
+  auto say = [&](const QString &ALine) { out.Say(ALine); };
   test::UseFreshSettings();
   test::TestTranslation();
   QObject::connect(qApp, &QApplication::focusChanged, qApp, [&](QWidget *, QWidget *ANow) {

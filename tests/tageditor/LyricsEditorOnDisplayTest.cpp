@@ -23,15 +23,11 @@ const char *const kLyricsEditorReport = "TAVRIN_LYRICS_EDITOR_REPORT";
 
 TEST(LyricsEditorOnDisplayChild, ShowsTheWindow)
 {
-  const QString report = qEnvironmentVariable(kLyricsEditorReport);
-  if (report.isEmpty())
+  test::TChildReport out(kLyricsEditorReport);
+  if (!out.Asked())
     GTEST_SKIP() << "run by LyricsEditorOnDisplay";
-  QFile out(report);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Append));
-  auto say = [&](const QString &ALine) {
-    out.write(ALine.toUtf8() + '\n');
-    out.flush();
-  };
+  ASSERT_TRUE(out.IsOpen());
+  auto say = [&](const QString &ALine) { out.Say(ALine); };
   test::UseFreshSettings();
   test::TestTranslation();
   TLyricsEditorForm::EditLyrics(nullptr, QStringLiteral("Night Drive"), QStringLiteral("Tunnels"),

@@ -22,15 +22,11 @@ const char *const kTagSaveErrorsReport = "TAVRIN_TAG_SAVE_ERRORS_REPORT";
 
 TEST(TagSaveErrorOnDisplayChild, ShowsTheWindow)
 {
-  const QString report = qEnvironmentVariable(kTagSaveErrorsReport);
-  if (report.isEmpty())
+  test::TChildReport out(kTagSaveErrorsReport);
+  if (!out.Asked())
     GTEST_SKIP() << "run by TagSaveErrorOnDisplay";
-  QFile out(report);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Append));
-  auto say = [&](const QString &ALine) {
-    out.write(ALine.toUtf8() + '\n');
-    out.flush();
-  };
+  ASSERT_TRUE(out.IsOpen());
+  auto say = [&](const QString &ALine) { out.Say(ALine); };
   test::UseFreshSettings();
   test::TestTranslation();
   QList<TTagSaveError> errors;

@@ -53,15 +53,11 @@ private:
 
 TEST(ActionManagerOnDisplayChild, ShowsTheWindow)
 {
-  const QString report = qEnvironmentVariable(kActionManagerReport);
-  if (report.isEmpty())
+  test::TChildReport out(kActionManagerReport);
+  if (!out.Asked())
     GTEST_SKIP() << "run by ActionManagerOnDisplay";
-  QFile out(report);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Append));
-  auto say = [&](const QString &ALine) {
-    out.write(ALine.toUtf8() + '\n');
-    out.flush();
-  };
+  ASSERT_TRUE(out.IsOpen());
+  auto say = [&](const QString &ALine) { out.Say(ALine); };
   test::UseFreshSettings();
   test::TestTranslation();
   TSelectActionWatcher watcher(say);

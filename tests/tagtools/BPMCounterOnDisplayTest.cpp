@@ -23,15 +23,11 @@ const char *const kBPMCounterReport = "TAVRIN_BPM_COUNTER_REPORT";
 
 TEST(BPMCounterOnDisplayChild, ShowsTheWindow)
 {
-  const QString report = qEnvironmentVariable(kBPMCounterReport);
-  if (report.isEmpty())
+  test::TChildReport out(kBPMCounterReport);
+  if (!out.Asked())
     GTEST_SKIP() << "run by BPMCounterOnDisplay";
-  QFile out(report);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Append));
-  auto say = [&](const QString &ALine) {
-    out.write(ALine.toUtf8() + '\n');
-    out.flush();
-  };
+  ASSERT_TRUE(out.IsOpen());
+  auto say = [&](const QString &ALine) { out.Say(ALine); };
   test::UseFreshSettings();
   test::TestTranslation();
   bool done = false;

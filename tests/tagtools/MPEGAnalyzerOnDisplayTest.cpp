@@ -27,15 +27,11 @@ const char *const kMpegAnalyserFolder = "TAVRIN_MPEG_ANALYSER_FILES";
 
 TEST(MPEGAnalyzerOnDisplayChild, ShowsTheWindow)
 {
-  const QString report = qEnvironmentVariable(kMpegAnalyserReport);
-  if (report.isEmpty())
+  test::TChildReport out(kMpegAnalyserReport);
+  if (!out.Asked())
     GTEST_SKIP() << "run by MPEGAnalyzerOnDisplay";
-  QFile out(report);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Append));
-  auto say = [&](const QString &ALine) {
-    out.write(ALine.toUtf8() + '\n');
-    out.flush();
-  };
+  ASSERT_TRUE(out.IsOpen());
+  auto say = [&](const QString &ALine) { out.Say(ALine); };
   test::UseFreshSettings();
   test::TestTranslation();
   SetFileEditUndoFolder(test::MakeTempDir(QStringLiteral("mpegundo")));

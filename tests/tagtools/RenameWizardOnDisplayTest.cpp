@@ -37,15 +37,11 @@ int CountFiles(const QString &AFolder)
 
 TEST(RenameWizardOnDisplayChild, ShowsTheWindow)
 {
-  const QString report = qEnvironmentVariable(kRenameWizardReport);
-  if (report.isEmpty())
+  test::TChildReport out(kRenameWizardReport);
+  if (!out.Asked())
     GTEST_SKIP() << "run by RenameWizardOnDisplay";
-  QFile out(report);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Append));
-  auto say = [&](const QString &ALine) {
-    out.write(ALine.toUtf8() + '\n');
-    out.flush();
-  };
+  ASSERT_TRUE(out.IsOpen());
+  auto say = [&](const QString &ALine) { out.Say(ALine); };
   test::UseFreshSettings();
   test::TestTranslation();
   const QString root = test::MakeTempDir(QStringLiteral("wizard"));

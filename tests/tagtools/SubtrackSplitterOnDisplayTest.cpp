@@ -30,15 +30,11 @@ const char *const kSplitterSource = "TAVRIN_SPLITTER_SOURCE";
 
 TEST(SubtrackSplitterOnDisplayChild, ShowsTheWindow)
 {
-  const QString report = qEnvironmentVariable(kSplitterReport);
-  if (report.isEmpty())
+  test::TChildReport out(kSplitterReport);
+  if (!out.Asked())
     GTEST_SKIP() << "run by SubtrackSplitterOnDisplay";
-  QFile out(report);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Append));
-  auto say = [&](const QString &ALine) {
-    out.write(ALine.toUtf8() + '\n');
-    out.flush();
-  };
+  ASSERT_TRUE(out.IsOpen());
+  auto say = [&](const QString &ALine) { out.Say(ALine); };
   test::UseFreshSettings();
   test::TestTranslation();
   const QString source = qEnvironmentVariable(kSplitterSource);

@@ -29,15 +29,11 @@ class SubtrackWizardOnDisplayChild : public test::TCollectionEngineTest
 
 TEST_P(SubtrackWizardOnDisplayChild, ShowsTheWindow)
 {
-  const QString report = qEnvironmentVariable(kSubtrackWizardReport);
-  if (report.isEmpty())
+  test::TChildReport out(kSubtrackWizardReport);
+  if (!out.Asked())
     GTEST_SKIP() << "run by SubtrackWizardOnDisplay";
-  QFile out(report);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Append));
-  auto say = [&](const QString &ALine) {
-    out.write(ALine.toUtf8() + '\n');
-    out.flush();
-  };
+  ASSERT_TRUE(out.IsOpen());
+  auto say = [&](const QString &ALine) { out.Say(ALine); };
   test::UseFreshSettings();
   test::TestTranslation();
   const QString root = test::MakeTempDir(QStringLiteral("subtracks"));

@@ -30,15 +30,11 @@ const char *const kSortDialogReport = "TAVRIN_SORT_DIALOG_REPORT";
 // The window's side, run only as the program the display test starts.
 TEST(SortDialogOnDisplayChild, ShowsTheWindow)
 {
-  const QString report = qEnvironmentVariable(kSortDialogReport);
-  if (report.isEmpty())
+  test::TChildReport out(kSortDialogReport);
+  if (!out.Asked())
     GTEST_SKIP() << "run by SortDialogOnDisplay";
-  QFile out(report);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Append));
-  auto say = [&](const QString &ALine) {
-    out.write(ALine.toUtf8() + '\n');
-    out.flush();
-  };
+  ASSERT_TRUE(out.IsOpen());
+  auto say = [&](const QString &ALine) { out.Say(ALine); };
   test::UseFreshSettings();
   test::TestTranslation();
   TTavrinSession::GetInstance()->SetMusicExplorerView(mevDatabase);

@@ -20,6 +20,28 @@
 
 namespace tavrin::test {
 
+// The report a child test of an on-display test appends its lines to, in the file its parent names by an
+// environment variable. Without the variable the child is not asked for (it runs only under its parent).
+class TChildReport
+{
+public:
+  explicit TChildReport(const char *AVariable) : FFile(qEnvironmentVariable(AVariable))
+  {
+    if (Asked())
+      FFile.open(QIODevice::WriteOnly | QIODevice::Append);
+  }
+  bool Asked() const { return !FFile.fileName().isEmpty(); }
+  bool IsOpen() const { return FFile.isOpen(); }
+  void Say(const QString &ALine)
+  {
+    FFile.write(ALine.toUtf8() + '\n');
+    FFile.flush();
+  }
+
+private:
+  QFile FFile;
+};
+
 class TProgramOnDisplay : public ::testing::Test
 {
 protected:
