@@ -405,8 +405,10 @@ public:
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
       SetMPEGAnalyserPlayback([commands](const QString &AFile, int ASeconds) { commands->PlayFileFromOffset(AFile, ASeconds); });
+      SetMPEGAnalyserTransport([commands] { commands->Pause(); }, [commands] { commands->Stop(); });
       QObject::connect(form, &QObject::destroyed, [commands] {
         SetMPEGAnalyserPlayback({});
+        SetMPEGAnalyserTransport({}, {});
         TPlayerRemotePlayback::SetCommands(nullptr);
         RegisterFileBrowserEnqueue(nullptr);
         delete commands;

@@ -6,16 +6,25 @@
 #include "common/TestTranslation.h"
 #include "platform/fileio/FileEdit.h"
 #include "tags/QWJAudioFile.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "tagtools/mpeg/VBRFix.h"
+#include "tracklists/selection/SelectionManager.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +37,17 @@ bool AnalyzeFormFlacTests(const QString &AFile)
 {
   return RunProgram(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-t"), AFile}) == 0;
 }
+
+// A tag job holds one file.
+class AnalyzeFormHeldFile : public TSelectionJobChecks
+{
+public:
+  explicit AnalyzeFormHeldFile(QString AHeld) : FHeld(std::move(AHeld)) {}
+  bool FileIsInJobList(const QString &AFilename) override { return AFilename == FHeld; }
+
+private:
+  QString FHeld;
+};
 
 class MPEGAnalyzeFormTest : public ::testing::Test
 {
@@ -70,7 +90,40 @@ protected:
     QFile::remove(wav);
   }
 
-  void TearDown() override { SetFileEditUndoFolder(QString()); }
+  void TearDown() override
+  {
+    SetFileEditUndoFolder(QString());
+    SetMessageInterceptor({});
+    SetSelectionJobChecks(nullptr);
+    TTavrinSession::GetInstance()->SetAddingFiles(false);
+  }
+
+  // Answers every box with AAnswer and keeps its text.
+  void AnswerBoxes(int AAnswer)
+  {
+    SetMessageInterceptor([this, AAnswer](const TMessageRequest &ARequest) {
+      FBoxes << ARequest.Text;
+      return TMessageAnswer{AAnswer, false};
+    });
+  }
+
+  static void Select(TMPEGAnalyzeForm &AForm, const QList<int> &ARows)
+  {
+    auto *list = AForm.findChild<QListView *>(QStringLiteral("VST"));
+    list->clearSelection();
+    for (const int row : ARows)
+      list->selectionModel()->select(AForm.Model().index(row), QItemSelectionModel::Select);
+  }
+
+  static QStringList RowNames(const TMPEGAnalyzeForm &AForm)
+  {
+    QStringList names;
+    for (int i = 0; i < AForm.FileCount(); ++i)
+      names << QFileInfo(AForm.Model().Row(i).Node.Filename).fileName();
+    return names;
+  }
+
+  QStringList FBoxes;
 
   QString File(const char *AName) const { return FDir + QLatin1Char('/') + QLatin1String(AName); }
 
@@ -340,7 +393,7 @@ t.save(out)
 TEST_F(MPEGAnalyzeFormTest, BadFilesGoIntoATextFile)
 {
   TMPEGAnalyzeForm form;
-  auto *save = form.findChild<QPushButton *>(QStringLiteral("SaveAllRedToFileAction"));
+  auto *save = form.findChild<QAction *>(QStringLiteral("SaveAllRedToFileAction"));
   ASSERT_TRUE(save);
   for (const char *name : {"good.mp3", "damaged.flac", "good.flac"})
     ASSERT_TRUE(form.AddFileCallback(File(name)));
@@ -360,7 +413,7 @@ TEST_F(MPEGAnalyzeFormTest, BadFilesGoIntoATextFile)
 TEST_F(MPEGAnalyzeFormTest, AllReportsGoIntoAFolder)
 {
   TMPEGAnalyzeForm form;
-  auto *saveAll = form.findChild<QPushButton *>(QStringLiteral("actSaveAll"));
+  auto *saveAll = form.findChild<QAction *>(QStringLiteral("actSaveAll"));
   ASSERT_TRUE(saveAll);
   for (const char *name : {"good.mp3", "garbage.mp3", "damaged.flac"})
     ASSERT_TRUE(form.AddFileCallback(File(name)));
@@ -383,4 +436,171 @@ TEST_F(MPEGAnalyzeFormTest, AllReportsGoIntoAFolder)
         << err.constData();
   }
   EXPECT_EQ(ReadAll(QDir(folder).filePath(QStringLiteral("good.html"))), ReadAll(form.Model().Row(0).ReportPage));
+}
+
+// "Delete" asks first: Yes sends the selected files to the desktop's trash and takes their rows away, No keeps
+// both. "Move Selected Files" puts the files into the folder and takes their rows away, "Copy Selected" leaves
+// them; files being added refuse a move with its message. A file a tag job holds is neither deleted nor moved.
+TEST_F(MPEGAnalyzeFormTest, DeletedAndMovedFilesLeaveTheList)
+{
+  const QByteArray bytes = ReadAll(File("good.mp3"));
+  for (const char *name : {"keep.mp3", "trash.mp3", "one.mp3", "two.mp3", "stay.mp3"})
+    WriteAll(File(name), bytes);
+  TMPEGAnalyzeForm form;
+  QAbstractItemModelTester tester(&form.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  for (const char *name : {"keep.mp3", "trash.mp3", "one.mp3", "two.mp3", "stay.mp3"})
+    ASSERT_TRUE(form.AddFileCallback(File(name)));
+
+  const struct
+  {
+    const char *Name;
+    int Answer;
+    bool Gone;
+  } deletes[] = {{"keep.mp3", mrNo, false}, {"trash.mp3", mrYes, true}};
+  for (const auto &d : deletes) {
+    SCOPED_TRACE(d.Name);
+    FBoxes.clear();
+    AnswerBoxes(d.Answer);
+    Select(form, {form.Model().RowOf(File(d.Name))});
+    form.findChild<QAction *>(QStringLiteral("actDelete"))->trigger();
+    EXPECT_EQ(FBoxes, QStringList{TTavrinTranslationEngine::GetInstance().MPEGAString(16)});
+    EXPECT_EQ(QFileInfo::exists(File(d.Name)), !d.Gone);
+    EXPECT_EQ(form.Model().RowOf(File(d.Name)) < 0, d.Gone);
+  }
+  if (HaveProgram(QStringLiteral("gio"))) {
+    EXPECT_TRUE(DesktopTrashListing(FDir).contains(QStringLiteral("trash.mp3")));
+  }
+
+  // Held by a tag job: nothing is asked, the file and its row stay, for a delete as for a move.
+  SetSelectionJobChecks(std::make_unique<AnalyzeFormHeldFile>(File("keep.mp3")));
+  FBoxes.clear();
+  AnswerBoxes(mrYes);
+  const QString held = MakeTempDir(QStringLiteral("mpegheld"));
+  Select(form, {form.Model().RowOf(File("keep.mp3"))});
+  form.DeleteSelected();
+  form.MoveSelectedTo(held);
+  EXPECT_TRUE(FBoxes.isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(File("keep.mp3")));
+  EXPECT_TRUE(QDir(held).isEmpty());
+  EXPECT_EQ(RowNames(form), (QStringList{"keep.mp3", "one.mp3", "two.mp3", "stay.mp3"}));
+  SetSelectionJobChecks(nullptr);
+
+  // Files being added: the move is refused with its message before a folder is asked for.
+  const QString target = MakeTempDir(QStringLiteral("mpegmoved"));
+  Select(form, {form.Model().RowOf(File("one.mp3")), form.Model().RowOf(File("two.mp3"))});
+  TTavrinSession::GetInstance()->SetAddingFiles(true);
+  form.findChild<QAction *>(QStringLiteral("MoveSelectedAction"))->trigger();
+  EXPECT_EQ(FBoxes, QStringList{TTavrinTranslationEngine::GetInstance().ActionDMString(4)});
+  TTavrinSession::GetInstance()->SetAddingFiles(false);
+
+  // The move itself: the files land in the folder, their rows go, the others stay.
+  QSignalSpy moved(&form, &TMPEGAnalyzeForm::FilesMoved);
+  form.MoveSelectedTo(target);
+  ASSERT_TRUE(moved.count() > 0 || moved.wait(30000));
+  EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name), (QStringList{"one.mp3", "two.mp3"}));
+  EXPECT_EQ(ReadAll(target + QStringLiteral("/two.mp3")), bytes);
+  EXPECT_FALSE(QFileInfo::exists(File("one.mp3")));
+  EXPECT_EQ(RowNames(form), (QStringList{"keep.mp3", "stay.mp3"}));
+
+  // A copy leaves the file and its row.
+  const QString copies = MakeTempDir(QStringLiteral("mpegcopies"));
+  Select(form, {form.Model().RowOf(File("stay.mp3"))});
+  form.CopySelectedTo(copies);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copies + QStringLiteral("/stay.mp3")); }, 30000));
+  EXPECT_TRUE(QFileInfo::exists(File("stay.mp3")));
+  EXPECT_EQ(RowNames(form), (QStringList{"keep.mp3", "stay.mp3"}));
+}
+
+// The bottom row holds "Fix Errors", "Advanced" and the player's buttons; every other command of the window is
+// in the "Advanced" menu, so nothing is lost and the window fits a 1024x768 screen. Play, Pause and Stop go to the
+// current player; the side bar's switch hides and shows it.
+TEST_F(MPEGAnalyzeFormTest, EveryCommandIsReachableAndTheWindowFitsASmallScreen)
+{
+  QStringList played;
+  int paused = 0, stopped = 0;
+  SetMPEGAnalyserPlayback([&](const QString &AFile, int ASeconds) { played << QStringLiteral("%1 %2").arg(AFile).arg(ASeconds); });
+  SetMPEGAnalyserTransport([&] { ++paused; }, [&] { ++stopped; });
+  TMPEGAnalyzeForm form;
+  form.AddFileCallback(File("good.mp3"));
+  form.AddFileCallback(File("cut.mp3"));
+
+  auto *advanced = form.findChild<QToolButton *>(QStringLiteral("AdvancedButton"));
+  ASSERT_TRUE(advanced && advanced->menu());
+  QStringList inMenu;
+  std::function<void(QMenu *)> walk = [&](QMenu *AMenu) {
+    for (QAction *a : AMenu->actions()) {
+      if (a->menu())
+        walk(a->menu());
+      else if (!a->isSeparator())
+        inMenu << a->objectName();
+    }
+  };
+  walk(advanced->menu());
+  for (const char *name : {"actSave", "actSaveAll", "SaveAllRedToFileAction", "actApplyQualityToFile", "actApplyToTags",
+                           "CopyAction", "MoveSelectedAction", "actDelete", "PropertiesAction", "ToggleRSBAction"})
+    EXPECT_TRUE(inMenu.contains(QLatin1String(name))) << name;
+  for (const char *name : {"PlayActionButton", "PauseActionButton", "StopActionButton", "ToggleRSBActionButton"})
+    EXPECT_TRUE(form.findChild<QToolButton *>(QLatin1String(name))) << name;
+  const QSize least = form.minimumSizeHint();
+  EXPECT_LE(least.width(), 1000);
+  EXPECT_LE(least.height(), 700);
+
+  Select(form, {1});
+  form.findChild<QAction *>(QStringLiteral("PlayAction"))->trigger();
+  form.findChild<QAction *>(QStringLiteral("PauseAction"))->trigger();
+  form.findChild<QAction *>(QStringLiteral("StopAction"))->trigger();
+  EXPECT_EQ(played, QStringList{File("cut.mp3") + QStringLiteral(" 0")});
+  EXPECT_EQ(paused, 1);
+  EXPECT_EQ(stopped, 1);
+
+  auto *sidebar = form.findChild<QWidget *>(QStringLiteral("RightSidebar"));
+  ASSERT_TRUE(sidebar);
+  auto *toggle = form.findChild<QAction *>(QStringLiteral("ToggleRSBAction"));
+  for (const bool shown : {false, true}) {
+    toggle->trigger();
+    EXPECT_EQ(form.SidebarShown(), shown);
+    EXPECT_EQ(sidebar->isHidden(), !shown);
+  }
+  SetMPEGAnalyserPlayback({});
+  SetMPEGAnalyserTransport({}, {});
+
+  // The report page offers no menu of its own.
+  auto *browser = form.findChild<QTextBrowser *>(QStringLiteral("WebBrowser"));
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), browser->viewport()->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(browser->viewport(), &click);
+  for (QWidget *w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<QMenu *>(w) && w->isVisible()) << "a menu opened over the page";
+}
+
+// The remote control's way in: a file that is not MPEG is answered with the message and opens no window; an MP3
+// file opens the window, checked.
+TEST_F(MPEGAnalyzeFormTest, AnalyzeFileTakesOnlyMPEGFiles)
+{
+  auto openWindows = [] {
+    QList<TMPEGAnalyzeForm *> forms;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *form = qobject_cast<TMPEGAnalyzeForm *>(w); form && form->isVisible())
+        forms << form;
+    return forms;
+  };
+  AnswerBoxes(mrOk);
+  for (const char *name : {"good.flac", "notes.txt"}) {
+    SCOPED_TRACE(name);
+    FBoxes.clear();
+    AnalyzeFile(File(name));
+    EXPECT_EQ(FBoxes, QStringList{QStringLiteral("The MP3 Analyzer can only analyze MP3 files.")});
+    EXPECT_TRUE(openWindows().isEmpty());
+  }
+  FBoxes.clear();
+  AnalyzeFile(File("garbage.mp3"));
+  EXPECT_TRUE(FBoxes.isEmpty());
+  ASSERT_EQ(openWindows().size(), 1);
+  QPointer<TMPEGAnalyzeForm> form = openWindows().first();
+  EXPECT_TRUE(form->isModal());
+  ASSERT_TRUE(WaitForScan(*form));
+  EXPECT_EQ(form->Model().Row(0).Node.Quality, qrBad);
+  form->reject();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 10000));
 }

@@ -1,7 +1,9 @@
 // "MP3 Analyzer" on a virtual X display of 1024x768, used from the keyboard: the rows fill while the worker checks
-// them, Down selects the damaged file and shows its overview, Alt+F repairs it, Escape closes. The window is this
+// them, Down selects the damaged file and shows its overview, Alt+A opens the "Advanced" menu, Alt+F repairs the
+// file, Escape closes. The window and every button of its bottom row fit the screen. The window is this
 // test program itself, run again with the child test's filter; it tells what happens in a report file. Set
-// TAVRIN_MPEG_ANALYSER_SCREENSHOT to a file to keep the picture (docs/screenshots/mpeg-analyser.png).
+// TAVRIN_MPEG_ANALYSER_SCREENSHOT to a file to keep the picture (docs/screenshots/mpeg-analyser.png), and
+// TAVRIN_MPEG_ANALYSER_MENU_SCREENSHOT for the one with the menu open (mpeg-analyser-advanced.png).
 
 #include "../ui/ProgramOnDisplay.h"
 
@@ -14,7 +16,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListView>
+#include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -49,6 +54,9 @@ TEST(MPEGAnalyzerOnDisplayChild, ShowsTheWindow)
   auto *list = form.findChild<QListView *>(QStringLiteral("VST"));
   QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, &form,
                    [&](const QModelIndex &AIndex) { say(QStringLiteral("current\t%1").arg(AIndex.row())); });
+  auto *advanced = form.findChild<QToolButton *>(QStringLiteral("AdvancedButton"));
+  QObject::connect(advanced->menu(), &QMenu::aboutToShow, &form, [&] { say(QStringLiteral("menu\tshown")); });
+  QObject::connect(advanced->menu(), &QMenu::aboutToHide, &form, [&] { say(QStringLiteral("menu\thidden")); });
   bool done = false;
   QObject::connect(&form, &QDialog::finished, &form, [&] { done = true; });
   form.open();
@@ -57,6 +65,12 @@ TEST(MPEGAnalyzerOnDisplayChild, ShowsTheWindow)
   list->setFocus();
   const QRect frame = form.frameGeometry();
   say(QStringLiteral("place\t%1\t%2\t%3\t%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+  // Every button of the bottom row lies inside the window (none cut off at its right).
+  QStringList outside;
+  for (QAbstractButton *b : form.findChildren<QAbstractButton *>())
+    if (b->isVisibleTo(&form) && !form.rect().contains(QRect(b->mapTo(&form, QPoint(0, 0)), b->size())))
+      outside << b->objectName();
+  say(QStringLiteral("outside\t") + outside.join(QLatin1Char(',')));
   say(QStringLiteral("ready"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
   say(QStringLiteral("closed"));
@@ -132,6 +146,17 @@ TEST_F(MPEGAnalyzerOnDisplay, ChecksSelectsAndRepairsFromTheKeyboard)
   ASSERT_TRUE(Keys({QStringLiteral("Home"), QStringLiteral("Down")}));
   ASSERT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("current\t1"); }, 0, 15000));
   ShootReportedWindow(QSize(1024, 768), QStringLiteral("mpeg-analyser.png"), "TAVRIN_MPEG_ANALYSER_SCREENSHOT");
+  EXPECT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("outside\t"); }, 0, 1000))
+      << "a button lies outside the window";
+
+  // Alt+A opens the menu of the less used commands; Escape closes it again.
+  ASSERT_TRUE(Keys({QStringLiteral("alt+a")}));
+  ASSERT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("menu\tshown"); }, 0, 15000));
+  ASSERT_TRUE(Keys({QStringLiteral("Down")}));
+  ShootReportedWindow(QSize(1024, 768), QStringLiteral("mpeg-analyser-advanced.png"),
+                      "TAVRIN_MPEG_ANALYSER_MENU_SCREENSHOT");
+  ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  ASSERT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("menu\thidden"); }, 0, 15000));
 
   // Alt+F repairs every row that needs it; the garbage goes, the cut stays poor (no repair mends lost audio).
   const qsizetype before = Lines().size();

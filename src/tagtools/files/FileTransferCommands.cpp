@@ -1,11 +1,14 @@
 #include "tagtools/files/FileTransferCommands.h"
 
 #include "core/events/TavrinBaseEventManager.h"
+#include "core/files/FileVolumeList.h"
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalServices.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/RegTavrinDatabaseSettings.h"
 #include "database/TavrinDataModule.h"
 #include "database/VTManager.h"
 #include "database/cache/SQLDetailIDCache.h"
@@ -174,6 +177,17 @@ void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder,
         if (AFromFileBrowser)
           BrowserEventManager().CastNotification(cbfRefreshFBView, -1);
       });
+}
+
+// The volume a move into AFolder gives the library rows, found on the worker's connection: the volume whose path
+// holds the folder, else the default one (AConfigured when it still exists); -1 when the library has none.
+int MoveTargetVolume(TAdoConnection &AConnection, const QString &AFolder, int AConfigured)
+{
+  TFileVolumeList volumes;
+  TTavrinDataModule::GetVolumePaths(AConnection, volumes);
+  bool newPath = false;
+  const int volume = TTavrinDataModule::CalculateVolumeIDForPath(volumes, AFolder, -1, newPath);
+  return newPath ? TTavrinDataModule::GetDefaultVolume(AConnection, AConfigured) : volume;
 }
 
 // ASources: the albums the tracks come from; none given, those of their rows.
@@ -440,6 +454,58 @@ void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTav
                                          actions->DoMoveItemsToAlbum(AAlbumID);
                                      });
   });
+}
+
+void CopyFilesIntoFolder(const QStringList &AFiles, const QString &AFolder)
+{
+  if (!AFiles.isEmpty())
+    CopyInto(AFiles, AFolder);
+}
+
+void MoveFilesIntoFolder(const QStringList &AFiles, const QString &AFolder,
+                         std::function<void(const QHash<QString, QString> &)> AMovedFiles)
+{
+  if (AFiles.isEmpty() || BusyForMove())
+    return;
+  const int configured = DatabaseSettings().ActiveAddVolumeID();
+  auto moved = std::make_shared<QHash<QString, QString>>();
+  auto noVolume = std::make_shared<bool>(false);
+  StartDirectRun(
+      [AFiles, AFolder, configured, moved, noVolume](const TTagUpdateContext &AContext) {
+        // Without a library open the files move alone; with one, each library row goes with its file.
+        int volume = -1;
+        QList<QPair<QString, int>> tracks;
+        if (AContext.Connection) {
+          volume = MoveTargetVolume(*AContext.Connection, AFolder, configured);
+          if (volume == -1) {
+            *noVolume = true;
+            return TTagUpdateResult();
+          }
+        }
+        for (const QString &file : AFiles) {
+          int id = -1;
+          if (AContext.Connection) {
+            QString path, name;
+            TTavrinDataModule::SplitFilename(file, path, name);
+            const QVariant found = AContext.Connection->Scalar(
+                QStringLiteral("SELECT detail_id FROM tblDetail WHERE path=? AND filename=?"), {path, name});
+            id = found.isNull() ? -1 : found.toInt();
+          }
+          tracks.append({file, id});
+        }
+        const TTrackTransferResult result = MoveTracksToFolder(tracks, AFolder, volume, AContext.Connection,
+                                                               TransferProgress(AContext, int(tracks.size())));
+        *moved = result.Moved;
+        return TransferOutcomes(result);
+      },
+      int(AFiles.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()),
+      [moved, noVolume, AMovedFiles] {
+        if (*noVolume)
+          MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(1), mtError, QMessageBox::Ok);
+        FilesMoved(*moved);
+        if (AMovedFiles)
+          AMovedFiles(*moved);
+      });
 }
 
 } // namespace tavrin

@@ -8,7 +8,9 @@
 // the play queue follow; a taken name is never replaced). The lists' delete key goes to the list in use, and
 // "Explore Source Folder..." opens the selected track's folder.
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,5 +27,14 @@ using TTransferFolderChooser = std::function<void(std::function<void(const QStri
 // picks the folder.
 void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule,
                                  TTransferFolderChooser AChooseFolder = {});
+
+// A tool window's own files (the analyser's rows) copied or moved into AFolder the way the commands do it, on a
+// worker behind the progress window. A move waits out the same busy states (each told), finds each file's library
+// row itself, lets the row follow its file (a folder on no volume of the library is refused), and afterwards the
+// lists and the play queue name the moved files where they are now; AMoved then hears which went (old path to new
+// path; nothing when the move was refused).
+void CopyFilesIntoFolder(const QStringList &AFiles, const QString &AFolder);
+void MoveFilesIntoFolder(const QStringList &AFiles, const QString &AFolder,
+                         std::function<void(const QHash<QString, QString> &AMoved)> AMovedFiles = {});
 
 } // namespace tavrin

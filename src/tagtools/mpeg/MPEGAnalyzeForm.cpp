@@ -2,17 +2,23 @@
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseConnection.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/TagFieldCommand.h"
+#include "tageditor/dialogs/FilePropertiesForm.h"
 #include "tageditor/TagUpdateManager.h"
 #include "tags/ToolFileList.h"
+#include "tagtools/files/FileTransferCommands.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/look/ResourceDataModule.h"
+#include "ui/look/VistaListviewPainter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +34,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +42,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -51,6 +59,25 @@ std::function<void(const QString &, int)> &AnalyzerPlayback()
 {
   static std::function<void(const QString &, int)> play;
   return play;
+}
+
+// Pause and stop of the current player.
+std::pair<std::function<void()>, std::function<void()>> &AnalyzerTransport()
+{
+  static std::pair<std::function<void()>, std::function<void()>> transport;
+  return transport;
+}
+
+// The pictures of the side bar's switch: the bar is shown, the bar is hidden.
+constexpr int kSidebarShownImage = 358;
+constexpr int kSidebarHiddenImage = 357;
+
+QIcon AnalyzerSmallIcon(int AIndex, const char *ATheme)
+{
+  if (const TResourceDataModule *resources = TResourceDataModule::Instance();
+      resources && AIndex < resources->SmallPngImageList.Count())
+    return resources->SmallPngImageList.Icon(AIndex);
+  return QIcon::fromTheme(QLatin1String(ATheme));
 }
 
 QColor AnalyzerQualityColour(TQualityRating AQuality)
@@ -78,10 +105,34 @@ QColor AnalyzerQualityColour(TQualityRating AQuality)
   return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-bool AnalyzerTakesFile(const QString &AFilename)
+// The row's score picture: a dot in the verdict's colour of the settings.
+QIcon AnalyzerScoreIcon(TQualityRating AQuality)
+{
+  static QHash<QRgb, QIcon> icons;
+  const QColor colour = AnalyzerQualityColour(AQuality);
+  QIcon &icon = icons[colour.rgb()];
+  if (icon.isNull()) {
+    QPixmap dot(16, 16);
+    dot.fill(Qt::transparent);
+    QPainter p(&dot);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(Qt::darkGray));
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(3.5, 3.5, 9, 9));
+    icon = QIcon(dot);
+  }
+  return icon;
+}
+
+bool AnalyzerTakesMPEG(const QString &AFilename)
 {
   const QString ext = QFileInfo(AFilename).suffix().toLower();
-  return ext == QLatin1String("mp3") || ext == QLatin1String("mp2") || IsMPEGAnalyserFLAC(AFilename);
+  return ext == QLatin1String("mp3") || ext == QLatin1String("mp2");
+}
+
+bool AnalyzerTakesFile(const QString &AFilename)
+{
+  return AnalyzerTakesMPEG(AFilename) || IsMPEGAnalyserFLAC(AFilename);
 }
 
 QLabel *AnalyzerLabel(const QString &AName, const QString &AText, QWidget *AParent)
@@ -115,10 +166,10 @@ QVariant TMPEGAnalyzeModel::data(const QModelIndex &AIndex, int ARole) const
   case Qt::ToolTipRole:
   case Qt::AccessibleDescriptionRole:
     return n.Filename + QStringLiteral(" – ") + AnalyzerText(int(n.Quality) + 1);
-  case Qt::BackgroundRole:
-    return n.Quality == qrNotScanned ? QVariant() : QVariant(AnalyzerQualityColour(n.Quality));
-  case Qt::ForegroundRole:
-    return n.Quality == qrNotScanned ? QVariant() : QVariant(QColor(Qt::black));
+  case Qt::DecorationRole:
+    return n.Quality == qrNotScanned ? QVariant() : QVariant(AnalyzerScoreIcon(n.Quality));
+  case QualityRole:
+    return int(n.Quality);
   default:
     return {};
   }
@@ -132,6 +183,77 @@ void TMPEGAnalyzeModel::AddRow(const QString &AFilename)
   row.IsFLAC = IsMPEGAnalyserFLAC(AFilename);
   FRows.push_back(std::move(row));
   endInsertRows();
+}
+
+void TMPEGAnalyzeModel::RemoveRows(QList<int> ARows)
+{
+  std::sort(ARows.begin(), ARows.end(), std::greater<>());
+  ARows.erase(std::unique(ARows.begin(), ARows.end()), ARows.end());
+  for (const int row : ARows) {
+    if (row < 0 || row >= Count())
+      continue;
+    beginRemoveRows({}, row, row);
+    if (const QString page = FRows[size_t(row)].ReportPage; !page.isEmpty())
+      QFile::remove(page);
+    FRows.erase(FRows.begin() + row);
+    endRemoveRows();
+  }
+}
+
+int TMPEGAnalyzeModel::RowOf(const QString &AFilename) const
+{
+  for (int i = 0; i < Count(); ++i)
+    if (FRows[size_t(i)].Node.Filename == AFilename)
+      return i;
+  return -1;
+}
+
+// ---- rows and legend ----
+
+void TMPEGAnalyzeDelegate::PaintRow(QPainter &APainter, const QRect &ARect, TQualityRating AQuality, bool ASelected,
+                                    bool AHot)
+{
+  const int mode = TVistaListviewPainter::GetPaintMode(ASelected, AHot);
+  // A selected row in the list's selection, the others by their verdict: green without errors, the playlist
+  // colours with errors; a row not checked yet keeps the window's colour.
+  if (ASelected)
+    TVistaListviewPainter::DrawVSTListItem(APainter, ARect, mode, true, true, false);
+  else if (AQuality == qrGood)
+    TVistaListviewPainter::DrawSelectedItem(APainter, ARect, mode, true, true, true, false);
+  else if (AQuality != qrNotScanned)
+    TVistaListviewPainter::DrawAPItem(APainter, ARect, mode, true, true, true, false);
+  else if (mode != pmNone)
+    TVistaListviewPainter::DrawVSTListItem(APainter, ARect, mode, true, true, false);
+}
+
+void TMPEGAnalyzeDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &AOption,
+                                 const QModelIndex &AIndex) const
+{
+  QStyleOptionViewItem opt = AOption;
+  initStyleOption(&opt, AIndex);
+  const auto quality = TQualityRating(AIndex.data(TMPEGAnalyzeModel::QualityRole).toInt());
+  const bool selected = opt.state & QStyle::State_Selected;
+  APainter->save();
+  PaintRow(*APainter, opt.rect, quality, selected, opt.state & QStyle::State_MouseOver);
+  APainter->restore();
+  const bool painted = selected || quality != qrNotScanned;
+  opt.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
+  opt.backgroundBrush = Qt::NoBrush;
+  // The painted rows are light in every palette.
+  if (painted)
+    opt.palette.setColor(QPalette::Text, QColor(Qt::black));
+  const QWidget *widget = opt.widget;
+  QStyle *style = widget ? widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &opt, APainter, widget);
+}
+
+void TMPEGLegendSwatch::paintEvent(QPaintEvent *)
+{
+  QPainter p(this);
+  const QRect box = rect();
+  TMPEGAnalyzeDelegate::PaintRow(p, box, FQuality, FSelected, false);
+  p.setPen(FQuality == qrNotScanned && !FSelected ? palette().windowText().color() : QColor(Qt::black));
+  p.drawText(box.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 void TMPEGAnalyzeModel::SetResult(const TMPEGAnalyzeResult &AResult)
@@ -209,30 +331,33 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   FList->setModel(FModel);
   FList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FList->setUniformItemSizes(true);
+  FList->setMouseTracking(true);
+  FList->setItemDelegate(new TMPEGAnalyzeDelegate(FList));
   scanned->setBuddy(FList);
   auto *legend = new QGroupBox(QStringLiteral(" Legend"), left);
   legend->setObjectName(QStringLiteral("LegendGroup"));
   auto *legendLayout = new QVBoxLayout(legend);
-  const std::pair<const char *, TQualityRating> legends[] = {{"Files without errors", qrGood},
-                                                             {"Files with errors", qrBad}};
-  for (const auto &[text, quality] : legends) {
-    auto *l = new QLabel(QLatin1String(text), legend);
-    l->setObjectName(quality == qrGood ? QStringLiteral("LegendGoodLabel") : QStringLiteral("LegendBadLabel"));
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, AnalyzerQualityColour(quality));
-    pal.setColor(QPalette::WindowText, Qt::black);
-    l->setPalette(pal);
+  struct TLegendLine
+  {
+    const char *Name, *Text;
+    TQualityRating Quality;
+    bool Selected;
+  };
+  for (const TLegendLine &line : {TLegendLine{"LegendGoodLabel", "Files without errors", qrGood, false},
+                                  TLegendLine{"LegendBadLabel", "Files with errors", qrBad, false},
+                                  TLegendLine{"LegendSelectedLabel", "Selected files", qrNotScanned, true}}) {
+    auto *l = new TMPEGLegendSwatch(QLatin1String(line.Text), line.Quality, line.Selected, legend);
+    l->setObjectName(QLatin1String(line.Name));
+    l->setMinimumHeight(l->fontMetrics().height() + 6);
     legendLayout->addWidget(l);
   }
-  auto *selectedLegend = new QLabel(QStringLiteral("Selected files"), legend);
-  selectedLegend->setObjectName(QStringLiteral("LegendSelectedLabel"));
-  legendLayout->addWidget(selectedLegend);
   leftLayout->addWidget(scanned);
   leftLayout->addWidget(FList, 1);
   leftLayout->addWidget(legend);
 
   auto *right = new QWidget(this);
+  right->setObjectName(QStringLiteral("RightSidebar"));
+  FSidebar = right;
   auto *rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   auto *details = new QLabel(QStringLiteral(" Details"), right);
@@ -294,6 +419,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   FRemoveAPEv2 = AnalyzerButton(QStringLiteral("TaskDeleteAPETagAction"), QStringLiteral("Remove A&PEv2 Tag"), tasks);
   FRemovePictures =
       AnalyzerButton(QStringLiteral("actRemoveAPICTags"), QStringLiteral("Remove A&ttached Pictures"), tasks);
+  FRemoveFile = AnalyzerButton(QStringLiteral("TaskDeleteFileAction"), QStringLiteral("Remove F&ile"), tasks);
   FBackup = new QCheckBox(QStringLiteral("Create &Backup Files"), tasks);
   FBackup->setObjectName(QStringLiteral("BackupCheckBox"));
   FBackup->setChecked(Glo() && Glo()->Reg() ? Glo()->Reg()->MPEGA_CreateBackupFiles() : true);
@@ -305,6 +431,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   taskLayout->addWidget(FVBRFix);
   taskLayout->addWidget(FRemoveAPEv2);
   taskLayout->addWidget(FRemovePictures);
+  taskLayout->addWidget(FRemoveFile);
   taskLayout->addWidget(FBackup);
   rightLayout->addWidget(details);
   rightLayout->addWidget(FDetailStack, 1);
@@ -317,12 +444,96 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   splitter->setStretchFactor(1, 2);
 
   FFixErrors = AnalyzerButton(QStringLiteral("FixErrorsAction"), QStringLiteral("&Fix Errors"), this);
-  FSave = AnalyzerButton(QStringLiteral("actSave"), QStringLiteral("&Save Report..."), this);
-  FSaveAll = AnalyzerButton(QStringLiteral("actSaveAll"), QStringLiteral("Save All &Reports..."), this);
-  FSaveBad = AnalyzerButton(QStringLiteral("SaveAllRedToFileAction"), QStringLiteral("Save bad files to Te&xt File..."),
-                            this);
-  FApplyQuality =
-      AnalyzerButton(QStringLiteral("actApplyQualityToFile"), QStringLiteral("&Apply Quality Result to Tags"), this);
+  FSaveAction = MakeAction(QStringLiteral("actSave"), QStringLiteral("&Save Report..."), &TMPEGAnalyzeForm::SaveReport);
+  FSaveAllAction =
+      MakeAction(QStringLiteral("actSaveAll"), QStringLiteral("Save All &Reports..."), &TMPEGAnalyzeForm::SaveAllReports);
+  FSaveBadAction = MakeAction(QStringLiteral("SaveAllRedToFileAction"), QStringLiteral("Save bad files to Te&xt File..."),
+                              &TMPEGAnalyzeForm::SaveBadFiles);
+  FApplyAction = MakeAction(QStringLiteral("actApplyQualityToFile"), QStringLiteral("&Apply Quality Result to Tags"),
+                            nullptr);
+  connect(FApplyAction, &QAction::triggered, this, [this] { ApplyQualityToTags(false); });
+  FApplyAll = MakeAction(QStringLiteral("actApplyToTags"), QStringLiteral("Apply Quality Result to Tags (All Files)"),
+                         nullptr);
+  connect(FApplyAll, &QAction::triggered, this, [this] { ApplyQualityToTags(true); });
+  FCopyAction = MakeAction(QStringLiteral("CopyAction"), QStringLiteral("&Copy Selected"), nullptr);
+  connect(FCopyAction, &QAction::triggered, this, [this] { ChooseFolder(&TMPEGAnalyzeForm::CopySelectedTo); });
+  FMoveAction = MakeAction(QStringLiteral("MoveSelectedAction"), QStringLiteral("&Move Selected Files"), nullptr);
+  connect(FMoveAction, &QAction::triggered, this, [this] {
+    // Refused at once while files are being added, before a folder is asked for.
+    if (TTavrinSession::GetInstance()->AddingFiles()) {
+      MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(4), mtInformation, QMessageBox::Ok);
+      return;
+    }
+    ChooseFolder(&TMPEGAnalyzeForm::MoveSelectedTo);
+  });
+  FDeleteAction = MakeAction(QStringLiteral("actDelete"), QStringLiteral("&Delete"), &TMPEGAnalyzeForm::DeleteSelected);
+  FDeleteAction->setShortcut(QKeySequence::Delete);
+  FDeleteAction->setShortcutContext(Qt::WidgetShortcut);
+  FList->addAction(FDeleteAction);
+  FPropertiesAction =
+      MakeAction(QStringLiteral("PropertiesAction"), QStringLiteral("P&roperties..."), &TMPEGAnalyzeForm::ShowProperties);
+  FPlayAction = MakeAction(QStringLiteral("PlayAction"), QStringLiteral("Play"), &TMPEGAnalyzeForm::PlaySelected);
+  FPauseAction = MakeAction(QStringLiteral("PauseAction"), QStringLiteral("Pause"), nullptr);
+  connect(FPauseAction, &QAction::triggered, this, [] {
+    if (AnalyzerTransport().first)
+      AnalyzerTransport().first();
+  });
+  FStopAction = MakeAction(QStringLiteral("StopAction"), QStringLiteral("Stop"), nullptr);
+  connect(FStopAction, &QAction::triggered, this, [] {
+    if (AnalyzerTransport().second)
+      AnalyzerTransport().second();
+  });
+  FPlayAction->setIcon(AnalyzerSmallIcon(1, "media-playback-start"));
+  FPauseAction->setIcon(AnalyzerSmallIcon(2, "media-playback-pause"));
+  FStopAction->setIcon(AnalyzerSmallIcon(3, "media-playback-stop"));
+  FToggleAction = MakeAction(QStringLiteral("ToggleRSBAction"), QStringLiteral("Hide/show Right Sidebar"),
+                             &TMPEGAnalyzeForm::ToggleSidebar);
+  FToggleAction->setIcon(AnalyzerSmallIcon(kSidebarShownImage, "go-next"));
+  connect(FRemoveFile, &QPushButton::clicked, FDeleteAction, &QAction::trigger);
+
+  // The less used commands wait in the "Advanced" menu, so that the bottom row fits a small screen.
+  auto *advanced = new QMenu(this);
+  advanced->setObjectName(QStringLiteral("AdvancedMenu"));
+  FSaveMenu = advanced->addMenu(QStringLiteral("Save report"));
+  FSaveMenu->setObjectName(QStringLiteral("SaveReportMenu"));
+  FSaveMenu->addActions({FSaveAction, FSaveAllAction, FSaveBadAction});
+  advanced->addActions({FApplyAction, FApplyAll});
+  advanced->addSeparator();
+  advanced->addActions({FCopyAction, FMoveAction, FDeleteAction});
+  advanced->addSeparator();
+  advanced->addActions({FPropertiesAction, FToggleAction});
+  FAdvanced = new QToolButton(this);
+  FAdvanced->setObjectName(QStringLiteral("AdvancedButton"));
+  FAdvanced->setText(QStringLiteral("&Advanced"));
+  FAdvanced->setAccessibleName(QStringLiteral("Advanced"));
+  FAdvanced->setMenu(advanced);
+  FAdvanced->setPopupMode(QToolButton::InstantPopup);
+  FAdvanced->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FAdvanced->setFocusPolicy(Qt::StrongFocus);
+
+  // The list's own menu: the commands on the selected files.
+  auto *popup = new QMenu(this);
+  popup->setObjectName(QStringLiteral("ListPopupMenu"));
+  popup->addActions({FPlayAction, FPauseAction, FStopAction});
+  popup->addSeparator();
+  FPopupSaveMenu = popup->addMenu(QStringLiteral("Save report"));
+  FPopupSaveMenu->setObjectName(QStringLiteral("PopupSaveReportMenu"));
+  FPopupSaveMenu->addActions({FSaveAction, FSaveAllAction, FSaveBadAction});
+  popup->addActions({FApplyAction, FCopyAction, FMoveAction, FDeleteAction});
+  popup->addSeparator();
+  popup->addAction(FPropertiesAction);
+  FList->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FList, &QWidget::customContextMenuRequested, this,
+          [this, popup](const QPoint &APos) { popup->popup(FList->viewport()->mapToGlobal(APos)); });
+
+  auto transport = [this](QAction *AAction) {
+    auto *button = new QToolButton(this);
+    button->setObjectName(AAction->objectName() + QStringLiteral("Button"));
+    button->setDefaultAction(AAction);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+  };
   FCancel = AnalyzerButton(QStringLiteral("StopScanThreadAction"), QStringLiteral("Cancel"), this);
   auto *close = AnalyzerButton(QStringLiteral("CloseButton"), QStringLiteral("&Close"), this);
   close->setDefault(true);
@@ -331,12 +542,16 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   FProgress->setVisible(false);
   FStatus = new QLabel(this);
   FStatus->setObjectName(QStringLiteral("StatusLabel"));
+  // A long message (the files a repair left) must not widen the window: the label gives way, its hint tells all.
+  FStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto *bottom = new QHBoxLayout;
   bottom->addWidget(FFixErrors);
-  bottom->addWidget(FSave);
-  bottom->addWidget(FSaveAll);
-  bottom->addWidget(FSaveBad);
-  bottom->addWidget(FApplyQuality);
+  bottom->addWidget(FAdvanced);
+  bottom->addWidget(transport(FPlayAction));
+  bottom->addWidget(transport(FPauseAction));
+  bottom->addWidget(transport(FStopAction));
+  FToggleButton = transport(FToggleAction);
+  bottom->addWidget(FToggleButton);
   bottom->addWidget(FStatus, 1);
   bottom->addWidget(FProgress, 1);
   bottom->addWidget(FCancel);
@@ -350,15 +565,12 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   connect(FList->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TMPEGAnalyzeForm::UpdateDetails);
   connect(FList->selectionModel(), &QItemSelectionModel::currentChanged, this, &TMPEGAnalyzeForm::UpdateDetails);
   connect(FModel, &QAbstractItemModel::dataChanged, this, &TMPEGAnalyzeForm::UpdateDetails);
+  connect(FModel, &QAbstractItemModel::rowsRemoved, this, &TMPEGAnalyzeForm::UpdateDetails);
   connect(FFixErrors, &QPushButton::clicked, this, &TMPEGAnalyzeForm::FixErrors);
   connect(FRemoveStartBytes, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemoveLeadingBytes);
   connect(FRemoveAPEv2, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemoveAPEv2Tag);
   connect(FRemovePictures, &QPushButton::clicked, this, &TMPEGAnalyzeForm::RemovePictures);
   connect(FVBRFix, &QPushButton::clicked, this, &TMPEGAnalyzeForm::CorrectVBRHeader);
-  connect(FSave, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveReport);
-  connect(FSaveBad, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveBadFiles);
-  connect(FSaveAll, &QPushButton::clicked, this, &TMPEGAnalyzeForm::SaveAllReports);
-  connect(FApplyQuality, &QPushButton::clicked, this, [this] { ApplyQualityToTags(false); });
   // The page's links are our own: "tavrin-mpega:play?seconds=N" plays the row's file from there.
   connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl &AUrl) {
     const QModelIndex current = FList->currentIndex();
@@ -452,6 +664,8 @@ void TMPEGAnalyzeForm::OnThreadDone()
   FScanAborted = FThread->Stopped();
   FThread->deleteLater();
   FThread = nullptr;
+  if (!FRemoveAfterScan.isEmpty())
+    RemoveFileRows(std::exchange(FRemoveAfterScan, {}));
   FProgress->setVisible(false);
   FCancel->setEnabled(false);
   FStatus->setText(FScanAborted ? QString()
@@ -596,15 +810,28 @@ void TMPEGAnalyzeForm::UpdateDetails()
     anyBad = anyBad || (FModel->Row(i).Node.Quality != qrGood && FModel->Row(i).Node.Quality != qrNotScanned);
   const bool busy = FThread != nullptr;
   FFixErrors->setEnabled(!busy && anyBad);
-  FApplyQuality->setEnabled(!busy && FModel->Count() > 0);
-  FSaveBad->setEnabled(!busy && anyBad);
+  FApplyAction->setEnabled(!busy && FModel->Count() > 0);
+  FApplyAll->setEnabled(!busy && FModel->Count() > 0);
+  FSaveBadAction->setEnabled(!busy && anyBad);
   bool anyPage = false;
   for (int i = 0; i < FModel->Count() && !anyPage; ++i)
     anyPage = !FModel->Row(i).ReportPage.isEmpty();
-  FSaveAll->setEnabled(!busy && anyPage);
+  FSaveAllAction->setEnabled(!busy && anyPage);
   const QModelIndex current = FList->currentIndex();
   const bool scanned = current.isValid() && FModel->Row(current.row()).Node.Quality != qrNotScanned;
-  FSave->setEnabled(scanned && !FModel->Row(current.row()).ReportPage.isEmpty());
+  FSaveAction->setEnabled(scanned && !FModel->Row(current.row()).ReportPage.isEmpty());
+  // The file commands work on the selection; those that change files wait for the worker.
+  const bool selection = FList->selectionModel()->hasSelection();
+  FCopyAction->setEnabled(selection);
+  FMoveAction->setEnabled(selection && !busy);
+  FDeleteAction->setEnabled(selection && !busy);
+  FPropertiesAction->setEnabled(selection);
+  FPlayAction->setEnabled(selection && bool(AnalyzerPlayback()));
+  FPauseAction->setEnabled(bool(AnalyzerTransport().first));
+  FStopAction->setEnabled(bool(AnalyzerTransport().second));
+  FRemoveFile->setEnabled(false);
+  FSaveMenu->setEnabled(true);
+  FPopupSaveMenu->setEnabled(true);
   FRemoveStartBytes->setEnabled(false);
   FVBRFix->setEnabled(false);
   FRemoveAPEv2->setEnabled(false);
@@ -623,6 +850,7 @@ void TMPEGAnalyzeForm::UpdateDetails()
     FFLACError->setVisible(n.HasFLACError);
     FFLACState->setVisible(n.HasFLACError);
     FFLACID3v2->setVisible(n.FLACHasID3v2);
+    FPopupSaveMenu->setEnabled(false);
     return;
   }
   FDetailStack->setCurrentIndex(0);
@@ -633,6 +861,7 @@ void TMPEGAnalyzeForm::UpdateDetails()
   FRemoveStartBytes->setEnabled(!busy && n.IllegalStartData && !n.NullFile && !vbr);
   FRemoveAPEv2->setEnabled(!busy && n.BadAPE);
   FRemovePictures->setEnabled(!busy && n.BadAPICTags);
+  FRemoveFile->setEnabled(!busy && n.NullFile);
   FChart->SetBars(FModel->Row(current.row()).Bitrates, FillTemplate(AnalyzerText(9), {QString::number(n.Bitrate)}));
   // The page is a few kilobytes the worker wrote.
   if (!row.ReportPage.isEmpty()) {
@@ -721,9 +950,154 @@ void TMPEGAnalyzeForm::SaveAllReports()
   });
 }
 
+QAction *TMPEGAnalyzeForm::MakeAction(const QString &AName, const QString &AText, void (TMPEGAnalyzeForm::*ASlot)())
+{
+  auto *action = new QAction(AText, this);
+  action->setObjectName(AName);
+  if (ASlot)
+    connect(action, &QAction::triggered, this, ASlot);
+  return action;
+}
+
+QList<int> TMPEGAnalyzeForm::SelectedRows() const
+{
+  QList<int> rows;
+  for (const QModelIndex &i : FList->selectionModel()->selectedRows())
+    rows << i.row();
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+QStringList TMPEGAnalyzeForm::FilesFreeToChange(const QList<int> &ARows) const
+{
+  QStringList files;
+  if (FThread)
+    return files;
+  for (const int row : ARows)
+    files << FModel->Row(row).Node.Filename;
+  // Not while a tag job holds one of them, as for the repairs.
+  if (!files.isEmpty() && !ToolFilesFreeOfJobs(files))
+    files.clear();
+  return files;
+}
+
+void TMPEGAnalyzeForm::RemoveFileRows(const QStringList &AFiles)
+{
+  // The worker's results name their rows by number.
+  if (FThread) {
+    FRemoveAfterScan << AFiles;
+    return;
+  }
+  QList<int> rows;
+  for (const QString &file : AFiles)
+    if (const int row = FModel->RowOf(file); row >= 0)
+      rows << row;
+  FModel->RemoveRows(rows);
+  UpdateDetails();
+}
+
+void TMPEGAnalyzeForm::DeleteSelected()
+{
+  const QStringList files = FilesFreeToChange(SelectedRows());
+  if (files.isEmpty() || MessageDlg(AnalyzerText(16), mtConfirmation, QMessageBox::Yes | QMessageBox::No) != mrYes)
+    return;
+  QStringList gone, kept;
+  for (const QString &file : files)
+    (TQWJClassHelper::DeleteFileToRecycleBin(file) || !QFileInfo::exists(file) ? gone : kept) << file;
+  RemoveFileRows(gone);
+  if (!kept.isEmpty())
+    MessageDlg(QStringLiteral("These files could not be moved to the trash:\n") + kept.join(QLatin1Char('\n')),
+               mtWarning, QMessageBox::Ok);
+}
+
+void TMPEGAnalyzeForm::ChooseFolder(void (TMPEGAnalyzeForm::*AThen)(const QString &))
+{
+  const QList<int> rows = SelectedRows();
+  if (rows.isEmpty())
+    return;
+  TBrowseForFolderForm::SelectFolder(this, QFileInfo(FModel->Row(rows.first()).Node.Filename).absolutePath(), true,
+                                     [form = QPointer<TMPEGAnalyzeForm>(this), AThen](bool AOk, const QString &AFolder) {
+                                       if (AOk && form && !AFolder.isEmpty())
+                                         ((*form).*AThen)(AFolder);
+                                     });
+}
+
+void TMPEGAnalyzeForm::CopySelectedTo(const QString &AFolder)
+{
+  QStringList files;
+  for (const int row : SelectedRows())
+    files << FModel->Row(row).Node.Filename;
+  CopyFilesIntoFolder(files, AFolder);
+}
+
+void TMPEGAnalyzeForm::MoveSelectedTo(const QString &AFolder)
+{
+  const QStringList files = FilesFreeToChange(SelectedRows());
+  MoveFilesIntoFolder(files, AFolder, [form = QPointer<TMPEGAnalyzeForm>(this)](const QHash<QString, QString> &AMoved) {
+    if (!form)
+      return;
+    form->RemoveFileRows(AMoved.keys());
+    Q_EMIT form->FilesMoved();
+  });
+}
+
+void TMPEGAnalyzeForm::ShowProperties()
+{
+  if (const QList<int> rows = SelectedRows(); !rows.isEmpty())
+    DisplayFileProperties(FModel->Row(rows.first()).Node.Filename, false, this, {});
+}
+
+void TMPEGAnalyzeForm::PlaySelected()
+{
+  if (const QList<int> rows = SelectedRows(); !rows.isEmpty() && AnalyzerPlayback())
+    AnalyzerPlayback()(FModel->Row(rows.first()).Node.Filename, 0);
+}
+
+bool TMPEGAnalyzeForm::SidebarShown() const { return !FSidebar->isHidden(); }
+
+void TMPEGAnalyzeForm::ToggleSidebar()
+{
+  FSidebar->setHidden(SidebarShown());
+  FToggleAction->setIcon(SidebarShown() ? AnalyzerSmallIcon(kSidebarShownImage, "go-next")
+                                        : AnalyzerSmallIcon(kSidebarHiddenImage, "go-previous"));
+}
+
 void SetMPEGAnalyserPlayback(std::function<void(const QString &, int)> APlay)
 {
   AnalyzerPlayback() = std::move(APlay);
+}
+
+void SetMPEGAnalyserTransport(std::function<void()> APause, std::function<void()> AStop)
+{
+  AnalyzerTransport() = {std::move(APause), std::move(AStop)};
+}
+
+void AnalyzeFile(const QString &AFilename, QWidget *AOwner)
+{
+  if (!AnalyzerTakesMPEG(AFilename)) {
+    MessageDlg(QStringLiteral("The MP3 Analyzer can only analyze MP3 files."), mtInformation, QMessageBox::Ok);
+    return;
+  }
+  auto *form = new TMPEGAnalyzeForm(AOwner ? AOwner->window() : QApplication::activeWindow());
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  if (!form->AddFileCallback(AFilename)) {
+    delete form;
+    return;
+  }
+  // A cancelled check closes the window again; later runs (the repairs) leave it open.
+  auto first = std::make_shared<QMetaObject::Connection>();
+  *first = QObject::connect(form, &TMPEGAnalyzeForm::ScanFinished, form, [form, first] {
+    QObject::disconnect(*first);
+    if (form->ScanAborted())
+      form->reject();
+  });
+  QObject::connect(form, &QDialog::finished, form, [form] {
+    if (form->NeedsRefresh())
+      BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+  });
+  form->setWindowModality(Qt::ApplicationModal);
+  form->show();
+  form->ScanFiles();
 }
 
 void InstallMPEGAnalyzerCommand()

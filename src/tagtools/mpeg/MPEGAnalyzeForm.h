@@ -8,20 +8,24 @@
 
 #include <QAbstractListModel>
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
+#include <QStyledItemDelegate>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QAction;
 class QCheckBox;
-class QLabel;
 class QListView;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTextBrowser;
+class QToolButton;
 
 namespace tavrin {
 
@@ -32,16 +36,50 @@ class TMPEGAnalyzeModel : public QAbstractListModel
   Q_OBJECT
 public:
   using QAbstractListModel::QAbstractListModel;
+  // The row's verdict (a TQualityRating) for the painting.
+  static constexpr int QualityRole = Qt::UserRole + 1;
   int rowCount(const QModelIndex &AParent = {}) const override { return AParent.isValid() ? 0 : int(FRows.size()); }
   QVariant data(const QModelIndex &AIndex, int ARole) const override;
 
   void AddRow(const QString &AFilename);
   void SetResult(const TMPEGAnalyzeResult &AResult);
+  // Takes the rows away (their report pages with them).
+  void RemoveRows(QList<int> ARows);
+  int RowOf(const QString &AFilename) const;
   const TMPEGAnalyzeResult &Row(int ARow) const { return FRows[size_t(ARow)]; }
   int Count() const { return int(FRows.size()); }
 
 private:
   std::vector<TMPEGAnalyzeResult> FRows;
+};
+
+// The rows painted by their verdict: green without errors, the playlist colours with errors, a selected row in
+// the list's selection colours.
+class TMPEGAnalyzeDelegate : public QStyledItemDelegate
+{
+  Q_OBJECT
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  static void PaintRow(QPainter &APainter, const QRect &ARect, TQualityRating AQuality, bool ASelected, bool AHot);
+  void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override;
+};
+
+// One line of the legend, painted as the rows it stands for.
+class TMPEGLegendSwatch : public QLabel
+{
+  Q_OBJECT
+public:
+  TMPEGLegendSwatch(const QString &AText, TQualityRating AQuality, bool ASelected, QWidget *AParent)
+    : QLabel(AText, AParent), FQuality(AQuality), FSelected(ASelected)
+  {
+  }
+
+protected:
+  void paintEvent(QPaintEvent *) override;
+
+private:
+  TQualityRating FQuality;
+  bool FSelected;
 };
 
 // The frames per bitrate of one file as bars.
@@ -95,11 +133,26 @@ public:
   void ApplyQualityToTags(bool AAllFiles);
   bool NeedsRefresh() const { return FNeedsRefresh; }
 
+  // "Delete": after the question the selected files go to the trash and their rows with them.
+  void DeleteSelected();
+  // The selected files copied or moved into AFolder through the program's file commands; moved files leave the
+  // list when the move has ended.
+  void CopySelectedTo(const QString &AFolder);
+  void MoveSelectedTo(const QString &AFolder);
+  // The program's properties window for the first selected file.
+  void ShowProperties();
+  // The current player plays the first selected file; pauses; stops.
+  void PlaySelected();
+  void ToggleSidebar();
+  bool SidebarShown() const;
+
 Q_SIGNALS:
   // The worker has ended (all rows done or cancelled).
   void ScanFinished();
   // The quality tags have been written (or failed, as the tag command showed).
   void QualityApplied();
+  // A move of the selected files has ended; the rows of the files that went are gone.
+  void FilesMoved();
 
 private:
   void StartJobs(std::vector<TMPEGAnalyzeJob> AJobs);
@@ -113,6 +166,12 @@ private:
   void SaveReport();
   void SaveBadFiles();
   void SaveAllReports();
+  // The selected rows in list order and their files; empty while the worker runs or a tag job holds one.
+  QList<int> SelectedRows() const;
+  QStringList FilesFreeToChange(const QList<int> &ARows) const;
+  void RemoveFileRows(const QStringList &AFiles);
+  QAction *MakeAction(const QString &AName, const QString &AText, void (TMPEGAnalyzeForm::*ASlot)());
+  void ChooseFolder(void (TMPEGAnalyzeForm::*AThen)(const QString &));
 
   TMPEGAnalyzeModel *FModel = nullptr;
   QListView *FList = nullptr;
@@ -132,12 +191,29 @@ private:
   QPushButton *FRemoveStartBytes = nullptr;
   QPushButton *FRemoveAPEv2 = nullptr;
   QPushButton *FRemovePictures = nullptr;
-  QPushButton *FSaveBad = nullptr;
-  QPushButton *FSaveAll = nullptr;
   QPushButton *FVBRFix = nullptr;
-  QPushButton *FSave = nullptr;
-  QPushButton *FApplyQuality = nullptr;
   QPushButton *FCancel = nullptr;
+  QPushButton *FRemoveFile = nullptr;
+  QToolButton *FAdvanced = nullptr;
+  QToolButton *FToggleButton = nullptr;
+  QWidget *FSidebar = nullptr;
+  QMenu *FSaveMenu = nullptr;
+  QMenu *FPopupSaveMenu = nullptr;
+  QAction *FApplyAll = nullptr;
+  QAction *FCopyAction = nullptr;
+  QAction *FMoveAction = nullptr;
+  QAction *FDeleteAction = nullptr;
+  QAction *FPropertiesAction = nullptr;
+  QAction *FPlayAction = nullptr;
+  QAction *FPauseAction = nullptr;
+  QAction *FStopAction = nullptr;
+  QAction *FToggleAction = nullptr;
+  QAction *FSaveAction = nullptr;
+  QAction *FSaveAllAction = nullptr;
+  QAction *FSaveBadAction = nullptr;
+  QAction *FApplyAction = nullptr;
+  // Files moved while the worker ran: their rows go when it has ended (its rows are numbered).
+  QStringList FRemoveAfterScan;
   QCheckBox *FBackup = nullptr;
   QProgressBar *FProgress = nullptr;
   QLabel *FStatus = nullptr;
@@ -151,8 +227,14 @@ private:
 
 // Registers the window as the "MPEGAnalyzer" tool window the analyser commands open.
 void InstallMPEGAnalyzerCommand();
+// The remote control's way in: an MPEG file (".mp3", ".mp2") is checked in a new window shown modally, which goes
+// again when the check is cancelled; the views read again after it closed when it changed tags. Any other file
+// is answered with a message and opens nothing.
+void AnalyzeFile(const QString &AFilename, QWidget *AOwner = nullptr);
 // What plays a file from a second on when the report's "play from here" link of a sync error is followed (the
 // player commands plug it in; without it the link does nothing).
 void SetMPEGAnalyserPlayback(std::function<void(const QString &AFilename, int ASeconds)> APlay);
+// What pauses and stops the current player (the window's Pause and Stop; without them they do nothing).
+void SetMPEGAnalyserTransport(std::function<void()> APause, std::function<void()> AStop);
 
 } // namespace tavrin

@@ -37,6 +37,7 @@ const std::map<int, const char *> &SmallNamed()
       {213, "emblem-synchronizing"}, {324, "dialog-information"}, {325, "dialog-warning"},
       {326, "dialog-error"},        {328, "computer"},           {329, "user-desktop"},
       {330, "folder-documents"},    {331, "folder-remote"},      {332, "drive-optical"},
+      {357, "go-previous"},         {358, "go-next"},
       {433, "view-refresh"},        {434, "emblem-important"},
   };
   return m;
