@@ -87,6 +87,37 @@ TEST_P(TTrackTransferTest, MovedLibraryFilesTakeTheirRowsAlongAndATakenNameStays
   EXPECT_EQ(ReadAll(To(QStringLiteral("loose.ogg"))), "no row");
 }
 
+// Files listed without their ids (the analyser's rows): each library file's row is found by its path and
+// follows it to the default volume, a file without a row moves alone; a library without any volume refuses the
+// move and nothing moves; with no library open the files move alone.
+TEST_P(TTrackTransferTest, ListedFilesFindTheirRowsAndNoVolumeRefusesTheMove)
+{
+  const int a = Track(QStringLiteral("a.mp3"), "aaa");
+  WriteAll(From(QStringLiteral("loose.mp3")), "no row");
+  bool noVolume = true;
+  TTrackTransferResult result = MoveFilesToFolder({From(QStringLiteral("a.mp3")), From(QStringLiteral("loose.mp3"))},
+                                                  FRoot + QStringLiteral("/to/"), -1, FCon.get(), noVolume);
+  EXPECT_FALSE(noVolume);
+  EXPECT_EQ(result.Done.size(), 2);
+  EXPECT_EQ(ReadAll(To(QStringLiteral("a.mp3"))), "aaa");
+  EXPECT_EQ(ReadAll(To(QStringLiteral("loose.mp3"))), "no row");
+  EXPECT_EQ(RowPath(a), FRoot + QStringLiteral("/to"));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT volume_id FROM tblDetail WHERE detail_id = ?"), {a}).toInt(), FVolume);
+
+  const int b = Track(QStringLiteral("b.mp3"), "bbb");
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET volume_id = NULL"));
+  FCon->Execute(QStringLiteral("DELETE FROM tblVolumes"));
+  result = MoveFilesToFolder({From(QStringLiteral("b.mp3"))}, FRoot + QStringLiteral("/to/"), -1, FCon.get(), noVolume);
+  EXPECT_TRUE(noVolume);
+  EXPECT_TRUE(result.Done.isEmpty() && result.Moved.isEmpty());
+  EXPECT_EQ(ReadAll(From(QStringLiteral("b.mp3"))), "bbb");
+  EXPECT_EQ(RowPath(b), FRoot + QStringLiteral("/from"));
+
+  result = MoveFilesToFolder({From(QStringLiteral("b.mp3"))}, FRoot + QStringLiteral("/to/"), -1, nullptr, noVolume);
+  EXPECT_FALSE(noVolume);
+  EXPECT_EQ(ReadAll(To(QStringLiteral("b.mp3"))), "bbb");
+}
+
 TEST_P(TTrackTransferTest, ARowThatCannotFollowPutsTheFileBack)
 {
   const int a = Track(QStringLiteral("a.mp3"), "aaa");

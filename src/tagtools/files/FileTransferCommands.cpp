@@ -1,7 +1,6 @@
 #include "tagtools/files/FileTransferCommands.h"
 
 #include "core/events/TavrinBaseEventManager.h"
-#include "core/files/FileVolumeList.h"
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalServices.h"
 #include "core/settings/RegTavrin.h"
@@ -177,17 +176,6 @@ void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder,
         if (AFromFileBrowser)
           BrowserEventManager().CastNotification(cbfRefreshFBView, -1);
       });
-}
-
-// The volume a move into AFolder gives the library rows, found on the worker's connection: the volume whose path
-// holds the folder, else the default one (AConfigured when it still exists); -1 when the library has none.
-int MoveTargetVolume(TAdoConnection &AConnection, const QString &AFolder, int AConfigured)
-{
-  TFileVolumeList volumes;
-  TTavrinDataModule::GetVolumePaths(AConnection, volumes);
-  bool newPath = false;
-  const int volume = TTavrinDataModule::CalculateVolumeIDForPath(volumes, AFolder, -1, newPath);
-  return newPath ? TTavrinDataModule::GetDefaultVolume(AConnection, AConfigured) : volume;
 }
 
 // ASources: the albums the tracks come from; none given, those of their rows.
@@ -472,29 +460,8 @@ void MoveFilesIntoFolder(const QStringList &AFiles, const QString &AFolder,
   auto noVolume = std::make_shared<bool>(false);
   StartDirectRun(
       [AFiles, AFolder, configured, moved, noVolume](const TTagUpdateContext &AContext) {
-        // Without a library open the files move alone; with one, each library row goes with its file.
-        int volume = -1;
-        QList<QPair<QString, int>> tracks;
-        if (AContext.Connection) {
-          volume = MoveTargetVolume(*AContext.Connection, AFolder, configured);
-          if (volume == -1) {
-            *noVolume = true;
-            return TTagUpdateResult();
-          }
-        }
-        for (const QString &file : AFiles) {
-          int id = -1;
-          if (AContext.Connection) {
-            QString path, name;
-            TTavrinDataModule::SplitFilename(file, path, name);
-            const QVariant found = AContext.Connection->Scalar(
-                QStringLiteral("SELECT detail_id FROM tblDetail WHERE path=? AND filename=?"), {path, name});
-            id = found.isNull() ? -1 : found.toInt();
-          }
-          tracks.append({file, id});
-        }
-        const TTrackTransferResult result = MoveTracksToFolder(tracks, AFolder, volume, AContext.Connection,
-                                                               TransferProgress(AContext, int(tracks.size())));
+        const TTrackTransferResult result = MoveFilesToFolder(AFiles, AFolder, configured, AContext.Connection, *noVolume,
+                                                              TransferProgress(AContext, int(AFiles.size())));
         *moved = result.Moved;
         return TransferOutcomes(result);
       },

@@ -1,5 +1,6 @@
 #include "tagtools/files/TrackFileTransfer.h"
 
+#include "core/files/FileVolumeList.h"
 #include "database/TavrinDataModule.h"
 #include "foundation/Paths.h"
 #include "platform/ado/AdoConnection.h"
@@ -132,6 +133,39 @@ TTrackTransferResult MoveTracksToFolder(const QList<QPair<QString, int>> &ATrack
     result.Moved.insert(file, target);
   }
   return result;
+}
+
+TTrackTransferResult MoveFilesToFolder(const QStringList &AFiles, const QString &AFolder, int AConfiguredVolume,
+                                       TAdoConnection *AConnection, bool &ANoVolume,
+                                       const TTrackTransferProgress &AProgress)
+{
+  ANoVolume = false;
+  int volume = -1;
+  QList<QPair<QString, int>> tracks;
+  if (AConnection) {
+    TFileVolumeList volumes;
+    TTavrinDataModule::GetVolumePaths(*AConnection, volumes);
+    bool newPath = false;
+    volume = TTavrinDataModule::CalculateVolumeIDForPath(volumes, AFolder, -1, newPath);
+    if (newPath)
+      volume = TTavrinDataModule::GetDefaultVolume(*AConnection, AConfiguredVolume);
+    if (volume == -1) {
+      ANoVolume = true;
+      return {};
+    }
+  }
+  for (const QString &file : AFiles) {
+    int id = -1;
+    if (AConnection) {
+      QString path, name;
+      TTavrinDataModule::SplitFilename(file, path, name);
+      const QVariant found =
+          AConnection->Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path=? AND filename=?"), {path, name});
+      id = found.isNull() ? -1 : found.toInt();
+    }
+    tracks.append({file, id});
+  }
+  return MoveTracksToFolder(tracks, AFolder, volume, AConnection, AProgress);
 }
 
 } // namespace tavrin

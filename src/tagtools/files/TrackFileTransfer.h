@@ -50,4 +50,12 @@ TTrackTransferResult MoveTracksToFolder(const QList<QPair<QString, int>> &ATrack
                                         int AVolumeID, TAdoConnection *AConnection,
                                         const TTrackTransferProgress &AProgress = {});
 
+// Moves files that a window lists without their library ids into AFolder: each file's library row, found by its
+// path, follows it to the volume whose path holds the folder (else the default volume: AConfiguredVolume while it
+// exists, or the first). When the library has no volume for the folder nothing moves and ANoVolume is set.
+// Without AConnection (no library open) the files move alone.
+TTrackTransferResult MoveFilesToFolder(const QStringList &AFiles, const QString &AFolder, int AConfiguredVolume,
+                                       TAdoConnection *AConnection, bool &ANoVolume,
+                                       const TTrackTransferProgress &AProgress = {});
+
 } // namespace tavrin
