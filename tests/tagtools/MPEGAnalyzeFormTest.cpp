@@ -38,15 +38,17 @@ bool AnalyzeFormFlacTests(const QString &AFile)
   return RunProgram(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-t"), AFile}) == 0;
 }
 
-// A tag job holds one file.
+// A running or a pending tag job holds one file.
 class AnalyzeFormHeldFile : public TSelectionJobChecks
 {
 public:
-  explicit AnalyzeFormHeldFile(QString AHeld) : FHeld(std::move(AHeld)) {}
-  bool FileIsInJobList(const QString &AFilename) override { return AFilename == FHeld; }
+  AnalyzeFormHeldFile(QString AHeld, bool APending) : FHeld(std::move(AHeld)), FPending(APending) {}
+  bool FileIsInJobList(const QString &AFilename) override { return !FPending && AFilename == FHeld; }
+  bool FileIsInPendingJobList(const QString &AFilename) override { return FPending && AFilename == FHeld; }
 
 private:
   QString FHeld;
+  bool FPending;
 };
 
 class MPEGAnalyzeFormTest : public ::testing::Test
@@ -451,6 +453,26 @@ TEST_F(MPEGAnalyzeFormTest, DeletedAndMovedFilesLeaveTheList)
   for (const char *name : {"keep.mp3", "trash.mp3", "one.mp3", "two.mp3", "stay.mp3"})
     ASSERT_TRUE(form.AddFileCallback(File(name)));
 
+  // A file without a single frame offers "Remove File", which is "Delete".
+  WriteAll(File("noaudio.mp3"), QByteArray("no frames here\n").repeated(100));
+  ASSERT_TRUE(form.AddFileCallback(File("noaudio.mp3")));
+  form.ScanFiles();
+  ASSERT_TRUE(WaitForScan(form));
+  auto *removeFile = form.findChild<QPushButton *>(QStringLiteral("TaskDeleteFileAction"));
+  ASSERT_TRUE(removeFile);
+  Select(form, {0});
+  form.findChild<QListView *>(QStringLiteral("VST"))->setCurrentIndex(form.Model().index(0));
+  EXPECT_FALSE(removeFile->isEnabled());
+  form.findChild<QListView *>(QStringLiteral("VST"))->setCurrentIndex(form.Model().index(5));
+  Select(form, {5});
+  ASSERT_TRUE(form.Model().Row(5).Node.NullFile);
+  ASSERT_TRUE(removeFile->isEnabled());
+  AnswerBoxes(mrYes);
+  removeFile->click();
+  EXPECT_EQ(FBoxes, QStringList{TTavrinTranslationEngine::GetInstance().MPEGAString(16)});
+  EXPECT_FALSE(QFileInfo::exists(File("noaudio.mp3")));
+  EXPECT_EQ(form.FileCount(), 5);
+
   const struct
   {
     const char *Name;
@@ -471,19 +493,31 @@ TEST_F(MPEGAnalyzeFormTest, DeletedAndMovedFilesLeaveTheList)
     EXPECT_TRUE(DesktopTrashListing(FDir).contains(QStringLiteral("trash.mp3")));
   }
 
-  // Held by a tag job: nothing is asked, the file and its row stay, for a delete as for a move.
-  SetSelectionJobChecks(std::make_unique<AnalyzeFormHeldFile>(File("keep.mp3")));
+  // Held by a running tag job, or by a pending one whose writing the user does not want first: the delete is not
+  // asked, the file and its row stay, for a delete as for a move.
+  const QString held = MakeTempDir(QStringLiteral("mpegheld"));
+  for (const bool pending : {false, true}) {
+    SCOPED_TRACE(pending ? "pending job" : "running job");
+    SetSelectionJobChecks(std::make_unique<AnalyzeFormHeldFile>(File("keep.mp3"), pending));
+    FBoxes.clear();
+    // Yes to the delete, No to writing the pending tags first.
+    SetMessageInterceptor([this](const TMessageRequest &ARequest) {
+      FBoxes << ARequest.Text;
+      return TMessageAnswer{ARequest.Text.contains(QStringLiteral("keep.mp3")) ? int(mrNo) : int(mrYes), false};
+    });
+    Select(form, {form.Model().RowOf(File("keep.mp3"))});
+    form.DeleteSelected();
+    form.MoveSelectedTo(held);
+    for (const QString &box : std::as_const(FBoxes))
+      EXPECT_TRUE(box.contains(QStringLiteral("keep.mp3"))) << box.toStdString();
+    EXPECT_EQ(FBoxes.size(), pending ? 2 : 0);
+    EXPECT_TRUE(QFileInfo::exists(File("keep.mp3")));
+    EXPECT_TRUE(QDir(held).isEmpty());
+    EXPECT_EQ(RowNames(form), (QStringList{"keep.mp3", "one.mp3", "two.mp3", "stay.mp3"}));
+  }
+  SetSelectionJobChecks(nullptr);
   FBoxes.clear();
   AnswerBoxes(mrYes);
-  const QString held = MakeTempDir(QStringLiteral("mpegheld"));
-  Select(form, {form.Model().RowOf(File("keep.mp3"))});
-  form.DeleteSelected();
-  form.MoveSelectedTo(held);
-  EXPECT_TRUE(FBoxes.isEmpty());
-  EXPECT_TRUE(QFileInfo::exists(File("keep.mp3")));
-  EXPECT_TRUE(QDir(held).isEmpty());
-  EXPECT_EQ(RowNames(form), (QStringList{"keep.mp3", "one.mp3", "two.mp3", "stay.mp3"}));
-  SetSelectionJobChecks(nullptr);
 
   // Files being added: the move is refused with its message before a folder is asked for.
   const QString target = MakeTempDir(QStringLiteral("mpegmoved"));

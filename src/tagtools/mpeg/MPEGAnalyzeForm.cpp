@@ -375,11 +375,30 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   FSyncsValue = AnalyzerLabel(QStringLiteral("SyncsValue"), none, overview);
   FXingValue = AnalyzerLabel(QStringLiteral("XingValue"), none, overview);
   form->addRow(AnalyzerLabel(QStringLiteral("FilenameLabel"), QStringLiteral("Filename"), overview), FFilenameValue);
-  form->addRow(AnalyzerLabel(QStringLiteral("QualityLabel"), QStringLiteral("Quality"), overview), FQualityValue);
+  // The verdict beside its picture, drawn on a square of the task panel's colour.
+  auto *verdict = new QWidget(overview);
+  auto *verdictLayout = new QHBoxLayout(verdict);
+  verdictLayout->setContentsMargins(0, 0, 0, 0);
+  FVerdictImage = new QLabel(verdict);
+  FVerdictImage->setObjectName(QStringLiteral("VerdictImage"));
+  FVerdictImage->setFixedSize(16, 16);
+  FVerdictImage->setAutoFillBackground(true);
+  FVerdictImage->setBackgroundRole(QPalette::Window);
+  verdictLayout->addWidget(FVerdictImage);
+  verdictLayout->addWidget(FQualityValue, 1);
+  form->addRow(AnalyzerLabel(QStringLiteral("QualityLabel"), QStringLiteral("Quality"), overview), verdict);
   form->addRow(AnalyzerLabel(QStringLiteral("SyncsLabel"), QStringLiteral("Incorrect MPEG Syncs"), overview),
                FSyncsValue);
   form->addRow(AnalyzerLabel(QStringLiteral("XingLabel"), QStringLiteral("Incorrect Xing VBR Header"), overview),
                FXingValue);
+  FErrorLabel = AnalyzerLabel(QStringLiteral("ErrorFoundLabel"), QStringLiteral("There are one or more error found."),
+                              overview);
+  FErrorHint = AnalyzerLabel(QStringLiteral("SeeTasksLabel"),
+                             QStringLiteral("Please see the recommended tasks below for more info."), overview);
+  FErrorLabel->setVisible(false);
+  FErrorHint->setVisible(false);
+  form->addRow(FErrorLabel);
+  form->addRow(FErrorHint);
   FPages->addTab(overview, QStringLiteral("Overview"));
   FBrowser = new QTextBrowser(FPages);
   FBrowser->setObjectName(QStringLiteral("WebBrowser"));
@@ -411,6 +430,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   FDetailStack->addWidget(flac);
 
   auto *tasks = new QGroupBox(QStringLiteral("Recommended Tasks"), right);
+  FTaskPanel = tasks;
   tasks->setObjectName(QStringLiteral("TaskPanel"));
   auto *taskLayout = new QVBoxLayout(tasks);
   FRemoveStartBytes =
@@ -838,6 +858,7 @@ void TMPEGAnalyzeForm::UpdateDetails()
   FRemovePictures->setEnabled(false);
   if (!scanned)
     return;
+  FVerdictImage->setPixmap(AnalyzerScoreIcon(FModel->Row(current.row()).Node.Quality).pixmap(16, 16));
   const TMPEGAnalyzeResult &row = FModel->Row(current.row());
   const TMPEGNode &n = row.Node;
   FFilenameValue->setText(n.Filename);
@@ -851,6 +872,7 @@ void TMPEGAnalyzeForm::UpdateDetails()
     FFLACState->setVisible(n.HasFLACError);
     FFLACID3v2->setVisible(n.FLACHasID3v2);
     FPopupSaveMenu->setEnabled(false);
+    FTaskPanel->setVisible(false);
     return;
   }
   FDetailStack->setCurrentIndex(0);
@@ -862,6 +884,11 @@ void TMPEGAnalyzeForm::UpdateDetails()
   FRemoveAPEv2->setEnabled(!busy && n.BadAPE);
   FRemovePictures->setEnabled(!busy && n.BadAPICTags);
   FRemoveFile->setEnabled(!busy && n.NullFile);
+  // The tasks show where there is something to do.
+  const bool tasks = n.BadAPE || n.IllegalStartData || n.BadAPICTags || vbr || n.NullFile;
+  FTaskPanel->setVisible(tasks);
+  FErrorLabel->setVisible(tasks);
+  FErrorHint->setVisible(tasks);
   FChart->SetBars(FModel->Row(current.row()).Bitrates, FillTemplate(AnalyzerText(9), {QString::number(n.Bitrate)}));
   // The page is a few kilobytes the worker wrote.
   if (!row.ReportPage.isEmpty()) {

@@ -197,6 +197,10 @@ private:
   QToolButton *FAdvanced = nullptr;
   QToolButton *FToggleButton = nullptr;
   QWidget *FSidebar = nullptr;
+  QWidget *FTaskPanel = nullptr;
+  QLabel *FVerdictImage = nullptr;
+  QLabel *FErrorLabel = nullptr;
+  QLabel *FErrorHint = nullptr;
   QMenu *FSaveMenu = nullptr;
   QMenu *FPopupSaveMenu = nullptr;
   QAction *FApplyAll = nullptr;
