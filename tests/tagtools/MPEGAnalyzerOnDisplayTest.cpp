@@ -11,6 +11,7 @@
 #include "common/TestTranslation.h"
 #include "platform/fileio/FileEdit.h"
 #include "tagtools/mpeg/MPEGAnalyzeForm.h"
+#include "ui/look/ResourceDataModule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,9 @@ TEST(MPEGAnalyzerOnDisplayChild, ShowsTheWindow)
   test::TestTranslation();
   SetFileEditUndoFolder(test::MakeTempDir(QStringLiteral("mpegundo")));
   const QString folder = qEnvironmentVariable(kMpegAnalyserFolder);
+  // The program's pictures, as the window has them in the program.
+  TResourceDataModule resources;
+  TResourceDataModule::SetInstance(&resources);
   TMPEGAnalyzeForm form;
   for (const QString &name :
        QDir(folder).entryList({QStringLiteral("*.mp3"), QStringLiteral("*.flac")}, QDir::Files, QDir::Name))
@@ -57,6 +61,11 @@ TEST(MPEGAnalyzerOnDisplayChild, ShowsTheWindow)
   auto *advanced = form.findChild<QToolButton *>(QStringLiteral("AdvancedButton"));
   QObject::connect(advanced->menu(), &QMenu::aboutToShow, &form, [&] { say(QStringLiteral("menu\tshown")); });
   QObject::connect(advanced->menu(), &QMenu::aboutToHide, &form, [&] { say(QStringLiteral("menu\thidden")); });
+  QObject::connect(form.findChild<QMenu *>(QStringLiteral("SaveReportMenu")), &QMenu::aboutToShow, &form,
+                   [&] { say(QStringLiteral("submenu\tshown")); });
+  // A player to play to, as in the program.
+  SetMPEGAnalyserPlayback([](const QString &, int) {});
+  SetMPEGAnalyserTransport([] {}, [] {});
   bool done = false;
   QObject::connect(&form, &QDialog::finished, &form, [&] { done = true; });
   form.open();
@@ -74,6 +83,9 @@ TEST(MPEGAnalyzerOnDisplayChild, ShowsTheWindow)
   say(QStringLiteral("ready"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
   say(QStringLiteral("closed"));
+  TResourceDataModule::SetInstance(nullptr);
+  SetMPEGAnalyserPlayback({});
+  SetMPEGAnalyserTransport({}, {});
   SetFileEditUndoFolder(QString());
 }
 
@@ -149,13 +161,14 @@ TEST_F(MPEGAnalyzerOnDisplay, ChecksSelectsAndRepairsFromTheKeyboard)
   EXPECT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("outside\t"); }, 0, 1000))
       << "a button lies outside the window";
 
-  // Alt+A opens the menu of the less used commands; Escape closes it again.
+  // Alt+A opens the menu of the less used commands, Right its "Save report" part; Escape closes them again.
   ASSERT_TRUE(Keys({QStringLiteral("alt+a")}));
   ASSERT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("menu\tshown"); }, 0, 15000));
-  ASSERT_TRUE(Keys({QStringLiteral("Down")}));
+  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Right")}));
+  ASSERT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("submenu\tshown"); }, 0, 15000));
   ShootReportedWindow(QSize(1024, 768), QStringLiteral("mpeg-analyser-advanced.png"),
                       "TAVRIN_MPEG_ANALYSER_MENU_SCREENSHOT");
-  ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  ASSERT_TRUE(Keys({QStringLiteral("Escape"), QStringLiteral("Escape")}));
   ASSERT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("menu\thidden"); }, 0, 15000));
 
   // Alt+F repairs every row that needs it; the garbage goes, the cut stays poor (no repair mends lost audio).
