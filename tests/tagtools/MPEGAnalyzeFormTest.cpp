@@ -609,7 +609,7 @@ TEST_F(MPEGAnalyzeFormTest, EveryCommandIsReachableAndTheWindowFitsASmallScreen)
 }
 
 // The remote control's way in: a file that is not MPEG is answered with the message and opens no window; an MP3
-// file opens the window, checked.
+// file opens the window, checked, and cancelling the check closes it.
 TEST_F(MPEGAnalyzeFormTest, AnalyzeFileTakesOnlyMPEGFiles)
 {
   auto openWindows = [] {
@@ -637,4 +637,11 @@ TEST_F(MPEGAnalyzeFormTest, AnalyzeFileTakesOnlyMPEGFiles)
   EXPECT_EQ(form->Model().Row(0).Node.Quality, qrBad);
   form->reject();
   EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 10000));
+
+  // A cancelled check takes the window away again.
+  AnalyzeFile(File("good.mp3"));
+  ASSERT_EQ(openWindows().size(), 1);
+  form = openWindows().first();
+  form->StopScan();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 30000));
 }

@@ -8,6 +8,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseConnection.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tageditor/dialogs/FilePropertiesForm.h"
@@ -1101,6 +1102,8 @@ void SetMPEGAnalyserTransport(std::function<void()> APause, std::function<void()
 
 void AnalyzeFile(const QString &AFilename, QWidget *AOwner)
 {
+  if (TActionDataModule *actions = TActionDataModule::Instance(); actions && !actions->CommandAllowed(false))
+    return;
   if (!AnalyzerTakesMPEG(AFilename)) {
     MessageDlg(QStringLiteral("The MP3 Analyzer can only analyze MP3 files."), mtInformation, QMessageBox::Ok);
     return;

@@ -231,7 +231,7 @@ private:
 
 // Registers the window as the "MPEGAnalyzer" tool window the analyser commands open.
 void InstallMPEGAnalyzerCommand();
-// The remote control's way in: an MPEG file (".mp3", ".mp2") is checked in a new window shown modally, which goes
+// The remote control's way in, while the command guard allows: an MPEG file (".mp3", ".mp2") is checked in a new window shown modally, which goes
 // again when the check is cancelled; the views read again after it closed when it changed tags. Any other file
 // is answered with a message and opens nothing.
 void AnalyzeFile(const QString &AFilename, QWidget *AOwner = nullptr);
