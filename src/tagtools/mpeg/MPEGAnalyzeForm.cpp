@@ -109,20 +109,14 @@ QColor AnalyzerQualityColour(TQualityRating AQuality)
 // The row's score picture: a dot in the verdict's colour of the settings.
 QIcon AnalyzerScoreIcon(TQualityRating AQuality)
 {
-  static QHash<QRgb, QIcon> icons;
-  const QColor colour = AnalyzerQualityColour(AQuality);
-  QIcon &icon = icons[colour.rgb()];
-  if (icon.isNull()) {
-    QPixmap dot(16, 16);
-    dot.fill(Qt::transparent);
-    QPainter p(&dot);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(Qt::darkGray));
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(3.5, 3.5, 9, 9));
-    icon = QIcon(dot);
-  }
-  return icon;
+  QPixmap dot(16, 16);
+  dot.fill(Qt::transparent);
+  QPainter p(&dot);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QColor(Qt::darkGray));
+  p.setBrush(AnalyzerQualityColour(AQuality));
+  p.drawEllipse(QRectF(3.5, 3.5, 9, 9));
+  return QIcon(dot);
 }
 
 bool AnalyzerTakesMPEG(const QString &AFilename)
@@ -167,8 +161,14 @@ QVariant TMPEGAnalyzeModel::data(const QModelIndex &AIndex, int ARole) const
   case Qt::ToolTipRole:
   case Qt::AccessibleDescriptionRole:
     return n.Filename + QStringLiteral(" – ") + AnalyzerText(int(n.Quality) + 1);
-  case Qt::DecorationRole:
-    return n.Quality == qrNotScanned ? QVariant() : QVariant(AnalyzerScoreIcon(n.Quality));
+  case Qt::DecorationRole: {
+    if (n.Quality == qrNotScanned)
+      return {};
+    QIcon &icon = FScoreIcons[size_t(std::clamp(int(n.Quality), 0, 4))];
+    if (icon.isNull())
+      icon = AnalyzerScoreIcon(n.Quality);
+    return icon;
+  }
   case QualityRole:
     return int(n.Quality);
   default:
@@ -237,7 +237,7 @@ void TMPEGAnalyzeDelegate::paint(QPainter *APainter, const QStyleOptionViewItem 
   APainter->save();
   PaintRow(*APainter, opt.rect, quality, selected, opt.state & QStyle::State_MouseOver);
   APainter->restore();
-  const bool painted = selected || quality != qrNotScanned;
+  const bool painted = selected || quality != qrNotScanned || (opt.state & QStyle::State_MouseOver);
   opt.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
   opt.backgroundBrush = Qt::NoBrush;
   // The painted rows are light in every palette.
@@ -694,6 +694,7 @@ void TMPEGAnalyzeForm::OnThreadDone()
                                               : FillTemplate(AnalyzerText(24), {QString::number(FModel->Count())})));
   if (!FRepairErrors.isEmpty())
     FStatus->setText(AnalyzerText(31) + QLatin1Char(' ') + FRepairErrors.join(QLatin1String("; ")));
+  FStatus->setToolTip(FStatus->text());
   UpdateDetails();
   Q_EMIT ScanFinished();
 }

@@ -8,10 +8,12 @@
 
 #include <QAbstractListModel>
 #include <QDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,6 +53,8 @@ public:
 
 private:
   std::vector<TMPEGAnalyzeResult> FRows;
+  // The score pictures by verdict, made when first shown.
+  mutable std::array<QIcon, 5> FScoreIcons;
 };
 
 // The rows painted by their verdict: green without errors, the playlist colours with errors, a selected row in
