@@ -1,6 +1,7 @@
 // "MP3 Analyzer" on a virtual X display of 1024x768, used from the keyboard: the rows fill while the worker checks
-// them, Down selects the damaged file and shows its overview, Alt+A opens the "Advanced" menu, Alt+F repairs the
-// file, Escape closes. The window and every button of its bottom row fit the screen. The window is this
+// them, Down selects the damaged file and shows its overview, Alt+A opens the "Advanced" menu, Alt+A then H hides
+// and shows the side bar, Alt+F repairs the file, Escape closes. The window and every button of its bottom row fit
+// the screen. The window is this
 // test program itself, run again with the child test's filter; it tells what happens in a report file. Set
 // TAVRIN_MPEG_ANALYSER_SCREENSHOT to a file to keep the picture (docs/screenshots/mpeg-analyser.png), and
 // TAVRIN_MPEG_ANALYSER_MENU_SCREENSHOT for the one with the menu open (mpeg-analyser-advanced.png).
@@ -13,6 +14,7 @@
 #include "tagtools/mpeg/MPEGAnalyzeForm.h"
 #include "ui/look/ResourceDataModule.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -63,6 +65,8 @@ TEST(MPEGAnalyzerOnDisplayChild, ShowsTheWindow)
   QObject::connect(advanced->menu(), &QMenu::aboutToHide, &form, [&] { say(QStringLiteral("menu\thidden")); });
   QObject::connect(form.findChild<QMenu *>(QStringLiteral("SaveReportMenu")), &QMenu::aboutToShow, &form,
                    [&] { say(QStringLiteral("submenu\tshown")); });
+  QObject::connect(form.findChild<QAction *>(QStringLiteral("ToggleRSBAction")), &QAction::triggered, &form,
+                   [&] { say(QStringLiteral("sidebar\t%1").arg(form.SidebarShown() ? 1 : 0)); });
   // A player to play to, as in the program.
   SetMPEGAnalyserPlayback([](const QString &, int) {});
   SetMPEGAnalyserTransport([] {}, [] {});
@@ -170,6 +174,11 @@ TEST_F(MPEGAnalyzerOnDisplay, ChecksSelectsAndRepairsFromTheKeyboard)
                       "TAVRIN_MPEG_ANALYSER_MENU_SCREENSHOT");
   ASSERT_TRUE(Keys({QStringLiteral("Escape"), QStringLiteral("Escape")}));
   ASSERT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("menu\thidden"); }, 0, 15000));
+  // Alt+A, H hides the side bar; again shows it.
+  for (const char *state : {"sidebar\t0", "sidebar\t1"}) {
+    ASSERT_TRUE(Keys({QStringLiteral("alt+a"), QStringLiteral("h")}));
+    ASSERT_TRUE(WaitForLine([state](const QString &l) { return l == QLatin1String(state); }, 0, 15000)) << state;
+  }
 
   // Alt+F repairs every row that needs it; the garbage goes, the cut stays poor (no repair mends lost audio).
   const qsizetype before = Lines().size();

@@ -473,7 +473,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   FApplyAction = MakeAction(QStringLiteral("actApplyQualityToFile"), QStringLiteral("&Apply Quality Result to Tags"),
                             nullptr);
   connect(FApplyAction, &QAction::triggered, this, [this] { ApplyQualityToTags(false); });
-  FApplyAll = MakeAction(QStringLiteral("actApplyToTags"), QStringLiteral("Apply Quality Result to Tags (All Files)"),
+  FApplyAll = MakeAction(QStringLiteral("actApplyToTags"), QStringLiteral("Apply Quality Result to Tags (All &Files)"),
                          nullptr);
   connect(FApplyAll, &QAction::triggered, this, [this] { ApplyQualityToTags(true); });
   FCopyAction = MakeAction(QStringLiteral("CopyAction"), QStringLiteral("&Copy Selected"), nullptr);
@@ -507,7 +507,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   FPlayAction->setIcon(AnalyzerSmallIcon(1, "media-playback-start"));
   FPauseAction->setIcon(AnalyzerSmallIcon(2, "media-playback-pause"));
   FStopAction->setIcon(AnalyzerSmallIcon(3, "media-playback-stop"));
-  FToggleAction = MakeAction(QStringLiteral("ToggleRSBAction"), QStringLiteral("Hide/show Right Sidebar"),
+  FToggleAction = MakeAction(QStringLiteral("ToggleRSBAction"), QStringLiteral("&Hide/show Right Sidebar"),
                              &TMPEGAnalyzeForm::ToggleSidebar);
   FToggleAction->setIcon(AnalyzerSmallIcon(kSidebarShownImage, "go-next"));
   connect(FRemoveFile, &QPushButton::clicked, FDeleteAction, &QAction::trigger);
@@ -515,7 +515,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   // The less used commands wait in the "Advanced" menu, so that the bottom row fits a small screen.
   auto *advanced = new QMenu(this);
   advanced->setObjectName(QStringLiteral("AdvancedMenu"));
-  FSaveMenu = advanced->addMenu(QStringLiteral("Save report"));
+  FSaveMenu = advanced->addMenu(QStringLiteral("Sa&ve report"));
   FSaveMenu->setObjectName(QStringLiteral("SaveReportMenu"));
   FSaveMenu->addActions({FSaveAction, FSaveAllAction, FSaveBadAction});
   advanced->addActions({FApplyAction, FApplyAll});
@@ -537,7 +537,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   popup->setObjectName(QStringLiteral("ListPopupMenu"));
   popup->addActions({FPlayAction, FPauseAction, FStopAction});
   popup->addSeparator();
-  FPopupSaveMenu = popup->addMenu(QStringLiteral("Save report"));
+  FPopupSaveMenu = popup->addMenu(QStringLiteral("Sa&ve report"));
   FPopupSaveMenu->setObjectName(QStringLiteral("PopupSaveReportMenu"));
   FPopupSaveMenu->addActions({FSaveAction, FSaveAllAction, FSaveBadAction});
   popup->addActions({FApplyAction, FCopyAction, FMoveAction, FDeleteAction});
