@@ -5,6 +5,7 @@
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "platform/fileio/FileEdit.h"
+#include "shell/commands/ToolWindows.h"
 #include "tags/QWJAudioFile.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -586,6 +587,17 @@ TEST_F(MPEGAnalyzeFormTest, EveryCommandIsReachableAndTheWindowFitsASmallScreen)
   EXPECT_EQ(played, QStringList{File("cut.mp3") + QStringLiteral(" 0")});
   EXPECT_EQ(paused, 1);
   EXPECT_EQ(stopped, 1);
+
+  // "Properties..." opens the program's properties window on the first selected file.
+  QStringList shown;
+  RegisterModelessToolWindow(QStringLiteral("FileProperties"), [&](const TToolWindowRequest &ARequest) {
+    shown << ARequest.Files;
+    return true;
+  });
+  Select(form, {1, 0});
+  form.findChild<QAction *>(QStringLiteral("PropertiesAction"))->trigger();
+  RegisterModelessToolWindow(QStringLiteral("FileProperties"), {});
+  EXPECT_EQ(shown, QStringList{File("good.mp3")});
 
   auto *sidebar = form.findChild<QWidget *>(QStringLiteral("RightSidebar"));
   ASSERT_TRUE(sidebar);

@@ -11,7 +11,6 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/TagFieldCommand.h"
-#include "tageditor/dialogs/FilePropertiesForm.h"
 #include "tageditor/TagUpdateManager.h"
 #include "tags/ToolFileList.h"
 #include "tagtools/files/FileTransferCommands.h"
@@ -1072,8 +1071,13 @@ void TMPEGAnalyzeForm::MoveSelectedTo(const QString &AFolder)
 
 void TMPEGAnalyzeForm::ShowProperties()
 {
-  if (const QList<int> rows = SelectedRows(); !rows.isEmpty())
-    DisplayFileProperties(FModel->Row(rows.first()).Node.Filename, false, this, {});
+  const QList<int> rows = SelectedRows();
+  if (rows.isEmpty())
+    return;
+  TToolWindowRequest request;
+  request.Files = {FModel->Row(rows.first()).Node.Filename};
+  request.Owner = this;
+  OpenToolWindow(QStringLiteral("FileProperties"), request, QStringLiteral("Properties..."));
 }
 
 void TMPEGAnalyzeForm::PlaySelected()
