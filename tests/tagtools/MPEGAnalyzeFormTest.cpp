@@ -7,6 +7,7 @@
 #include "platform/fileio/FileEdit.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/QWJAudioFile.h"
+#include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "tagtools/mpeg/VBRFix.h"
@@ -235,6 +236,7 @@ TEST_F(MPEGAnalyzeFormTest, PlayLinksOfTheReportPlayTheRowsFileFromThere)
   form.ScanFiles();
   ASSERT_TRUE(WaitForScan(form));
   form.findChild<QListView *>(QStringLiteral("VST"))->setCurrentIndex(form.Model().index(0));
+  EXPECT_EQ(Glo()->ActiveFile(), File("cut.mp3")) << "the selected row's file is the program's file in hand";
   auto *browser = form.findChild<QTextBrowser *>(QStringLiteral("WebBrowser"));
   ASSERT_TRUE(browser);
   const QString page = QString::fromUtf8(ReadAll(form.Model().Row(0).ReportPage));

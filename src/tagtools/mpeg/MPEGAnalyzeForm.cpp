@@ -864,6 +864,9 @@ void TMPEGAnalyzeForm::UpdateDetails()
   const TMPEGNode &n = row.Node;
   FFilenameValue->setText(n.Filename);
   FQualityValue->setText(AnalyzerText(int(n.Quality) + 1));
+  // The row's file is the program's file in hand.
+  if (Glo())
+    Glo()->SetActiveFile(n.Filename);
   if (row.IsFLAC) {
     FDetailStack->setCurrentIndex(1);
     FFLACSummary->setText(AnalyzerText(n.HasFLACError ? 35 : 34));
