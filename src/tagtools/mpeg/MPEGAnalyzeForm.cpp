@@ -291,7 +291,23 @@ void TMPEGBitrateChart::paintEvent(QPaintEvent *)
   for (const TNumberItem &b : FBars)
     most = std::max(most, b.Count);
   const int line = fontMetrics().height();
-  const QRect area = rect().adjusted(8, line + 10, -8, -(line + 8));
+  // The legend at the right: the frames at each bitrate, as long as there is room for the bars beside it.
+  QStringList legend;
+  int legendWidth = 0;
+  for (const TNumberItem &b : FBars) {
+    legend << FillTemplate(AnalyzerText(15), {QString::number(b.Count), QString::number(b.Number)});
+    legendWidth = std::max(legendWidth, fontMetrics().horizontalAdvance(legend.last()));
+  }
+  legendWidth += line + 12;
+  const bool withLegend = legendWidth * 2 < width() && (line + 2) * int(FBars.size()) < height() - 2 * line;
+  const QRect area = rect().adjusted(8, line + 10, -8 - (withLegend ? legendWidth : 0), -(line + 8));
+  if (withLegend)
+    for (int i = 0; i < legend.size(); ++i) {
+      const int y = area.top() + i * (line + 2);
+      const int x = area.right() + 12;
+      p.fillRect(QRect(x, y + 2, line - 4, line - 4), palette().highlight());
+      p.drawText(QRect(x + line, y, legendWidth - line, line), Qt::AlignLeft | Qt::AlignVCenter, legend[i]);
+    }
   const int n = int(FBars.size());
   const double slot = double(area.width()) / n;
   for (int i = 0; i < n; ++i) {
