@@ -2,7 +2,9 @@
 
 // The "MP3 Analyzer" window: lists MPEG and FLAC files, checks them in a worker, shows per file its verdict, an
 // overview, the report page and the bitrate chart, and repairs the VBR header and leading bytes of the rows that
-// need it (the worker rewrites and checks them again). The window waits on nothing.
+// need it (the worker rewrites and checks them again). Its files can be sent to the trash, copied or moved through
+// the program's file commands, played on the current player and shown in the properties window; the less used
+// commands sit in the "Advanced" menu. The window waits on nothing.
 
 #include "tagtools/mpeg/MP3AnalyzeThread.h"
 
