@@ -12,12 +12,15 @@
 #include "libraryupdate/ManagementTestDatabase.h"
 #include "platform/fileio/FileEditTesting.h"
 #include "platform/fileio/FileReplacer.h"
+#include "shell/commands/ToolWindows.h"
+#include "tags/ToolFileList.h"
 #include "tageditor/TagUpdateManager.h"
 #include "tags/TagCacheWriters.h"
 #include "tags/TagUpdateServices.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -187,6 +190,31 @@ TEST(TagExportPairs, ScrollingOneListScrollsTheOther)
   EXPECT_EQ(form.DestinationList()->verticalScrollBar()->value(), 40);
   form.DestinationList()->verticalScrollBar()->setValue(7);
   EXPECT_EQ(form.SourceList()->verticalScrollBar()->value(), 7);
+}
+
+// The export command's window opens on the files it is handed that exist, and tells the opener when it closed.
+TEST(TagExportPairs, TheCommandsWindowOpensOnTheExistingFilesItIsHanded)
+{
+  const QString dir = MakeTempDir(QStringLiteral("tagexportopen"));
+  WriteAll(dir + QStringLiteral("/a.mp3"), QByteArray("x"));
+  InstallTagExporterCommand();
+  QList<bool> finished;
+  TToolWindowRequest request;
+  request.Files = {dir + QStringLiteral("/a.mp3"), dir + QStringLiteral("/gone.mp3")};
+  request.Finished = [&finished](bool AChanged, const TToolFileList &) { finished << AChanged; };
+  ASSERT_TRUE(OpenToolWindow(QStringLiteral("TagExporter"), request, QStringLiteral("Export/Import Tags...")));
+  TTagExporterForm *form = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *f = qobject_cast<TTagExporterForm *>(w); f && f->isVisible())
+      form = f;
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Export/Import Tags"));
+  ASSERT_EQ(form->Pairs().Sources().size(), 1);
+  EXPECT_EQ(form->Pairs().Sources()[0].Path, dir + QStringLiteral("/a.mp3"));
+  EXPECT_EQ(form->Pairs().Destinations(), (QList<TTagExportRow>{{QString(), 1}}));
+  form->reject();
+  EXPECT_EQ(finished, QList<bool>{false});
+  RegisterToolWindow(QStringLiteral("TagExporter"), {});
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -190,12 +190,13 @@ TTagExporterForm::TTagExporterForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStrin
   FDestModel = new TTagExportListModel(FPairs, true, this);
 
   auto *sides = new QHBoxLayout(EmbedPanel());
+  // Each list with its commands in a column beside it.
   const auto makeList = [this, sides](const char *AName, TTagExportListModel *AModel, QToolBar *&AToolBar) {
-    auto *column = new QVBoxLayout;
+    auto *column = new QHBoxLayout;
     AToolBar = new QToolBar(EmbedPanel());
     AToolBar->setObjectName(QLatin1String(AName) + QStringLiteral("ToolBar"));
+    AToolBar->setOrientation(Qt::Vertical);
     AToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    column->addWidget(AToolBar);
     auto *list = new QTreeView(EmbedPanel());
     list->setObjectName(QLatin1String(AName));
     list->setModel(AModel);
@@ -208,6 +209,7 @@ TTagExporterForm::TTagExporterForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStrin
     list->header()->setSectionResizeMode(TTagExportListModel::ColNumber, QHeaderView::ResizeToContents);
     list->header()->setSectionResizeMode(TTagExportListModel::ColFile, QHeaderView::Stretch);
     column->addWidget(list, 1);
+    column->addWidget(AToolBar);
     sides->addLayout(column, 1);
     return list;
   };
@@ -219,8 +221,8 @@ TTagExporterForm::TTagExporterForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStrin
   FDestList->header()->setSectionResizeMode(TTagExportListModel::ColBrowse, QHeaderView::Fixed);
   FDestList->header()->resizeSection(TTagExportListModel::ColBrowse, 28);
   FDestList->setItemDelegate(new TTagExportBrowseDelegate([this](int ARow) { BrowseDestination(ARow); }, FDestList));
-  // Enter (or a double click) on a destination row asks for its file.
-  connect(FDestList, &QTreeView::activated, this, [this](const QModelIndex &AIndex) {
+  // A double click on a destination row asks for its file (Return stays OK's).
+  connect(FDestList, &QTreeView::doubleClicked, this, [this](const QModelIndex &AIndex) {
     if (AIndex.column() != TTagExportListModel::ColBrowse)
       BrowseDestination(AIndex.row());
   });
@@ -255,7 +257,7 @@ TTagExporterForm::TTagExporterForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStrin
       QStringLiteral("Add a directory with destination files recursively"), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
       [this] { ChooseFolder(true); });
   add(destBar, FDestList, "SelectDestFileAction", QStringLiteral("Browse..."),
-      QStringLiteral("Browse for destination file"), QKeySequence(), [this] { BrowseDestination(-1); });
+      QStringLiteral("Browse for destination file"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { BrowseDestination(-1); });
   add(destBar, FDestList, "ClearDestItemsAction", QStringLiteral("Clear Selected"), QString(),
       QKeySequence(Qt::Key_Delete), [this] { ClearSelectedDestinations(); });
   add(destBar, FDestList, "DestMoveUpAction", QStringLiteral("Move Up"), QStringLiteral("Move up"), up,
@@ -293,6 +295,7 @@ TTagExporterForm::TTagExporterForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStrin
 
   AfterConstruction();
   resize(std::max(width(), 820), std::max(height(), 460));
+  FSourceList->setFocus();
   UpdateActions();
 }
 
@@ -319,8 +322,19 @@ void TTagExporterForm::Refresh(bool ADestination, int AFocus)
   QTreeView *changed = ADestination ? FDestList : FSourceList;
   const int kept = changed->currentIndex().row();
   const int scroll = changed->verticalScrollBar()->value();
-  FSourceModel->Reset();
-  FDestModel->Reset();
+  // A change of the sources changes the destination rows too (added with them, removed with them); a change of
+  // the destinations leaves the sources, and the focus there, as they are.
+  if (!ADestination) {
+    const int destFocus = FDestList->currentIndex().row();
+    FSourceModel->Reset();
+    FDestModel->Reset();
+    if (destFocus >= 0 && FDestModel->rowCount() > 0)
+      FDestList->selectionModel()->setCurrentIndex(
+          FDestModel->index(std::min(destFocus, FDestModel->rowCount() - 1), TTagExportListModel::ColFile),
+          QItemSelectionModel::NoUpdate);
+  } else {
+    FDestModel->Reset();
+  }
   TTagExportListModel *model = ADestination ? FDestModel : FSourceModel;
   const int focus = std::min(AFocus >= 0 ? AFocus : kept, model->rowCount() - 1);
   if (focus >= 0)
