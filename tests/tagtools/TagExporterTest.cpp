@@ -255,6 +255,11 @@ f['genre'] = 'Rock'; f['date'] = '2001'
 p = Picture(); p.type = 3; p.mime = 'image/png'; p.desc = 'flac cover'; p.data = png; p.width = 8; p.height = 8; p.depth = 24
 f.add_picture(p)
 f.save()
+import shutil
+shutil.copy(d + '/src.flac', d + '/dst.flac')
+f = FLAC(d + '/dst.flac')
+f['oldnote'] = 'A note of the old file'
+f.save()
 )";
 
 // Every file's ID3v2 frames (without its ID3v1 tag mixed in), its ID3v1 tag's bytes and whether an APEv2 tag is
@@ -364,6 +369,23 @@ TEST_F(TagExportCopy, AnMP3TakesTheTagsAndPictureOfAFlacFile)
   // The FLAC file has no ID3v1 or APEv2 tag: the destination's go.
   EXPECT_EQ(Tags("dst.mp3").value(QStringLiteral("id3v1")).toString(), QString());
   EXPECT_FALSE(Tags("dst.mp3").value(QStringLiteral("ape")).toBool());
+}
+
+// A FLAC destination: the MP3's frames become its comments and picture; its own comments go, the ones the
+// program has no field for too.
+TEST_F(TagExportCopy, AFlacFileTakesTheTagsOfAnMP3AndLosesItsOwn)
+{
+  QList<TTagSaveError> errors;
+  ASSERT_TRUE(Copy("src.mp3", "dst.flac", errors)) << errors.value(0).ExceptionMessage.toStdString();
+  const QJsonObject dest = Tags("dst.flac");
+  const QJsonObject comments = dest.value(QStringLiteral("comments")).toObject();
+  EXPECT_EQ(comments.value(QStringLiteral("title")).toArray().at(0).toString(), QStringLiteral("Source Title"));
+  EXPECT_EQ(comments.value(QStringLiteral("artist")).toArray().at(0).toString(), QStringLiteral("Source Artist"));
+  EXPECT_FALSE(comments.contains(QStringLiteral("oldnote"))) << QJsonDocument(dest).toJson().toStdString();
+  EXPECT_FALSE(comments.contains(QStringLiteral("date"))) << QJsonDocument(dest).toJson().toStdString();
+  const QJsonArray pictures = dest.value(QStringLiteral("pictures")).toArray();
+  ASSERT_EQ(pictures.size(), 1);
+  EXPECT_EQ(pictures.at(0).toString(), Tags("src.flac").value(QStringLiteral("pictures")).toArray().at(0).toString());
 }
 
 TEST_F(TagExportCopy, ADestinationThatCannotBeWrittenKeepsItsTagsAndBytes)
