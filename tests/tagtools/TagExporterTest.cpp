@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QSignalSpy>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -190,6 +192,42 @@ TEST(TagExportPairs, ScrollingOneListScrollsTheOther)
   EXPECT_EQ(form.DestinationList()->verticalScrollBar()->value(), 40);
   form.DestinationList()->verticalScrollBar()->setValue(7);
   EXPECT_EQ(form.SourceList()->verticalScrollBar()->value(), 7);
+}
+
+// A folder's audio files, found on a worker: as sources each with its destination row, as destinations filling
+// the rows from the selected one down; the row's browse button and Browse... set one destination.
+TEST(TagExportPairs, FoldersAndTheBrowseButtonFillTheRows)
+{
+  const QString dir = MakeTempDir(QStringLiteral("tagexportfolder"));
+  QDir().mkpath(dir + QStringLiteral("/src/inner"));
+  QDir().mkpath(dir + QStringLiteral("/dst"));
+  for (const char *name : {"src/a.mp3", "src/inner/b.flac", "src/notes.txt", "dst/x.mp3", "dst/y.ogg"})
+    WriteAll(dir + QLatin1Char('/') + QLatin1String(name), QByteArray("x"));
+  TTagExporterForm form(nullptr);
+  QSignalSpy added(&form, &TTagExporterForm::FolderAdded);
+  form.AddFolder(dir + QStringLiteral("/src/"), false);
+  ASSERT_TRUE(added.wait(20000));
+  QList<int> pairings;
+  EXPECT_EQ(ExportNames(form.Pairs().Sources(), &pairings), (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.flac")}));
+  EXPECT_EQ(form.Pairs().Destinations().size(), 2);
+  SelectExportRows(form.DestinationList(), {1});
+  form.AddFolder(dir + QStringLiteral("/dst/"), true);
+  ASSERT_TRUE(added.wait(20000));
+  EXPECT_EQ(ExportNames(form.Pairs().Destinations(), &pairings), (QStringList{QString(), QStringLiteral("x.mp3")}));
+
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTreeView *list = form.DestinationList();
+  const QRect button = list->visualRect(list->model()->index(0, TTagExportListModel::ColBrowse));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+  QFileDialog *ask = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    ask = form.findChild<QFileDialog *>();
+    return ask && ask->isVisible();
+  }));
+  Q_EMIT ask->fileSelected(dir + QStringLiteral("/dst/y.ogg"));
+  ask->close();
+  EXPECT_EQ(form.Pairs().Destinations()[0].Path, dir + QStringLiteral("/dst/y.ogg"));
 }
 
 // The export command's window opens on the files it is handed that exist, and tells the opener when it closed.
