@@ -36,6 +36,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace tavrin {
@@ -96,7 +97,8 @@ private:
 QString TagExportAudioFilter()
 {
   const QString masks = TTavrinSession::GetInstance()->AllAudioFilesFilter();
-  return QStringLiteral("Audio Files (%1);;All Files (*)").arg(QString(masks).replace(QLatin1Char(';'), QLatin1Char(' ')).trimmed());
+  // Audio files only: a destination of another kind would take an MPEG file's tags.
+  return QStringLiteral("Audio Files (%1)").arg(QString(masks).replace(QLatin1Char(';'), QLatin1Char(' ')).trimmed());
 }
 
 QStringList ExistingTagExportFiles(const QStringList &AFiles)
