@@ -41,8 +41,8 @@ struct TCacheWriteJob
   // other number field being cleared); carried with the job, not read from the session while a thread writes.
   bool ForceClearWAVIntergerTags = false;
   // The job's tags are the file's whole new tag set, in the same save: the MPEG writer drops the file's own
-  // APEv2 tag, and its Lyrics3v2 and ID3v1 tags where the job names no cache for them; the Ogg and FLAC writers
-  // keep none of the file's own comments.
+  // APEv2 tag, and its Lyrics3v2 and ID3v1 tags where the job names no cache for them; the APEv2 writer keeps
+  // none of the file's own items, Lyrics3v2 or ID3v1 tag either, the Ogg and FLAC writers none of its comments.
   bool NewTagSet = false;
 
   // A job of cache files by name (the ID3v2 one; add the others as needed).

@@ -283,7 +283,7 @@ t.save(d + '/src.mp3', v1=2, v2_version=3)
 for name in ('dst.mp3', 'dst2.mp3'):
     tone(d + '/' + name, 660)
     # The APEv2 tag first: the ID3v1 tag then goes behind it, where it belongs.
-    a = APEv2(); a['Title'] = 'Old APE Title'; a['Conductor'] = 'Old Conductor'; a.save(d + '/' + name)
+    a = APEv2(); a['Title'] = 'Old APE Title'; a['Oldnote'] = 'A note of the old file'; a.save(d + '/' + name)
     o = ID3()
     o.add(TIT2(encoding=3, text='Old Title')); o.add(TPE1(encoding=3, text='Old Artist'))
     o.add(TCOM(encoding=3, text='Old Composer'))
@@ -330,7 +330,7 @@ for p in sys.argv[1:]:
         data = open(p, 'rb').read()
         e['id3v1'] = data[-128:].hex() if data[-128:-125] == b'TAG' else ''
         try:
-            APEv2(p); e['ape'] = True
+            e['ape'] = {k: str(v) for k, v in APEv2(p).items()}
         except APENoHeaderError:
             e['ape'] = False
     out[p] = e
@@ -374,14 +374,14 @@ protected:
 TEST_F(TagExportCopy, AnMP3TakesTheTagsOfAnMP3AndLosesItsOwn)
 {
   const QJsonObject source = Tags("src.mp3");
-  ASSERT_TRUE(Tags("dst.mp3").value(QStringLiteral("ape")).toBool());
+  ASSERT_TRUE(Tags("dst.mp3").value(QStringLiteral("ape")).isObject());
   QList<TTagSaveError> errors;
   ASSERT_TRUE(Copy("src.mp3", "dst.mp3", errors)) << errors.value(0).ExceptionMessage.toStdString();
   const QJsonObject dest = Tags("dst.mp3");
   EXPECT_EQ(dest.value(QStringLiteral("frames")).toObject(), source.value(QStringLiteral("frames")).toObject())
       << QJsonDocument(dest).toJson().toStdString() << QJsonDocument(source).toJson().toStdString();
   EXPECT_EQ(dest.value(QStringLiteral("id3v1")).toString(), source.value(QStringLiteral("id3v1")).toString());
-  EXPECT_FALSE(dest.value(QStringLiteral("ape")).toBool());
+  EXPECT_FALSE(dest.value(QStringLiteral("ape")).isObject());
 }
 
 TEST_F(TagExportCopy, AnMP3TakesTheTagsAndPictureOfAFlacFile)
@@ -408,7 +408,7 @@ TEST_F(TagExportCopy, AnMP3TakesTheTagsAndPictureOfAFlacFile)
   EXPECT_FALSE(frames.contains(QStringLiteral("TCOM")));
   // The FLAC file has no ID3v1 or APEv2 tag: the destination's go.
   EXPECT_EQ(Tags("dst.mp3").value(QStringLiteral("id3v1")).toString(), QString());
-  EXPECT_FALSE(Tags("dst.mp3").value(QStringLiteral("ape")).toBool());
+  EXPECT_FALSE(Tags("dst.mp3").value(QStringLiteral("ape")).isObject());
 }
 
 // A FLAC destination: the MP3's frames become its comments and picture; its own comments go, the ones the
@@ -426,6 +426,20 @@ TEST_F(TagExportCopy, AFlacFileTakesTheTagsOfAnMP3AndLosesItsOwn)
   const QJsonArray pictures = dest.value(QStringLiteral("pictures")).toArray();
   ASSERT_EQ(pictures.size(), 1);
   EXPECT_EQ(pictures.at(0).toString(), Tags("src.flac").value(QStringLiteral("pictures")).toArray().at(0).toString());
+}
+
+// With APEv2 and ID3v1 for MPEG files the new tag set is an APEv2 tag: none of the old items, no old ID3v1 tag.
+TEST_F(TagExportCopy, WithAPEv2ForMP3FilesTheOldItemsGoToo)
+{
+  QList<TTagSaveError> errors;
+  ASSERT_TRUE(CopyTagsToFile(File("src.flac"), File("dst.mp3"), true, false, errors))
+      << errors.value(0).ExceptionMessage.toStdString();
+  const QJsonObject dest = Tags("dst.mp3");
+  const QJsonObject ape = dest.value(QStringLiteral("ape")).toObject();
+  EXPECT_EQ(ape.value(QStringLiteral("Title")).toString(), QStringLiteral("Flac Title")) << QJsonDocument(dest).toJson().toStdString();
+  EXPECT_FALSE(ape.contains(QStringLiteral("Oldnote"))) << QJsonDocument(dest).toJson().toStdString();
+  EXPECT_EQ(dest.value(QStringLiteral("id3v1")).toString(), QString());
+  EXPECT_EQ(dest.value(QStringLiteral("frames")).toObject(), QJsonObject());
 }
 
 TEST_F(TagExportCopy, ADestinationThatCannotBeWrittenKeepsItsTagsAndBytes)
