@@ -100,6 +100,7 @@
 #include "tagtools/files/FileTransferCommands.h"
 #include "tagtools/mpeg/MPEGAnalyzeForm.h"
 #include "tagtools/splitter/SubtrackSplitterForm.h"
+#include "tagtools/export/TagExporterForm.h"
 #include "tagtools/fn2t/FN2TStartupEngine.h"
 #include "tagtools/rename/RenameJournal.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
@@ -394,6 +395,8 @@ public:
     InstallMPEGAnalyzerCommand();
     // "Split Subtracks...": the splitter on the selected file.
     InstallSubtrackSplitterCommand();
+    // "Export/Import Tags...": the tags of source files copied onto destination files.
+    InstallTagExporterCommand();
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

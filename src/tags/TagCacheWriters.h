@@ -40,6 +40,10 @@ struct TCacheWriteJob
   // The WAV writer empties the integer-valued INFO fields the master leaves empty (a year, rating, track or
   // other number field being cleared); carried with the job, not read from the session while a thread writes.
   bool ForceClearWAVIntergerTags = false;
+  // The job's tags are the file's whole new tag set, in the same save: the MPEG writer drops the file's own
+  // APEv2 tag, and its Lyrics3v2 and ID3v1 tags where the job names no cache for them; the APEv2 writer keeps
+  // none of the file's own items, Lyrics3v2 or ID3v1 tag either, the Ogg and FLAC writers none of its comments.
+  bool NewTagSet = false;
 
   // A job of cache files by name (the ID3v2 one; add the others as needed).
   static TCacheWriteJob OfCaches(const QString &AFilename, const QString &AID3v2CacheFile, bool ACopyOriginalTags);
@@ -72,7 +76,8 @@ void WriteWMATag(const TCacheWriteJob &AJob);          // asf/QWJAudioFileWMAWri
 void WriteAPEv2Tag(const TCacheWriteJob &AJob);        // ape/APEv2TagWriter.cpp
 // MPEG: the master in front of the audio (none named: the file's own tag stays; named but empty: the tag goes),
 // the Lyrics3 and ID3v1 tags behind it (none: the file's own stay; the empty ID3v1 tag: removed), the file's
-// APEv2 tag kept. Every cache is checked first; a bad one raises and the file stays as it was.
+// APEv2 tag kept (a new tag set: the file's own trailing tags go). Every cache is checked first; a bad one raises
+// and the file stays as it was.
 void WriteMPEGTags(const TCacheWriteJob &AJob);        // mpeg/MPEGTagWriter.cpp
 
 namespace TagCacheWriters {

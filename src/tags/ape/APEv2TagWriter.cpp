@@ -16,9 +16,10 @@ namespace tavrin {
 
 namespace {
 
-// The APEv2 tag behind the audio, with the file's Lyrics3v2 tag and AID3v1 (or the file's own ID3v1 tag).
+// The APEv2 tag behind the audio, with the file's Lyrics3v2 tag and AID3v1 (or the file's own ID3v1 tag); for a
+// new tag set ALyrics3 and AID3v1 alone, none of the file's own.
 void LayAPEv2Tag(const QString &AFilename, const QByteArray &AApe, const std::optional<QByteArray> &AID3v1,
-                 bool AIgnoreReadOnly)
+                 bool AIgnoreReadOnly, bool ANewTagSet = false, const std::optional<QByteArray> &ALyrics3 = std::nullopt)
 {
   const TWritableForSave writable(AFilename, AIgnoreReadOnly);
   RecoverInterruptedFileEdit(AFilename);
@@ -28,8 +29,9 @@ void LayAPEv2Tag(const QString &AFilename, const QByteArray &AApe, const std::op
   std::optional<QByteArray> noLead;
   if (regions.ID3v2End == 0)
     noLead = QByteArray();
-  LayTagRegions(AFilename, regions, QByteArray(), noLead, AApe + regions.Lyrics3 + AID3v1.value_or(regions.ID3v1),
-                TagSettings::ModifyTimeWhenTagging());
+  const QByteArray lyrics3 = ANewTagSet ? ALyrics3.value_or(QByteArray()) : regions.Lyrics3;
+  const QByteArray id3v1 = AID3v1.value_or(ANewTagSet ? QByteArray() : regions.ID3v1);
+  LayTagRegions(AFilename, regions, QByteArray(), noLead, AApe + lyrics3 + id3v1, TagSettings::ModifyTimeWhenTagging());
 }
 
 } // namespace
@@ -43,7 +45,7 @@ void WriteAPEv2Tag(const TCacheWriteJob &AJob)
   // With ACopyOriginalFields every text item stays; always those that have no place in the master, binary ones
   // (cover art) included, which no other tag of the file would keep.
   std::vector<std::unique_ptr<TQWJAPE2TextField>> kept;
-  if (source.APEv2Tag().Exists())
+  if (source.APEv2Tag().Exists() && !AJob.NewTagSet)
     for (const auto &field : source.APEv2Tag().TagList()) {
       const auto *item = static_cast<const TQWJAPE2TextField *>(field.get());
       if (item->IsCopyNeeded() || (ACopyOriginalFields && !item->IsBinary()))
@@ -69,7 +71,7 @@ void WriteAPEv2Tag(const TCacheWriteJob &AJob)
   bytes.open(QIODevice::WriteOnly);
   tag.SaveToStream(bytes);
   // The tag goes into the file from memory: no cache file stands between building it and laying it.
-  LayAPEv2Tag(AFilename, bytes.data(), AJob.ID3v1(), AJob.IgnoreReadOnly);
+  LayAPEv2Tag(AFilename, bytes.data(), AJob.ID3v1(), AJob.IgnoreReadOnly, AJob.NewTagSet, AJob.Lyrics3());
 }
 
 void TQWJAudioFile::ApplyCachedAPE2Tag(const QString &AFilename, const QString &ADI3v1CacheFile,

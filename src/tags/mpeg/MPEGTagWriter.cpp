@@ -48,8 +48,11 @@ void WriteMPEGTags(const TCacheWriteJob &AJob)
   // The ID3v1 cache of the empty tag removes the file's ID3v1 tag; none (or a 0-byte one) keeps it.
   const bool removeID3v1 = id3v1 && IsEmptyID3v1Tag(*id3v1);
   AddToLog(id3v1 ? QStringLiteral("Read ID3v1") : QStringLiteral("Preserve ID3v1"), elInfo, true);
-  const QByteArray tail = regions.APEv2 + lyrics3.value_or(regions.Lyrics3) +
-                          (removeID3v1 ? QByteArray() : id3v1.value_or(regions.ID3v1));
+  // A new tag set keeps none of the file's own trailing tags.
+  const QByteArray ownAPEv2 = AJob.NewTagSet ? QByteArray() : regions.APEv2;
+  const QByteArray ownLyrics3 = AJob.NewTagSet ? QByteArray() : regions.Lyrics3;
+  const QByteArray ownID3v1 = AJob.NewTagSet ? QByteArray() : regions.ID3v1;
+  const QByteArray tail = ownAPEv2 + lyrics3.value_or(ownLyrics3) + (removeID3v1 ? QByteArray() : id3v1.value_or(ownID3v1));
   const TFileEditWay way = LayTagRegions(AFilename, regions, lead, fitted, tail, TagSettings::ModifyTimeWhenTagging());
   AddToLog(way == TFileEditWay::Rewrite ? QStringLiteral("TotalRecreationNeeded")
                                         : QStringLiteral("Not reconstructing"),

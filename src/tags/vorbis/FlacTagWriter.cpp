@@ -21,7 +21,8 @@ void WriteFlacTag(const TCacheWriteJob &AJob)
   source.LoadFromFile(AFilename, !ACopyOriginalFields);
   TContainedTags present;
   source.GetTags(present);
-  if (present.VorbisComments)
+  // A new tag set keeps none of the file's own comments.
+  if (present.VorbisComments && !AJob.NewTagSet)
     tag.CopyFieldsFrom(source.VorbisTag(), ACopyOriginalFields);
   tag.FillFromMaster(source, AJob);
   // Every picture of the master, in frame order; the file's old pictures go.

@@ -24,7 +24,9 @@ void WriteOggVorbisTag(const TCacheWriteJob &AJob)
   // The file's comments as they stand, repeated ones unmerged: what goes back keeps its own comments one by one.
   TQWJAudioFileVorbisCommentTag present;
   present.LoadVorbisTagsFromOggFile(AFilename);
-  tag.CopyFieldsFrom(present, ACopyOriginalFields);
+  // A new tag set keeps none of the file's own comments.
+  if (!AJob.NewTagSet)
+    tag.CopyFieldsFrom(present, ACopyOriginalFields);
   tag.FillFromMaster(source, AJob);
   // Ogg files take no pictures from the master.
   TQWJAudioFileOGGVorbisFile().SaveTag(AFilename, tag, TagSettings::ModifyTimeWhenTagging());
