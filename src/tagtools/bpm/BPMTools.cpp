@@ -1,16 +1,19 @@
 #include "tagtools/bpm/BPMTools.h"
 
 #include "core/global/Z9Global.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/controls/QWJSpeedButtonSpin.h"
 #include "tags/ToolFileList.h"
+#include "ui/forms/MessageBoxes.h"
 #include "tagtools/actions/BPMDetection.h"
 #include "tagtools/bpm/BASSBPMManager.h"
 #include "tagtools/bpm/BPMCounterToolBaseForm.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
 #include <QWidget>
@@ -19,6 +22,14 @@
 #include <cmath>
 
 namespace tavrin {
+
+QString NoTempoFoundText(const QString &AFilename)
+{
+  QString text = TTavrinTranslationEngine::GetInstance().TagEditorString(46);
+  if (text.isEmpty() || text.startsWith(u'<'))
+    text = QStringLiteral("No tempo could be found in \"%s\".");
+  return QString(text).replace(QLatin1String("%s"), QFileInfo(AFilename).fileName());
+}
 
 bool PutBPMIntoEditor(QWidget *AOwner, int ABPM)
 {
@@ -68,8 +79,11 @@ void RegisterBPMTools(std::function<void(const QString &)> APlayFile)
       // Back on the main thread, where the page may have closed meanwhile.
       QMetaObject::invokeMethod(
           qApp,
-          [owner, bpm, finished] {
+          [owner, bpm, file, finished] {
             const bool put = bpm > 0 && PutBPMIntoEditor(owner, int(std::lround(bpm)));
+            // The field stays as it was; the user is told why.
+            if (bpm <= 0 && owner)
+              MessageDlg(NoTempoFoundText(file), mtInformation, QMessageBox::Ok);
             if (finished)
               finished(put, TToolFileList());
           },
