@@ -81,7 +81,7 @@ TSelectEditFieldsForm::TSelectEditFieldsForm(QWidget *AOwner, const QString &AFi
   connect(FActSave, &QAction::triggered, this, [this] { SaveExecute(); });
 
   AddColumnChooserButtons(this, FTree, FWidth);
-  resize(520, 560);
+  resize(660, 560);
   LoadFile(AFilename);
   AfterConstruction();
   FTree->setFocus();
