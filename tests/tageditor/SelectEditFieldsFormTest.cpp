@@ -363,6 +363,8 @@ TEST_F(SelectEditFieldsFormTest, TheGridShowsTheSavedTemplateInItsOrderAndWidths
     rows[size_t(r)].Data[size_t(genre)] = QStringLiteral("Jazz");
     rows[size_t(r)].Data[kSlotFileIndex] = r;
   }
+  rows[0].Checked = true;  // a row's check box, where the grid shows them, stays with its row
+  frame.Model().SetCheckBoxes(true);
   frame.Model().SetRows(rows);
   frame.StoreOriginalData();
   frame.Model().SetTextCell(u"cn_title", QStringLiteral("Edited"), false, false, 1);
@@ -438,6 +440,7 @@ TEST_F(SelectEditFieldsFormTest, TheGridShowsTheSavedTemplateInItsOrderAndWidths
   EXPECT_EQ(frame.Model().GetContent(u"cn_title", 1), QStringLiteral("Edited"));
   EXPECT_TRUE(frame.Model().CellChanged(1, frame.Model().ColumnIndexByKey(u"cn_title")));
   EXPECT_FALSE(frame.Model().CellChanged(0, frame.Model().ColumnIndexByKey(u"cn_title")));
+  EXPECT_EQ(frame.Model().CheckedRows(), std::vector<int>{0});
   EXPECT_TRUE(frame.Model().HasUndoData());
   // The template it was opened on is as the grid left it before the window opened.
   EXPECT_EQ(EditFieldsColumnsOf(FFile).front().Key, QStringLiteral("cn_artist"));
