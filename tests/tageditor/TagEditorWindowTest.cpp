@@ -252,9 +252,11 @@ TEST(TagEditorFieldFactory, F2InATextFieldEditsItsTextInTheCommentEditor)
     bool OK;
     const char *Result;
   };
-  for (const TCase &c : {TCase{"cancel", title->ComboBox()->lineEdit(), Qt::NoModifier, true, false, "Blue in Green"},
+  // The keyboard gives the keys to the combo box (its line edit hands it the focus); one sent to the line edit
+  // reaches it too.
+  for (const TCase &c : {TCase{"cancel", title->ComboBox(), Qt::NoModifier, true, false, "Blue in Green"},
                          TCase{"ok", title->ComboBox()->lineEdit(), Qt::NoModifier, true, true, "Blue in Green\nTake 3"},
-                         TCase{"shift", title->ComboBox()->lineEdit(), Qt::ShiftModifier, false, false, nullptr},
+                         TCase{"shift", title->ComboBox(), Qt::ShiftModifier, false, false, nullptr},
                          TCase{"list", quality->ComboBox(), Qt::NoModifier, false, false, nullptr}}) {
     SCOPED_TRACE(c.Name);
     const QString before = title->EditText();
