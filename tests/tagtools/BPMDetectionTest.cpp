@@ -12,9 +12,11 @@
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxesTesting.h"
+#include "ui/forms/ProgressForms.h"
 #include "core/helpers/SubtrackManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -275,7 +277,15 @@ TEST_F(BPMDetectionTest, TheEditorPagesAutoAndManualButtonsFillItsBPMField)
   // Auto: measured on a worker, the field filled once the answer is back.
   ASSERT_TRUE(OpenToolWindow(QStringLiteral("AutoBPM"), TToolWindowRequest{{}, {}, {wav}, 0, &page, finished},
                              QStringLiteral("Auto BPM")));
+  // Meanwhile its progress window and the busy cursor, gone when the answer is in.
+  ASSERT_TRUE(TVoidProgressForm::Instance());
+  EXPECT_TRUE(TVoidProgressForm::Instance()->isVisible());
+  EXPECT_EQ(TVoidProgressForm::Instance()->FilenameLabel()->text(), QStringLiteral("c.wav"));
+  ASSERT_TRUE(QApplication::overrideCursor());
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
   ASSERT_TRUE(QTest::qWaitFor([&] { return told == 1; }, 60000));
+  EXPECT_EQ(TVoidProgressForm::Instance(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(changed);
   EXPECT_EQ(field->Value(), 128);
   EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
@@ -283,7 +293,10 @@ TEST_F(BPMDetectionTest, TheEditorPagesAutoAndManualButtonsFillItsBPMField)
   ASSERT_TRUE(OpenToolWindow(QStringLiteral("AutoBPM"),
                              TToolWindowRequest{{}, {}, {P(QStringLiteral("missing.mp3"))}, 0, &page, finished},
                              QStringLiteral("Auto BPM")));
+  ASSERT_TRUE(TVoidProgressForm::Instance());
   ASSERT_TRUE(QTest::qWaitFor([&] { return told == 2; }, 60000));
+  EXPECT_EQ(TVoidProgressForm::Instance(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_FALSE(changed);
   EXPECT_EQ(field->Value(), 128);
   ASSERT_EQ(messages.size(), 1);

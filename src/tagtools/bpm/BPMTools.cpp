@@ -11,7 +11,9 @@
 #include "tagtools/actions/BPMDetection.h"
 #include "tagtools/bpm/BASSBPMManager.h"
 #include "tagtools/bpm/BPMCounterToolBaseForm.h"
+#include "ui/forms/ProgressForms.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
@@ -22,6 +24,13 @@
 #include <cmath>
 
 namespace tavrin {
+
+namespace {
+
+// The "Auto BPM" measurements under way.
+int gAutoBPMRuns = 0;
+
+} // namespace
 
 QString NoTempoFoundText(const QString &AFilename)
 {
@@ -74,12 +83,20 @@ void RegisterBPMTools(std::function<void(const QString &)> APlayFile)
       return false;
     const int minBPM = int(std::min<quint32>(Glo()->Reg()->PREFS_MinBPM(), 255));
     QPointer<QWidget> owner = ARequest.Owner;
+    // While it measures: the progress window of its kind and the busy cursor, until the last measurement ends.
+    if (gAutoBPMRuns++ == 0)
+      TVoidProgressForm::ShowProgressDialog(ptGetBPM);
+    TVoidProgressForm::UpdateProgress(QFileInfo(file).fileName());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QThreadPool::globalInstance()->start([file, minBPM, owner, finished = ARequest.Finished] {
       const double bpm = TBASSBPMManager::GetBPMForFile(file, minBPM);
       // Back on the main thread, where the page may have closed meanwhile.
       QMetaObject::invokeMethod(
           qApp,
           [owner, bpm, file, finished] {
+            QApplication::restoreOverrideCursor();
+            if (--gAutoBPMRuns == 0)
+              TVoidProgressForm::DeleteProgress();
             const bool put = bpm > 0 && PutBPMIntoEditor(owner, int(std::lround(bpm)));
             // The field stays as it was; the user is told why.
             if (bpm <= 0 && owner)
