@@ -1,9 +1,10 @@
 // The tag editor in the program on a virtual X display, as a user reaches it: a folder of an MP3, a FLAC and an M4A
 // file added, the three tracks found by the search and selected, "Tags (Advanced)..." (Shift+Ctrl+E), a title typed
-// for the first file, a front cover added through the picture dialog and Finish on every step. mutagen then reads
-// the new title and the cover from the file, the audio of every file decodes as before (ffmpeg's md5), the other
-// files keep their titles and the rows follow. The pictures docs/screenshots/tag-editor-window.png and
-// tag-editor-pictures.png come from here (TAVRIN_SCREENSHOT_TO names a file in the pictures' folder).
+// for the first file (F2 opens it in the comment editor, Escape leaves it), a front cover added through the picture
+// dialog and Finish on every step. mutagen then reads the new title and the cover from the file, the audio of every
+// file decodes as before (ffmpeg's md5), the other files keep their titles and the rows follow. The pictures
+// docs/screenshots/tag-editor-window.png, edit-comment.png and tag-editor-pictures.png come from here
+// (TAVRIN_SCREENSHOT_TO names a file in the pictures' folder).
 #include "app/KeyedDisplayTest.h"
 
 #include "common/TestSupport.h"
@@ -172,6 +173,15 @@ TEST_F(TagEditorOnDisplayTest, ATitleTypedReachesTheFileAndTheAudioStays)
   ASSERT_TRUE(Keys({QStringLiteral("ctrl+a")}));
   ASSERT_TRUE(Type(QStringLiteral("Walked")));
   Picture(editor, QStringLiteral("tag-editor-window.png"));
+  // F2 opens the field's text in "Edit Comment"; Escape closes it and leaves the text as typed.
+  ASSERT_TRUE(Keys({QStringLiteral("F2")}));
+  const QString comment = FocusedWindow(*run, QStringLiteral("^Edit Comment$"));
+  ASSERT_FALSE(comment.isEmpty()) << WindowNames(*run).toStdString();
+  Picture(comment, QStringLiteral("edit-comment.png"));
+  ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 2; }, 20000))
+      << WindowNames(*run).toStdString();
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), editor}).has_value());
   // A front cover through the picture dialog: the "Pictures & Lyrics" tab, its "Add..." button, a description, the
   // picture's path typed, Return.
   QImage cover(64, 48, QImage::Format_RGB32);

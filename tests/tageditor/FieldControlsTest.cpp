@@ -53,7 +53,12 @@ QString InnerText(TQWJFieldPanel *APanel)
 }
 
 // Where the keys of the inner control go (a combo box's line edit).
-QWidget *KeyTarget(TQWJFieldPanel *APanel)
+// Where the keyboard delivers a field's keys: the inner control (an editable combo box, not its line edit, has the
+// focus).
+QWidget *KeyTarget(TQWJFieldPanel *APanel) { return APanel->InnerControl(); }
+
+// What shows a field's colour: an editable combo box's line edit.
+QWidget *PaintTarget(TQWJFieldPanel *APanel)
 {
   if (auto *combo = qobject_cast<QComboBox *>(APanel->InnerControl()); combo && combo->lineEdit())
     return combo->lineEdit();
@@ -98,7 +103,7 @@ std::vector<TFieldCase> LockableCases()
 class FieldControls : public ::testing::Test
 {
 protected:
-  TColor Painted(TQWJFieldPanel *APanel) { return TQWJFieldPanel::PaintedColour(KeyTarget(APanel)); }
+  TColor Painted(TQWJFieldPanel *APanel) { return TQWJFieldPanel::PaintedColour(PaintTarget(APanel)); }
   QWidget FOwner;
 };
 

@@ -25,6 +25,7 @@
 #include "tageditor/fn2t/FN2TPanel.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tageditor/controls/QWJCombo.h"
+#include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tageditor/controls/QWJComment.h"
 #include "tageditor/controls/QWJFieldPanel.h"
 #include "tageditor/controls/QWJImageCombo.h"
@@ -217,6 +218,62 @@ TEST(TagEditorFieldFactory, PlacesAndNamesTheControlsOfATab)
   EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("ctrl_memoaddtsbtn_zzTBIO")), nullptr);
   EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("ctrl_memodeltsbtn_zzTLYRI"))->width(), 88);
   EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("ctrl_commdeletebtn_zzTCOMM"))->x(), 148);
+}
+
+// F2 in a text field opens its text in "Edit Comment": OK puts the edited text back (the field then counts as
+// changed), Cancel leaves it; a fixed list and F2 with a modifier open nothing.
+TEST(TagEditorFieldFactory, F2InATextFieldEditsItsTextInTheCommentEditor)
+{
+  TPageOnlyEditor editor(MakeTempDir(QStringLiteral("dtecommentf2")));
+  QWidget owner;
+  TTagEditorEditWizardPageFrame page(&owner, &editor, {});
+  page.AddTab(QStringLiteral("Main"));
+  ASSERT_NE(page.CreateControl(dctCombo, QStringLiteral("TITL"), QStringLiteral("Title"), 0), nullptr);
+  ASSERT_NE(page.CreateControl(dctCombo, QStringLiteral("TQUAL"), QStringLiteral("Quality"), 0), nullptr);
+  auto *title = page.findChild<TQWJCombo *>(QStringLiteral("ctrl_cmb_zzTITL"));
+  auto *quality = page.findChild<TQWJCombo *>(QStringLiteral("ctrl_cmb_zzTQUAL"));
+  ASSERT_TRUE(title && quality);
+  ASSERT_FALSE(quality->ComboBox()->isEditable());
+  title->SetDefault(QStringLiteral("Blue in Green"), QStringLiteral("Blue in Green"), false);
+  const auto openEditor = [&page] {
+    TCOMMMultiLineForm *form = nullptr;
+    for (auto *f : page.findChildren<TCOMMMultiLineForm *>())
+      if (f->isVisible())
+        form = f;
+    return form;
+  };
+
+  struct TCase
+  {
+    const char *Name;
+    QWidget *Target;
+    Qt::KeyboardModifiers Modifiers;
+    bool Opens;
+    bool OK;
+    const char *Result;
+  };
+  // The keyboard gives the keys to the combo box (its line edit hands it the focus); one sent to the line edit
+  // reaches it too.
+  for (const TCase &c : {TCase{"cancel", title->ComboBox(), Qt::NoModifier, true, false, "Blue in Green"},
+                         TCase{"ok", title->ComboBox()->lineEdit(), Qt::NoModifier, true, true, "Blue in Green\nTake 3"},
+                         TCase{"shift", title->ComboBox(), Qt::ShiftModifier, false, false, nullptr},
+                         TCase{"list", quality->ComboBox(), Qt::NoModifier, false, false, nullptr}}) {
+    SCOPED_TRACE(c.Name);
+    const QString before = title->EditText();
+    QTest::keyClick(c.Target, Qt::Key_F2, c.Modifiers);
+    TCOMMMultiLineForm *form = openEditor();
+    ASSERT_EQ(form != nullptr, c.Opens);
+    if (!form)
+      continue;
+    EXPECT_EQ(form->ContentMemo()->toPlainText(), before);
+    form->ContentMemo()->moveCursor(QTextCursor::End);
+    QTest::keyClick(form->ContentMemo(), Qt::Key_Return);
+    QTest::keyClicks(form->ContentMemo(), QStringLiteral("Take 3"));
+    c.OK ? form->accept() : form->reject();
+    EXPECT_EQ(title->EditText(), QString::fromUtf8(c.Result));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openEditor() == nullptr; }));
+  }
+  EXPECT_TRUE(title->State());
 }
 
 // --- The window on real files --------------------------------------------------------------------------------

@@ -11,9 +11,12 @@
 #include "tageditor/controls/QWJSpeedButtonSpin.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tags/ToolFileList.h"
+#include "ui/forms/MessageBoxesTesting.h"
+#include "ui/forms/ProgressForms.h"
 #include "core/helpers/SubtrackManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -260,6 +263,11 @@ TEST_F(BPMDetectionTest, TheEditorPagesAutoAndManualButtonsFillItsBPMField)
   field->setObjectName(QStringLiteral("ctrl_bpm_zzTBPM"));
   field->SetValue(0);
 
+  QStringList messages;
+  SetMessageInterceptor([&messages](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{};
+  });
   int told = 0;
   bool changed = false;
   const TToolWindowFinished finished = [&](bool AChanged, const TToolFileList &) {
@@ -269,16 +277,32 @@ TEST_F(BPMDetectionTest, TheEditorPagesAutoAndManualButtonsFillItsBPMField)
   // Auto: measured on a worker, the field filled once the answer is back.
   ASSERT_TRUE(OpenToolWindow(QStringLiteral("AutoBPM"), TToolWindowRequest{{}, {}, {wav}, 0, &page, finished},
                              QStringLiteral("Auto BPM")));
+  // Meanwhile its progress window and the busy cursor, gone when the answer is in.
+  ASSERT_TRUE(TVoidProgressForm::Instance());
+  EXPECT_TRUE(TVoidProgressForm::Instance()->isVisible());
+  EXPECT_EQ(TVoidProgressForm::Instance()->FilenameLabel()->text(), QStringLiteral("c.wav"));
+  ASSERT_TRUE(QApplication::overrideCursor());
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
   ASSERT_TRUE(QTest::qWaitFor([&] { return told == 1; }, 60000));
+  EXPECT_EQ(TVoidProgressForm::Instance(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(changed);
   EXPECT_EQ(field->Value(), 128);
-  // A file without a tempo leaves the field as it was.
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+  // A file without a tempo leaves the field as it was, and says so.
   ASSERT_TRUE(OpenToolWindow(QStringLiteral("AutoBPM"),
                              TToolWindowRequest{{}, {}, {P(QStringLiteral("missing.mp3"))}, 0, &page, finished},
                              QStringLiteral("Auto BPM")));
+  ASSERT_TRUE(TVoidProgressForm::Instance());
   ASSERT_TRUE(QTest::qWaitFor([&] { return told == 2; }, 60000));
+  EXPECT_EQ(TVoidProgressForm::Instance(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_FALSE(changed);
   EXPECT_EQ(field->Value(), 128);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], NoTempoFoundText(P(QStringLiteral("missing.mp3"))));
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("\"missing.mp3\""))) << messages[0].toStdString();
+  SetMessageInterceptor({});
 
   // Manual: the counted tempo goes in on OK only.
   for (const bool ok : {false, true}) {

@@ -219,10 +219,10 @@ void TQWJFieldPanel::SetInner(QWidget *AInner, bool AHasButton, QWidget *AKeyTar
 
 bool TQWJFieldPanel::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-  // The keys are taken where they arrive first (a combo box's line edit), not again on their way up.
+  // The keys are taken where the keyboard delivers them: an editable combo box has the focus itself (its line edit
+  // hands the focus to it) and passes the keys on to the line edit without filters, so they are taken at the combo
+  // box, once; a key sent to the line edit comes to the combo box when the line edit leaves it.
   QWidget *target = FKeyTarget ? FKeyTarget : FInner;
-  if (auto *combo = qobject_cast<QComboBox *>(FInner); combo && combo->lineEdit())
-    target = combo->lineEdit();
   if (AEvent->type() == QEvent::KeyPress && FInner && AWatched == target) {
     auto *key = static_cast<QKeyEvent *>(AEvent);
     const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);

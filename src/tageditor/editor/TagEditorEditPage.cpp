@@ -13,6 +13,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/fileio/FileReplacer.h"
 #include "shell/commands/ToolWindows.h"
+#include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tageditor/dialogs/PeopleEditForm.h"
 #include "tageditor/ChangedByTagging.h"
 #include "tageditor/FieldNameTranslator.h"
@@ -343,6 +344,16 @@ TTagEditorEditWizardPageFrame::TTagEditorEditWizardPageFrame(QWidget *AOwner, IT
                      if (edit)
                        edit->SetEditText(AText);
                    });
+  };
+  // F2 in a text field opens its text in the multi-line comment editor; OK puts the edited text back.
+  FHooks.ComboKeyDown = [this](TQWJCombo *ACombo, int AKey, Qt::KeyboardModifiers AModifiers) {
+    if (AKey != Qt::Key_F2 || (AModifiers & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)) ||
+        !ACombo->ComboBox()->isEditable())
+      return;
+    TCOMMMultiLineForm::EditComment(this, ACombo->EditText(), [combo = QPointer<TQWJCombo>(ACombo)](const QString &AText) {
+      if (combo)
+        combo->SetEditText(AText);
+    });
   };
   FHooks.RepaintList = &FRepaintList;
   FHooks.CachedValues = FServices.CachedValues;

@@ -1,5 +1,6 @@
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/dialogs/CopySelectForm.h"
+#include "tageditor/dialogs/SelectEditFieldsForm.h"
 
 #include "shell/commands/ToolWindows.h"
 #include "core/global/Z9Global.h"
@@ -556,8 +557,7 @@ void TDataEnterFrame::CreateActions()
     {"SwitchWithRemixAction", "Switch with Remix", "", {}, [this] { SwitchWith(QStringLiteral("cn_remix")); }},
     {"SwitchWithSubtitleAction", "Switch with Subtitle", "", {}, [this] { SwitchWith(QStringLiteral("cn_subtitle")); }},
     {"AutoFitAction", "Auto-Fit Columns", "", {}, [this] { AutoFitColumns(); }},
-    {"CustomizeAction", "Edit...", "Customize which tag fields will be visible", {},
-     [] { MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok); }},
+    {"CustomizeAction", "Edit...", "Customize which tag fields will be visible", {}, [this] { CustomizeColumns(); }},
     {"MoveUpAction", "Move Up", "", {}, [this] { MoveSelectionUp(); }},
     {"MoveDownAction", "Move Down", "", {}, [this] { MoveSelectionDown(); }},
     {"ExtractRemixAction", "Extract Title (Remix)", "", {}, [this] { ExtractByPattern(QStringLiteral("%tit (%rmx)")); }},
@@ -1562,7 +1562,34 @@ void TDataEnterFrame::LoadColumnTemplate(const QString &ATemplate, bool ASaveFir
       rows[r].OriginalData[size_t(slot)] = slots[r].OriginalData[size_t(slot)];
       rows[r].ChangedBy[size_t(slot)] = slots[r].ChangedBy[size_t(slot)];
     }
+  for (size_t r = 0; r < rows.size() && r < slots.size(); ++r)
+    rows[r].Checked = slots[r].Checked;
   FModel->SetRows(std::move(rows));
+}
+
+TSelectEditFieldsForm *TDataEnterFrame::CustomizeColumns()
+{
+  if (FActiveTemplate.isEmpty())
+    return nullptr;
+  EndEdit(0);
+  // The window starts from the columns as they are on screen.
+  try {
+    SaveColumns();
+  } catch (const Exception &e) {
+    MessageDlg(e.Message(), mtError, QMessageBox::Ok);
+    return nullptr;
+  }
+  QPointer<TDataEnterFrame> self(this);
+  return TSelectEditFieldsForm::EditFields(this, FActiveTemplate, FType, [self](bool AOK, const QString &AFile) {
+    if (!self || !AOK)
+      return;
+    self->LoadColumnTemplate(AFile, false);
+    if (self->FType == ttCDRipper) {
+      self->FModel->SetCheckBoxes(true);
+      self->FModel->SetAllChecked(true);
+    }
+    self->FModel->CreateUndoData();
+  });
 }
 
 void TDataEnterFrame::BuildHeaderMenu(QMenu &AMenu)

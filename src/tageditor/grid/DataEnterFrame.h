@@ -33,6 +33,7 @@ class QTableView;
 namespace tavrin {
 
 class TPluginXMLParser;
+class TSelectEditFieldsForm;
 class TPropertyEditLink;
 class TToolFileList;
 class TDataEnterGridView;
@@ -170,6 +171,10 @@ public:
   void AutoFitColumns();
   void SaveColumns();
   void LoadColumnTemplate(const QString &ATemplate, bool ASaveFirst);
+  // "Edit...": the columns as they are go into the active template, which "Select Active Edit Fields" then edits;
+  // after OK the grid shows the template the window answered, its rows kept, one undo snapshot taken. Answers
+  // the window (none without an active template).
+  TSelectEditFieldsForm *CustomizeColumns();
   // Fills the header menu: Edit..., Auto-Fit Columns, the templates of the frame's kind.
   void BuildHeaderMenu(QMenu &AMenu);
   QMenu *CellMenu() const { return FCellMenu; }

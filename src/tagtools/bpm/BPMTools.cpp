@@ -1,16 +1,21 @@
 #include "tagtools/bpm/BPMTools.h"
 
 #include "core/global/Z9Global.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/controls/QWJSpeedButtonSpin.h"
 #include "tags/ToolFileList.h"
+#include "ui/forms/MessageBoxes.h"
 #include "tagtools/actions/BPMDetection.h"
 #include "tagtools/bpm/BASSBPMManager.h"
 #include "tagtools/bpm/BPMCounterToolBaseForm.h"
+#include "ui/forms/ProgressForms.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
 #include <QWidget>
@@ -19,6 +24,21 @@
 #include <cmath>
 
 namespace tavrin {
+
+namespace {
+
+// The "Auto BPM" measurements under way.
+int gAutoBPMRuns = 0;
+
+} // namespace
+
+QString NoTempoFoundText(const QString &AFilename)
+{
+  QString text = TTavrinTranslationEngine::GetInstance().TagEditorString(46);
+  if (text.isEmpty() || text.startsWith(u'<'))
+    text = QStringLiteral("No tempo could be found in \"%s\".");
+  return QString(text).replace(QLatin1String("%s"), QFileInfo(AFilename).fileName());
+}
 
 bool PutBPMIntoEditor(QWidget *AOwner, int ABPM)
 {
@@ -63,13 +83,24 @@ void RegisterBPMTools(std::function<void(const QString &)> APlayFile)
       return false;
     const int minBPM = int(std::min<quint32>(Glo()->Reg()->PREFS_MinBPM(), 255));
     QPointer<QWidget> owner = ARequest.Owner;
+    // While it measures: the progress window of its kind and the busy cursor, until the last measurement ends.
+    if (gAutoBPMRuns++ == 0)
+      TVoidProgressForm::ShowProgressDialog(ptGetBPM);
+    TVoidProgressForm::UpdateProgress(QFileInfo(file).fileName());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QThreadPool::globalInstance()->start([file, minBPM, owner, finished = ARequest.Finished] {
       const double bpm = TBASSBPMManager::GetBPMForFile(file, minBPM);
       // Back on the main thread, where the page may have closed meanwhile.
       QMetaObject::invokeMethod(
           qApp,
-          [owner, bpm, finished] {
+          [owner, bpm, file, finished] {
+            QApplication::restoreOverrideCursor();
+            if (--gAutoBPMRuns == 0)
+              TVoidProgressForm::DeleteProgress();
             const bool put = bpm > 0 && PutBPMIntoEditor(owner, int(std::lround(bpm)));
+            // The field stays as it was; the user is told why.
+            if (bpm <= 0 && owner)
+              MessageDlg(NoTempoFoundText(file), mtInformation, QMessageBox::Ok);
             if (finished)
               finished(put, TToolFileList());
           },

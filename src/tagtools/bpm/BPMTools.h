@@ -16,5 +16,7 @@ void RegisterBPMTools(std::function<void(const QString &AFilename)> APlayFile);
 // The page's BPM field (the spin control the editor names "ctrl_bpm_zz" and the field key) takes ABPM; false when
 // AOwner has none.
 bool PutBPMIntoEditor(QWidget *AOwner, int ABPM);
+// What "Auto BPM" tells the user when it found no tempo in the file.
+QString NoTempoFoundText(const QString &AFilename);
 
 } // namespace tavrin

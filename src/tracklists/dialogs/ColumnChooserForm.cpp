@@ -3,6 +3,7 @@
 #include "core/xml/TemplateParser.h"
 #include "database/browse/ColumnTranslator.h"
 #include "foundation/Journal.h"
+#include "shell/options/SmallSettingsDialogs.h"
 #include "tracklists/columns/ColumnCatalogue.h"
 #include "tracklists/dialogs/ColumnChooserTesting.h"
 #include "ui/forms/MessageBoxes.h"
@@ -52,40 +53,27 @@ TTemplateType StoredKindOf(TXMLColumnTemplateType AType)
   }
 }
 
-// The column's picture in the check box column, by its id.
-class TColumnPictureDelegate : public QStyledItemDelegate
-{
-public:
-  TColumnPictureDelegate(const std::vector<TSelectColumnsDialogBaseForm::TColumnRow> &ARows, QObject *AParent)
-      : QStyledItemDelegate(AParent), FRows(ARows)
-  {
-  }
-
-protected:
-  void initStyleOption(QStyleOptionViewItem *AOption, const QModelIndex &AIndex) const override
-  {
-    QStyledItemDelegate::initStyleOption(AOption, AIndex);
-    const auto *model = qobject_cast<const TQWJDragTreeModel *>(AIndex.model());
-    const TResourceDataModule *resources = TResourceDataModule::Instance();
-    if (!model || !resources || AIndex.row() >= model->Items().size())
-      return;
-    const size_t row = size_t(model->Items().at(AIndex.row()).LoadedAt);
-    if (row >= FRows.size())
-      return;
-    const TColumnInfo &column = ColumnByKey(FRows[row].ColumnId);
-    const int image = column.Id == TColumnId::Track ? -1 : column.HeaderImage;
-    if (image < 0 || image >= resources->SmallPngImageList.Count())
-      return;
-    AOption->icon = resources->SmallPngImageList.Icon(image);
-    AOption->features |= QStyleOptionViewItem::HasDecoration;
-    AOption->decorationSize = QSize(16, 16);
-  }
-
-private:
-  const std::vector<TSelectColumnsDialogBaseForm::TColumnRow> &FRows;
-};
-
 } // namespace
+
+TColumnChooserPictureDelegate::TColumnChooserPictureDelegate(std::function<QIcon(int ALoadedAt)> APicture,
+                                                             QObject *AParent)
+    : QStyledItemDelegate(AParent), FPicture(std::move(APicture))
+{
+}
+
+void TColumnChooserPictureDelegate::initStyleOption(QStyleOptionViewItem *AOption, const QModelIndex &AIndex) const
+{
+  QStyledItemDelegate::initStyleOption(AOption, AIndex);
+  const auto *model = qobject_cast<const TQWJDragTreeModel *>(AIndex.model());
+  if (!model || AIndex.row() >= model->Items().size())
+    return;
+  const QIcon icon = FPicture(model->Items().at(AIndex.row()).LoadedAt);
+  if (icon.isNull())
+    return;
+  AOption->icon = icon;
+  AOption->features |= QStyleOptionViewItem::HasDecoration;
+  AOption->decorationSize = QSize(16, 16);
+}
 
 QAction *AddColumnChooserAction(QToolBar *AToolbar, QObject *AOwner, const char *AName, const QString &AText)
 {
@@ -141,6 +129,46 @@ void ConnectColumnChooserBar(const TColumnChooserBar &ABar, TColumnChooserTree *
   QObject::connect(ABar.Width, &QSpinBox::valueChanged, ATree, &TColumnChooserTree::SetFirstSelectedWidth);
   // The tree keeps its one model (and selection) for good: loading other rows only resets them.
   QObject::connect(ATree->selectionModel(), &QItemSelectionModel::selectionChanged, AContext, AUpdate);
+}
+
+TColumnChooserTree *MakeColumnChooserTree(QWidget *AParent, const char *AObjectName, const QString &AAccessibleName,
+                                          const QString &ANameHeader, std::function<QIcon(int ALoadedAt)> APicture)
+{
+  auto *tree = new TColumnChooserTree(AParent);
+  tree->setObjectName(QString::fromLatin1(AObjectName));
+  tree->setAccessibleName(AAccessibleName);
+  tree->setItemDelegateForColumn(ccCheck, new TColumnChooserPictureDelegate(std::move(APicture), tree));
+  tree->Model()->setHeaderData(ccName, Qt::Horizontal, ANameHeader);
+  tree->Model()->setHeaderData(ccWidth, Qt::Horizontal, QStringLiteral("Width"));
+  tree->setColumnHidden(ccAlignment, true);
+  tree->header()->setStretchLastSection(false);
+  tree->header()->setSectionResizeMode(ccName, QHeaderView::Stretch);
+  tree->setColumnWidth(ccCheck, 44);
+  tree->setColumnWidth(ccWidth, 60);
+  TVSTHeaderPainter::Instance().PrepareColumns(tree->header());
+  return tree;
+}
+
+void AddColumnChooserButtons(TUIBaseForm *AForm, TColumnChooserTree *ATree, QSpinBox *AWidth)
+{
+  QPushButton *ok = AddOkCancelButtons(AForm);
+  QPushButton *cancel = AForm->findChild<QPushButton *>(QStringLiteral("CancelButton"));
+  QWidget::setTabOrder(ATree, AWidth);
+  QWidget::setTabOrder(AWidth, ok);
+  QWidget::setTabOrder(ok, cancel);
+}
+
+void UpdateColumnChooserBar(const TColumnChooserBar &ABar, TColumnChooserTree *ATree)
+{
+  const int first = ATree->FirstSelectedRow();
+  const int last = ATree->LastSelectedRow();
+  ABar.Up->setEnabled(first > 0);
+  ABar.Down->setEnabled(last >= 0 && last < ATree->ItemCount() - 1);
+  ABar.Width->setEnabled(first >= 0);
+  if (first >= 0) {
+    const QSignalBlocker block(ABar.Width);
+    ABar.Width->setValue(ATree->Item(first).Tab);
+  }
 }
 
 void SetColumnChooserTemplateDialogs(TColumnChooserTemplateDialogs ADialogs)
@@ -263,18 +291,15 @@ TSelectColumnsDialogBaseForm::TSelectColumnsDialogBaseForm(QWidget *AOwner, TXML
   FWidth = bar.Width;
   layout->addWidget(toolbar);
 
-  FTree = new TColumnChooserTree(EmbedPanel());
-  FTree->setObjectName(QStringLiteral("TemplateQWJDragTree"));
-  FTree->setAccessibleName(QStringLiteral("Columns"));
-  FTree->setItemDelegateForColumn(ccCheck, new TColumnPictureDelegate(FRows, FTree));
-  FTree->Model()->setHeaderData(ccName, Qt::Horizontal, QStringLiteral("Column"));
-  FTree->Model()->setHeaderData(ccWidth, Qt::Horizontal, QStringLiteral("Width"));
-  FTree->setColumnHidden(ccAlignment, true);
-  FTree->header()->setStretchLastSection(false);
-  FTree->header()->setSectionResizeMode(ccName, QHeaderView::Stretch);
-  FTree->setColumnWidth(ccCheck, 44);
-  FTree->setColumnWidth(ccWidth, 60);
-  TVSTHeaderPainter::Instance().PrepareColumns(FTree->header());
+  FTree = MakeColumnChooserTree(EmbedPanel(), "TemplateQWJDragTree", QStringLiteral("Columns"), QStringLiteral("Column"),
+                                [this](int ALoadedAt) {
+                                  const TResourceDataModule *resources = TResourceDataModule::Instance();
+                                  if (!resources || size_t(ALoadedAt) >= FRows.size())
+                                    return QIcon();
+                                  const TColumnInfo &column = ColumnByKey(FRows[size_t(ALoadedAt)].ColumnId);
+                                  const int image = column.Id == TColumnId::Track ? -1 : column.HeaderImage;
+                                  return resources->SmallPngImageList.Icon(image);
+                                });
   layout->addWidget(FTree, 1);
 
   auto *templateLine = new QHBoxLayout;
@@ -287,24 +312,11 @@ TSelectColumnsDialogBaseForm::TSelectColumnsDialogBaseForm(QWidget *AOwner, TXML
   templateLine->addWidget(FActiveTemplateLabel, 1);
   layout->addLayout(templateLine);
 
-  auto *ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("OKButton"));
-  ok->setDefault(true);
-  auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("CancelButton"));
-  ButtonBar()->addStretch(1);
-  ButtonBar()->addWidget(ok);
-  ButtonBar()->addWidget(cancel);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
   ConnectColumnChooserBar(bar, FTree, this, [this] { UpdateActions(); });
   connect(FActLoad, &QAction::triggered, this, [this] { actLoadExecute(); });
   connect(FActSave, &QAction::triggered, this, [this] { actSaveExecute(); });
 
-  setTabOrder(FTree, FWidth);
-  setTabOrder(FWidth, ok);
-  setTabOrder(ok, cancel);
+  AddColumnChooserButtons(this, FTree, FWidth);
   resize(640, 560);
   LoadFile(AFile);
   AfterConstruction();
@@ -349,15 +361,7 @@ void TSelectColumnsDialogBaseForm::LoadFile(const QString &AFile)
 
 std::vector<TSelectColumnsDialogBaseForm::TColumnRow> TSelectColumnsDialogBaseForm::Rows() const
 {
-  std::vector<TColumnRow> rows;
-  for (int i = 0; i < FTree->ItemCount(); ++i) {
-    const TQWJDragTreeItem &entry = FTree->Item(i);
-    TColumnRow row = FRows[size_t(entry.LoadedAt)];
-    row.Visible = entry.Checked;
-    row.Width = entry.Tab;
-    rows.push_back(std::move(row));
-  }
-  return rows;
+  return ColumnChooserRows(*FTree, FRows);
 }
 
 void TSelectColumnsDialogBaseForm::SaveColumnTemplate(const QString &)
@@ -372,15 +376,7 @@ void TSelectColumnsDialogBaseForm::SaveColumnTemplate(const QString &)
 
 void TSelectColumnsDialogBaseForm::UpdateActions()
 {
-  const int first = FTree->FirstSelectedRow();
-  const int last = FTree->LastSelectedRow();
-  FActUp->setEnabled(first > 0);
-  FActDown->setEnabled(last >= 0 && last < FTree->ItemCount() - 1);
-  FWidth->setEnabled(first >= 0);
-  if (first >= 0) {
-    const QSignalBlocker block(FWidth);
-    FWidth->setValue(FTree->Item(first).Tab);
-  }
+  UpdateColumnChooserBar({nullptr, FActUp, FActDown, FActAll, FActNone, FWidth}, FTree);
 }
 
 void TSelectColumnsDialogBaseForm::actLoadExecute()

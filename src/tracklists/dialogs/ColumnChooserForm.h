@@ -14,7 +14,9 @@
 #include "ui/forms/UIBaseForm.h"
 
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QString>
+#include <QStyledItemDelegate>
 
 #include <functional>
 #include <vector>
@@ -55,6 +57,37 @@ private:
   QElapsedTimer FTypedTimer;
 };
 
+// The entry's picture in the check box column: APicture answers it by the line the entry was loaded from (a null
+// icon for none).
+class TColumnChooserPictureDelegate : public QStyledItemDelegate
+{
+public:
+  TColumnChooserPictureDelegate(std::function<QIcon(int ALoadedAt)> APicture, QObject *AParent);
+
+protected:
+  void initStyleOption(QStyleOptionViewItem *AOption, const QModelIndex &AIndex) const override;
+
+private:
+  std::function<QIcon(int)> FPicture;
+};
+
+// The rows in the list's order: each entry's row as loaded (ALoaded, by the entry's LoadedAt) with the entry's tick
+// as its Visible and the entry's number as its Width.
+template <class TRow>
+std::vector<TRow> ColumnChooserRows(const TColumnChooserTree &ATree, const std::vector<TRow> &ALoaded)
+{
+  std::vector<TRow> rows;
+  rows.reserve(size_t(ATree.ItemCount()));
+  for (int i = 0; i < ATree.ItemCount(); ++i) {
+    const TQWJDragTreeItem &entry = ATree.Item(i);
+    TRow row = ALoaded.at(size_t(entry.LoadedAt));
+    row.Visible = entry.Checked;
+    row.Width = entry.Tab;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 // The chooser's toolbar: Move Up, Move Down, Select All, Clear Selection, what AMore adds, and the width box on
 // the right. The actions belong to AOwner.
 struct TColumnChooserBar
@@ -69,6 +102,15 @@ TColumnChooserBar MakeColumnChooserBar(QWidget *AParent, QObject *AOwner, const 
 void ConnectColumnChooserBar(const TColumnChooserBar &ABar, class TColumnChooserTree *ATree, QObject *AContext,
                              const std::function<void()> &AUpdate);
 QAction *AddColumnChooserAction(QToolBar *AToolbar, QObject *AOwner, const char *AName, const QString &AText);
+// The chooser's list: the entry's picture (APicture, as the picture delegate asks it) in the check box column,
+// ANameHeader over the names, "Width" over the widths, no alignment column.
+TColumnChooserTree *MakeColumnChooserTree(QWidget *AParent, const char *AObjectName, const QString &AAccessibleName,
+                                          const QString &ANameHeader, std::function<QIcon(int ALoadedAt)> APicture);
+// OK (the default) and Cancel on the window's button bar, and the tab order list, width box, OK, Cancel.
+void AddColumnChooserButtons(TUIBaseForm *AForm, TColumnChooserTree *ATree, QSpinBox *AWidth);
+// Move Up where an entry stands before the first selected one, Move Down where one stands after the last, the
+// width box while an entry is selected, showing the first selected one's width.
+void UpdateColumnChooserBar(const TColumnChooserBar &ABar, TColumnChooserTree *ATree);
 
 class TSelectColumnsDialogBaseForm : public TUIBaseForm
 {
