@@ -359,14 +359,9 @@ QString TQWJAudioFile::ExtractOptimalFrontPicture() const
 
 // --- all attached pictures
 
-QStringList TQWJAudioFile::ExtractAllPictures(const QString &AFolder) const
+void TQWJAudioFile::ForEachAttachedPicture(const TAttachedPictureVisitor &AVisit) const
 {
-  QStringList written;
-  // Each kind's pictures go through a picture frame, so one routine names and writes the files.
-  const auto save = [&](const TQWJID3v2AttachedPictureField &APicture, qsizetype AIndex, bool AGUIDName) {
-    if (!APicture.PictureData().isEmpty())
-      written << APicture.SavePictureToFilename(AFolder, int(AIndex), QString(), AGUIDName);
-  };
+  // Each kind's pictures are handed over as a picture frame.
   if (FActiveFileType == aftM4A) {
     if (FM4ATag)
       for (qsizetype i = 0; i < FM4ATag->Iterator()->APICCount(); ++i) {
@@ -375,7 +370,7 @@ QStringList TQWJAudioFile::ExtractAllPictures(const QString &AFolder) const
         picture.SetMIMEType(cover->FPictureType == 14 ? QByteArray("image/png") : QByteArray("image/jpeg"));
         picture.SetPictureType(3);
         picture.SetPictureData(cover->FData);
-        save(picture, i, true);
+        AVisit(picture, i, true);
       }
   } else if (FActiveFileType == aftFLAC) {
     if (FVorbisTag)
@@ -386,12 +381,12 @@ QStringList TQWJAudioFile::ExtractAllPictures(const QString &AFolder) const
         picture.SetPictureType(quint8(flac->PictureType()));
         picture.SetDescription(flac->Description());
         picture.SetPictureData(flac->PictureData());
-        save(picture, i, false);
+        AVisit(picture, i, false);
       }
   } else {
     const auto all = [&](auto *it) {
       for (qsizetype i = 0; i < it->APICCount(); ++i)
-        save(*it->GetAPICFrame(i), i, false);
+        AVisit(*it->GetAPICFrame(i), i, false);
     };
     if (FActiveFileType == aftWMA) {
       if (FASFTag)
@@ -400,6 +395,15 @@ QStringList TQWJAudioFile::ExtractAllPictures(const QString &AFolder) const
       all(ID3v2Iterator());
     }
   }
+}
+
+QStringList TQWJAudioFile::ExtractAllPictures(const QString &AFolder) const
+{
+  QStringList written;
+  ForEachAttachedPicture([&](const TQWJID3v2AttachedPictureField &APicture, qsizetype AIndex, bool AMP4Cover) {
+    if (!APicture.PictureData().isEmpty())
+      written << APicture.SavePictureToFilename(AFolder, int(AIndex), QString(), AMP4Cover);
+  });
   return written;
 }
 
