@@ -6,8 +6,10 @@
 #include "ToneFixtures.h"
 #include "common/TestSupport.h"
 #include "libraryupdate/ManagementTestDatabase.h"
+#include "tageditor/dialogs/FilePropertiesPictures.h"
 #include "tageditor/properties/FilePropertiesFrame.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -141,14 +143,39 @@ TEST_P(FilePropertiesWindow, AFileThatIsGoneShowsItsLibraryRowAndOnlyTheOverview
   EXPECT_FALSE(form.ReadOnlyBox()->isEnabled());
   EXPECT_TRUE(form.ExploreButton()->isEnabled());
   EXPECT_FALSE(form.Pages()->isTabVisible(1));
-  form.Pages()->setCurrentIndex(1);
-  EXPECT_EQ(form.Pages()->currentIndex(), 0);
+  EXPECT_FALSE(form.Pages()->isTabVisible(2));
+  for (const int page : {1, 2}) {
+    form.Pages()->setCurrentIndex(page);
+    EXPECT_EQ(form.Pages()->currentIndex(), 0);
+  }
   // In the library and never played: both statistics say so alike, and differ from a file outside it.
   const QString neverPlayed = form.Value("PlayCounterValue")->text();
   EXPECT_EQ(form.Value("LastPlayedValue")->text(), neverPlayed);
   TFilePropertiesForm outside;
   Open(outside, FTone);
   EXPECT_NE(outside.Value("PlayCounterValue")->text(), neverPlayed);
+}
+
+TEST_P(FilePropertiesWindow, ThePictureCommandOpensTheAttachedPicturesPage)
+{
+  for (const bool pictures : {false, true}) {
+    SCOPED_TRACE(pictures);
+    bool finished = false;
+    DisplayFileProperties(FTone, pictures, nullptr, [&](bool) { finished = true; });
+    TFilePropertiesForm *form = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *f = qobject_cast<TFilePropertiesForm *>(w); f && f->isVisible())
+        form = f;
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Pages()->currentWidget() == form->PicturesPage(), pictures);
+    EXPECT_EQ(form->Pages()->tabText(2), QStringLiteral("Attached Pictures"));
+    QSignalSpy shown(form->PicturesPage(), &TFilePropertiesPicturesPage::PicturesShown);
+    ASSERT_TRUE(shown.count() > 0 || shown.wait(20000));
+    EXPECT_EQ(form->PicturesPage()->Model()->rowCount(), 0);
+    form->reject();
+    EXPECT_TRUE(finished);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FilePropertiesWindow, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
