@@ -118,7 +118,7 @@ TEditAPICUIForm::TEditAPICUIForm(QWidget *AOwner, const QString &AArtist, const 
   setTabOrder(FOK, buttons.Cancel);
   TTavrinTranslationEngine::GetInstance().Translate(this);
   ApplyFormLook(this);
-  resize(520, 560);
+  resize(640, 600);
   UpdateActions();
 }
 

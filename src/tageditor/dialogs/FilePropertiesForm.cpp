@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <sys/stat.h>
@@ -318,6 +319,8 @@ void DisplayFileProperties(const QString &AFilename, bool APicMode, QWidget *AOw
       AFinished(refresh);
   });
   form->show();
+  if (form->Pages()->currentWidget() == form->PicturesPage())
+    form->PicturesPage()->View()->setFocus();
 }
 
 void RegisterFilePropertiesWindow()
