@@ -5,6 +5,7 @@
 
 #include "ToneFixtures.h"
 #include "common/TestSupport.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
 #include "tageditor/dialogs/FilePropertiesPictures.h"
 #include "tageditor/properties/FilePropertiesFrame.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -176,6 +178,32 @@ TEST_P(FilePropertiesWindow, ThePictureCommandOpensTheAttachedPicturesPage)
     EXPECT_TRUE(finished);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+TEST_P(FilePropertiesWindow, WrittenPicturesReadTheLibraryRowAgain)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (path, filename, title, mixmaster, filesize) "
+                               "VALUES (?, 'tone.mp3', 'Old', 0, 1)"),
+                {FDir});
+  const int id = int(FCon->LastInsertId());
+  QImage cover(300, 300, QImage::Format_RGB32);
+  cover.fill(Qt::darkRed);
+  const QString picture = FDir + QStringLiteral("/cover.png");
+  ASSERT_TRUE(cover.save(picture));
+  TManagementDataModule module;
+  QList<TTagSaveError> errors;
+  ASSERT_TRUE(WriteAttachedPictures(FTone, {{3, QStringLiteral("Front"), picture}}, id, &module, FCon.get(), errors))
+      << (errors.isEmpty() ? std::string() : errors.front().ExceptionMessage.toStdString());
+  QString title;
+  qint64 size = 0;
+  FCon->ReadRows(QStringLiteral("SELECT title, filesize FROM tblDetail WHERE Detail_ID = ?"), {id}, [&](const TAdoRow &ARow) {
+    title = ARow.Value(0).toString();
+    size = ARow.Value(1).toLongLong();
+    return false;
+  });
+  EXPECT_EQ(title, QStringLiteral("Tone"));
+  EXPECT_EQ(size, QFileInfo(FTone).size());
+  EXPECT_GT(size, ReadAll(picture).size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FilePropertiesWindow, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
