@@ -2,6 +2,8 @@
 
 #include "core/global/Z9Global.h"
 #include "foundation/Journal.h"
+#include "foundation/QWJClassHelperBase.h"
+#include "tageditor/dialogs/EditAPICUIForm.h"
 #include "tageditor/dialogs/PeopleEditForm.h"
 #include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tagtools/fn2t/ExtractCustomForm.h"
@@ -122,7 +124,17 @@ void TProgramDataEnterServices::EditField(QWidget *AOwner, const QString &AKey, 
   else if (AKey == u"cn_lyricstesm")
     TLyricsEditorForm::EditLyrics(AOwner, cell(u"cn_artist"), cell(u"cn_album"), AText,
                                   row >= 0 ? frame->RowFile(row) : QString(), cell(u"cn_title"), std::move(ADone));
-  else if (AKey == u"cn_biography")
+  else if (AKey == u"cn_attachedpics") {
+    // Only for a row of a file whose kind holds pictures; the cell takes the list the editor leaves, whatever
+    // the answer (after Cancel the text it began with).
+    const QString file = row >= 0 ? frame->RowFile(row) : QString();
+    const int column = frame ? frame->Model().ColumnIndexByKey(AKey) : -1;
+    if (file.isEmpty() || file == u"\\" || column < 0 || frame->Model().CellUnavailable(row, column))
+      return;
+    TEditAPICUIForm::EditAPIC(AOwner, cell(u"cn_artist"), cell(u"cn_album"), TQWJClassHelperBase::IsM4AFile(file),
+                              TAPICManager::FromPacked(AText),
+                              [ADone](bool, const TAPICManager &AManager) { ADone(AManager.Packed()); });
+  } else if (AKey == u"cn_biography")
     TEditBiographyForm::EditBio(AOwner, cell(u"cn_artist"), AText, std::move(ADone));
   else
     TDataEnterServices::EditField(AOwner, AKey, AText, std::move(ADone));

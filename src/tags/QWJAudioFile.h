@@ -328,6 +328,11 @@ public:
   // else the ID3v2 pictures); each file is named after its description (MP4 covers by a new GUID) as one name in
   // AFolder, made unique there, never overwriting. Answers the files written; raises when one cannot be written.
   QStringList ExtractAllPictures(const QString &AFolder) const;
+  // Every attached picture in that order, each as a picture frame (an MP4 cover as a front cover without a
+  // description, AMP4Cover set).
+  using TAttachedPictureVisitor =
+      std::function<void(const TQWJID3v2AttachedPictureField &APicture, qsizetype AIndex, bool AMP4Cover)>;
+  void ForEachAttachedPicture(const TAttachedPictureVisitor &AVisit) const;
   // ReplayGain values (gain in dB, peak): the Vorbis comment of Ogg and FLAC files, else the ID3v2 user text
   // frame, else the APEv2 item; 0 when absent.
   double ReplayTrackGain() const;

@@ -359,47 +359,47 @@ QString TQWJAudioFile::ExtractOptimalFrontPicture() const
 
 // --- all attached pictures
 
-QStringList TQWJAudioFile::ExtractAllPictures(const QString &AFolder) const
+void TQWJAudioFile::ForEachAttachedPicture(const TAttachedPictureVisitor &AVisit) const
 {
-  QStringList written;
-  // Each kind's pictures go through a picture frame, so one routine names and writes the files.
-  const auto save = [&](const TQWJID3v2AttachedPictureField &APicture, qsizetype AIndex, bool AGUIDName) {
-    if (!APicture.PictureData().isEmpty())
-      written << APicture.SavePictureToFilename(AFolder, int(AIndex), QString(), AGUIDName);
-  };
-  if (FActiveFileType == aftM4A) {
-    if (FM4ATag)
-      for (qsizetype i = 0; i < FM4ATag->Iterator()->APICCount(); ++i) {
-        const TPictureDataAtom *cover = FM4ATag->Iterator()->GetAPICFrame(i);
-        TQWJID3v2AttachedPictureField picture(QByteArray("APIC"), true);
-        picture.SetMIMEType(cover->FPictureType == 14 ? QByteArray("image/png") : QByteArray("image/jpeg"));
-        picture.SetPictureType(3);
-        picture.SetPictureData(cover->FData);
-        save(picture, i, true);
-      }
-  } else if (FActiveFileType == aftFLAC) {
-    if (FVorbisTag)
-      for (qsizetype i = 0; i < FVorbisTag->Iterator()->APICCount(); ++i) {
-        const TFLACPicture *flac = FVorbisTag->Iterator()->GetAPICFrame(i);
-        TQWJID3v2AttachedPictureField picture(QByteArray("APIC"), true);
-        picture.SetMIMEType(flac->MIME());
-        picture.SetPictureType(quint8(flac->PictureType()));
-        picture.SetDescription(flac->Description());
-        picture.SetPictureData(flac->PictureData());
-        save(picture, i, false);
-      }
+  // The first kind that holds any, each picture handed over as a picture frame.
+  if (FM4ATag && FM4ATag->Iterator()->APICCount() > 0) {
+    for (qsizetype i = 0; i < FM4ATag->Iterator()->APICCount(); ++i) {
+      const TPictureDataAtom *cover = FM4ATag->Iterator()->GetAPICFrame(i);
+      TQWJID3v2AttachedPictureField picture(QByteArray("APIC"), true);
+      picture.SetMIMEType(cover->FPictureType == 14 ? QByteArray("image/png") : QByteArray("image/jpeg"));
+      picture.SetPictureType(3);
+      picture.SetPictureData(cover->FData);
+      AVisit(picture, i, true);
+    }
+  } else if (FVorbisTag && FVorbisTag->Iterator()->APICCount() > 0) {
+    for (qsizetype i = 0; i < FVorbisTag->Iterator()->APICCount(); ++i) {
+      const TFLACPicture *flac = FVorbisTag->Iterator()->GetAPICFrame(i);
+      TQWJID3v2AttachedPictureField picture(QByteArray("APIC"), true);
+      picture.SetMIMEType(flac->MIME());
+      picture.SetPictureType(quint8(flac->PictureType()));
+      picture.SetDescription(flac->Description());
+      picture.SetPictureData(flac->PictureData());
+      AVisit(picture, i, false);
+    }
   } else {
     const auto all = [&](auto *it) {
       for (qsizetype i = 0; i < it->APICCount(); ++i)
-        save(*it->GetAPICFrame(i), i, false);
+        AVisit(*it->GetAPICFrame(i), i, false);
     };
-    if (FActiveFileType == aftWMA) {
-      if (FASFTag)
-        all(FASFTag->Iterator());
-    } else {
+    if (FASFTag && FASFTag->Iterator()->APICCount() > 0)
+      all(FASFTag->Iterator());
+    else
       all(ID3v2Iterator());
-    }
   }
+}
+
+QStringList TQWJAudioFile::ExtractAllPictures(const QString &AFolder) const
+{
+  QStringList written;
+  ForEachAttachedPicture([&](const TQWJID3v2AttachedPictureField &APicture, qsizetype AIndex, bool AMP4Cover) {
+    if (!APicture.PictureData().isEmpty())
+      written << APicture.SavePictureToFilename(AFolder, int(AIndex), QString(), AMP4Cover);
+  });
   return written;
 }
 

@@ -6,6 +6,8 @@
 
 #include "common/TestSupport.h"
 #include "tageditor/DataEnterTestColumns.h"
+#include "tageditor/dialogs/EditAPICUIForm.h"
+#include "tageditor/dialogs/APICRows.h"
 #include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
@@ -19,6 +21,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QThreadPool>
+#include <QTreeView>
 #include <QMenu>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -345,4 +350,50 @@ TEST_F(DataEnterParsing, LyricsAndBiographyCellsOpenTheirDialogsOverTheirOwnRow)
     EXPECT_TRUE(Cell(c.Key, 0).isEmpty());
   }
   SetLongTextServices({});
+}
+
+TEST_F(DataEnterParsing, TheAttachedPicturesCellTakesTheEditorsListWhateverItAnswered)
+{
+  std::vector<TListColumn> columns;
+  for (const char *key : {"cn_path", "cn_filename", "cn_artist", "cn_album", "cn_attachedpics"})
+    columns.push_back(DataEnterTestColumn(key, true));
+  FFrame->Model().SetColumns(columns);
+  AddRows({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")});
+  const QString picture = FFolder + QStringLiteral("cover.png");
+  QImage image(200, 100, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  ASSERT_TRUE(image.save(picture));
+  TAPICManager pictures;
+  pictures.Add(picture, 3, QStringLiteral("Front"));
+  const QString original = pictures.Packed();
+  TDataEnterModel &m = FFrame->Model();
+  const int column = m.ColumnIndexByKey(QStringLiteral("cn_attachedpics"));
+  struct Case
+  {
+    const char *Name;
+    bool DeleteAll, OK;
+    QString Cell;
+  };
+  for (const Case &c : {Case{"Cancel after deleting", true, false, original}, Case{"OK without a change", false, true, original},
+                        Case{"OK after deleting every picture", true, true, QString()}}) {
+    SCOPED_TRACE(c.Name);
+    m.SetTextCell(u"cn_attachedpics", original, true, false, 1);
+    FFrame->FocusCell(1, column);
+    FFrame->PressCellButton(1, column);
+    auto *form = FFrame->findChild<TEditAPICUIForm *>();
+    ASSERT_TRUE(form);
+    // The pictures are read on the pool; their answers come as posted events.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(form->Model()->Loading());
+    ASSERT_EQ(form->Model()->rowCount(), 1);
+    if (c.DeleteAll) {
+      form->View()->selectAll();
+      form->Action("DeleteAction")->trigger();
+    }
+    c.OK ? form->OKButton()->click() : form->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Cell("cn_attachedpics", 1), c.Cell);
+    EXPECT_TRUE(Cell("cn_attachedpics", 0).isEmpty());
+  }
 }

@@ -5,11 +5,15 @@
 
 #include "ToneFixtures.h"
 #include "common/TestSupport.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
+#include "tageditor/dialogs/FilePropertiesPictures.h"
 #include "tageditor/properties/FilePropertiesFrame.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -141,14 +145,65 @@ TEST_P(FilePropertiesWindow, AFileThatIsGoneShowsItsLibraryRowAndOnlyTheOverview
   EXPECT_FALSE(form.ReadOnlyBox()->isEnabled());
   EXPECT_TRUE(form.ExploreButton()->isEnabled());
   EXPECT_FALSE(form.Pages()->isTabVisible(1));
-  form.Pages()->setCurrentIndex(1);
-  EXPECT_EQ(form.Pages()->currentIndex(), 0);
+  EXPECT_FALSE(form.Pages()->isTabVisible(2));
+  for (const int page : {1, 2}) {
+    form.Pages()->setCurrentIndex(page);
+    EXPECT_EQ(form.Pages()->currentIndex(), 0);
+  }
   // In the library and never played: both statistics say so alike, and differ from a file outside it.
   const QString neverPlayed = form.Value("PlayCounterValue")->text();
   EXPECT_EQ(form.Value("LastPlayedValue")->text(), neverPlayed);
   TFilePropertiesForm outside;
   Open(outside, FTone);
   EXPECT_NE(outside.Value("PlayCounterValue")->text(), neverPlayed);
+}
+
+TEST_P(FilePropertiesWindow, ThePictureCommandOpensTheAttachedPicturesPage)
+{
+  for (const bool pictures : {false, true}) {
+    SCOPED_TRACE(pictures);
+    bool finished = false;
+    DisplayFileProperties(FTone, pictures, nullptr, [&](bool) { finished = true; });
+    TFilePropertiesForm *form = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *f = qobject_cast<TFilePropertiesForm *>(w); f && f->isVisible())
+        form = f;
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Pages()->currentWidget() == form->PicturesPage(), pictures);
+    EXPECT_EQ(form->Pages()->tabText(2), QStringLiteral("Attached Pictures"));
+    QSignalSpy shown(form->PicturesPage(), &TFilePropertiesPicturesPage::PicturesShown);
+    ASSERT_TRUE(shown.count() > 0 || shown.wait(20000));
+    EXPECT_EQ(form->PicturesPage()->Model()->rowCount(), 0);
+    form->reject();
+    EXPECT_TRUE(finished);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_P(FilePropertiesWindow, WrittenPicturesReadTheLibraryRowAgain)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (path, filename, title, mixmaster, filesize) "
+                               "VALUES (?, 'tone.mp3', 'Old', 0, 1)"),
+                {FDir});
+  const int id = int(FCon->LastInsertId());
+  QImage cover(300, 300, QImage::Format_RGB32);
+  cover.fill(Qt::darkRed);
+  const QString picture = FDir + QStringLiteral("/cover.png");
+  ASSERT_TRUE(cover.save(picture));
+  TManagementDataModule module;
+  QList<TTagSaveError> errors;
+  ASSERT_TRUE(WriteAttachedPictures(FTone, {{3, QStringLiteral("Front"), picture}}, id, &module, FCon.get(), errors))
+      << (errors.isEmpty() ? std::string() : errors.front().ExceptionMessage.toStdString());
+  QString title;
+  qint64 size = 0;
+  FCon->ReadRows(QStringLiteral("SELECT title, filesize FROM tblDetail WHERE Detail_ID = ?"), {id}, [&](const TAdoRow &ARow) {
+    title = ARow.Value(0).toString();
+    size = ARow.Value(1).toLongLong();
+    return false;
+  });
+  EXPECT_EQ(title, QStringLiteral("Tone"));
+  EXPECT_EQ(size, QFileInfo(FTone).size());
+  EXPECT_GT(size, ReadAll(picture).size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FilePropertiesWindow, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

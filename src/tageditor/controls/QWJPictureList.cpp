@@ -93,23 +93,32 @@ QString NewDroppedPictureFile(const QString &AExtension)
 
 } // namespace
 
-std::optional<TLoadedPicture> LoadPictureThumbnail(const QString &AFilename)
+std::optional<TLoadedPicture> LoadPictureThumbnail(const QString &AFilename, int AMaxSide, QString *AError)
 {
   QImageReader reader(AFilename);
   const QSize announced = reader.size();
-  if (announced.isValid() && qint64(announced.width()) * announced.height() > kMaxPicturePixels)
+  if (announced.isValid() && qint64(announced.width()) * announced.height() > kMaxPicturePixels) {
+    if (AError)
+      *AError = QStringLiteral("The picture is too large (%1 x %2 pixels).").arg(announced.width()).arg(announced.height());
     return std::nullopt;
+  }
   const QImage picture = reader.read();
-  if (picture.isNull() || (picture.width() <= 4 && picture.height() <= 4))
+  if (picture.isNull()) {
+    if (AError)
+      *AError = reader.errorString();
+    return std::nullopt;
+  }
+  if (picture.width() <= 4 && picture.height() <= 4)
     return std::nullopt;
   TLoadedPicture loaded;
   loaded.Dimensions = picture.size();
   const int longer = qMax(picture.width(), picture.height());
-  if (longer <= 64) {
+  if (longer <= AMaxSide) {
     loaded.Thumbnail = picture.convertToFormat(QImage::Format_RGB32);
   } else {
-    const int shorter = int(std::lround(double(qMin(picture.width(), picture.height())) * 64 / longer));
-    const QSize size = picture.width() >= picture.height() ? QSize(64, qMax(1, shorter)) : QSize(qMax(1, shorter), 64);
+    // Rounded to the nearest, halves to the even one.
+    const int shorter = int(std::nearbyint(double(qMin(picture.width(), picture.height())) * AMaxSide / longer));
+    const QSize size = picture.width() >= picture.height() ? QSize(AMaxSide, qMax(1, shorter)) : QSize(qMax(1, shorter), AMaxSide);
     loaded.Thumbnail = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
   }
   return loaded;

@@ -28,14 +28,16 @@ struct TPictureTagItem
   bool Checked = false;
 };
 
-// A picture file's thumbnail and size, or nothing when it cannot be read, is 4 x 4 pixels or smaller, or is too
-// large to decode safely.
+// A picture file's thumbnail (its longer side at most AMaxSide pixels) and size, or nothing when it cannot be
+// read, is 4 x 4 pixels or smaller, or is too large to decode safely. AError, when given, gets why a picture that
+// is not too small could not be read (a picture of 4 x 4 pixels or less leaves it empty).
 struct TLoadedPicture
 {
   QImage Thumbnail;
   QSize Dimensions;
 };
-std::optional<TLoadedPicture> LoadPictureThumbnail(const QString &AFilename);
+std::optional<TLoadedPicture> LoadPictureThumbnail(const QString &AFilename, int AMaxSide = 64,
+                                                   QString *AError = nullptr);
 // The same answer from the picture's header alone (no thumbnail): nothing is decoded. A file whose header tells
 // no size is decoded after all.
 std::optional<TLoadedPicture> LookAtPicture(const QString &AFilename);

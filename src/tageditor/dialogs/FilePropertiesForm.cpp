@@ -9,6 +9,7 @@
 #include "foundation/QWJClassHelperBase.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ToolWindows.h"
+#include "tageditor/dialogs/FilePropertiesPictures.h"
 #include "tageditor/examiner/TagExaminerFrame.h"
 #include "tageditor/properties/FilePropertiesFrame.h"
 #include "tags/QWJAudioFile.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <sys/stat.h>
@@ -158,6 +160,8 @@ TFilePropertiesForm::TFilePropertiesForm(QWidget *AParent) : QDialog(AParent)
 
   FExaminer = new TTagExaminerFrame(FPages);
   FPages->addTab(FExaminer, QStringLiteral("Detailed File && Tag Information"));
+  FPictures = new TFilePropertiesPicturesPage(FPages);
+  FPages->addTab(FPictures, QStringLiteral("Attached Pictures"));
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->setObjectName(QStringLiteral("ButtonBox"));
@@ -196,6 +200,7 @@ void TFilePropertiesForm::Populate(const QString &AFilename)
   available->setFont(bold);
   available->setText(FNotAvailable ? NoText() : YesText());
   FPages->setTabVisible(1, !FNotAvailable);
+  FPages->setTabVisible(2, !FNotAvailable);
   FExplore->setEnabled(QFileInfo(info.absolutePath()).isDir());
   FReadOnly->setEnabled(!FNotAvailable);
   if (FNotAvailable) {
@@ -211,6 +216,7 @@ void TFilePropertiesForm::Populate(const QString &AFilename)
     Value("AccessedValue")->setText(LocalTimeText(info.lastRead()));
     FReadOnly->setChecked(!(info.permissions() & QFileDevice::WriteOwner));
     FExaminer->PopulateFromFile(AFilename);
+    FPictures->Populate(AFilename, inLibrary ? id : -1);
     const int generation = ++FGeneration;
     auto facts = std::make_shared<TFileAudioFacts>();
     QThread *worker = QThread::create([AFilename, facts] { *facts = ReadFileAudioFacts(AFilename); });
@@ -301,15 +307,20 @@ void DisplayFileProperties(const QString &AFilename, bool APicMode, QWidget *AOw
   auto *form = new TFilePropertiesForm(AOwner ? AOwner->window() : nullptr);
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->Populate(AFilename);
-  (void)APicMode; // the pictures page is not part of this window yet: the overview opens
-  QObject::connect(form, &QDialog::finished, form, [form, AFinished] {
+  if (APicMode && !form->NotAvailable())
+    form->Pages()->setCurrentWidget(form->PicturesPage());
+  QObject::connect(form, &QDialog::finished, form, [form, AFinished, APicMode, AFilename] {
     const bool refresh = form->RefreshNeeded();
     if (refresh)
       BrowserEventManager().CastNotification(dvgRefreshViews, QVariant(QString()));
+    if (APicMode)
+      BrowserEventManager().CastNotification(qePicturesUpdated, QVariant(AFilename));
     if (AFinished)
       AFinished(refresh);
   });
   form->show();
+  if (form->Pages()->currentWidget() == form->PicturesPage())
+    form->PicturesPage()->View()->setFocus();
 }
 
 void RegisterFilePropertiesWindow()

@@ -2,8 +2,9 @@
 
 // The "Properties" window of one audio file: where it is, whether it exists and is in the library, its audio
 // properties and tag blocks, play statistics, file times (local time) and the read-only and hidden states, with
-// the playlists and categories it belongs to; a second page shows every tag block field by field. The audio file
-// is read on a worker; a file that is gone shows what the library row knows.
+// the playlists and categories it belongs to; a second page shows every tag block field by field, a third the
+// attached pictures, each change written into the file at once. The audio file is read on a worker; a file that
+// is gone shows what the library row knows.
 //
 //   auto *w = new TFilePropertiesForm(owner);      // deletes itself when closed
 //   w->Populate(file);
@@ -28,6 +29,7 @@ class QTabWidget;
 namespace tavrin {
 
 class TFilePropertiesFrame;
+class TFilePropertiesPicturesPage;
 class TTagExaminerFrame;
 
 // What the overview shows of an audio file's own content. Reads the file: call it off the main thread.
@@ -66,6 +68,7 @@ public:
   QPushButton *ExploreButton() const { return FExplore; }
   QTabWidget *Pages() const { return FPages; }
   TFilePropertiesFrame *MembershipFrame() const { return FMembership; }
+  TFilePropertiesPicturesPage *PicturesPage() const { return FPictures; }
 
 Q_SIGNALS:
   // The worker's answer is on the overview.
@@ -83,6 +86,7 @@ private:
   QTabWidget *FPages;
   TFilePropertiesFrame *FMembership;
   TTagExaminerFrame *FExaminer;
+  TFilePropertiesPicturesPage *FPictures;
   QCheckBox *FReadOnly, *FHidden;
   QPushButton *FExplore;
 };

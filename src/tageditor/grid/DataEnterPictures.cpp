@@ -35,6 +35,11 @@ void TDataEnterPictureList::Add(const QString &AFile, int AType, const QString &
   FItems.push_back({AFile, AType, ADescription, false});
 }
 
+void TDataEnterPictureList::AddItem(const QString &AFile, int AType, const QString &ADescription)
+{
+  FItems.push_back({AFile, AType, ADescription, true});
+}
+
 void TDataEnterPictureList::SetChanged()
 {
   for (TDataEnterPicture &p : FItems)

@@ -32,6 +32,9 @@ public:
   QString Packed() const;
 
   void Add(const QString &AFile, int AType, const QString &ADescription);
+  // A picture the user set: added flagged changed.
+  void AddItem(const QString &AFile, int AType, const QString &ADescription);
+  void Clear() { FItems.clear(); }
   void SetChanged();
   bool Changed() const;
   const std::vector<TDataEnterPicture> &Items() const { return FItems; }
@@ -39,5 +42,8 @@ public:
 private:
   std::vector<TDataEnterPicture> FItems;
 };
+
+// The pictures of a track as the picture editors exchange them.
+using TAPICManager = TDataEnterPictureList;
 
 } // namespace tavrin

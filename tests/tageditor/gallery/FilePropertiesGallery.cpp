@@ -1,7 +1,11 @@
 // The small tag dialogs as a program of their own: the file properties window for FILE, opened as the commands
-// open it, over a fresh SQLite library that holds it in two playlists and a category; with "--people" instead the
-// involved people editor over a few credits, one of them incomplete. Run it on a display to look at it; it ends
-// when the window closes, printing "people TEXT" when the people editor was confirmed.
+// open it, over a fresh SQLite library that holds it in two playlists and a category ("FILE --pictures": on its
+// pictures page, as the picture command opens it); with "--people" instead the involved people editor over a few
+// credits, one of them incomplete; with "--pictures PICTURE..." "Edit Attached Pictures" over those pictures (the
+// first a front cover, the others the types after it). Run it on a display to look at it; it ends when the window
+// closes, printing "people TEXT" when the people editor was confirmed and "pictures N" when the picture editor
+// closed with N pictures.
+#include "tageditor/dialogs/EditAPICUIForm.h"
 #include "tageditor/dialogs/FilePropertiesForm.h"
 #include "tageditor/dialogs/PeopleEditForm.h"
 
@@ -57,6 +61,27 @@ int main(int argc, char **argv)
     tavrin::FreeGlo();
     return shown;
   }
+  if (args.at(1) == QLatin1String("--pictures")) {
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("Tag editor"));
+    owner.resize(800, 600);
+    owner.show();
+    tavrin::TAPICManager pictures;
+    const QStringList descriptions{QStringLiteral("Front"), QStringLiteral("Back"), QStringLiteral("Booklet"),
+                                   QStringLiteral("Disc")};
+    for (int i = 2; i < args.size(); ++i)
+      pictures.Add(args.at(i), 3 + (i - 2), descriptions.value(i - 2));
+    auto *form = tavrin::TEditAPICUIForm::EditAPIC(&owner, QStringLiteral("Anna Berg"), QStringLiteral("Lakes"), false, pictures,
+                                                   [](bool, const tavrin::TAPICManager &AResult) {
+                                                     std::printf("pictures %d\n", int(AResult.Items().size()));
+                                                     std::fflush(stdout);
+                                                   });
+    QObject::connect(form, &QDialog::finished, &app, &QApplication::quit);
+    const int shown = QApplication::exec();
+    tavrin::FreeJournal();
+    tavrin::FreeGlo();
+    return shown;
+  }
   tavrin::TAdoConnectParams params;
   params.File = root.path() + QStringLiteral("/collection.db");
   tavrin::CreateCollectionDatabaseFile(params.File);
@@ -83,6 +108,8 @@ int main(int argc, char **argv)
   tavrin::RegisterFilePropertiesWindow();
   tavrin::TToolWindowRequest request;
   request.Files = {file.absoluteFilePath()};
+  if (args.value(2) == QLatin1String("--pictures"))
+    request.Mode = QStringLiteral("Pictures");
   request.Finished = [](bool, const tavrin::TToolFileList &) { QApplication::quit(); };
   if (!tavrin::OpenToolWindow(QStringLiteral("FileProperties"), request, QStringLiteral("Properties...")))
     return 4;
