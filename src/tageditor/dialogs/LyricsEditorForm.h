@@ -22,14 +22,19 @@ namespace tavrin {
 class TFileListTaggerDownloads;
 
 // Where the information plug-ins' downloads come from (the stand-in says they are not available yet), what plays
-// a file at once without queueing it, and the base address of the lyrics wiki's artist pages.
+// a file at once without queueing it (and pauses or stops it), and the base address of the lyrics wiki's artist
+// pages.
 struct TLongTextServices
 {
   std::shared_ptr<TFileListTaggerDownloads> Downloads;
   std::function<void(const QString &AFilename)> PlayNow;
   std::function<QString()> ArtistPageBase;
+  std::function<void()> Pause, Stop;
 };
 void SetLongTextServices(TLongTextServices AServices);
+const TLongTextServices &LongTextServices();
+// The registered downloads, else the stand-in.
+TFileListTaggerDownloads &LongTextDownloads();
 
 // The artist's page under ABase: spaces become "_" and the name is one percent-encoded path segment, so no
 // character of it can change the address's host, query or path. Empty when ABase is not a web address.
