@@ -31,6 +31,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -205,8 +206,7 @@ TLyrics3ToolBaseForm::TLyrics3ToolBaseForm(QWidget *AOwner) : TUIBaseForm(AOwner
   BuildActions();
   BuildPages();
   AfterConstruction();
-  if (width() < 720 || height() < 560)
-    resize(qMax(width(), 720), qMax(height(), 560));
+  resize(qMax(width(), 760), qMax(height(), 580));
 }
 
 TLyrics3ToolBaseForm::~TLyrics3ToolBaseForm()
@@ -229,12 +229,12 @@ void TLyrics3ToolBaseForm::BuildActions()
   actAddTS->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
   actReplaceTS = action("actReplaceTS", "Replace Timestamp", "Replace the selected timestamp");
   actDeleteTS = action("actDeleteTS", "Remove Timestamp", "Delete the selected timestamp");
-  actAddPicture = action("actAddPicture", "Add", "");
-  actEditPicture = action("actEditPicture", "Edit", "");
-  actDeletePicture = action("actDeletePicture", "Delete", "");
-  actUp = action("actUp", "Up", "");
-  actDown = action("actDown", "Down", "");
-  actBack = action("actBack", "< Back", "");
+  actAddPicture = action("actAddPicture", "&Add", "");
+  actEditPicture = action("actEditPicture", "&Edit", "");
+  actDeletePicture = action("actDeletePicture", "De&lete", "");
+  actUp = action("actUp", "&Up", "");
+  actDown = action("actDown", "Do&wn", "");
+  actBack = action("actBack", "< &Back", "");
   actNext = action("actNext", "Next >", "");
   actUseCapitalizer = action("actUseCapitalizer", "Use Auto Correction", "");
   actAutoPlay = action("actAutoPlay", "Auto Play", "");
@@ -247,7 +247,7 @@ void TLyrics3ToolBaseForm::BuildActions()
   actUndo = action("actUndo", "Undo", "");
   actSettings = action("actSettings", "Options...", "");
   DownloadLyricsAction = action("DownloadLyricsAction", "Download Lyrics", "");
-  actExit = action("actExit", "Exit", "");
+  actExit = action("actExit", "E&xit", "");
   for (QAction *a : {actUseCapitalizer, actAutoPlay, actAutoCopy})
     a->setCheckable(true);
   for (QAction *a : {actReplaceTS, actDeleteTS, actBack, actEditPicture, actDeletePicture, actUp, actDown})
@@ -306,8 +306,9 @@ void TLyrics3ToolBaseForm::BuildPages()
   FLyricsMemo->setObjectName(QStringLiteral("LyricsMemo"));
   FLyricsMemo->setAccessibleName(QStringLiteral("Lyrics"));
   FLyricsMemo->setTabChangesFocus(true);
-  FPages->addTab(FLyricsMemo, QStringLiteral("Lyrics / Artist Info"));
+  FPages->addTab(FLyricsMemo, QStringLiteral("L&yrics / Artist Info"));
   connect(FLyricsMemo, &QPlainTextEdit::cursorPositionChanged, this, [this] { UpdateCaret(); });
+  FLyricsMemo->installEventFilter(this);
 
   auto *second = new QWidget(FPages);
   second->setObjectName(QStringLiteral("ExtInfoPage"));
@@ -370,19 +371,22 @@ void TLyrics3ToolBaseForm::BuildPages()
   pictureButtons->addStretch();
   picturesLayout->addLayout(pictureButtons);
   secondLayout->addWidget(picturesGroup, 1);
-  FPages->addTab(second, QStringLiteral("Ext. Track Info / Linked Pictures"));
+  FPages->addTab(second, QStringLiteral("Ext. Track Info / Linked &Pictures"));
   connect(FImages->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdatePictureActions(); });
   connect(FImages, &QAbstractItemView::doubleClicked, this, [this] { EditPicture(); });
 
-  // The player, the settings toggles, then the steps.
+  // Under the pages the player and the settings toggles; the steps in the button bar.
+  auto *player = new QHBoxLayout;
   for (QAction *a : {actPlay, actPause, actStop})
-    ButtonBar()->addWidget(Lyrics3ToolButton(this, a));
-  auto *settingsLabel = new QLabel(QStringLiteral("Active Settings:"), this);
+    player->addWidget(Lyrics3ToolButton(EmbedPanel(), a));
+  auto *settingsLabel = new QLabel(QStringLiteral("Active Settings:"), EmbedPanel());
   settingsLabel->setObjectName(QStringLiteral("ActiveSettingsLabel"));
-  ButtonBar()->addSpacing(12);
-  ButtonBar()->addWidget(settingsLabel);
+  player->addSpacing(12);
+  player->addWidget(settingsLabel);
   for (QAction *a : {actAutoPlay, actUseCapitalizer, actAutoCopy})
-    ButtonBar()->addWidget(Lyrics3ToolButton(this, a));
+    player->addWidget(Lyrics3ToolButton(EmbedPanel(), a));
+  player->addStretch();
+  layout->addLayout(player);
   ButtonBar()->addStretch();
   FBackButton = Lyrics3Button(this, actBack, "BackButton");
   FNextButton = Lyrics3Button(this, actNext, "NextButton");
@@ -806,6 +810,22 @@ void TLyrics3ToolBaseForm::closeEvent(QCloseEvent *AEvent)
   }
   AEvent->ignore();
   CloseEditor();
+}
+
+bool TLyrics3ToolBaseForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  // The memo would take Ctrl with the keypad plus for a "+" of its own: the key comes to it as a key press (not
+  // as the shortcut), which adds the stamp.
+  if (AWatched == FLyricsMemo && (AEvent->type() == QEvent::ShortcutOverride || AEvent->type() == QEvent::KeyPress)) {
+    const auto *key = static_cast<QKeyEvent *>(AEvent);
+    if (QKeySequence(key->keyCombination()) == actAddTS->shortcut()) {
+      AEvent->accept();
+      if (AEvent->type() == QEvent::KeyPress && actAddTS->isEnabled())
+        actAddTS->trigger();
+      return true;
+    }
+  }
+  return TUIBaseForm::eventFilter(AWatched, AEvent);
 }
 
 void TLyrics3ToolBaseForm::reject()

@@ -137,6 +137,7 @@ public:
 protected:
   void closeEvent(QCloseEvent *AEvent) override;
   void reject() override;
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
   void BuildActions();
