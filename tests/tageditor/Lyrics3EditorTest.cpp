@@ -11,6 +11,9 @@
 #include "ToneFixtures.h"
 #include "common/TagWriterTest.h"
 #include "common/TestSupport.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "shell/commands/ToolWindows.h"
 #include "foundation/UserFolders.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
@@ -387,6 +390,68 @@ TEST_F(Lyrics3Editor, YesWritesTheTagsAndNamesTheFilesItCouldNotWrite)
   EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("File is read-only"));
   EXPECT_FALSE(QFile::exists(w->FileList().GetLyrics3CacheFilename(1))) << "no cache left behind";
   ::chmod(QFile::encodeName(b).constData(), 0644);
+}
+
+// The three toggles are stored at once; a locked field keeps its text for the next file, which then counts as
+// changed; Undo gives back the file's own values.
+TEST_F(Lyrics3Editor, TogglesAreStoredLockedFieldsStayAndUndoGoesBackToTheFile)
+{
+  const QString key = QStringLiteral("Tag Editors\\Lyrics 3");
+  Glo()->Reg()->WriteBoolValue(key, QStringLiteral("Auto Copy ID3"), false);
+  Glo()->Reg()->WriteBoolValue(key, QStringLiteral("Use Capitalizer"), false);
+  TLyrics3ToolBaseForm *w = Open({File("a.mp3"), File("b.mp3")});
+  EXPECT_FALSE(w->actAutoCopy->isChecked());
+  EXPECT_FALSE(w->actAutoPlay->isChecked());
+  w->actUseCapitalizer->trigger();
+  EXPECT_TRUE(Glo()->Reg()->ReadBoolDef(key, QStringLiteral("Use Capitalizer"), false));
+  w->ArtistQWJEdit()->SetEditText(QStringLiteral("Locked Band"));
+  w->ArtistQWJEdit()->SetLocked(true);
+  w->Next();
+  EXPECT_EQ(w->TitleQWJEdit()->EditText(), QStringLiteral("Original 1"));
+  EXPECT_EQ(w->ArtistQWJEdit()->EditText(), QStringLiteral("Locked Band"));
+  EXPECT_TRUE(w->CurrentChanged());
+  w->LyricsMemo()->setPlainText(QStringLiteral("typed"));
+  w->ArtistQWJEdit()->SetLocked(false);
+  w->Undo();
+  EXPECT_EQ(w->LyricsMemo()->toPlainText(), QString());
+  EXPECT_EQ(w->ArtistQWJEdit()->EditText(), QStringLiteral("Band"));
+  EXPECT_FALSE(w->CurrentChanged());
+  // The first file from its cache.
+  w->Back();
+  EXPECT_EQ(w->ArtistQWJEdit()->EditText(), QStringLiteral("Locked Band"));
+  EXPECT_EQ(w->TitleQWJEdit()->EditText(), QStringLiteral("Original 0"));
+  EXPECT_TRUE(w->FileChanged(0));
+  EXPECT_FALSE(w->FileChanged(1));
+  Glo()->Reg()->WriteBoolValue(key, QStringLiteral("Auto Copy ID3"), true);
+  Glo()->Reg()->WriteBoolValue(key, QStringLiteral("Use Capitalizer"), false);
+}
+
+// Opened by its tool window name on the MP3 files of a selection; told closed, unwritten, when it closes
+// unchanged. A selection without an MP3 file opens nothing.
+TEST_F(Lyrics3Editor, TheToolWindowOpensOnTheMP3FilesAndTellsWhenItClosed)
+{
+  RegisterLyrics3EditorWindow();
+  std::optional<bool> changed;
+  TToolWindowRequest request;
+  request.Files = {File("gone.mp3"), File("a.mp3")};
+  request.Argument = QVariantList{7, 8};
+  request.Finished = [&](bool AChanged, const TToolFileList &) { changed = AChanged; };
+  ASSERT_TRUE(OpenToolWindow(QStringLiteral("Lyrics3Editor"), request, QStringLiteral("Lyrics3 v2 Editor")));
+  TLyrics3ToolBaseForm *w = nullptr;
+  for (QWidget *top : QApplication::topLevelWidgets())
+    if (auto *f = dynamic_cast<TLyrics3ToolBaseForm *>(top); f && f->isVisible())
+      w = f;
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->FileList().Count(), 1);
+  EXPECT_EQ(w->FileList().GetDatabaseID(0), 8);
+  EXPECT_TRUE(w->BackButton()->isHidden()) << "one file: no steps";
+  EXPECT_FALSE(changed.has_value());
+  w->actExit->trigger();
+  EXPECT_EQ(changed, std::optional<bool>(false));
+  EXPECT_TRUE(FAsked.isEmpty()) << "nothing changed, nothing asked";
+  request.Files = {File("gone.mp3")};
+  EXPECT_FALSE(OpenToolWindow(QStringLiteral("Lyrics3Editor"), request, QStringLiteral("Lyrics3 v2 Editor")));
+  RegisterModelessToolWindow(QStringLiteral("Lyrics3Editor"), {});
 }
 
 } // namespace

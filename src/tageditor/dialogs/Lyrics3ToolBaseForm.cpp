@@ -703,9 +703,6 @@ void TLyrics3ToolBaseForm::Undo()
   if (FFileList.Count() == 0)
     return;
   ClearFields();
-  // The edits take the file's values again even where they are locked.
-  for (TQWJEdit *e : {FTitle, FArtist, FAlbum, FAuthor})
-    e->SetLocked(false);
   LoadFile();
 }
 
