@@ -567,14 +567,6 @@ void RegisterServices()
     if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))
       player->PlayNoEnqueue(AFile);
   };
-  longText.Pause = [] {
-    if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))
-      player->Pause();
-  };
-  longText.Stop = [] {
-    if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))
-      player->Stop();
-  };
   longText.ArtistPageBase = [] {
     return Glo()->Reg()->ReadStringDef(QStringLiteral("Preferences"), QStringLiteral("LyricsWikiAddress"),
                                        QStringLiteral("https://lyrics.fandom.com/wiki/"));

@@ -8,6 +8,7 @@
 #include "foundation/Journal.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "foundation/WorkerThread.h"
+#include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/options/SettingsForm.h"
 #include "tageditor/LyricsTimeStamps.h"
@@ -242,6 +243,8 @@ void TLyrics3ToolBaseForm::BuildActions()
   actPlay = action("actPlay", "Play", "Play");
   actPause = action("actPause", "Pause", "Pause");
   actStop = action("actStop", "Stop", "Stop");
+  actRewind = action("RewindAction", "Rewind", "5 sec Backwards");
+  actForward = action("ForwardAction", "Forward", "5 sec Forwards");
   actSelectAll = action("actSelectAll", "Select All", "");
   actSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   actUndo = action("actUndo", "Undo", "");
@@ -278,14 +281,15 @@ void TLyrics3ToolBaseForm::BuildActions()
     if (FFileList.Count() > 0 && LongTextServices().PlayNow)
       LongTextServices().PlayNow(FFileList.GetFilename(FFilePointer));
   });
-  connect(actPause, &QAction::triggered, this, [] {
-    if (LongTextServices().Pause)
-      LongTextServices().Pause();
-  });
-  connect(actStop, &QAction::triggered, this, [] {
-    if (LongTextServices().Stop)
-      LongTextServices().Stop();
-  });
+  // Pause, stop and the 5-second steps are the main window's player commands.
+  const auto mainAction = [](QAction *TActionDataModule::*AAction) {
+    if (TActionDataModule *actions = TActionDataModule::Instance(); actions && actions->*AAction)
+      (actions->*AAction)->trigger();
+  };
+  connect(actPause, &QAction::triggered, this, [mainAction] { mainAction(&TActionDataModule::PauseAction); });
+  connect(actStop, &QAction::triggered, this, [mainAction] { mainAction(&TActionDataModule::StopAction); });
+  connect(actRewind, &QAction::triggered, this, [mainAction] { mainAction(&TActionDataModule::RewindAction); });
+  connect(actForward, &QAction::triggered, this, [mainAction] { mainAction(&TActionDataModule::ForwardAction); });
 }
 
 void TLyrics3ToolBaseForm::BuildPages()
@@ -377,7 +381,7 @@ void TLyrics3ToolBaseForm::BuildPages()
 
   // Under the pages the player and the settings toggles; the steps in the button bar.
   auto *player = new QHBoxLayout;
-  for (QAction *a : {actPlay, actPause, actStop})
+  for (QAction *a : {actRewind, actPlay, actPause, actStop, actForward})
     player->addWidget(Lyrics3ToolButton(EmbedPanel(), a));
   auto *settingsLabel = new QLabel(QStringLiteral("Active Settings:"), EmbedPanel());
   settingsLabel->setObjectName(QStringLiteral("ActiveSettingsLabel"));

@@ -126,6 +126,8 @@ public:
   QAction *actAddTS, *actReplaceTS, *actDeleteTS, *actAddPicture, *actEditPicture, *actDeletePicture, *actUp,
       *actDown, *actBack, *actNext, *actUseCapitalizer, *actAutoPlay, *actAutoCopy, *actPlay, *actPause, *actStop,
       *actSelectAll, *actUndo, *actSettings, *DownloadLyricsAction, *actExit;
+  // The main window's 5-second steps, beside the player's buttons.
+  QAction *actRewind, *actForward;
 
   // The player's position as a time stamp ("[01:05]"); none: the player's own.
   std::function<QString()> TimeStamp;

@@ -22,14 +22,12 @@ namespace tavrin {
 class TFileListTaggerDownloads;
 
 // Where the information plug-ins' downloads come from (the stand-in says they are not available yet), what plays
-// a file at once without queueing it (and pauses or stops it), and the base address of the lyrics wiki's artist
-// pages.
+// a file at once without queueing it, and the base address of the lyrics wiki's artist pages.
 struct TLongTextServices
 {
   std::shared_ptr<TFileListTaggerDownloads> Downloads;
   std::function<void(const QString &AFilename)> PlayNow;
   std::function<QString()> ArtistPageBase;
-  std::function<void()> Pause, Stop;
 };
 void SetLongTextServices(TLongTextServices AServices);
 const TLongTextServices &LongTextServices();
