@@ -55,6 +55,7 @@ TEST(Lyrics3EditorOnDisplayChild, ShowsTheWindow)
       form = f;
   ASSERT_NE(form, nullptr);
   form->TimeStamp = [] { return LyricsTimeStamp(65); };
+  ASSERT_TRUE(QTest::qWaitFor([form] { return !form->Busy(); }));
   form->LyricsMemo()->setPlainText(QStringLiteral("Headlights over the water\n"));
   form->LyricsMemo()->moveCursor(QTextCursor::End);
   QObject::connect(form->LyricsMemo(), &QPlainTextEdit::textChanged, form, [&] {

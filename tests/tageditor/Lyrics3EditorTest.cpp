@@ -12,6 +12,7 @@
 #include "common/TagWriterTest.h"
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
+#include "foundation/QWJClassHelperBase.h"
 #include "core/settings/RegTavrin.h"
 #include "shell/commands/ToolWindows.h"
 #include "foundation/UserFolders.h"
@@ -191,6 +192,7 @@ protected:
     for (int i = 0; i < AFiles.size(); ++i)
       FForm->AddFileCallback(AFiles[i], AIDs.value(i, -1));
     EXPECT_TRUE(FForm->InitializeForm());
+    Settle();
     FForm->TimeStamp = [] { return LyricsTimeStamp(65); };
     FForm->Finished = [this](bool AWritten) { FWritten = AWritten; };
     FForm->OpenPictureDialog = [this](TLinkedImageToolBaseForm *ADialog, std::function<void(bool)> AOK) {
@@ -201,6 +203,9 @@ protected:
     };
     return FForm;
   }
+
+  // Until the window's worker has read or cached its file.
+  void Settle() { EXPECT_TRUE(QTest::qWaitFor([this] { return !FForm->Busy(); }, 30000)); }
 
   // The caret on line ALine of the lyrics, ACaret characters into it.
   void PutCaret(int ALine, int ACaret)
@@ -272,6 +277,7 @@ TEST_F(Lyrics3Editor, PicturesAndTheirOrderGoIntoTheCacheOnNext)
   };
   w->AddPicture();
   w->Next();
+  Settle();
   const QString firstCache = w->FileList().GetLyrics3CacheFilename(0);
   EXPECT_EQ(ReadLyrics3Fields(File("a.mp3"), firstCache).Pictures,
             (std::vector<TLyrics3Picture>{{QStringLiteral("front.jpg"), QStringLiteral("Front"), QString()},
@@ -290,12 +296,14 @@ TEST_F(Lyrics3Editor, PicturesAndTheirOrderGoIntoTheCacheOnNext)
   EXPECT_EQ(w->ImagesListView()->currentIndex().row(), 0);
   EXPECT_EQ(w->NextButton()->text(), QStringLiteral("&Next >"));
   w->Next();
+  Settle();
   EXPECT_EQ(w->NextButton()->text(), QStringLiteral("&Finish"));
   EXPECT_EQ(ReadLyrics3Fields(File("c.mp3"), w->FileList().GetLyrics3CacheFilename(1)).Pictures,
             (std::vector<TLyrics3Picture>{{QStringLiteral("two.jpg"), QStringLiteral("Second"), QStringLiteral("[00:20]")},
                                           {QStringLiteral("one.jpg"), QStringLiteral("First"), QString()}}));
   // An unchanged file leaves no cache; Back shows a changed one from its cache.
   w->Back();
+  Settle();
   EXPECT_EQ(w->ImagesModel()->item(0, 0)->text(), QStringLiteral("two.jpg"));
   EXPECT_FALSE(QFile::exists(w->FileList().GetLyrics3CacheFilename(2)));
   EXPECT_TRUE(w->FileChanged(0) && w->FileChanged(1) && !w->FileChanged(2));
@@ -305,7 +313,8 @@ TEST_F(Lyrics3Editor, NoAtClosingLeavesTheFilesAndOtherToolsCachesAlone)
 {
   const QByteArray before = Lyrics3FileBytes(File("a.mp3"));
   // Caches of another tool beside this window's.
-  const QString other = TempFolder() + QStringLiteral("/other-tool.L3"), otherID3 = TempFolder() + QStringLiteral("/other-tool.ID32");
+  const QString otherName = TempFolder() + QStringLiteral("/other-tool-") + TQWJClassHelperBase::GetNewGUID();
+  const QString other = otherName + QStringLiteral(".L3"), otherID3 = otherName + QStringLiteral(".ID32");
   for (const QString &f : {other, otherID3}) {
     QFile out(f);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -314,12 +323,14 @@ TEST_F(Lyrics3Editor, NoAtClosingLeavesTheFilesAndOtherToolsCachesAlone)
   TLyrics3ToolBaseForm *w = Open({File("a.mp3"), File("b.mp3")});
   w->LyricsMemo()->setPlainText(QStringLiteral("Changed words"));
   w->Next();
+  Settle();
   w->TitleQWJEdit()->SetEditText(QStringLiteral("New title"));
   const QString cache = w->FileList().GetLyrics3CacheFilename(0);
   ASSERT_TRUE(QFile::exists(cache));
   // Cancel keeps the window; No closes it.
   FAnswer = mrCancel;
   w->CloseEditor();
+  Settle();
   EXPECT_FALSE(FWritten.has_value());
   EXPECT_EQ(FAsked.size(), 1);
   ASSERT_TRUE(CloseWith(mrNo));
@@ -348,6 +359,7 @@ TEST_F(Lyrics3Editor, YesWritesTheTagsAndNamesTheFilesItCouldNotWrite)
   w->LyricsMemo()->setPlainText(QStringLiteral("[00:05]Über die Brücke\n[00:09]zweite Zeile"));
   w->AuthorQWJEdit()->SetEditText(QStringLiteral("Writer"));
   w->Next();
+  Settle();
   w->AddInfoMemo()->setPlainText(QStringLiteral("Read-only file"));
   ASSERT_TRUE(CloseWith(mrYes));
   EXPECT_TRUE(*FWritten);
@@ -407,17 +419,20 @@ TEST_F(Lyrics3Editor, TogglesAreStoredLockedFieldsStayAndUndoGoesBackToTheFile)
   w->ArtistQWJEdit()->SetEditText(QStringLiteral("Locked Band"));
   w->ArtistQWJEdit()->SetLocked(true);
   w->Next();
+  Settle();
   EXPECT_EQ(w->TitleQWJEdit()->EditText(), QStringLiteral("Original 1"));
   EXPECT_EQ(w->ArtistQWJEdit()->EditText(), QStringLiteral("Locked Band"));
   EXPECT_TRUE(w->CurrentChanged());
   w->LyricsMemo()->setPlainText(QStringLiteral("typed"));
   w->ArtistQWJEdit()->SetLocked(false);
   w->Undo();
+  Settle();
   EXPECT_EQ(w->LyricsMemo()->toPlainText(), QString());
   EXPECT_EQ(w->ArtistQWJEdit()->EditText(), QStringLiteral("Band"));
   EXPECT_FALSE(w->CurrentChanged());
   // The first file from its cache.
   w->Back();
+  Settle();
   EXPECT_EQ(w->ArtistQWJEdit()->EditText(), QStringLiteral("Locked Band"));
   EXPECT_EQ(w->TitleQWJEdit()->EditText(), QStringLiteral("Original 0"));
   EXPECT_TRUE(w->FileChanged(0));
@@ -446,6 +461,7 @@ TEST_F(Lyrics3Editor, TheToolWindowOpensOnTheMP3FilesAndTellsWhenItClosed)
   EXPECT_EQ(w->FileList().GetDatabaseID(0), 8);
   EXPECT_TRUE(w->BackButton()->isHidden()) << "one file: no steps";
   EXPECT_FALSE(changed.has_value());
+  ASSERT_TRUE(QTest::qWaitFor([w] { return !w->Busy(); }));
   w->actExit->trigger();
   EXPECT_EQ(changed, std::optional<bool>(false));
   EXPECT_TRUE(FAsked.isEmpty()) << "nothing changed, nothing asked";

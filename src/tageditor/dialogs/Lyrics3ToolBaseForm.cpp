@@ -212,8 +212,9 @@ TLyrics3ToolBaseForm::TLyrics3ToolBaseForm(QWidget *AOwner) : TUIBaseForm(AOwner
 
 TLyrics3ToolBaseForm::~TLyrics3ToolBaseForm()
 {
-  if (FWriter)
-    FWriter->wait();
+  for (TFunctionThread *worker : {FLoader.get(), FWriter.get()})
+    if (worker)
+      worker->wait();
 }
 
 void TLyrics3ToolBaseForm::BuildActions()
@@ -429,8 +430,8 @@ bool TLyrics3ToolBaseForm::InitializeForm()
   FFileList.UACCheckUniqueFolders(goOn);
   if (!goOn)
     return false;
-  LoadFile();
   FLyricsMemo->setFocus();
+  LoadFile();
   return true;
 }
 
@@ -465,26 +466,85 @@ TLyrics3Fields TLyrics3ToolBaseForm::CurrentFields() const
   return fields;
 }
 
+void TLyrics3ToolBaseForm::RunFileStep(std::optional<TLyrics3Fields> ACache, bool ALoad, std::function<void()> AThen)
+{
+  // The file last shown is cached (when it changed) and the current one read on a worker: the window waits for
+  // neither, it only holds its pages and steps meanwhile.
+  struct TStep
+  {
+    TLyrics3Fields Fields;
+    QString Error;
+    bool Cached = false;
+  };
+  auto step = std::make_shared<TStep>();
+  const int from = FCachePointer, to = FFilePointer;
+  const QString fromFile = FFileList.GetFilename(from), fromCache = FFileList.GetLyrics3CacheFilename(from);
+  const QString toFile = FFileList.GetFilename(to), toCache = FFileList.GetLyrics3CacheFilename(to);
+  // The pages are held meanwhile: the control that had the focus gets it back (the lyrics when none had it).
+  const QPointer<QWidget> focused = focusWidget() ? focusWidget() : FLyricsMemo;
+  SetBusy(true);
+  FLoader = std::make_unique<TFunctionThread>([step, ACache, ALoad, fromFile, fromCache, toFile, toCache] {
+    if (ACache) {
+      try {
+        WriteLyrics3Cache(fromFile, fromCache, *ACache);
+        step->Cached = true;
+      } catch (const std::exception &e) {
+        step->Error = QString::fromUtf8(e.what());
+      }
+    }
+    if (!ALoad)
+      return;
+    try {
+      step->Fields = ReadLyrics3Fields(toFile, toCache);
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("Lyrics3 editor: %1 could not be read: %2").arg(toFile, QString::fromUtf8(e.what())),
+               elWarning);
+    }
+  });
+  connect(FLoader.get(), &QThread::finished, this, [this, step, from, ALoad, focused, AThen = std::move(AThen)] {
+    FLoader->wait();
+    FLoader.reset();
+    SetBusy(false);
+    if (focused && focused->isEnabled() && focused->isVisibleTo(this))
+      focused->setFocus();
+    if (step->Cached)
+      FChangedList[size_t(from)] = true;
+    if (!step->Error.isEmpty())
+      MessageDlg(step->Error, mtError, QMessageBox::Ok);
+    if (ALoad)
+      ShowFields(step->Fields);
+    if (AThen)
+      AThen();
+  });
+  FLoader->start();
+}
+
+void TLyrics3ToolBaseForm::SetBusy(bool ABusy)
+{
+  FPages->setEnabled(!ABusy);
+  for (QAction *a : {actNext, actExit, actUndo, actAddTS, DownloadLyricsAction})
+    a->setEnabled(!ABusy);
+  actBack->setEnabled(!ABusy && FFilePointer > 0);
+}
+
 void TLyrics3ToolBaseForm::LoadFile()
 {
-  const QString file = FFileList.GetFilename(FFilePointer);
   HeaderInfoLabel()->setText(FillTemplate(Lyrics3MiscText(115, "File %d of %d"),
                                           {QString::number(FFilePointer + 1), QString::number(FFileList.Count())}));
-  TLyrics3Fields fields;
-  try {
-    fields = ReadLyrics3Fields(file, FFileList.GetLyrics3CacheFilename(FFilePointer));
-  } catch (const std::exception &e) {
-    AddToLog(QStringLiteral("Lyrics3 editor: %1 could not be read: %2").arg(file, QString::fromUtf8(e.what())),
-             elWarning);
-  }
-  FLyricsMemo->setPlainText(fields.Lyrics);
-  FAddInfoMemo->setPlainText(fields.AdditionalInfo);
-  FTitle->SetDefault(fields.Title);
-  FArtist->SetDefault(fields.Artist);
-  FAlbum->SetDefault(fields.Album);
-  FAuthor->SetDefault(fields.Author);
+  FCachePointer = FFilePointer;
+  RunFileStep(std::nullopt, true, {});
+}
+
+void TLyrics3ToolBaseForm::ShowFields(const TLyrics3Fields &AFields)
+{
+  FLyricsMemo->setPlainText(AFields.Lyrics);
+  FAddInfoMemo->setPlainText(AFields.AdditionalInfo);
+  FTitle->SetDefault(AFields.Title);
+  FArtist->SetDefault(AFields.Artist);
+  FAlbum->SetDefault(AFields.Album);
+  FAuthor->SetDefault(AFields.Author);
   FImagesModel->removeRows(0, FImagesModel->rowCount());
-  for (const TLyrics3Picture &p : fields.Pictures)
+  for (const TLyrics3Picture &p : AFields.Pictures)
     AddPictureRow(p);
   FOrgLyrics = FLyricsMemo->toPlainText();
   FOrgAddInfo = FAddInfoMemo->toPlainText();
@@ -497,17 +557,6 @@ void TLyrics3ToolBaseForm::LoadFile()
     actPlay->trigger();
 }
 
-void TLyrics3ToolBaseForm::CacheCurrentFile()
-{
-  const int i = FFilePointer;
-  try {
-    WriteLyrics3Cache(FFileList.GetFilename(i), FFileList.GetLyrics3CacheFilename(i), CurrentFields());
-    FChangedList[size_t(i)] = true;
-  } catch (const std::exception &e) {
-    MessageDlg(QString::fromUtf8(e.what()), mtError, QMessageBox::Ok);
-  }
-}
-
 void TLyrics3ToolBaseForm::ClearFields()
 {
   FLyricsMemo->clear();
@@ -517,14 +566,17 @@ void TLyrics3ToolBaseForm::ClearFields()
 
 void TLyrics3ToolBaseForm::Move(int ADelta)
 {
-  QWidget *focused = focusWidget();
+  if (Busy())
+    return;
+  std::optional<TLyrics3Fields> cache;
   if (CurrentChanged())
-    CacheCurrentFile();
+    cache = CurrentFields();
   ClearFields();
+  FCachePointer = FFilePointer;
   FFilePointer += ADelta;
-  LoadFile();
-  if (focused && focused->isEnabled() && focused->isVisible())
-    focused->setFocus();
+  HeaderInfoLabel()->setText(FillTemplate(Lyrics3MiscText(115, "File %d of %d"),
+                                          {QString::number(FFilePointer + 1), QString::number(FFileList.Count())}));
+  RunFileStep(std::move(cache), true, {});
 }
 
 void TLyrics3ToolBaseForm::Back()
@@ -704,7 +756,7 @@ void TLyrics3ToolBaseForm::MovePicture(int ADelta)
 
 void TLyrics3ToolBaseForm::Undo()
 {
-  if (FFileList.Count() == 0)
+  if (FFileList.Count() == 0 || Busy())
     return;
   ClearFields();
   LoadFile();
@@ -730,10 +782,18 @@ void TLyrics3ToolBaseForm::RemoveCaches()
 
 void TLyrics3ToolBaseForm::CloseEditor()
 {
-  if (FDone || FWriter)
+  if (FDone || Busy())
     return;
-  if (FFileList.Count() > 0 && CurrentChanged())
-    CacheCurrentFile();
+  if (FFileList.Count() > 0 && CurrentChanged()) {
+    FCachePointer = FFilePointer;
+    RunFileStep(CurrentFields(), false, [this] { AskAndClose(); });
+    return;
+  }
+  AskAndClose();
+}
+
+void TLyrics3ToolBaseForm::AskAndClose()
+{
   if (!AnyModifications()) {
     Done(false);
     return;

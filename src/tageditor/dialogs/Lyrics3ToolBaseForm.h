@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -108,8 +109,8 @@ public:
   bool FileChanged(int AIndex) const { return FChangedList.at(size_t(AIndex)); }
   // The fields as the window shows them now.
   TLyrics3Fields CurrentFields() const;
-  // The writer at closing has ended (or never started).
-  bool Writing() const { return FWriter != nullptr; }
+  // A file is being read or cached, or the files written at closing: the window's steps wait.
+  bool Busy() const { return FLoader != nullptr || FWriter != nullptr; }
 
   QPlainTextEdit *LyricsMemo() const { return FLyricsMemo; }
   QPlainTextEdit *AddInfoMemo() const { return FAddInfoMemo; }
@@ -144,8 +145,14 @@ protected:
 private:
   void BuildActions();
   void BuildPages();
+  // Reads the current file (its cache when it has one) on a worker.
   void LoadFile();
-  void CacheCurrentFile();
+  // On a worker: ACache into the cache of the file at FCachePointer, then (ALoad) the current file read; the
+  // answers shown afterwards, then AThen.
+  void RunFileStep(std::optional<TLyrics3Fields> ACache, bool ALoad, std::function<void()> AThen);
+  void SetBusy(bool ABusy);
+  void ShowFields(const TLyrics3Fields &AFields);
+  void AskAndClose();
   void ClearFields();
   void Move(int ADelta);
   void UpdateCaret();
@@ -162,11 +169,13 @@ private:
 
   TToolFileList FFileList;
   int FFilePointer = 0;
+  // The file a step caches.
+  int FCachePointer = 0;
   std::vector<bool> FChangedList;
   QString FOrgLyrics, FOrgAddInfo;
   bool FClosing = false;
   bool FDone = false;
-  std::unique_ptr<TFunctionThread> FWriter;
+  std::unique_ptr<TFunctionThread> FLoader, FWriter;
 
   QTabWidget *FPages;
   QPlainTextEdit *FLyricsMemo, *FAddInfoMemo;
