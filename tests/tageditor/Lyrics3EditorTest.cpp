@@ -6,6 +6,8 @@
 #include "tageditor/LyricsTimeStamps.h"
 #include "tageditor/controls/QWJEdit.h"
 #include "tageditor/dialogs/Lyrics3ToolBaseForm.h"
+#include "tageditor/dialogs/LyricsEditorForm.h"
+#include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tageditor/dialogs/TagSaveErrorForm.h"
 
 #include "ToneFixtures.h"
@@ -134,6 +136,17 @@ struct TLyrics3RowFactory : ITagDetailUpdaterFactory
   QList<QPair<qint32, qint64>> *Rows;
   explicit TLyrics3RowFactory(QList<QPair<qint32, qint64>> *ARows) : Rows(ARows) {}
   std::unique_ptr<ITagDetailUpdater> Create() override { return std::make_unique<TLyrics3RowRecorder>(Rows); }
+};
+
+struct TLyrics3FakeDownloads : TFileListTaggerDownloads
+{
+  QString Answer;
+  QStringList Asked;
+  QString DownloadLyrics(QWidget *, const QString &AArtist, const QString &ATitle) override
+  {
+    Asked << AArtist + QLatin1Char('/') + ATitle;
+    return Answer;
+  }
 };
 
 class Lyrics3Editor : public ::testing::Test
@@ -405,7 +418,7 @@ TEST_F(Lyrics3Editor, YesWritesTheTagsAndNamesTheFilesItCouldNotWrite)
 }
 
 // The three toggles are stored at once; a locked field keeps its text for the next file, which then counts as
-// changed; Undo gives back the file's own values.
+// changed; downloaded lyrics replace the memo's unless blank; Undo gives back the file's own values.
 TEST_F(Lyrics3Editor, TogglesAreStoredLockedFieldsStayAndUndoGoesBackToTheFile)
 {
   const QString key = QStringLiteral("Tag Editors\\Lyrics 3");
@@ -423,7 +436,18 @@ TEST_F(Lyrics3Editor, TogglesAreStoredLockedFieldsStayAndUndoGoesBackToTheFile)
   EXPECT_EQ(w->TitleQWJEdit()->EditText(), QStringLiteral("Original 1"));
   EXPECT_EQ(w->ArtistQWJEdit()->EditText(), QStringLiteral("Locked Band"));
   EXPECT_TRUE(w->CurrentChanged());
+  // Download Lyrics asks for the edits' artist and title; a blank answer leaves the lyrics.
+  auto downloads = std::make_shared<TLyrics3FakeDownloads>();
+  SetLongTextServices({downloads, {}, {}});
   w->LyricsMemo()->setPlainText(QStringLiteral("typed"));
+  downloads->Answer = QStringLiteral(" \n ");
+  w->DownloadLyricsAction->trigger();
+  EXPECT_EQ(w->LyricsMemo()->toPlainText(), QStringLiteral("typed"));
+  downloads->Answer = QStringLiteral("Downloaded words");
+  w->DownloadLyricsAction->trigger();
+  EXPECT_EQ(w->LyricsMemo()->toPlainText(), QStringLiteral("Downloaded words"));
+  EXPECT_EQ(downloads->Asked, (QStringList{QStringLiteral("Locked Band/Original 1"), QStringLiteral("Locked Band/Original 1")}));
+  SetLongTextServices({});
   w->ArtistQWJEdit()->SetLocked(false);
   w->Undo();
   Settle();
