@@ -6,6 +6,10 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringList>
+
+#include <exception>
+#include <memory>
 
 namespace tavrin {
 
