@@ -419,7 +419,8 @@ TEST_F(Lyrics3Editor, YesWritesTheTagsAndNamesTheFilesItCouldNotWrite)
 }
 
 // The three toggles are stored at once; a locked field keeps its text for the next file, which then counts as
-// changed; downloaded lyrics replace the memo's unless blank; Undo gives back the file's own values.
+// changed; with Auto Play each file shown plays; downloaded lyrics replace the memo's unless blank; Undo gives
+// back the file's own values.
 TEST_F(Lyrics3Editor, TogglesAreStoredLockedFieldsStayAndUndoGoesBackToTheFile)
 {
   const QString key = QStringLiteral("Tag Editors\\Lyrics 3");
@@ -430,10 +431,17 @@ TEST_F(Lyrics3Editor, TogglesAreStoredLockedFieldsStayAndUndoGoesBackToTheFile)
   EXPECT_FALSE(w->actAutoPlay->isChecked());
   w->actUseCapitalizer->trigger();
   EXPECT_TRUE(Glo()->Reg()->ReadBoolDef(key, QStringLiteral("Use Capitalizer"), false));
+  // Auto Play: each file shown plays through the current player.
+  QStringList played;
+  SetLongTextServices({nullptr, [&played](const QString &AFile) { played << AFile; }, {}});
+  w->actAutoPlay->trigger();
+  EXPECT_TRUE(Glo()->Reg()->ReadBoolDef(key, QStringLiteral("Auto Play"), false));
   w->ArtistQWJEdit()->SetEditText(QStringLiteral("Locked Band"));
   w->ArtistQWJEdit()->SetLocked(true);
   w->Next();
   Settle();
+  EXPECT_EQ(played, QStringList{File("b.mp3")});
+  w->actAutoPlay->trigger();
   EXPECT_EQ(w->TitleQWJEdit()->EditText(), QStringLiteral("Original 1"));
   EXPECT_EQ(w->ArtistQWJEdit()->EditText(), QStringLiteral("Locked Band"));
   EXPECT_TRUE(w->CurrentChanged());
@@ -464,6 +472,7 @@ TEST_F(Lyrics3Editor, TogglesAreStoredLockedFieldsStayAndUndoGoesBackToTheFile)
   EXPECT_FALSE(w->FileChanged(1));
   Glo()->Reg()->WriteBoolValue(key, QStringLiteral("Auto Copy ID3"), true);
   Glo()->Reg()->WriteBoolValue(key, QStringLiteral("Use Capitalizer"), false);
+  EXPECT_FALSE(Glo()->Reg()->ReadBoolDef(key, QStringLiteral("Auto Play"), true));
 }
 
 // Opened by its tool window name on the MP3 files of a selection; told closed, unwritten, when it closes
