@@ -77,6 +77,7 @@
 #include "tageditor/RemoveTracks.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tageditor/dialogs/FilePropertiesForm.h"
+#include "tageditor/dialogs/Lyrics3ToolBaseForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tageditor/quickedit/QuickEditFrame.h"
@@ -358,6 +359,8 @@ public:
       InstallTagEditorCommands(*actions);
     // "Properties...": the file's properties window, from the views and the now-playing list.
     RegisterFilePropertiesWindow();
+    // "Edit Lyrics3v2 Tags...": the Lyrics3 editor over the selection's MP3 files.
+    RegisterLyrics3EditorWindow();
     // "Tags...": the spreadsheet tag editor on the selection, every file of it then written by the tag writer.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallSpreadsheetTaggerCommands(*actions, [](const QString &AFile) {

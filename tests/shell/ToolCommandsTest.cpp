@@ -638,6 +638,22 @@ TEST_F(ToolCommandsTest, TheLyrics3EditorTakesTheExistingMP3FilesAndSaysWhatItLe
     }
     EXPECT_EQ(Events, c.Refreshed ? QStringList{QStringLiteral("B %1").arg(int(dvgRefreshViews))} : QStringList{});
   }
+  // The editor stays open after its opener returned: the views refresh when it closes having written files.
+  TToolWindowFinished finished;
+  RegisterModelessToolWindow(QStringLiteral("Lyrics3Editor"), [&](const TToolWindowRequest &r) {
+    finished = r.Finished;
+    return true;
+  });
+  for (const bool written : {false, true}) {
+    SCOPED_TRACE(written);
+    Events.clear();
+    finished = nullptr;
+    EXPECT_TRUE(InvokeLyrics3Editor({{mp3, 1}}, nullptr, QStringLiteral("Edit Lyrics3v2 Tags...")));
+    EXPECT_EQ(Events, QStringList{}) << "nothing refreshes while it is open";
+    ASSERT_TRUE(finished);
+    finished(written, TToolFileList());
+    EXPECT_EQ(Events, written ? QStringList{QStringLiteral("B %1").arg(int(dvgRefreshViews))} : QStringList{});
+  }
   RegisterToolWindow(QStringLiteral("Lyrics3Editor"), {});
   Messages.clear();
   EXPECT_FALSE(InvokeLyrics3Editor({{mp3, 1}}, nullptr, QStringLiteral("Edit Lyrics3v2 Tags...")));

@@ -1230,32 +1230,46 @@ TEST_F(TagEditorWindow, TheExaminerOpensOnTheCurrentFile)
 }
 
 // "Advanced > Tools > Edit Subtracks..." opens the subtrack editor on the file the page shows, offered only for
-// files whose tags can hold subtracks (a WAV file's cannot).
+// files whose tags can hold subtracks (a WAV file's cannot); "Lyrics3 v2 Editor" opens the Lyrics3 editor on the
+// file and its library id, offered for MP3 files only.
 TEST_F(TagEditorWindow, TheSubtrackEditorOpensOnTheCurrentFileWhoseTagsHoldSubtracks)
 {
   ASSERT_EQ(RunProgram(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("8000"),
                                                 File("tone.wav"), QStringLiteral("trim"), QStringLiteral("0"),
                                                 QStringLiteral("0.5")}),
             0);
-  QList<QStringList> asked;
+  QList<QStringList> asked, lyrics3;
+  QVariantList lyrics3IDs;
   RegisterModelessToolWindow(QStringLiteral("SubtrackEditor"), [&asked](const TToolWindowRequest &ARequest) {
     asked << ARequest.Files;
+    return false;
+  });
+  RegisterModelessToolWindow(QStringLiteral("Lyrics3Editor"), [&](const TToolWindowRequest &ARequest) {
+    lyrics3 << ARequest.Files;
+    lyrics3IDs << ARequest.Argument.toList();
     return false;
   });
   auto w = Open({File("tone.mp3"), File("tone.wav"), File("tone.m4a")});
   auto *tools = w->findChild<QMenu *>(QStringLiteral("ToolsMenu"));
   ASSERT_TRUE(tools);
   ASSERT_TRUE(tools->actions().contains(w->actSubtrackEditor));
+  ASSERT_TRUE(tools->actions().contains(w->Lyrics3EditorAction));
+  EXPECT_EQ(w->Lyrics3EditorAction->text(), QStringLiteral("Lyrics3 v2 Editor"));
   const bool offered[] = {true, false, true};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(w->actSubtrackEditor->isEnabled(), offered[i]);
+    EXPECT_EQ(w->Lyrics3EditorAction->isEnabled(), i == 0);
     w->actSubtrackEditor->trigger();
+    w->Lyrics3EditorAction->trigger();
     if (i < 2)
       w->Next();
   }
   EXPECT_EQ(asked, (QList<QStringList>{{File("tone.mp3")}, {File("tone.m4a")}}));
+  EXPECT_EQ(lyrics3, (QList<QStringList>{{File("tone.mp3")}}));
+  EXPECT_EQ(lyrics3IDs, (QVariantList{w->FileList().GetDatabaseID(0)}));
   RegisterModelessToolWindow(QStringLiteral("SubtrackEditor"), {});
+  RegisterModelessToolWindow(QStringLiteral("Lyrics3Editor"), {});
   w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
   w->CancelButton()->click();
 }

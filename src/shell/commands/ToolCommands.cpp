@@ -348,10 +348,12 @@ bool InvokeLyrics3Editor(const QList<QPair<QString, int>> &ASelection, QWidget *
   }
   if (request.Files.size() < ASelection.size())
     MessageDlg(texts.ActionDMString(22), mtInformation, QMessageBox::Ok);
-  if (!OpenToolWindow(QStringLiteral("Lyrics3Editor"), request, ACaption))
-    return false;
-  BrowserEventManager().CastNotification(dvgRefreshViews, QVariant(-1));
-  return true;
+  // The views refresh once the editor has closed having written files (a modeless editor tells it later).
+  request.Finished = [](bool AChanged, const TToolFileList &) {
+    if (AChanged)
+      BrowserEventManager().CastNotification(dvgRefreshViews, QVariant(-1));
+  };
+  return OpenToolWindow(QStringLiteral("Lyrics3Editor"), request, ACaption);
 }
 
 bool ManageDatabases(const QString &ACaption, TBackgroundCacheControl *ACache)

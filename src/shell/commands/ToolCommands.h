@@ -119,7 +119,8 @@ void FillActionScriptMenu(QMenu *AMenu, QAction *AEditAction, const std::vector<
                           const std::function<void(int)> &AClick);
 
 // The Lyrics3 editor on the selection's MP3 files that exist (file and library id): none of them is refused with a
-// message, others left out are told first; after a change the views refresh. True when the editor changed files.
+// message, others left out are told first; once the editor closed having written files the views refresh. True when
+// the editor opened (a modal one: when it changed files).
 bool InvokeLyrics3Editor(const QList<QPair<QString, int>> &ASelection, QWidget *AOwner, const QString &ACaption);
 
 // Database management: refused while files are being added or the library is being synchronised; a running

@@ -27,13 +27,6 @@ TLongTextServices &LongTextServicesSlot()
   return services;
 }
 
-TFileListTaggerDownloads &LongTextDownloads()
-{
-  static TFileListTaggerDownloads standIn;
-  const auto &downloads = LongTextServicesSlot().Downloads;
-  return downloads ? *downloads : standIn;
-}
-
 QDialogButtonBox *LongTextButtons(QDialog *ADialog)
 {
   auto *buttons = new QDialogButtonBox(ADialog);
@@ -51,6 +44,15 @@ QDialogButtonBox *LongTextButtons(QDialog *ADialog)
 void SetLongTextServices(TLongTextServices AServices)
 {
   LongTextServicesSlot() = std::move(AServices);
+}
+
+const TLongTextServices &LongTextServices() { return LongTextServicesSlot(); }
+
+TFileListTaggerDownloads &LongTextDownloads()
+{
+  static TFileListTaggerDownloads standIn;
+  const auto &downloads = LongTextServicesSlot().Downloads;
+  return downloads ? *downloads : standIn;
 }
 
 QUrl LyricsWikiArtistUrl(const QString &ABase, const QString &AArtist)

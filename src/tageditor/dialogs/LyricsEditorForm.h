@@ -30,6 +30,9 @@ struct TLongTextServices
   std::function<QString()> ArtistPageBase;
 };
 void SetLongTextServices(TLongTextServices AServices);
+const TLongTextServices &LongTextServices();
+// The registered downloads, else the stand-in.
+TFileListTaggerDownloads &LongTextDownloads();
 
 // The artist's page under ABase: spaces become "_" and the name is one percent-encoded path segment, so no
 // character of it can change the address's host, query or path. Empty when ABase is not a web address.

@@ -1,5 +1,7 @@
 #include "tageditor/editor/TagEditorEditPage.h"
 
+#include "tageditor/LyricsTimeStamps.h"
+
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"
@@ -1481,35 +1483,12 @@ void TTagEditorEditWizardPageFrame::SaveTextOf(const char *AKey, const QString &
 
 QString TTagEditorEditWizardPageFrame::LineWithTimeStamp(const QString &ALine, const QString &AStamp)
 {
-  if (!ALine.contains(QLatin1Char('[')) || !ALine.contains(QLatin1Char(']')))
-    return AStamp + ALine;
-  QString prefix, rest = ALine;
-  while (rest.contains(QLatin1Char('[')) && rest.contains(QLatin1Char(']'))) {
-    const qsizetype close = rest.indexOf(QLatin1Char(']'));
-    prefix += rest.left(close + 1);
-    rest = rest.mid(close + 1);
-  }
-  return prefix + AStamp + rest;
+  return tavrin::LineWithTimeStamp(ALine, AStamp);
 }
 
 QString TTagEditorEditWizardPageFrame::LineWithoutTimeStamp(const QString &ALine, int ACaret)
 {
-  // Positions counted from 1 as the user sees them; c characters stand left of the caret.
-  const int c = qBound(0, ACaret, int(ALine.size()));
-  int open = -1, close = -1;
-  for (int p = c + 1; p >= qMax(1, c - 5); --p)
-    if (p <= ALine.size() && ALine.at(p - 1) == QLatin1Char('[')) {
-      open = p;
-      break;
-    }
-  for (int p = qMax(1, c); p <= qMin(int(ALine.size()), c + 6); ++p)
-    if (ALine.at(p - 1) == QLatin1Char(']')) {
-      close = p;
-      break;
-    }
-  if (open < 0 || close < open)
-    return ALine;
-  return ALine.left(open - 1) + ALine.mid(close);
+  return tavrin::LineWithoutTimeStamp(ALine, ACaret);
 }
 
 void TTagEditorEditWizardPageFrame::AddTimeStamp()

@@ -110,6 +110,14 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
     OpenToolWindow(QStringLiteral("SubtrackEditor"), TToolWindowRequest{{}, {}, {CurrentFilename()}, 0, this},
                    QStringLiteral("Subtrack Editor"));
   });
+  Lyrics3EditorAction = command("Lyrics3EditorAction", "Lyrics3 v2 Editor");
+  connect(Lyrics3EditorAction, &QAction::triggered, this, [this] {
+    const int i = CurrentFileIndex();
+    if (i < 0 || i >= FFileList.Count())
+      return;
+    TToolWindowRequest request{{}, QVariantList{FFileList.GetDatabaseID(i)}, {CurrentFilename()}, 0, this};
+    OpenToolWindow(QStringLiteral("Lyrics3Editor"), request, QStringLiteral("Lyrics3 v2 Editor"));
+  });
   connect(actRevert, &QAction::triggered, this, [this] { Revert(); });
   connect(actAll, &QAction::triggered, this, [this] { ApplyToAll(); });
   connect(AutoTrackAction, &QAction::triggered, this, [this] {
@@ -160,6 +168,7 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
   QMenu *tools = advanced->addMenu(QStringLiteral("Tools"));
   tools->setObjectName(QStringLiteral("ToolsMenu"));
   tools->addAction(actSubtrackEditor);
+  tools->addAction(Lyrics3EditorAction);
   tools->addAction(TagExaminerAction);
   tools->addSeparator();
   tools->addAction(LockAllAction);
@@ -532,6 +541,7 @@ void TTagEditorWizardDialog::LoadCurrentFile(bool ADoNotUseCache, bool AFromFile
   actGetOriginalFileName->setEnabled(s.ID3v2 || s.M4A);
   // Subtracks are kept in tags of these kinds only.
   actSubtrackEditor->setEnabled(s.ID3v2 || s.Ogg || s.APE || s.M4A);
+  Lyrics3EditorAction->setEnabled(s.Lyrics3);
   // The file's name read into the page; the automatic numbering wins over it.
   if (FFN2TFrame && !file.isEmpty()) {
     const int current = FDTETagFrame->CurrentTrack();

@@ -80,6 +80,8 @@ public:
   QAction *actRevert, *actAll, *AutoTrackAction, *LockAllAction, *LockNoneAction, *TagExaminerAction;
   // "Edit Subtracks...": the subtrack editor over the current file; its save waits for this window's tag write.
   QAction *actSubtrackEditor;
+  // "Lyrics3 v2 Editor": the Lyrics3 editor over the current file.
+  QAction *Lyrics3EditorAction;
   // "Filename To Tag": the panel under the page that reads each file's name (none without the panel).
   QAction *ToggleFN2TAction;
   // "Download": pictures, artist information and lyrics into the page through the plug-ins' windows; track
