@@ -458,14 +458,15 @@ void TTagEditorWizardDialog::BuildDownloadMenu(QToolBar *ABar)
 void TTagEditorWizardDialog::DownloadTrackInformation(bool AAudioCD)
 {
   // The look-up window writes what the user accepts into the files' caches; the page then reads them again.
-  TToolWindowRequest request;
-  request.Mode = AAudioCD ? QStringLiteral("AudioCD") : QStringLiteral("Files");
-  request.Owner = this;
+  TTrackInfoDownload request;
+  request.AudioCD = AAudioCD;
   for (int i = 0; i < FFileList.Count(); ++i)
     request.Files << FFileList.GetFilename(i);
-  request.Argument = QStringList{PageText("TMART"), PageText("TALB")};
-  if (OpenToolWindow(QStringLiteral("DownloadForm"), request,
-                     AAudioCD ? QStringLiteral("Track Information (Audio CD)") : QStringLiteral("Track Information (Files)"))) {
+  request.Artist = PageText("TMART");
+  request.Album = PageText("TALB");
+  request.Command = AAudioCD ? QStringLiteral("Track Information (Audio CD)") : QStringLiteral("Track Information (Files)");
+  TPluginXMLParser answer;
+  if (FServices.Downloads->DownloadTrackInfo(this, request, answer)) {
     LoadSettings();
     LoadCurrentFile(false, false);
   }

@@ -15,6 +15,7 @@
 #include "shell/commands/ToolCommands.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/grid/DataEnterSubtracks.h"
+#include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/ToolFileList.h"
@@ -38,6 +39,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,6 +52,18 @@ std::shared_ptr<ISubtrackWizardPlayer> &SubtrackPlayerSlot()
 {
   static std::shared_ptr<ISubtrackWizardPlayer> player;
   return player;
+}
+
+std::shared_ptr<TFileListTaggerDownloads> &SubtrackDownloadsSlot()
+{
+  static std::shared_ptr<TFileListTaggerDownloads> downloads;
+  return downloads;
+}
+
+TFileListTaggerDownloads &SubtrackDownloads()
+{
+  static TFileListTaggerDownloads standIn;
+  return SubtrackDownloadsSlot() ? *SubtrackDownloadsSlot() : standIn;
 }
 
 std::function<void(TSubtrackWizardDialog &)> &SubtrackOpenedHook()
@@ -77,6 +91,11 @@ QAction *SubtrackAction(QWidget *AOwner, const char *AName, const char *AText)
 void SetSubtrackWizardPlayer(std::shared_ptr<ISubtrackWizardPlayer> APlayer)
 {
   SubtrackPlayerSlot() = std::move(APlayer);
+}
+
+void SetSubtrackWizardDownloads(std::shared_ptr<TFileListTaggerDownloads> ADownloads)
+{
+  SubtrackDownloadsSlot() = std::move(ADownloads);
 }
 
 void SetSubtrackEditorOpenedHook(std::function<void(TSubtrackWizardDialog &)> AHook)
@@ -348,14 +367,24 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
     const std::vector<int> selected = FGrid->SelectedRows();
     const int row = selected.empty() ? FGrid->FocusedRow() : selected.front();
     const TDataEnterModel &model = FGrid->Model();
-    QString artist = model.GetContent(u"cn_albumartist", row);
-    if (artist.trimmed().isEmpty())
-      artist = model.GetContent(u"cn_artist", row);
-    TToolWindowRequest request;
-    request.Mode = QStringLiteral("Files");
-    request.Owner = this;
-    request.Argument = QStringList{artist, model.GetContent(u"cn_album", row), model.GetContent(u"cn_currentcd", row)};
-    OpenToolWindow(QStringLiteral("DownloadForm"), request, QStringLiteral("Track Information (Files)"));
+    TTrackInfoDownload request;
+    request.Artist = model.GetContent(u"cn_albumartist", row);
+    if (request.Artist.trimmed().isEmpty())
+      request.Artist = model.GetContent(u"cn_artist", row);
+    request.Album = model.GetContent(u"cn_album", row);
+    request.CD = model.GetContentInt(u"cn_currentcd", row);
+    // The subtracks have neither files nor lengths of their own to describe.
+    request.TracksXML = BuildPluginTracksXML({});
+    request.Command = QStringLiteral("Track Information (Files)");
+    TPluginXMLParser answer;
+    if (!SubtrackDownloads().DownloadTrackInfo(this, request, answer) || answer.AlbumCount() == 0)
+      return;
+    // The album's tracks become the rows, numbered as the answer numbers them.
+    FGrid->SetDoNoAdjustTrackNumbers(true);
+    FGrid->PopulateFromXML(QString(), nullptr, &answer, -1);
+    FGrid->SetDoNoAdjustTrackNumbers(false);
+    FGrid->Grid()->viewport()->update();
+    Q_EMIT FGrid->ChangeTrack();
   });
   connect(CalcSelectedAction, &QAction::triggered, this, [this] {
     const std::shared_ptr<ISubtrackWizardPlayer> player = SubtrackPlayerSlot();
@@ -713,8 +742,8 @@ void TSubtrackWizardDialog::Stored(const TSubtrackStoreOutcome &AOutcome, bool A
       jobs.AddJobItem(jtPendingSubtrack, FFilename, AOutcome.CacheFile);
     }
   }
-  if (ARemoval && AOutcome.Done) {
-    // A save still waiting would bring the subtracks back.
+  if (AOutcome.Done && (ARemoval || !FEmbeddedMode)) {
+    // A save still waiting would bring the subtracks back, or the older ones over those just written.
     TJobList &jobs = TJobList::GetInstance();
     if (const int job = jobs.IsInList(jtPendingSubtrack, FFilename); job != -1) {
       QFile::remove(jobs.GetItem(job).CacheFilename());
@@ -794,15 +823,16 @@ bool InvokeSubtrackEditor(const QString &AFilelist, QWidget *AOwner, std::functi
 
 void InstallSubtrackEditorCommand(TActionDataModule &AActions)
 {
-  // Views that hand over their own files open it on the first, embedded: its save waits for the tag writer.
+  // Views that hand over their own files open it on the first, embedded: its save waits for the tag writer. A save
+  // of it that still waits holds the file only for the editor itself, which edits that save again.
   RegisterModelessToolWindow(QStringLiteral("SubtrackEditor"), [](const TToolWindowRequest &ARequest) {
     const QString file = ARequest.Files.value(0);
-    return ToolFilesFreeOfJobs({file}) &&
+    return ToolFilesFreeOfJobs({file}, jtPendingSubtrack) &&
            OpenSubtrackEditor(file, true, ARequest.Owner ? ARequest.Owner->window() : nullptr, ARequest.Finished);
   });
   // The data-entry grid's "Edit Subtracks" on its selected file, embedded too; it takes the average tempo back.
   SetSubtrackEditorInvoker([](QWidget *AOwner, const QString &AFilename, std::function<void(bool, int)> ADone) {
-    return ToolFilesFreeOfJobs({AFilename}) &&
+    return ToolFilesFreeOfJobs({AFilename}, jtPendingSubtrack) &&
            InvokeSubtrackEditor(AFilename, AOwner ? AOwner->window() : nullptr, std::move(ADone));
   });
   const QPointer<TActionDataModule> actions(&AActions);
@@ -816,7 +846,7 @@ void InstallSubtrackEditorCommand(TActionDataModule &AActions)
           return true;
         }))
       return;
-    if (!file.isEmpty() && ToolFilesFreeOfJobs({file}))
+    if (!file.isEmpty() && ToolFilesFreeOfJobs({file}, jtPendingSubtrack))
       OpenSubtrackEditor(file, false, QApplication::activeWindow(), {});
   });
 }

@@ -49,6 +49,9 @@ public:
 };
 // None until the program registers one (the player bar then does nothing).
 void SetSubtrackWizardPlayer(std::shared_ptr<ISubtrackWizardPlayer> APlayer);
+class TFileListTaggerDownloads;
+// The plug-ins' download windows behind "Download" (none: the stand-in, which says they are not available yet).
+void SetSubtrackWizardDownloads(std::shared_ptr<TFileListTaggerDownloads> ADownloads);
 
 class ISubtrackWizard
 {
@@ -129,7 +132,7 @@ public:
   QAction *ImportCUEAction, *ImportTextAction, *ExportCUEAction, *RemoveAllAction, *RevertAction,
       *CalcSelectedAction, *CalcLastAction, *PlayAction, *PauseAction, *StopAction, *RewindAction, *ForwardAction;
   // "Download" > "Track Information (Files)": the look-up window over the selected row's album artist (its
-  // artist when empty), album and disc.
+  // artist when empty), album and disc; the album the user accepts there becomes the rows.
   QAction *DownloadTrackInfoAction;
   // Asks for a file to open or save; tests answer in place of the dialog.
   std::function<void(bool ASave, std::function<void(const QString &)>)> AskFile;
