@@ -24,7 +24,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -196,18 +198,29 @@ TEST_P(TSubtrackWizardTest, BrokenSheetLinesAreNamedTextLinesAreTitlesAndTheFirs
 TEST_P(TSubtrackWizardTest, StandaloneTheSaveIsWrittenIntoTheFileAtOnce)
 {
   TSubtrackWizardDialog *wizard = Open(false);
+  // The keys start on the chosen source, and on the edit page on the grid's first cell.
+  auto *source = qobject_cast<QRadioButton *>(wizard->focusWidget());
+  EXPECT_TRUE(source && source->isChecked());
   ASSERT_TRUE(ToTwoEmptyRows(wizard));
-  TDataEnterModel &model = wizard->EditPage()->DataEnterFrame()->Model();
+  TDataEnterFrame *grid = wizard->EditPage()->DataEnterFrame();
+  EXPECT_EQ(wizard->focusWidget(), static_cast<QWidget *>(grid->Grid()));
+  EXPECT_EQ(grid->FocusedRow(), 0);
+  TDataEnterModel &model = grid->Model();
   model.SetTextCell(u"cn_title", u"Über"_s, false, false, 0);
   model.SetIntCell(u"cn_length", 7, false, 0);
-  // While a cell is edited the buttons leave the tab order, and come back after.
-  TDataEnterFrame *grid = wizard->EditPage()->DataEnterFrame();
+  // The tool bars' commands are in the tab order; while a cell is edited they and the buttons leave it, and come
+  // back after.
+  auto *importExport = wizard->EditPage()->findChild<QToolButton *>(u"ImportExportButton"_s);
+  ASSERT_TRUE(importExport);
+  EXPECT_EQ(importExport->focusPolicy(), Qt::TabFocus);
   grid->FocusCell(1, model.ColumnIndexByKey(u"cn_artist"_s));
   ASSERT_TRUE(grid->EditFocusedCell());
   EXPECT_EQ(wizard->NextButtonRef()->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(wizard->CancelButtonRef()->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(importExport->focusPolicy(), Qt::NoFocus);
   grid->CancelEdit();
   EXPECT_EQ(wizard->NextButtonRef()->focusPolicy(), Qt::StrongFocus);
+  EXPECT_EQ(importExport->focusPolicy(), Qt::TabFocus);
   wizard->EditPage()->CalcLastAction->trigger();
   EXPECT_EQ(model.GetContentInt(u"cn_length", 1), 5);
   Finish(wizard);

@@ -26,11 +26,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
@@ -194,19 +192,9 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
   };
   FDTETagFrame = new TTagEditorEditWizardPageFrame(this, this, FServices.Page);
   BuildFN2TPanel();
-  // Room for a tab of fields before the first showing: left to itself the window would open as high as its empty
-  // page, placed for the size it had before its content was made (off the screen's lower right). A size the user
-  // left it at wins, and the window is placed in the middle of the screen.
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  // Room for the window's frame is left around it.
-  const QSize room = screen ? screen->availableGeometry().size() - QSize(40, 60) : QSize(900, 660);
-  resize(QSize(900, 660).boundedTo(room));
-  RestoreSavedSize();
-  // A size kept from a larger screen is cut to this one.
-  if (screen && (width() > room.width() || height() > room.height())) {
-    resize(size().boundedTo(room));
-    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-  }
+  // Room for a tab of fields: left to itself the window would open as high as its empty page, placed for the size
+  // it had before its content was made (off the screen's lower right).
+  SizeBeforeShowing(QSize(900, 660));
   TTavrinSession::GetInstance()->SetTagEditorRunning(true);
 }
 

@@ -339,6 +339,11 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
   playerBar->addSeparator();
   playerBar->addWidget(new QLabel(QStringLiteral("Active Settings:"), playerBar));
   playerBar->addActions(gridActions({"AutoSortOrderAction", "UseCapitalizerAction", "AutoExtractArtistsAction"}));
+  // The tool bars' buttons are in the tab order, so that every command of the page is there from the keyboard.
+  for (const QToolBar *bar : {toolbar, playerBar})
+    for (QToolButton *b : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+      FToolButtons << b;
+  SetToolsInTabOrder(true);
 
   connect(ImportCUEAction, &QAction::triggered, this, [this] {
     AskForFile(false, [this](const QString &AFile) { ReadThen(AFile, [this](const QByteArray &A) { ImportCUEText(A); }); });
@@ -546,11 +551,12 @@ TSubtrackWizardDialog::TSubtrackWizardDialog(QWidget *AOwner)
                 SubtrackText(6, "Enter each subtrack's values and its length; the player helps to find the cue "
                                 "times."));
   connect(FEditPage->DataEnterFrame(), &TDataEnterFrame::ChangeTrack, this, [this] { UpdateCaption(); });
-  // While a cell is edited, Tab moves within the grid: Back, Next and Cancel leave the tab order.
+  // While a cell is edited, Tab moves within the grid: Back, Next, Cancel and the tool bars leave the tab order.
   const auto buttonsInTabOrder = [this](bool AIn) {
     for (QAbstractButton *b : {BackButtonRef(), NextButtonRef(), CancelButtonRef()})
       if (b)
         b->setFocusPolicy(AIn ? Qt::StrongFocus : Qt::NoFocus);
+    FEditPage->SetToolsInTabOrder(AIn);
   };
   connect(FEditPage->DataEnterFrame(), &TDataEnterFrame::DisableTab, this, [buttonsInTabOrder] { buttonsInTabOrder(false); });
   connect(FEditPage->DataEnterFrame(), &TDataEnterFrame::EnableTab, this, [buttonsInTabOrder] { buttonsInTabOrder(true); });
@@ -561,6 +567,29 @@ TSubtrackWizardDialog::TSubtrackWizardDialog(QWidget *AOwner)
   connect(options, &QPushButton::clicked, this, [this] {
     OpenToolWindow(QStringLiteral("OptionsForm"), TToolWindowRequest{{}, {}, {}, 5, this}, QStringLiteral("Options"));
   });
+  // Room for the grid's columns and a few rows, its tool bars unfolded.
+  SizeBeforeShowing(QSize(900, 560));
+}
+
+void TSubtrackWizardEditPageFrame::SetToolsInTabOrder(bool AIn)
+{
+  for (QToolButton *b : std::as_const(FToolButtons))
+    if (b)
+      b->setFocusPolicy(AIn ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TSubtrackWizardDialog::FocusGrid()
+{
+  if (FrameIndex() != 1)
+    return;
+  TDataEnterFrame *grid = FEditPage->DataEnterFrame();
+  if (grid->FocusedRow() < 0 && grid->Model().rowCount() > 0)
+    for (int c = 0; c < grid->Model().columnCount(); ++c)
+      if (!grid->Grid()->isColumnHidden(c)) {
+        grid->FocusCell(0, c);
+        break;
+      }
+  grid->Grid()->setFocus();
 }
 
 TSubtrackWizardDialog::~TSubtrackWizardDialog()
@@ -633,6 +662,10 @@ void TSubtrackWizardDialog::ShowCurrentStep()
     const bool rows = FEditPage->DataEnterFrame()->Model().rowCount() > 0;
     FAddPage->SetExistingAvailable(rows);
     FAddPage->SetSource(rows ? TSubtrackWizardAddPageFrame::ssExisting : TSubtrackWizardAddPageFrame::ssCUE);
+    // The keys start on the chosen source, not on Cancel.
+    for (QRadioButton *r : FAddPage->findChildren<QRadioButton *>())
+      if (r->isChecked())
+        r->setFocus();
     return;
   }
   if (next)
@@ -640,12 +673,16 @@ void TSubtrackWizardDialog::ShowCurrentStep()
   if (toEdit) {
     switch (FAddPage->Source()) {
     case TSubtrackWizardAddPageFrame::ssCUE:
-      FEditPage->ReadThen(FAddPage->CUEFilenameEdit()->text(),
-                          [this](const QByteArray &ASheet) { FEditPage->ImportCUEText(ASheet); });
+      FEditPage->ReadThen(FAddPage->CUEFilenameEdit()->text(), [this](const QByteArray &ASheet) {
+        FEditPage->ImportCUEText(ASheet);
+        FocusGrid();
+      });
       break;
     case TSubtrackWizardAddPageFrame::ssText:
-      FEditPage->ReadThen(FAddPage->TextFileEdit()->text(),
-                          [this](const QByteArray &AText) { FEditPage->ImportTextLines(AText); });
+      FEditPage->ReadThen(FAddPage->TextFileEdit()->text(), [this](const QByteArray &AText) {
+        FEditPage->ImportTextLines(AText);
+        FocusGrid();
+      });
       break;
     case TSubtrackWizardAddPageFrame::ssManual:
       FEditPage->AddEmptyRows(FAddPage->TracksQWJSpinEditXP()->value());
@@ -654,6 +691,8 @@ void TSubtrackWizardDialog::ShowCurrentStep()
     }
   }
   UpdateCaption();
+  // The keys go to the grid, on its first row's first cell until another is chosen.
+  FocusGrid();
 }
 
 void TSubtrackWizardDialog::reject()

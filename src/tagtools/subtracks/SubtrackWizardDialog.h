@@ -27,6 +27,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QToolBar;
+class QToolButton;
 
 namespace tavrin {
 
@@ -128,6 +129,8 @@ public:
   void ReadThen(const QString &AFile, std::function<void(const QByteArray &)> AThen);
   // The seconds at which row ARow starts.
   int RowStart(int ARow) const;
+  // The tool bars' buttons in the tab order or out of it (while a cell is edited).
+  void SetToolsInTabOrder(bool AIn);
 
   QAction *ImportCUEAction, *ImportTextAction, *ExportCUEAction, *RemoveAllAction, *RevertAction,
       *CalcSelectedAction, *CalcLastAction, *PlayAction, *PauseAction, *StopAction, *RewindAction, *ForwardAction;
@@ -142,6 +145,7 @@ private:
   void ReportBrokenLines(const QList<int> &ALines);
 
   TDataEnterFrame *FGrid = nullptr;
+  QList<QPointer<QToolButton>> FToolButtons;
   QString FActiveFilename;
   int FParentID = -1, FTotalLength = 0;
   TSubtrackWizardLoad FLoaded;
@@ -176,6 +180,8 @@ public:
 
 private:
   void UpdateCaption();
+  // On the edit page: the grid takes the keys, with a current cell (the first row's first column when none is).
+  void FocusGrid();
   void Stored(const TSubtrackStoreOutcome &AOutcome, bool ARemoval);
 
   TSubtrackWizardAddPageFrame *FAddPage;
