@@ -23,7 +23,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -213,6 +215,21 @@ TEST_P(TSubtrackWizardTest, StandaloneTheSaveIsWrittenIntoTheFileAtOnce)
   auto *importExport = wizard->EditPage()->findChild<QToolButton *>(u"ImportExportButton"_s);
   ASSERT_TRUE(importExport);
   EXPECT_EQ(importExport->focusPolicy(), Qt::TabFocus);
+  // The grid keeps Tab for its cells: each menu of the page answers an Alt key of its own that no button of the
+  // window takes.
+  QList<QKeySequence> taken;
+  for (const QPushButton *b : wizard->findChildren<QPushButton *>())
+    if (b->isVisible() && !QKeySequence::mnemonic(b->text()).isEmpty())
+      taken << QKeySequence::mnemonic(b->text());
+  for (const char *name : {"DownloadButton", "AdvancedButton", "ImportExportButton", "TimeFunctionsButton", "ExcelButton"}) {
+    SCOPED_TRACE(name);
+    const auto *menu = wizard->EditPage()->findChild<QToolButton *>(QLatin1String(name));
+    ASSERT_TRUE(menu);
+    const QKeySequence key = QKeySequence::mnemonic(menu->text());
+    EXPECT_FALSE(key.isEmpty());
+    EXPECT_FALSE(taken.contains(key)) << key.toString().toStdString();
+    taken << key;
+  }
   grid->FocusCell(1, model.ColumnIndexByKey(u"cn_artist"_s));
   ASSERT_TRUE(grid->EditFocusedCell());
   EXPECT_EQ(wizard->NextButtonRef()->focusPolicy(), Qt::NoFocus);

@@ -316,9 +316,9 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
     toolbar->addWidget(button);
     return menu;
   };
-  menuButton("DownloadButton", "Download", {DownloadTrackInfoAction});
+  menuButton("DownloadButton", "&Download", {DownloadTrackInfoAction});
   toolbar->addActions(gridActions({"ApplyAction", "ApplyDownAction"}));
-  QMenu *advanced = menuButton("AdvancedButton", "Advanced", {});
+  QMenu *advanced = menuButton("AdvancedButton", "Ad&vanced", {});
   advanced->addMenu(QStringLiteral("Extract"))
       ->addActions(gridActions({"ExtractArtistsAction", "ExtractArtistTitleAction", "ExtractArtistTitleSlashAction",
                                 "ExtractTitleArtistAction", "ExtractTitleArtistSlashAction", "ExtractRemixAction",
@@ -330,16 +330,17 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
   advanced->addAction(RemoveAllAction);
   advanced->addActions(gridActions({"AutoTrackAction"}));
   advanced->addAction(RevertAction);
-  menuButton("ImportExportButton", "Import/export", {ImportCUEAction, ImportTextAction, ExportCUEAction});
-  menuButton("TimeFunctionsButton", "Time Functions", QList<QAction *>{CalcSelectedAction, CalcLastAction} +
+  menuButton("ImportExportButton", "&Import/export", {ImportCUEAction, ImportTextAction, ExportCUEAction});
+  menuButton("TimeFunctionsButton", "&Time Functions", QList<QAction *>{CalcSelectedAction, CalcLastAction} +
                                                           gridActions({"GetBPMAction"}));
-  menuButton("ExcelButton", "Excel", gridActions({"PasteAction", "CopyAction"}));
+  menuButton("ExcelButton", "E&xcel", gridActions({"PasteAction", "CopyAction"}));
   for (QAction *a : {RewindAction, PlayAction, PauseAction, StopAction, ForwardAction})
     playerBar->addAction(a);
   playerBar->addSeparator();
   playerBar->addWidget(new QLabel(QStringLiteral("Active Settings:"), playerBar));
   playerBar->addActions(gridActions({"AutoSortOrderAction", "UseCapitalizerAction", "AutoExtractArtistsAction"}));
-  // The tool bars' buttons are in the tab order, so that every command of the page is there from the keyboard.
+  // The grid keeps Tab for its cells: the menus answer Alt and their letter, and the tool bars' buttons are in the
+  // tab order from the window's buttons.
   for (const QToolBar *bar : {toolbar, playerBar})
     for (QToolButton *b : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
       FToolButtons << b;
