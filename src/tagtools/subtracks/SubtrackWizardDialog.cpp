@@ -350,7 +350,8 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
     AskForFile(false, [this](const QString &AFile) { ReadThen(AFile, [this](const QByteArray &A) { ImportCUEText(A); }); });
   });
   connect(ImportTextAction, &QAction::triggered, this, [this] {
-    AskForFile(false, [this](const QString &AFile) { ReadThen(AFile, [this](const QByteArray &A) { ImportTextLines(A); }); });
+    AskForFile(false, [this](const QString &AFile) { ReadThen(AFile, [this](const QByteArray &A) { ImportTextLines(A); }); },
+               true);
   });
   connect(ExportCUEAction, &QAction::triggered, this, [this] {
     AskForFile(true, [this](const QString &AFile) {
@@ -517,21 +518,24 @@ void TSubtrackWizardEditPageFrame::ReadThen(const QString &AFile, std::function<
   raw->start();
 }
 
-void TSubtrackWizardEditPageFrame::AskForFile(bool ASave, std::function<void(const QString &)> AThen)
+void TSubtrackWizardEditPageFrame::AskForFile(bool ASave, std::function<void(const QString &)> AThen, bool AText)
 {
   if (AskFile) {
     AskFile(ASave, std::move(AThen));
     return;
   }
   auto *dialog = new QFileDialog(this,
-                                 ASave ? QStringLiteral("Select a name for the file that will be exported")
-                                       : QStringLiteral("Please select a CUE file"),
+                                 ASave   ? QStringLiteral("Select a name for the file that will be exported")
+                                 : AText ? QStringLiteral("Please select a text file")
+                                         : QStringLiteral("Please select a CUE file"),
                                  paths::FolderOf(FActiveFilename),
-                                 QStringLiteral("Cue files (*.cue *.txt);;All Files (*)"));
+                                 AText ? QStringLiteral("Text files (*.txt);;All Files (*)")
+                                       : QStringLiteral("Cue files (*.cue *.txt);;All Files (*)"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(ASave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog->setFileMode(ASave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog->setDefaultSuffix(QStringLiteral("cue"));
+  if (!AText)
+    dialog->setDefaultSuffix(QStringLiteral("cue"));
   connect(dialog, &QFileDialog::fileSelected, this, [AThen](const QString &AFile) { AThen(AFile); });
   dialog->open();
 }

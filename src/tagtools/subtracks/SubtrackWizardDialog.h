@@ -141,7 +141,8 @@ public:
   std::function<void(bool ASave, std::function<void(const QString &)>)> AskFile;
 
 private:
-  void AskForFile(bool ASave, std::function<void(const QString &)> AThen);
+  // AText: the text file of the text import, not a CUE sheet.
+  void AskForFile(bool ASave, std::function<void(const QString &)> AThen, bool AText = false);
   void ReportBrokenLines(const QList<int> &ALines);
 
   TDataEnterFrame *FGrid = nullptr;
