@@ -3,6 +3,8 @@
 // samples by sox, as its manual shows, over the same files in the same run.
 #include "tagtools/bpm/BASSBPMManager.h"
 
+#include "BenchSpawn.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -10,34 +12,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cmath>
 #include <vector>
-
-extern char **environ;
 
 namespace tavrin {
 namespace {
 
 constexpr int kBPMBenchTracks = 100;
-
-int RunShell(const QString &AScript, const QStringList &AArgs)
-{
-  std::vector<QByteArray> bytes{QByteArray("sh"), QByteArray("-c"), AScript.toUtf8(), QByteArray("sh")};
-  for (const QString &a : AArgs)
-    bytes.push_back(QFile::encodeName(a));
-  std::vector<char *> argv;
-  for (QByteArray &b : bytes)
-    argv.push_back(b.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  int status = -1;
-  if (posix_spawnp(&pid, "sh", nullptr, nullptr, argv.data(), environ) == 0)
-    waitpid(pid, &status, 0);
-  return status;
-}
 
 struct BPMBenchCorpus
 {
@@ -54,7 +35,7 @@ struct BPMBenchCorpus
                                 .arg(150 + 7 * i)
                                 .arg(60.0 / bpm - 0.015, 0, 'f', 6)
                                 .arg(int(seconds * bpm / 60.0) - 1);
-      RunShell(QStringLiteral("sox -n -r 44100 -c 2 -t wav - %1 2>/dev/null | sox -m -t wav - -t wav \"|sox -n -r 44100 -c 2 "
+      bench::SpawnShellAndWait(QStringLiteral("sox -n -r 44100 -c 2 -t wav - %1 2>/dev/null | sox -m -t wav - -t wav \"|sox -n -r 44100 -c 2 "
                               "-t wav - synth %2 pinknoise vol 0.03\" \"$1\" 2>/dev/null")
                    .arg(click)
                    .arg(seconds),
@@ -102,7 +83,7 @@ void BM_BpmToolsFedBySox(benchmark::State &AState)
   for (auto _ : AState)
     for (qsizetype i = 0; i < corpus.Files.size(); ++i) {
       // File names reach the shell as arguments, never inside its script.
-      RunShell(QStringLiteral("sox \"$1\" -t raw -r 44100 -e float -c 1 - | bpm > \"$2\""), {corpus.Files[i], out});
+      bench::SpawnShellAndWait(QStringLiteral("sox \"$1\" -t raw -r 44100 -e float -c 1 - | bpm > \"$2\""), {corpus.Files[i], out});
       QFile answer(out);
       const double found = answer.open(QIODevice::ReadOnly) ? answer.readAll().trimmed().toDouble() : 0;
       hits += BPMBenchHit(found, corpus.Tempos[size_t(i)]);

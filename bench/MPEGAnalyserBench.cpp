@@ -8,6 +8,8 @@
 //   flock /tmp/tavrin-bench.lock taskset -c 0,1 build/release/bench/bench_mpeg_analyser
 #include "tagtools/mpeg/MPEGCheckerObject.h"
 
+#include "BenchSpawn.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -15,38 +17,9 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char **environ;
-
 namespace {
 
 constexpr int kMpegBenchFiles = 1000;
-
-int MpegBenchRun(const QStringList &AArgs, bool AQuiet = true)
-{
-  std::vector<QByteArray> bytes;
-  for (const QString &a : AArgs)
-    bytes.push_back(QFile::encodeName(a));
-  std::vector<char *> argv;
-  for (QByteArray &b : bytes)
-    argv.push_back(b.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (AQuiet) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  }
-  pid_t pid = -1;
-  int status = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-    waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return status;
-}
 
 // An ID3v2.3 tag with one title frame and ASize bytes of padding.
 QByteArray MpegBenchTag(const QString &ATitle, int APadding)
@@ -94,9 +67,11 @@ const QStringList &MpegBenchCorpus()
     for (int e = 0; e < 12; ++e) {
       const QString wav = root + QStringLiteral("/src%1.wav").arg(e);
       const QString mp3 = root + QStringLiteral("/src%1.mp3").arg(e);
-      MpegBenchRun({"sox", "-R", "-n", "-r", "44100", "-c", "2", wav, "synth", QString::number(3 + e % 7), "sine",
-                    QStringLiteral("%1-%2").arg(100 + 40 * e).arg(3000 + 300 * e), "pinknoise", "vol", "0.4"});
-      MpegBenchRun(QStringList{"lame", "--quiet"} + modes[e] + QStringList{wav, mp3});
+      tavrin::bench::SpawnAndWait({"sox", "-R", "-n", "-r", "44100", "-c", "2", wav, "synth", QString::number(3 + e % 7),
+                                   "sine", QStringLiteral("%1-%2").arg(100 + 40 * e).arg(3000 + 300 * e), "pinknoise",
+                                   "vol", "0.4"},
+                                  true);
+      tavrin::bench::SpawnAndWait(QStringList{"lame", "--quiet"} + modes[e] + QStringList{wav, mp3}, true);
       QFile in(mp3);
       in.open(QIODevice::ReadOnly);
       encodes << in.readAll();
@@ -151,7 +126,7 @@ void BM_Mp3val(benchmark::State &AState)
 {
   const QStringList &files = MpegBenchCorpus();
   for (auto _ : AState)
-    MpegBenchRun(QStringList{QStringLiteral("mp3val")} + files);
+    tavrin::bench::SpawnAndWait(QStringList{QStringLiteral("mp3val")} + files, true);
   AState.counters["files"] =
       benchmark::Counter(double(files.size()) * AState.iterations(), benchmark::Counter::kIsRate);
 }

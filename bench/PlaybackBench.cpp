@@ -3,6 +3,8 @@
 // Inputs: distinct files per format made at start by the formats' own tools.
 #include "platform/audio/AudioEngine.h"
 
+#include "BenchSpawn.h"
+
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -15,9 +17,7 @@ extern "C" {
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -25,32 +25,12 @@ extern "C" {
 #include <set>
 #include <vector>
 
-extern char **environ;
-
 namespace tavrin {
 namespace {
 
 constexpr int kFilesPerFormat = 8;
 constexpr int kSecondsPerFile = 10;
 const char *const kFormats[] = {"mp3", "flac", "ogg", "m4a"};
-
-// Runs a tool and waits for it. posix_spawn rather than QProcess: Qt starts a child with
-// clone(CLONE_VM | CLONE_VFORK), and under ThreadSanitizer the child's calls through its interceptors run on this
-// thread's sanitizer state, after which the sanitizer no longer sees this thread's locks and reports every
-// later hand-over to the engine's threads as a race.
-void Run(const char *AProgram, const QStringList &AArgs)
-{
-  std::vector<QByteArray> bytes{QByteArray(AProgram)};
-  for (const QString &a : AArgs)
-    bytes.push_back(QFile::encodeName(a));
-  std::vector<char *> argv;
-  for (QByteArray &b : bytes)
-    argv.push_back(b.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, AProgram, nullptr, nullptr, argv.data(), environ) == 0)
-    waitpid(pid, nullptr, 0);
-}
 
 struct Corpus
 {
@@ -61,14 +41,15 @@ struct Corpus
     for (int i = 0; i < kFilesPerFormat; ++i) {
       // Each file its own signal: a sweep, a tone and noise in proportions of its own.
       const QString wav = Dir.path() + QStringLiteral("/s%1.wav").arg(i);
-      Run("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth",
-                                QString::number(kSecondsPerFile), "sine", QStringLiteral("%1-%2").arg(80 + 37 * i).arg(4000 + 500 * i),
-                                "pinknoise", "sine", QString::number(220 + 55 * i), "gain", "-9"});
+      bench::SpawnAndWait({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth",
+                           QString::number(kSecondsPerFile), "sine",
+                           QStringLiteral("%1-%2").arg(80 + 37 * i).arg(4000 + 500 * i), "pinknoise", "sine",
+                           QString::number(220 + 55 * i), "gain", "-9"});
       const QString base = Dir.path() + QStringLiteral("/s%1.").arg(i);
-      Run("lame", {"--quiet", "-V", "2", wav, base + "mp3"});
-      Run("flac", {"-s", "-f", "-o", base + "flac", wav});
-      Run("oggenc", {"-Q", "-o", base + "ogg", wav});
-      Run("ffmpeg", {"-v", "error", "-y", "-i", wav, "-c:a", "aac", base + "m4a"});
+      bench::SpawnAndWait({"lame", "--quiet", "-V", "2", wav, base + "mp3"});
+      bench::SpawnAndWait({"flac", "-s", "-f", "-o", base + "flac", wav});
+      bench::SpawnAndWait({"oggenc", "-Q", "-o", base + "ogg", wav});
+      bench::SpawnAndWait({"ffmpeg", "-v", "error", "-y", "-i", wav, "-c:a", "aac", base + "m4a"});
       for (int f = 0; f < 4; ++f)
         Files[f] << base + QLatin1String(kFormats[f]);
     }

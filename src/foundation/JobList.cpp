@@ -38,6 +38,19 @@ int TJobList::IsFileInList(const QString &AFilename) const
   return -1;
 }
 
+bool TJobList::IsHeldOnlyBy(TJobType AJobType, const QString &AFilename) const
+{
+  bool held = false;
+  for (const auto &item : FJobList) {
+    if (item->Filename() != AFilename)
+      continue;
+    if (item->JobType() != AJobType)
+      return false;
+    held = true;
+  }
+  return held;
+}
+
 bool TJobList::IsFilesInList(const QStringList &AFiles) const
 {
   return std::any_of(FJobList.begin(), FJobList.end(),

@@ -56,6 +56,8 @@ public:
   int IsInList(TJobType AJobType, const QString &AFilename) const;
   // Position of the first job of any type holding exactly AFilename; -1 when none.
   int IsFileInList(const QString &AFilename) const;
+  // True when jobs hold AFilename (compared exactly) and all of them are of the type.
+  bool IsHeldOnlyBy(TJobType AJobType, const QString &AFilename) const;
   // True when a job holds one of AFiles (paths compared exactly).
   bool IsFilesInList(const QStringList &AFiles) const;
 

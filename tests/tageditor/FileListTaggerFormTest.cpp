@@ -131,7 +131,7 @@ protected:
   {
     TTavrinSession::GetInstance()->SetMusicExplorerView(mevDatabase);
     TTavrinSession::GetInstance()->SetTESM_UseGenreInAlbumPane(false);
-    RegisterToolWindow(QStringLiteral("TrackInformationForm"), {});
+    RegisterToolWindow(QStringLiteral("DownloadForm"), {});
   }
   TESMTestRecorder FRecorder;
 };
@@ -338,7 +338,7 @@ TEST_F(FileListTaggerForm, CancelAsksAndNoKeepsTheWindowOpen)
 TEST_F(FileListTaggerForm, TheFullAlbumLookUpAsksAboutTrackNumbersFirst)
 {
   int opened = 0;
-  RegisterToolWindow(QStringLiteral("TrackInformationForm"), [&opened](const TToolWindowRequest &) {
+  RegisterToolWindow(QStringLiteral("DownloadForm"), [&opened](const TToolWindowRequest &) {
     ++opened;
     return false;
   });
@@ -689,6 +689,22 @@ public:
     ABiography = QStringLiteral("Born in Alton, Illinois.");
     return true;
   }
+  bool DownloadTrackInfo(QWidget *, const TTrackInfoDownload &ARequest, TPluginXMLParser &AAnswer) override
+  {
+    Asked << QStringLiteral("tracks %1|%2|%3 files|%4 described")
+                 .arg(ARequest.Artist, ARequest.Album)
+                 .arg(ARequest.Files.size())
+                 .arg(ARequest.TracksXML.count(QStringLiteral("<track ")));
+    TAlbumItem &album = AAnswer.AddAlbum();
+    album.Title = QStringLiteral("Kind of Blue");
+    for (const char *title : {"So What", "Freddie Freeloader", "Blue in Green"}) {
+      TTrackItem &track = album.AddTrack();
+      track.Title = QString::fromLatin1(title);
+      track.Artist = QStringLiteral("Miles Davis Sextet");
+      track.TrackNumber = album.TrackCount();
+    }
+    return true;
+  }
   QStringList Asked;
   QString Picture;
 };
@@ -745,6 +761,14 @@ TEST_F(FileListTaggerForm, LookUpsAskForTheRightTracksAndFillTheRows)
   EXPECT_EQ(form->AlbumPanel()->PictureControl()->ActiveFilename(), downloads->Picture);
   for (int r = 0; r < 3; ++r)
     EXPECT_TRUE(m.GetContent(u"cn_attachedpics", r).contains(downloads->Picture)) << r;
+
+  // The full album over every row (one is chosen): the plug-in's tracks fill the rows' empty cells (the setting
+  // keeps what the rows have).
+  form->Action(QStringLiteral("DownloadTrackInfoAction"))->trigger();
+  EXPECT_EQ(downloads->Asked.takeFirst(), QStringLiteral("tracks Miles Davis|Blue|3 files|3 described"));
+  EXPECT_EQ(ESMColumn(m, u"cn_artist"), QStringList(3, QStringLiteral("Miles Davis Sextet")));
+  EXPECT_EQ(ESMColumn(m, u"cn_title"),
+            (QStringList{QStringLiteral("Song 1"), QStringLiteral("Song 2"), QStringLiteral("Song 3")}));
   form->close();
 }
 

@@ -16,14 +16,19 @@
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
 #include "tageditor/grid/DataEnterFrame.h"
+#include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -195,18 +200,44 @@ TEST_P(TSubtrackWizardTest, BrokenSheetLinesAreNamedTextLinesAreTitlesAndTheFirs
 TEST_P(TSubtrackWizardTest, StandaloneTheSaveIsWrittenIntoTheFileAtOnce)
 {
   TSubtrackWizardDialog *wizard = Open(false);
+  // The keys start on the chosen source, and on the edit page on the grid's first cell.
+  auto *source = qobject_cast<QRadioButton *>(wizard->focusWidget());
+  EXPECT_TRUE(source && source->isChecked());
   ASSERT_TRUE(ToTwoEmptyRows(wizard));
-  TDataEnterModel &model = wizard->EditPage()->DataEnterFrame()->Model();
+  TDataEnterFrame *grid = wizard->EditPage()->DataEnterFrame();
+  EXPECT_EQ(wizard->focusWidget(), static_cast<QWidget *>(grid->Grid()));
+  EXPECT_EQ(grid->FocusedRow(), 0);
+  TDataEnterModel &model = grid->Model();
   model.SetTextCell(u"cn_title", u"Über"_s, false, false, 0);
   model.SetIntCell(u"cn_length", 7, false, 0);
-  // While a cell is edited the buttons leave the tab order, and come back after.
-  TDataEnterFrame *grid = wizard->EditPage()->DataEnterFrame();
+  // The tool bars' commands are in the tab order; while a cell is edited they and the buttons leave it, and come
+  // back after.
+  auto *importExport = wizard->EditPage()->findChild<QToolButton *>(u"ImportExportButton"_s);
+  ASSERT_TRUE(importExport);
+  EXPECT_EQ(importExport->focusPolicy(), Qt::TabFocus);
+  // The grid keeps Tab for its cells: each menu of the page answers an Alt key of its own that no button of the
+  // window takes.
+  QList<QKeySequence> taken;
+  for (const QPushButton *b : wizard->findChildren<QPushButton *>())
+    if (b->isVisible() && !QKeySequence::mnemonic(b->text()).isEmpty())
+      taken << QKeySequence::mnemonic(b->text());
+  for (const char *name : {"DownloadButton", "AdvancedButton", "ImportExportButton", "TimeFunctionsButton", "ExcelButton"}) {
+    SCOPED_TRACE(name);
+    const auto *menu = wizard->EditPage()->findChild<QToolButton *>(QLatin1String(name));
+    ASSERT_TRUE(menu);
+    const QKeySequence key = QKeySequence::mnemonic(menu->text());
+    EXPECT_FALSE(key.isEmpty());
+    EXPECT_FALSE(taken.contains(key)) << key.toString().toStdString();
+    taken << key;
+  }
   grid->FocusCell(1, model.ColumnIndexByKey(u"cn_artist"_s));
   ASSERT_TRUE(grid->EditFocusedCell());
   EXPECT_EQ(wizard->NextButtonRef()->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(wizard->CancelButtonRef()->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(importExport->focusPolicy(), Qt::NoFocus);
   grid->CancelEdit();
   EXPECT_EQ(wizard->NextButtonRef()->focusPolicy(), Qt::StrongFocus);
+  EXPECT_EQ(importExport->focusPolicy(), Qt::TabFocus);
   wizard->EditPage()->CalcLastAction->trigger();
   EXPECT_EQ(model.GetContentInt(u"cn_length", 1), 5);
   Finish(wizard);
@@ -219,8 +250,33 @@ TEST_P(TSubtrackWizardTest, StandaloneTheSaveIsWrittenIntoTheFileAtOnce)
   EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
 }
 
+// A track information plug-in that answers one album of three tracks, or nothing when told to cancel.
+class TSubtrackWizardTestPlugin : public TFileListTaggerDownloads
+{
+public:
+  bool DownloadTrackInfo(QWidget *, const TTrackInfoDownload &ARequest, TPluginXMLParser &AAnswer) override
+  {
+    Asked.push_back(ARequest);
+    if (Cancel)
+      return false;
+    TAlbumItem &album = AAnswer.AddAlbum();
+    album.Title = u"Night Set"_s;
+    for (const auto &[title, seconds] : {std::pair{u"Opening"_s, 200}, {u"Peak"_s, 300}, {u"Closing"_s, 100}}) {
+      TTrackItem &track = album.AddTrack();
+      track.Title = title;
+      track.Artist = u"Cleo"_s;
+      track.Duration = seconds;
+      track.TrackNumber = album.TrackCount();
+    }
+    return true;
+  }
+  std::vector<TTrackInfoDownload> Asked;
+  bool Cancel = false;
+};
+
 // "Download" asks the track look-up window for the selected row's album artist (its artist when there is none),
-// album and disc, with no files; without that window the user is told it is not available yet.
+// album and disc, with no files; without that window the user is told it is not available yet. A plug-in's album
+// becomes the rows; a cancelled look-up leaves them.
 TEST_P(TSubtrackWizardTest, DownloadAsksTheLookUpForTheSelectedRowsAlbum)
 {
   TSubtrackWizardDialog *wizard = Open();
@@ -250,21 +306,113 @@ TEST_P(TSubtrackWizardTest, DownloadAsksTheLookUpForTheSelectedRowsAlbum)
   ASSERT_EQ(FMessages.size(), 1);
   EXPECT_TRUE(FMessages[0].contains(u"Track Information (Files)"_s)) << FMessages[0].toStdString();
   FMessages.clear();
+
+  auto plugin = std::make_shared<TSubtrackWizardTestPlugin>();
+  SetSubtrackWizardDownloads(plugin);
+  plugin->Cancel = true;
+  wizard->EditPage()->DownloadTrackInfoAction->trigger();
+  EXPECT_EQ(Rows(wizard), 2);
+  plugin->Cancel = false;
+  wizard->EditPage()->DownloadTrackInfoAction->trigger();
+  SetSubtrackWizardDownloads(nullptr);
+  ASSERT_EQ(plugin->Asked.size(), 2u);
+  EXPECT_EQ(plugin->Asked[1].Artist, u"Ann"_s);
+  EXPECT_EQ(plugin->Asked[1].CD, 2);
+  EXPECT_TRUE(plugin->Asked[1].Files.isEmpty());
+  ASSERT_EQ(Rows(wizard), 3);
+  EXPECT_EQ((QStringList{Cell(wizard, "cn_title", 0), Cell(wizard, "cn_title", 1), Cell(wizard, "cn_title", 2)}),
+            (QStringList{u"Opening"_s, u"Peak"_s, u"Closing"_s}));
+  EXPECT_EQ(Cell(wizard, "cn_artist", 2), u"Cleo"_s);
+  EXPECT_EQ(Cell(wizard, "cn_length", 1), u"300"_s);
+  EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
   wizard->reject();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !guard; }, 20000));
+}
+
+// The program's library is the test's while it lives, with the editor's commands installed.
+struct TSubtrackWizardProgramLibrary
+{
+  explicit TSubtrackWizardProgramLibrary(const QString &AFile)
+  {
+    TRegTavrinDatabaseSettings &settings = DatabaseSettings();
+    KeptType = settings.DatabaseType();
+    KeptFile = settings.RecentAccessDatabase();
+    settings.SetDatabaseType(dtAccess);
+    settings.SetRecentAccessDatabase(AFile);
+    InstallSubtrackEditorCommand(Actions);
+  }
+  ~TSubtrackWizardProgramLibrary()
+  {
+    SetSubtrackEditorOpenedHook({});
+    SetSubtrackEditorInvoker({});
+    RegisterModelessToolWindow(u"SubtrackEditor"_s, {});
+    TRegTavrinDatabaseSettings &settings = DatabaseSettings();
+    if (KeptType)
+      settings.SetDatabaseType(*KeptType);
+    settings.SetRecentAccessDatabase(KeptFile);
+  }
+  std::optional<int> KeptType;
+  QString KeptFile;
+  TActionDataModule Actions{nullptr};
+};
+
+// A save waiting for the tag writer holds the file for the editor alone: the editor opens on it again and edits
+// that save; a standalone save, written into the file at once, takes the waiting one away; a tag job writing the
+// file still keeps the editor shut.
+TEST_P(TSubtrackWizardTest, ItOpensAgainOnItsOwnWaitingSaveButNotOnAFileBeingWritten)
+{
+  TSubtrackWizardProgramLibrary library(FDb->Params().File);
+  QPointer<TSubtrackWizardDialog> shown;
+  SetSubtrackEditorOpenedHook([&shown](TSubtrackWizardDialog &AWizard) { shown = &AWizard; });
+  const auto open = [&]() -> TSubtrackWizardDialog * {
+    shown.clear();
+    if (!OpenToolWindow(u"SubtrackEditor"_s, TToolWindowRequest{{}, {}, {FFile}, 0, nullptr}, u"Edit Subtracks"_s))
+      return nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isNull(); }, 20000));
+    return shown.data();
+  };
+  TSubtrackWizardDialog *wizard = open();
+  ASSERT_TRUE(wizard);
+  ASSERT_TRUE(ToTwoEmptyRows(wizard));
+  wizard->EditPage()->DataEnterFrame()->Model().SetTextCell(u"cn_title", u"Dawn"_s, false, false, 0);
+  Finish(wizard);
+  TJobList &jobs = TJobList::GetInstance();
+  ASSERT_NE(jobs.IsInList(jtPendingSubtrack, FFile), -1);
+  const QString waiting = jobs.GetItem(jobs.IsInList(jtPendingSubtrack, FFile)).CacheFilename();
+
+  wizard = open();
+  ASSERT_TRUE(wizard) << FMessages.join(u'\n').toStdString();
+  EXPECT_EQ(Rows(wizard), 2);
+  EXPECT_EQ(Cell(wizard, "cn_title", 0), u"Dawn"_s);
+  EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+  QPointer<TSubtrackWizardDialog> guard(wizard);
+  wizard->reject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 20000));
+  FMessages.clear(); // the question before closing over rows
+
+  jobs.AddJobItem(jtTagging, FFile, QString());
+  EXPECT_EQ(open(), nullptr);
+  EXPECT_EQ(FMessages.size(), 1) << FMessages.join(u'\n').toStdString();
+  jobs.RemoveJob(jtTagging, FFile);
+  FMessages.clear();
+
+  wizard = Open(false);
+  ASSERT_EQ(Rows(wizard), 2);
+  wizard->Next();
+  Finish(wizard);
+  EXPECT_EQ(jobs.IsInList(jtPendingSubtrack, FFile), -1);
+  EXPECT_FALSE(QFile::exists(waiting));
+  const TSubtrackManager written = TSubtrackManager::CreateWithXML(MutagenMixTag(FFile));
+  ASSERT_EQ(written.SubtrackCount(), 2);
+  EXPECT_EQ(written.GetSubtrack(0).Title, u"Dawn"_s);
+  EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
 }
 
 // The data-entry grid's "Edit Subtracks" opens the editor embedded on the selected row's file, on the program's
 // library: the save waits for the tag writer, and the row without a tempo takes the subtracks' average.
 TEST_P(TSubtrackWizardTest, TheGridsCommandOpensItEmbeddedAndTheRowTakesTheAverageTempo)
 {
-  TRegTavrinDatabaseSettings &settings = DatabaseSettings();
-  const std::optional<int> keptType = settings.DatabaseType();
-  const QString keptFile = settings.RecentAccessDatabase();
-  settings.SetDatabaseType(dtAccess);
-  settings.SetRecentAccessDatabase(FDb->Params().File);
-  TActionDataModule actions(nullptr);
-  InstallSubtrackEditorCommand(actions);
+  TSubtrackWizardProgramLibrary library(FDb->Params().File);
 
   TToolFileList files;
   files.AddFile(FFile, FParent, false);
@@ -299,13 +447,7 @@ TEST_P(TSubtrackWizardTest, TheGridsCommandOpensItEmbeddedAndTheRowTakesTheAvera
   EXPECT_NE(TJobList::GetInstance().IsInList(jtPendingSubtrack, FFile), -1);
   EXPECT_EQ(SubtrackRowTitles(*FCon, FParent).size(), 2);
   EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
-
-  SetSubtrackEditorInvoker({});
-  RegisterModelessToolWindow(u"SubtrackEditor"_s, {});
   grid.AssignFileList(nullptr);
-  if (keptType)
-    settings.SetDatabaseType(*keptType);
-  settings.SetRecentAccessDatabase(keptFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, TSubtrackWizardTest, ::testing::Values(TTestEngine::Sqlite), EngineName);

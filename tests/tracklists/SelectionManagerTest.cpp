@@ -355,6 +355,44 @@ TEST_F(SelectionManagerTest, PendingJobsQuestion)
   }
 }
 
+// A tool that reads back the jobs of one kind it queued itself is not kept off a file by them; any other job on the
+// file still keeps it off, and the pending tag jobs are asked about as before.
+TEST_F(SelectionManagerTest, JobsTheToolReadsBackDoNotHoldTheFile)
+{
+  struct Case
+  {
+    const char *Name;
+    std::vector<TJobType> Jobs;
+    TJobType ReadBack;
+    bool PendingTagJob;
+    bool Free;
+    int Messages;
+  };
+  const Case cases[] = {
+      {"no job", {}, jtPendingSubtrack, false, true, 0},
+      {"its own waiting save", {jtPendingSubtrack}, jtPendingSubtrack, false, true, 0},
+      {"a waiting save, read back by nobody", {jtPendingSubtrack}, jtUndefined, false, false, 1},
+      {"its own save and a tag job", {jtPendingSubtrack, jtTagging}, jtPendingSubtrack, false, false, 1},
+      {"a renaming", {jtRenaming}, jtPendingSubtrack, false, false, 1},
+      {"its own save and a pending tag job, not applied", {jtPendingSubtrack}, jtPendingSubtrack, true, false, 1},
+  };
+  const QString file = File(QStringLiteral("held.mp3"));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TJobList::GetInstance().ClearJobs();
+    for (const TJobType type : c.Jobs)
+      TJobList::GetInstance().AddJobItem(type, file, QString());
+    TJobList::GetInstance().AddJobItem(jtTagging, File(QStringLiteral("other.mp3")), QString());
+    int applied = 0;
+    SetSelectionJobChecks(
+        std::make_unique<SelectionTestJobChecks>(c.PendingTagJob ? QStringList{file} : QStringList(), applied));
+    Messages.clear();
+    Answers = {TMessageAnswer{mrNo, false}};
+    EXPECT_EQ(ToolFilesFreeOfJobs({file}, c.ReadBack), c.Free);
+    EXPECT_EQ(Messages.size(), c.Messages);
+  }
+}
+
 TEST_F(SelectionManagerTest, RenamesReachTheCache)
 {
   for (int id : {1, 2}) {

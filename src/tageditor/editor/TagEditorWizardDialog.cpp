@@ -26,11 +26,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
@@ -203,19 +201,9 @@ TTagEditorWizardDialog::TTagEditorWizardDialog(QWidget *AOwner, TTagEditorWindow
   };
   FDTETagFrame = new TTagEditorEditWizardPageFrame(this, this, FServices.Page);
   BuildFN2TPanel();
-  // Room for a tab of fields before the first showing: left to itself the window would open as high as its empty
-  // page, placed for the size it had before its content was made (off the screen's lower right). A size the user
-  // left it at wins, and the window is placed in the middle of the screen.
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  // Room for the window's frame is left around it.
-  const QSize room = screen ? screen->availableGeometry().size() - QSize(40, 60) : QSize(900, 660);
-  resize(QSize(900, 660).boundedTo(room));
-  RestoreSavedSize();
-  // A size kept from a larger screen is cut to this one.
-  if (screen && (width() > room.width() || height() > room.height())) {
-    resize(size().boundedTo(room));
-    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-  }
+  // Room for a tab of fields: left to itself the window would open as high as its empty page, placed for the size
+  // it had before its content was made (off the screen's lower right).
+  SizeBeforeShowing(QSize(900, 660));
   TTavrinSession::GetInstance()->SetTagEditorRunning(true);
 }
 
@@ -467,14 +455,15 @@ void TTagEditorWizardDialog::BuildDownloadMenu(QToolBar *ABar)
 void TTagEditorWizardDialog::DownloadTrackInformation(bool AAudioCD)
 {
   // The look-up window writes what the user accepts into the files' caches; the page then reads them again.
-  TToolWindowRequest request;
-  request.Mode = AAudioCD ? QStringLiteral("AudioCD") : QStringLiteral("Files");
-  request.Owner = this;
+  TTrackInfoDownload request;
+  request.AudioCD = AAudioCD;
   for (int i = 0; i < FFileList.Count(); ++i)
     request.Files << FFileList.GetFilename(i);
-  request.Argument = QStringList{PageText("TMART"), PageText("TALB")};
-  if (OpenToolWindow(QStringLiteral("DownloadForm"), request,
-                     AAudioCD ? QStringLiteral("Track Information (Audio CD)") : QStringLiteral("Track Information (Files)"))) {
+  request.Artist = PageText("TMART");
+  request.Album = PageText("TALB");
+  request.Command = AAudioCD ? QStringLiteral("Track Information (Audio CD)") : QStringLiteral("Track Information (Files)");
+  TPluginXMLParser answer;
+  if (FServices.Downloads->DownloadTrackInfo(this, request, answer)) {
     LoadSettings();
     LoadCurrentFile(false, false);
   }

@@ -95,6 +95,18 @@ const TESMAlbumField kESMAlbumFields[] = {
 
 } // namespace
 
+bool TFileListTaggerDownloads::DownloadTrackInfo(QWidget *AOwner, const TTrackInfoDownload &ARequest,
+                                                 TPluginXMLParser &)
+{
+  TToolWindowRequest request;
+  request.Mode = ARequest.AudioCD ? QStringLiteral("AudioCD") : QStringLiteral("Files");
+  request.Argument =
+      QStringList{ARequest.Artist, ARequest.Album, ARequest.CD > 0 ? QString::number(ARequest.CD) : QString()};
+  request.Files = ARequest.Files;
+  request.Owner = AOwner;
+  return OpenToolWindow(QStringLiteral("DownloadForm"), request, ARequest.Command);
+}
+
 QString TFileListTaggerDownloads::DownloadPicture(QWidget *AOwner, TPictureKind AKind, const QString &, const QString &)
 {
   OpenToolWindow(QStringLiteral("PluginDownloadImageForm"), TToolWindowRequest{{}, {}, {}, 0, AOwner},
@@ -737,10 +749,34 @@ void TFileListTaggerForm::DownloadTrackInfo()
   default:
     break;
   }
-  TToolWindowRequest request;
-  request.Owner = this;
-  request.Files = QStringList{SelectedFile()};
-  OpenToolWindow(QStringLiteral("TrackInformationForm"), request, QStringLiteral("Track information (full album)"));
+  // The look-up is over the selected rows, all of them when fewer than two are selected.
+  std::vector<int> rows = FGrid->SelectedRows();
+  if (rows.size() < 2) {
+    rows.clear();
+    for (int r = 0; r < FGrid->Model().rowCount(); ++r)
+      rows.push_back(r);
+  }
+  TTrackInfoDownload request;
+  request.Artist = LookupArtist();
+  request.Album = FGrid->Model().GetContent(u"cn_album", LookupRow());
+  request.CD = FGrid->Model().GetContentInt(u"cn_currentcd", LookupRow());
+  request.TracksXML = BuildPluginTracksXML({FGrid->GetLengthListPipeSeparated(), FGrid->GetFileListPipeSeparated(),
+                                            dataenter::GetPUIDListPipeSeparated(FGrid->Model(), rows)});
+  for (const int row : rows)
+    if (const int item = DataEnterItemOfRow(FGrid->Model().Rows()[size_t(row)], row, FFileList.Count()); item >= 0)
+      request.Files << FFileList.GetFilename(item);
+  request.Command = QStringLiteral("Track information (full album)");
+  TPluginXMLParser answer;
+  if (!FServices.Downloads->DownloadTrackInfo(this, request, answer) || answer.AlbumCount() == 0)
+    return;
+  TDataEnterModel &model = FGrid->Model();
+  model.SetChangedByMode(cbcDownload);
+  FGrid->SetDoNoAdjustTrackNumbers(true);
+  FGrid->PopulateFromXML(QString(), &FFileList, &answer, -1);
+  model.SetChangedByMode(cbcManual);
+  FGrid->SetDoNoAdjustTrackNumbers(false);
+  FGrid->Grid()->viewport()->update();
+  RefreshAlbumPanel();
 }
 
 bool TFileListTaggerForm::CalculatingPUIDs() const

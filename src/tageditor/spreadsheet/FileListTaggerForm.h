@@ -43,12 +43,27 @@ struct TESMLyricsItem
   QString Artist, Title, Result;
 };
 
+// What the track information window is asked for: an album by its artist and title (and disc, -1 for none), the
+// tracks as the plug-ins' track description (BuildPluginTracksXML; empty for none), the files whose tag caches the
+// window writes on OK (none: only the answer is wanted), or the tracks of an audio CD. ACommand names the command
+// for the note that it is not available yet.
+struct TTrackInfoDownload
+{
+  QString Artist, Album, TracksXML;
+  int CD = -1;
+  QStringList Files;
+  bool AudioCD = false;
+  QString Command;
+};
+
 // The download windows of the information plug-ins. Each answers what the user took (an empty answer: nothing);
 // until the plug-ins are there they say they are not available yet and answer nothing.
 class TFileListTaggerDownloads
 {
 public:
   enum TPictureKind { pkAlbum, pkArtist };
+  // The track information window: true on OK, the accepted album then in AAnswer and the files' caches written.
+  virtual bool DownloadTrackInfo(QWidget *AOwner, const TTrackInfoDownload &ARequest, TPluginXMLParser &AAnswer);
   virtual ~TFileListTaggerDownloads() = default;
   // A picture file.
   virtual QString DownloadPicture(QWidget *AOwner, TPictureKind AKind, const QString &AArtist, const QString &AAlbum);

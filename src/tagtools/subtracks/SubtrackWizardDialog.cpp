@@ -15,6 +15,7 @@
 #include "shell/commands/ToolCommands.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/grid/DataEnterSubtracks.h"
+#include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/ToolFileList.h"
@@ -38,6 +39,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,6 +52,18 @@ std::shared_ptr<ISubtrackWizardPlayer> &SubtrackPlayerSlot()
 {
   static std::shared_ptr<ISubtrackWizardPlayer> player;
   return player;
+}
+
+std::shared_ptr<TFileListTaggerDownloads> &SubtrackDownloadsSlot()
+{
+  static std::shared_ptr<TFileListTaggerDownloads> downloads;
+  return downloads;
+}
+
+TFileListTaggerDownloads &SubtrackDownloads()
+{
+  static TFileListTaggerDownloads standIn;
+  return SubtrackDownloadsSlot() ? *SubtrackDownloadsSlot() : standIn;
 }
 
 std::function<void(TSubtrackWizardDialog &)> &SubtrackOpenedHook()
@@ -77,6 +91,11 @@ QAction *SubtrackAction(QWidget *AOwner, const char *AName, const char *AText)
 void SetSubtrackWizardPlayer(std::shared_ptr<ISubtrackWizardPlayer> APlayer)
 {
   SubtrackPlayerSlot() = std::move(APlayer);
+}
+
+void SetSubtrackWizardDownloads(std::shared_ptr<TFileListTaggerDownloads> ADownloads)
+{
+  SubtrackDownloadsSlot() = std::move(ADownloads);
 }
 
 void SetSubtrackEditorOpenedHook(std::function<void(TSubtrackWizardDialog &)> AHook)
@@ -297,9 +316,9 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
     toolbar->addWidget(button);
     return menu;
   };
-  menuButton("DownloadButton", "Download", {DownloadTrackInfoAction});
+  menuButton("DownloadButton", "&Download", {DownloadTrackInfoAction});
   toolbar->addActions(gridActions({"ApplyAction", "ApplyDownAction"}));
-  QMenu *advanced = menuButton("AdvancedButton", "Advanced", {});
+  QMenu *advanced = menuButton("AdvancedButton", "Ad&vanced", {});
   advanced->addMenu(QStringLiteral("Extract"))
       ->addActions(gridActions({"ExtractArtistsAction", "ExtractArtistTitleAction", "ExtractArtistTitleSlashAction",
                                 "ExtractTitleArtistAction", "ExtractTitleArtistSlashAction", "ExtractRemixAction",
@@ -311,21 +330,28 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
   advanced->addAction(RemoveAllAction);
   advanced->addActions(gridActions({"AutoTrackAction"}));
   advanced->addAction(RevertAction);
-  menuButton("ImportExportButton", "Import/export", {ImportCUEAction, ImportTextAction, ExportCUEAction});
-  menuButton("TimeFunctionsButton", "Time Functions", QList<QAction *>{CalcSelectedAction, CalcLastAction} +
+  menuButton("ImportExportButton", "&Import/export", {ImportCUEAction, ImportTextAction, ExportCUEAction});
+  menuButton("TimeFunctionsButton", "&Time Functions", QList<QAction *>{CalcSelectedAction, CalcLastAction} +
                                                           gridActions({"GetBPMAction"}));
-  menuButton("ExcelButton", "Excel", gridActions({"PasteAction", "CopyAction"}));
+  menuButton("ExcelButton", "E&xcel", gridActions({"PasteAction", "CopyAction"}));
   for (QAction *a : {RewindAction, PlayAction, PauseAction, StopAction, ForwardAction})
     playerBar->addAction(a);
   playerBar->addSeparator();
   playerBar->addWidget(new QLabel(QStringLiteral("Active Settings:"), playerBar));
   playerBar->addActions(gridActions({"AutoSortOrderAction", "UseCapitalizerAction", "AutoExtractArtistsAction"}));
+  // The grid keeps Tab for its cells: the menus answer Alt and their letter, and the tool bars' buttons are in the
+  // tab order from the window's buttons.
+  for (const QToolBar *bar : {toolbar, playerBar})
+    for (QToolButton *b : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+      FToolButtons << b;
+  SetToolsInTabOrder(true);
 
   connect(ImportCUEAction, &QAction::triggered, this, [this] {
     AskForFile(false, [this](const QString &AFile) { ReadThen(AFile, [this](const QByteArray &A) { ImportCUEText(A); }); });
   });
   connect(ImportTextAction, &QAction::triggered, this, [this] {
-    AskForFile(false, [this](const QString &AFile) { ReadThen(AFile, [this](const QByteArray &A) { ImportTextLines(A); }); });
+    AskForFile(false, [this](const QString &AFile) { ReadThen(AFile, [this](const QByteArray &A) { ImportTextLines(A); }); },
+               true);
   });
   connect(ExportCUEAction, &QAction::triggered, this, [this] {
     AskForFile(true, [this](const QString &AFile) {
@@ -348,14 +374,24 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
     const std::vector<int> selected = FGrid->SelectedRows();
     const int row = selected.empty() ? FGrid->FocusedRow() : selected.front();
     const TDataEnterModel &model = FGrid->Model();
-    QString artist = model.GetContent(u"cn_albumartist", row);
-    if (artist.trimmed().isEmpty())
-      artist = model.GetContent(u"cn_artist", row);
-    TToolWindowRequest request;
-    request.Mode = QStringLiteral("Files");
-    request.Owner = this;
-    request.Argument = QStringList{artist, model.GetContent(u"cn_album", row), model.GetContent(u"cn_currentcd", row)};
-    OpenToolWindow(QStringLiteral("DownloadForm"), request, QStringLiteral("Track Information (Files)"));
+    TTrackInfoDownload request;
+    request.Artist = model.GetContent(u"cn_albumartist", row);
+    if (request.Artist.trimmed().isEmpty())
+      request.Artist = model.GetContent(u"cn_artist", row);
+    request.Album = model.GetContent(u"cn_album", row);
+    request.CD = model.GetContentInt(u"cn_currentcd", row);
+    // The subtracks have neither files nor lengths of their own to describe.
+    request.TracksXML = BuildPluginTracksXML({});
+    request.Command = QStringLiteral("Track Information (Files)");
+    TPluginXMLParser answer;
+    if (!SubtrackDownloads().DownloadTrackInfo(this, request, answer) || answer.AlbumCount() == 0)
+      return;
+    // The album's tracks become the rows, numbered as the answer numbers them.
+    FGrid->SetDoNoAdjustTrackNumbers(true);
+    FGrid->PopulateFromXML(QString(), nullptr, &answer, -1);
+    FGrid->SetDoNoAdjustTrackNumbers(false);
+    FGrid->Grid()->viewport()->update();
+    Q_EMIT FGrid->ChangeTrack();
   });
   connect(CalcSelectedAction, &QAction::triggered, this, [this] {
     const std::shared_ptr<ISubtrackWizardPlayer> player = SubtrackPlayerSlot();
@@ -482,21 +518,24 @@ void TSubtrackWizardEditPageFrame::ReadThen(const QString &AFile, std::function<
   raw->start();
 }
 
-void TSubtrackWizardEditPageFrame::AskForFile(bool ASave, std::function<void(const QString &)> AThen)
+void TSubtrackWizardEditPageFrame::AskForFile(bool ASave, std::function<void(const QString &)> AThen, bool AText)
 {
   if (AskFile) {
     AskFile(ASave, std::move(AThen));
     return;
   }
   auto *dialog = new QFileDialog(this,
-                                 ASave ? QStringLiteral("Select a name for the file that will be exported")
-                                       : QStringLiteral("Please select a CUE file"),
+                                 ASave   ? QStringLiteral("Select a name for the file that will be exported")
+                                 : AText ? QStringLiteral("Please select a text file")
+                                         : QStringLiteral("Please select a CUE file"),
                                  paths::FolderOf(FActiveFilename),
-                                 QStringLiteral("Cue files (*.cue *.txt);;All Files (*)"));
+                                 AText ? QStringLiteral("Text files (*.txt);;All Files (*)")
+                                       : QStringLiteral("Cue files (*.cue *.txt);;All Files (*)"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(ASave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog->setFileMode(ASave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog->setDefaultSuffix(QStringLiteral("cue"));
+  if (!AText)
+    dialog->setDefaultSuffix(QStringLiteral("cue"));
   connect(dialog, &QFileDialog::fileSelected, this, [AThen](const QString &AFile) { AThen(AFile); });
   dialog->open();
 }
@@ -517,11 +556,12 @@ TSubtrackWizardDialog::TSubtrackWizardDialog(QWidget *AOwner)
                 SubtrackText(6, "Enter each subtrack's values and its length; the player helps to find the cue "
                                 "times."));
   connect(FEditPage->DataEnterFrame(), &TDataEnterFrame::ChangeTrack, this, [this] { UpdateCaption(); });
-  // While a cell is edited, Tab moves within the grid: Back, Next and Cancel leave the tab order.
+  // While a cell is edited, Tab moves within the grid: Back, Next, Cancel and the tool bars leave the tab order.
   const auto buttonsInTabOrder = [this](bool AIn) {
     for (QAbstractButton *b : {BackButtonRef(), NextButtonRef(), CancelButtonRef()})
       if (b)
         b->setFocusPolicy(AIn ? Qt::StrongFocus : Qt::NoFocus);
+    FEditPage->SetToolsInTabOrder(AIn);
   };
   connect(FEditPage->DataEnterFrame(), &TDataEnterFrame::DisableTab, this, [buttonsInTabOrder] { buttonsInTabOrder(false); });
   connect(FEditPage->DataEnterFrame(), &TDataEnterFrame::EnableTab, this, [buttonsInTabOrder] { buttonsInTabOrder(true); });
@@ -532,6 +572,29 @@ TSubtrackWizardDialog::TSubtrackWizardDialog(QWidget *AOwner)
   connect(options, &QPushButton::clicked, this, [this] {
     OpenToolWindow(QStringLiteral("OptionsForm"), TToolWindowRequest{{}, {}, {}, 5, this}, QStringLiteral("Options"));
   });
+  // Room for the grid's columns and a few rows, its tool bars unfolded.
+  SizeBeforeShowing(QSize(900, 560));
+}
+
+void TSubtrackWizardEditPageFrame::SetToolsInTabOrder(bool AIn)
+{
+  for (QToolButton *b : std::as_const(FToolButtons))
+    if (b)
+      b->setFocusPolicy(AIn ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TSubtrackWizardDialog::FocusGrid()
+{
+  if (FrameIndex() != 1)
+    return;
+  TDataEnterFrame *grid = FEditPage->DataEnterFrame();
+  if (grid->FocusedRow() < 0 && grid->Model().rowCount() > 0)
+    for (int c = 0; c < grid->Model().columnCount(); ++c)
+      if (!grid->Grid()->isColumnHidden(c)) {
+        grid->FocusCell(0, c);
+        break;
+      }
+  grid->Grid()->setFocus();
 }
 
 TSubtrackWizardDialog::~TSubtrackWizardDialog()
@@ -604,6 +667,10 @@ void TSubtrackWizardDialog::ShowCurrentStep()
     const bool rows = FEditPage->DataEnterFrame()->Model().rowCount() > 0;
     FAddPage->SetExistingAvailable(rows);
     FAddPage->SetSource(rows ? TSubtrackWizardAddPageFrame::ssExisting : TSubtrackWizardAddPageFrame::ssCUE);
+    // The keys start on the chosen source, not on Cancel.
+    for (QRadioButton *r : FAddPage->findChildren<QRadioButton *>())
+      if (r->isChecked())
+        r->setFocus();
     return;
   }
   if (next)
@@ -611,12 +678,16 @@ void TSubtrackWizardDialog::ShowCurrentStep()
   if (toEdit) {
     switch (FAddPage->Source()) {
     case TSubtrackWizardAddPageFrame::ssCUE:
-      FEditPage->ReadThen(FAddPage->CUEFilenameEdit()->text(),
-                          [this](const QByteArray &ASheet) { FEditPage->ImportCUEText(ASheet); });
+      FEditPage->ReadThen(FAddPage->CUEFilenameEdit()->text(), [this](const QByteArray &ASheet) {
+        FEditPage->ImportCUEText(ASheet);
+        FocusGrid();
+      });
       break;
     case TSubtrackWizardAddPageFrame::ssText:
-      FEditPage->ReadThen(FAddPage->TextFileEdit()->text(),
-                          [this](const QByteArray &AText) { FEditPage->ImportTextLines(AText); });
+      FEditPage->ReadThen(FAddPage->TextFileEdit()->text(), [this](const QByteArray &AText) {
+        FEditPage->ImportTextLines(AText);
+        FocusGrid();
+      });
       break;
     case TSubtrackWizardAddPageFrame::ssManual:
       FEditPage->AddEmptyRows(FAddPage->TracksQWJSpinEditXP()->value());
@@ -625,6 +696,8 @@ void TSubtrackWizardDialog::ShowCurrentStep()
     }
   }
   UpdateCaption();
+  // The keys go to the grid, on its first row's first cell until another is chosen.
+  FocusGrid();
 }
 
 void TSubtrackWizardDialog::reject()
@@ -713,8 +786,8 @@ void TSubtrackWizardDialog::Stored(const TSubtrackStoreOutcome &AOutcome, bool A
       jobs.AddJobItem(jtPendingSubtrack, FFilename, AOutcome.CacheFile);
     }
   }
-  if (ARemoval && AOutcome.Done) {
-    // A save still waiting would bring the subtracks back.
+  if (AOutcome.Done && (ARemoval || !FEmbeddedMode)) {
+    // A save still waiting would bring the subtracks back, or the older ones over those just written.
     TJobList &jobs = TJobList::GetInstance();
     if (const int job = jobs.IsInList(jtPendingSubtrack, FFilename); job != -1) {
       QFile::remove(jobs.GetItem(job).CacheFilename());
@@ -794,15 +867,16 @@ bool InvokeSubtrackEditor(const QString &AFilelist, QWidget *AOwner, std::functi
 
 void InstallSubtrackEditorCommand(TActionDataModule &AActions)
 {
-  // Views that hand over their own files open it on the first, embedded: its save waits for the tag writer.
+  // Views that hand over their own files open it on the first, embedded: its save waits for the tag writer. A save
+  // of it that still waits holds the file only for the editor itself, which edits that save again.
   RegisterModelessToolWindow(QStringLiteral("SubtrackEditor"), [](const TToolWindowRequest &ARequest) {
     const QString file = ARequest.Files.value(0);
-    return ToolFilesFreeOfJobs({file}) &&
+    return ToolFilesFreeOfJobs({file}, jtPendingSubtrack) &&
            OpenSubtrackEditor(file, true, ARequest.Owner ? ARequest.Owner->window() : nullptr, ARequest.Finished);
   });
   // The data-entry grid's "Edit Subtracks" on its selected file, embedded too; it takes the average tempo back.
   SetSubtrackEditorInvoker([](QWidget *AOwner, const QString &AFilename, std::function<void(bool, int)> ADone) {
-    return ToolFilesFreeOfJobs({AFilename}) &&
+    return ToolFilesFreeOfJobs({AFilename}, jtPendingSubtrack) &&
            InvokeSubtrackEditor(AFilename, AOwner ? AOwner->window() : nullptr, std::move(ADone));
   });
   const QPointer<TActionDataModule> actions(&AActions);
@@ -816,7 +890,7 @@ void InstallSubtrackEditorCommand(TActionDataModule &AActions)
           return true;
         }))
       return;
-    if (!file.isEmpty() && ToolFilesFreeOfJobs({file}))
+    if (!file.isEmpty() && ToolFilesFreeOfJobs({file}, jtPendingSubtrack))
       OpenSubtrackEditor(file, false, QApplication::activeWindow(), {});
   });
 }

@@ -27,6 +27,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QToolBar;
+class QToolButton;
 
 namespace tavrin {
 
@@ -49,6 +50,9 @@ public:
 };
 // None until the program registers one (the player bar then does nothing).
 void SetSubtrackWizardPlayer(std::shared_ptr<ISubtrackWizardPlayer> APlayer);
+class TFileListTaggerDownloads;
+// The plug-ins' download windows behind "Download" (none: the stand-in, which says they are not available yet).
+void SetSubtrackWizardDownloads(std::shared_ptr<TFileListTaggerDownloads> ADownloads);
 
 class ISubtrackWizard
 {
@@ -125,20 +129,24 @@ public:
   void ReadThen(const QString &AFile, std::function<void(const QByteArray &)> AThen);
   // The seconds at which row ARow starts.
   int RowStart(int ARow) const;
+  // The tool bars' buttons in the tab order or out of it (while a cell is edited).
+  void SetToolsInTabOrder(bool AIn);
 
   QAction *ImportCUEAction, *ImportTextAction, *ExportCUEAction, *RemoveAllAction, *RevertAction,
       *CalcSelectedAction, *CalcLastAction, *PlayAction, *PauseAction, *StopAction, *RewindAction, *ForwardAction;
   // "Download" > "Track Information (Files)": the look-up window over the selected row's album artist (its
-  // artist when empty), album and disc.
+  // artist when empty), album and disc; the album the user accepts there becomes the rows.
   QAction *DownloadTrackInfoAction;
   // Asks for a file to open or save; tests answer in place of the dialog.
   std::function<void(bool ASave, std::function<void(const QString &)>)> AskFile;
 
 private:
-  void AskForFile(bool ASave, std::function<void(const QString &)> AThen);
+  // AText: the text file of the text import, not a CUE sheet.
+  void AskForFile(bool ASave, std::function<void(const QString &)> AThen, bool AText = false);
   void ReportBrokenLines(const QList<int> &ALines);
 
   TDataEnterFrame *FGrid = nullptr;
+  QList<QPointer<QToolButton>> FToolButtons;
   QString FActiveFilename;
   int FParentID = -1, FTotalLength = 0;
   TSubtrackWizardLoad FLoaded;
@@ -173,6 +181,8 @@ public:
 
 private:
   void UpdateCaption();
+  // On the edit page: the grid takes the keys, with a current cell (the first row's first column when none is).
+  void FocusGrid();
   void Stored(const TSubtrackStoreOutcome &AOutcome, bool ARemoval);
 
   TSubtrackWizardAddPageFrame *FAddPage;

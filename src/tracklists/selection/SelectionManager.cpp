@@ -109,11 +109,12 @@ bool TSelectionJobChecks::FileIsInJobList(const QString &AFilename)
   return true;
 }
 
-bool ToolFilesFreeOfJobs(const QStringList &AFiles)
+bool ToolFilesFreeOfJobs(const QStringList &AFiles, TJobType AReadBack)
 {
   TSelectionJobChecks &jobs = SelectionJobChecks();
   for (const QString &file : AFiles) {
-    if (jobs.FileIsInJobList(file))
+    if (!(AReadBack != jtUndefined && TJobList::GetInstance().IsHeldOnlyBy(AReadBack, file)) &&
+        jobs.FileIsInJobList(file))
       return false;
     if (jobs.FileIsInPendingJobList(file)) {
       if (MessageDlg(FillTemplate(SelectionMiscText(236), {file}), mtConfirmation, QMessageBox::Yes | QMessageBox::No) !=

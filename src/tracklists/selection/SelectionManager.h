@@ -12,6 +12,7 @@
 #include "core/global/Z9DataTypes.h"
 #include "database/cache/TrackDictionary.h"
 #include "database/cache/TrackNodeModel.h"
+#include "foundation/JobList.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -55,8 +56,10 @@ public:
 };
 TSelectionJobChecks &SelectionJobChecks();
 // Whether a tool may take the files: false when a running job holds one (the user has been told) or when the user
-// would not have the pending tag jobs of one applied first; a Yes applies them.
-bool ToolFilesFreeOfJobs(const QStringList &AFiles);
+// would not have the pending tag jobs of one applied first; a Yes applies them. A file held by nothing but jobs of
+// the kind AReadBack counts as free of running jobs: the tool that queued them reads back what they wait to write
+// (the subtrack editor its own saves waiting for the tag writer).
+bool ToolFilesFreeOfJobs(const QStringList &AFiles, TJobType AReadBack = jtUndefined);
 // nullptr puts the default back.
 void SetSelectionJobChecks(std::unique_ptr<TSelectionJobChecks> AChecks);
 

@@ -9,7 +9,9 @@
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QShortcut>
 
 namespace tavrin {
@@ -154,6 +156,18 @@ void TUIBaseForm::ApplyTitleLook()
 }
 
 void TUIBaseForm::RestoreSavedSize() { RestoreSize(this); }
+
+void TUIBaseForm::SizeBeforeShowing(const QSize &ADefault)
+{
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  const QSize room = screen ? screen->availableGeometry().size() - QSize(40, 60) : ADefault;
+  resize(ADefault.boundedTo(room));
+  RestoreSavedSize();
+  if (screen && (width() > room.width() || height() > room.height())) {
+    resize(size().boundedTo(room));
+    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  }
+}
 
 TUIBaseForm::~TUIBaseForm()
 {

@@ -54,6 +54,10 @@ protected:
   void ApplyFormLook();
   void ApplyTitleLook();
   void RestoreSavedSize();
+  // Before the first showing: ADefault, cut to the screen with room left for the window's frame, unless the user
+  // left the window at a size of their own; one kept from a larger screen is cut to this one and the window
+  // placed in the middle of the screen. Left to itself a window opens as large as its empty page.
+  void SizeBeforeShowing(const QSize &ADefault);
 
 private:
   TQWJGradientPanel *FTopHeader, *FBackground, *FBorderPanel, *FBottomBorderPanel;
