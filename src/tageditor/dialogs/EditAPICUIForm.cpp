@@ -3,6 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
+#include "platform/fileio/FileReplacer.h"
 #include "tageditor/EditDialogs.h"
 #include "tageditor/dialogs/APICRows.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
@@ -202,12 +203,19 @@ void TEditAPICUIForm::ExtractPicture()
   FExtractDialog->setDefaultSuffix(proposal.DefaultSuffix);
   FExtractDialog->selectFile(proposal.Name);
   connect(FExtractDialog, &QFileDialog::fileSelected, this, [source](const QString &ATarget) {
-    // A copy that replaces what the chosen name held, off the window's thread.
+    // A copy that replaces what the chosen name held, off the window's thread; the chosen file is the old one or
+    // the new one at every moment, never missing or cut.
     QThreadPool::globalInstance()->start([source, ATarget] {
-      if (QFileInfo(ATarget).exists() && !QFile::remove(ATarget))
-        AddToLog(QStringLiteral("Extract: %1 could not be replaced").arg(ATarget), elError);
-      else if (!QFile::copy(source, ATarget))
-        AddToLog(QStringLiteral("Extract: %1 could not be copied to %2").arg(source, ATarget), elError);
+      QFile in(source);
+      if (!in.open(QIODevice::ReadOnly)) {
+        AddToLog(QStringLiteral("Extract: %1 could not be read").arg(source), elError);
+        return;
+      }
+      try {
+        ReplaceFileContent(ATarget, in.readAll());
+      } catch (const Exception &E) {
+        AddToLog(QStringLiteral("Extract: %1 could not be copied to %2: %3").arg(source, ATarget, E.Message()), elError);
+      }
     });
   });
   FExtractDialog->open();
