@@ -125,8 +125,9 @@ void TQWJAudioFile::ClearVorbisTagInFile(const QString &AFilename, bool APreserv
   Reader<TQWJAudioFileFLACFile>(rdFLAC).LoadVorbisTag(file, tag, false);
   file.close();
   tag.ClearVorbisTag(APreserveReplayGain);
-  // A trailing ID3v1 tag is left where it is (its removal is asked for on its own).
-  TQWJAudioFileFLACFile().SaveTag(AFilename, tag, false, TagSettings::ModifyTimeWhenTagging());
+  // A trailing ID3v1 tag is left where it is (its removal is asked for on its own); a leading ID3v2 tag, which
+  // FLAC players do not read, goes with the comments.
+  TQWJAudioFileFLACFile().SaveTag(AFilename, tag, false, TagSettings::ModifyTimeWhenTagging(), false);
 }
 
 TFileEditWay TQWJAudioFile::ClearWMATagInFile(const QString &AFilename)

@@ -62,10 +62,11 @@ std::unique_ptr<TQWJAudioFileVorbisCommentTag> MakeTag(const std::vector<std::pa
   return tag;
 }
 
-TFileEditWay Save(const QString &APath, TQWJAudioFileVorbisCommentTag &ATag, bool AHasID3v1 = false)
+TFileEditWay Save(const QString &APath, TQWJAudioFileVorbisCommentTag &ATag, bool AHasID3v1 = false,
+                  bool AKeepID3v2 = true)
 {
   TQWJAudioFileFLACFile flac;
-  return flac.SaveTag(APath, ATag, AHasID3v1, false);
+  return flac.SaveTag(APath, ATag, AHasID3v1, false, AKeepID3v2);
 }
 
 // A metadata block inserted after block AAfter of a FLAC stream without anything in front.
@@ -104,24 +105,24 @@ print(json.dumps({
   return QJsonDocument::fromJson(out).object();
 }
 
-std::vector<int> BlockTypes(const QString &APath)
+std::vector<int> BlockTypes(const QString &APath, qint64 AOffset = 0)
 {
   QFile file(APath);
   std::vector<int> types;
   TFlacMetadata m;
-  if (file.open(QIODevice::ReadOnly) && m.Load(file, 0))
+  if (file.open(QIODevice::ReadOnly) && m.Load(file, AOffset))
     for (const auto &block : m.Blocks)
       types.push_back(block.Type);
   return types;
 }
 
 // The data of every block of a type, in order.
-QByteArrayList BlocksOf(const QString &APath, int AType)
+QByteArrayList BlocksOf(const QString &APath, int AType, qint64 AOffset = 0)
 {
   QFile file(APath);
   QByteArrayList data;
   TFlacMetadata m;
-  if (file.open(QIODevice::ReadOnly) && m.Load(file, 0))
+  if (file.open(QIODevice::ReadOnly) && m.Load(file, AOffset))
     for (const auto &block : m.Blocks)
       if (block.Type == AType && file.seek(block.DataPos))
         data << file.read(block.Length);
@@ -192,6 +193,7 @@ TEST_F(FlacWriterTest, LayoutsAreWrittenInPlaceOrAsANewFileAndReadBackByTheForma
     QString LongValue;    // a value that outgrows small padding
     TFileEditWay Way;
     std::vector<int> Types;
+    bool KeepFront = false; // the leading ID3v2 tag is kept (the writers) or left out (the tag removal)
   };
   const QByteArray id3v2 = QByteArray("ID3\x03\x00\x00\x00\x00\x00\x14", 10) + "TIT2" +
                            QByteArray("\0\0\0\x0a\0\0\0", 7) + "ID3 title";
@@ -206,6 +208,10 @@ TEST_F(FlacWriterTest, LayoutsAreWrittenInPlaceOrAsANewFileAndReadBackByTheForma
       {"stream information alone", QStringLiteral("bare"), {}, {}, false, {}, TFileEditWay::Rewrite, {0, 4}},
       {"a leading ID3v2 tag goes in the same rewrite", QStringLiteral("padded"), {}, id3v2, false, {},
        TFileEditWay::Rewrite, {0, 4, 1, 3, 2}},
+      {"a kept ID3v2 tag stays in front of an in-place save", QStringLiteral("padded"), {3000}, id3v2, false, {},
+       TFileEditWay::InPlace, {0, 3, 2, 4, 6, 1}, true},
+      {"a kept ID3v2 tag stays in front of a new file", QStringLiteral("no-padding"), {500}, id3v2, false, {},
+       TFileEditWay::Rewrite, {0, 4, 6, 1, 3, 2}, true},
       {"a trailing ID3v1 tag goes when told", QStringLiteral("padded"), {}, {}, true, {}, TFileEditWay::Rewrite,
        {0, 4, 1, 3, 2}},
   };
@@ -224,11 +230,12 @@ TEST_F(FlacWriterTest, LayoutsAreWrittenInPlaceOrAsANewFileAndReadBackByTheForma
     if (!row.LongValue.isEmpty())
       fields.emplace_back("COMMENT", row.LongValue);
     auto tag = MakeTag(fields, row.Pictures);
-    EXPECT_EQ(Save(path, *tag, row.ID3v1), row.Way);
+    EXPECT_EQ(Save(path, *tag, row.ID3v1, row.KeepFront), row.Way);
 
-    EXPECT_EQ(BlockTypes(path), row.Types);
-    EXPECT_EQ(BlocksOf(path, 3), seektable);
-    EXPECT_EQ(BlocksOf(path, 2), application);
+    const QByteArray front = row.KeepFront ? row.Front : QByteArray();
+    EXPECT_EQ(BlockTypes(path, front.size()), row.Types);
+    EXPECT_EQ(BlocksOf(path, 3, front.size()), seektable);
+    EXPECT_EQ(BlocksOf(path, 2, front.size()), application);
     EXPECT_EQ(FfmpegAudioMd5(path), audio);
     EXPECT_EQ(RunTool(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-t"), path}), QString());
     if (row.Way == TFileEditWay::InPlace) {
@@ -253,12 +260,12 @@ TEST_F(FlacWriterTest, LayoutsAreWrittenInPlaceOrAsANewFileAndReadBackByTheForma
                                                               QStringLiteral("cover"), md5}));
     }
     const QByteArray saved = ReadAll(path);
-    EXPECT_TRUE(saved.startsWith("fLaC"));
+    EXPECT_TRUE(saved.startsWith(front + "fLaC"));
     EXPECT_FALSE(saved.endsWith("TAG" + QByteArray(125, 'v')) && row.ID3v1);
 
     // A second save of the same values changes nothing, whichever way the first one went.
     auto again = MakeTag(fields, row.Pictures);
-    EXPECT_EQ(Save(path, *again), TFileEditWay::Unchanged);
+    EXPECT_EQ(Save(path, *again, false, row.KeepFront), TFileEditWay::Unchanged);
     EXPECT_EQ(ReadAll(path), saved);
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("song.flac")});

@@ -116,6 +116,49 @@ TEST_F(MasterCacheApplyTest, EveryFormatReadsBackTheMaster)
   }
 }
 
+// FLAC files with an ID3v2 tag in front exist in the wild, and that tag may hold the only pictures: the writer
+// keeps it byte for byte (its removal is the tag removal's) and puts the master into the FLAC blocks behind it.
+TEST_F(MasterCacheApplyTest, AFlacWriteKeepsALeadingID3v2TagAndItsPicture)
+{
+  const QString file = MakeTempDir(QStringLiteral("applyid3")) + QStringLiteral("/front.flac");
+  ASSERT_TRUE(QFile::copy(FDir + QStringLiteral("/a.flac"), file));
+  ASSERT_EQ(RunTool(SystemPython(), {QStringLiteral("-c"),
+                                     QStringLiteral("import sys, mutagen.id3 as m\n"
+                                                    "t = m.ID3()\n"
+                                                    "t.add(m.TIT2(encoding=3, text='Old title'))\n"
+                                                    "t.add(m.APIC(encoding=3, mime='image/png', type=3, desc='front',"
+                                                    " data=bytes(range(256)) * 8))\n"
+                                                    "t.save(sys.argv[1])"),
+                                     file}),
+            QString());
+  const QByteArray before = ReadAll(file);
+  const qsizetype id3Size = 10 + ((before[6] & 0x7F) << 21 | (before[7] & 0x7F) << 14 | (before[8] & 0x7F) << 7 |
+                                  (before[9] & 0x7F));
+  ASSERT_TRUE(before.startsWith("ID3"));
+  const QString audio = FfmpegAudioMd5(file);
+
+  TCacheWriteJob job;
+  job.Filename = file;
+  job.ID3v2CacheFile = FDir + QStringLiteral("/master.ID32");
+  TagCacheWriters::Write(TCacheWriterKind::FLAC, job);
+
+  const QByteArray after = ReadAll(file);
+  EXPECT_EQ(after.left(id3Size), before.left(id3Size));
+  EXPECT_EQ(FfmpegAudioMd5(file), audio);
+  EXPECT_EQ(RunTool(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-t"), file}), QString());
+  EXPECT_EQ(RunTool(SystemPython(), {QStringLiteral("-c"),
+                                     QStringLiteral("import sys, mutagen.id3, mutagen.flac\n"
+                                                    "t = mutagen.id3.ID3(sys.argv[1])\n"
+                                                    "assert str(t['TIT2']) == 'Old title', t.pprint()\n"
+                                                    "p = t.getall('APIC')\n"
+                                                    "assert len(p) == 1 and p[0].data == bytes(range(256)) * 8\n"
+                                                    "f = mutagen.flac.FLAC(sys.argv[1])\n"
+                                                    "assert f['TITLE'] == [sys.argv[2]], f.pprint()\n"
+                                                    "assert f.pictures"),
+                                     file, QStringLiteral("Title \u00e9 \u65e5\u672c")}),
+            QString());
+}
+
 // The direct path (the edited facade handed to the writer) leaves each file exactly as the cache files of the
 // same edit do, trailing ID3v1 and Lyrics3v2 tags included, and writes no cache file.
 TEST_F(MasterCacheApplyTest, TheDirectPathWritesWhatTheCacheFilesWrite)

@@ -14,7 +14,7 @@ void WriteFlacTag(const TCacheWriteJob &AJob)
 {
   const QString &AFilename = AJob.Filename;
   const bool ACopyOriginalFields = AJob.CopyOriginalTags;
-  // A leading ID3v2 tag is left out by the save itself, in the same single rewrite.
+  // A leading ID3v2 tag stays where it is: the save writes the FLAC metadata only.
   TQWJAudioFile source;
   TQWJAudioFileVorbisCommentTag tag;
   tag.SetIsFLAC(true);
@@ -29,7 +29,7 @@ void WriteFlacTag(const TCacheWriteJob &AJob)
   const TID3v2TagIterator &frames = *source.ID3v2Tag().ID3v2Iterator();
   for (qsizetype i = 0; i < frames.APICCount(); ++i)
     tag.AddPicture(*frames.GetAPICFrame(i));
-  TQWJAudioFileFLACFile().SaveTag(AFilename, tag, false, TagSettings::ModifyTimeWhenTagging());
+  TQWJAudioFileFLACFile().SaveTag(AFilename, tag, false, TagSettings::ModifyTimeWhenTagging(), true);
 }
 
 } // namespace tavrin

@@ -91,7 +91,7 @@ QByteArray OldVendor(QIODevice &AStream, const TFlacMetadata &AMetadata)
 } // namespace
 
 TFileEditWay TQWJAudioFileFLACFile::SaveTag(const QString &AFilename, TQWJAudioFileVorbisCommentTag &AVorbisTag,
-                                            bool AHasID3v1, bool AModifyTime)
+                                            bool AHasID3v1, bool AModifyTime, bool AKeepID3v2)
 {
   RecoverInterruptedFileEdit(AFilename);
   QFile file(AFilename);
@@ -99,6 +99,7 @@ TFileEditWay TQWJAudioFileFLACFile::SaveTag(const QString &AFilename, TQWJAudioF
     throw EFileOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(AFilename, file.errorString()));
   qint64 id3v2Size = 0;
   TQWJAudioFileID3v2TagClass::ID3v2TagExists(file, id3v2Size);
+  const qint64 keptFront = AKeepID3v2 ? id3v2Size : 0;
   TFlacMetadata metadata;
   if (!metadata.Load(file, id3v2Size))
     throw EQWJAudioFile(QStringLiteral("File %1 does not contain a valid FLAC header").arg(AFilename));
@@ -123,16 +124,17 @@ TFileEditWay TQWJAudioFileFLACFile::SaveTag(const QString &AFilename, TQWJAudioF
   options.KeepTimeStamp = !AModifyTime;
   options.Expected = FileIdentityOf(file.handle());
   std::optional<std::vector<TFileEdit>> edits;
-  if (id3v2Size == 0 && !dropID3v1)
+  if (!dropID3v1 && keptFront == id3v2Size)
     edits = PlanFlacInPlace(metadata, tags);
   if (!edits) {
-    // A new file: everything before the first audio frame is written anew, a leading ID3v2 tag left out.
+    // A new file: the FLAC metadata is written anew, a leading ID3v2 tag kept in front as it is or left out.
+    const qint64 oldMetadata = metadata.RawDataStart - keptFront;
     const bool padding = metadata.PaddingOffset >= 0 || !tags.Pictures.empty();
-    edits = {{0, metadata.RawDataStart, FlacNewMetadata(file, metadata, tags, padding)}};
+    edits = {{keptFront, oldMetadata, FlacNewMetadata(file, metadata, tags, padding)}};
     if (dropID3v1)
       edits->push_back({audioEnd, 128, {}});
-    const qint64 newSize = file.size() + edits->front().NewBytes.size() - metadata.RawDataStart - (dropID3v1 ? 128 : 0);
-    if (edits->front().NewBytes.size() != metadata.RawDataStart || dropID3v1)
+    const qint64 newSize = file.size() + edits->front().NewBytes.size() - oldMetadata - (dropID3v1 ? 128 : 0);
+    if (edits->front().NewBytes.size() != oldMetadata || dropID3v1)
       TQWJAudioFileHelper::RequireDiscSpace(AFilename, newSize + 10485760);
   }
   file.close();

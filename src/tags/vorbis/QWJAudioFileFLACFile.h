@@ -30,15 +30,16 @@ public:
   qint64 RawDataStart() const { return FMetadata.RawDataStart; }
   quint64 Samples() const { return FMetadata.Samples; }
 
-  // Writes AVorbisTag (its comments and pictures) into the file. In place when the file has no leading ID3v2 tag
-  // and its padding takes up the change: the other blocks keep their positions. Otherwise a new file: stream
-  // information, comment, pictures, 2040 bytes of padding when the file had padding or pictures are written,
-  // the other blocks in their order, the audio; a leading ID3v2 tag is left out in the same rewrite, and so is a
-  // trailing ID3v1 tag when AHasID3v1. The old comment's vendor text is kept. AModifyTime false keeps the file's
+  // Writes AVorbisTag (its comments and pictures) into the file. In place when its padding takes up the change:
+  // the other blocks keep their positions. Otherwise a new file: stream information, comment, pictures, 2040
+  // bytes of padding when the file had padding or pictures are written, the other blocks in their order, the
+  // audio; a trailing ID3v1 tag is left out when AHasID3v1. A leading ID3v2 tag is kept byte for byte with
+  // AKeepID3v2 (it may hold what the comments do not, pictures above all), else left out in the same rewrite
+  // (the tag removal's way). The old comment's vendor text is kept. AModifyTime false keeps the file's
   // time stamp. Raises EQWJAudioFile when the file is no complete FLAC stream or a block would be longer than
   // 16,777,215 bytes (the file is then unchanged), and the file-edit errors on a failed write.
   TFileEditWay SaveTag(const QString &AFilename, TQWJAudioFileVorbisCommentTag &AVorbisTag, bool AHasID3v1,
-                       bool AModifyTime);
+                       bool AModifyTime, bool AKeepID3v2);
 
 private:
   TFlacMetadata FMetadata;
