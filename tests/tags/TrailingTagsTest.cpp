@@ -110,6 +110,44 @@ TEST(TrailingTags, Lyrics3FieldsIndicatorAndImages)
   EXPECT_EQ(damaged.GetContentByKey("ETT"), QStringLiteral("T"));
 }
 
+// A Lyrics3 tag read and saved again gives its own bytes back: the IMG lines as they were (an IMG line is
+// path||description||timestamp, its empty parts and "[00:00]" stamps included), and no field of zero length.
+TEST(TrailingTags, Lyrics3TagReadAndSavedKeepsItsBytes)
+{
+  const auto tagOf = [](const QByteArray &AFields) {
+    const QByteArray body = "LYRICSBEGININD00003000" + AFields;
+    return body + QByteArray::number(body.size()).rightJustified(6, '0') + "LYRICS200";
+  };
+  const auto field = [](const char *AId, const QByteArray &AData) {
+    return AId + QByteArray::number(AData.size()).rightJustified(5, '0') + AData;
+  };
+  const QByteArray images[] = {
+      "a.jpg||Front||[00:00]", "a.jpg||", "a.jpg", "a.jpg||||[00:10]", "a.jpg||Front||\r\nb.jpg||Back||[00:00]",
+      "c.jpg||Trailing line break\r\n"};
+  for (const QByteArray &image : images) {
+    SCOPED_TRACE(image.constData());
+    QByteArray bytes = tagOf(field("ETT", "T") + field("IMG", image) + field("EAR", "E"));
+    TQWJLyrics3v2Tag read;
+    LoadTag(read, bytes);
+    ASSERT_TRUE(read.Exists());
+    EXPECT_EQ(SavedTag(read), bytes);
+    // Storing the text it shows back into the field changes nothing; other text is taken.
+    read.SetContentByKey("IMG", read.GetContentByKey("IMG"));
+    EXPECT_EQ(SavedTag(read), bytes);
+    read.SetContentByKey("IMG", QStringLiteral("d.jpg||New"));
+    EXPECT_EQ(SavedTag(read), tagOf(field("ETT", "T") + field("IMG", "d.jpg||New") + field("EAR", "E")));
+  }
+
+  // Empty fields, read or set, are not written.
+  QByteArray withEmpty = tagOf(field("EAL", "") + field("ETT", "T") + field("INF", ""));
+  TQWJLyrics3v2Tag read;
+  LoadTag(read, withEmpty);
+  ASSERT_TRUE(read.Exists());
+  read.SetContentByKey("EAR", QString());
+  read.SetContentByKey("AUT", QStringLiteral("A"));
+  EXPECT_EQ(SavedTag(read), tagOf(field("ETT", "T") + field("AUT", "A")));
+}
+
 TEST(TrailingTags, APEv2ItemsAndSizes)
 {
   TQWJAPEv2Tag tag;

@@ -17,8 +17,11 @@ bool IsKnownId(const QByteArray &AId)
   return std::any_of(std::begin(KnownIds), std::end(KnownIds), [&AId](const char *id) { return AId == id; });
 }
 
+// A field of no data is left out: readers take a size of 00000 for a broken field.
 void WriteField(QIODevice &AStream, const QByteArray &AKey, QByteArray AData)
 {
+  if (AData.isEmpty())
+    return;
   AData = AData.left(99999);
   AStream.write(AKey.left(3));
   AStream.write(QByteArray::number(AData.size()).rightJustified(5, '0'));
@@ -64,6 +67,8 @@ QByteArray TInternalLyrics3ImageItem::Encoded() const
 
 QString TQWJLyrics3v2ImageField::Content() const
 {
+  if (!FLoaded.isNull())
+    return FLoaded;
   QByteArray text;
   for (const auto &item : FItems) {
     const QByteArray encoded = item.Encoded();
@@ -76,8 +81,18 @@ QString TQWJLyrics3v2ImageField::Content() const
   return result;
 }
 
+void TQWJLyrics3v2ImageField::LoadContent(const QString &AText)
+{
+  SetContent(AText);
+  FLoaded = AText.isNull() ? QString(QLatin1String("")) : AText;
+}
+
 void TQWJLyrics3v2ImageField::SetContent(const QString &AValue)
 {
+  // The same text again (an editor that shows the field and stores it back) keeps the read bytes.
+  if (!FLoaded.isNull() && AValue == FLoaded)
+    return;
+  FLoaded = QString();
   FItems.clear();
   for (const QString &line : AValue.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
     if (line.trimmed().isEmpty())
@@ -156,7 +171,7 @@ void TQWJLyrics3v2Tag::LoadFromStream(QIODevice &AStream, const QString &, qint6
     if (id == "IMG") {
       if (!text.trimmed().isEmpty()) {
         auto field = std::make_unique<TQWJLyrics3v2ImageField>(id, true);
-        field->SetContent(text);
+        field->LoadContent(text);
         FTagList.push_back(std::move(field));
       }
     } else {

@@ -31,6 +31,9 @@ public:
   const TInternalLyrics3ImageItem &Item(qsizetype AIndex) const { return FItems.at(size_t(AIndex)); }
   QString Content() const;
   void SetContent(const QString &AValue);
+  // The field's text as read from a tag: its entries, and the text itself kept to be written back byte for byte
+  // (stamps of "[00:00]" and empty parts included) until other entries are set.
+  void LoadContent(const QString &AText);
 
   bool GetExists() const override { return !FItems.empty(); }
   void LoadFromStream(QIODevice &, bool) override {}
@@ -40,6 +43,7 @@ public:
 
 private:
   std::vector<TInternalLyrics3ImageItem> FItems;
+  QString FLoaded; // null unless the entries are the ones read
 };
 
 // The Lyrics3 v2.00 tag before an ID3v1 tag. Field data is UTF-8.
