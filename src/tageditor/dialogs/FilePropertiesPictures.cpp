@@ -126,7 +126,9 @@ bool WriteAttachedPictures(const QString &AFilename, const QList<TAPICWriteItem>
   const TTagSessionValues &session = TagSessionValues();
   TCacheWriteJob job = TCacheWriteJob::OfMaster(AFilename, file, tags.ID3v1 || tags.Lyrics3v2, false);
   job.IgnoreReadOnly = session.IgnoreReadOnly();
-  const std::unique_ptr<ITagDetailUpdater> updater = TagUpdateServices::CreateDetailUpdater();
+  // A file that is no library row (ADetailID -1) needs no row writer.
+  const std::unique_ptr<ITagDetailUpdater> updater =
+      ADetailID >= 0 ? TagUpdateServices::CreateDetailUpdater() : std::unique_ptr<ITagDetailUpdater>();
   if (!TThrededTagUpdateManager::ApplyTags(job, ADetailID, session.UseAPE2AndID3v1(), updater.get(), true, &AErrors))
     return false;
   if (AModule && AConnection && ADetailID >= 0) {

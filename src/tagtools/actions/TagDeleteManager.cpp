@@ -2,6 +2,7 @@
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/QWJClassHelperBase.h"
+#include "tageditor/dialogs/FilePropertiesPictures.h"
 #include "tags/QWJAudioFile.h"
 #include "foundation/TagSessionValues.h"
 #include "tags/TagCacheWriters.h"
@@ -90,26 +91,8 @@ void TTagDeleteManager::DeleteTagsFromFile(const QString &AFilename, const TTagD
 
 bool TTagDeleteManager::DeletePictures(const QString &AFilename, QList<TTagSaveError> &AErrors)
 {
-  TQWJAudioFile file;
-  try {
-    if (!file.LoadFromFile(AFilename))
-      throw EQWJAudioFile(QStringLiteral("The file could not be opened."));
-  } catch (const std::exception &e) {
-    TTagSaveError error;
-    error.ExceptionMessage = QString::fromUtf8(e.what());
-    error.ExceptionFile = AFilename;
-    AErrors.append(error);
-    return false;
-  }
-  file.RemapTagContentsToID3v2();
-  file.SetForceSaveContentsFromID3v2(true);
-  file.ClearPictures();
-  TContainedTags tags;
-  file.GetTags(tags);
-  const TTagSessionValues &session = TagSessionValues();
-  TCacheWriteJob job = TCacheWriteJob::OfMaster(AFilename, file, tags.ID3v1 || tags.Lyrics3v2, false);
-  job.IgnoreReadOnly = session.IgnoreReadOnly();
-  return TThrededTagUpdateManager::ApplyTags(job, -1, session.UseAPE2AndID3v1(), nullptr, true, &AErrors);
+  // The pictures replaced by none: the same save as the file properties' pictures page.
+  return WriteAttachedPictures(AFilename, {}, -1, nullptr, nullptr, AErrors);
 }
 
 void TTagDeleteManager::DeleteTags(const QStringList &AFileList, const TTagDeleteKinds &AKinds,
