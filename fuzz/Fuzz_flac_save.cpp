@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const QString path = fuzz::WriteInput(QStringLiteral("f.flac"), data, size);
   if (path.isEmpty())
     return 0;
-  // The audio as a reader sees it before the save (a leading ID3v2 tag is skipped by the save itself).
+  // The audio as a reader sees it before the save (a leading ID3v2 tag is left out by this save, the removal's way).
   TQWJAudioFileVorbisCommentTag tag;
   tag.SetContentByKey("TITLE", QStringLiteral("Fuzzed title"));
   tag.SetContentByKey("ARTIST", QString(300, QLatin1Char('a')));
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   bool audioOk = false;
   const QByteArray before = AudioAfterMetadata(path, &audioOk);
   try {
-    flac.SaveTag(path, tag, false, true);
+    flac.SaveTag(path, tag, false, true, false);
   } catch (const Exception &) {
     if (!fuzz::Holds(path, input))
       std::abort(); // refused, yet changed
