@@ -148,7 +148,7 @@ protected:
 };
 TDesktopOnDisplay SmallScreenOnDisplayTest::Screen;
 
-// The first start fits the screen; a size the user left, normal or behind a maximised window, comes back as it was.
+// The first start fits the screen; a normal window's size that the user left comes back as it was.
 TEST_F(SmallScreenOnDisplayTest, TheFirstStartFitsTheScreenAndAStoredSizeIsKept)
 {
   if (Screen.Display.isEmpty())
@@ -161,7 +161,6 @@ TEST_F(SmallScreenOnDisplayTest, TheFirstStartFitsTheScreenAndAStoredSizeIsKept)
   } rows[] = {
       {"first start", nullptr, QRect()},
       {"a normal window", "0|20|10|900|700", QRect(20, 10, 900, 700)},
-      {"maximised, with its normal size", "2|30|20|950|720", QRect(30, 20, 950, 720)},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);

@@ -453,12 +453,9 @@ void TTavrinMainForm::RestorePlacement()
   const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   const QRect desktop = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
   const TWindowPlacement p = ParseWindowOptions(Reg().PREFS_WindowOptions(), desktop);
-  if (p.State == 2) {
-    // The stored size is the one the window comes back to from maximised, and the one it keeps where nothing
-    // maximises it; at the first start it is the screen's.
-    setGeometry(p.Left, p.Top, p.Width, p.Height);
+  if (p.State == 2)
     setWindowState(Qt::WindowMaximized);
-  } else if (p.State == 1)
+  else if (p.State == 1)
     setWindowState(Qt::WindowMinimized);
   else {
     setWindowState(Qt::WindowNoState);
