@@ -24,6 +24,16 @@
 namespace tavrin::test {
 namespace {
 
+// The window's placement as the program stores it in the user's settings of that home.
+void StorePlacement(const QString &home, const QString &text)
+{
+  WithUserSettings(home, [&] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+    reg.WriteString(QStringLiteral("Window Options"), text);
+  });
+}
+
 class MainWindowOnDisplayTest : public ::testing::Test
 {
 protected:
@@ -51,14 +61,7 @@ protected:
       QFile::remove(run.LogsFolder() + QLatin1Char('/') + name);
   }
 
-  static void SetNormalPlacement(const QString &home)
-  {
-    WithUserSettings(home, [] {
-      TRegistry reg(HKEY_CURRENT_USER);
-      ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
-      reg.WriteString(QStringLiteral("Window Options"), QStringLiteral("0|40|30|1150|700"));
-    });
-  }
+  static void SetNormalPlacement(const QString &home) { StorePlacement(home, QStringLiteral("0|40|30|1150|700")); }
 
   static TDesktopOnDisplay Desktop;
 };
@@ -133,6 +136,48 @@ TEST_F(MainWindowOnDisplayTest, APlaceAndSizeGivenToTheWindowSurviveSigtermAndRe
   EXPECT_EQ(restored, wanted) << "restored " << restored.x() << "," << restored.y() << " " << restored.width() << "x"
                               << restored.height();
   EXPECT_EQ(second->Stop(SIGTERM), 0);
+}
+
+// A screen smaller than the window's own first size, and no window manager to maximise it.
+class SmallScreenOnDisplayTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { Screen.Start(QStringLiteral("1024x768x24"), TWindowManager::None); }
+  static void TearDownTestSuite() { Screen.Stop(); }
+  static TDesktopOnDisplay Screen;
+};
+TDesktopOnDisplay SmallScreenOnDisplayTest::Screen;
+
+// The first start fits the screen; a normal window's size that the user left comes back as it was.
+TEST_F(SmallScreenOnDisplayTest, TheFirstStartFitsTheScreenAndAStoredSizeIsKept)
+{
+  if (Screen.Display.isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  const QRect screen(0, 0, 1024, 768);
+  const struct
+  {
+    const char *name, *stored;
+    QRect wanted; // empty: anything inside the screen
+  } rows[] = {
+      {"first start", nullptr, QRect()},
+      {"a normal window", "0|20|10|900|700", QRect(20, 10, 900, 700)},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<TProgramRun> run = Screen.Program(QString());
+    if (row.stored)
+      StorePlacement(run->Home(), QString::fromLatin1(row.stored));
+    run->Start();
+    ASSERT_TRUE(run->WaitForJournal(QStringLiteral("] Activate - Elapsed"))) << qPrintable(run->JournalText());
+    const QString window = MainWindowOf(Screen.Display, *run);
+    ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
+    const QRect g = WindowGeometry(Screen.Display, window);
+    EXPECT_TRUE(screen.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    if (!row.wanted.isEmpty()) {
+      EXPECT_EQ(g, row.wanted);
+    }
+    EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+  }
 }
 
 } // namespace

@@ -178,11 +178,12 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   setCentralWidget(central);
   // The client panel and the player band may shrink below their own sizes: the minimum is the window's.
   FClientContainerPanel->setMinimumSize(0, 0);
-  if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-    setMinimumSize(MinimumSizeFor(screen->availableGeometry().size()));
-  else
-    setMinimumSize(MinimumSizeFor(QSize(860, 660)));
-  resize(1109, 624 + 68);
+  // The first size fits the screen: a small one would otherwise get a window wider than itself until the
+  // placement is restored, and for good where nothing maximises it.
+  const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QSize space = screen ? screen->availableGeometry().size() : QSize(860, 660);
+  setMinimumSize(MinimumSizeFor(space));
+  resize(QSize(1109, 624 + 68).boundedTo(space));
   BuildStatusBar();
   FBackgroundCache = std::make_unique<TBackgroundCacheRunner>([this](bool AShow) {
     if (QWidget *item = FMainStatusBar->findChild<QWidget *>(QStringLiteral("CacheSpTBXLabelItem")))
