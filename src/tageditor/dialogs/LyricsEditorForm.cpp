@@ -3,6 +3,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
+#include "ui/forms/UIBaseForm.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -120,6 +121,7 @@ void TLongTextForm::TakeDownload(const QString &AText)
 void TLongTextForm::Open(TLongTextForm *AForm, QWidget *AOwner, std::function<void(const QString &)> ADone)
 {
   AForm->AfterConstruction();
+  TUIBaseForm::SizeBeforeShowing(AForm);
   AForm->FMemo->setFocus();
   QPointer<TLongTextForm> form(AForm);
   TUIBaseForm::OpenModal(AForm, AOwner, [form, ADone = std::move(ADone)](bool AOK) {
@@ -221,6 +223,7 @@ TCOMMMultiLineForm::TCOMMMultiLineForm(QWidget *AOwner, const QString &AContent)
   layout->addWidget(group);
   layout->addWidget(LongTextButtons(this));
   TTavrinTranslationEngine::GetInstance().Translate(this);
+  TUIBaseForm::SizeBeforeShowing(this);
   FMemo->setFocus();
 }
 

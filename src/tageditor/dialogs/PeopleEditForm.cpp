@@ -8,6 +8,7 @@
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/ResourceDataModule.h"
 #include "ui/look/TavrinStyleManager.h"
+#include "ui/forms/UIBaseForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -314,7 +315,7 @@ TIPLMCLEditForm::TIPLMCLEditForm(TIPLEditMode AMode, QWidget *AParent) : QDialog
   connect(FList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   connect(FModel, &QStandardItemModel::itemChanged, this, [this] { UpdateButtons(); });
   TTavrinTranslationEngine::GetInstance().Translate(this);
-  resize(560, 420);
+  TUIBaseForm::SizeBeforeShowing(this, QSize(560, 420));
   UpdateButtons();
 }
 
