@@ -601,12 +601,7 @@ void TSubtrackWizardDialog::FocusGrid()
   if (FrameIndex() != 1)
     return;
   TDataEnterFrame *grid = FEditPage->DataEnterFrame();
-  if (grid->FocusedRow() < 0 && grid->Model().rowCount() > 0)
-    for (int c = 0; c < grid->Model().columnCount(); ++c)
-      if (!grid->Grid()->isColumnHidden(c)) {
-        grid->FocusCell(0, c);
-        break;
-      }
+  grid->FocusFirstCell();
   grid->Grid()->setFocus();
 }
 
