@@ -138,6 +138,40 @@ TEST_F(DataEnterFrameTest, TypingStartsTheEditorAndEnterKeysEndItAndMove)
   EXPECT_EQ(FFrame.Model().GetContent(u"cn_title", 0), u"Song 0"_s);
 }
 
+// Rows loaded anew leave the grid without a focused cell: a typed letter or Enter still opens the first shown cell
+// of the first row, and a grid without rows or shown columns lets the key pass.
+TEST_F(DataEnterFrameTest, TypingOnAGridWithoutAFocusedCellEditsItsFirstCell)
+{
+  const std::vector<TEditNode> rows = FFrame.Model().Rows();
+  struct Case
+  {
+    const char *Name;
+    int Key;
+    QString Text, Shown;
+  };
+  const Case cases[] = {{"letter", Qt::Key_Q, u"Q"_s, u"Q"_s}, {"Enter", Qt::Key_Return, QString(), u"Song 0"_s}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    FFrame.Model().SetRows(std::vector<TEditNode>(rows));
+    FFrame.Grid()->setFocus();
+    FFrame.Grid()->setCurrentIndex(QModelIndex());
+    ASSERT_EQ(FFrame.FocusedRow(), -1);
+    Key(c.Key, Qt::NoModifier, c.Text);
+    ASSERT_TRUE(FFrame.Editing());
+    EXPECT_EQ(FFrame.FocusedRow(), 0);
+    EXPECT_EQ(FFrame.FocusedColumn(), Col("cn_title"));
+    auto *combo = qobject_cast<QComboBox *>(FFrame.EditControl());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), c.Shown);
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(WaitEditEnded());
+  }
+  FFrame.Model().SetRows({});
+  Key(Qt::Key_Q, Qt::NoModifier, u"Q"_s);
+  EXPECT_FALSE(FFrame.Editing());
+  FFrame.Model().SetRows(std::vector<TEditNode>(rows));
+}
+
 TEST_F(DataEnterFrameTest, AKeypadDigitOverANumberCellOpensTheSpinEditorWithIt)
 {
   FFrame.FocusCell(1, Col("cn_recyear"));

@@ -88,6 +88,39 @@ TEST(LongTextForms, TextComesBackOnOKOnlyAndBlankDownloadsChangeNothing)
   SetLongTextServices({});
 }
 
+// From the keyboard alone: Tab leaves the memo for the buttons (OK takes the text), and the tool buttons answer
+// Alt and their underlined letter.
+TEST(LongTextForms, TabLeavesTheMemoAndTheToolButtonsAnswerAltKeys)
+{
+  auto downloads = std::make_shared<TLongTextFakeDownloads>();
+  downloads->Answer = QStringLiteral("downloaded words");
+  SetLongTextServices({downloads, {}, {}});
+  std::optional<QString> answer;
+  TLyricsEditorForm::EditLyrics(nullptr, QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("old"),
+                                QStringLiteral("/m/a.mp3"), QStringLiteral("Title"),
+                                [&answer](const QString &AText) { answer = AText; });
+  auto *form = LongTextOpenForm<TLyricsEditorForm>();
+  ASSERT_TRUE(form);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  form->Memo()->setFocus();
+  QTest::keyClick(form, Qt::Key_D, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Memo()->toPlainText() == QLatin1String("downloaded words"); }));
+  form->Memo()->setFocus();
+  QTest::keyClick(form->Memo(), Qt::Key_Tab);
+  EXPECT_FALSE(form->Memo()->hasFocus());
+  EXPECT_EQ(form->Memo()->toPlainText(), QStringLiteral("downloaded words"));
+  // Tab goes on until OK, which Space presses.
+  QWidget *ok = form->findChild<QPushButton *>(QStringLiteral("OKButton"));
+  for (int i = 0; i < 10 && QApplication::focusWidget() != ok; ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), ok);
+  QTest::keyClick(ok, Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+  EXPECT_EQ(answer, std::optional<QString>(QStringLiteral("downloaded words")));
+  SetLongTextServices({});
+}
+
 TEST(LongTextForms, CommentDialogHandsBackTheEditedTextOnOKOnly)
 {
   for (const bool ok : {true, false}) {

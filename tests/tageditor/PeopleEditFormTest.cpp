@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeView>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +162,37 @@ TEST(PeopleEditor, OKHandsBackTheTextAndCancelNothing)
       form->reject();
     EXPECT_EQ(answer, ok ? QStringLiteral("Mixing\r\nB. Other") : QStringLiteral("untouched"));
   }
+}
+
+// The list keeps the keys it edits with, so the tool bar's commands answer Alt and the letter their button shows
+// underlined, each a letter of its own.
+TEST(PeopleEditor, ToolBarButtonsAnswerTheirAltKeys)
+{
+  TIPLMCLEditForm form(TIPLEditMode::emIPL);
+  form.SetText(QStringLiteral("Mix\r\nA\r\nMaster\r\nB"));
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QSet<int> letters;
+  for (const QToolButton *b : form.findChildren<QToolButton *>()) {
+    if (!b->defaultAction())
+      continue;
+    SCOPED_TRACE(b->defaultAction()->objectName().toStdString());
+    const QKeySequence key = QKeySequence::mnemonic(b->text());
+    ASSERT_FALSE(key.isEmpty()) << b->text().toStdString();
+    EXPECT_FALSE(letters.contains(key[0].toCombined())) << b->text().toStdString();
+    letters.insert(key[0].toCombined());
+  }
+  EXPECT_GE(letters.size(), 8);
+  form.List()->setFocus();
+  form.List()->selectionModel()->setCurrentIndex(form.Model()->index(0, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  // A button's key clicks it a moment later, as a mouse would.
+  QTest::keyClick(&form, Qt::Key_R, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.Model()->rowCount() == 1; }));
+  EXPECT_EQ(PeopleRowsText(form.Rows()), QStringLiteral("Master|B"));
+  QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.Model()->rowCount() == 2; }));
 }
 
 } // namespace

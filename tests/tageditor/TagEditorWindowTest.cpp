@@ -28,6 +28,7 @@
 #include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tageditor/controls/QWJComment.h"
 #include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJGraphicCheckbox.h"
 #include "tageditor/controls/QWJImageCombo.h"
 #include "tageditor/controls/QWJMemo.h"
 #include "tageditor/controls/QWJPictureList.h"
@@ -901,6 +902,15 @@ TEST_F(TagEditorWindow, EveryTabFillsTheWindowAndTheWindowFitsTheScreen)
       tabs->setCurrentIndex(t);
     ASSERT_TRUE(field->isVisible());
     EXPECT_GT(field->width(), w->width() / 2);
+  }
+  // The captions above a list or a memo are never cut ("Attached Pictures"): the text starts 20 pixels in.
+  for (const char *name : {"ctrl_picctrl_zzTPIC", "ctrl_memo_zzTLYRI"}) {
+    auto *field = w->EditPage()->findChild<TQWJFieldPanel *>(QLatin1String(name));
+    ASSERT_TRUE(field) << name;
+    const TQWJGraphicCheckbox *label = field->LockCheck();
+    const QString caption = QString(label->CheckCaption()).remove(QLatin1Char('&'));
+    EXPECT_FALSE(caption.isEmpty()) << name;
+    EXPECT_GE(label->width() - 20, QFontMetrics(label->font()).horizontalAdvance(caption)) << name << " " << caption.toStdString();
   }
   // The month and day stand apart by the date's separator, never by a blank.
   auto *month = w->EditPage()->findChild<TQWJSpeedButtonMaskEdit *>(QStringLiteral("ctrl_momonthedit_zzTRELY"));

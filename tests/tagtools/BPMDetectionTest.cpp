@@ -289,22 +289,38 @@ TEST_F(BPMDetectionTest, TheEditorPagesAutoAndManualButtonsFillItsBPMField)
   EXPECT_TRUE(changed);
   EXPECT_EQ(field->Value(), 128);
   EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
-  // A file without a tempo leaves the field as it was, and says so.
+  // A field that holds a tempo already keeps it: nothing is measured, no progress window opens.
+  for (const int held : {128, 97}) {
+    SCOPED_TRACE(held);
+    field->SetValue(held);
+    const int before = told;
+    ASSERT_TRUE(OpenToolWindow(QStringLiteral("AutoBPM"), TToolWindowRequest{{}, {}, {wav}, 0, &page, finished},
+                               QStringLiteral("Auto BPM")));
+    EXPECT_EQ(TVoidProgressForm::Instance(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(told, before + 1);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(field->Value(), held);
+  }
+  // A file without a tempo leaves the empty field as it was, and says so.
+  field->SetValue(0);
+  ASSERT_TRUE(field->IsEmpty());
   ASSERT_TRUE(OpenToolWindow(QStringLiteral("AutoBPM"),
                              TToolWindowRequest{{}, {}, {P(QStringLiteral("missing.mp3"))}, 0, &page, finished},
                              QStringLiteral("Auto BPM")));
   ASSERT_TRUE(TVoidProgressForm::Instance());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return told == 2; }, 60000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return told == 4; }, 60000));
   EXPECT_EQ(TVoidProgressForm::Instance(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_FALSE(changed);
-  EXPECT_EQ(field->Value(), 128);
+  EXPECT_TRUE(field->IsEmpty());
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0], NoTempoFoundText(P(QStringLiteral("missing.mp3"))));
   EXPECT_TRUE(messages[0].contains(QStringLiteral("\"missing.mp3\""))) << messages[0].toStdString();
   SetMessageInterceptor({});
 
-  // Manual: the counted tempo goes in on OK only.
+  // Manual: the counted tempo goes in on OK only, over a tempo the field holds.
+  field->SetValue(128);
   for (const bool ok : {false, true}) {
     ASSERT_TRUE(OpenToolWindow(QStringLiteral("BPMCounterForm"), TToolWindowRequest{{}, {}, {wav}, 0, &page, finished},
                                QStringLiteral("Manual BPM")));

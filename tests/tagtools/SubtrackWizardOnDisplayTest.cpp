@@ -13,6 +13,7 @@
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tagtools/subtracks/SubtrackWizardDialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -69,6 +70,10 @@ TEST_P(SubtrackWizardOnDisplayChild, ShowsTheWindow)
                                                                    QStringLiteral("cn_length"), 1)
                                                              : QString()));
   });
+  // Typing on the grid opens the cell's editor; Escape closes it again.
+  QObject::connect(wizard->EditPage()->DataEnterFrame(), &TDataEnterFrame::DisableTab, qApp, [&] { say(QStringLiteral("editing")); });
+  QObject::connect(wizard->EditPage()->DataEnterFrame(), &TDataEnterFrame::EnableTab, qApp, [&] { say(QStringLiteral("edited")); });
+  QObject::connect(wizard->EditPage()->PlayAction, &QAction::triggered, qApp, [&] { say(QStringLiteral("played")); });
   wizard->StartWizard();
   wizard->AddPage()->CUEFilenameEdit()->setText(sheet);
   wizard->AddPage()->UpdateControls();
@@ -104,6 +109,17 @@ TEST_F(SubtrackWizardOnDisplay, ImportsASheetByKeyboardAndEscapeSavesNothing)
   ASSERT_TRUE(Keys(QStringLiteral("Return")));
   ASSERT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("rows\t3\t470"); }, 0, 20000));
   ShootReportedWindow(QSize(1280, 800), QStringLiteral("subtrack-editor.png"), "TAVRIN_SUBTRACK_WIZARD_SCREENSHOT");
+  for (const char *key : {"x", "7"}) {
+    SCOPED_TRACE(key);
+    const qsizetype from = Lines().size();
+    ASSERT_TRUE(Keys(QLatin1String(key)));
+    ASSERT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("editing"); }, from, 20000));
+    ASSERT_TRUE(Keys(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("edited"); }, from, 20000));
+  }
+  // The player's bar answers its Alt keys while the grid keeps Tab.
+  ASSERT_TRUE(Keys(QStringLiteral("alt+p")));
+  ASSERT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("played"); }, 0, 20000));
   ASSERT_TRUE(Keys(QStringLiteral("Escape")));
   ASSERT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("rowsstored\t0"); }, 0, 20000));
 }

@@ -66,6 +66,12 @@ void TQWJFieldPanel::SetChkCaption(const QString &AValue)
   }
 }
 
+void TQWJFieldPanel::WidenChkToCaption()
+{
+  const int text = QFontMetrics(FCheckBox->font()).horizontalAdvance(QString(FCheckBox->CheckCaption()).remove(QLatin1Char('&')));
+  FCheckBox->resize(std::max(FCheckBox->width(), text + FAutoSizeExtra + 6), FCheckBox->height());
+}
+
 int TQWJFieldPanel::ChkWidth() const { return FCheckBox->width(); }
 
 void TQWJFieldPanel::SetChkWidth(int AValue)

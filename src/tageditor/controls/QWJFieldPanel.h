@@ -93,6 +93,8 @@ protected:
   // The padlock's handler: by default repaint and raise OnCheckBoxClick.
   virtual void CheckBoxClick();
   virtual void ButtonClick() {}
+  // A caption that stands above its control, with nothing to its right, is never cut: the label grows to hold it.
+  void WidenChkToCaption();
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
   void resizeEvent(QResizeEvent *AEvent) override;
 

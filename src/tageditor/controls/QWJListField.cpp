@@ -61,6 +61,7 @@ void TQWJListField::SetCheckBoxCaption(const QString &AValue)
 {
   FCheckBoxCaption = AValue;
   SetChkCaption(AValue);
+  WidenChkToCaption();
   FList->setAccessibleName(QString(AValue).remove(QLatin1Char('&')));
 }
 

@@ -104,6 +104,7 @@ void TQWJMemo::SetCheckBoxCaption(const QString &AValue)
 {
   FCheckBoxCaption = AValue;
   SetChkCaption(AValue);
+  WidenChkToCaption();
 }
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "tageditor/dialogs/CopySelectForm.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
+#include "ui/forms/UIBaseForm.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -48,6 +49,7 @@ void TCopySelectForm::SelectCopyData(QWidget *AOwner, bool AEnableSelected, std:
 {
   auto *form = new TCopySelectForm(AOwner, AEnableSelected);
   form->setAttribute(Qt::WA_DeleteOnClose);
+  TUIBaseForm::SizeBeforeShowing(form);
   form->setWindowModality(AOwner ? Qt::WindowModal : Qt::ApplicationModal);
   connect(form, &QDialog::finished, form, [form, ADone = std::move(ADone)](int AResult) {
     if (ADone)

@@ -8,6 +8,7 @@
 #include "tageditor/dialogs/APICRows.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "ui/forms/FormLook.h"
+#include "ui/forms/UIBaseForm.h"
 
 #include <QAction>
 #include <QFile>
@@ -119,7 +120,7 @@ TEditAPICUIForm::TEditAPICUIForm(QWidget *AOwner, const QString &AArtist, const 
   setTabOrder(FOK, buttons.Cancel);
   TTavrinTranslationEngine::GetInstance().Translate(this);
   ApplyFormLook(this);
-  resize(640, 600);
+  TUIBaseForm::SizeBeforeShowing(this, QSize(640, 600));
   UpdateActions();
 }
 

@@ -14,6 +14,7 @@
 #include "tageditor/properties/FilePropertiesFrame.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/ToolFileList.h"
+#include "ui/forms/UIBaseForm.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -175,7 +176,7 @@ TFilePropertiesForm::TFilePropertiesForm(QWidget *AParent) : QDialog(AParent)
       FPages->setCurrentIndex(0);
   });
   TTavrinTranslationEngine::GetInstance().Translate(this);
-  resize(900, 520);
+  TUIBaseForm::SizeBeforeShowing(this, QSize(900, 520));
 }
 
 QLabel *TFilePropertiesForm::Value(const char *AName) const { return findChild<QLabel *>(QLatin1String(AName)); }

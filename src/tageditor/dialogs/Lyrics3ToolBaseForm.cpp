@@ -152,7 +152,7 @@ TLinkedImageToolBaseForm::TLinkedImageToolBaseForm(QWidget *AOwner, const QStrin
   FTimeStamp->setText(QStringLiteral("0000"));
   UpdateOK();
   AfterConstruction();
-  resize(qMax(width(), 460), sizeHint().height());
+  SizeBeforeShowing(QSize(qMax(sizeHint().width(), 460), sizeHint().height()));
 }
 
 QString TLinkedImageToolBaseForm::PicturePath(const QString &APath, const QString &AAudioFile, bool ARelative)
@@ -212,7 +212,7 @@ TLyrics3ToolBaseForm::TLyrics3ToolBaseForm(QWidget *AOwner) : TUIBaseForm(AOwner
   BuildActions();
   BuildPages();
   AfterConstruction();
-  resize(qMax(width(), 760), qMax(height(), 580));
+  SizeBeforeShowing(QSize(qMax(sizeHint().width(), 760), qMax(sizeHint().height(), 580)));
 }
 
 TLyrics3ToolBaseForm::~TLyrics3ToolBaseForm()

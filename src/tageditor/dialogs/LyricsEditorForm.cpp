@@ -3,6 +3,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
+#include "ui/forms/UIBaseForm.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -93,8 +94,10 @@ TLongTextForm::TLongTextForm(QWidget *AOwner, const QString &AName, const QStrin
   FMemo = new QPlainTextEdit(EmbedPanel());
   FMemo->setObjectName(QStringLiteral("EditMemo"));
   FMemo->setPlainText(AText);
+  // Tab goes on to the buttons, so the window can be closed with OK from the keyboard.
+  FMemo->setTabChangesFocus(true);
   layout->addWidget(FMemo);
-  FDownloadAction = AddToolAction("DownloadAction", QStringLiteral("Download"));
+  FDownloadAction = AddToolAction("DownloadAction", QStringLiteral("&Download"));
   ButtonBar()->addStretch();
   ButtonBar()->addWidget(LongTextButtons(this));
 }
@@ -103,6 +106,8 @@ QAction *TLongTextForm::AddToolAction(const char *AName, const QString &ACaption
 {
   auto *action = new QAction(ACaption, this);
   action->setObjectName(QLatin1String(AName));
+  // Given as the button's own text, the caption keeps its underlined letter, and the button answers Alt and it.
+  action->setIconText(ACaption);
   auto *button = new QToolButton(FToolBar);
   button->setDefaultAction(action);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -120,6 +125,7 @@ void TLongTextForm::TakeDownload(const QString &AText)
 void TLongTextForm::Open(TLongTextForm *AForm, QWidget *AOwner, std::function<void(const QString &)> ADone)
 {
   AForm->AfterConstruction();
+  TUIBaseForm::SizeBeforeShowing(AForm);
   AForm->FMemo->setFocus();
   QPointer<TLongTextForm> form(AForm);
   TUIBaseForm::OpenModal(AForm, AOwner, [form, ADone = std::move(ADone)](bool AOK) {
@@ -136,7 +142,7 @@ TLyricsEditorForm::TLyricsEditorForm(QWidget *AOwner, const QString &AArtist, co
                   QStringLiteral("Change the lyrics below"), ALyrics),
     FArtist(AArtist), FAlbum(AAlbum), FFilename(AFilename), FTitle(ATitle)
 {
-  FPlayAction = AddToolAction("PlayAction", QStringLiteral("Play"));
+  FPlayAction = AddToolAction("PlayAction", QStringLiteral("&Play"));
   FArtistInfoAction = new QAction(QStringLiteral("View Artist Info"), this);
   FArtistInfoAction->setObjectName(QStringLiteral("LyricsWikiArtistInfoAction"));
   FArtistInfoAction->setToolTip(QStringLiteral("View Artist Info (LyricsWiki)"));
@@ -216,11 +222,13 @@ TCOMMMultiLineForm::TCOMMMultiLineForm(QWidget *AOwner, const QString &AContent)
   auto *groupLayout = new QVBoxLayout(group);
   FMemo = new QPlainTextEdit(group);
   FMemo->setObjectName(QStringLiteral("ContentMemo"));
+  FMemo->setTabChangesFocus(true);
   FMemo->setPlainText(AContent);
   groupLayout->addWidget(FMemo);
   layout->addWidget(group);
   layout->addWidget(LongTextButtons(this));
   TTavrinTranslationEngine::GetInstance().Translate(this);
+  TUIBaseForm::SizeBeforeShowing(this);
   FMemo->setFocus();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/ResourceDataModule.h"
 #include "ui/look/TavrinStyleManager.h"
+#include "ui/forms/UIBaseForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -239,7 +240,10 @@ TIPLMCLEditForm::TIPLMCLEditForm(TIPLEditMode AMode, QWidget *AParent) : QDialog
                                          const QKeySequence &AKeys, bool AOnToolbar, auto ARun) {
     auto *a = new QAction(ACaption, this);
     a->setObjectName(QLatin1String(AName));
-    a->setToolTip(AHint.isEmpty() ? ACaption : AHint);
+    a->setToolTip(AHint.isEmpty() ? QString(ACaption).remove(QLatin1Char('&')) : AHint);
+    // Given as the button's own text, the caption keeps its underlined letter, and the button answers Alt and it.
+    if (AOnToolbar)
+      a->setIconText(ACaption);
     if (!AKeys.isEmpty()) {
       a->setShortcut(AKeys);
       a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -268,9 +272,9 @@ TIPLMCLEditForm::TIPLMCLEditForm(TIPLEditMode AMode, QWidget *AParent) : QDialog
     if (row >= 0)
       QApplication::clipboard()->setText(FModel->item(row, qMax(0, FList->currentIndex().column()))->text());
   };
-  add("AddAction", QStringLiteral("Add"), QString(), QKeySequence(Qt::Key_Insert), true, [this] { AddRow(); });
-  add("RemoveAction", QStringLiteral("Remove"), QString(), QKeySequence(), true, [this] { RemoveSelected(); });
-  add("LoadAction", QStringLiteral("Load..."), QStringLiteral("Load from textfile"), QKeySequence(), true, [this] {
+  add("AddAction", QStringLiteral("&Add"), QString(), QKeySequence(Qt::Key_Insert), true, [this] { AddRow(); });
+  add("RemoveAction", QStringLiteral("&Remove"), QString(), QKeySequence(), true, [this] { RemoveSelected(); });
+  add("LoadAction", QStringLiteral("&Load..."), QStringLiteral("Load from textfile"), QKeySequence(), true, [this] {
     auto *ask = new QMessageBox(QMessageBox::Warning, windowTitle(),
                                 QStringLiteral("Warning.\n\nAll your current data will be replaced.\nWould you like to continue?"),
                                 QMessageBox::Yes | QMessageBox::No, this);
@@ -288,16 +292,16 @@ TIPLMCLEditForm::TIPLMCLEditForm(TIPLEditMode AMode, QWidget *AParent) : QDialog
     });
     ask->open();
   });
-  add("CopyExAction", QStringLiteral("Copy"), QString(), QKeySequence::Copy, true, copy);
-  add("PasteExAction", QStringLiteral("Paste"), QString(), QKeySequence::Paste, true,
+  add("CopyExAction", QStringLiteral("&Copy"), QString(), QKeySequence::Copy, true, copy);
+  add("PasteExAction", QStringLiteral("&Paste"), QString(), QKeySequence::Paste, true,
       [this] { PasteText(QApplication::clipboard()->text()); });
-  add("CutExAction", QStringLiteral("Cut"), QString(), QKeySequence::Cut, true, [copy, clearColumn] {
+  add("CutExAction", QStringLiteral("Cu&t"), QString(), QKeySequence::Cut, true, [copy, clearColumn] {
     copy();
     clearColumn();
   });
-  add("UpAction", QStringLiteral("Move Up"), QStringLiteral("Move up"), QKeySequence(Qt::CTRL | Qt::Key_Up), true,
+  add("UpAction", QStringLiteral("Move &Up"), QStringLiteral("Move up"), QKeySequence(Qt::CTRL | Qt::Key_Up), true,
       [this] { MoveFocused(-1); });
-  add("DownAction", QStringLiteral("Move Down"), QStringLiteral("Move down"), QKeySequence(Qt::CTRL | Qt::Key_Down),
+  add("DownAction", QStringLiteral("Move &Down"), QStringLiteral("Move down"), QKeySequence(Qt::CTRL | Qt::Key_Down),
       true, [this] { MoveFocused(1); });
   add("SwitchAction", QStringLiteral("Switch selected contents"), QString(), QKeySequence(), false,
       [this] { SwitchSelected(); });
@@ -314,7 +318,7 @@ TIPLMCLEditForm::TIPLMCLEditForm(TIPLEditMode AMode, QWidget *AParent) : QDialog
   connect(FList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   connect(FModel, &QStandardItemModel::itemChanged, this, [this] { UpdateButtons(); });
   TTavrinTranslationEngine::GetInstance().Translate(this);
-  resize(560, 420);
+  TUIBaseForm::SizeBeforeShowing(this, QSize(560, 420));
   UpdateButtons();
 }
 

@@ -81,9 +81,9 @@ TSelectEditFieldsForm::TSelectEditFieldsForm(QWidget *AOwner, const QString &AFi
   connect(FActSave, &QAction::triggered, this, [this] { SaveExecute(); });
 
   AddColumnChooserButtons(this, FTree, FWidth);
-  resize(660, 560);
   LoadFile(AFilename);
   AfterConstruction();
+  SizeBeforeShowing(QSize(660, 560));
   FTree->setFocus();
 }
 

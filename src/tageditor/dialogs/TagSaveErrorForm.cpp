@@ -113,8 +113,8 @@ TTagSaveErrorForm::TTagSaveErrorForm(QWidget *AOwner, QList<TTagSaveError> AErro
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   ButtonBar()->addStretch();
   ButtonBar()->addWidget(close);
-  resize(560, 360);
   AfterConstruction();
+  SizeBeforeShowing(QSize(560, 360));
   FList->setFocus();
 }
 

@@ -838,6 +838,22 @@ void TDataEnterFrame::FocusCell(int ARow, int AColumn)
   FGrid->scrollTo(cell);
 }
 
+bool TDataEnterFrame::FocusFirstCell()
+{
+  if (FocusedRow() >= 0)
+    return true;
+  if (FModel->rowCount() == 0)
+    return false;
+  const std::vector<int> selected = SelectedRows();
+  const int row = selected.empty() ? 0 : selected.front();
+  for (int c = 0; c < FModel->columnCount(); ++c)
+    if (!FGrid->isColumnHidden(c)) {
+      FocusCell(row, c);
+      return true;
+    }
+  return false;
+}
+
 void TDataEnterFrame::UpdateFocusActions()
 {
   const int column = FocusedColumn();
@@ -1082,6 +1098,12 @@ bool TDataEnterFrame::GridKeyPress(QKeyEvent *AEvent)
   const bool ctrl = mods.testFlag(Qt::ControlModifier);
   const bool shift = mods.testFlag(Qt::ShiftModifier);
   const int key = AEvent->key();
+  const QString text = AEvent->text();
+  const bool typed = !ctrl && text.size() == 1 && text[0].isLetterOrNumber();
+  // Keys that edit a cell, given while the grid shows no focused cell (its rows loaded anew), go to the first one,
+  // as Tab would have taken it.
+  if ((typed || key == Qt::Key_Return || key == Qt::Key_Enter) && !FocusFirstCell())
+    return false;
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ctrl && HasCellButton(FocusedRow(), FocusedColumn())) {
     PressCellButton(FocusedRow(), FocusedColumn());
     return true;
@@ -1114,8 +1136,7 @@ bool TDataEnterFrame::GridKeyPress(QKeyEvent *AEvent)
     Undo();
     return true;
   }
-  const QString text = AEvent->text();
-  if (!ctrl && text.size() == 1 && text[0].isLetterOrNumber() && FocusedRow() >= 0) {
+  if (typed && FocusedRow() >= 0) {
     EditFocusedCell(text);
     return true;
   }

@@ -123,6 +123,9 @@ public:
   int FocusedRow() const;
   int FocusedColumn() const;
   void FocusCell(int ARow, int AColumn);
+  // Without a focused cell (the rows were loaded anew), the first shown cell of the first selected row, else of
+  // the first row, becomes focused: false when the grid has no row or no shown column.
+  bool FocusFirstCell();
 
   // The in-place edit session.
   bool EditFocusedCell(const QString &AFirstText = {});

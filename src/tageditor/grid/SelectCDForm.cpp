@@ -2,6 +2,7 @@
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "ui/look/QWJStyleManager.h"
+#include "ui/forms/UIBaseForm.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -60,6 +61,7 @@ void TSelectCDForm::SelectCD(QWidget *AOwner, int ANumCDs, int AActiveCD, std::f
   }
   auto *form = new TSelectCDForm(AOwner, ANumCDs);
   form->setAttribute(Qt::WA_DeleteOnClose);
+  TUIBaseForm::SizeBeforeShowing(form);
   form->setWindowModality(AOwner ? Qt::WindowModal : Qt::ApplicationModal);
   connect(form, &QDialog::finished, form, [form, ADone = std::move(ADone)](int AResult) {
     ADone(AResult == QDialog::Accepted ? form->ChosenCD() : 0);

@@ -50,9 +50,8 @@ TBPMCounterToolBaseForm::TBPMCounterToolBaseForm(QWidget *AOwner, const QString 
   const auto action = [this, bar](const char *AName, const QString &ACaption, void (TBPMCounterToolBaseForm::*ASlot)()) {
     auto *a = new QAction(ACaption, this);
     a->setObjectName(QLatin1String(AName));
-    // Tool bar buttons take no mnemonic of their own: the caption's letter becomes the action's shortcut.
-    a->setShortcut(QKeySequence::mnemonic(ACaption));
-    a->setShortcutContext(Qt::WindowShortcut);
+    // Given as the button's own text, the caption keeps its underlined letter, and the button answers Alt and it.
+    a->setIconText(ACaption);
     connect(a, &QAction::triggered, this, ASlot);
     bar->addAction(a);
     return a;
@@ -99,6 +98,7 @@ TBPMCounterToolBaseForm::TBPMCounterToolBaseForm(QWidget *AOwner, const QString 
   connect(FTimer, &QTimer::timeout, this, &TBPMCounterToolBaseForm::TimerTick);
   ResetCount();
   AfterConstruction();
+  SizeBeforeShowing(sizeHint());
 }
 
 void TBPMCounterToolBaseForm::GetBPM(QWidget *AOwner, const QString &AFilename,

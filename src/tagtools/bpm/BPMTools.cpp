@@ -30,6 +30,16 @@ namespace {
 // The "Auto BPM" measurements under way.
 int gAutoBPMRuns = 0;
 
+// The page's beats-per-minute field, if it has one.
+TQWJSpeedButtonSpin *BPMFieldOf(QWidget *AOwner)
+{
+  if (AOwner)
+    for (auto *spin : AOwner->findChildren<TQWJSpeedButtonSpin *>())
+      if (spin->objectName().startsWith(QLatin1String("ctrl_bpm_zz")))
+        return spin;
+  return nullptr;
+}
+
 } // namespace
 
 QString NoTempoFoundText(const QString &AFilename)
@@ -42,14 +52,10 @@ QString NoTempoFoundText(const QString &AFilename)
 
 bool PutBPMIntoEditor(QWidget *AOwner, int ABPM)
 {
-  if (!AOwner)
-    return false;
-  for (auto *spin : AOwner->findChildren<TQWJSpeedButtonSpin *>())
-    if (spin->objectName().startsWith(QLatin1String("ctrl_bpm_zz"))) {
-      spin->SetValue(ABPM);
-      return true;
-    }
-  return false;
+  TQWJSpeedButtonSpin *field = BPMFieldOf(AOwner);
+  if (field)
+    field->SetValue(ABPM);
+  return field != nullptr;
 }
 
 void RegisterBPMTools(std::function<void(const QString &)> APlayFile)
@@ -81,6 +87,12 @@ void RegisterBPMTools(std::function<void(const QString &)> APlayFile)
     const QString file = ARequest.Files.value(0);
     if (file.isEmpty() || !ARequest.Owner)
       return false;
+    // A tempo the field holds already is the user's: it is neither measured again nor replaced.
+    if (const TQWJSpeedButtonSpin *field = BPMFieldOf(ARequest.Owner); field && !field->IsEmpty()) {
+      if (ARequest.Finished)
+        ARequest.Finished(false, TToolFileList());
+      return true;
+    }
     const int minBPM = int(std::min<quint32>(Glo()->Reg()->PREFS_MinBPM(), 255));
     QPointer<QWidget> owner = ARequest.Owner;
     // While it measures: the progress window of its kind and the busy cursor, until the last measurement ends.

@@ -296,7 +296,7 @@ TTagExporterForm::TTagExporterForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStrin
   setTabOrder(ok, cancel);
 
   AfterConstruction();
-  resize(std::max(width(), 820), std::max(height(), 460));
+  SizeBeforeShowing(QSize(std::max(sizeHint().width(), 820), std::max(sizeHint().height(), 460)));
   FSourceList->setFocus();
   UpdateActions();
 }

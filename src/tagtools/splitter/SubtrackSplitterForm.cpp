@@ -95,7 +95,7 @@ TSubtrackSplitterForm::TSubtrackSplitterForm(QWidget *AOwner) : TUIBaseForm(AOwn
   const QString fallback = Glo() ? Glo()->GetTempPath() : QDir::tempPath();
   FDestEdit->setText(reg ? reg->ReadStringDef(QStringLiteral("Preferences"), SplitterPathKey, fallback) : fallback);
   AfterConstruction();
-  resize(std::max(width(), 600), std::min(height(), std::max(sizeHint().height(), 240)));
+  SizeBeforeShowing(QSize(std::max(sizeHint().width(), 600), std::max(sizeHint().height(), 240)));
 }
 
 TSubtrackSplitterForm::~TSubtrackSplitterForm()

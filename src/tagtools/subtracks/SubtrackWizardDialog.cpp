@@ -421,6 +421,19 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
   connect(RewindAction, &QAction::triggered, this, [appAction] { appAction(&TActionDataModule::RewindAction); });
   connect(ForwardAction, &QAction::triggered, this, [appAction] { appAction(&TActionDataModule::ForwardAction); });
   TTavrinTranslationEngine::GetInstance().Translate(this);
+  // The grid keeps Tab, so the player's buttons answer Alt and a letter of their caption, shown underlined: the
+  // first one that the menus above and the window's buttons (Back, Next or Finish, Cancel) leave free.
+  QString taken = QStringLiteral("DVITXBNCF");
+  for (QAction *a : {RewindAction, PlayAction, PauseAction, StopAction, ForwardAction}) {
+    QString caption = a->text().remove(QLatin1Char('&'));
+    for (int i = 0; i < caption.size(); ++i)
+      if (caption[i].isLetter() && !taken.contains(caption[i].toUpper())) {
+        taken += caption[i].toUpper();
+        caption.insert(i, QLatin1Char('&'));
+        break;
+      }
+    a->setIconText(caption);
+  }
 }
 
 int TSubtrackWizardEditPageFrame::AverageRating() const { return dataenter::GetAverageRating(FGrid->Model()); }
@@ -588,12 +601,7 @@ void TSubtrackWizardDialog::FocusGrid()
   if (FrameIndex() != 1)
     return;
   TDataEnterFrame *grid = FEditPage->DataEnterFrame();
-  if (grid->FocusedRow() < 0 && grid->Model().rowCount() > 0)
-    for (int c = 0; c < grid->Model().columnCount(); ++c)
-      if (!grid->Grid()->isColumnHidden(c)) {
-        grid->FocusCell(0, c);
-        break;
-      }
+  grid->FocusFirstCell();
   grid->Grid()->setFocus();
 }
 

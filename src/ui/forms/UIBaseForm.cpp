@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -157,16 +159,29 @@ void TUIBaseForm::ApplyTitleLook()
 
 void TUIBaseForm::RestoreSavedSize() { RestoreSize(this); }
 
-void TUIBaseForm::SizeBeforeShowing(const QSize &ADefault)
+void TUIBaseForm::SizeBeforeShowing(QWidget *AWindow, const QSize &ADefault)
 {
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  const QSize room = screen ? screen->availableGeometry().size() - QSize(40, 60) : ADefault;
-  resize(ADefault.boundedTo(room));
-  RestoreSavedSize();
-  if (screen && (width() > room.width() || height() > room.height())) {
-    resize(size().boundedTo(room));
-    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  QWidget *parent = AWindow->parentWidget() ? AWindow->parentWidget()->window() : nullptr;
+  const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+  QSize want = ADefault;
+  if (want.isEmpty())
+    want = AWindow->testAttribute(Qt::WA_Resized) ? AWindow->size() : AWindow->sizeHint();
+  // The layout widens a window to its minimum once shown, which would leave it off centre.
+  want = want.expandedTo(AWindow->minimumSizeHint());
+  if (!screen) {
+    AWindow->resize(want);
+    return;
   }
+  const QRect area = screen->availableGeometry();
+  const QSize room = area.size() - QSize(40, 60);
+  AWindow->resize(want.boundedTo(room));
+  RestoreSize(AWindow);
+  // A size kept from a larger screen is cut to this one.
+  AWindow->resize(AWindow->size().expandedTo(AWindow->minimumSizeHint()).boundedTo(room));
+  const QPoint middle = parent && parent->isVisible() ? parent->frameGeometry().center() : area.center();
+  const int x = std::clamp(middle.x() - AWindow->width() / 2, area.left(), std::max(area.left(), area.left() + area.width() - AWindow->width()));
+  const int y = std::clamp(middle.y() - AWindow->height() / 2, area.top(), std::max(area.top(), area.top() + area.height() - AWindow->height()));
+  AWindow->move(x, y);
 }
 
 TUIBaseForm::~TUIBaseForm()

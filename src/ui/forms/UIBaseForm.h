@@ -46,6 +46,11 @@ public:
   // Opens the window (window-modal over AOwner, else application-modal; no event loop of its own); ADone(true)
   // after it was accepted. The window deletes itself once closed.
   static void OpenModal(TUIBaseForm *AForm, QWidget *AOwner, std::function<void(bool)> ADone);
+  // Before the first showing of AWindow (any of the program's windows, called last in its construction): ADefault
+  // (the window's own size when empty), unless the user left the window at a size of their own, cut to the screen
+  // with room left for the window's frame, and placed centred on its parent's window, wholly inside the screen.
+  // Left to itself a window opens as large as its empty page, its corner where the screen's middle was.
+  static void SizeBeforeShowing(QWidget *AWindow, const QSize &ADefault = {});
 
 protected:
   // The steps of AfterConstruction that windows with their own construction order (the wizard) share:
@@ -54,10 +59,7 @@ protected:
   void ApplyFormLook();
   void ApplyTitleLook();
   void RestoreSavedSize();
-  // Before the first showing: ADefault, cut to the screen with room left for the window's frame, unless the user
-  // left the window at a size of their own; one kept from a larger screen is cut to this one and the window
-  // placed in the middle of the screen. Left to itself a window opens as large as its empty page.
-  void SizeBeforeShowing(const QSize &ADefault);
+  void SizeBeforeShowing(const QSize &ADefault) { SizeBeforeShowing(this, ADefault); }
 
 private:
   TQWJGradientPanel *FTopHeader, *FBackground, *FBorderPanel, *FBottomBorderPanel;
