@@ -774,6 +774,10 @@ TEST_P(ArtistBrowserView, FocusShowsTheCheckedArtistsAndStaysWhileTheSessionIsBu
       {"another checked artist", true, 1, true},
       {"the unchecked artist shown before them", true, 2, false},
   };
+  // No artist is current to begin with: the list's first show may already have focused the first artist (the
+  // window's focus-in, or the artist stored by an earlier view), and focusing it again would hand nothing over.
+  QCoreApplication::processEvents();
+  view->Tree()->setCurrentIndex(QModelIndex());
   TArtistHandOverRecorder recorder;
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.What);
