@@ -115,7 +115,9 @@ TEST_F(PlayQueueCommandsOnDisplayTest, PopupMenuAndColumnChooserOpenFromTheList)
       },
       15000))
       << "no column chooser";
-  // Genre found by typing, then unticked by Space; OK builds the header again without it.
+  // Genre found by typing, then unticked by Space; OK builds the header again without it. The keys wait for the
+  // chooser to hold the keyboard (with no window manager its focus can come after it is mapped).
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), chooser}).has_value());
   ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("g"), QStringLiteral("e")}).has_value());
   ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("space")}).has_value());
   const QByteArray chooserShown = Picture(picture);
