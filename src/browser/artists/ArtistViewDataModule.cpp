@@ -11,13 +11,13 @@
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
+#include "platform/fileio/FileReplacer.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QBuffer>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSet>
 
@@ -417,9 +417,12 @@ QString TArtistViewDataModule::ExtractArtistPicture(int AArtistID, const QString
   }
   if (bytes.isEmpty())
     return QString();
-  QSaveFile file(AFilename);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+  try {
+    ReplaceFileContent(AFilename, bytes);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("ExtractArtistPicture: ") + QString::fromUtf8(e.what()), elError);
     return QString();
+  }
   return AFilename;
 }
 

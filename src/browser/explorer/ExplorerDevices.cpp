@@ -1,5 +1,6 @@
 #include "browser/explorer/ExplorerDevices.h"
 
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/explorer/CustomBrowserViewHelper.h"
 
 #include <exception>
@@ -44,7 +45,7 @@ QList<TMusicLibraryNode> BuildDevicePlaylistNodes(const TIPodManager &AManager, 
       add(name, j);
   }
   for (int n = 0; n < AManager.NumberOfOTGPlaylists(ADevice); ++n)
-    add(QString(AOTGCaption).replace(QLatin1String("%d"), QString::number(n + 1)), kFirstOTGPlaylistID + n);
+    add(FillTemplate(AOTGCaption, {QString::number(n + 1)}), kFirstOTGPlaylistID + n);
   return nodes;
 }
 

@@ -47,7 +47,7 @@ QString NoTempoFoundText(const QString &AFilename)
   QString text = TTavrinTranslationEngine::GetInstance().TagEditorString(46);
   if (text.isEmpty() || text.startsWith(u'<'))
     text = QStringLiteral("No tempo could be found in \"%s\".");
-  return QString(text).replace(QLatin1String("%s"), QFileInfo(AFilename).fileName());
+  return FillTemplate(text, {QFileInfo(AFilename).fileName()});
 }
 
 bool PutBPMIntoEditor(QWidget *AOwner, int ABPM)

@@ -18,7 +18,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
-#include <QSaveFile>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>

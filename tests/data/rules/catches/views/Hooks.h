@@ -1,0 +1,1 @@
+void SetOpenedHook(std::function<void()> AHook);
