@@ -145,9 +145,12 @@ bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &AJob, qint32 ADat
     result = false;
   } else {
     try {
+      if (!kind)
+        throw ETagWriterMissing(
+            QStringLiteral("Cannot write tags into \"%1\": the program writes no tags into files of this kind").arg(AFilename));
       if (kind == TCacheWriterKind::MPEG)
         AddToLog(QStringLiteral("ApplyID3AndLyricsTagsToMPEGFile: ") + AFilename, elInfo);
-      TagCacheWriters::Write(kind, AJob);
+      TagCacheWriters::Write(*kind, AJob);
       if (kind == TCacheWriterKind::MPEG)
         AddToLog(QStringLiteral("Tags Applied"), elInfo, true);
     } catch (const Exception &e) {

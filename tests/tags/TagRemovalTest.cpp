@@ -314,3 +314,21 @@ TEST_F(TagRemoval, AFileSwappedInBeforeTheWriteIsRefused)
     }
   }
 }
+
+// A read-only file is refused before any writer runs; the save error names the class a writer would have raised.
+TEST_F(TagRemoval, AReadOnlySaveNamesItsFailure)
+{
+  const QString path = MakeTempDir(QStringLiteral("readonlysave")) + QStringLiteral("/song.flac");
+  ASSERT_TRUE(QFile::copy(Path("tagged.flac"), path));
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+  TQWJAudioFile master;
+  ASSERT_TRUE(master.LoadFromFile(path));
+  master.SetTitle(QStringLiteral("Not written"));
+  QList<TTagSaveError> errors;
+  EXPECT_FALSE(TThrededTagUpdateManager::ApplyTags(TCacheWriteJob::OfMaster(path, master, true, true), -1, false,
+                                                   nullptr, false, &errors));
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_EQ(errors.first().ExceptionMessage, QStringLiteral("File is read-only"));
+  EXPECT_EQ(errors.first().ExceptionClass, QStringLiteral("EFileOpenError"));
+  EXPECT_TRUE(ReadAll(path) == ReadAll(Path("tagged.flac")));
+}
