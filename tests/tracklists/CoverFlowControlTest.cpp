@@ -308,6 +308,37 @@ TEST_F(CoverFlowControl, FramePixelsFrontTwiceTheSizeSlantedEdgesAndFadingReflec
   c.StopRendering();
 }
 
+// Albums without artwork in aspect-ratio mode (as the cover-flow view sets it) show the default picture whole:
+// the front one twice the size, its neighbours slanted as a cover is; a real cover beside them keeps its shape.
+TEST_F(CoverFlowControl, FramePixelsDefaultPictureInAspectRatioMode)
+{
+  TGUIMotions c;
+  PixelLayout(c);
+  c.SetImageMode(imAspectRatio);
+  c.SetDefaultPicture(Solid(Qt::yellow, 100));
+  c.Add();
+  c.Add();
+  c.Add().Picture = Solid(Qt::red, 100);
+  c.StartRendering();
+  c.SelectImage(1);
+  Settle(c, 800);
+  const QImage frame = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect front = c.Image(1)->DrawnRect();
+  EXPECT_EQ(front.width(), 200);
+  EXPECT_EQ(front.height(), 200);
+  for (const int y : {front.top() + 5, front.center().y(), front.bottom() - 5})
+    EXPECT_EQ(QColor(frame.pixel(front.center().x(), y)), QColor(Qt::yellow)) << y;
+  const QRect left = c.Image(0)->DrawnRect();
+  EXPECT_EQ(left.width(), 100);
+  EXPECT_GE(left.height(), 80);
+  EXPECT_EQ(QColor(frame.pixel(left.left() + 2, left.top() + 1)), QColor(Qt::yellow));
+  EXPECT_EQ(QColor(frame.pixel(left.left() + 2, left.bottom() - 1)), QColor(Qt::yellow));
+  EXPECT_EQ(QColor(frame.pixel(left.left() + 45, left.top() + 12)), QColor(Qt::yellow));
+  const QRect right = c.Image(2)->DrawnRect();
+  EXPECT_EQ(QColor(frame.pixel(right.right() - 2, right.center().y())), QColor(Qt::red));
+  c.StopRendering();
+}
+
 // What a nearer picture covers of a farther one is left out only where the nearer one is opaque: a front
 // picture with a transparent band shows the left picture through it; the reflections lie on the background
 // colour, made again when it changes.
