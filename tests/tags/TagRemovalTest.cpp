@@ -81,6 +81,19 @@ void Clear(const QString &AFile, int AKinds)
                            AKinds & kVorbis, false, false, false, AKinds & kKeepGain);
 }
 
+// Saves a new title over a file by the direct path; the save errors, none when it was written.
+QList<TTagSaveError> SaveTitleOver(const QString &AFile, const QString &ATitle)
+{
+  TQWJAudioFile master;
+  QList<TTagSaveError> errors;
+  EXPECT_TRUE(master.LoadFromFile(AFile));
+  master.SetTitle(ATitle);
+  const bool saved = TThrededTagUpdateManager::ApplyTags(TCacheWriteJob::OfMaster(AFile, master, true, true), -1, false,
+                                                         nullptr, false, &errors);
+  EXPECT_EQ(saved, errors.isEmpty());
+  return errors;
+}
+
 std::string JsonText(const QJsonValue &AValue)
 {
   return QJsonDocument(QJsonArray{AValue}).toJson(QJsonDocument::Compact).toStdString();
@@ -295,13 +308,7 @@ TEST_F(TagRemoval, AFileSwappedInBeforeTheWriteIsRefused)
         ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
       });
       if (save) {
-        TQWJAudioFile master;
-        ASSERT_TRUE(master.LoadFromFile(path));
-        master.SetTitle(QStringLiteral("Swapped"));
-        master.SetArtist(QStringLiteral("Somebody else"));
-        QList<TTagSaveError> errors;
-        EXPECT_FALSE(TThrededTagUpdateManager::ApplyTags(TCacheWriteJob::OfMaster(path, master, true, true), -1, false,
-                                                         nullptr, false, &errors));
+        const QList<TTagSaveError> errors = SaveTitleOver(path, QStringLiteral("Swapped"));
         ASSERT_EQ(errors.size(), 1);
         EXPECT_EQ(errors.first().ExceptionClass, QStringLiteral("EFileChangedError"));
       } else {
@@ -321,12 +328,7 @@ TEST_F(TagRemoval, AReadOnlySaveNamesItsFailure)
   const QString path = MakeTempDir(QStringLiteral("readonlysave")) + QStringLiteral("/song.flac");
   ASSERT_TRUE(QFile::copy(Path("tagged.flac"), path));
   ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
-  TQWJAudioFile master;
-  ASSERT_TRUE(master.LoadFromFile(path));
-  master.SetTitle(QStringLiteral("Not written"));
-  QList<TTagSaveError> errors;
-  EXPECT_FALSE(TThrededTagUpdateManager::ApplyTags(TCacheWriteJob::OfMaster(path, master, true, true), -1, false,
-                                                   nullptr, false, &errors));
+  const QList<TTagSaveError> errors = SaveTitleOver(path, QStringLiteral("Not written"));
   ASSERT_EQ(errors.size(), 1);
   EXPECT_EQ(errors.first().ExceptionMessage, QStringLiteral("File is read-only"));
   EXPECT_EQ(errors.first().ExceptionClass, QStringLiteral("EFileOpenError"));

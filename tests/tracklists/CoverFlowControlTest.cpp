@@ -50,6 +50,14 @@ protected:
     for (int i = 0; i < ATicks; ++i)
       AControl.CarouselTimerTick();
   }
+  // The frame once the strip has settled with ASelected in front.
+  static QImage SettledFrame(TGUIMotions &AControl, int ASelected)
+  {
+    AControl.StartRendering();
+    AControl.SelectImage(ASelected);
+    Settle(AControl, 800);
+    return AControl.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
   static void Key(TGUIMotions &AControl, int AKey, const QString &AText = QString())
   {
     QKeyEvent event(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
@@ -284,10 +292,7 @@ TEST_F(CoverFlowControl, FramePixelsFrontTwiceTheSizeSlantedEdgesAndFadingReflec
   const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
   for (const QColor &colour : colours)
     c.Add().Picture = Solid(colour, 100);
-  c.StartRendering();
-  c.SelectImage(1);
-  Settle(c, 800);
-  const QImage frame = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage frame = SettledFrame(c, 1);
   // The front (green) picture is 200 px wide, centred; its reflection starts under it at alpha 150 of 255.
   const QRect front = c.Image(1)->DrawnRect();
   EXPECT_EQ(front.width(), 200);
@@ -319,10 +324,7 @@ TEST_F(CoverFlowControl, FramePixelsDefaultPictureInAspectRatioMode)
   c.Add();
   c.Add();
   c.Add().Picture = Solid(Qt::red, 100);
-  c.StartRendering();
-  c.SelectImage(1);
-  Settle(c, 800);
-  const QImage frame = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage frame = SettledFrame(c, 1);
   const QRect front = c.Image(1)->DrawnRect();
   EXPECT_EQ(front.width(), 200);
   EXPECT_EQ(front.height(), 200);
