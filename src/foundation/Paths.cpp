@@ -83,6 +83,23 @@ QString Join(const QString &folder, const QString &name)
   return WithTrailingSlash(folder) + name;
 }
 
+QString CutToBytes(const QString &name, qsizetype maxBytes)
+{
+  qsizetype bytes = 0, end = 0;
+  while (end < name.size()) {
+    const char32_t c = name.at(end).isHighSurrogate() && end + 1 < name.size() && name.at(end + 1).isLowSurrogate()
+                           ? QChar::surrogateToUcs4(name.at(end), name.at(end + 1))
+                           : name.at(end).unicode();
+    const qsizetype units = c > 0xFFFF ? 2 : 1;
+    const qsizetype length = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    if (bytes + length > maxBytes)
+      break;
+    bytes += length;
+    end += units;
+  }
+  return name.left(end);
+}
+
 std::optional<QString> Rebase(const QString &path, const QString &oldFolder, const QString &newFolder)
 {
   if (!IsSameOrInside(path, oldFolder))

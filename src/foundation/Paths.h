@@ -31,6 +31,9 @@ QString FolderOf(const QString &fileName);
 QString NameOf(const QString &fileName);
 // Folder and name joined by one "/".
 QString Join(const QString &folder, const QString &name);
+// The longest start of `name` whose UTF-8 form takes at most `maxBytes` bytes, cut between code points: a name
+// component that fits the file system's 255 bytes.
+QString CutToBytes(const QString &name, qsizetype maxBytes);
 
 // When `path` is `oldFolder` or lies inside it: the same path with that leading folder replaced by
 // `newFolder`, the rest (a trailing "/" too) unchanged. Otherwise nullopt: only a leading folder is replaced.

@@ -64,6 +64,8 @@ TEST_F(RenameParserTest, FileRowsFromTemplateFields)
       {"unknown field gives nothing", {test::RenameField("No Such Field", "pre"), test::RenameField("Title")}, 1, "a", "t", "t"},
       {"a later key in a value is substituted", {test::RenameField("Artist")}, 1, "x field_title_main y", "T", "x T y"},
       {"the nine characters", {test::RenameField("Title")}, 1, "a", "a/b:c?d*e\"f<g>h|i\\j", "a_b_c_d_e_f_g_h_i_j"},
+      {"line breaks, tabs and other control characters", {test::RenameField("Title")}, 1, "a",
+       "one\r\ntwo\nthree\tfour\rfive\x01six\x7F", "one_two_three_four_five_six_"},
       {"no file fields", {}, 1, "a", "t", ""},
   };
   for (const Case &c : cases) {

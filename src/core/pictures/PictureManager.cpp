@@ -72,13 +72,7 @@ QString SafeComponent(QString stem, const QString &AExtension)
   if (stem.isEmpty() || stem.count(QLatin1Char('.')) == stem.size())
     stem = QStringLiteral("_") + stem;
   // Cut by whole code points so that name and extension stay within one component's bytes.
-  const int room = kMaxNameBytes - int(AExtension.toUtf8().size());
-  while (stem.toUtf8().size() > room && !stem.isEmpty()) {
-    stem.chop(1);
-    if (!stem.isEmpty() && stem.back().isHighSurrogate())
-      stem.chop(1);
-  }
-  return stem + AExtension;
+  return paths::CutToBytes(stem, kMaxNameBytes - AExtension.toUtf8().size()) + AExtension;
 }
 
 } // namespace

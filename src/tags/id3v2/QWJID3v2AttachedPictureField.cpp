@@ -1,5 +1,6 @@
 #include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 
+#include "foundation/Paths.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagSettings.h"
@@ -241,12 +242,13 @@ QString TQWJID3v2AttachedPictureField::SavePictureToFilename(const QString &APat
     if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('?') || c == QLatin1Char('"') ||
         c.unicode() < 0x20 || c.unicode() == 0x7F)
       c = QLatin1Char('_');
-  // The description comes from the file: one name component of a length the file system takes.
-  if (name.size() > 120)
-    name = name.left(name.at(119).isHighSurrogate() ? 119 : 120).trimmed();
+  // The description comes from the file: one name component of the file system's 255 bytes, with the prefix,
+  // the extension and room for the "Copy (n) of " of a name that is taken.
+  const QString extension = QLatin1Char('.') + FileExtension();
+  name = paths::CutToBytes(name, 255 - 24 - APrefix.toUtf8().size() - extension.toUtf8().size()).trimmed();
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
     name = QStringLiteral("No Description. (Index %1)").arg(AIndex + 1);
-  const QString path = TQWJClassHelperBase::GetUniqueFilename(APath, name, QLatin1Char('.') + FileExtension(), APrefix);
+  const QString path = TQWJClassHelperBase::GetUniqueFilename(APath, name, extension, APrefix);
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
     throw EQWJAudioFile(QStringLiteral("Cannot create file (%1)").arg(path));

@@ -125,8 +125,9 @@ void TQWJAudioFileVorbisCommentTag::LoadFromBytes(const QByteArray &AData, bool 
   pos = 4 + qsizetype(vendorLength);
   FCommentCount = qint32(GetU32LE(AData.constData() + pos));
   pos += 4;
-  // Every comment takes at least its 4-byte length, so a count beyond that cannot be right.
-  if (FVendorName.contains('\0') || FCommentCount > 10000 || FCommentCount < 0 ||
+  // Every comment takes at least its 4-byte length, so a count beyond that cannot be right. The vendor text is
+  // the encoder's bytes, kept as they are whatever they hold.
+  if (FCommentCount > 10000 || FCommentCount < 0 ||
       qint64(FCommentCount) * 4 > AData.size() - pos) {
     FIsErrorFile = true;
     FEndPosition = pos;

@@ -143,6 +143,11 @@ void TFRWField::SetContent(const QString &AValue)
 {
   Content = AValue;
   Content.replace(QLatin1String("\r\n"), QLatin1String("_"));
+  // A line feed or tab in a file name breaks playlists and line-based tools: control characters are replaced.
+  // A NUL stays, for the name check to refuse: it tells of a value read wrongly.
+  for (QChar &c : Content)
+    if ((c.unicode() > 0 && c.unicode() < 0x20) || c.unicode() == 0x7F)
+      c = QLatin1Char('_');
 }
 
 TFRWParserObject::TFRWParserObject()
