@@ -31,6 +31,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeView>
 
 namespace tavrin {
@@ -679,6 +680,33 @@ TEST_P(NowPlayingView, ExportAndSummaryOfTheQueue)
   EXPECT_EQ(lines, (QStringList{QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:60,1 -  e2"), Music + QStringLiteral("/e2.mp3"),
                                 QStringLiteral("#EXTINF:3600,2 - Artist - e3"), Music + QStringLiteral("/e3.mp3")}));
   Session.SetAppLoaded(false);
+}
+
+// A tag value shows in the row's tool tip as the text it is: markup in it (bold, a picture naming a file) is not
+// read as rich text, as the tool tip would read it (Qt::mightBeRichText).
+TEST_P(NowPlayingView, ToolTipsShowTagValuesAsText)
+{
+  Fill(1);
+  const QString title = QStringLiteral("<b>Bold</b> & <img src=\"%1/e0.mp3\"> <i>x</i>").arg(Music);
+  Queue().GetEntry(0)->Title = title;
+  Queue().GetEntry(0)->Artist = QStringLiteral("Plain Artist");
+  Make();
+  for (int32_t id : {TNowPlayingModel::npcTitle, TNowPlayingModel::npcArtist}) {
+    int column = -1;
+    for (int c = 0; c < View->Model()->columnCount(); ++c)
+      if (View->Model()->ColumnID(c) == id)
+        column = c;
+    ASSERT_GE(column, 0);
+    const QModelIndex cell = View->Model()->index(0, column);
+    const QString tip = cell.data(Qt::ToolTipRole).toString();
+    SCOPED_TRACE(tip.toStdString());
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+      shown.setHtml(tip);
+    else
+      shown.setPlainText(tip);
+    EXPECT_EQ(shown.toPlainText(), cell.data(Qt::DisplayRole).toString());
+  }
 }
 
 TEST_P(NowPlayingView, RowsFollowTheDragAndTheQueueTakesTheOrderAtTheDrop)
