@@ -359,6 +359,7 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
   case puOnTimer: UpdateTime(false, false); break;
   case puOnStateChanged: UpdatePlayState(); break;
   case puOnTrackChange: TrackChanged(); break;
+  case heUpdatePlayerTitle: RefreshTitle(); break;
   case puOnStreamEnded:
     if (const TAbstractPlayer *p = Player(); p && p->HardStop())
       StoppedByUser();
@@ -389,6 +390,18 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
     break;
   default: break;
   }
+}
+
+void TInternalPlayerFrame::RefreshTitle()
+{
+  const TAbstractPlayer *p = Player();
+  const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  if (!p || p->ActiveFile().isEmpty() || meta.Data().Empty)
+    return;
+  if (FHasCUEPoints)
+    ShowSubtrackTitle(p->CurrentSubtrack());
+  else
+    UpdateTitle(meta.TopLine());
 }
 
 void TInternalPlayerFrame::TrackChanged()

@@ -403,6 +403,8 @@ void TNowPlayingFrame::Populate()
 {
   RebuildRows();
   UpdateCommandStates();
+  // The player's title line counts the queue's entries ("1/4. "): it follows each change.
+  ApplicationEventManager().CastNotification(heUpdatePlayerTitle, -1);
 }
 
 bool TNowPlayingFrame::Allowed(bool AAllowOnNormalRestriction) const
