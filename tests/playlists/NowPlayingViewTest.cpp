@@ -420,6 +420,32 @@ TEST_P(NowPlayingView, ItsOwnItemsChangedBroadcastDoesNotRebuildItsRows)
   EXPECT_EQ(View->Model()->rowCount(), 4);
 }
 
+// A track's title edited in the library (its tags saved; the views told to refresh) shows in the queue's row, and
+// the queue keeps it for the next start; an entry outside the library keeps its own.
+TEST_P(NowPlayingView, EditedTitlesReachTheQueueAndWhatItKeeps)
+{
+  WriteAll(Music + QStringLiteral("/lib.mp3"), "x");
+  const int id = AddTrack(FVolume, Music + QLatin1Char('/'), QStringLiteral("lib.mp3"));
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET title = 'Before', artist = 'Band', songlength = 61 WHERE detail_id = ?"),
+                {id});
+  Queue().AddEntry(id, Music + QStringLiteral("/lib.mp3"), 61, QStringLiteral("Band"), QStringLiteral("Before"), 0, -1,
+                   {}, {}, 0, 0, 0, {}, {});
+  Fill(1);
+  Make();
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET title = 'After' WHERE detail_id = ?"), {id});
+  View->OnTavrinEvent(dvgRefreshViews, -1, nullptr);
+  EXPECT_EQ(RowTitles(), (QStringList{QStringLiteral("After"), QStringLiteral("e0")}));
+  int titleColumn = -1;
+  for (int c = 0; c < View->Model()->columnCount(); ++c)
+    if (View->Model()->ColumnID(c) == TNowPlayingModel::npcTitle)
+      titleColumn = c;
+  EXPECT_EQ(View->Model()->index(0, titleColumn).data().toString(), QStringLiteral("After"));
+  Module->StoreNowPlayingPlayList();
+  const QString kept = QString::fromUtf8(ReadAll(Data + QStringLiteral("/recent.xml")));
+  EXPECT_TRUE(kept.contains(QLatin1String("title=\"After\""))) << qPrintable(kept);
+  EXPECT_FALSE(kept.contains(QLatin1String("Before"))) << qPrintable(kept);
+}
+
 // Files just rated elsewhere: their entries, the letter case of the names aside, take the rating the session
 // holds meanwhile; the others keep theirs, and with no rating held nothing changes.
 TEST_P(NowPlayingView, RatedFilesTakeTheHeldRating)
