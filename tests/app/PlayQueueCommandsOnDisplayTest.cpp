@@ -224,6 +224,9 @@ TEST_F(PlayQueueCommandsOnDisplayTest, ATrayStartedLaterGetsTheProgramsIcon)
       },
       15000))
       << "the tray icon shows no picture of the program";
+  const QString screen = MakeTempDir(QStringLiteral("trayscreen")) + QStringLiteral("/screen.png");
+  Picture(screen);
+  Keep(screen, "tray-icon.png");
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
   tray.terminate();
   tray.waitForFinished();

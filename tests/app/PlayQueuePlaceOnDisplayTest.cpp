@@ -113,7 +113,6 @@ TEST_F(PlayQueuePlaceOnDisplayTest, EnterPlaysTheFirstOfTheSelectionAndNextGoesO
     EXPECT_EQ(Entry(i).section(QLatin1Char('\t'), 1, 1), QStringLiteral("Tone %1").arg(i + 1)) << "in order after it";
   EXPECT_TRUE(QTest::qWaitFor([] { return Command(121) == 1 && Command(115) == 1; }, 15000))
       << "entry 2 plays, not " << Command(121) + 1;
-  Picture(window, QStringLiteral("play-queue-place.png"));
 
   // The panel's Next (its fourth button): entry 3.
   ASSERT_TRUE(Click(window, 160, 631));
