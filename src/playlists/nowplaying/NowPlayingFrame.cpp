@@ -362,6 +362,12 @@ void TNowPlayingFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AV
       Populate();
     break;
   case plRepaintList: FTree->viewport()->update(); break;
+  case dvgRefreshViews:
+    // Tracks of the library were changed (tags edited, values set): the entries show the rows as they are now,
+    // and the queue is kept so.
+    FPLSDM->RereadQueueDetails();
+    Populate();
+    break;
   case plRefreshRatings:
     // The files just rated, one per line; the rating waits in the session meanwhile.
     if (const int32_t rating = Session().StoredActivePlaylistRating(); rating >= 0 && rating <= 255 &&
@@ -403,6 +409,8 @@ void TNowPlayingFrame::Populate()
 {
   RebuildRows();
   UpdateCommandStates();
+  // The player's title line counts the queue's entries ("1/4. "): it follows each change.
+  ApplicationEventManager().CastNotification(heUpdatePlayerTitle, -1);
 }
 
 bool TNowPlayingFrame::Allowed(bool AAllowOnNormalRestriction) const
