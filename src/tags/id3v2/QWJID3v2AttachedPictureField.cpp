@@ -1,6 +1,8 @@
 #include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 
+#include "foundation/Paths.h"
 #include "foundation/QWJClassHelperBase.h"
+#include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagSettings.h"
 #include "foundation/QWJXMLHelper.h"
@@ -246,12 +248,19 @@ QString TQWJID3v2AttachedPictureField::SavePictureToFilename(const QString &APat
     name = name.left(name.at(119).isHighSurrogate() ? 119 : 120).trimmed();
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
     name = QStringLiteral("No Description. (Index %1)").arg(AIndex + 1);
-  const QString path = TQWJClassHelperBase::GetUniqueFilename(APath, name, QLatin1Char('.') + FileExtension(), APrefix);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-    throw EQWJAudioFile(QStringLiteral("Cannot create file (%1)").arg(path));
-  file.write(FData);
-  return path;
+  // Readers of other files write into the same folder at the same time: a name another one took first only moves
+  // this picture on to the next free name. The picture is written whole before it gets its name, or not at all.
+  const QString extension = QLatin1Char('.') + FileExtension();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const QString path = TQWJClassHelperBase::GetUniqueFilename(APath, name, extension, APrefix);
+    try {
+      if (CreateFileContent(path, FData))
+        return path;
+    } catch (const EFileReplaceError &e) {
+      throw EQWJAudioFile(QStringLiteral("Cannot create file (%1): %2").arg(path, e.Message()));
+    }
+  }
+  throw EQWJAudioFile(QStringLiteral("Cannot create file (%1): no free name").arg(paths::Join(APath, name + extension)));
 }
 
 quint8 TQWJID3v2AttachedPictureField::SaveEncoding(TID3v2TagModes ATagModes) const
