@@ -214,6 +214,33 @@ TEST_F(QuickEditPanel, SaveWritesTheFieldsAndKeepsAnUnchosenRating)
   EXPECT_EQ(ReadBack(file).value(QStringLiteral("rating")).toInt(), 204);
 }
 
+// Quick Edit shows a few fields: a save of its title keeps the rest of each kind's fields and pictures as the file
+// had them (mutagen reads both), covers of FLAC and MP4 files above all.
+TEST_F(QuickEditPanel, ASaveKeepsEveryFieldAndPictureThePanelDoesNotChange)
+{
+  for (const char *tool : {"oggenc", "ffmpeg"})
+    if (!HaveProgram(QLatin1String(tool)))
+      GTEST_SKIP() << tool << " missing";
+  const QString tools = QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/save_keeps_tools.py");
+  const QString made = MakeTempDir(QStringLiteral("quickeditkeeps"));
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(), {tools, QStringLiteral("make"), made}, nullptr, &err, 120000), 0) << err.toStdString();
+  for (const char *kind : {"keep.flac", "keep.m4a", "keep.mp3", "keep.ogg"}) {
+    SCOPED_TRACE(kind);
+    const QString original = made + QLatin1Char('/') + QLatin1String(kind);
+    const QString file = FDir + QLatin1Char('/') + QLatin1String(kind);
+    ASSERT_TRUE(QFile::copy(original, file));
+    FPanel->LoadQuickEditFile(file, -1);
+    FPanel->Field("Title")->SetNewText(QStringLiteral("Quick title"));
+    ASSERT_TRUE(Save());
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('\n')).toStdString();
+    QByteArray lost;
+    ASSERT_EQ(RunProgram(SystemPython(), {tools, QStringLiteral("lost"), original, file}, &lost, &err), 0)
+        << err.toStdString();
+    EXPECT_EQ(lost.toStdString(), std::string());
+  }
+}
+
 TEST_F(QuickEditPanel, RenamesOnSaveWithoutLosingAFileOrItsRow)
 {
   struct TCase
