@@ -11,6 +11,7 @@
 #include "tageditor/controls/QWJEditEx.h"
 #include "tageditor/controls/QWJImageCombo.h"
 #include "tageditor/controls/QWJTrack.h"
+#include "tags/QWJAudioFile.h"
 #include "ui/controls/QWJSpinEditXP.h"
 
 #include <QAction>
@@ -234,6 +235,9 @@ TEST_F(QuickEditPanel, ASaveKeepsEveryFieldAndPictureThePanelDoesNotChange)
     FPanel->Field("Title")->SetNewText(QStringLiteral("Quick title"));
     ASSERT_TRUE(Save());
     EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('\n')).toStdString();
+    TQWJAudioFile written;
+    ASSERT_TRUE(written.LoadFromFile(file));
+    EXPECT_EQ(written.Title(), QStringLiteral("Quick title"));
     QByteArray lost;
     ASSERT_EQ(RunProgram(SystemPython(), {tools, QStringLiteral("lost"), original, file}, &lost, &err), 0)
         << err.toStdString();
