@@ -5,6 +5,7 @@
 
 #include "DataEnterTestColumns.h"
 
+#include "common/SaveKeepsFixtures.h"
 #include "common/TestSupport.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseConnection.h"
@@ -96,10 +97,8 @@ TEST(DataEnterSave, ATitleSavedFromTheGridKeepsEveryOtherFieldAndPicture)
   for (const char *tool : {"sox", "flac", "oggenc", "lame", "ffmpeg"})
     if (!HaveProgram(QLatin1String(tool)))
       GTEST_SKIP() << tool << " missing";
-  const QString tools = QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/save_keeps_tools.py");
   const QString made = MakeTempDir(QStringLiteral("gridkeeps"));
-  QByteArray err;
-  ASSERT_EQ(RunProgram(SystemPython(), {tools, QStringLiteral("make"), made}, nullptr, &err, 120000), 0) << err.toStdString();
+  ASSERT_EQ(MakeSaveKeepsFiles(made).toStdString(), std::string());
   const QString dir = MakeTempDir(QStringLiteral("gridkeep"));
   TToolFileList list(dir);
   const QStringList kinds{QStringLiteral("keep.flac"), QStringLiteral("keep.ogg"), QStringLiteral("keep.m4a"),
@@ -121,13 +120,7 @@ TEST(DataEnterSave, ATitleSavedFromTheGridKeepsEveryOtherFieldAndPicture)
     TQWJAudioFile written;
     ASSERT_TRUE(written.LoadFromFile(dir + QLatin1Char('/') + kind));
     EXPECT_EQ(written.Title(), QStringLiteral("New Title"));
-    QByteArray lost;
-    ASSERT_EQ(RunProgram(SystemPython(), {tools, QStringLiteral("lost"), made + QLatin1Char('/') + kind,
-                                          dir + QLatin1Char('/') + kind},
-                         &lost, &err),
-              0)
-        << err.toStdString();
-    EXPECT_EQ(lost.toStdString(), std::string());
+    EXPECT_EQ(SaveKeepsLost(made + QLatin1Char('/') + kind, dir + QLatin1Char('/') + kind), std::string());
   }
 }
 

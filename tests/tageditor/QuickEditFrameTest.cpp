@@ -3,6 +3,7 @@
 // unsafe characters, a name taken meanwhile, a row that cannot follow.
 #include "tageditor/quickedit/QuickEditFrame.h"
 
+#include "common/SaveKeepsFixtures.h"
 #include "common/TestSupport.h"
 #include "tageditor/ToneFixtures.h"
 #include "core/global/Z9Global.h"
@@ -222,10 +223,8 @@ TEST_F(QuickEditPanel, ASaveKeepsEveryFieldAndPictureThePanelDoesNotChange)
   for (const char *tool : {"oggenc", "ffmpeg"})
     if (!HaveProgram(QLatin1String(tool)))
       GTEST_SKIP() << tool << " missing";
-  const QString tools = QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/save_keeps_tools.py");
   const QString made = MakeTempDir(QStringLiteral("quickeditkeeps"));
-  QByteArray err;
-  ASSERT_EQ(RunProgram(SystemPython(), {tools, QStringLiteral("make"), made}, nullptr, &err, 120000), 0) << err.toStdString();
+  ASSERT_EQ(MakeSaveKeepsFiles(made).toStdString(), std::string());
   for (const char *kind : {"keep.flac", "keep.m4a", "keep.mp3", "keep.ogg"}) {
     SCOPED_TRACE(kind);
     const QString original = made + QLatin1Char('/') + QLatin1String(kind);
@@ -238,10 +237,7 @@ TEST_F(QuickEditPanel, ASaveKeepsEveryFieldAndPictureThePanelDoesNotChange)
     TQWJAudioFile written;
     ASSERT_TRUE(written.LoadFromFile(file));
     EXPECT_EQ(written.Title(), QStringLiteral("Quick title"));
-    QByteArray lost;
-    ASSERT_EQ(RunProgram(SystemPython(), {tools, QStringLiteral("lost"), original, file}, &lost, &err), 0)
-        << err.toStdString();
-    EXPECT_EQ(lost.toStdString(), std::string());
+    EXPECT_EQ(SaveKeepsLost(original, file), std::string());
   }
 }
 

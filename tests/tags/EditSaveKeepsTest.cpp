@@ -1,6 +1,7 @@
 // A save of one edited field keeps every other field and picture of the file, whatever kind the file is and
 // whichever way the edit reaches it; mutagen reads the files before and after.
 #include "SessionFlags.h"
+#include "common/SaveKeepsFixtures.h"
 #include "common/TagWriterTest.h"
 #include "common/TestSupport.h"
 #include "tags/QWJAudioFile.h"
@@ -16,8 +17,6 @@ using namespace tavrin::test;
 
 namespace {
 
-const QString kSaveKeepsTools = QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/save_keeps_tools.py");
-
 class EditSaveKeepsTest : public TTagWriterTest<EditSaveKeepsTest>
 {
 public:
@@ -27,19 +26,7 @@ public:
     if (!FMissing.isEmpty())
       return;
     FDir = MakeTempDir(QStringLiteral("savekeeps"));
-    QByteArray err;
-    if (RunProgram(SystemPython(), {kSaveKeepsTools, QStringLiteral("make"), FDir}, nullptr, &err, 120000) != 0)
-      FMissing = QStringLiteral("fixtures not made: ") + QString::fromLocal8Bit(err);
-  }
-
-protected:
-  // What mutagen finds of ABefore that AAfter lost or holds otherwise, the title aside.
-  static QString Lost(const QString &ABefore, const QString &AAfter)
-  {
-    QByteArray out, err;
-    if (RunProgram(SystemPython(), {kSaveKeepsTools, QStringLiteral("lost"), ABefore, AAfter}, &out, &err) != 0)
-      return QStringLiteral("mutagen: ") + QString::fromLocal8Bit(err);
-    return QString::fromUtf8(out);
+    FMissing = MakeSaveKeepsFiles(FDir);
   }
 };
 
@@ -94,7 +81,7 @@ TEST_F(EditSaveKeepsTest, AnEditedTitleLeavesEveryOtherFieldAndPictureAsTheFileH
       TQWJAudioFile written;
       ASSERT_TRUE(written.LoadFromFile(file));
       EXPECT_EQ(written.Title(), QStringLiteral("New Title"));
-      EXPECT_EQ(Lost(original, file).toStdString(), std::string());
+      EXPECT_EQ(SaveKeepsLost(original, file), std::string());
       EXPECT_EQ(FfmpegAudioMd5(file), audio);
     }
   }

@@ -9,6 +9,7 @@
 #include "tagtools/actions/ZQActionManager.h"
 
 #include "common/LoopbackHttpServer.h"
+#include "common/SaveKeepsFixtures.h"
 #include "common/TagWriterTest.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
@@ -262,10 +263,8 @@ TEST_F(TagAdjustTasks, DirectFormKeepsEveryFieldAndPictureTheActionDoesNotChange
   for (const char *tool : {"sox", "flac", "oggenc", "lame"})
     if (!HaveProgram(QString::fromLatin1(tool)))
       GTEST_SKIP() << tool << " missing";
-  const QString tools = QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/save_keeps_tools.py");
   const QString made = MakeTempDir(QStringLiteral("actionkeeps"));
-  QByteArray err;
-  ASSERT_EQ(RunProgram(SystemPython(), {tools, QStringLiteral("make"), made}, nullptr, &err, 120000), 0) << err.toStdString();
+  ASSERT_EQ(MakeSaveKeepsFiles(made).toStdString(), std::string());
   TagSessionValues().SetWriteOnlyDifferingSortOrder(true);
   const auto restore = qScopeGuard([] { TagSessionValues().SetWriteOnlyDifferingSortOrder(false); });
   const QString dir = MakeTempDir(QStringLiteral("actionkeep"));
@@ -282,10 +281,7 @@ TEST_F(TagAdjustTasks, DirectFormKeepsEveryFieldAndPictureTheActionDoesNotChange
     TQWJAudioFile written;
     ASSERT_TRUE(written.LoadFromFile(file));
     EXPECT_EQ(written.Title(), QStringLiteral("New Title"));
-    QByteArray lost;
-    ASSERT_EQ(RunProgram(SystemPython(), {tools, QStringLiteral("lost"), original, file}, &lost, &err), 0)
-        << err.toStdString();
-    EXPECT_EQ(lost.toStdString(), std::string());
+    EXPECT_EQ(SaveKeepsLost(original, file), std::string());
   }
 }
 
