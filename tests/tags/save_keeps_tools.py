@@ -9,7 +9,7 @@ save_keeps_tools.py lost BEFORE AFTER    every field and picture of BEFORE that 
                                           and every field AFTER gained that holds a value of one BEFORE had, one a
                                           line (the title left out: it is the edit); nothing when all stayed
 """
-import base64, hashlib, os, subprocess, sys
+import base64, hashlib, os, struct, subprocess, sys
 
 import mutagen
 from mutagen.flac import Picture
@@ -89,11 +89,17 @@ def make(out):
         t.add(frame)
     t.save(path("keep.mp3"), v2_version=4)
 
-    from mutagen.asf import ASF
+    from mutagen.asf import ASF, ASFByteArrayAttribute
+
+    def wm_picture(kind, mime, desc, data):
+        return ASFByteArrayAttribute(struct.pack("<bI", kind, len(data)) + (mime + "\0").encode("utf-16-le") +
+                                     (desc + "\0").encode("utf-16-le") + data)
+
     a = ASF(path("keep.wma"))
     a["Title"], a["Author"], a["WM/AlbumTitle"], a["WM/AlbumArtist"] = "Old Title", "Aurora Lines", "Northern Static", "Aurora Lines"
     a["WM/Genre"], a["WM/Year"], a["WM/TrackNumber"], a["WM/Composer"] = "Ambient", "2004", "3", "Composer"
     a["WM/ArtistSortOrder"], a["MYFIELD"] = "Aurora Lines", "my own"
+    a["WM/Picture"] = [wm_picture(3, "image/jpeg", "Front", JPEG), wm_picture(4, "image/png", "Back", PNG)]
     a.save()
 
 
@@ -123,7 +129,7 @@ def read(file):
         elif isinstance(f.tags, mutagen.asf.ASFTags):
             for k, values in f.tags.items():
                 for v in values:
-                    add(k, str(v.value))
+                    add(k, digest(v.value) if isinstance(v.value, bytes) else str(v.value))
         else:
             for k, v in f.tags:
                 if k.upper() == "METADATA_BLOCK_PICTURE":
