@@ -46,7 +46,7 @@ TEST(PictureFiles, ReadersWritingCoversOfOneDescriptionIntoOneFolderEachGetAFile
       const auto picture = FrontCover(4096, char('a' + r));
       try {
         for (int i = 0; i < kEach; ++i)
-          written[size_t(r)].push_back(picture->SavePictureToFilename(folder, 0, QString(), true));
+          written[size_t(r)].push_back(picture->SavePictureToFilename(folder, 0, QString(), true, true));
       } catch (const std::exception &e) {
         failures[size_t(r)] = QString::fromUtf8(e.what());
       }

@@ -231,7 +231,8 @@ void TQWJID3v2AttachedPictureField::SavePictureToStream(QIODevice &AStream) cons
 }
 
 QString TQWJID3v2AttachedPictureField::SavePictureToFilename(const QString &APath, int AIndex,
-                                                             const QString &APrefix, bool AGUIDName) const
+                                                             const QString &APrefix, bool AGUIDName,
+                                                             bool AWorkingFile) const
 {
   QString name = FDescription.section(QStringLiteral("\r\n"), 0, 0);
   if (name.compare(QLatin1String("n/a"), Qt::CaseInsensitive) == 0)
@@ -251,10 +252,12 @@ QString TQWJID3v2AttachedPictureField::SavePictureToFilename(const QString &APat
   // Readers of other files write into the same folder at the same time: a name another one took first only moves
   // this picture on to the next free name. The picture is written whole before it gets its name, or not at all.
   const QString extension = QLatin1Char('.') + FileExtension();
+  TFileReplaceOptions options;
+  options.Sync = !AWorkingFile;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const QString path = TQWJClassHelperBase::GetUniqueFilename(APath, name, extension, APrefix);
     try {
-      if (CreateFileContent(path, FData))
+      if (CreateFileContent(path, FData, options))
         return path;
     } catch (const EFileReplaceError &e) {
       throw EQWJAudioFile(QStringLiteral("Cannot create file (%1): %2").arg(path, e.Message()));
@@ -298,7 +301,7 @@ QString TQWJID3v2AttachedPictureField::ToXML() const
 {
   if (!Exists())
     return {};
-  const QString path = SavePictureToFilename(TQWJAudioFileHelper::GetTempPath(), 0, QString(), false);
+  const QString path = SavePictureToFilename(TQWJAudioFileHelper::GetTempPath(), 0, QString(), false, true);
   return QStringLiteral("  <TagField name=\"%1\" picture_type=\"%2\" mime_type=\"%3\" picture_type_byte=\"%4\" "
                         "description=\"%5\" filename=\"%6\">%7</TagField>")
       .arg(QString::fromLatin1(FKey), TQWJXMLHelper::PrepareXMLString(PictureTypeDisplay()),
