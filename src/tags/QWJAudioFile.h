@@ -209,8 +209,8 @@ public:
   static QString NumberToText(qint32 ANumber);
 
   // Moving values into the master and between the master and the ID3v1 tag. Every field as the getters choose
-  // it goes into the master; pictures of FLAC, WMA and MP4 files become picture frames (in memory); Vorbis
-  // comments the master has no field for become comment frames.
+  // it goes into the master, and with them the pictures of FLAC, WMA and MP4 files as picture frames (in memory,
+  // RemapPicturesToID3v2); Vorbis comments the master has no field for become comment frames.
   void RemapTagContentsToID3v2();
   void RemapVorbisCommentsToID3v2();
   void RemapVorbisPicturesToID3v2();

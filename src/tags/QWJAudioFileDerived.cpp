@@ -354,7 +354,8 @@ QString TQWJAudioFile::ExtractOptimalFrontPicture() const
   }
   if (!found || picture.PictureData().isEmpty())
     return {};
-  return picture.SavePictureToFilename(TagSettings::TempPath(), 0, QString(), true);
+  // Read by the caller and then dropped or copied on: a working file.
+  return picture.SavePictureToFilename(TagSettings::TempPath(), 0, QString(), true, true);
 }
 
 // --- all attached pictures

@@ -374,6 +374,45 @@ TEST_P(TAddFilesEngineTest, TwoImportsOfAMixedTreeWithSeveralReadersGiveTheSameR
   EXPECT_EQ(dumps[0].toStdString(), dumps[1].toStdString());
 }
 
+// The readers write the covers they take out of the tags into one temporary folder, each under its description:
+// a name another reader took a moment before is no failure of this reader's file.
+TEST_P(TAddFilesEngineTest, FilesWhoseCoversShareADescriptionAreAllAddedBySeveralReaders)
+{
+  const QString root = MakeTempDir(QStringLiteral("frontcovers"));
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import shutil, subprocess, sys\n"
+                                       "from mutagen.id3 import ID3, APIC, TIT2, TALB\n"
+                                       "root = sys.argv[1]\n"
+                                       "subprocess.run(['ffmpeg', '-v', 'error', '-f', 'lavfi', '-i',"
+                                       " 'sine=frequency=440:duration=0.2', root + '/tone.mp3'], check=True)\n"
+                                       "cover = b'\\xff\\xd8\\xff\\xe0' + bytes(range(256)) * 4 + b'\\xff\\xd9'\n"
+                                       "for i in range(200):\n"
+                                       "    name = '%s/%03d.mp3' % (root, i)\n"
+                                       "    shutil.copy(root + '/tone.mp3', name)\n"
+                                       "    t = ID3()\n"
+                                       "    t.add(TIT2(encoding=3, text='Track %d' % i))\n"
+                                       "    t.add(TALB(encoding=3, text='Album %d' % (i % 20)))\n"
+                                       "    t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='Front', data=cover))\n"
+                                       "    t.save(name)\n"),
+                        root},
+                       nullptr, &err, 180000),
+            0)
+      << err.constData();
+  QStringList files;
+  for (int i = 0; i < 200; ++i)
+    files << root + QStringLiteral("/%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    EmptyCollection(*FCon, IsMySql());
+    FVolume = OneVolume(*FCon);
+    const auto job = Run(files);
+    EXPECT_EQ(job->FilesAdded(), files.size());
+    EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail")).toInt(), files.size());
+  }
+}
+
 // A FIFO under an audio file's name is never opened for a read that waits: it is a failure line, the other files
 // are added and the job ends.
 TEST_P(TAddFilesEngineTest, AFifoInTheListIsAFailureAndTheJobEnds)

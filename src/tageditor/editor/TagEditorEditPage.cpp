@@ -164,13 +164,11 @@ void SetFieldText(TAbstractContainer &AC, const QString &AValue, const QString &
 }
 
 // Reads an audio file with every value and picture moved into the ID3v2 master, which the page shows and its
-// caches hold: the writers of FLAC, WMA and MP4 files put the master's pictures in place of the file's own, so a
-// cache without them would take the covers away.
+// caches hold.
 void ReadIntoMaster(TQWJAudioFile &AF, const QString &AFilename)
 {
   AF.LoadFromFile(AFilename);
   AF.RemapTagContentsToID3v2();
-  AF.RemapPicturesToID3v2();
 }
 
 QString FieldText(const TAbstractContainer &AC)

@@ -13,17 +13,20 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <iterator>
+#include <utility>
+
 namespace tavrin {
 
 namespace {
 
 // Keys that older versions wrote under names of their own, and the standard names they stand for.
+// ORGANIZATION is no name of our own but the standard one for the label: it stays as the file has it.
 const struct
 {
   const char *From;
   const char *To;
 } kRemap[] = {
-    {"ORGANIZATION", "PUBLISHER"},
     {"Z9_BAND_ORCH", "ENSEMBLE"},
     {"Z9_ISRC", "ISRC"},
     {"Z9_ORIGINAL_TITLE", "ORIGINALTITLE"},
@@ -66,6 +69,32 @@ const struct
     {"Z9_RADIOSTATIONURL", "RADIOSTATIONURL"},
     {"Z9_LYRICS", "LYRICS"},
 };
+
+// Fields a file may hold under another name that the readers take: a save writes the value under the file's name
+// when the file has that one and not ours, so that it gains no twin.
+const struct
+{
+  const char *Ours;
+  const char *Theirs;
+} kOwnNames[] = {{"PUBLISHER", "ORGANIZATION"}, {"ALBUM ARTIST", "ALBUMARTIST"}, {"ALBUMARTIST", "ALBUM ARTIST"}};
+
+// A number kept apart from its total ("TRACKNUMBER=3" beside "TRACKTOTAL=5") stays apart.
+const struct
+{
+  const char *Number;
+  const char *Totals[2];
+} kSplitNumbers[] = {{"TRACKNUMBER", {"TRACKTOTAL", "TOTALTRACKS"}}, {"DISCNUMBER", {"DISCTOTAL", "TOTALDISCS"}}};
+
+// "3/5" as its two parts; no number is 0.
+std::pair<qint32, qint32> NumberAndTotal(const QString &AText)
+{
+  const qsizetype slash = AText.indexOf(QLatin1Char('/'));
+  const qint32 number = qMax(0, AText.left(slash).trimmed().toInt());
+  const qint32 total = slash < 0 ? 0 : qMax(0, AText.mid(slash + 1).trimmed().toInt());
+  return {number, total};
+}
+
+QString NumberText(qint32 AValue) { return AValue > 0 ? QString::number(AValue) : QString(); }
 
 } // namespace
 
@@ -214,6 +243,19 @@ void TQWJAudioFileVorbisCommentTag::LoadCommentPictures()
 void TQWJAudioFileVorbisCommentTag::FillFromMaster(TQWJAudioFile &ASource, const TCacheWriteJob &AJob)
 {
   const bool ACopyOriginalFields = AJob.CopyOriginalTags;
+  // The names the file keeps its values under, before the master is laid over it; a new tag set has none.
+  const TQWJAudioFileVorbisCommentTag *own = AJob.NewTagSet ? nullptr : &ASource.VorbisTag();
+  const auto has = [own](const char *AKey) { return own && own->FieldByKey(AKey); };
+  QByteArray renamed[std::size(kOwnNames)];
+  for (size_t i = 0; i < std::size(kOwnNames); ++i)
+    if (has(kOwnNames[i].Theirs) && !has(kOwnNames[i].Ours))
+      renamed[i] = own->FieldByKey(kOwnNames[i].Theirs)->Key();
+  QByteArray totals[std::size(kSplitNumbers)];
+  for (size_t i = 0; i < std::size(kSplitNumbers); ++i)
+    if (!own || !own->GetContentByKey(kSplitNumbers[i].Number).contains(QLatin1Char('/')))
+      for (const char *total : kSplitNumbers[i].Totals)
+        if (has(total) && totals[i].isEmpty())
+          totals[i] = own->FieldByKey(total)->Key();
   if (!ACopyOriginalFields)
     ASource.InvalidateTags(false, false, false, true, false);
   AJob.LayMaster(ASource);
@@ -222,7 +264,18 @@ void TQWJAudioFileVorbisCommentTag::FillFromMaster(TQWJAudioFile &ASource, const
   for (const TNativeTagValue &value : NativeTagValues(ASource, TNativeTagKind::Vorbis, options)) {
     if (value.OnlyWhenPresent && !FieldByKey(value.Key))
       continue;
-    SetContentByKey(value.Key, value.Text);
+    QByteArray key = value.Key;
+    for (size_t i = 0; i < std::size(kOwnNames); ++i)
+      if (!renamed[i].isEmpty() && key == kOwnNames[i].Ours)
+        key = renamed[i];
+    QString text = value.Text;
+    for (size_t i = 0; i < std::size(kSplitNumbers); ++i)
+      if (!totals[i].isEmpty() && key == kSplitNumbers[i].Number) {
+        const auto [number, total] = NumberAndTotal(text);
+        text = NumberText(number);
+        SetContentByKey(totals[i], NumberText(total));
+      }
+    SetContentByKey(key, text);
   }
 }
 
