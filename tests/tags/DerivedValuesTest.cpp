@@ -245,6 +245,7 @@ TEST_F(DerivedValues, OggCommentPicturesAreReadAndReachTheMaster)
   const Row rows[] = {
       {"pictures.ogg", {{4, "back.png"}, {3, "front.png"}}},
       {"coverart.ogg", {{3, "front.png"}}},
+      {"both.ogg", {{3, "front.png"}}}, // the block; the older comment of a converted file holds it again
       {"date.ogg", {}},
   };
   for (const Row &row : rows) {

@@ -122,7 +122,7 @@ w.save()
 import base64
 from mutagen.oggvorbis import OggVorbis
 run("ffmpeg", "-y", "-i", path("tone.wav"), "-c:a", "libvorbis", path("tone.ogg"))
-for name in ("pictures.ogg", "coverart.ogg"):
+for name in ("pictures.ogg", "coverart.ogg", "both.ogg"):
     open(path(name), "wb").write(open(path("tone.ogg"), "rb").read())
 o = OggVorbis(path("pictures.ogg"))
 blocks = []
@@ -135,6 +135,11 @@ o.save()
 o = OggVorbis(path("coverart.ogg"))
 o["COVERART"] = [base64.b64encode(png(b"f")).decode("ascii")]
 o["COVERARTMIME"] = ["image/png"]
+o.save()
+# Both forms, as a conversion leaves them: the picture block is the picture.
+o = OggVorbis(path("both.ogg"))
+o["METADATA_BLOCK_PICTURE"] = [blocks[1]]
+o["COVERART"] = [base64.b64encode(png(b"b")).decode("ascii")]
 o.save()
 
 # Dates as taggers write them: one date only (ffmpeg's "date", an ID3v1 year), or two set apart.

@@ -215,7 +215,8 @@ void TQWJAudioFileVorbisCommentTag::LoadCommentPictures()
     }
   }
   // The older form: the image itself in base64, its type in "COVERARTMIME" (a JPEG without one), a front cover.
-  if (oldCovers) {
+  // A file that has picture blocks as well was converted, and holds the same pictures twice.
+  if (oldCovers && pictures.empty()) {
     const QStringList mimes = oldMIMEs ? parts(oldMIMEs->Content()) : QStringList();
     const QStringList covers = parts(oldCovers->Content());
     for (qsizetype i = 0; i < covers.size(); ++i) {

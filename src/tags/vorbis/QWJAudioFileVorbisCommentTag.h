@@ -35,7 +35,7 @@ public:
   // For FLAC: one picture block at each offset.
   void LoadPictures(QIODevice &AStream, const std::vector<qint64> &AOffsets);
   // For Ogg: the pictures of the "METADATA_BLOCK_PICTURE" comments (a FLAC picture block in base64, the key in
-  // any case), then those of the older "COVERART" comments, join the picture list; the comments stay as they
+  // any case), else those of the older "COVERART" comments, join the picture list; the comments stay as they
   // are, and are what a save writes back.
   void LoadCommentPictures();
   // The comment as written into a file: in the Ogg form the packet type and "vorbis" first, no framing byte;
