@@ -273,8 +273,8 @@ TQueueValues FromTags(const QString &AFilename)
     v.Length = reader->Duration();
   v.Rating = uint8_t(qBound(0, file.Rating(), 255));
   v.BPM = BPMNumber(file.BPM());
-  v.RelYear = file.ReleaseDate().Year;
-  v.RecYear = file.RecordingDate().Year;
+  v.RelYear = file.OptimalReleaseDate().Year;
+  v.RecYear = file.OptimalRecordingDate().Year;
   v.Popularity = file.Obscure();
   return v;
 }

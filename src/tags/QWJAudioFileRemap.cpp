@@ -102,6 +102,7 @@ void TQWJAudioFile::RemapM4APicturesToID3v2()
 void TQWJAudioFile::RemapPicturesToID3v2()
 {
   switch (FActiveFileType) {
+  case aftOGG:
   case aftFLAC:
     RemapVorbisPicturesToID3v2();
     break;

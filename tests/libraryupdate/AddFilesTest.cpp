@@ -806,6 +806,106 @@ TEST_P(TAddFilesEngineTest, AnImportRegistersItsTopFolderAndWritesTheItemsProper
   EXPECT_EQ(rs->Field(5).toInt(), 48000);
 }
 
+// Files as ffmpeg and mutagen tag them, with one date only: both years of the rows and the album's release year
+// hold it, two dates given stay apart; an Ogg file's embedded cover is counted and becomes its album's picture.
+TEST_P(TAddFilesEngineTest, OneDateIsBothYearsAndOggCoversAreTheAlbumsPictures)
+{
+  for (const char *tool : {"ffmpeg", "sox"})
+    if (!HaveProgram(QLatin1String(tool)))
+      GTEST_SKIP() << tool << " missing";
+  const QString dir = MakeTempDir(QStringLiteral("dated"));
+  const char *script = R"(
+import base64, os, subprocess, sys
+from mutagen.flac import FLAC, Picture
+from mutagen.oggvorbis import OggVorbis
+d = sys.argv[1]
+def run(*args):
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+wav = os.path.join(d, 'tone.wav')
+run('sox', '-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', '1', 'sine', '440')
+def make(rel, codec, album, *meta):
+    out = os.path.join(d, rel)
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    args = ['ffmpeg', '-y', '-i', wav, '-c:a', codec, '-metadata', 'album=' + album, '-metadata', 'title=' + rel,
+            '-metadata', 'artist=Dater']
+    for m in meta:
+        args += ['-metadata', m]
+    run(*(args + [out]))
+    return out
+for ext, codec in (('mp3', 'libmp3lame'), ('flac', 'flac'), ('ogg', 'libvorbis'), ('m4a', 'aac')):
+    make('Dated/one.' + ext, codec, 'Dated', 'date=2004')
+apart = FLAC(make('Apart/apart.flac', 'flac', 'Apart', 'date=1999'))
+apart['RELEASEYEAR'] = '2003'
+apart.save()
+cover = os.path.join(d, 'cover.png')
+run('ffmpeg', '-y', '-f', 'lavfi', '-i', 'color=c=red:s=64x48', '-frames:v', '1', cover)
+ogg = OggVorbis(make('Covered/covered.ogg', 'libvorbis', 'Covered', 'date=2011'))
+p = Picture()
+p.type, p.mime, p.data = 3, 'image/png', open(cover, 'rb').read()
+ogg['METADATA_BLOCK_PICTURE'] = [base64.b64encode(p.write()).decode('ascii')]
+ogg.save()
+os.remove(wav)
+os.remove(cover)
+)";
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(script), dir}, nullptr, &err, 120000), 0)
+      << err.toStdString();
+  const auto mutagenPictures = [](const QString &AFile) {
+    QByteArray out;
+    RunProgram(SystemPython(),
+               {QStringLiteral("-c"), QStringLiteral("import sys, mutagen; "
+                                                     "print(len(mutagen.File(sys.argv[1]).get('metadata_block_picture', [])))"),
+                AFile},
+               &out);
+    return out.trimmed().toInt();
+  };
+  QStringList files;
+  for (QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    files << it.next();
+  files.sort();
+  ASSERT_EQ(files.size(), 6);
+  const auto job = Run(files);
+  EXPECT_EQ(job->FilesAdded(), 6);
+
+  struct Row
+  {
+    const char *File;
+    int RecYear, RelYear, Pics;
+  };
+  const Row rows[] = {{"Dated/one.mp3", 2004, 2004, 0},
+                      {"Dated/one.flac", 2004, 2004, 0},
+                      {"Dated/one.ogg", 2004, 2004, 0},
+                      {"Dated/one.m4a", 2004, 2004, 0},
+                      {"Apart/apart.flac", 1999, 2003, 0},
+                      {"Covered/covered.ogg", 2011, 2011, mutagenPictures(dir + QStringLiteral("/Covered/covered.ogg"))}};
+  ASSERT_EQ(rows[5].Pics, 1);
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.File);
+    const QFileInfo file(dir + QLatin1Char('/') + QLatin1String(row.File));
+    auto rs = FCon->Query(QStringLiteral("SELECT recyear, relyear, pics FROM tblDetail WHERE path = ? AND filename = ?"),
+                          {file.path(), file.fileName()});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Field(0).toInt(), row.RecYear);
+    EXPECT_EQ(rs->Field(1).toInt(), row.RelYear);
+    EXPECT_EQ(rs->Field(2).toInt(), row.Pics);
+  }
+  // The album browser's "Release" line and the albums' pictures.
+  struct Album
+  {
+    const char *Name;
+    int ReleaseYear;
+    bool Picture;
+  };
+  for (const Album &album : {Album{"Dated", 2004, false}, Album{"Apart", 2003, false}, Album{"Covered", 2011, true}}) {
+    SCOPED_TRACE(album.Name);
+    auto rs = FCon->Query(QStringLiteral("SELECT ReleaseYear, AlbumPicture FROM tblAlbums WHERE AlbumName = ?"),
+                          {QString::fromLatin1(album.Name)});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Field(0).toInt(), album.ReleaseYear);
+    EXPECT_EQ(!rs->Field(1).isNull(), album.Picture);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TAddFilesEngineTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 

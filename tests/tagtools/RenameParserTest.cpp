@@ -153,8 +153,9 @@ TEST_F(RenameParserTest, ValuesFromTagsMutagenWrote)
   EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_CURRENT_TRACK")), QStringLiteral("7"));
   EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_TOTAL_TRACKS")), QStringLiteral("12"));
   EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_TOTAL_CDS")), QStringLiteral("2"));
-  EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_RELEASE_YEAR")) + p.GetContentByField(QStringLiteral("FIELD_RECORDING_YEAR")),
-            QStringLiteral("1999"));
+  // The file's only date stands for both years.
+  EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_RECORDING_YEAR")), QStringLiteral("1999"));
+  EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_RELEASE_YEAR")), QStringLiteral("1999"));
   EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_ITERATOR")), QStringLiteral("3"));
   EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_FILENAME")), QStringLiteral("in"));
   EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_PATH")), QString());

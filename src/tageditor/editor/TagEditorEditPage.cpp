@@ -993,9 +993,9 @@ void TTagEditorEditWizardPageFrame::LoadField(TAbstractContainer &AC, const TQWJ
       if (key == QLatin1String("TORGY"))
         SetDate(*s, ACurrent.OriginalRecordingDate(), AStored.OriginalRecordingDate(), false);
       else if (key == QLatin1String("TRECY"))
-        SetDate(*s, ACurrent.RecordingDate(), AStored.RecordingDate(), true);
+        SetDate(*s, ACurrent.OptimalRecordingDate(), AStored.OptimalRecordingDate(), true);
       else
-        SetDate(*s, ACurrent.ReleaseDate(), AStored.ReleaseDate(), true);
+        SetDate(*s, ACurrent.OptimalReleaseDate(), AStored.OptimalReleaseDate(), true);
     }
   } else if (key == QLatin1String("TCD")) {
     if (auto *t = dynamic_cast<TTrackContainer *>(&AC))
@@ -1141,6 +1141,11 @@ void TTagEditorEditWizardPageFrame::SaveField(TAbstractContainer &AC, TQWJAudioF
   } else if (key == QLatin1String("TORGY") || key == QLatin1String("TRECY") || key == QLatin1String("TRELY")) {
     auto *s = dynamic_cast<TSpinContainer *>(&AC);
     if (!s || !AC.IncludeForSave())
+      return;
+    // A year shown only from the track's other date and left as it is stays out of the tag: the file keeps
+    // its one date, which goes on standing for both.
+    if (key != QLatin1String("TORGY") && !AC.IsModified() && !AC.IsLocked() &&
+        TQWJAudioFileHelper::GetDateIsEmpty(key == QLatin1String("TRECY") ? AF.RecordingDate() : AF.ReleaseDate()))
       return;
     const TQWJAudioFileDateRecord date = DateOf(*s);
     if (key == QLatin1String("TORGY"))

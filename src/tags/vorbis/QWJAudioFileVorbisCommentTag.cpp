@@ -5,6 +5,7 @@
 #include "tags/QWJAudioFile.h"
 #include "tags/TagCacheWriters.h"
 #include "tags/TagText.h"
+#include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 #include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentPropertyGetter.h"
 #include "tags/vorbis/QWJVorbisCommentField.h"
@@ -221,18 +222,43 @@ void TQWJAudioFileVorbisCommentTag::LoadPictures(QIODevice &AStream, const std::
 void TQWJAudioFileVorbisCommentTag::LoadCommentPictures()
 {
   std::vector<std::unique_ptr<TFLACPicture>> pictures;
+  // Repeated comments were joined with ";", which base64 never holds: each part is one picture.
+  const auto parts = [](const QString &AContent) { return AContent.split(QLatin1Char(';'), Qt::SkipEmptyParts); };
+  const TQWJVorbisCommentField *oldCovers = nullptr, *oldMIMEs = nullptr;
   for (const auto &field : FTagList) {
     const auto *comment = dynamic_cast<const TQWJVorbisCommentField *>(field.get());
+    if (comment && comment->KeyIs("COVERART"))
+      oldCovers = comment;
+    if (comment && comment->KeyIs("COVERARTMIME"))
+      oldMIMEs = comment;
     if (!comment || !comment->KeyIs("METADATA_BLOCK_PICTURE"))
       continue;
-    auto picture = std::make_unique<TFLACPicture>();
-    try {
-      picture->LoadFromBytes(DecodeBase64(comment->Content()));
-    } catch (const ETagFormat &) {
-      continue; // not a picture block
+    for (const QString &part : parts(comment->Content())) {
+      auto picture = std::make_unique<TFLACPicture>();
+      try {
+        picture->LoadFromBytes(DecodeBase64(part));
+      } catch (const ETagFormat &) {
+        continue; // not a picture block
+      }
+      if (picture->GetExists())
+        pictures.push_back(std::move(picture));
     }
-    if (picture->GetExists())
-      pictures.push_back(std::move(picture));
+  }
+  // The older form: the image itself in base64, its type in "COVERARTMIME" (a JPEG without one), a front cover.
+  // A file that has picture blocks as well was converted, and holds the same pictures twice.
+  if (oldCovers && pictures.empty()) {
+    const QStringList mimes = oldMIMEs ? parts(oldMIMEs->Content()) : QStringList();
+    const QStringList covers = parts(oldCovers->Content());
+    for (qsizetype i = 0; i < covers.size(); ++i) {
+      TQWJID3v2AttachedPictureField frame(QByteArray("APIC"), true);
+      frame.SetPictureType(3);
+      frame.SetMIMEType(i < mimes.size() ? mimes[i].trimmed().toLatin1() : QByteArray("image/jpeg"));
+      frame.SetPictureData(DecodeBase64(covers[i]));
+      auto picture = std::make_unique<TFLACPicture>();
+      picture->AssignFromAPIC(frame);
+      if (picture->GetExists())
+        pictures.push_back(std::move(picture));
+    }
   }
   for (auto &picture : pictures) {
     Iterator()->AddAPICFrame(picture.get());

@@ -317,8 +317,8 @@ void TParseObject::ReadAudioFileData(const TQWJAudioFile &AFile, const QString &
   set("FIELD_GENRE", AFile.Genre());
   set("FIELD_MOOD", AFile.Mood());
   set("FIELD_PRODUCED_NOTE", AFile.ProducedNotice());
-  set("FIELD_RECORDING_YEAR", NumberText(AFile.RecordingDate().Year));
-  set("FIELD_RELEASE_YEAR", NumberText(AFile.ReleaseDate().Year));
+  set("FIELD_RECORDING_YEAR", NumberText(AFile.OptimalRecordingDate().Year));
+  set("FIELD_RELEASE_YEAR", NumberText(AFile.OptimalReleaseDate().Year));
   set("FIELD_BPM", AFile.BPM());
   set("FIELD_TEMPO", AFile.Tempo());
   set("FIELD_SITUATION", AFile.Situation());
