@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace tavrin::paths {
 
 namespace {
@@ -142,6 +144,32 @@ QString MountPointOf(const QString &path)
   if (!file.open(QIODevice::ReadOnly))
     return QStringLiteral("/");
   return MountPointOf(path, MountPoints(file.readAll()));
+}
+
+QString Canonical(const QString &fileName)
+{
+  if (!fileName.startsWith(kSlash))
+    return fileName;
+  QStringList parts;
+  for (const QString &part : fileName.split(kSlash, Qt::SkipEmptyParts)) {
+    if (part == QLatin1String("."))
+      continue;
+    if (part == QLatin1String("..")) {
+      if (!parts.isEmpty())
+        parts.removeLast();
+      continue;
+    }
+    parts << part;
+  }
+  return kSlash + parts.join(kSlash);
+}
+
+bool IsRegularFile(const QString &fileName) { return !fileName.isEmpty() && IsRegularFile(QFile::encodeName(fileName)); }
+
+bool IsRegularFile(const QByteArray &nativeName)
+{
+  struct stat st;
+  return !nativeName.isEmpty() && ::stat(nativeName.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace tavrin::paths

@@ -39,6 +39,16 @@ QString CutToBytes(const QString &name, qsizetype maxBytes);
 // `newFolder`, the rest (a trailing "/" too) unchanged. Otherwise nullopt: only a leading folder is replaced.
 std::optional<QString> Rebase(const QString &path, const QString &oldFolder, const QString &newFolder);
 
+// The one form of an absolute file name that look-ups and stored rows use: no "." or empty parts and no
+// trailing "/", each ".." taking away the part before it (at the root it stays there, as the kernel has it).
+// A relative name comes back as it is.
+QString Canonical(const QString &fileName);
+
+// Whether the name is a regular file (or a link to one), asked by stat, which never blocks: a FIFO, socket or
+// device blocks or never ends when it is opened and read, so only regular files become entries or are played.
+bool IsRegularFile(const QString &fileName);
+bool IsRegularFile(const QByteArray &nativeName);
+
 // The mount points of a mountinfo text (proc(5): the fifth field, with its octal escapes decoded).
 QStringList MountPoints(const QByteArray &mountinfo);
 // The longest of the mount points that holds the path ("/" when none does).

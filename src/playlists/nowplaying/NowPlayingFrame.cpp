@@ -796,13 +796,8 @@ void TNowPlayingFrame::CommitRowOrder(const QList<int> &ARowOrder)
 
 int TNowPlayingFrame::EnqueuePlaylistFile(const QString &AFilename, int AIndex)
 {
-  const QString ext = QFileInfo(AFilename).suffix().toUpper();
-  std::unique_ptr<TPlaylistIOClass> reader;
-  if (ext == QLatin1String("PLS"))
-    reader = std::make_unique<TPLSClass>();
-  else if (ext == QLatin1String("M3U"))
-    reader = std::make_unique<TM3UClass>();
-  else
+  const std::unique_ptr<TPlaylistIOClass> reader = PlaylistReaderFor(AFilename);
+  if (!reader)
     return 0;
   reader->LoadFile(AFilename);
   int added = 0;
@@ -826,7 +821,7 @@ void TNowPlayingFrame::AddDroppedName(const QString &AName, const QStringList *A
   if (AFolderFiles != nullptr) {
     for (const QString &file : *AFolderFiles)
       FPLSDM->AddOrInsertFileToNowPlayingList(file, at());
-  } else if (const QString ext = QFileInfo(AName).suffix().toUpper(); ext == QLatin1String("PLS") || ext == QLatin1String("M3U")) {
+  } else if (PlaylistReaderFor(AName)) {
     EnqueuePlaylistFile(AName, at());
   } else {
     FPLSDM->AddOrInsertFileToNowPlayingList(AName, at());
