@@ -1,5 +1,6 @@
 #include "shell/library/AddMusicWizardForm.h"
 
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -36,6 +37,10 @@ TAddMusicWizardForm *TAddMusicWizardForm::ShowAddMusicWizard(TActionDataModule &
   auto *f = new TAddMusicWizardForm(AActions, !dm || dm->DBIsEmpty(), AOwner);
   f->setAttribute(Qt::WA_DeleteOnClose);
   f->setWindowModality(AOwner ? Qt::WindowModal : Qt::ApplicationModal);
+  if (AOwner) {
+    f->adjustSize();
+    f->move(AOwner->window()->frameGeometry().center() - f->rect().center());
+  }
   f->open();
   return f;
 }
@@ -118,9 +123,22 @@ TAddMusicWizardForm::TAddMusicWizardForm(TActionDataModule &AActions, bool ALibr
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   AfterConstruction();
   FButtons[AddFilesButton]->setFocus();
+  ApplicationEventManager().RegisterListener(this);
 }
 
-TAddMusicWizardForm::~TAddMusicWizardForm() { Glo()->Reg()->SetPREFS_ShowQuickGuide(FShowOnStartup->isChecked()); }
+TAddMusicWizardForm::~TAddMusicWizardForm()
+{
+  ApplicationEventManager().UnregisterListener(ListenerUniqueID());
+  Glo()->Reg()->SetPREFS_ShowQuickGuide(FShowOnStartup->isChecked());
+}
+
+void TAddMusicWizardForm::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *)
+{
+  if (AEventType != heFilesAdded && AEventType != heDatabaseChanged)
+    return;
+  TTavrinDataModule *dm = FActions.AddFiles().DataModule();
+  FButtons[UpdateLibraryButton]->setEnabled(dm && !dm->DBIsEmpty());
+}
 
 bool TAddMusicWizardForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
