@@ -38,8 +38,9 @@ TAddMusicWizardForm *TAddMusicWizardForm::ShowAddMusicWizard(TActionDataModule &
   f->setAttribute(Qt::WA_DeleteOnClose);
   f->setWindowModality(AOwner ? Qt::WindowModal : Qt::ApplicationModal);
   if (AOwner) {
-    f->adjustSize();
-    f->move(AOwner->window()->frameGeometry().center() - f->rect().center());
+    // The size it was left at, else its own; its middle over the main window's.
+    const QSize size = f->testAttribute(Qt::WA_Resized) ? f->size() : f->sizeHint();
+    f->move(AOwner->window()->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
   }
   f->open();
   return f;
