@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QUrl>
@@ -298,6 +299,13 @@ QString DesktopTrashListing(const QString &ADir)
         listed += QUrl::fromPercentEncoding(f.readAll()) + QLatin1Char('\n');
     }
   return listed;
+}
+
+QString RepeatedWord(const QString &text)
+{
+  static const QRegularExpression twice(QStringLiteral("\\b(\\w+)\\s+\\1\\b"), QRegularExpression::CaseInsensitiveOption |
+                                                                               QRegularExpression::UseUnicodePropertiesOption);
+  return twice.match(text).captured(1);
 }
 
 } // namespace tavrin::test

@@ -65,4 +65,7 @@ std::optional<QString> RunAsOrdinaryUser(const std::function<QString(const QStri
 QByteArray ReadAll(const QString &path);
 void WriteAll(const QString &path, const QByteArray &data);
 
+// The first word of the text that follows itself ("can can"), ignoring case; empty when none does.
+QString RepeatedWord(const QString &text);
+
 } // namespace tavrin::test

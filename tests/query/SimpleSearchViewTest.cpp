@@ -382,6 +382,25 @@ TEST_F(SimpleSearchViewTest, StoredSearchesMenuAndRunningOne)
 
 // Every text the query windows show comes from the language file: with a language file that marks each text of
 // their entries, every caption, label, list of the limiter and accessible name shows the mark.
+// In a view narrower than its longest heading every label still shows its whole text, wrapped where it must.
+TEST_F(SimpleSearchViewTest, EveryLabelShowsItsWholeTextInANarrowView)
+{
+  FView->resize(240, 700);
+  FView->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FView.get()));
+  QApplication::processEvents();
+  for (const QLabel *l : FView->findChildren<QLabel *>()) {
+    if (!l->isVisible() || l->text().isEmpty())
+      continue;
+    SCOPED_TRACE(l->objectName().toStdString());
+    const QRect room = l->contentsRect();
+    const QRect needed =
+        l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), l->wordWrap() ? Qt::TextWordWrap : 0, l->text());
+    EXPECT_LE(needed.width(), room.width()) << l->text().toStdString();
+    EXPECT_LE(needed.height(), room.height()) << l->text().toStdString();
+  }
+}
+
 TEST(QueryWindowTextsTest, EveryTextComesFromTheLanguageFile)
 {
   QFile native(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"));

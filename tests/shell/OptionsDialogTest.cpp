@@ -691,6 +691,25 @@ TEST_F(OptionsDialog, TheGeneralPageFitsWithoutScrolling)
   Cancel(f);
 }
 
+// The update check is not there: its page says so, and its choices are greyed, whatever they hold, and kept.
+TEST_F(OptionsDialog, TheUpdateChecksThatAreNotThereOfferNoChoice)
+{
+  Glo()->Reg()->SetUpdates_AutoCheckForUpdates(true);
+  TSettingsForm *f = Open(0);
+  QStringList notes;
+  for (const QLabel *l : f->Page(0)->findChildren<QLabel *>())
+    notes << l->text();
+  EXPECT_FALSE(notes.filter(QStringLiteral("The update check is not available")).isEmpty());
+  for (const char *name : {"CheckForUpdateCheckBox", "UpdateIntervalComboBox", "Button6"}) {
+    SCOPED_TRACE(name);
+    auto *w = f->findChild<QWidget *>(QString::fromLatin1(name));
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->isEnabled());
+  }
+  Ok(f);
+  EXPECT_TRUE(Glo()->Reg()->Updates_AutoCheckForUpdates());
+}
+
 TEST_F(OptionsDialog, WordDialogsNeedBothTextsAndTheWholeWordOriginalIsLowerCase)
 {
   bool ok = false;

@@ -165,6 +165,8 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
   auto *criteria = BoldLabel("CriteriaLabel", FMainPanel);
   criteria->setMinimumWidth(1);
   criteria->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // The longest heading: it wraps in a narrow view rather than losing its end.
+  criteria->setWordWrap(true);
   main->addWidget(criteria);
   FAdvancedSearchButton = new QPushButton(FMainPanel);
   FAdvancedSearchButton->setObjectName(QStringLiteral("AdvancedSearchButton"));

@@ -1170,6 +1170,9 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     unavailable->setWordWrap(false); // one line beside its button, not two narrow ones
     auto *check = button(QStringLiteral("Button6"), QStringLiteral("Check Now"), [] {}, unavailable);
     check->setEnabled(false);
+    // The stored choices stay as they are, but with no check to run they are shown greyed, not offered.
+    if (QWidget *box = APageWidget->findChild<QWidget *>(QStringLiteral("CheckForUpdateCheckBox")))
+      box->parentWidget()->setEnabled(false);
     break;
   }
   case 8:
