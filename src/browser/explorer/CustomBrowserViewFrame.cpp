@@ -269,8 +269,17 @@ void TCustomBrowserViewFrame::UpdateSettings()
 void TCustomBrowserViewFrame::ShowView()
 {
   TTavrinAbstractBrowserSubViewFrame::ShowView();
-  if (NeedsRefresh() || FModel->rowCount() == 0)
+  if (NeedsRefresh() || FModel->rowCount() == 0) {
     RefreshView();
+    return;
+  }
+  // While another view was shown the track list showed that view's tracks: it takes the highlighted node's again
+  // (none highlighted: an empty list).
+  const QModelIndex current = FTree->currentIndex();
+  if (FModel->NodeOf(current))
+    ApplyNode(current, true);
+  else
+    BrowserEventManager().CastNotification(dvgClearFileList);
 }
 
 void TCustomBrowserViewFrame::RefreshView()
