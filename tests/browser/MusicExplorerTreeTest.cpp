@@ -408,6 +408,23 @@ TEST_P(MusicExplorerTree, RefreshKeepsTheDeepPlaceOrTakesTheNextNode)
   EXPECT_TRUE(TMusicExplorerCache::GetInstance().Filter().IsEmpty());
 }
 
+// A refresh with nothing highlighted (a new user's library just added) highlights the entire library, and the list
+// shows all its tracks.
+TEST_P(MusicExplorerTree, ARefreshWithNothingHighlightedTakesTheEntireLibrary)
+{
+  Frame();
+  WaitSettled();
+  ASSERT_FALSE(Frame().Model()->NodeOf(Frame().Tree()->currentIndex()));
+  TExplorerCastRecorder casts;
+  Frame().RefreshActionExecute();
+  WaitSettled();
+  EXPECT_EQ(Frame().Tree()->currentIndex(), Frame().FindRootNode(mltEntireLibrary));
+  ASSERT_EQ(casts.Changes.size(), 1);
+  EXPECT_EQ(casts.LastType, int(mltEntireLibrary));
+  EXPECT_TRUE(casts.LastSQL.IsEmpty());
+  EXPECT_EQ(casts.Clears, 0);
+}
+
 // Shown again after another view filled the track list, the explorer sends the highlighted node once more, so the
 // list shows what the tree highlights: the entire library, a node deep in a branch, a root (an empty list).
 TEST_P(MusicExplorerTree, ShownAgainTheListTakesTheHighlightedNode)

@@ -1913,6 +1913,10 @@ void TCustomBrowserViewFrame::ContinueRestore()
   QModelIndex target = FindStoredNode(FFocused, FFocusedParent);
   if (!target.isValid())
     target = FindStoredNode(FFallBack, FFallBackParent);
+  // Nothing was highlighted (a new user's first library just added): the whole collection is, so the list shows
+  // what the library holds.
+  if (!target.isValid() && FFocusWasNull)
+    target = FindRootNode(mltEntireLibrary);
   if (!target.isValid()) {
     if (!FFocusWasNull)
       BrowserEventManager().CastNotification(dvgClearFileList);
