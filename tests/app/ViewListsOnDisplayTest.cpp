@@ -1,8 +1,9 @@
 // The track list follows what happened, in the program on a virtual X display, for a fresh user: a library of two
 // artists made by ffmpeg is added (Ctrl+Ins); the list's caption (its journal line) counts every track; the artist
 // browser (F9) shows an artist's tracks, and back in the music explorer (F8) the highlighted "Entire Collection"
-// shows all of them again. "Rename Files" (Ctrl+R) leaves the library's rows naming the files where they are. The
-// pictures docs/screenshots/view-lists.png and renamed-list.png come from here.
+// shows all of them again; a word typed into the toolbar's search box lists the tracks that hold it. "Rename
+// Files" (Ctrl+R) leaves the library's rows naming the files where they are. The pictures
+// docs/screenshots/view-lists.png, toolbar-search.png and renamed-list.png come from here.
 #include "app/KeyedDisplayTest.h"
 
 #include "common/TestSupport.h"
@@ -31,13 +32,9 @@ protected:
     ASSERT_TRUE(QDir().mkpath(Music));
   }
   // The program started, the music folder added; the list's caption has counted ATracks.
-  void StartWithLibrary(int ATracks)
+  void StartAndCount(int ATracks)
   {
-    Run->Start();
-    ASSERT_TRUE(Run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(Run->JournalText());
-    Window = MainWindowOf(Display(), *Run);
-    ASSERT_FALSE(Window.isEmpty()) << "no main window mapped";
-    AddFolderToLibrary(*Run, Window, Music);
+    StartWithLibrary(*Run, Window, Music);
     if (HasFatalFailure())
       return;
     // Right after the import the list counts the library's tracks.
@@ -86,7 +83,7 @@ TEST_F(ViewListsOnDisplayTest, TheListShowsTheTracksOfTheViewShown)
   }
   if (HasFatalFailure())
     return;
-  StartWithLibrary(5);
+  StartAndCount(5);
   if (HasFatalFailure())
     return;
   Picture(Window, QStringLiteral("view-lists.png"));
@@ -101,6 +98,19 @@ TEST_F(ViewListsOnDisplayTest, TheListShowsTheTracksOfTheViewShown)
   Press(*Run, Window, QStringLiteral("F8"), QStringLiteral("CustomBrowser"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return CaptionCount(*Run) == 5; }, 20000))
       << CaptionCount(*Run) << "\n" << Run->JournalText().right(4000).toStdString();
+  // The toolbar's search box, clicked, a word typed and Return: the search view shows with the word and lists
+  // the two tracks that hold it.
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), Window, QStringLiteral("975"),
+                   QStringLiteral("52"), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  ASSERT_TRUE(Type(QStringLiteral("Brass")));
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  ASSERT_TRUE(Run->WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged SimpleSearch")));
+  EXPECT_TRUE(Run->WaitForJournal(QStringLiteral("TSimpleSearchBrowserViewFrame.OnTavrinEvent: Brass")))
+      << Run->JournalText().right(3000).toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return CaptionCount(*Run) == 2; }, 20000))
+      << CaptionCount(*Run) << "\n" << Run->JournalText().right(4000).toStdString();
+  Picture(Window, QStringLiteral("toolbar-search.png"));
   EXPECT_EQ(Run->Stop(SIGTERM), 0) << Run->StdErr().constData();
 }
 
@@ -114,7 +124,7 @@ TEST_F(ViewListsOnDisplayTest, RenamedTracksAreListedWhereTheyNowAre)
               QStringLiteral("track=%1").arg(n)});
   if (HasFatalFailure())
     return;
-  StartWithLibrary(2);
+  StartAndCount(2);
   if (HasFatalFailure())
     return;
   // The first row clicked, every row selected, the window opened on them.
