@@ -278,6 +278,10 @@ TEST_P(AlbumBrowser, ViewHandsTheFocusedAlbumOverAndPaintsItsCover)
   // The same album again hands nothing over.
   view->SelectAlbumByID(4, false);
   EXPECT_EQ(recorder.Selected.size(), 1);
+  // Shown again after another view filled the track list: the highlighted album's tracks once more.
+  view->ShowView();
+  ASSERT_EQ(recorder.Selected.size(), 2);
+  EXPECT_EQ(recorder.Selected.back().Values, QVariantList{4});
 
   // Incremental search over the active field (the album name).
   view->Tree()->keyboardSearch(QStringLiteral("g"));

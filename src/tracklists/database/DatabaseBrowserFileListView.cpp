@@ -890,6 +890,10 @@ void TDatabaseBrowserFileListView::UpdateTitleCaption()
                                                TQWJClassHelper::FixSize(size, 2)});
   }
   FTitleCaption->setText(QStringLiteral("%1 - %2").arg(tr.MiscString(464), summary));
+  if (visible != FCaptionCount) {
+    FCaptionCount = visible;
+    AddToLog(QStringLiteral("TDatabaseBrowserFileListView.Caption: %1 tracks").arg(visible), elInfo);
+  }
   TVTManager &manager = TVTManager::GetInstance();
   FGroupLabel->setText(manager.IsGrouped() ? QStringLiteral("Grouped on: %1").arg(manager.GroupDisplayName())
                                            : QString());
