@@ -31,7 +31,13 @@ fi
 
 build=${TAVRIN_RUN_BUILD_DIR:-build/release}
 prefix="$root/$build/prefix"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIN_TESTS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+# Configured once: the build itself configures again when a CMakeLists.txt changed, and a start with nothing
+# changed should cost little more than the program's own.
+cache=$build/CMakeCache.txt
+if ! [ -f "$build/build.ninja" ] || ! grep -qxF "CMAKE_INSTALL_PREFIX:PATH=$prefix" "$cache" ||
+  ! grep -qx "CMAKE_BUILD_TYPE:STRING=Release" "$cache" || ! grep -qx "TAVRIN_TESTS:BOOL=OFF" "$cache"; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIN_TESTS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+fi
 # What the install copies: the program and the collation extension for SQLite's own tools.
 cmake --build "$build" -j "${TAVRIN_JOBS:-$(nproc)}" --target tavrin tavrin_collation
 cmake --install "$build" >/dev/null
