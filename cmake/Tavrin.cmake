@@ -33,6 +33,11 @@ endif()
 # Precompiled headers: the standard, Qt and GoogleTest headers that nearly every source parses, compiled once for
 # all libraries and once for all tests (each set is built by a small donor target and reused by the others).
 option(TAVRIN_PCH "Precompile the common headers" ON)
+if(TAVRIN_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Clang records its inputs' time stamps in the header, and a cached one then fails every source of a new
+  # checkout compiled against it: ccache needs it made without them.
+  list(APPEND CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp)
+endif()
 if(TAVRIN_PCH)
   # Written only when its text differs: a new time stamp on every configure would rebuild the donor each run.
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp
