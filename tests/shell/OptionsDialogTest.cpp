@@ -494,6 +494,7 @@ TEST_F(OptionsDialog, BadStoredValuesOpenClampedWithJournalLines)
 // A folder without write access holds only for an ordinary user: as root the test runs again as one.
 TEST_F(OptionsDialog, AUserFolderThatCannotBeWrittenIsRefusedOnItsPage)
 {
+  QString whyNot;
   const std::optional<QString> report = RunAsOrdinaryUser([this](const QString &AFolder) {
     Restart();
     const QString locked = AFolder + QStringLiteral("/locked");
@@ -513,9 +514,9 @@ TEST_F(OptionsDialog, AUserFolderThatCannotBeWrittenIsRefusedOnItsPage)
     Cancel(f);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return r.join(QLatin1Char(';'));
-  });
+  }, &whyNot);
   if (!report)
-    GTEST_SKIP() << "no ordinary user to run as";
+    GTEST_SKIP() << whyNot.toStdString();
   EXPECT_EQ(report->toStdString(), "visible=1 page=2 messages=1;named=1;hotkeys=1 folder=1");
 }
 

@@ -1716,7 +1716,7 @@ void TSettingsForm::BuildPluginsPage(QWidget *APageWidget, QVBoxLayout *ALayout)
       FPlugins[AItem->row()].second = AItem->checkState() == Qt::Checked;
   });
   // The plug-in of the focused row, looked up by its name; -1 for none.
-  auto focused = [this, view] {
+  auto focused = [view] {
     IPluginController *pc = Glo()->PluginController();
     const QModelIndex i = view->currentIndex();
     return pc && i.isValid() ? pc->GetPluginIndexByName(i.data().toString()) : -1;

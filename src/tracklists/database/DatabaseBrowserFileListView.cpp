@@ -268,7 +268,7 @@ void TDatabaseBrowserFileListView::CreateAndRegister(bool ARegister)
   dirtyLayout->addWidget(reset);
   FDirtyPanel->hide();
   layout->addWidget(FDirtyPanel);
-  connect(apply, &QPushButton::clicked, this, [this] {
+  connect(apply, &QPushButton::clicked, this, [] {
     TVTManager &manager = TVTManager::GetInstance();
     const std::vector<int32_t> entries = manager.PlaylistEntryOrder();
     const int playlist = Glo()->GetSelectedPlaylistID();
