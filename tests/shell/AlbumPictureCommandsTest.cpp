@@ -331,9 +331,11 @@ TEST_F(AlbumPictureCommandsTest, ThePictureManagerPlacesHandChosenAndDroppedPict
   // "name only" creates nothing, so "moved" is the custom folder's first.
   QDir().mkpath(custom);
   WriteAll(custom + QStringLiteral("/AC_DC - Back_ in Black.jpg"), "taken");
+  int width = 300;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
-    const QString source = Picture(QStringLiteral("source.jpg"));
+    // A picture of its own each time: the same bytes already placed under one of the names are not copied again.
+    const QString source = Picture(QStringLiteral("source.jpg"), QSize(width++, 200));
     s.SetPictures_ManualMode(TManualPictureOption(c.Mode));
     s.SetPictures_DownloadToAlbumFolder(c.ToAlbumFolder);
     bool error = true;

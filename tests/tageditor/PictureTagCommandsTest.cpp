@@ -204,7 +204,7 @@ TEST_P(PictureTagCommands, AttachedPicturesAreWrittenOnePerFileInsideTheChosenFo
     const QFileInfo info(w);
     EXPECT_EQ(info.absolutePath(), QFileInfo(out).absoluteFilePath());
     EXPECT_TRUE(info.fileName().endsWith(QStringLiteral(".jpg")));
-    EXPECT_LE(info.fileName().size(), 130);
+    EXPECT_LE(info.fileName().toUtf8().size(), 255); // one name component the file system takes
     for (const QChar c : info.fileName())
       EXPECT_GE(c.unicode(), 0x20);
     QFile f(w);
