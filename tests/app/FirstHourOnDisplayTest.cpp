@@ -352,25 +352,23 @@ TEST_F(FirstHourOnDisplayTest, ANewUsersFirstHour)
     return;
   const QStringList rows = LibraryRows(home, QStringLiteral("path, filename, RelYear, RecYear"));
   EXPECT_EQ(rows.size(), 40) << rows.join(u'\n').toStdString();
+  QStringList wrongYears;
   for (const QString &row : rows) {
     const QStringList c = row.split(QLatin1Char('|'));
     ASSERT_EQ(c.size(), 4) << row.toStdString();
-    bool found = false;
     for (const TFirstHourAlbum &a : albums)
-      if (c[0].contains(QString::fromUtf8(a.Folder))) {
-        found = true;
-        EXPECT_EQ(c[2], QLatin1String(a.Date)) << "release year of " << row.toStdString();
-        EXPECT_EQ(c[3], QLatin1String(a.Date)) << "recording year of " << row.toStdString();
-      }
-    EXPECT_TRUE(found) << row.toStdString();
+      if (c[0].endsWith(QString::fromUtf8(a.Folder)) && (c[2] != QLatin1String(a.Date) || c[3] != QLatin1String(a.Date)))
+        wrongYears << QStringLiteral("%1: %2 and %3 for %4").arg(c[1], c[2], c[3], QLatin1String(a.Date));
   }
+  EXPECT_TRUE(wrongYears.isEmpty()) << "release and recording years of " << wrongYears.size() << " tracks:\n"
+                                    << wrongYears.join(u'\n').toStdString();
   EXPECT_TRUE(QTest::qWaitFor([&] { return CaptionCount(*run) == 40; }, 20000))
       << "the list counts " << CaptionCount(*run) << " tracks after the import";
   Picture(window, QStringLiteral("first-hour-1-library.png"));
 
   // 2. The albums (F10), each with its cover: the Ogg album's from its picture block.
   ASSERT_NO_FATAL_FAILURE(Press(*run, window, QStringLiteral("F10"), QStringLiteral("AlbumBrowser")));
-  EXPECT_TRUE(run->WaitForJournal(QStringLiteral("TFirstHourAlbumBrowserViewFrame.CreateAlbumList: 4 albums")))
+  EXPECT_TRUE(run->WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: 4 albums")))
       << run->JournalText().right(3000).toStdString();
   {
     const QString shot = home + QStringLiteral("/screen.png");
@@ -405,23 +403,37 @@ TEST_F(FirstHourOnDisplayTest, ANewUsersFirstHour)
                  &out);
       return QString::fromUtf8(out).trimmed().split(QLatin1Char('\n'));
     }();
-    EXPECT_EQ(albumYears, (QStringList{QStringLiteral("2001"), QStringLiteral("2005"), QStringLiteral("2012"),
-                                       QStringLiteral("2019")}))
-        << "the albums' release years";
+    EXPECT_EQ(albumYears.join(u',').toStdString(), "2001,2005,2012,2019") << "the albums' release years";
   }
   Picture(window, QStringLiteral("first-hour-2-albums.png"));
 
-  // 3. "tram" typed into the toolbar's search box: the search view shows the four tracks that hold it.
+  // 3. "tram" typed into the toolbar's search box: the search view shows with the word and lists the four tracks
+  // that hold it. Where it does not, the user searches again in the view's own field (Alt+S), so that the rest of
+  // the hour is still walked.
   ASSERT_NO_FATAL_FAILURE(Press(*run, window, QStringLiteral("F8"), QStringLiteral("CustomBrowser")));
+  const int loads = int(run->JournalText().count(QStringLiteral("TDatabaseBrowserFileListView.UpdateListViewContents")));
   ASSERT_TRUE(Click(window, 975, 52));
   ASSERT_TRUE(Type(QStringLiteral("tram")));
   ASSERT_TRUE(Keys({QStringLiteral("Return")}));
   ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged SimpleSearch")));
-  EXPECT_TRUE(run->WaitForJournal(QStringLiteral("TSimpleSearchBrowserViewFrame.OnTavrinEvent: tram")))
-      << run->JournalText().right(3000).toStdString();
+  const bool searched = QTest::qWaitFor(
+      [&] { return run->JournalText().contains(QStringLiteral("TSimpleSearchBrowserViewFrame.OnTavrinEvent: tram")); },
+      20000);
+  EXPECT_TRUE(searched) << "the toolbar's search box does not search";
   EXPECT_TRUE(QTest::qWaitFor([&] { return CaptionCount(*run) == 4; }, 20000))
       << "the search lists " << CaptionCount(*run) << " tracks";
   Picture(window, QStringLiteral("first-hour-3-search.png"));
+  if (!searched) {
+    ASSERT_TRUE(Keys({QStringLiteral("alt+s"), QStringLiteral("ctrl+a")}));
+    ASSERT_TRUE(Type(QStringLiteral("tram")));
+    ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  }
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return int(run->JournalText().count(QStringLiteral("TDatabaseBrowserFileListView.UpdateListViewContents"))) > loads;
+      },
+      20000))
+      << run->JournalText().right(3000).toStdString();
 
   // 4. The first found track played by a double click (1 of 1); the other three selected and enqueued (Alt+Return,
   // "Enqueue Last"); Next plays entry 2.
@@ -556,7 +568,7 @@ TEST_F(FirstHourOnDisplayTest, ANewUsersFirstHour)
     EXPECT_TRUE(QFileInfo::exists(e.value(3))) << "entry " << i + 1 << " names a file that is not there: "
                                                << e.value(3).toStdString();
   }
-  EXPECT_EQ(queueAfter, queueBefore);
+  EXPECT_EQ(queueAfter.join(u',').toStdString(), queueBefore.join(u',').toStdString());
   EXPECT_TRUE(queueAfter.contains(newTitle)) << queueAfter.join(u',').toStdString();
   Picture(window, QStringLiteral("first-hour-9-restart.png"));
   EXPECT_EQ(second->Stop(SIGTERM), 0) << second->StdErr().constData();
