@@ -1,6 +1,7 @@
 // The album browser over 10,000 albums with distinct covers on the file database, 128-pixel items in a 1024 x 768
-// view, offscreen. Beside it in the same run: a bare QListView in icon mode over the same albums, which reads each
-// album's JPEG from the database and decodes it when a cell is first painted (the covers then kept as pixmaps).
+// view, offscreen. Beside it in the same run: a bare QListView over the same albums, read by one hand-written query,
+// one a row at the browser's row height, which reads each album's JPEG from the database and decodes it when a cell
+// is first painted (the covers then kept as pixmaps): the same rows and the same covers as the browser's frame.
 //
 //   first paint   the view made, the album list read and the first frame painted with every visible cover
 //   page scroll   one page down and the frame painted (p95_ms over the steps; covers that are not ready yet are
@@ -499,19 +500,17 @@ void BM_PageScroll_AlbumThumbnails(benchmark::State &state)
 class TBareCoverModel : public QAbstractListModel
 {
 public:
-  explicit TBareCoverModel(TAdoConnection &ACon) : FCon(ACon), FPixmaps(64 << 10)
-  {
-    for (int id = 1; id <= kAlbums; ++id)
-      FIDs.push_back(id);
-  }
+  explicit TBareCoverModel(TAdoConnection &ACon) : FCon(ACon), FPixmaps(64 << 10) {}
   int rowCount(const QModelIndex &AParent) const override { return AParent.isValid() ? 0 : int(FIDs.size()); }
-  // The albums of one statement of album ids.
+  // The albums of one statement of album ids (and names, when it reads them).
   void Refill(const QString &ASQL, const QVariantList &AValues)
   {
     beginResetModel();
     FIDs.clear();
+    FNames.clear();
     FCon.ReadRows(ASQL, AValues, [this](const TAdoRow &ARow) {
       FIDs.push_back(int(ARow.Int64(0)));
+      FNames.push_back(ARow.ColumnCount() > 1 ? ARow.Text(1) : QString());
       return true;
     });
     endResetModel();
@@ -521,7 +520,7 @@ public:
   {
     const int id = FIDs[size_t(AIndex.row())];
     if (ARole == Qt::DisplayRole)
-      return QStringLiteral("Album %1").arg(id, 5, 10, QLatin1Char('0'));
+      return FNames[size_t(AIndex.row())];
     if (ARole != Qt::DecorationRole)
       return QVariant();
     if (QPixmap *cached = FPixmaps.object(id))
@@ -539,8 +538,15 @@ public:
 private:
   TAdoConnection &FCon;
   std::vector<int> FIDs;
+  std::vector<QString> FNames;
   mutable QCache<int, QPixmap> FPixmaps;  // cost in KiB: at most 64 MiB
 };
+
+// The bare view shows what the browser shows: every album, read by one hand-written query of the albums with their
+// names, one album a row at the browser's row height (its 128-pixel cover and a margin), so that both views decode
+// the same covers for a frame.
+const QString kBareAlbums = QStringLiteral("SELECT Album_ID, AlbumName FROM tblAlbums ORDER BY AlbumName");
+constexpr int kBareRowHeight = 128 + 8;
 
 struct TBare
 {
@@ -549,13 +555,13 @@ struct TBare
   QListView View;
   TBare()
   {
-    View.setViewMode(QListView::IconMode);
+    View.setViewMode(QListView::ListMode);
     View.setIconSize(QSize(128, 128));
-    View.setGridSize(QSize(150, 160));
+    View.setGridSize(QSize(kViewSize.width(), kBareRowHeight));
     View.setUniformItemSizes(true);
-    View.setResizeMode(QListView::Adjust);
     View.setModel(&Model);
     View.resize(kViewSize);
+    Model.Refill(kBareAlbums, {});
     View.show();
   }
 };
@@ -698,7 +704,7 @@ struct TBrowserFilterApply
 struct TBareFilterApply
 {
   TBare Bare;
-  const QString All = QStringLiteral("SELECT Album_ID FROM tblAlbums ORDER BY AlbumName");
+  const QString All = kBareAlbums;
   const QString Kept = QStringLiteral("SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName FROM tblAlbums INNER JOIN "
                                       "tblDetail ON tblDetail.Album_ID = tblAlbums.Album_ID WHERE tblDetail.ReleaseType = ? "
                                       "ORDER BY tblAlbums.AlbumName");

@@ -126,7 +126,6 @@ RULES = (
              'ui/forms/StartupErrorForm.cpp': 'a copy of the program\'s own log for a report',
              'ui/forms/BugForm.cpp': 'a copy of the program\'s own log for a report',
              'tagtools/actions/ui/ActionScriptCommands.cpp': 'a built-in script written to a temporary file',
-             'tagtools/splitter/MPEGSplitter.cpp': 'the splitter\'s pieces',
              'core/files/FileVolumeList.cpp': 'the program\'s own volume list',
              'tags/ToolFileList.cpp': 'the program\'s own tool file list',
          }),

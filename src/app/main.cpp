@@ -8,6 +8,7 @@
 #include "core/settings/RegistryAccountManager.h"
 #include "ui/forms/SplashForm.h"
 #include "ui/forms/StartupErrorForm.h"
+#include "ui/look/ProgramIcon.h"
 #include "ui/look/SharedPaletteStyle.h"
 #include "core/global/StartupManager.h"
 #include "core/events/TavrinBaseEventManager.h"
@@ -175,6 +176,8 @@ int main(int argc, char **argv)
   TTavrinApplication app(argc, argv);
   TWebView::ChooseRenderer();
   QApplication::setApplicationName(QStringLiteral("Tavrin"));
+  // Every window and the tray icon show the program's icon; no theme need carry it.
+  QApplication::setWindowIcon(ProgramIcon());
   InstallSharedPaletteStyle();
   const bool regserver = TTavrinSession::FindCmdLineSwitch(app.arguments(), QStringLiteral("regserver"));
 

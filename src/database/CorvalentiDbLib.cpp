@@ -82,7 +82,7 @@ QStringList TCorvalentiDbLib::ParseDatabaseList(const QString &AXml)
 {
   QStringList names;
   xml::XmlDocument doc;
-  if (!doc.LoadXml(AXml))
+  if (!doc.LoadOutsideXml(AXml))
     return names;
   for (const xml::XmlNode &node : doc.DocumentElement().ChildElements())
     names << node.Text();

@@ -109,7 +109,8 @@ TSQLCondition Candidates(const QString &word)
     run.clear();
   };
   for (const QChar c : word) {
-    if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+    // FTS5 reads a query string only up to a NUL, and a quoted trigram cut there is "unterminated".
+    if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('%') || c == QLatin1Char('_') || c.isNull())
       flush();
     else
       run += c;

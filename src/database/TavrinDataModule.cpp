@@ -108,6 +108,10 @@ TTavrinDataModule::~TTavrinDataModule()
   } catch (...) {
     // a destructor must not throw; the server ends the session itself
   }
+  // The fallback served this run only; one that holds what the user added stays for them to find.
+  if (!FFallbackFile.isEmpty() && IsUnusedFallback(FFallbackFile))
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+      QFile::remove(FFallbackFile + suffix);
   AddToLog(QStringLiteral("Tavrin DataModule Destructor"), elEnd);
 }
 
@@ -282,23 +286,26 @@ QString TTavrinDataModule::FallbackDatabaseFile()
     if (!guidName.match(name).hasMatch())
       continue;
     const QString path = folder.filePath(name);
-    try {
-      TAdoConnection con(TDatabaseConnection::GetConnectionParamsByParams(dtAccess, path, {}, {}, {}, {}, 0));
-      const bool empty = con.Scalar(QStringLiteral("SELECT version FROM tblVersion")).toString() ==
-                             QLatin1String(schema::kCurrentVersion) &&
-                         con.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblLibraries")).toInt() == 0 &&
-                         con.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail")).toInt() == 0 &&
-                         con.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblPlaylists")).toInt() == 0;
-      if (empty)
-        return path;
-    } catch (const Exception &) {
-      // a database that cannot be read is not taken as empty
-    }
+    if (IsUnusedFallback(path))
+      return path;
   }
   const QString path = folder.filePath(QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".db"));
   AddToLog(QStringLiteral("Creating new database: %1").arg(path), elInfo);
   CreateCollectionDatabaseFile(path);
   return path;
+}
+
+bool TTavrinDataModule::IsUnusedFallback(const QString &APath)
+{
+  try {
+    TAdoConnection con(TDatabaseConnection::GetConnectionParamsByParams(dtAccess, APath, {}, {}, {}, {}, 0));
+    return con.Scalar(QStringLiteral("SELECT version FROM tblVersion")).toString() == QLatin1String(schema::kCurrentVersion) &&
+           con.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblLibraries")).toInt() == 0 &&
+           con.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail")).toInt() == 0 &&
+           con.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblPlaylists")).toInt() == 0;
+  } catch (const Exception &) {
+    return false; // a database that cannot be read is not taken as empty
+  }
 }
 
 bool TTavrinDataModule::ConnectToCleanAccess(const QString &AWhy)
@@ -312,6 +319,7 @@ bool TTavrinDataModule::ConnectToCleanAccess(const QString &AWhy)
     const QString path = FallbackDatabaseFile();
     AddToLog(QStringLiteral("Try to reconnect: ") + path, elInfo);
     OpenConnection(TDatabaseConnection::GetConnectionParamsByParams(dtAccess, path, {}, {}, {}, {}, 0));
+    FFallbackFile = path;
     AddToLog(QStringLiteral("Corrected connection string: ") + Describe(FConnection.Params()), elInfo);
     // The settings keep naming the database that failed: this one serves this run only, and the next start
     // tries the user's own database again.

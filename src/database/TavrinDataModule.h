@@ -463,6 +463,8 @@ private:
   // Opens the fallback file database for this run and tells the user why (AWhy) it is needed.
   bool ConnectToCleanAccess(const QString &AWhy);
   QString FallbackDatabaseFile();
+  // Whether a fallback file holds nothing a user put there (no library, track or playlist).
+  static bool IsUnusedFallback(const QString &APath);
   // Hands the open database to the session, for the workers' own connections.
   void PublishConnection();
   void CreateNewDefaultDatabase(const QString &AFilename);
@@ -474,6 +476,8 @@ private:
   bool FSucessfullConnect = false;
   bool FUpdateNeeded = false;
   TSQLCondition FDBECustRSFilter;
+  // The fallback file this run uses, if any: removed at the end when nothing was put into it.
+  QString FFallbackFile;
 };
 
 // Creates a new, empty collection file database (a file of that name is removed first); retried once.

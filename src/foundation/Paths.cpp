@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace tavrin::paths {
 
 namespace {
@@ -83,6 +85,23 @@ QString Join(const QString &folder, const QString &name)
   return WithTrailingSlash(folder) + name;
 }
 
+QString CutToBytes(const QString &name, qsizetype maxBytes)
+{
+  qsizetype bytes = 0, end = 0;
+  while (end < name.size()) {
+    const char32_t c = name.at(end).isHighSurrogate() && end + 1 < name.size() && name.at(end + 1).isLowSurrogate()
+                           ? QChar::surrogateToUcs4(name.at(end), name.at(end + 1))
+                           : name.at(end).unicode();
+    const qsizetype units = c > 0xFFFF ? 2 : 1;
+    const qsizetype length = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    if (bytes + length > maxBytes)
+      break;
+    bytes += length;
+    end += units;
+  }
+  return name.left(end);
+}
+
 std::optional<QString> Rebase(const QString &path, const QString &oldFolder, const QString &newFolder)
 {
   if (!IsSameOrInside(path, oldFolder))
@@ -125,6 +144,32 @@ QString MountPointOf(const QString &path)
   if (!file.open(QIODevice::ReadOnly))
     return QStringLiteral("/");
   return MountPointOf(path, MountPoints(file.readAll()));
+}
+
+QString Canonical(const QString &fileName)
+{
+  if (!fileName.startsWith(kSlash))
+    return fileName;
+  QStringList parts;
+  for (const QString &part : fileName.split(kSlash, Qt::SkipEmptyParts)) {
+    if (part == QLatin1String("."))
+      continue;
+    if (part == QLatin1String("..")) {
+      if (!parts.isEmpty())
+        parts.removeLast();
+      continue;
+    }
+    parts << part;
+  }
+  return kSlash + parts.join(kSlash);
+}
+
+bool IsRegularFile(const QString &fileName) { return !fileName.isEmpty() && IsRegularFile(QFile::encodeName(fileName)); }
+
+bool IsRegularFile(const QByteArray &nativeName)
+{
+  struct stat st;
+  return !nativeName.isEmpty() && ::stat(nativeName.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace tavrin::paths

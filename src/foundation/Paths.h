@@ -31,10 +31,23 @@ QString FolderOf(const QString &fileName);
 QString NameOf(const QString &fileName);
 // Folder and name joined by one "/".
 QString Join(const QString &folder, const QString &name);
+// The longest start of `name` whose UTF-8 form takes at most `maxBytes` bytes, cut between code points: a name
+// component that fits the file system's 255 bytes.
+QString CutToBytes(const QString &name, qsizetype maxBytes);
 
 // When `path` is `oldFolder` or lies inside it: the same path with that leading folder replaced by
 // `newFolder`, the rest (a trailing "/" too) unchanged. Otherwise nullopt: only a leading folder is replaced.
 std::optional<QString> Rebase(const QString &path, const QString &oldFolder, const QString &newFolder);
+
+// The one form of an absolute file name that look-ups and stored rows use: no "." or empty parts and no
+// trailing "/", each ".." taking away the part before it (at the root it stays there, as the kernel has it).
+// A relative name comes back as it is.
+QString Canonical(const QString &fileName);
+
+// Whether the name is a regular file (or a link to one), asked by stat, which never blocks: a FIFO, socket or
+// device blocks or never ends when it is opened and read, so only regular files become entries or are played.
+bool IsRegularFile(const QString &fileName);
+bool IsRegularFile(const QByteArray &nativeName);
 
 // The mount points of a mountinfo text (proc(5): the fifth field, with its octal escapes decoded).
 QStringList MountPoints(const QByteArray &mountinfo);

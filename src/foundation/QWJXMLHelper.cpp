@@ -60,7 +60,8 @@ bool AppendMarkupEscape(QString &out, char32_t c)
 
 // Outside the BMP, references and UTF-8 need whole code points; characters that XML cannot hold (lone
 // surrogates, U+FFFE, U+FFFF) are dropped like the control characters.
-QString EscapeAscii(const QString &text, bool backslashes, bool spaces, bool keepLineBreaks)
+QString EscapeAscii(const QString &text, bool backslashes, bool spaces, bool keepLineBreaks,
+                    bool whiteSpaceReferences = false)
 {
   QString out;
   out.reserve(text.size() + text.size() / 8);
@@ -68,7 +69,9 @@ QString EscapeAscii(const QString &text, bool backslashes, bool spaces, bool kee
     if (AppendMarkupEscape(out, c))
       return;
     if (c < 32) {
-      if (keepLineBreaks && (c == '\r' || c == '\n'))
+      if (whiteSpaceReferences && (c == '\t' || c == '\r' || c == '\n'))
+        AppendRef(out, c);
+      else if (keepLineBreaks && (c == '\r' || c == '\n'))
         out += QChar(char16_t(c));
       return;
     }
@@ -116,6 +119,11 @@ QString TQWJXMLHelper::PrepareXMLString(const QString &text, bool convertBacksla
                                         bool decodeUTF8First)
 {
   return EscapeAscii(decodeUTF8First ? DecodeUTF8(text) : text, convertBackslashes, convertSpaces, false);
+}
+
+QString TQWJXMLHelper::PrepareXMLValue(const QString &text)
+{
+  return EscapeAscii(text, false, false, false, true);
 }
 
 QString TQWJXMLHelper::PrepareXMLString(const QByteArray &text, bool convertBackslashes, bool decodeUTF8First)

@@ -27,6 +27,9 @@ public:
   static QString PrepareXMLString(const QByteArray &text, bool convertBackslashes, bool decodeUTF8First);
   // Line breaks kept: each CR LF pair becomes an escaped <br/>, a lone CR or LF stays.
   static QString PrepareXMLStringWithBR(const QString &text);
+  // As PrepareXMLString, but tabs and line breaks become character references: an attribute value read back
+  // keeps them so (written as they are, a reader takes each for a blank).
+  static QString PrepareXMLValue(const QString &text);
   // The inverse of PrepareXMLString: every entity and character reference is turned back, and doubled
   // backslashes are halved only when the text was prepared with backslash conversion.
   static QString UnPrepareXMLString(const QString &text, bool convertBackslashes = false);

@@ -106,8 +106,10 @@ void TAddFilesManager::Run()
       RunAddFilesJob(*this);
     } catch (const Exception &e) {
       AddToLog(QStringLiteral("AddFiles: %1 %2").arg(e.Message(), e.ClassName()), elError);
+      SetJobError(e.Message());
     } catch (const std::exception &e) {
       AddToLog(QStringLiteral("AddFiles: %1").arg(QString::fromLocal8Bit(e.what())), elError);
+      SetJobError(QString::fromLocal8Bit(e.what()));
     }
   }
   FRunning = false;
@@ -160,6 +162,19 @@ QString TAddFilesManager::StartError() const
 {
   std::lock_guard lock(FStateLock);
   return FStartError;
+}
+
+QString TAddFilesManager::JobError() const
+{
+  std::lock_guard lock(FStateLock);
+  return FJobError;
+}
+
+void TAddFilesManager::SetJobError(const QString &ACause)
+{
+  std::lock_guard lock(FStateLock);
+  if (FJobError.isEmpty())
+    FJobError = ACause;
 }
 
 void TAddFilesManager::FreeAllocatedData()

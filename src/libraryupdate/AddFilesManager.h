@@ -148,6 +148,9 @@ public:
   // After the end of a worker that connects in its own thread: why it could not reach the database (empty
   // when it could).
   QString StartError() const;
+  // After the end: why the job stopped before it had written every file (a full disc, a database server gone),
+  // empty when nothing stopped it; the files not written are among the failures.
+  QString JobError() const;
 
 Q_SIGNALS:
   // Reported in the worker thread, received queued in the owner's thread.
@@ -164,6 +167,8 @@ private:
   // Blocks while paused; false when the worker is asked to end.
   bool WaitWhilePaused();
   void Run();
+  // The first cause that stopped the job is kept.
+  void SetJobError(const QString &ACause);
 
   TFileVolumeList FFileList;
   TAdoConnectParams FConnectionParams;
@@ -195,6 +200,7 @@ private:
   std::atomic<int> FFilesAdded{0};
   bool FConnectInWorker = false;
   QString FStartError;
+  QString FJobError;
 
   std::unique_ptr<TFunctionThread> FThread;  // running Run
   std::atomic<bool> FRunning{false};

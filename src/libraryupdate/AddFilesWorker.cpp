@@ -34,6 +34,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -197,7 +199,9 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
   // The path, album and artist of the row, as stored: the album picture scaled ahead is looked up by them.
   QVariant rowPath, rowAlbum, rowArtist;
   if (mode == damFiles) {
-    const QString path = FolderOf(AFilename), name = paths::NameOf(AFilename);
+    // The stored form, whatever way the list named the file ("..", "./", "//").
+    const QString canonical = paths::Canonical(AFilename);
+    const QString path = FolderOf(canonical), name = paths::NameOf(canonical);
     if (path.size() > AContext.PathWidth || name.size() > AContext.FilenameWidth) {
       r.Failure = AFilename + QStringLiteral(": (Add: \"The folder or name is longer than its column\" - EAdoError)");
       return r;
@@ -205,6 +209,8 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
     set("path", path);
     rowPath = values.constLast().second;
     set("filename", name);
+    r.RowPath = path;
+    r.RowName = name;
     set("songlength", qint64(format->Duration()));
     set("filesize", QFileInfo(AFilename).size());
     set("file_timestamp", qint64(format->FileTime()));
@@ -220,6 +226,8 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
       set("path", FolderOf(h.Filename));
       rowPath = values.constLast().second;
       set("filename", paths::NameOf(h.Filename));
+      r.RowPath = FolderOf(h.Filename);
+      r.RowName = paths::NameOf(h.Filename);
     }
     set("songlength", h.Length);
     set("file_timestamp", qint64(TQWJAbstractFile::FileAge(h.Filename)));
@@ -599,7 +607,14 @@ private:
   void AddFileRows(int AStart, int AEnd, TAddFilesReadAhead &AReader);
   // Writes the rows of a group of files (list index and record) and their failure lines, in list order.
   void WriteRows(std::vector<std::pair<int, TAddFileRecord>> &ARows);
+  // Whether the library holds the record's file already: another job (another program on the same database)
+  // may have written it since the scan that chose it. Asked inside the chunk's write transaction, which no
+  // other add job shares, so that both cannot write it.
+  bool AlreadyStored(const TAddFileRecord &ARecord);
   void AppendTrackRow(const TAddFileRecord &ARecord);
+  // The job cannot go on (a full disc, a server gone): the cause is the job's error, and every file from
+  // AFrom on that has no failure line yet gets one.
+  void EndWithError(const QString &ACause, int AFrom);
   void CollectTagPicture(TAddFileRecord &ARecord);
   void HandleAlbums();
   void LocatePictures();
@@ -631,6 +646,8 @@ private:
   // The found pictures by folder, and those scaled ahead by the readers.
   std::unique_ptr<TAlbumPicturesAhead> FPicturesAhead;
   QString FCurrentFile;
+  // Files found already stored by another job: neither added nor failed.
+  QSet<int> FKnown;
 };
 
 void TAddFilesWorker::Log(const QString &AText)
@@ -731,17 +748,23 @@ void TAddFilesWorker::Execute()
       [this] { return FJob.WaitWhilePaused(); }, [this] { FPicturesAhead->ScaleNext(); });
 
   int lastEnd = 0;
-  for (const auto &[start, end] : chunks) {
-    if (Terminated() || !FJob.WaitWhilePaused())
-      break;
-    ProcessChunk(start, end, reader);
-    FPicturesAhead->Forget(end);
-    lastEnd = end;
+  try {
+    for (const auto &[start, end] : chunks) {
+      if (Terminated() || !FJob.WaitWhilePaused())
+        break;
+      ProcessChunk(start, end, reader);
+      FPicturesAhead->Forget(end);
+      lastEnd = end;
+    }
+  } catch (const Exception &e) {
+    // The chunk under way is undone; what the chunks before it wrote stays.
+    Log(QStringLiteral("Err: %1 %2").arg(e.Message(), e.ClassName()));
+    EndWithError(e.Message(), lastEnd);
   }
   if (FJob.FChunkMode)
     Log(QStringLiteral("j: %1 - EndIndex. %2").arg(lastEnd).arg(n));
   // Other writers leave MySQL ratings and BPMs that the views read as missing: cleaned once per job.
-  if (FEngine == dtMySQL && !Terminated()) {
+  if (FEngine == dtMySQL && !Terminated() && FJob.JobError().isEmpty()) {
     try {
       FCon.Execute(QStringLiteral("UPDATE tblDetail SET rating = NULL WHERE rating < 25"));
       FCon.Execute(QStringLiteral("UPDATE tblDetail SET bpm = NULL WHERE bpm = 0"));
@@ -782,6 +805,26 @@ void TAddFilesWorker::ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &ARe
   FPictureAlbumIDs.Clear();
   FChunkFilesAdded = 0;
 
+  // Two add jobs on one server database take turns by chunk, so that the test for files already stored sees
+  // what the other wrote; SQLite's write transaction (BEGIN IMMEDIATE) excludes other writers by itself.
+  const QString lockName = QStringLiteral("LEFT(CONCAT('tavrin-add-files:', DATABASE()), 64)");
+  bool locked = false;
+  const auto unlock = qScopeGuard([&] {
+    if (locked) {
+      try {
+        FCon.Scalar(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(lockName));
+      } catch (const Exception &) {
+        // a connection that failed holds no lock any more
+      }
+    }
+  });
+  if (FEngine == dtMySQL) {
+    while (!Terminated() && !locked)
+      locked = FCon.Scalar(QStringLiteral("SELECT GET_LOCK(%1, 1)").arg(lockName)).toInt() == 1;
+    if (!locked)
+      return;
+  }
+
   TAdoTransaction chunk(FCon);
   {
     TAdoWriteScope rows(FCon);
@@ -795,10 +838,9 @@ void TAddFilesWorker::ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &ARe
         HandleAlbums();
       rows.Commit();
     } catch (const Exception &e) {
-      Log(QStringLiteral("Err: %1 %2").arg(e.Message(), e.ClassName()));
       Log(rowsWritten ? QStringLiteral("perform album handling error")
                       : QStringLiteral("active file: %1 index: %2").arg(FCurrentFile).arg(FProgress.Iterator));
-      FChunkFilesAdded = 0;
+      throw;
     }
   }
 
@@ -920,40 +962,80 @@ void TAddFilesWorker::WriteRows(std::vector<std::pair<int, TAddFileRecord>> &ARo
   if (ARows.empty())
     return;
   bool together = true;
+  std::vector<bool> known(ARows.size(), false);
   try {
     TAdoWriteScope rows(FCon);
-    for (const auto &[index, record] : ARows)
-      if (record.Failure.isEmpty())
-        AppendTrackRow(record);
+    for (size_t k = 0; k < ARows.size(); ++k)
+      if (const TAddFileRecord &record = ARows[k].second; record.Failure.isEmpty()) {
+        known[k] = AlreadyStored(record);
+        if (!known[k])
+          AppendTrackRow(record);
+      }
     rows.Commit();
   } catch (const Exception &) {
     together = false;
   }
-  for (auto &[index, record] : ARows) {
+  for (size_t k = 0; k < ARows.size(); ++k) {
+    auto &[index, record] = ARows[k];
     const QString filename = FJob.FFileList.GetItem(index).Filename();
     if (!record.Failure.isEmpty()) {
       if (!record.LogLine.isEmpty())
         Log(record.LogLine);
       Fail(filename, record.Failure.startsWith(QLatin1Char(':')) ? filename + record.Failure : record.Failure);
     } else {
+      bool added = false, failed = false;
       if (together) {
-        ++FChunkFilesAdded;
+        added = !known[k];
       } else {
         try {
           TAdoWriteScope row(FCon);
-          AppendTrackRow(record);
+          if (!AlreadyStored(record)) {
+            AppendTrackRow(record);
+            added = true;
+          }
           row.Commit();
-          ++FChunkFilesAdded;
         } catch (const Exception &e) {
           Log(QStringLiteral("AddToDBErr (%1): %2 %3").arg(filename, e.Message(), e.ClassName()));
           Fail(filename, filename + QStringLiteral(": (Add: ") + Described(e) + QLatin1Char(')'));
+          added = false;
+          failed = true;
         }
       }
-      CollectTagPicture(record);
+      if (added) {
+        ++FChunkFilesAdded;
+        CollectTagPicture(record);
+      } else if (!failed) {
+        Log(QStringLiteral("Already in the library: %1").arg(filename));
+        FKnown.insert(index);
+      }
     }
     if (!record.TagPicture.isEmpty())
       QFile::remove(record.TagPicture);
     Log(QStringLiteral("File added to DB"));
+  }
+}
+
+bool TAddFilesWorker::AlreadyStored(const TAddFileRecord &ARecord)
+{
+  return !ARecord.RowName.isEmpty() &&
+         FCon.Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"),
+                     {ARecord.RowPath, ARecord.RowName}).isValid();
+}
+
+void TAddFilesWorker::EndWithError(const QString &ACause, int AFrom)
+{
+  std::lock_guard lock(FJob.FStateLock);
+  if (FJob.FJobError.isEmpty())
+    FJob.FJobError = ACause;
+  QSet<QString> failed;
+  for (const TAddFilesFailure &f : FJob.FFailures)
+    failed.insert(f.Filename);
+  // Files of the chunk under way that had a line of their own keep it; the chunk's other files and all
+  // after it were not written.
+  for (int i = AFrom; i < FJob.FFileList.Count(); ++i) {
+    const QString filename = FJob.FFileList.GetItem(i).Filename();
+    if (!failed.contains(filename) && !FKnown.contains(i))
+      FJob.FFailures.append({filename, filename + QStringLiteral(": (Not added: %1)").arg(ACause)});
   }
 }
 

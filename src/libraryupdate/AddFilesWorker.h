@@ -37,6 +37,9 @@ struct TAddFileRecord
   // The row's insert statement and its values, made on the reading thread.
   QString RowSql;
   QVariantList RowValues;
+  // The folder and name the row stores (empty for a row without a file).
+  QString RowPath;
+  QString RowName;
   TMultipleArtists Artists;
   QList<QPair<QString, QString>> Comments;
   QString Lyrics;

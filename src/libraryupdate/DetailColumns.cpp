@@ -28,7 +28,7 @@ const std::vector<TDetailTagColumn> kColumns = {
     TXT("album", s.File.Album(), 128),
     TXT("subtitle", s.File.SubTitle(), 128),
     TXT("remix", s.File.Remix(), 128),
-    NUM("recyear", s.File.RecordingDate().Year),
+    NUM("recyear", s.File.OptimalRecordingDate().Year),
     {"bpm", [](const S &s) -> QVariant { return s.File.BPM(); }, 0, N::NotANumber},
     TXT("genre", s.File.Genre(), 255),
     NUM("Current_Track", s.File.CurrentTrack()),
@@ -55,7 +55,7 @@ const std::vector<TDetailTagColumn> kColumns = {
     TXT("publisher", s.File.Publisher(), 64),
     TXT("band_orch", s.File.BandOrchestra(), 64),
     TXT("conductor", s.File.Conductor(), 64),
-    NUM("relyear", s.File.ReleaseDate().Year),
+    NUM("relyear", s.File.OptimalReleaseDate().Year),
     TXT("software_settings", s.File.SoftwareSettings(), 64),
     TXT("lyricist", s.File.Lyricist(), 64),
     TXT("AlbumSubtitle", s.File.AlbumSubtitle(), 128),
@@ -146,6 +146,7 @@ qint32 PictureCount(const TQWJAudioFile &AFile)
   switch (AFile.ActiveFileType()) {
   case aftMPEG:
   case aftID3v2Cache: count = AFile.ID3v2Iterator()->APICCount(); break;
+  case aftOGG:
   case aftFLAC: count = AFile.VorbisCommentIterator()->APICCount(); break;
   case aftWMA: count = AFile.ASFIterator()->APICCount(); break;
   case aftM4A: count = AFile.M4AIterator()->APICCount(); break;

@@ -299,7 +299,7 @@ bool TKVXImportTrack::PopulateFromXML(const QString &AXML, QString *AError)
       AXML.contains(QLatin1String("<!ENTITY"), Qt::CaseInsensitive))
     return SetError(AError, QStringLiteral("a document type in the item"));
   xml::XmlDocument doc;
-  if (!doc.LoadXml(AXML) || doc.IsEmpty())
+  if (!doc.LoadOutsideXml(AXML) || doc.IsEmpty())
     return SetError(AError, QStringLiteral("the item is not well-formed XML"));
   if (!ParseXMLItem(doc.DocumentElement(), AError))
     return false;

@@ -275,7 +275,7 @@ private:
       }
       const TFileStat &st = entry.Stat;
       if (st.Regular) {
-        if (st.Size > 0 && FOnFile && !FSkipFiles)
+        if (FOnFile && !FSkipFiles)
           FOnFile(ChildPath(AFolder, childName), childName, st);
       } else if (st.Directory && FRecursive && !name.startsWith('.')) {
         if (!FVisited.insert({st.Device, st.Inode}).second)
@@ -341,6 +341,12 @@ QString UnreadableReason(const QString &AFilename)
 
 // ---- TRecursiveScan ----
 
+void TRecursiveScan::PassOverEmpty(const QString &APath) const
+{
+  if (FOnEntrySkipped)
+    FOnEntrySkipped(APath, QStringLiteral("The file is empty"));
+}
+
 bool TRecursiveScan::IsSystemFolder(const QString &AFolder)
 {
   return IsPseudoFolder(QFile::encodeName(AFolder));
@@ -363,6 +369,10 @@ void TRecursiveScan::AddDirectories(const QString &APath, const QString &AFilter
         const QString ext = any ? QString() : ExtensionOf(AName);
         if (!any && !(ext.size() > 1 && extensions.contains(ext.toUpper())))
           return;
+        if (AStat.Size == 0) {
+          PassOverEmpty(APathName);
+          return;
+        }
         FFileList.append(APathName);
         if (FOnFileCollected)
           FOnFileCollected(APathName, AStat.Size, AStat.Modified);
@@ -382,8 +392,13 @@ void TRecursiveScan::AddSingleDirectory(const QString &APath, const QString &AFi
     return;
   // The folder's files once, then mask by mask in list order.
   QList<std::pair<QString, QString>> files;
+  QSet<QString> empty, named;
   TTreeWalk walk(
-      [&](const QString &APathName, const QString &AName, const TFileStat &) { files.append({APathName, AName}); },
+      [&](const QString &APathName, const QString &AName, const TFileStat &AStat) {
+        files.append({APathName, AName});
+        if (AStat.Size == 0)
+          empty.insert(APathName);
+      },
       nullptr, false);
   walk.FSkipSystem = FSkipSystemFolders;
   walk.FOnSkipped = FOnEntrySkipped;
@@ -393,8 +408,14 @@ void TRecursiveScan::AddSingleDirectory(const QString &APath, const QString &AFi
     const bool all = mask == QLatin1String("*.*");
     const QString maskExt = ExtensionOf(mask);
     for (const auto &[path, name] : files)
-      if (all || (WildcardMatch(mask, name) && ExtensionOf(name).compare(maskExt, Qt::CaseInsensitive) == 0))
-        FFileList.append(path);
+      if (all || (WildcardMatch(mask, name) && ExtensionOf(name).compare(maskExt, Qt::CaseInsensitive) == 0)) {
+        if (!empty.contains(path)) {
+          FFileList.append(path);
+        } else if (!named.contains(path)) {
+          named.insert(path); // once, though several masks take it
+          PassOverEmpty(path);
+        }
+      }
   }
 }
 

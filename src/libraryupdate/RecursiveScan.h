@@ -58,8 +58,8 @@ public:
   using TFileCollected = std::function<void(const QString &APath, qint64 ASize, qint64 AModified)>;
   void SetOnFileCollected(TFileCollected AValue) { FOnFileCollected = std::move(AValue); }
   // Called by AddDirectories for each folder it cannot read and each entry it cannot look at (a path longer
-  // than the system allows, no rights, a link loop; a dangling link is no file and is passed over), with the
-  // reason. Without it they are passed over without a word.
+  // than the system allows, no rights, a link loop; a dangling link is no file and is passed over) and each
+  // empty file of the masks, with the reason. Without it they are passed over without a word.
   using TEntrySkipped = std::function<void(const QString &APath, const QString &AReason)>;
   void SetOnEntrySkipped(TEntrySkipped AValue) { FOnEntrySkipped = std::move(AValue); }
   // Empties the list, then collects the matching files of APath alone, mask by mask. Here a mask matches a
@@ -86,6 +86,8 @@ private:
   bool FSkipSystemFolders = false;
   TFileCollected FOnFileCollected;
   TEntrySkipped FOnEntrySkipped;
+  // An empty file of the masks is not collected (nothing can be read from it), but named as passed over.
+  void PassOverEmpty(const QString &APath) const;
 };
 
 // The scan that runs before an add job: walks the chosen folders for audio files of the masks, keeps those not

@@ -2,6 +2,7 @@
 #include "player/BassPlayer.h"
 
 #include "core/helpers/QWJClassHelper.h"
+#include "foundation/Paths.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -264,7 +265,7 @@ void TBassPlayer::Play(const QString &AFilename)
   FreeBothStreams();
   ActiveItem().IsNetStream = stream;
   FPlayingStream = stream;
-  if (stream || (QFileInfo::exists(AFilename) && IsSupported(AFilename))) {
+  if (stream || (paths::IsRegularFile(AFilename) && IsSupported(AFilename))) {
     FInternalState = psLoading;
     FActiveFile = AFilename;
     // A station connects on its stream's own thread: the player stays loading until the engine's notice.
@@ -280,7 +281,7 @@ void TBassPlayer::Play(const QString &AFilename)
     if (!loaded && !stream && IsProtectedWMAFile(AFilename)) {
       Q_EMIT InformationMessage(Glo()->TM()->MiscString(357));
     }
-  } else if (!QFileInfo::exists(AFilename)) {
+  } else if (!paths::IsRegularFile(AFilename)) {
     Q_EMIT FileNotAvailable(QStringLiteral("File \"%1\" is not available.").arg(AFilename),
                             QStringLiteral("PLAYER_FNF"));
   }

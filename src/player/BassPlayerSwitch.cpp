@@ -2,6 +2,7 @@
 #include "player/BassPlayer.h"
 
 #include "core/helpers/QWJClassHelper.h"
+#include "foundation/Paths.h"
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"
 
@@ -96,7 +97,7 @@ void TBassPlayer::LoadPreload(QString AName)
   TBassAudioItem &active = ActiveItem();
   for (;;) {
     FNextFileName = AName;
-    FNoNextFile = !(TQWJClassHelper::IsStream(AName) || (!AName.isEmpty() && QFileInfo::exists(AName)));
+    FNoNextFile = !(TQWJClassHelper::IsStream(AName) || (!AName.isEmpty() && paths::IsRegularFile(AName)));
     if (FNoNextFile) {
       PlayerLog(QStringLiteral("PreloadNextTrack: Last Track"));
       FreeItem(InactiveItem());
@@ -316,7 +317,7 @@ void TBassPlayer::SwitchToNextTrack()
         if (FNextFileName.isEmpty())
           FChangeTrackDirection = ctdNext;
         FNextFileName = real;
-        FNoNextFile = !(TQWJClassHelper::IsStream(real) || (!real.isEmpty() && QFileInfo::exists(real)));
+        FNoNextFile = !(TQWJClassHelper::IsStream(real) || (!real.isEmpty() && paths::IsRegularFile(real)));
         if (!FNoNextFile) {
           PlayerLog(QStringLiteral("Force load next song: ") + real);
           next.IsNetStream = TQWJClassHelper::IsStream(real);

@@ -78,8 +78,8 @@ TNowPlayingMetaData TNowPlayingMetaData::FromFile(const QString &AFilename, cons
   m.Comment = AAF->Comment();
   m.BPM = AAF->BPM();
   m.AlbumSubtitle = AAF->AlbumSubtitle();
-  m.ReleaseYear = AAF->ReleaseDate().Year;
-  m.RecordingYear = AAF->RecordingDate().Year;
+  m.ReleaseYear = AAF->OptimalReleaseDate().Year;
+  m.RecordingYear = AAF->OptimalRecordingDate().Year;
   m.Rating = uint8_t(std::clamp(AAF->Rating(), 0, 255));
   m.Quality = QualityName(int(AAF->Quality()));
   m.Popularity = PopularityName(AAF->Obscure());

@@ -2,6 +2,7 @@
 
 #include "foundation/IntegerList.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "foundation/Paths.h"
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
@@ -43,7 +44,7 @@ void TPLSEntryItem::Refresh(bool ARefreshInfo, const TPlayEntryDetailsReader &AR
     Exists = true;
     return;
   }
-  Exists = QFileInfo::exists(Filename);
+  Exists = paths::IsRegularFile(Filename);
   if (DatabaseID == -1 || !ARefreshInfo)
     return;
   TPlayEntryDetails d;
@@ -274,7 +275,7 @@ bool TNowPlayingList::IsPlayable(TPLSEntryItem &AEntry) const
 {
   if (!AEntry.Exists)
     return false;
-  if (TQWJClassHelper::IsStream(AEntry.Filename) || QFileInfo::exists(AEntry.Filename))
+  if (TQWJClassHelper::IsStream(AEntry.Filename) || paths::IsRegularFile(AEntry.Filename))
     return true;
   AEntry.Exists = false;
   return false;

@@ -4,6 +4,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/TavrinDataModule.h"
 #include "foundation/Journal.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "foundation/UserFolders.h"
@@ -219,6 +220,19 @@ void TPLSDataModule::UpdateNowPlayingRating(const QString &AFilename, uint8_t AR
 void TPLSDataModule::UpdateNowPlayingGenre(const QString &AFilename, const QString &AGenre)
 {
   FNowPlayingList->UpdateGenreByFilename(AFilename, AGenre);
+}
+
+void TPLSDataModule::RereadQueueDetails()
+{
+  FNowPlayingList->RefreshNowPlayingList(true, [this](int32_t AID, TPlayEntryDetails &ADetails) {
+    bool found = false;
+    try {
+      TTavrinDataModule::GetPlayEntryDetailsByDetailID(Con(), AID, ADetails, &found);
+    } catch (const Exception &) {
+      return false;
+    }
+    return found;
+  });
 }
 
 void TPLSDataModule::FilesRenamed(const QHash<QString, QString> &AOldToNew)

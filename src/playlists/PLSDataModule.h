@@ -95,6 +95,9 @@ public:
   void ClearNowPlaying();
   void UpdateNowPlayingRating(const QString &AFilename, uint8_t ARating);
   void UpdateNowPlayingGenre(const QString &AFilename, const QString &AGenre);
+  // Every queue entry of a library track takes the library's details anew (after its tags were edited); entries
+  // whose track is gone keep theirs.
+  void RereadQueueDetails();
   void FilesRenamed(const QHash<QString, QString> &AOldToNew) override;
   // Tracks that left the library (detail ids): the queue's entries of them stay, as files no longer in it.
   void TracksRemoved(const QList<int> &ADetailIDs);

@@ -4,6 +4,7 @@
 
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "foundation/Paths.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/TavrinDataModule.h"
@@ -345,7 +346,7 @@ void TPLSDataModule::AddFilesToPlaylistFromFileList(int APlaylistID, const QStri
   QStringList unknown;
   const QList<int> known = DetailIDsForFiles(files);
   for (qsizetype i = 0; i < files.size(); ++i)
-    if (known.at(i) == -1 && QFileInfo::exists(files.at(i)))
+    if (known.at(i) == -1 && paths::IsRegularFile(files.at(i)))
       unknown << files.at(i);
   // Every collected file that the library knows by then, in order, with the next order ids.
   auto insert = [this, APlaylistID, files, ADone] {

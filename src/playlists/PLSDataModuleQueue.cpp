@@ -5,6 +5,7 @@
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "foundation/Paths.h"
 #include "core/settings/TavrinSession.h"
 #include "database/TavrinDataModule.h"
 #include "foundation/QWJClassHelperBase.h"
@@ -181,7 +182,7 @@ int TPLSDataModule::InsertItemsAfterItemByIDLIst(const QList<int> &AList, int AA
   int first = -1, selected = -1;
   for (const int id : AList) {
     TQueueValues v;
-    if (!FromDatabase(Con(), id, v) || !QFileInfo::exists(v.Filename) || !Supported(v.Filename, true))
+    if (!FromDatabase(Con(), id, v) || !paths::IsRegularFile(v.Filename) || !Supported(v.Filename, true))
       continue;
     const int at = qMin(position, FNowPlayingList->EntryCount());
     PutEntry(*FNowPlayingList, v, position++);
@@ -197,7 +198,7 @@ int TPLSDataModule::InsertItemsAfterItemByIDLIst(const QList<int> &AList, int AA
 int TPLSDataModule::InsertItemsAfterItemCOM(int AID, int AAtIndex)
 {
   TQueueValues v;
-  if (!FromDatabase(Con(), AID, v) || !QFileInfo::exists(v.Filename))
+  if (!FromDatabase(Con(), AID, v) || !paths::IsRegularFile(v.Filename))
     return -1;
   const int position = AAtIndex == -1 ? PositionAfterActive(false) : AAtIndex + 1;
   const int at = qMin(position, FNowPlayingList->EntryCount());
@@ -210,7 +211,7 @@ int TPLSDataModule::InsertItemsAfterItemCOM(int AID, int AAtIndex)
 int TPLSDataModule::AppendToNowNowPlayingCOM(int AID, bool &AAvailable, bool ANext, bool ARefresh)
 {
   TQueueValues v;
-  AAvailable = FromDatabase(Con(), AID, v) && QFileInfo::exists(v.Filename);
+  AAvailable = FromDatabase(Con(), AID, v) && paths::IsRegularFile(v.Filename);
   const int position = ANext ? PositionAfterActive(false) : -1;
   if (!AAvailable)
     return ANext ? position : -1;
@@ -273,8 +274,8 @@ TQueueValues FromTags(const QString &AFilename)
     v.Length = reader->Duration();
   v.Rating = uint8_t(qBound(0, file.Rating(), 255));
   v.BPM = BPMNumber(file.BPM());
-  v.RelYear = file.ReleaseDate().Year;
-  v.RecYear = file.RecordingDate().Year;
+  v.RelYear = file.OptimalReleaseDate().Year;
+  v.RecYear = file.OptimalRecordingDate().Year;
   v.Popularity = file.Obscure();
   return v;
 }
@@ -283,7 +284,8 @@ TQueueValues FromTags(const QString &AFilename)
 
 void TPLSDataModule::AddOrInsertFileToNowPlayingList(const QString &AFilename, int AIndex)
 {
-  if (!Supported(AFilename, true))
+  // Its tags are read here, on the caller's thread: a FIFO would block that read.
+  if (!paths::IsRegularFile(AFilename) || !Supported(AFilename, true))
     return;
   TQueueValues v = FromTags(AFilename);
   v.ID = DetailIDForFile(AFilename);
@@ -321,7 +323,7 @@ int TPLSDataModule::EnqueueAlbumToActivePlaylist(int AAlbumID, int AIndex)
   const std::vector<TPLSTrackRow> rows = ReadTrackRows(sql);
   int position = AIndex, first = -1;
   for (const TPLSTrackRow &r : rows) {
-    if (!QFileInfo::exists(r.Filename()))
+    if (!paths::IsRegularFile(r.Filename()))
       continue;
     const int at = position < 0 ? FNowPlayingList->EntryCount() : qMin(position, FNowPlayingList->EntryCount());
     AddRow(r, position);

@@ -268,8 +268,9 @@ void TPlayerCommands::EnqueueAndPlay()
     return;
   if (s.ClearPlaylistBeforePlay() && !Glo()->Reg()->PREFS_TransferAllItems())
     s.SetDoubleClickedLastTrack(true);
-  // The entry of the track the user pointed at (the focused one) plays, else the first one put in.
-  const int index = q->InsertItemsAfterItemEx(-1, true);
+  // The first track put in plays, and the others follow it in order; only when the whole list went in with the
+  // track the user pointed at (the transfer-all setting) does that one, the focused one, play.
+  const int index = q->InsertItemsAfterItemEx(-1, Glo()->Reg()->PREFS_TransferAllItems());
   if (index == -1)
     return;
   q->NowPlayingList().SetActiveIndex(index);

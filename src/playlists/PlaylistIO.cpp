@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "platform/fileio/FileReplacer.h"
 
@@ -13,7 +14,6 @@
 
 #include <charconv>
 
-#include <sys/stat.h>
 
 namespace tavrin {
 
@@ -100,25 +100,23 @@ bool TPlaylistIOClass::IsSupportedExtension(const QString &AFilename)
 
 bool TPlaylistIOClass::FileExists(const QString &AFilename) { return FileExists(QFile::encodeName(AFilename)); }
 
-bool TPlaylistIOClass::FileExists(const QByteArray &ANativeName)
-{
-  struct stat st;
-  return ::stat(ANativeName.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
+bool TPlaylistIOClass::FileExists(const QByteArray &ANativeName) { return paths::IsRegularFile(ANativeName); }
 
 QString TPlaylistIOClass::ResolveLine(const QString &ALine, const QString &ABase)
 {
-  if (IsStreamLine(ALine) || ALine.startsWith(QLatin1Char('/')))
+  if (IsStreamLine(ALine))
     return ALine;
+  if (ALine.startsWith(QLatin1Char('/')))
+    return paths::Canonical(ALine);
   if (ABase.isEmpty())
     return QString();
-  const QString joined = QDir::cleanPath(ABase + ALine);
+  const QString joined = paths::Canonical(ABase + ALine);
   // A list written on Windows separates folders by backslashes; a Linux name may hold one, so that form is
   // tried only when the name as written is not there.
   if (ALine.contains(QLatin1Char('\\')) && !FileExists(joined)) {
     QString converted = ALine;
     converted.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::cleanPath(ABase + converted);
+    return paths::Canonical(ABase + converted);
   }
   return joined;
 }
@@ -137,6 +135,9 @@ QString TPlaylistIOClass::LineFor(const QString &AFilename, const QString &APlay
   for (qsizetype i = common; i < from.size(); ++i)
     line += QLatin1String("../");
   line += to.mid(common).join(QLatin1Char('/'));
+  // Readers trim a line and take one starting with "#" for a comment.
+  if (!line.isEmpty() && (line.front().isSpace() || line.front() == QLatin1Char('#')))
+    line.prepend(QLatin1String("./"));
   return line;
 }
 
@@ -385,6 +386,16 @@ void TPLSClass::ReadLines(const QStringList &ALines, const QString &ABase)
     if (PlsValue(line, QLatin1String("Title"), title) && lastTaken && !FInternalList.empty())
       FInternalList.back().Name = title;
   }
+}
+
+std::unique_ptr<TPlaylistIOClass> PlaylistReaderFor(const QString &AFilename)
+{
+  const QString ext = QFileInfo(AFilename).suffix().toUpper();
+  if (ext == QLatin1String("M3U") || ext == QLatin1String("M3U8"))
+    return std::make_unique<TM3UClass>();
+  if (ext == QLatin1String("PLS"))
+    return std::make_unique<TPLSClass>();
+  return nullptr;
 }
 
 } // namespace tavrin

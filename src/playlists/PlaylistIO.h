@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace tavrin {
@@ -52,6 +53,7 @@ public:
   // Text of a playlist file: a BOM decides; without one UTF-8 when the bytes are valid UTF-8, else ISO-8859-1.
   // Reading stops at a NUL byte or after the line limit, with a journal line.
   static QStringList ReadPlaylistLines(const QByteArray &AData, const QString &AFilename, bool *AHasBOM = nullptr);
+  // A regular file: a FIFO, socket or device named by a list never becomes an entry.
   static bool FileExists(const QString &AFilename);
   // The same for a name as the file system spells it.
   static bool FileExists(const QByteArray &ANativeName);
@@ -105,5 +107,8 @@ private:
   void ReadLines(const QStringList &ALines, const QString &ABase);
   bool FSaveExtended = false, FRelativePaths = false;
 };
+
+// The reader of a playlist file by its extension (".m3u" and ".m3u8", ".pls", in any case); null for others.
+std::unique_ptr<TPlaylistIOClass> PlaylistReaderFor(const QString &AFilename);
 
 } // namespace tavrin

@@ -29,7 +29,7 @@ QString Header(const QString &id, const QString &description, const QString &hel
                         "<combine value=\"0\"/>\r\n"
                         "<subtracks value=\"%4\"/>\r\n"
                         "<fields>\r\n")
-      .arg(id, TQWJXMLHelper::PrepareXMLString(description), TQWJXMLHelper::PrepareXMLString(helptext),
+      .arg(id, TQWJXMLHelper::PrepareXMLValue(description), TQWJXMLHelper::PrepareXMLValue(helptext),
            subtracks ? QStringLiteral("-1") : QStringLiteral("0"));
 }
 
@@ -250,11 +250,8 @@ bool TQueryController::LoadQuery(const QString &AFilename, TQueryContentLimiter 
   if (!QFileInfo(AFilename).isFile())
     return refuse(QStringLiteral("no such file"));
   xml::XmlDocument doc;
-  if (!doc.LoadFile(AFilename) || doc.IsEmpty())
+  if (!doc.LoadOutsideFile(AFilename) || doc.IsEmpty())
     return refuse(doc.LastError().Message.isEmpty() ? QStringLiteral("empty") : doc.LastError().Message);
-  // Reading the attributes would expand the entities' references: one used thousands of times takes minutes.
-  if (doc.DeclaresEntities())
-    return refuse(QStringLiteral("the document declares entities, which are not accepted"));
 
   const xml::XmlNode root = doc.DocumentElement();
   // Elements only: the white space between them does not count when they are taken by position.

@@ -24,7 +24,7 @@ QString QB(const TQueryContext &context, int index)
 
 QString Attr(const QString &name, const QString &value)
 {
-  return QStringLiteral(" %1=\"%2\"").arg(name, TQWJXMLHelper::PrepareXMLString(value));
+  return QStringLiteral(" %1=\"%2\"").arg(name, TQWJXMLHelper::PrepareXMLValue(value));
 }
 
 QString Attr(const QString &name, qint64 value)

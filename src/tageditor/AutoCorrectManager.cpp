@@ -113,7 +113,7 @@ void TAutoCorrectManager::LoadFromFile(const QString &AFilename)
   if (!QFileInfo::exists(AFilename))
     return;
   xml::XmlDocument doc;
-  if (!doc.LoadFile(AFilename) || doc.IsEmpty() || doc.DeclaresEntities()) {
+  if (!doc.LoadOutsideFile(AFilename) || doc.IsEmpty()) {
     FLoadProblem = QStringLiteral("The auto-correction rules \"%1\" could not be read (%2); none are used.")
                        .arg(AFilename, doc.LastError().Message.trimmed());
     FKeepUnreadFile = true;

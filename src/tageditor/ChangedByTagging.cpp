@@ -42,8 +42,8 @@ TChangeItem TChangeItem::FromAudioFile(const TQWJAudioFile &AAF, const QString &
   item.Genre = AAF.Genre();
   item.Publisher = AAF.Publisher();
   item.Rating = AAF.Rating();
-  item.RecYear = AAF.RecordingDate().Year;
-  item.RelYear = AAF.ReleaseDate().Year;
+  item.RecYear = AAF.OptimalRecordingDate().Year;
+  item.RelYear = AAF.OptimalReleaseDate().Year;
   item.RelType = qint32(AAF.ReleaseType());
   item.Title = AAF.Title();
   item.Mood = AAF.Mood();

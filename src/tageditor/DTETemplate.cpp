@@ -52,10 +52,8 @@ int TDTEField::TabValue() const { return DTENumber(Tab, "Tab"); }
 TDTETemplate TDTETemplate::FromBytes(const QByteArray &ABytes, const QString &AWhat)
 {
   xml::XmlDocument doc;
-  if (!doc.LoadBytes(ABytes) || doc.IsEmpty())
+  if (!doc.LoadOutsideBytes(ABytes) || doc.IsEmpty())
     throw EDTETemplateError(QStringLiteral("%1 is no tag editor template: %2").arg(AWhat, doc.LastError().Message.trimmed()));
-  if (doc.DeclaresEntities())
-    throw EDTETemplateError(QStringLiteral("%1 declares entities and is not read.").arg(AWhat));
   const xml::XmlNode root = doc.DocumentElement();
   if (root.Name() != QLatin1StringView("DTETemplate"))
     throw EDTETemplateError(QStringLiteral("%1 is no tag editor template (its root is \"%2\").").arg(AWhat, root.Name()));

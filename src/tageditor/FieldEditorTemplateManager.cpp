@@ -293,13 +293,11 @@ bool TFieldEditorTemplateManager::ReadTemplate(const QString &AFilename, TFieldT
     return false;
   xml::XmlDocument doc;
   try {
-    if (!doc.LoadXml(TQWJXMLHelper::ReadUTF8Doc(AFilename)) || doc.IsEmpty())
+    if (!doc.LoadOutsideXml(TQWJXMLHelper::ReadUTF8Doc(AFilename)) || doc.IsEmpty())
       return false;
   } catch (const Exception &) {
     return false;
   }
-  if (doc.DeclaresEntities())
-    return false;
   const xml::XmlNode root = doc.DocumentElement();
   if (root.Name() != QLatin1StringView("template"))
     return false;
@@ -595,15 +593,13 @@ void TFieldEditorTemplateManager::LoadTreeDataFromFile(const QString &AFilename,
     QFile f(AFilename);
     if (!f.open(QIODevice::ReadOnly))
       throw EFieldTemplateError(QStringLiteral("The grid data \"%1\" cannot be read: %2").arg(AFilename, f.errorString()));
-    loaded = doc.LoadBytes(f.readAll());
+    loaded = doc.LoadOutsideBytes(f.readAll());
   } else {
-    loaded = doc.LoadXml(AFilename);
+    loaded = doc.LoadOutsideXml(AFilename);
   }
   const QString what = AFromFile ? QStringLiteral("The file \"%1\"").arg(AFilename) : QStringLiteral("The text");
   if (!loaded || doc.IsEmpty())
     throw EFieldTemplateError(QStringLiteral("%1 holds no grid data: %2").arg(what, doc.LastError().Message.trimmed()));
-  if (doc.DeclaresEntities())
-    throw EFieldTemplateError(QStringLiteral("%1 declares entities and is not read as grid data.").arg(what));
   const xml::XmlNode root = doc.DocumentElement();
   if (root.Name() != QLatin1StringView("entries"))
     throw EFieldTemplateError(QStringLiteral("%1 holds no grid data (its root is \"%2\").").arg(what, root.Name()));

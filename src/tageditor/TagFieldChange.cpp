@@ -130,7 +130,6 @@ bool ForcesWAVIntegerClear(TTagChangeType AType)
 bool SetFieldInTag(TQWJAudioFile &AAF, const TTagFieldChange &AChange, const TTagUpdateOptions &AOptions)
 {
   AAF.RemapTagContentsToID3v2();
-  AAF.RemapPicturesToID3v2();
   AAF.SetForceSaveContentsFromID3v2(true);
 
   const QString text = AChange.Value.toString();

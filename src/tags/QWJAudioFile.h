@@ -209,15 +209,16 @@ public:
   static QString NumberToText(qint32 ANumber);
 
   // Moving values into the master and between the master and the ID3v1 tag. Every field as the getters choose
-  // it goes into the master; pictures of FLAC, WMA and MP4 files become picture frames (in memory); Vorbis
-  // comments the master has no field for become comment frames.
+  // it goes into the master, and with them the pictures of FLAC, WMA and MP4 files as picture frames (in memory,
+  // RemapPicturesToID3v2); Vorbis comments the master has no field for become comment frames.
   void RemapTagContentsToID3v2();
   void RemapVorbisCommentsToID3v2();
   void RemapVorbisPicturesToID3v2();
   void RemapWMAPicturesToID3v2();
   void RemapM4APicturesToID3v2();
   // The pictures of a FLAC, WMA or MP4 file into the master, as those formats' writers want them: they put the
-  // master's pictures in place of the file's own. Other formats keep theirs in the master already.
+  // master's pictures in place of the file's own. An Ogg file's go there to be shown (its writer takes none from
+  // the master). Other formats keep theirs in the master already.
   void RemapPicturesToID3v2();
   void CopyID3v2ToID3v1(bool AOverwrite);
   // From AID3Tag, or the file's own ID3v1 tag when none is given. An ID3v1 track of 0 counts as no track.
@@ -247,6 +248,11 @@ public:
   QString OptimalArtistSortOrder() const;
   QString OptimalTitleSortOrder() const;
   QString OptimalAlbumArtist() const;
+  // The dates shown and stored as the track's release and recording years. Most taggers write one date (TDRC,
+  // DATE, ©day), read as the recording date, and an ID3v1 year is read as the release date: a file with one
+  // of the two has it stand for both; two dates given stay apart.
+  TQWJAudioFileDateRecord OptimalReleaseDate() const;
+  TQWJAudioFileDateRecord OptimalRecordingDate() const;
   static QString GetOptimalDigitText(qint32 ADigit);
   bool IsCover() const;
   bool IsProtectedFile() const;

@@ -189,6 +189,18 @@ QString TQWJAudioFile::OptimalAlbumArtist() const
   return value.isEmpty() ? Artist() : value;
 }
 
+TQWJAudioFileDateRecord TQWJAudioFile::OptimalReleaseDate() const
+{
+  const TQWJAudioFileDateRecord release = ReleaseDate();
+  return TQWJAudioFileHelper::GetDateIsEmpty(release) ? RecordingDate() : release;
+}
+
+TQWJAudioFileDateRecord TQWJAudioFile::OptimalRecordingDate() const
+{
+  const TQWJAudioFileDateRecord recording = RecordingDate();
+  return TQWJAudioFileHelper::GetDateIsEmpty(recording) ? ReleaseDate() : recording;
+}
+
 QString TQWJAudioFile::GetOptimalDigitText(qint32 ADigit) { return ADigit > 0 ? QString::number(ADigit) : QString(); }
 
 bool TQWJAudioFile::IsCover() const
@@ -324,7 +336,7 @@ QString TQWJAudioFile::ExtractOptimalFrontPicture() const
       picture.SetPictureData(cover->FData);
       found = true;
     }
-  } else if (FActiveFileType == aftFLAC) {
+  } else if (FActiveFileType == aftFLAC || FActiveFileType == aftOGG) {
     if (FVorbisTag) {
       const TVorbisCommentTagIterator *it = FVorbisTag->Iterator();
       const qsizetype index = firstOfTypes(it->APICCount(), [it](qsizetype i) { return int(it->GetAPICFrame(i)->PictureType()); });
@@ -354,7 +366,8 @@ QString TQWJAudioFile::ExtractOptimalFrontPicture() const
   }
   if (!found || picture.PictureData().isEmpty())
     return {};
-  return picture.SavePictureToFilename(TagSettings::TempPath(), 0, QString(), true);
+  // Read by the caller and then dropped or copied on: a working file.
+  return picture.SavePictureToFilename(TagSettings::TempPath(), 0, QString(), true, true);
 }
 
 // --- all attached pictures

@@ -49,6 +49,10 @@ void TQWJAudioFile::RemapTagContentsToID3v2()
 {
   for (TRemapStep step : kRemapSteps)
     step(*this);
+  FID3v2Tag->MarkSortOrdersFromFile();
+  // The writers of these kinds put the master's pictures in place of the file's own: a master without them
+  // would take the covers away from every edit that starts here.
+  RemapPicturesToID3v2();
 }
 
 void TQWJAudioFile::RemapVorbisCommentsToID3v2()
@@ -98,6 +102,7 @@ void TQWJAudioFile::RemapM4APicturesToID3v2()
 void TQWJAudioFile::RemapPicturesToID3v2()
 {
   switch (FActiveFileType) {
+  case aftOGG:
   case aftFLAC:
     RemapVorbisPicturesToID3v2();
     break;

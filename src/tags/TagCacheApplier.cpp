@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <optional>
+
 namespace tavrin {
 
 namespace {
@@ -24,7 +26,8 @@ thread_local bool tLastSaveOpenFailed = false;
 thread_local bool tLastSaveCreateFailed = false;
 
 // The writer row of a file, by its kind as the extension says.
-TCacheWriterKind WriterKind(const QString &AFilename, bool AUseAPE2AndID3v2)
+// Nothing for a kind the program writes no tags into: a guess would write a foreign tag into the file.
+std::optional<TCacheWriterKind> WriterKind(const QString &AFilename, bool AUseAPE2AndID3v2)
 {
   switch (TQWJAudioFile::FileTypeOf(AFilename)) {
   case aftOGG: return TCacheWriterKind::Ogg;
@@ -35,7 +38,7 @@ TCacheWriterKind WriterKind(const QString &AFilename, bool AUseAPE2AndID3v2)
   case aftWMA: return TCacheWriterKind::WMA;
   case aftMPEGPlus: case aftWavePack: return TCacheWriterKind::APEv2Family;
   case aftMPEG: return AUseAPE2AndID3v2 ? TCacheWriterKind::APEv2Family : TCacheWriterKind::MPEG;
-  default: return TCacheWriterKind::MPEG;
+  default: return std::nullopt;
   }
 }
 
@@ -130,7 +133,7 @@ bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &AJob, qint32 ADat
   if (TQWJClassHelperBase::IsCDAFile(AFilename))
     return true;
 
-  const TCacheWriterKind kind = WriterKind(AFilename, AUseAPE2AndID3v2);
+  const std::optional<TCacheWriterKind> kind = WriterKind(AFilename, AUseAPE2AndID3v2);
   bool result = true;
   bool readOnly = false;
   bool handled = false;
@@ -145,9 +148,12 @@ bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &AJob, qint32 ADat
     result = false;
   } else {
     try {
+      if (!kind)
+        throw ETagWriterMissing(
+            QStringLiteral("Cannot write tags into \"%1\": the program writes no tags into files of this kind").arg(AFilename));
       if (kind == TCacheWriterKind::MPEG)
         AddToLog(QStringLiteral("ApplyID3AndLyricsTagsToMPEGFile: ") + AFilename, elInfo);
-      TagCacheWriters::Write(kind, AJob);
+      TagCacheWriters::Write(*kind, AJob);
       if (kind == TCacheWriterKind::MPEG)
         AddToLog(QStringLiteral("Tags Applied"), elInfo, true);
     } catch (const Exception &e) {
@@ -204,6 +210,8 @@ bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &AJob, qint32 ADat
   } else if (readOnly && AErrorList) {
     TTagSaveError error;
     error.ExceptionMessage = QStringLiteral("File is read-only");
+    // The class a writer raises for a file it cannot open for writing.
+    error.ExceptionClass = QStringLiteral("EFileOpenError");
     error.ExceptionFile = AFilename;
     *AErrorList << error;
   }

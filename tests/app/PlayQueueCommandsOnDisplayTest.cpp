@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtCore/qtestsupport_core.h>
@@ -79,6 +80,44 @@ protected:
     return run;
   }
 
+  // The small XEmbed tray at the top right of the display, once it has mapped its window.
+  void StartTray(QProcess &tray)
+  {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), Desktop.Display);
+    tray.setProcessEnvironment(env);
+    tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                          QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                                          QStringLiteral("--height"), QStringLiteral("24")});
+    ASSERT_TRUE(tray.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return !Xdo({QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")})
+                      .value_or(QString())
+                      .trimmed()
+                      .isEmpty();
+        },
+        // A tray on a loaded two-core machine can take longer than ten seconds to map its window.
+        30000));
+  }
+  // The program's icon: its window named after it inside the tray (the main window is named "Tavrin"); empty
+  // when none appears within the time given.
+  QString TrayIconWindow(int ms)
+  {
+    QString icon;
+    (void)QTest::qWaitFor(
+        [&] {
+          const QString tree = DisplayTool(Desktop.Display, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
+                                   .value_or(QString());
+          static const QRegularExpression line(QStringLiteral("(0x[0-9a-f]+) \"Tavrin 7\""));
+          const QRegularExpressionMatch match = line.match(tree);
+          icon = match.hasMatch() ? QString::number(match.captured(1).toULongLong(nullptr, 16)) : QString();
+          return !icon.isEmpty();
+        },
+        ms);
+    return icon;
+  }
+
   static TDesktopOnDisplay Desktop;
 };
 TDesktopOnDisplay PlayQueueCommandsOnDisplayTest::Desktop;
@@ -136,38 +175,12 @@ TEST_F(PlayQueueCommandsOnDisplayTest, TrayIconMenuOpensInATray)
   if (Desktop.Display.isEmpty() || !HaveProgram(QStringLiteral("import")) || !HaveProgram(QStringLiteral("trayer")))
     GTEST_SKIP() << "no Xvfb, xdotool, import or trayer";
   QProcess tray;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), Desktop.Display);
-  tray.setProcessEnvironment(env);
-  tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                        QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                                        QStringLiteral("--height"), QStringLiteral("24")});
-  ASSERT_TRUE(tray.waitForStarted());
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        return !Xdo({QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")})
-                    .value_or(QString())
-                    .trimmed()
-                    .isEmpty();
-      },
-      // A tray on a loaded two-core machine can take longer than ten seconds to map its window.
-      30000));
+  ASSERT_NO_FATAL_FAILURE(StartTray(tray));
   std::unique_ptr<TProgramRun> run = RunWithQueue();
   run->Start();
   ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
-  // The icon is the program's window named after it inside the tray (the main window is named "Tavrin").
-  QString icon;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        const QString tree = DisplayTool(Desktop.Display, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
-                                 .value_or(QString());
-        static const QRegularExpression line(QStringLiteral("(0x[0-9a-f]+) \"Tavrin 7\""));
-        const QRegularExpressionMatch match = line.match(tree);
-        icon = match.hasMatch() ? QString::number(match.captured(1).toULongLong(nullptr, 16)) : QString();
-        return !icon.isEmpty();
-      },
-      15000))
-      << "no tray icon";
+  const QString icon = TrayIconWindow(15000);
+  ASSERT_FALSE(icon.isEmpty()) << "no tray icon";
   const QString picture = MakeTempDir(QStringLiteral("traymenu")) + QStringLiteral("/shot.png");
   const QByteArray before = Picture(picture);
   ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("11"), QStringLiteral("11"),
@@ -176,6 +189,44 @@ TEST_F(PlayQueueCommandsOnDisplayTest, TrayIconMenuOpensInATray)
   ASSERT_TRUE(QTest::qWaitFor([&] { return Picture(picture) != before; }, 15000)) << "no tray menu";
   Keep(picture, "tray-menu.png");
   ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("Escape")}).has_value());
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+  tray.terminate();
+  tray.waitForFinished();
+}
+
+// A tray started after the program (a panel that comes up late, or is restarted) still gets the program's icon,
+// and the icon is the program's picture, not an empty square.
+TEST_F(PlayQueueCommandsOnDisplayTest, ATrayStartedLaterGetsTheProgramsIcon)
+{
+  if (Desktop.Display.isEmpty() || !HaveProgram(QStringLiteral("import")) || !HaveProgram(QStringLiteral("trayer")))
+    GTEST_SKIP() << "no Xvfb, xdotool, import or trayer";
+  std::unique_ptr<TProgramRun> run = RunWithQueue();
+  run->Start();
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
+  ASSERT_TRUE(MainWindowOf(Desktop.Display, *run).size() > 0) << "no main window mapped";
+  QProcess tray;
+  ASSERT_NO_FATAL_FAILURE(StartTray(tray));
+  const QString icon = TrayIconWindow(20000);
+  ASSERT_FALSE(icon.isEmpty()) << "the icon did not dock in the tray that came later";
+  const QString picture = MakeTempDir(QStringLiteral("trayicon")) + QStringLiteral("/icon.png");
+  // The icon's ground is the program's dark blue; an icon without a picture shows none of it.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        QFile::remove(picture);
+        DisplayTool(Desktop.Display, QStringLiteral("import"),
+                    {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), icon, picture});
+        const QImage shot(picture);
+        int dark = 0;
+        for (int y = 0; y < shot.height(); ++y)
+          for (int x = 0; x < shot.width(); ++x)
+            dark += shot.pixelColor(x, y).name() == QLatin1String("#3a4c66");
+        return dark >= shot.width() * shot.height() / 4;
+      },
+      15000))
+      << "the tray icon shows no picture of the program";
+  const QString screen = MakeTempDir(QStringLiteral("trayscreen")) + QStringLiteral("/screen.png");
+  Picture(screen);
+  Keep(screen, "tray-icon.png");
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
   tray.terminate();
   tray.waitForFinished();

@@ -5,6 +5,7 @@
 
 #include "common/AudioFixtures.h"
 #include "common/TestSupport.h"
+#include "player/FakeNotificationServer.h"
 #include "core/settings/RegTavrin.h"
 #include "platform/registry/Registry.h"
 
@@ -100,6 +101,15 @@ protected:
     run.Start();
     const QString window = MainWindowOf(Desktop.Display, run);
     return !window.isEmpty() && run.WaitForJournal(QStringLiteral("Notifications enabled")) ? window : QString();
+  }
+  // The user's choice: alerts also while the program is the active one.
+  static void AlertsAlsoWhileActive(TProgramRun &run)
+  {
+    WithUserSettings(run.Home(), [] {
+      TRegistry reg(HKEY_CURRENT_USER);
+      ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+      reg.WriteInteger(QStringLiteral("Desktop Alerts When Inactive"), 0);
+    });
   }
   static QString MusicFolder(TProgramRun &run)
   {
@@ -643,12 +653,7 @@ TEST_F(PlayerPanelOnDisplayTest, NowPlayingAlertAtTheCornerGoesWhenClicked)
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
   ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {music + QStringLiteral("/01 First.flac")}, 330, 110, 40));
-  // Alerts also while the program is the active one.
-  WithUserSettings(run->Home(), [] {
-    TRegistry reg(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
-    reg.WriteInteger(QStringLiteral("Desktop Alerts When Inactive"), 0);
-  });
+  AlertsAlsoWhileActive(*run);
   const QString window = StartProgram(*run);
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
   const QRect panel = PanelOf(*run, window);
@@ -680,6 +685,49 @@ TEST_F(PlayerPanelOnDisplayTest, NowPlayingAlertAtTheCornerGoesWhenClicked)
                   .has_value());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !VisibleWindows(Desktop.Display, *run).contains(alert); }, 5000));
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+// A desktop's controls and its notification server, as a session with both has them: playerctl's play-pause
+// starts a stopped program's queue at its first entry, and each track change reaches the notification server on
+// the session bus (a small fake of it here) instead of a window; tag values go into the body as text, the
+// server's markup characters escaped; the next track's notification replaces the first.
+TEST_F(PlayerPanelOnDisplayTest, PlayerctlStartsTheQueueAndTrackChangesReachTheNotificationServer)
+{
+  if (Desktop.Display.isEmpty() || !HaveProgram(QStringLiteral("playerctl")))
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or playerctl";
+  QDBusConnection bus = QDBusConnection::connectToBus(Desktop.Bus->Address(), QStringLiteral("fake-notifications"));
+  ASSERT_TRUE(bus.isConnected());
+  TFakeNotificationServer server;
+  ASSERT_TRUE(server.Register(bus));
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = MusicFolder(*run);
+  const QStringList tracks{music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.flac")};
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, tracks, 330, 110, 40));
+  for (const QString &track : tracks)
+    ASSERT_EQ(RunTool("metaflac", {"--remove-tag=ALBUM", "--set-tag=ALBUM=Rock & Roll <b>Live</b>", track}), QString());
+  AlertsAlsoWhileActive(*run);
+  const QString window = StartProgram(*run);
+  ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
+  ASSERT_EQ(Command(115), 0) << "stopped at the start";
+
+  ASSERT_TRUE(Playerctl({QStringLiteral("play-pause")}).has_value());
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(115) == 1; }, 15000)) << "play-pause started nothing";
+  EXPECT_EQ(Command(121), 0) << "the queue's first entry";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.Calls.size() == 1; }, 15000)) << "no notification";
+  EXPECT_EQ(server.Calls[0].Summary, QStringLiteral("Generated - Tone 1"));
+  EXPECT_TRUE(server.Calls[0].Body.startsWith(QStringLiteral("Rock &amp; Roll &lt;b&gt;Live&lt;/b&gt;\n")))
+      << server.Calls[0].Body.toStdString();
+  for (const QString &w : VisibleWindows(Desktop.Display, *run))
+    EXPECT_EQ(w, window) << "an alert window besides the notification";
+
+  QTest::qWait(300); // past the key's repeat time
+  ASSERT_TRUE(Playerctl({QStringLiteral("next")}).has_value());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.Calls.size() == 2; }, 20000)) << "no notification for the next track";
+  EXPECT_EQ(server.Calls[1].Summary, QStringLiteral("Generated - Tone 2"));
+  EXPECT_EQ(server.Calls[1].Replaces, 41u) << "the next track's notification replaces the first";
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+  server.Unregister(bus);
+  QDBusConnection::disconnectFromBus(QStringLiteral("fake-notifications"));
 }
 
 // From a fresh start to sound, as a newcomer goes: the user adds a folder of a FLAC and an MP3 track ("Add Files

@@ -95,6 +95,27 @@ TEST(Paths, StoredFormsOfFoldersAndFiles)
   }
 }
 
+// Every spelling of one file comes to one stored form; blanks and case stay as they are.
+TEST(Paths, CanonicalFileNames)
+{
+  const struct
+  {
+    QString In, Out;
+  } cases[] = {
+      {u"/m/a.mp3"_qs, u"/m/a.mp3"_qs},
+      {u"/m/./a.mp3"_qs, u"/m/a.mp3"_qs},
+      {u"/m//a.mp3"_qs, u"/m/a.mp3"_qs},
+      {u"/m/x/../a.mp3"_qs, u"/m/a.mp3"_qs},
+      {u"/m/../../../m/a.mp3"_qs, u"/m/a.mp3"_qs}, // more ".." than levels: the root
+      {u"/m/ a .mp3"_qs, u"/m/ a .mp3"_qs},
+      {u"/M/..a.mp3"_qs, u"/M/..a.mp3"_qs},
+      {u"//"_qs, u"/"_qs},
+      {u"rel/../a.mp3"_qs, u"rel/../a.mp3"_qs},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(paths::Canonical(c.In), c.Out) << c.In.toStdString();
+}
+
 TEST(Paths, RebaseReplacesOnlyALeadingFolder)
 {
   const struct

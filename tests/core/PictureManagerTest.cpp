@@ -121,4 +121,40 @@ TEST_F(ArtistPictures, OtherModesAndFailuresLeaveTheSourceWhereItIs)
   EXPECT_TRUE(error);
 }
 
+// Every Update Library reads the covers out of the tags again into new temporary files: placed under a free name,
+// the same picture must land on the copy placed before, and only another picture on a new name.
+TEST(AlbumPictures, TheSamePictureFromTheTagsIsPlacedOnceAnotherOneBesideIt)
+{
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  const QString dir = MakeTempDir(QStringLiteral("albumpics"));
+  const QString store = dir + QStringLiteral("/store");
+  const TPicturesOnTagsOption mode = session->Pictures_TagMode();
+  session->SetPictures_TagMode(potExtractToCustomFolder);
+  session->SetPictures_TagsCustomFolder(store);
+  session->SetOverwriteExistsingAlbumPictures(false);
+  session->SetRenameAlbumPicturesToFolder(false);
+  session->SetNoErrorDialogs(true);
+  const auto place = [&](const QByteArray &AContent, int ARun) {
+    const QString extracted = dir + QStringLiteral("/extracted%1.jpg").arg(ARun);
+    WriteAll(extracted, AContent);
+    bool error = true;
+    const QString placed = TPictureManager::CopyPictureFromAdd(extracted, QStringLiteral("Aurora Lines"),
+                                                               QStringLiteral("Northern Static"), QString(), error);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(ReadAll(placed), AContent);
+    return placed.toStdString();
+  };
+  const std::string first = place("front cover", 1);
+  EXPECT_EQ(first, (store + QStringLiteral("/Aurora Lines - Northern Static.jpg")).toStdString());
+  EXPECT_EQ(place("front cover", 2), first);
+  EXPECT_EQ(place("front cover", 3), first);
+  const std::string other = place("another cover", 4);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(place("another cover", 5), other);
+  EXPECT_EQ(place("front cover", 6), first);
+  EXPECT_EQ(QDir(store).entryList(QDir::Files).size(), 2) << QDir(store).entryList(QDir::Files).join(u',').toStdString();
+  session->SetPictures_TagMode(mode);
+  session->SetPictures_TagsCustomFolder(QString());
+}
+
 } // namespace

@@ -105,6 +105,11 @@ TEST_P(SchemaIndexes, TheFileDatabasesSearchIndexIsMadeAndRepairedWhenTheDatabas
   track(3, "Later kvasa");
   EXPECT_EQ(found("kvasa"), QStringLiteral("2,3"));
   EXPECT_EQ(found("renamed"), QStringLiteral("1"));
+  // A NUL in a word ends a run of the word as a wildcard does.
+  const TSQLCondition nul = searchindex::Candidates(QStringLiteral("kva") + QChar(0) + QStringLiteral("sa"));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT group_concat(Detail_ID) FROM (SELECT Detail_ID FROM tblDetail WHERE %1 "
+                                        "ORDER BY Detail_ID)").arg(nul.SQL), nul.Values).toString(),
+            QStringLiteral("2,3"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaIndexes, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -210,10 +210,10 @@ TEST_F(TavrinDataModuleTest, ADamagedOrUnwritableFileDatabaseIsReportedAndKept)
       EXPECT_EQ(dm.DBEConnection().Scalar(QStringLiteral("SELECT version FROM tblVersion")).toString(),
                 QStringLiteral("2.44"));
       fallbacks << file;
+      EXPECT_EQ(DataFiles().size(), 2) << DataFiles().join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_EQ(ReadAll(mine), before) << "the failed file is left as it was";
-    EXPECT_EQ(fallbacks[0], fallbacks[1]) << "one empty fallback serves every start";
-    EXPECT_EQ(DataFiles().size(), 2) << DataFiles().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("default.db")}) << "the empty fallback is gone with its run";
   }
 }
 

@@ -2,7 +2,8 @@
 #include "libraryupdate/AddFilesWorker.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "AddFilesTestSupport.h"
-#include "FifoWatchdog.h"
+#include "common/EntityDocuments.h"
+#include "common/FifoWatchdog.h"
 
 #include <cerrno>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStorageInfo>
 
 #include <condition_variable>
 #include <future>
@@ -374,6 +376,45 @@ TEST_P(TAddFilesEngineTest, TwoImportsOfAMixedTreeWithSeveralReadersGiveTheSameR
   EXPECT_EQ(dumps[0].toStdString(), dumps[1].toStdString());
 }
 
+// The readers write the covers they take out of the tags into one temporary folder, each under its description:
+// a name another reader took a moment before is no failure of this reader's file.
+TEST_P(TAddFilesEngineTest, FilesWhoseCoversShareADescriptionAreAllAddedBySeveralReaders)
+{
+  const QString root = MakeTempDir(QStringLiteral("frontcovers"));
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import shutil, subprocess, sys\n"
+                                       "from mutagen.id3 import ID3, APIC, TIT2, TALB\n"
+                                       "root = sys.argv[1]\n"
+                                       "subprocess.run(['ffmpeg', '-v', 'error', '-f', 'lavfi', '-i',"
+                                       " 'sine=frequency=440:duration=0.2', root + '/tone.mp3'], check=True)\n"
+                                       "cover = b'\\xff\\xd8\\xff\\xe0' + bytes(range(256)) * 4 + b'\\xff\\xd9'\n"
+                                       "for i in range(200):\n"
+                                       "    name = '%s/%03d.mp3' % (root, i)\n"
+                                       "    shutil.copy(root + '/tone.mp3', name)\n"
+                                       "    t = ID3()\n"
+                                       "    t.add(TIT2(encoding=3, text='Track %d' % i))\n"
+                                       "    t.add(TALB(encoding=3, text='Album %d' % (i % 20)))\n"
+                                       "    t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='Front', data=cover))\n"
+                                       "    t.save(name)\n"),
+                        root},
+                       nullptr, &err, 180000),
+            0)
+      << err.constData();
+  QStringList files;
+  for (int i = 0; i < 200; ++i)
+    files << root + QStringLiteral("/%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    EmptyCollection(*FCon, IsMySql());
+    FVolume = OneVolume(*FCon);
+    const auto job = Run(files);
+    EXPECT_EQ(job->FilesAdded(), files.size());
+    EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail")).toInt(), files.size());
+  }
+}
+
 // A FIFO under an audio file's name is never opened for a read that waits: it is a failure line, the other files
 // are added and the job ends.
 TEST_P(TAddFilesEngineTest, AFifoInTheListIsAFailureAndTheJobEnds)
@@ -388,6 +429,235 @@ TEST_P(TAddFilesEngineTest, AFifoInTheListIsAFailureAndTheJobEnds)
   ASSERT_TRUE(job);
   EXPECT_EQ(job->FilesAdded(), 2);
   EXPECT_TRUE(ReadAll(job->FailingFilename()).contains(QFile::encodeName(fifo)));
+}
+
+// Subtrack tags that declare entities, in an MP3 and a FLAC: the files are added, their subtracks are not read,
+// and nothing is expanded.
+TEST_P(TAddFilesEngineTest, SubtrackTagsThatDeclareEntitiesAreNotRead)
+{
+  const QString dir = MakeTempDir(QStringLiteral("entities"));
+  const QString mp3 = Tree() + QStringLiteral("/Misc/Sampler/01.mp3");
+  const QString flac = Tree() + QStringLiteral("/Rock/Beta/Best/CD1/01.flac");
+  const QString tagger = QStringLiteral(
+      "import sys\n"
+      "from mutagen.id3 import ID3, TXXX\n"
+      "from mutagen.flac import FLAC\n"
+      "f, text = sys.argv[1], open(sys.argv[2], encoding='utf-8').read()\n"
+      "if f.endswith('.mp3'):\n"
+      "    t = ID3(f); t.add(TXXX(encoding=3, desc='#Tavrin2 MixTag', text=[text])); t.save(f)\n"
+      "else:\n"
+      "    t = FLAC(f); t['Z9_SUBTRACKS'] = [text]; t.save()\n");
+  QStringList files;
+  int n = 0;
+  for (const test::TEntityCase &c : test::EntityCases()) {
+    const QString xml = dir + QStringLiteral("/%1.xml").arg(n);
+    WriteAll(xml, test::WithEntities(c, "Subtracks",
+                                     "<Subtracks><Subtrack><Title>@@</Title><Artist>A</Artist></Subtrack>"
+                                     "<Subtrack><Title>B</Title></Subtrack></Subtracks>"));
+    for (const QString &source : {mp3, flac}) {
+      files << dir + QStringLiteral("/%1.%2").arg(n).arg(QFileInfo(source).suffix());
+      ASSERT_TRUE(QFile::copy(source, files.last()));
+      ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), tagger, files.last(), xml}), 0) << c.Name;
+    }
+    ++n;
+  }
+  const long before = test::PeakResidentKb();
+  const auto job = Run(files, false);
+  EXPECT_LT(test::PeakResidentKb() - before, test::kEntityMemoryBoundKb);
+  EXPECT_EQ(job->FilesAdded(), files.size());
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail WHERE parent_detail_id > 0")).toInt(), 0);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt(), files.size());
+}
+
+// Copies of one tone in AFolders folders of APerFolder files each.
+QStringList ToneCopies(const QString &ADir, int AFolders, int APerFolder)
+{
+  const QByteArray tone = ReadAll(Tree() + QStringLiteral("/Misc/Sampler/01.mp3"));
+  QStringList files;
+  for (int f = 0; f < AFolders; ++f) {
+    // Names that no rule takes for two discs of one album: each folder is its own.
+    const QString folder = ADir + QLatin1Char('/') + QChar(u'a' + f) + QStringLiteral("-tones");
+    QDir().mkpath(folder);
+    for (int i = 0; i < APerFolder; ++i) {
+      files << folder + QStringLiteral("/%1.mp3").arg(i);
+      WriteAll(files.last(), tone);
+    }
+  }
+  return files;
+}
+
+// Two programs add the same files to one database at the same time (both chose them in a scan before either
+// wrote): each file gets one row, and the job that finds a file written by the other counts it neither as
+// added nor as failed.
+TEST_P(TAddFilesEngineTest, TwoJobsAtOnceWriteEachFileOnce)
+{
+  const QStringList files = ToneCopies(MakeTempDir(QStringLiteral("twice")), 4, 20);
+  TFileVolumeList list;
+  for (const QString &f : files)
+    list.AddItem(f, FVolume, true);
+  TManagementDataModule other;
+  std::unique_ptr<TAddFilesManager> jobs[2];
+  for (int i = 0; i < 2; ++i) {
+    jobs[i] = std::make_unique<TAddFilesManager>(list, FDb->Params(), false, QString(), QStringList(),
+                                                 i == 0 ? &FModule : &other);
+    jobs[i]->SetLogsFolder(FLogs);
+    jobs[i]->SetReaderThreads(2);
+  }
+  jobs[0]->Start();
+  jobs[1]->Start();
+  jobs[0]->Wait();
+  jobs[1]->Wait();
+  for (const auto &job : jobs) {
+    EXPECT_EQ(job->JobError(), QString());
+    EXPECT_TRUE(job->Failures().isEmpty());
+  }
+  EXPECT_EQ(jobs[0]->FilesAdded() + jobs[1]->FilesAdded(), files.size());
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt(), files.size());
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM (SELECT DISTINCT path, filename FROM tblDetail) d")).toInt(),
+            files.size());
+}
+
+// A file named in other spellings (a list line with "..", "./", "//") is the file the library knows: one row.
+TEST_P(TAddFilesEngineTest, OtherSpellingsOfAFileGiveNoSecondRow)
+{
+  const QString dir = MakeTempDir(QStringLiteral("spell"));
+  const QString file = ToneCopies(dir, 1, 1).front();
+  const QString folder = QFileInfo(file).path(), name = QFileInfo(file).fileName();
+  const auto first = Run({file}, false);
+  ASSERT_EQ(first->FilesAdded(), 1);
+  const QString top = folder.section(QLatin1Char('/'), 1, 1);
+  const auto again = Run({folder + QStringLiteral("/./") + name, folder + QStringLiteral("//") + name,
+                          folder + QStringLiteral("/../") + QFileInfo(folder).fileName() + QLatin1Char('/') + name,
+                          QStringLiteral("/../../") + top + folder.mid(top.size() + 1) + QLatin1Char('/') + name},
+                         false);
+  EXPECT_EQ(again->FilesAdded(), 0);
+  EXPECT_TRUE(again->Failures().isEmpty());
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt(), 1);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT path FROM tblDetail")).toString(), folder);
+}
+
+// A private MariaDB server for a test that stops it; nullopt when none can be started here.
+struct TPrivateMariaDb
+{
+  QString Dir;
+  TAdoConnectParams Params;
+  ~TPrivateMariaDb() { Stop(); }
+  void Stop()
+  {
+    if (!Dir.isEmpty())
+      RunProgram(QStringLiteral("bash"), {QStringLiteral(TAVRIN_SOURCE_DIR "/scripts/mariadb-test-server.sh"), QStringLiteral("stop"), Dir});
+  }
+  bool Start()
+  {
+    Dir = MakeTempDir(QStringLiteral("mariadb"));
+    QByteArray out;
+    if (RunProgram(QStringLiteral("bash"), {QStringLiteral(TAVRIN_SOURCE_DIR "/scripts/mariadb-test-server.sh"), QStringLiteral("start"), Dir}, &out) != 0)
+      return false;
+    Params.Engine = TAdoEngine::MySql;
+    for (QString line : QString::fromUtf8(out).split(QLatin1Char('\n'))) {
+      line.remove(QStringLiteral("export "));
+      for (const QString &pair : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = pair.section(QLatin1Char('='), 0, 0), value = pair.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("TAVRIN_TEST_MYSQL_HOST"))
+          Params.Host = value;
+        else if (key == QLatin1String("TAVRIN_TEST_MYSQL_PORT"))
+          Params.Port = value.toInt();
+        else if (key == QLatin1String("TAVRIN_TEST_MYSQL_USER"))
+          Params.User = value;
+        else if (key == QLatin1String("TAVRIN_TEST_MYSQL_PASSWORD"))
+          Params.Password.Set(value);
+      }
+    }
+    if (Params.Port == 0)
+      return false;
+    TAdoConnection server(Params);
+    server.Open();
+    server.Execute(QStringLiteral("CREATE DATABASE tavrin_gone CHARACTER SET utf8mb4"));
+    Params.Database = QStringLiteral("tavrin_gone");
+    return true;
+  }
+};
+
+// A full disc (SQLite on a small file system) or a server that goes away in the second chunk (MariaDB): the
+// job ends with the cause as its error, the first chunk stays, and every file not written is a failure.
+TEST_P(TAddFilesEngineTest, AFullDiscOrAServerGoneEndsTheJobWithTheCause)
+{
+  const QStringList files = ToneCopies(MakeTempDir(QStringLiteral("full")), 2, 310);
+  TAdoConnectParams params;
+  QString mount;
+  TPrivateMariaDb server;
+  auto unmount = qScopeGuard([&] {
+    if (!mount.isEmpty())
+      RunProgram(QStringLiteral("umount"), {mount});
+  });
+  if (IsMySql()) {
+    if (!server.Start())
+      GTEST_SKIP() << "no private MariaDB server can be started";
+    params = server.Params;
+  } else {
+    mount = MakeTempDir(QStringLiteral("tmpfs"));
+    if (RunProgram(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                             QStringLiteral("size=4m"), QStringLiteral("tmpfs"), mount}) != 0) {
+      mount.clear();
+      GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    }
+    params.Engine = TAdoEngine::Sqlite;
+    params.File = mount + QStringLiteral("/full.db");
+  }
+  int volume = -1;
+  {
+    TAdoConnection con(params);
+    con.Open();
+    schema::CreateSchema(con, schema::EngineOf(con), schema::kCurrentMinor);
+    volume = OneVolume(con);
+  }
+  if (!mount.isEmpty()) {
+    // What is left after the schema holds some hundred rows, not 620.
+    const qint64 free = QStorageInfo(mount).bytesAvailable();
+    WriteAll(mount + QStringLiteral("/filler"), QByteArray(qMax<qint64>(0, free - 400 * 1024), 'f'));
+  }
+  TFileVolumeList list;
+  for (const QString &f : files)
+    list.AddItem(f, volume, true);
+  TAddFilesManager job(list, params, true, QString(), QStringList(), &FModule);
+  job.SetLogsFolder(FLogs);
+  job.SetReaderThreads(2);
+  if (IsMySql()) {
+    // Held in the second chunk while the server stops.
+    QObject::connect(&job, &TAddFilesManager::ProgressChanged, [&](const TAddFilesProgress &AProgress) {
+      if (AProgress.Status == afsAddingFiles && AProgress.TotalIterator >= 320 && !job.IsPaused() && !server.Dir.isEmpty()) {
+        job.Pause();
+        server.Stop();
+        server.Dir.clear();
+        job.Unpause();
+      }
+    });
+  }
+  QSignalSpy finished(&job, &TAddFilesManager::Finished);
+  job.Start();
+  ASSERT_TRUE(finished.wait(300000));
+  job.Wait();
+  const QString error = job.JobError();
+  EXPECT_FALSE(error.isEmpty());
+  if (!IsMySql()) {
+    EXPECT_TRUE(error.contains(QLatin1String("full"), Qt::CaseInsensitive)) << error.toStdString();
+  }
+  EXPECT_LT(job.FilesAdded(), files.size());
+  if (IsMySql()) {
+    EXPECT_GE(job.FilesAdded(), 310); // the first chunk
+  }
+  QSet<QString> failed;
+  for (const TAddFilesFailure &f : job.Failures())
+    failed.insert(f.Filename);
+  EXPECT_EQ(job.FilesAdded() + failed.size(), files.size());
+  if (!mount.isEmpty()) {
+    QFile::remove(mount + QStringLiteral("/filler"));
+    TAdoConnection con(params);
+    con.Open();
+    EXPECT_EQ(con.Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt(), job.FilesAdded());
+    for (auto rs = con.Query(QStringLiteral("SELECT path, filename FROM tblDetail")); !rs->Eof(); rs->MoveNext())
+      EXPECT_FALSE(failed.contains(rs->Field(0).toString() + QLatin1Char('/') + rs->Field(1).toString()));
+  }
 }
 
 TEST_P(TAddFilesEngineTest, ProgressOfThreeFilesIsReportedAfterTheLast)
@@ -765,6 +1035,106 @@ TEST_P(TAddFilesEngineTest, AnImportRegistersItsTopFolderAndWritesTheItemsProper
   EXPECT_EQ(rs->Field(3).toLongLong(), 5000000000LL);
   EXPECT_EQ(rs->Field(4).toInt(), int(ditFLAC));
   EXPECT_EQ(rs->Field(5).toInt(), 48000);
+}
+
+// Files as ffmpeg and mutagen tag them, with one date only: both years of the rows and the album's release year
+// hold it, two dates given stay apart; an Ogg file's embedded cover is counted and becomes its album's picture.
+TEST_P(TAddFilesEngineTest, OneDateIsBothYearsAndOggCoversAreTheAlbumsPictures)
+{
+  for (const char *tool : {"ffmpeg", "sox"})
+    if (!HaveProgram(QLatin1String(tool)))
+      GTEST_SKIP() << tool << " missing";
+  const QString dir = MakeTempDir(QStringLiteral("dated"));
+  const char *script = R"(
+import base64, os, subprocess, sys
+from mutagen.flac import FLAC, Picture
+from mutagen.oggvorbis import OggVorbis
+d = sys.argv[1]
+def run(*args):
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+wav = os.path.join(d, 'tone.wav')
+run('sox', '-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', '1', 'sine', '440')
+def make(rel, codec, album, *meta):
+    out = os.path.join(d, rel)
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    args = ['ffmpeg', '-y', '-i', wav, '-c:a', codec, '-metadata', 'album=' + album, '-metadata', 'title=' + rel,
+            '-metadata', 'artist=Dater']
+    for m in meta:
+        args += ['-metadata', m]
+    run(*(args + [out]))
+    return out
+for ext, codec in (('mp3', 'libmp3lame'), ('flac', 'flac'), ('ogg', 'libvorbis'), ('m4a', 'aac')):
+    make('Dated/one.' + ext, codec, 'Dated', 'date=2004')
+apart = FLAC(make('Apart/apart.flac', 'flac', 'Apart', 'date=1999'))
+apart['RELEASEYEAR'] = '2003'
+apart.save()
+cover = os.path.join(d, 'cover.png')
+run('ffmpeg', '-y', '-f', 'lavfi', '-i', 'color=c=red:s=64x48', '-frames:v', '1', cover)
+ogg = OggVorbis(make('Covered/covered.ogg', 'libvorbis', 'Covered', 'date=2011'))
+p = Picture()
+p.type, p.mime, p.data = 3, 'image/png', open(cover, 'rb').read()
+ogg['METADATA_BLOCK_PICTURE'] = [base64.b64encode(p.write()).decode('ascii')]
+ogg.save()
+os.remove(wav)
+os.remove(cover)
+)";
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(script), dir}, nullptr, &err, 120000), 0)
+      << err.toStdString();
+  const auto mutagenPictures = [](const QString &AFile) {
+    QByteArray out;
+    RunProgram(SystemPython(),
+               {QStringLiteral("-c"), QStringLiteral("import sys, mutagen; "
+                                                     "print(len(mutagen.File(sys.argv[1]).get('metadata_block_picture', [])))"),
+                AFile},
+               &out);
+    return out.trimmed().toInt();
+  };
+  QStringList files;
+  for (QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    files << it.next();
+  files.sort();
+  ASSERT_EQ(files.size(), 6);
+  const auto job = Run(files);
+  EXPECT_EQ(job->FilesAdded(), 6);
+
+  struct Row
+  {
+    const char *File;
+    int RecYear, RelYear, Pics;
+  };
+  const Row rows[] = {{"Dated/one.mp3", 2004, 2004, 0},
+                      {"Dated/one.flac", 2004, 2004, 0},
+                      {"Dated/one.ogg", 2004, 2004, 0},
+                      {"Dated/one.m4a", 2004, 2004, 0},
+                      {"Apart/apart.flac", 1999, 2003, 0},
+                      {"Covered/covered.ogg", 2011, 2011, mutagenPictures(dir + QStringLiteral("/Covered/covered.ogg"))}};
+  ASSERT_EQ(rows[5].Pics, 1);
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.File);
+    const QFileInfo file(dir + QLatin1Char('/') + QLatin1String(row.File));
+    auto rs = FCon->Query(QStringLiteral("SELECT recyear, relyear, pics FROM tblDetail WHERE path = ? AND filename = ?"),
+                          {file.path(), file.fileName()});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Field(0).toInt(), row.RecYear);
+    EXPECT_EQ(rs->Field(1).toInt(), row.RelYear);
+    EXPECT_EQ(rs->Field(2).toInt(), row.Pics);
+  }
+  // The album browser's "Release" line and the albums' pictures.
+  struct Album
+  {
+    const char *Name;
+    int ReleaseYear;
+    bool Picture;
+  };
+  for (const Album &album : {Album{"Dated", 2004, false}, Album{"Apart", 2003, false}, Album{"Covered", 2011, true}}) {
+    SCOPED_TRACE(album.Name);
+    auto rs = FCon->Query(QStringLiteral("SELECT ReleaseYear, AlbumPicture FROM tblAlbums WHERE AlbumName = ?"),
+                          {QString::fromLatin1(album.Name)});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Field(0).toInt(), album.ReleaseYear);
+    EXPECT_EQ(!rs->Field(1).isNull(), album.Picture);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TAddFilesEngineTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -116,6 +116,23 @@ TEST_F(ScanTree, AddDirectoriesTakesWhatTheMasksName)
   }
 }
 
+// An empty file of the masks is not collected, but named with its reason, by both walks.
+TEST_F(ScanTree, EmptyFilesOfTheMasksAreNamed)
+{
+  for (const bool recursive : {true, false}) {
+    SCOPED_TRACE(recursive ? "AddDirectories" : "AddSingleDirectory");
+    TRecursiveScan scan;
+    QStringList passed;
+    scan.SetOnEntrySkipped([&](const QString &APath, const QString &AReason) { passed << APath + ": " + AReason; });
+    if (recursive)
+      scan.AddDirectories(*Root, QStringLiteral("*.mp3;*.MP3;"));
+    else
+      scan.AddSingleDirectory(*Root, QStringLiteral("*.mp3;*.MP3;"));
+    EXPECT_EQ(passed.filter(QStringLiteral("empty")), QStringList{*Root + "/empty.mp3: The file is empty"});
+    EXPECT_FALSE(scan.FileList().contains(*Root + "/empty.mp3"));
+  }
+}
+
 TEST_F(ScanTree, AddDirectoriesSelectsWhatFindSelects)
 {
   if (!test::HaveProgram(QStringLiteral("find")))

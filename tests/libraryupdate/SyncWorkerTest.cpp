@@ -5,7 +5,7 @@
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
 
-#include "FifoWatchdog.h"
+#include "common/FifoWatchdog.h"
 #include "common/TestSupport.h"
 #include "core/pictures/AlbumPictureCacheManager.h"
 #include "foundation/JobList.h"

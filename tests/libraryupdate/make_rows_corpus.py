@@ -2,13 +2,13 @@
 """Builds the track-row corpus in a folder and writes cases.json beside it: per file, the tblDetail columns it
 must give, worked out here from what mutagen reads back and ffprobe reports, with the row rules applied (texts
 cut by code points, NULL rules). Audio is a short tone; tags are written by mutagen (ffmpeg for RIFF INFO)."""
-import json, os, shutil, subprocess, sys
+import base64, json, os, shutil, struct, subprocess, sys
 
 import mutagen
 
 from mutagen.apev2 import APEv2
 from mutagen.asf import ASF
-from mutagen.flac import FLAC
+from mutagen.flac import FLAC, Picture
 from mutagen.id3 import (COMM, ID3, POPM, TALB, TBPM, TCOM, TCON, TCOP, TDRC, TIT1, TIT2, TMOO, TPE1,
                          TPOS, TPUB, TRCK, TSOP, TSRC, TXXX, USLT)
 from mutagen.mp4 import MP4
@@ -65,7 +65,9 @@ def case(name, file, tags, audio=True, **extra):
         "grouping": tags.get("grouping", "")[:255],
         "Current_Track": tags.get("track", -1),
         "Total_Tracks": tags.get("tracks", -1),
-        "recyear": tags.get("year", -1),
+        # A file with one date has it stand for both years; "relyear" is a release date of its own.
+        "recyear": tags.get("year", tags.get("relyear", -1)),
+        "relyear": tags.get("relyear", tags.get("year", -1)),
         "artistsortorder": (tags.get("artistsort") or artist)[:128],
         "titlesortorder": title[:128],
         "albumsortorder": album[:128],
@@ -112,6 +114,13 @@ mp3("full.mp3", dict(base, composer="Some Composer", albumartist="The Band", cop
                    USLT(encoding=3, lang="eng", desc="", text="la la"),
                    COMM(encoding=3, lang="eng", desc="", text="A comment"),
                    TSOP(encoding=3, text="Artist, Plain")])
+# An ID3v1 tag alone, its year the only date (ID3v1 layout: "TAG", title, artist, album, year, comment, genre).
+shutil.copyfile(path("tone.mp3"), path("v1.mp3"))
+with open(path("v1.mp3"), "ab") as f:
+    f.write(b"TAG" + b"Old Title".ljust(30, b"\0") + b"Old Artist".ljust(30, b"\0") + b"Old Album".ljust(30, b"\0") +
+            b"1987" + b"".ljust(30, b"\0") + struct.pack("B", 17))
+case("v1.mp3", "v1.mp3", dict(title="Old Title", artist="Old Artist", album="Old Album", genre="Rock",
+                              year=int(ID3(path("v1.mp3"))["TDRC"].text[0].year)))
 long_title = "T" * 200
 mp3("long.mp3", dict(base, title=long_title, album=CJK, composer=EMOJI, isrc="ABCDEFGHIJKL"),
     [f for f in base_frames if not isinstance(f, (TIT2, TALB))] +
@@ -137,8 +146,22 @@ run("flac", "-s", "-f", "-o", path("t.flac"), path("tone.wav"))
 vorbis(FLAC(path("t.flac")))
 case("t.flac", "t.flac", common)
 run("oggenc", "-Q", "-o", path("t.ogg"), path("tone.wav"))
-vorbis(OggVorbis(path("t.ogg")))
-case("t.ogg", "t.ogg", common, pics=0)
+# The Ogg file's covers are FLAC picture blocks in base64 comments: a front and a back one.
+ogg = OggVorbis(path("t.ogg"))
+blocks = []
+for kind, colour in ((3, b"front"), (4, b"back")):
+    p = Picture()
+    p.type, p.mime, p.data = kind, "image/png", b"\x89PNG\r\n\x1a\n" + colour
+    blocks.append(base64.b64encode(p.write()).decode())
+ogg["METADATA_BLOCK_PICTURE"] = blocks
+vorbis(ogg)
+case("t.ogg", "t.ogg", common, pics=len(OggVorbis(path("t.ogg"))["metadata_block_picture"]))
+# Two dates set apart stay apart.
+shutil.copyfile(path("t.flac"), path("apart.flac"))
+apart = FLAC(path("apart.flac"))
+apart["RELEASEYEAR"] = "2003"
+apart.save()
+case("apart.flac", "apart.flac", dict(common, relyear=int(FLAC(path("apart.flac"))["RELEASEYEAR"][0])))
 
 run("ffmpeg", "-y", "-i", path("tone.wav"), "-c:a", "aac", "-b:a", "64k", path("t.m4a"))
 m = MP4(path("t.m4a"))

@@ -1,4 +1,5 @@
 #include "common/AudioFixtures.h"
+#include "common/FifoWatchdog.h"
 
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioEngine.h"
@@ -10,6 +11,8 @@
 
 #include <condition_variable>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace tavrin {
 namespace {
@@ -177,11 +180,16 @@ TEST_F(AudioFormatsTest, BrokenFilesFailWithTheirError)
   } cases[] = {{"empty", d + "empty.mp3", false},
                {"not audio", d + "text.flac", false},
                {"missing", d + "missing.wav", false},
-               {"truncated", d + "truncated.flac", true}};
+               {"truncated", d + "truncated.flac", true},
+               {"a FIFO", d + "fifo.mp3", false},
+               {"a device", QStringLiteral("/dev/zero"), false}};
+  ASSERT_EQ(::mkfifo(QFile::encodeName(d + "fifo.mp3").constData(), 0600), 0);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     QString error;
-    auto dec = TAudioDecoder::Open(c.File, {}, nullptr, error);
+    std::unique_ptr<TAudioDecoder> dec;
+    // Nobody writes to the FIFO: an open of it would wait for ever.
+    EXPECT_FALSE(test::HungOnFifo(d + "fifo.mp3", [&] { dec = TAudioDecoder::Open(c.File, {}, nullptr, error); }, 10));
     EXPECT_EQ(bool(dec), c.Opens) << error.toStdString();
     if (!dec) {
       EXPECT_FALSE(error.isEmpty());

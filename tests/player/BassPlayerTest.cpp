@@ -1,5 +1,6 @@
 // The built-in player on the null output, its clock faster than real time, with a real play queue.
 #include "common/AudioFixtures.h"
+#include "common/FifoWatchdog.h"
 #include "common/LoopbackHttpServer.h"
 
 #include "core/settings/RegTavrin.h"
@@ -15,10 +16,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
 #include <QThread>
 
 #include <cstring>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace tavrin {
 namespace {
@@ -358,6 +362,37 @@ TEST_F(BassPlayerTest, BrokenFilesInTheQueueAreSkippedAndTheQueueGoesOn)
                                               test::FfmpegDecode(Path("part2.flac"))});
   EXPECT_EQ(rig.Frames().size(), expected.size());
   EXPECT_TRUE(rig.Events.contains(QStringLiteral("change:") + Path("part2.flac")));
+}
+
+// A FIFO named like an audio file, in the queue or played by name: nobody writes to it, so an open would block
+// the main thread for ever. It is left out as not available, and the queue goes on.
+TEST_F(BassPlayerTest, FifosAreNotOpenedAndTheQueueGoesOn)
+{
+  const QString fifo = Path("fifo.mp3");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  PlayerRig rig;
+  QStringList unavailable;
+  QObject::connect(rig.Player.get(), &TBassPlayer::FileNotAvailable,
+                   [&](const QString &, const QString &ACode) { unavailable << ACode; });
+  // The main thread's own timer keeps firing while the player works.
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(1);
+  const bool hung = test::HungOnFifo(fifo, [&] {
+    rig.Player->Play(fifo);
+    EXPECT_EQ(rig.Player->PlayerState(), psStopped);
+    rig.Enqueue({Path("part0.flac"), fifo, Path("part2.flac")});
+    rig.PlayFirst();
+    EXPECT_TRUE(rig.WaitStopped());
+  }, 20);
+  EXPECT_FALSE(hung);
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(unavailable, QStringList{QStringLiteral("PLAYER_FNF")});
+  EXPECT_FALSE(rig.Queue.GetEntry(1)->Exists);
+  const std::vector<float> expected = Concat({test::FfmpegDecode(Path("part0.flac")), test::FfmpegDecode(Path("part2.flac"))});
+  EXPECT_EQ(rig.Frames().size(), expected.size());
+  QFile::remove(fifo);
 }
 
 TEST_F(BassPlayerTest, ProtectedWmaThatDoesNotLoadGetsTheNotice)

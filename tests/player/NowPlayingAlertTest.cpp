@@ -83,7 +83,9 @@ TEST_F(NowPlayingAlertTest, NotifyCarriesThePictureAndReplacesThePreviousAlert)
   TNowPlayingAlert alert;
   QImage picture(3, 2, QImage::Format_RGB32);
   picture.fill(Qt::red);
-  alert.Show(QStringLiteral("Artist - Title"), QStringLiteral("Album"), picture, 6);
+  // Tag values are plain text: the body, which servers may read as markup, carries them as entities.
+  alert.Show(QStringLiteral("Artist - Title"), QStringLiteral("Rock & Roll <b>Live</b> <img src=\"/x.png\">"),
+             picture, 6);
   ASSERT_TRUE(QTest::qWaitFor([&] { return alert.LastID() == 41; }, 10000));
   alert.Show(QStringLiteral("Artist - Next"), QStringLiteral("Album"), QImage(), 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return alert.LastID() == 42; }, 10000));
@@ -91,7 +93,7 @@ TEST_F(NowPlayingAlertTest, NotifyCarriesThePictureAndReplacesThePreviousAlert)
   const auto &first = server.Calls[0];
   EXPECT_EQ(first.Replaces, 0u);
   EXPECT_EQ(first.Summary, "Artist - Title");
-  EXPECT_EQ(first.Body, "Album");
+  EXPECT_EQ(first.Body, "Rock &amp; Roll &lt;b&gt;Live&lt;/b&gt; &lt;img src=\"/x.png\"&gt;");
   EXPECT_EQ(first.Timeout, 6000);
   EXPECT_EQ(first.Width, 3);
   EXPECT_EQ(first.Height, 2);
@@ -104,15 +106,14 @@ TEST_F(NowPlayingAlertTest, NotifyCarriesThePictureAndReplacesThePreviousAlert)
   server.Unregister(bus);
 }
 
-// Under Wayland a window can neither place itself nor stay on top: the panel's alert and its information windows
-// go to the notification server instead; elsewhere they are windows and the server hears nothing.
-TEST_F(NowPlayingAlertTest, UnderWaylandThePanelsAlertsReachTheNotificationServer)
+// Where a notification server runs the panel's alert and its information windows go to it; where none runs they
+// are windows, except under Wayland, where a window can neither place itself nor stay on top.
+TEST_F(NowPlayingAlertTest, ThePanelsAlertsReachANotificationServerWhereOneRuns)
 {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected())
     GTEST_SKIP() << "no session bus";
   test::TFakeNotificationServer server;
-  ASSERT_TRUE(server.Register(bus));
   TTavrinSession &s = *Glo()->Session();
   TRegTavrin &reg = *Glo()->Reg();
   s.SetForceHideNowPlayingToaster(false);
@@ -130,12 +131,20 @@ TEST_F(NowPlayingAlertTest, UnderWaylandThePanelsAlertsReachTheNotificationServe
   ASSERT_NE(player, nullptr);
   struct Case
   {
-    const char *Platform;
-    bool Window;
+    const char *Name, *Platform;
+    bool Server, Window;
   };
-  for (const Case c : {Case{"wayland", false}, Case{"xcb", true}}) {
-    SCOPED_TRACE(c.Platform);
+  const Case cases[] = {{"X11, no server", "xcb", false, true},
+                        {"Wayland", "wayland", true, false},
+                        {"X11 with a server", "xcb", true, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
     SetAlertPlatformName(QString::fromLatin1(c.Platform));
+    if (c.Server && !bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications"))) {
+      ASSERT_TRUE(server.Register(bus));
+    }
+    // The program hears of the server's coming (and of the earlier test's server going) from the bus.
+    ASSERT_TRUE(QTest::qWaitFor([&c] { return TNowPlayingAlert::ServerRunning() == c.Server; }, 10000));
     server.Calls.clear();
     panel->ShowNowPlayingInformation(true);
     panel->ShowInfoWindow(QStringLiteral("Library"), QStringLiteral("12 files added"));

@@ -174,9 +174,9 @@ TEST_F(NowPlayingMetaDataTest, TheLoaderThreadReadsAFileTaggedByFfmpegAndAStream
     EXPECT_EQ(d.Title, QStringLiteral("Tïtle"));
     EXPECT_EQ(d.Album, QStringLiteral("Albüm"));
     EXPECT_EQ(d.Genre, "Jazz");
-    // A Vorbis comment's DATE is the recording date.
+    // A Vorbis comment's DATE is the recording date; the file's only date, it stands for the release year too.
     EXPECT_EQ(d.RecordingYear, 2004);
-    EXPECT_EQ(d.ReleaseYear, -1);
+    EXPECT_EQ(d.ReleaseYear, 2004);
     EXPECT_EQ(d.CurrentTrack, 3);
     EXPECT_EQ(d.TotalTrack, 12);
     EXPECT_EQ(d.Frequency, 44100);

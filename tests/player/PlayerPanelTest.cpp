@@ -23,6 +23,9 @@
 #include "ui/controls/QWJPNGSlider.h"
 #include "ui/controls/QWJRatingControl.h"
 
+#include "shell/mainwindow/RemotePlayback.h"
+#include "core/events/TavrinBaseEventManager.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -196,6 +199,17 @@ TEST_F(PlayerPanelTest, PlaysAGeneratedTrackAndTheKeyboardPausesSeeksAndSetsTheV
   EXPECT_TRUE(panel->PositionSlider()->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([&] { return panel->PositionSlider()->Maximum() == 30; }, 5000));
   EXPECT_EQ(panel->TotalTimeText().right(5), "00:30");
+  // Tracks put into the queue while it plays: the title line's place in the queue follows ("2/4. ").
+  class TFourEntries : public TRemotePlayback
+  {
+  public:
+    int QueueCount() const override { return 4; }
+    int ActiveIndex() const override { return 1; }
+  };
+  SetRemotePlayback(std::make_unique<TFourEntries>());
+  ApplicationEventManager().CastNotification(heUpdatePlayerTitle, -1);
+  EXPECT_EQ(panel->TitleText(), "2/4. tone.flac");
+  SetRemotePlayback(nullptr);
 
   // Home and ten steps right on the position slider seek to 10 s (a step is a twentieth of 30 s, one second).
   panel->PositionSlider()->setFocus();

@@ -31,6 +31,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeView>
 
 namespace tavrin {
@@ -419,6 +420,32 @@ TEST_P(NowPlayingView, ItsOwnItemsChangedBroadcastDoesNotRebuildItsRows)
   EXPECT_EQ(View->Model()->rowCount(), 4);
 }
 
+// A track's title edited in the library (its tags saved; the views told to refresh) shows in the queue's row, and
+// the queue keeps it for the next start; an entry outside the library keeps its own.
+TEST_P(NowPlayingView, EditedTitlesReachTheQueueAndWhatItKeeps)
+{
+  WriteAll(Music + QStringLiteral("/lib.mp3"), "x");
+  const int id = AddTrack(FVolume, Music + QLatin1Char('/'), QStringLiteral("lib.mp3"));
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET title = 'Before', artist = 'Band', songlength = 61 WHERE detail_id = ?"),
+                {id});
+  Queue().AddEntry(id, Music + QStringLiteral("/lib.mp3"), 61, QStringLiteral("Band"), QStringLiteral("Before"), 0, -1,
+                   {}, {}, 0, 0, 0, {}, {});
+  Fill(1);
+  Make();
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET title = 'After' WHERE detail_id = ?"), {id});
+  View->OnTavrinEvent(dvgRefreshViews, -1, nullptr);
+  EXPECT_EQ(RowTitles(), (QStringList{QStringLiteral("After"), QStringLiteral("e0")}));
+  int titleColumn = -1;
+  for (int c = 0; c < View->Model()->columnCount(); ++c)
+    if (View->Model()->ColumnID(c) == TNowPlayingModel::npcTitle)
+      titleColumn = c;
+  EXPECT_EQ(View->Model()->index(0, titleColumn).data().toString(), QStringLiteral("After"));
+  Module->StoreNowPlayingPlayList();
+  const QString kept = QString::fromUtf8(ReadAll(Data + QStringLiteral("/recent.xml")));
+  EXPECT_TRUE(kept.contains(QLatin1String("title=\"After\""))) << qPrintable(kept);
+  EXPECT_FALSE(kept.contains(QLatin1String("Before"))) << qPrintable(kept);
+}
+
 // Files just rated elsewhere: their entries, the letter case of the names aside, take the rating the session
 // holds meanwhile; the others keep theirs, and with no rating held nothing changes.
 TEST_P(NowPlayingView, RatedFilesTakeTheHeldRating)
@@ -679,6 +706,33 @@ TEST_P(NowPlayingView, ExportAndSummaryOfTheQueue)
   EXPECT_EQ(lines, (QStringList{QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:60,1 -  e2"), Music + QStringLiteral("/e2.mp3"),
                                 QStringLiteral("#EXTINF:3600,2 - Artist - e3"), Music + QStringLiteral("/e3.mp3")}));
   Session.SetAppLoaded(false);
+}
+
+// A tag value shows in the row's tool tip as the text it is: markup in it (bold, a picture naming a file) is not
+// read as rich text, as the tool tip would read it (Qt::mightBeRichText).
+TEST_P(NowPlayingView, ToolTipsShowTagValuesAsText)
+{
+  Fill(1);
+  const QString title = QStringLiteral("<b>Bold</b> & <img src=\"%1/e0.mp3\"> <i>x</i>").arg(Music);
+  Queue().GetEntry(0)->Title = title;
+  Queue().GetEntry(0)->Artist = QStringLiteral("Plain Artist");
+  Make();
+  for (int32_t id : {TNowPlayingModel::npcTitle, TNowPlayingModel::npcArtist}) {
+    int column = -1;
+    for (int c = 0; c < View->Model()->columnCount(); ++c)
+      if (View->Model()->ColumnID(c) == id)
+        column = c;
+    ASSERT_GE(column, 0);
+    const QModelIndex cell = View->Model()->index(0, column);
+    const QString tip = cell.data(Qt::ToolTipRole).toString();
+    SCOPED_TRACE(tip.toStdString());
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+      shown.setHtml(tip);
+    else
+      shown.setPlainText(tip);
+    EXPECT_EQ(shown.toPlainText(), cell.data(Qt::DisplayRole).toString());
+  }
 }
 
 TEST_P(NowPlayingView, RowsFollowTheDragAndTheQueueTakesTheOrderAtTheDrop)

@@ -2,6 +2,7 @@
 // sets and a real playlist data module; the one-second guard against a second end is stopped by hand.
 
 #include "playlists/PlayerCommands.h"
+#include "core/settings/RegTavrin.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
@@ -604,12 +605,35 @@ TEST_P(PlayerCommandsTest, EnqueueCommandsTakeTheListsSelectionOrTheViewsOwnComm
       list << QFileInfo(Module->NowPlayingList().GetEntry(i)->Filename).completeBaseName();
     return list;
   };
-  // Enqueue and Play: after the active entry; the track pointed at (the focused one) plays.
-  Module->NowPlayingList().SetActiveIndex(1);
-  Commands->EnqueueAndPlay();
-  EXPECT_EQ(names(), (QStringList{"e0", "e1", "s1", "s2", "e2", "e3"}));
-  EXPECT_EQ(Active(), 3);
-  EXPECT_EQ(Player.Calls, QStringList{"play s2.mp3"});
+  // Enqueue and Play: after the active entry. The first of the selection plays, so that the rest follow it in
+  // order; only when the whole list went in with the track the user pointed at (the transfer-all setting) does
+  // that one, the focused one, play.
+  TRegTavrin &reg = *Glo()->Reg();
+  const bool savedTransfer = reg.PREFS_TransferAllItems();
+  struct TEnqueueAndPlayCase
+  {
+    const char *Name;
+    bool TransferAll;
+    int Active;
+    const char *Plays;
+  };
+  for (const TEnqueueAndPlayCase &c : {TEnqueueAndPlayCase{"a selection", false, 2, "play s1.mp3"},
+                                       TEnqueueAndPlayCase{"the whole list", true, 3, "play s2.mp3"}}) {
+    SCOPED_TRACE(c.Name);
+    reg.SetPREFS_TransferAllItems(c.TransferAll);
+    Module->ClearNowPlaying();
+    for (int i = 0; i < 4; ++i)
+      Module->NowPlayingList().AddEntry(-1, Music + QStringLiteral("/e%1.mp3").arg(i), 60, QStringLiteral("A"),
+                                        QStringLiteral("e%1").arg(i), 0, -1, QString(), QString(), 0, 0, 0, QString(),
+                                        QString());
+    Player.Calls.clear();
+    Module->NowPlayingList().SetActiveIndex(1);
+    Commands->EnqueueAndPlay();
+    EXPECT_EQ(names(), (QStringList{"e0", "e1", "s1", "s2", "e2", "e3"}));
+    EXPECT_EQ(Active(), c.Active);
+    EXPECT_EQ(Player.Calls, QStringList{QLatin1String(c.Plays)});
+  }
+  reg.SetPREFS_TransferAllItems(savedTransfer);
   // Enqueue Next: after the active entry; Enqueue Last: at the end; neither plays.
   Player.Calls.clear();
   Commands->EnqueueNext();

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace tavrin {
 namespace {
 
@@ -318,6 +320,50 @@ TEST_F(PlaylistIOTest, WrittenFilesReadBackAndByIndependentReaders)
 }
 
 // Another player opens every list we write and plays its entries in our order (no audio output).
+// Names a line-based list can lose: a leading blank (readers trim lines), a "#" (a comment), a tab. Each
+// written list, absolute or relative, M3U, M3U8 or PLS, reads back to the same files through the reader the
+// importer and the queue's drop take for its extension.
+TEST_F(PlaylistIOTest, OddNamesRoundTripInEveryFormat)
+{
+  const QStringList names = {QStringLiteral(" blank.mp3"), QStringLiteral("#hash.mp3"), QStringLiteral("tab\there.mp3"),
+                             QStringLiteral("sub/ inner.mp3")};
+  QStringList files;
+  for (const QString &n : names) {
+    files << Lists + n;
+    test::WriteAll(files.last(), "x");
+  }
+  struct Case
+  {
+    const char *Name;
+    const char *File;
+    bool Relative;
+  } cases[] = {{"M3U", "odd.m3u", false},          {"relative M3U", "odd-r.m3u", true},
+               {"relative M3U8", "odd-r.m3u8", true}, {"PLS", "odd.pls", false},
+               {"relative PLS", "odd-r.pls", true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = Lists + QString::fromUtf8(c.File);
+    std::unique_ptr<TPlaylistIOClass> out;
+    if (file.endsWith(QLatin1String(".pls"))) {
+      auto pls = std::make_unique<TPLSClass>();
+      pls->SetRelativePaths(c.Relative);
+      out = std::move(pls);
+    } else {
+      auto m3u = std::make_unique<TM3UClass>();
+      m3u->SetRelativePaths(c.Relative);
+      m3u->SetUnicode(file.endsWith(QLatin1String(".m3u8")));
+      out = std::move(m3u);
+    }
+    for (const QString &f : files)
+      out->AddListItem(f, QStringLiteral("n"), 1);
+    out->SaveFile(file);
+    const std::unique_ptr<TPlaylistIOClass> in = PlaylistReaderFor(file);
+    ASSERT_TRUE(in);
+    in->LoadFile(file);
+    EXPECT_EQ(Files(*in), files) << test::ReadAll(file).constData();
+  }
+}
+
 TEST_F(PlaylistIOTest, MpvPlaysWrittenLists)
 {
   if (!test::HaveProgram(QStringLiteral("mpv")))
@@ -424,7 +470,13 @@ TEST_F(PlaylistIOTest, ReadTable)
        "[playlist]\r\nFile1=../Music/a.mp3\r\nTitle1=File of the year\r\nFile2=http://s.example/x\r\n",
        {"Music/a.mp3", "http://s.example/x"}, {"File of the year", ""}},
       {"PLS: unsupported type dropped", "Lists/d.pls", "[playlist]\nFile1=../Music/d.wav\n", {}, {}},
+      // Opening any of these blocks or never ends.
+      {"M3U: only regular files", "Lists/s.m3u", "../Music/fifo.mp3\n/dev/zero\n/proc/self/mem\n../Music/a.mp3\n",
+       {"Music/a.mp3"}, {""}},
+      {"PLS: only regular files", "Lists/s.pls", "[playlist]\nFile1=../Music/fifo.mp3\nFile2=../Music/a.mp3\n",
+       {"Music/a.mp3"}, {""}},
   };
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Root + QStringLiteral("/Music/fifo.mp3")).constData(), 0600), 0);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     const QString file = Root + QLatin1Char('/') + QString::fromUtf8(c.File);

@@ -1050,7 +1050,7 @@ TEST(ImportPlaylistsDialogTest, RowsFromFilesAndScannedFolders)
   form.List()->selectionModel()->select(form.List()->model()->index(2, 0), QItemSelectionModel::Select);
   form.RemoveSelected();
   EXPECT_EQ(form.Files(), (QStringList{u"/lists/one.m3u"_qs, u"/lists/two.pls"_qs}));
-  // A folder is scanned with its sub-folders for M3U and PLS files, in the background; it is remembered.
+  // A folder is scanned with its sub-folders for M3U, M3U8 and PLS files, in the background; it is remembered.
   QString asked;
   form.SetFolderChooser([&asked, dir](const QString &AStart) {
     asked = AStart;
@@ -1065,7 +1065,8 @@ TEST(ImportPlaylistsDialogTest, RowsFromFilesAndScannedFolders)
   EXPECT_TRUE(form.OKButton()->isEnabled());
   QStringList rows = form.Files().mid(2);
   rows.sort();
-  EXPECT_EQ(rows, (QStringList{dir + u"/A.M3U"_qs, dir + u"/sub/b.pls"_qs, dir + u"/sub/deeper/c.m3u"_qs}));
+  EXPECT_EQ(rows, (QStringList{dir + u"/A.M3U"_qs, dir + u"/sub/b.pls"_qs, dir + u"/sub/d.m3u8"_qs,
+                               dir + u"/sub/deeper/c.m3u"_qs}));
 }
 
 TEST(ExportPlaylistDialogTest, ChoicesAndValidationTable)

@@ -400,12 +400,13 @@ TEST_F(RemoteControlTest, MediaControlsPlayPauseSeekAndReportThePlayer)
   Now += 300;
   Fake->StateValue = 3;
   Mpris(player + QStringLiteral("PlayPause"));
-  EXPECT_EQ(Fake->Calls, QStringList{QStringLiteral("Pause")}) << "a stopped player stays stopped";
+  EXPECT_EQ(Fake->Calls, (QStringList{QStringLiteral("Pause"), QStringLiteral("Play")}))
+      << "a stopped player starts playing, as the Play key does";
   Now += 300;
   Fake->StateValue = 2;
   Allowed = false;
   Mpris(player + QStringLiteral("PlayPause"));
-  EXPECT_EQ(Fake->Calls, QStringList{QStringLiteral("Pause")}) << "party mode refused it";
+  EXPECT_EQ(Fake->Calls.size(), 2) << "party mode refused it";
   Now += 300;
   Allowed = true;
   Mpris(player + QStringLiteral("PlayPause"));

@@ -11,6 +11,7 @@
 #include "shell/mainwindow/TrayIcon.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QProcess>
 #include <QSystemTrayIcon>
@@ -98,6 +99,10 @@ TEST_F(TrayIconTest, TheMenuHoldsItsItemsAndActsThroughThePlayer)
   if (!TTrayIcon::Available())
     std::puts("No system tray on this display: the icon is not shown, its menu is tried on its own.");
   Tray = std::make_unique<TTrayIcon>(Window.get(), Con.get());
+  // The program's own picture, not the empty square of an icon without one.
+  const QImage icon = Tray->Icon()->icon().pixmap(22, 22).toImage();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.pixelColor(icon.width() / 4, icon.height() / 4).name(), QStringLiteral("#3a4c66"));
   QMenu *menu = Tray->Menu();
   EXPECT_EQ(menu->objectName(), QStringLiteral("TrayTBXPopupMenu"));
   const QStringList texts = TrayTexts(menu);

@@ -5,6 +5,7 @@
 
 #include "DataEnterTestColumns.h"
 
+#include "common/SaveKeepsFixtures.h"
 #include "common/TestSupport.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseConnection.h"
@@ -87,6 +88,40 @@ TEST(DataEnterSave, MovedRowsLandInTheirOwnFilesCaches)
   DataEnterCreateCacheFiles(model, list, {});
   EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(1)), QStringLiteral("Changed"));
   EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(2)), QStringLiteral("Sång C"));
+}
+
+// The grid (and the spreadsheet tagger, which saves through it) writes the columns it shows: a title set on
+// files of every kind, tagged by mutagen as other programs tag them, keeps their other fields and pictures.
+TEST(DataEnterSave, ATitleSavedFromTheGridKeepsEveryOtherFieldAndPicture)
+{
+  for (const char *tool : {"sox", "flac", "oggenc", "lame", "ffmpeg"})
+    if (!HaveProgram(QLatin1String(tool)))
+      GTEST_SKIP() << tool << " missing";
+  const QString made = MakeTempDir(QStringLiteral("gridkeeps"));
+  ASSERT_EQ(MakeSaveKeepsFiles(made).toStdString(), std::string());
+  const QString dir = MakeTempDir(QStringLiteral("gridkeep"));
+  TToolFileList list(dir);
+  const QStringList kinds{QStringLiteral("keep.flac"), QStringLiteral("keep.ogg"), QStringLiteral("keep.m4a"),
+                          QStringLiteral("keep.mp3"), QStringLiteral("keep.wma")};
+  for (const QString &kind : kinds) {
+    ASSERT_TRUE(QFile::copy(made + QLatin1Char('/') + kind, dir + QLatin1Char('/') + kind));
+    list.AddFileEx(QString(), dir + QLatin1Char('/') + kind, QStringLiteral("cache_") + kind, 0, false, true, false);
+  }
+  TDataEnterModel model;
+  QStringList titles;
+  for (int i = 0; i < kinds.size(); ++i)
+    titles << QStringLiteral("New Title");
+  DataEnterSaveFill(model, titles);
+  ASSERT_TRUE(DataEnterCreateCacheFiles(model, list, {}).isEmpty());
+  const QList<TTagSaveError> errors = TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
+  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  for (const QString &kind : kinds) {
+    SCOPED_TRACE(kind.toStdString());
+    TQWJAudioFile written;
+    ASSERT_TRUE(written.LoadFromFile(dir + QLatin1Char('/') + kind));
+    EXPECT_EQ(written.Title(), QStringLiteral("New Title"));
+    EXPECT_EQ(SaveKeepsLost(made + QLatin1Char('/') + kind, dir + QLatin1Char('/') + kind), std::string());
+  }
 }
 
 // A row whose rating cell is empty (an unrated file) gives its cache no rating; a rated row its rating.

@@ -3,6 +3,7 @@
 // unsafe characters, a name taken meanwhile, a row that cannot follow.
 #include "tageditor/quickedit/QuickEditFrame.h"
 
+#include "common/SaveKeepsFixtures.h"
 #include "common/TestSupport.h"
 #include "tageditor/ToneFixtures.h"
 #include "core/global/Z9Global.h"
@@ -11,6 +12,7 @@
 #include "tageditor/controls/QWJEditEx.h"
 #include "tageditor/controls/QWJImageCombo.h"
 #include "tageditor/controls/QWJTrack.h"
+#include "tags/QWJAudioFile.h"
 #include "ui/controls/QWJSpinEditXP.h"
 
 #include <QAction>
@@ -212,6 +214,31 @@ TEST_F(QuickEditPanel, SaveWritesTheFieldsAndKeepsAnUnchosenRating)
   FPanel->RatingCombo()->setCurrentIndex(8);
   ASSERT_TRUE(Save());
   EXPECT_EQ(ReadBack(file).value(QStringLiteral("rating")).toInt(), 204);
+}
+
+// Quick Edit shows a few fields: a save of its title keeps the rest of each kind's fields and pictures as the file
+// had them (mutagen reads both), covers of FLAC and MP4 files above all.
+TEST_F(QuickEditPanel, ASaveKeepsEveryFieldAndPictureThePanelDoesNotChange)
+{
+  for (const char *tool : {"oggenc", "ffmpeg"})
+    if (!HaveProgram(QLatin1String(tool)))
+      GTEST_SKIP() << tool << " missing";
+  const QString made = MakeTempDir(QStringLiteral("quickeditkeeps"));
+  ASSERT_EQ(MakeSaveKeepsFiles(made).toStdString(), std::string());
+  for (const char *kind : {"keep.flac", "keep.m4a", "keep.mp3", "keep.ogg"}) {
+    SCOPED_TRACE(kind);
+    const QString original = made + QLatin1Char('/') + QLatin1String(kind);
+    const QString file = FDir + QLatin1Char('/') + QLatin1String(kind);
+    ASSERT_TRUE(QFile::copy(original, file));
+    FPanel->LoadQuickEditFile(file, -1);
+    FPanel->Field("Title")->SetNewText(QStringLiteral("Quick title"));
+    ASSERT_TRUE(Save());
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('\n')).toStdString();
+    TQWJAudioFile written;
+    ASSERT_TRUE(written.LoadFromFile(file));
+    EXPECT_EQ(written.Title(), QStringLiteral("Quick title"));
+    EXPECT_EQ(SaveKeepsLost(original, file), std::string());
+  }
 }
 
 TEST_F(QuickEditPanel, RenamesOnSaveWithoutLosingAFileOrItsRow)

@@ -509,6 +509,72 @@ print(str(t['TDRC']) if 'TDRC' in t else '')
   EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('\n')).toStdString();
 }
 
+// Files with one date, as taggers write them: the page shows it as both years and the Ogg file's embedded cover
+// among the pictures; what is left as shown is no release date of the file's own, a year typed is.
+TEST_F(TagEditorWindow, OneDateShowsAsBothYearsAndOggCoversAreShown)
+{
+  const char *tagging = R"(
+import base64, subprocess, sys
+from mutagen.flac import FLAC, Picture
+from mutagen.oggvorbis import OggVorbis
+ogg, flac = sys.argv[1], sys.argv[2]
+wav = ogg + '.wav'
+subprocess.run(['sox', '-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', '1', 'sine', '440'], check=True)
+subprocess.run(['oggenc', '-Q', '-o', ogg, wav], check=True)
+o = OggVorbis(ogg)
+o['TITLE'], o['DATE'] = 'Ogg', '2004'
+p = Picture()
+p.type, p.mime = 3, 'image/png'
+p.data = bytes.fromhex('89504e470d0a1a0a0000000d49484452000000080000000808020000004b6d29dc0000001149444154789c6350'
+                       '7068c08a1886960400ca033801b06f39230000000049454e44ae426082')
+o['METADATA_BLOCK_PICTURE'] = [base64.b64encode(p.write()).decode('ascii')]
+o.save()
+f = FLAC(flac)
+f['DATE'] = '1999'
+f.save()
+)";
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(tagging), File("tone.ogg"), File("tone.flac")},
+                       nullptr, &err),
+            0)
+      << err.toStdString();
+  const char *readDates = R"(
+import sys
+from mutagen.id3 import ID3
+t = ID3(sys.argv[1])
+print(' '.join(str(t[k]) if k in t else '-' for k in ('TDRC', 'TDRL')))
+)";
+  auto cacheDates = [readDates](const QString &ACache) {
+    QByteArray out;
+    EXPECT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(readDates), ACache}, &out), 0);
+    return QString::fromUtf8(out).trimmed();
+  };
+  auto w = Open({File("tone.ogg"), File("tone.flac")});
+  auto year = [&w](const char *AKey) {
+    const TAbstractContainer *c = w->EditPage()->GetContainerItem(QLatin1String(AKey));
+    return c ? c->Content() : QStringLiteral("<no field>");
+  };
+  EXPECT_EQ(year("TRECY"), QStringLiteral("2004"));
+  EXPECT_EQ(year("TRELY"), QStringLiteral("2004"));
+  auto *pictures = w->EditPage()->findChild<TQWJPictureList *>(QStringLiteral("ctrl_picctrl_zzTPIC"));
+  ASSERT_TRUE(pictures);
+  EXPECT_EQ(pictures->Model()->rowCount(), 1);
+  Combo(*w, "TITL")->SetEditText(QStringLiteral("Edited"));
+  w->Next();
+  EXPECT_EQ(cacheDates(w->FileList().GetID3v2CacheFilename(0)), QStringLiteral("2004 -"));
+  EXPECT_EQ(year("TRECY"), QStringLiteral("1999"));
+  EXPECT_EQ(year("TRELY"), QStringLiteral("1999"));
+  EXPECT_EQ(pictures->Model()->rowCount(), 0);
+  // Set apart by the user: the release year typed goes into the cache beside the file's own date.
+  auto *release = dynamic_cast<TSpinContainer *>(w->EditPage()->GetContainerItem(QStringLiteral("TRELY")));
+  ASSERT_TRUE(release);
+  release->Control->SetValue(2008);
+  w->Back();
+  EXPECT_EQ(cacheDates(w->FileList().GetID3v2CacheFilename(1)), QStringLiteral("1999 2008"));
+  w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w->CancelButton()->click();
+}
+
 // Each file is a step titled by its place; a file whose name part is blank is named by its place too.
 TEST_F(TagEditorWindow, EachFileIsAStepNamedByItsFileOrItsPlace)
 {

@@ -2,6 +2,10 @@
 
 #include "tags/QWJAudioFile.h"
 #include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
+#include "tags/id3v2/ID3v2TagIterator.h"
+#include "tags/id3v2/QWJID3v2AttachedPictureField.h"
+#include "tags/vorbis/QWJVorbisCommentField.h"
+#include "tags/vorbis/VorbisCommentTagIterator.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -211,6 +215,8 @@ TEST_F(DerivedValues, BestFrontPicture)
       {"pictures.flac", "front.png"}, // front before back
       {"leaflet.flac", nullptr},
       {"cover.m4a", "leaflet.png"},   // MP4: the first cover whatever it shows
+      {"pictures.ogg", "front.png"},  // Ogg picture blocks: front before back
+      {"coverart.ogg", "front.png"},  // the older COVERART comment
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.File);
@@ -224,6 +230,75 @@ TEST_F(DerivedValues, BestFrontPicture)
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_EQ(ReadAll(saved), ReadAll(Path(row.Expected)));
     QFile::remove(saved);
+  }
+}
+
+// The pictures of an Ogg file's comments, as mutagen lists them, are the file's pictures and go into the master
+// the tag editor shows.
+TEST_F(DerivedValues, OggCommentPicturesAreReadAndReachTheMaster)
+{
+  struct Row
+  {
+    const char *File;
+    std::vector<std::pair<quint32, const char *>> Pictures; // type and the picture file of its bytes
+  };
+  const Row rows[] = {
+      {"pictures.ogg", {{4, "back.png"}, {3, "front.png"}}},
+      {"coverart.ogg", {{3, "front.png"}}},
+      {"both.ogg", {{3, "front.png"}}}, // the block; the older comment of a converted file holds it again
+      {"date.ogg", {}},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.File);
+    TQWJAudioFile file;
+    ASSERT_TRUE(file.LoadFromFile(Path(row.File)));
+    const TVorbisCommentTagIterator *it = file.VorbisCommentIterator();
+    ASSERT_EQ(it->APICCount(), qsizetype(row.Pictures.size()));
+    EXPECT_EQ(file.HasPictures(), !row.Pictures.empty());
+    for (size_t i = 0; i < row.Pictures.size(); ++i) {
+      EXPECT_EQ(it->GetAPICFrame(qsizetype(i))->PictureType(), row.Pictures[i].first);
+      EXPECT_EQ(it->GetAPICFrame(qsizetype(i))->MIME(), QByteArray("image/png"));
+      EXPECT_EQ(it->GetAPICFrame(qsizetype(i))->PictureData(), ReadAll(Path(row.Pictures[i].second)));
+    }
+    file.RemapPicturesToID3v2();
+    const TID3v2TagIterator *master = file.ID3v2Tag().ID3v2Iterator();
+    ASSERT_EQ(master->APICCount(), qsizetype(row.Pictures.size()));
+    for (size_t i = 0; i < row.Pictures.size(); ++i) {
+      EXPECT_EQ(master->GetAPICFrame(qsizetype(i))->PictureType(), row.Pictures[i].first);
+      EXPECT_EQ(master->GetAPICFrame(qsizetype(i))->PictureData(), ReadAll(Path(row.Pictures[i].second)));
+    }
+  }
+}
+
+// A file with one date, as taggers write it, shows it as both years; two dates given stay apart. The file's own
+// answers stay as its tags say.
+TEST_F(DerivedValues, OneDateStandsForBothYears)
+{
+  struct Row
+  {
+    const char *File;
+    int Recording, Release;    // the tags' own
+    int ShownRecording, ShownRelease;
+  };
+  const Row rows[] = {
+      {"date.mp3", 2004, -1, 2004, 2004},   // ffmpeg's TDRC
+      {"date23.mp3", 2005, -1, 2005, 2005}, // ffmpeg's TYER
+      {"date.flac", 2004, -1, 2004, 2004},  // DATE
+      {"date.ogg", 2004, -1, 2004, 2004},
+      {"date.m4a", 2004, -1, 2004, 2004},   // the MP4 date item
+      {"v1year.mp3", -1, 1987, 1987, 1987}, // an ID3v1 year is read as the release date
+      {"apart.flac", 1999, 2003, 1999, 2003},
+      {"apart.mp3", 1999, 2003, 1999, 2003},
+      {"plain.mp3", -1, -1, -1, -1},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.File);
+    TQWJAudioFile file;
+    ASSERT_TRUE(file.LoadFromFile(Path(row.File)));
+    EXPECT_EQ(file.RecordingDate().Year, row.Recording);
+    EXPECT_EQ(file.ReleaseDate().Year, row.Release);
+    EXPECT_EQ(file.OptimalRecordingDate().Year, row.ShownRecording);
+    EXPECT_EQ(file.OptimalReleaseDate().Year, row.ShownRelease);
   }
 }
 

@@ -2,7 +2,9 @@
 #include "common/TagWriterTest.h"
 
 #include "platform/fileio/FileEdit.h"
+#include "tags/QWJAudioFile.h"
 #include "tags/QWJAudioFileHelper.h"
+#include "tags/TagCacheWriters.h"
 #include "tags/vorbis/FlacMetadata.h"
 #include "tags/vorbis/QWJAudioFileFLACFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentTag.h"
@@ -310,6 +312,58 @@ TEST_F(FlacWriterTest, AFileThatIsNoCompleteFlacStreamIsNotWritten)
     EXPECT_THROW(Save(path, *tag), EQWJAudioFile);
     EXPECT_EQ(ReadAll(path), bytes);
   }
+}
+
+// The vendor text is the encoder's bytes, a NUL among them: the comments behind it are read, and a save keeps
+// them (ReplayGain too) and the vendor as mutagen reads it. A comment block that cannot be read is never saved
+// over: the save is refused and the file keeps its bytes.
+TEST_F(FlacWriterTest, AVendorWithANulIsReadAndAnUnreadableCommentBlockIsNotSavedOver)
+{
+  const QString path = Fixture(QStringLiteral("padded"), QStringLiteral("vendor.flac"));
+  ASSERT_EQ(RunTool(SystemPython(), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, mutagen.flac
+f = mutagen.flac.FLAC(sys.argv[1])
+if f.tags is None: f.add_tags()
+f.tags.vendor = "encoder\x00 1.0"
+f["TITLE"] = "Kept title"
+f["REPLAYGAIN_TRACK_GAIN"] = "-4.10 dB"
+f.save()
+)"), path}),
+            QString());
+  {
+    TQWJAudioFile master;
+    ASSERT_TRUE(master.LoadFromFile(path));
+    EXPECT_EQ(master.Title(), QStringLiteral("Kept title"));
+    master.SetArtist(QStringLiteral("New artist"));
+    WriteFlacTag(TCacheWriteJob::OfMaster(path, master, false, true));
+  }
+  const QJsonObject tags = Mutagen(path);
+  EXPECT_EQ(tags[QStringLiteral("vendor")].toString(), QStringLiteral("encoder") + QChar(0) + QStringLiteral(" 1.0"));
+  const QJsonArray comments = tags[QStringLiteral("comments")].toArray();
+  for (const char *kept : {"TITLE", "REPLAYGAIN_TRACK_GAIN", "ARTIST"})
+    EXPECT_TRUE(std::any_of(comments.begin(), comments.end(),
+                            [&](const QJsonValue &c) { return c.toArray()[0].toString().toUpper() == QLatin1String(kept); }))
+        << kept << " " << QJsonDocument(comments).toJson().toStdString();
+
+  // A comment count beyond what the block holds: nothing of the block can be trusted.
+  QByteArray damaged = ReadAll(path);
+  {
+    QBuffer buffer(&damaged);
+    buffer.open(QIODevice::ReadOnly);
+    TFlacMetadata m;
+    ASSERT_TRUE(m.Load(buffer, 0));
+    const auto comment = std::find_if(m.Blocks.begin(), m.Blocks.end(),
+                                      [](const auto &b) { return b.Type == TFlacMetadata::VorbisComment; });
+    ASSERT_NE(comment, m.Blocks.end());
+    const qint64 count = comment->DataPos + 4 + qFromLittleEndian<quint32>(damaged.constData() + comment->DataPos);
+    qToLittleEndian(quint32(0x7FFFFFFF), damaged.data() + count);
+  }
+  WriteAll(path, damaged);
+  TQWJAudioFile master;
+  ASSERT_TRUE(master.LoadFromFile(path));
+  master.SetArtist(QStringLiteral("Over the damage"));
+  EXPECT_THROW(WriteFlacTag(TCacheWriteJob::OfMaster(path, master, false, true)), EQWJAudioFile);
+  EXPECT_TRUE(ReadAll(path) == damaged);
 }
 
 // Killed at any moment, a save leaves the old or the new tags and the same audio, in place and by rewrite.

@@ -388,6 +388,24 @@ TEST(ID3v2Frames, PicturesKeepUnusualDescriptions)
   picture.SetDescription(QString());
   EXPECT_EQ(QFileInfo(picture.SavePictureToFilename(dir, 2, QString(), false)).fileName(),
             QStringLiteral("No Description. (Index 3).png"));
+  // A long description is cut at the file system's 255 bytes, between characters (CJK takes three bytes each,
+  // an emoji four), the prefix and extension included; a second picture of that name gets a name of its own.
+  for (const QString &description :
+       {QString(120, QChar(0x65E5)), QString(40, QLatin1Char('a')) + QString::fromUtf8("\U0001F3B5").repeated(70)}) {
+    picture.SetDescription(description);
+    for (int copy = 0; copy < 3; ++copy) {
+      const QString written = picture.SavePictureToFilename(dir, 0, QStringLiteral("prop_"), false);
+      const QString name = QFileInfo(written).fileName();
+      EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+      EXPECT_GT(name.toUtf8().size(), 200) << name.toStdString();
+      QString cut = QFileInfo(written).completeBaseName().mid(5); // without the prefix
+      if (copy > 0)
+        cut = cut.section(QLatin1String(" of "), 1);
+      EXPECT_TRUE(!cut.isEmpty() && description.startsWith(cut)) << name.toStdString();
+      EXPECT_TRUE(test::ReadAll(written) == data) << name.toStdString();
+    }
+  }
+  picture.SetDescription(QString());
   const QString xml = picture.ToXML();
   EXPECT_TRUE(xml.contains(QStringLiteral("picture_type=\"Cover (front)\" mime_type=\"image/png\" picture_type_byte=\"3\"")))
       << qPrintable(xml);

@@ -112,6 +112,21 @@ TEST(M4ATag, ItemKindsAndTheirEdgeCases)
   EXPECT_EQ(cut.PropertyGetter()->GetArtist(), QString());
 }
 
+// A "gnre" item too short to hold a number (a fuzzed file's) gives no genre and stays in the list as it was read.
+TEST(M4ATag, AGenreItemThatHoldsNoNumberIsKeptAsItIs)
+{
+  for (const QByteArray &value : {QByteArray("\x05"), QByteArray()}) {
+    SCOPED_TRACE(value.size());
+    auto device = Device(Meta(MakeAtom("gnre", Data(0, value)) + MakeAtom("\xA9nam", Data(1, "Title"))));
+    TM4ATag tag;
+    tag.LoadFromStream(*device, QString(), 8, TSeekOrigin::soBeginning);
+    ASSERT_TRUE(tag.Exists());
+    EXPECT_EQ(tag.PropertyGetter()->GetGenre(), QString());
+    EXPECT_EQ(tag.PropertyGetter()->GetTitle(), QStringLiteral("Title"));
+    EXPECT_GE(tag.IndexOfAtom("gnre"), 0);
+  }
+}
+
 TEST(M4ATag, SavedItemsReadBackAndSizesAddUp)
 {
   TM4ATag empty;

@@ -228,3 +228,32 @@ TEST_F(MasterCacheApplyTest, TheDirectPathWritesWhatTheCacheFilesWrite)
 }
 
 } // namespace
+
+// A file whose kind has no writer is refused with a message saying so: an Ogg stream named ".oga" and a checksum
+// list keep their bytes (mutagen still reads the Ogg file as Ogg), and the cache stays for a later try.
+TEST_F(MasterCacheApplyTest, AFileOfAKindWithoutAWriterIsRefused)
+{
+  const QString dir = MakeTempDir(QStringLiteral("nowriter"));
+  const QString oga = dir + QStringLiteral("/stream.oga");
+  const QString sums = dir + QStringLiteral("/album.md5");
+  ASSERT_TRUE(QFile::copy(FDir + QStringLiteral("/a.ogg"), oga));
+  WriteAll(sums, "d41d8cd98f00b204e9800998ecf8427e  01 - Song.flac\n");
+  for (const QString &file : {oga, sums}) {
+    SCOPED_TRACE(file.toStdString());
+    const QByteArray before = ReadAll(file);
+    const QString cache = dir + QStringLiteral("/master.ID32");
+    ASSERT_TRUE(QFile::copy(FDir + QStringLiteral("/master.ID32"), cache));
+    QList<TTagSaveError> errors;
+    EXPECT_FALSE(TThrededTagUpdateManager::ApplyCachedTags(file, cache, QString(), QString(), -1, false, false,
+                                                           nullptr, true, false, &errors));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().ExceptionMessage.contains(QLatin1String("writes no tags into files of this kind")))
+        << errors.first().ExceptionMessage.toStdString();
+    EXPECT_TRUE(ReadAll(file) == before);
+    EXPECT_TRUE(QFileInfo::exists(cache));
+    QFile::remove(cache);
+  }
+  EXPECT_EQ(RunTool(SystemPython(), {QStringLiteral("-c"),
+                                     QStringLiteral("import sys, mutagen.oggvorbis as o; o.OggVorbis(sys.argv[1])"), oga}),
+            QString());
+}

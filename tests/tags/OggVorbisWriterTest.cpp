@@ -358,6 +358,34 @@ TEST_F(OggVorbisWriter, SecondSaveLeavesTheFileAlone)
   EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
+// Players and mutagen ignore a wrong page checksum: the comments on such a page are read as they read them,
+// and a save writes every page with its right checksum, the audio as it was.
+TEST_F(OggVorbisWriter, ACommentPageWithAWrongChecksumIsReadAndSavedRight)
+{
+  const QString path = Copy(FPlain, QStringLiteral("checksum.ogg"));
+  QByteArray bytes = ReadAll(path);
+  const qint64 second = bytes.indexOf("OggS", 4);
+  ASSERT_GT(second, 0);
+  bytes[second + 22] = char(bytes[second + 22] ^ 0x5A);
+  WriteAll(path, bytes);
+  ASSERT_FALSE(WalkPages(bytes)[1].ChecksumOk);
+  const TComments theirs = ToComments(MutagenOgg(path)["tags"].toArray());
+  ASSERT_TRUE(theirs.contains({QStringLiteral("TITLE"), QStringLiteral("Old")}));
+
+  TQWJAudioFile file;
+  ASSERT_TRUE(file.LoadFromFile(path));
+  EXPECT_EQ(file.Title(), QStringLiteral("Old"));
+  EXPECT_EQ(file.VorbisTag().GetContentByKey("MYFIELD"), QStringLiteral("first;second"));
+
+  SaveOgg(path, {{"TITLE", "New"}, {"ARTIST", "One"}});
+  for (const TPage &page : WalkPages(ReadAll(path)))
+    EXPECT_TRUE(page.ChecksumOk) << page.Number;
+  EXPECT_EQ(CommentLines(ToComments(MutagenOgg(path)["tags"].toArray())),
+            (QStringList{QStringLiteral("TITLE=New"), QStringLiteral("ARTIST=One")}));
+  EXPECT_EQ(AudioMd5(path), FPlainMd5);
+  ExpectOgginfoClean(path);
+}
+
 // Unless told to modify it, the rewrite keeps the time stamp; a read-only file stays read-only.
 TEST_F(OggVorbisWriter, RewriteKeepsModeAndTimeStamp)
 {

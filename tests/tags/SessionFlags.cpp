@@ -11,6 +11,7 @@ void SetIgnoreReadOnly(bool AValue) { TagSessionValues().SetIgnoreReadOnly(AValu
 void SetModifyTimeWhenTagging(bool AValue) { TagSessionValues().SetModifyTimeWhenTagging(AValue); }
 void SetPadTrackNumbersWithZeros(bool AValue) { TagSessionValues().SetPadTrackNumbersWithZeros(AValue); }
 void SetStoreiTunesTags(bool AValue) { TagSessionValues().SetStoreiTunesTags(AValue); }
+void SetWriteOnlyDifferingSortOrder(bool AValue) { TagSessionValues().SetWriteOnlyDifferingSortOrder(AValue); }
 void SetSaveAsTrueID3v23(bool AValue) { TagSessionValues().SetSaveAsTrueID3v23(AValue); }
 void SetSaveInCompatibleMode(bool AValue) { TagSessionValues().SetSaveInCompatibleMode(AValue); }
 void SetSaveID3v2Unicode(bool AValue) { TagSessionValues().SetSaveID3v2Unicode(AValue); }

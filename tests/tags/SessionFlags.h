@@ -11,6 +11,7 @@ void SetIgnoreReadOnly(bool AValue);
 void SetModifyTimeWhenTagging(bool AValue);
 void SetPadTrackNumbersWithZeros(bool AValue);
 void SetStoreiTunesTags(bool AValue);
+void SetWriteOnlyDifferingSortOrder(bool AValue);
 // The ID3v2 save settings a new audio file takes.
 void SetSaveAsTrueID3v23(bool AValue);
 void SetSaveInCompatibleMode(bool AValue);

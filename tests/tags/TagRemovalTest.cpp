@@ -2,16 +2,21 @@
 // mutagen and ffprobe read the results, ffmpeg decodes them.
 #include "common/TagWriterTest.h"
 
+#include "platform/fileio/FileEditTesting.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
+#include "tags/ThrededTagUpdateManager.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -74,6 +79,19 @@ void Clear(const QString &AFile, int AKinds)
 {
   TQWJAudioFile::ClearTags(AFile, AKinds & kID3v2, AKinds & kID3v1, AKinds & kLyrics3, AKinds & kAPEv2,
                            AKinds & kVorbis, false, false, false, AKinds & kKeepGain);
+}
+
+// Saves a new title over a file by the direct path; the save errors, none when it was written.
+QList<TTagSaveError> SaveTitleOver(const QString &AFile, const QString &ATitle)
+{
+  TQWJAudioFile master;
+  QList<TTagSaveError> errors;
+  EXPECT_TRUE(master.LoadFromFile(AFile));
+  master.SetTitle(ATitle);
+  const bool saved = TThrededTagUpdateManager::ApplyTags(TCacheWriteJob::OfMaster(AFile, master, true, true), -1, false,
+                                                         nullptr, false, &errors);
+  EXPECT_EQ(saved, errors.isEmpty());
+  return errors;
 }
 
 std::string JsonText(const QJsonValue &AValue)
@@ -246,4 +264,73 @@ TEST_F(TagRemoval, AReadOnlyFileIsRefusedWhoeverRuns)
     EXPECT_EQ(QFile::permissions(path) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
   }
+}
+
+// A file of the same kind put in place of the one a writer read, just before the write: the save and the removal
+// are refused for every kind the program writes, and both files keep their bytes (the one read under the name
+// it was moved to, the one swapped in under the path).
+TEST_F(TagRemoval, AFileSwappedInBeforeTheWriteIsRefused)
+{
+  const struct
+  {
+    const char *Name;
+    const char *Read;
+    const char *SwappedIn;
+  } kinds[] = {
+      {"MP3", "all.mp3", "base.mp3"},       {"Musepack", "tagged.mpc", "base.mpc"},
+      {"WavPack", "tagged.wv", "base.wv"},  {"Monkey's Audio", "tagged.ape", "monkeys-audio.ape"},
+      {"FLAC", "tagged.flac", "base.flac"}, {"Ogg Vorbis", "tagged.ogg", "base.ogg"},
+      {"MP4", "tagged.m4a", "base.m4a"},    {"WMA", "tagged.wma", "base.wma"},
+      {"WAV", "both.wav", "tagged.wav"},
+  };
+  const auto source = [](const char *AName) {
+    return QLatin1String(AName) == QLatin1String("monkeys-audio.ape")
+               ? QStringLiteral(TAVRIN_SOURCE_DIR "/tests/data/audio/monkeys-audio.ape")
+               : Path(AName);
+  };
+  const auto clearHook = qScopeGuard([] { SetFileEditBeforeOpenHook({}); });
+  for (const auto &kind : kinds) {
+    for (const bool save : {true, false}) {
+      SCOPED_TRACE(std::string(kind.Name) + (save ? ", save" : ", removal"));
+      const QString dir = MakeTempDir(QStringLiteral("swap"));
+      const QString suffix = QLatin1Char('.') + QFileInfo(source(kind.Read)).suffix();
+      const QString path = dir + QStringLiteral("/song") + suffix;
+      const QString other = dir + QStringLiteral("/other") + suffix;
+      const QString aside = dir + QStringLiteral("/read") + suffix;
+      ASSERT_TRUE(QFile::copy(source(kind.Read), path));
+      ASSERT_TRUE(QFile::copy(source(kind.SwappedIn), other));
+      bool swapped = false;
+      SetFileEditBeforeOpenHook([&] {
+        if (swapped)
+          return;
+        swapped = true;
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()), 0);
+        ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+      });
+      if (save) {
+        const QList<TTagSaveError> errors = SaveTitleOver(path, QStringLiteral("Swapped"));
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors.first().ExceptionClass, QStringLiteral("EFileChangedError"));
+      } else {
+        EXPECT_THROW(Clear(path, kID3v2 | kID3v1 | kLyrics3 | kAPEv2 | kVorbis), EFileChangedError);
+      }
+      SetFileEditBeforeOpenHook({});
+      EXPECT_TRUE(swapped);
+      EXPECT_TRUE(ReadAll(aside) == ReadAll(source(kind.Read)));
+      EXPECT_TRUE(ReadAll(path) == ReadAll(source(kind.SwappedIn)));
+    }
+  }
+}
+
+// A read-only file is refused before any writer runs; the save error names the class a writer would have raised.
+TEST_F(TagRemoval, AReadOnlySaveNamesItsFailure)
+{
+  const QString path = MakeTempDir(QStringLiteral("readonlysave")) + QStringLiteral("/song.flac");
+  ASSERT_TRUE(QFile::copy(Path("tagged.flac"), path));
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+  const QList<TTagSaveError> errors = SaveTitleOver(path, QStringLiteral("Not written"));
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_EQ(errors.first().ExceptionMessage, QStringLiteral("File is read-only"));
+  EXPECT_EQ(errors.first().ExceptionClass, QStringLiteral("EFileOpenError"));
+  EXPECT_TRUE(ReadAll(path) == ReadAll(Path("tagged.flac")));
 }

@@ -64,7 +64,8 @@ TEST(VorbisCommentTag, CountsAndLengthsBeyondThePacket)
   const Case cases[] = {
       {"count above 10000", Comments({"A=1"}, 10001), true, 0},
       {"count beyond the packet", Comments({"A=1"}, 5000), true, 0},
-      {"vendor with a zero", Comments({"A=1"}, -1, QByteArray("v\0w", 3)), true, 0},
+      // The vendor text is the encoder's bytes: a zero in it is no damage.
+      {"vendor with a zero", Comments({"A=1"}, -1, QByteArray("v\0w", 3)), false, 1},
       {"vendor longer than the packet", Bytes().U32LE(0xFFFFFFF0).Raw("xxxx").Data, true, 0},
       {"comment longer than the packet",
        Comments({"A=1"}, 2) + Bytes().U32LE(0x7FFFFFFF).Raw("B=2").Data, false, 1},

@@ -5,7 +5,7 @@ import os, struct, subprocess, sys, zlib
 
 from mutagen.asf import ASF
 from mutagen.flac import FLAC, Picture
-from mutagen.id3 import APIC, COMM, ID3, TDRL, TIT2, TPE1, TRCK, TXXX
+from mutagen.id3 import APIC, COMM, ID3, TDRC, TDRL, TIT2, TPE1, TRCK, TXXX
 from mutagen.mp4 import MP4, MP4Cover
 
 out = sys.argv[1]
@@ -117,3 +117,40 @@ w["WM/WMContentID"] = ["content-id-1"]
 w["WM/UniqueFileIdentifier"] = ["unique-2"]
 w["WM/Mood"] = ["Calm"]
 w.save()
+
+# Ogg Vorbis pictures: FLAC picture blocks in base64 comments (back, then front), and the older COVERART form.
+import base64
+from mutagen.oggvorbis import OggVorbis
+run("ffmpeg", "-y", "-i", path("tone.wav"), "-c:a", "libvorbis", path("tone.ogg"))
+for name in ("pictures.ogg", "coverart.ogg", "both.ogg"):
+    open(path(name), "wb").write(open(path("tone.ogg"), "rb").read())
+o = OggVorbis(path("pictures.ogg"))
+blocks = []
+for kind, fill in ((4, b"b"), (3, b"f")):
+    p = Picture()
+    p.type, p.mime, p.desc, p.data = kind, "image/png", "p%d" % kind, png(fill)
+    blocks.append(base64.b64encode(p.write()).decode("ascii"))
+o["METADATA_BLOCK_PICTURE"] = blocks
+o.save()
+o = OggVorbis(path("coverart.ogg"))
+o["COVERART"] = [base64.b64encode(png(b"f")).decode("ascii")]
+o["COVERARTMIME"] = ["image/png"]
+o.save()
+# Both forms, as a conversion leaves them: the picture block is the picture.
+o = OggVorbis(path("both.ogg"))
+o["METADATA_BLOCK_PICTURE"] = [blocks[1]]
+o["COVERART"] = [base64.b64encode(png(b"b")).decode("ascii")]
+o.save()
+
+# Dates as taggers write them: one date only (ffmpeg's "date", an ID3v1 year), or two set apart.
+for name, codec in (("date.mp3", "libmp3lame"), ("date.flac", "flac"), ("date.ogg", "libvorbis"), ("date.m4a", "aac")):
+    run("ffmpeg", "-y", "-i", path("tone.wav"), "-c:a", codec, "-metadata", "date=2004", path(name))
+run("ffmpeg", "-y", "-i", path("tone.wav"), "-c:a", "libmp3lame", "-id3v2_version", "3", "-metadata", "date=2005",
+    path("date23.mp3"))
+with open(path("v1year.mp3"), "wb") as f:
+    f.write(plain + b"TAG" + b"Old".ljust(90, b"\0") + b"1987" + b"".ljust(30, b"\0") + b"\x11")
+run("flac", "-s", "-f", "-o", path("apart.flac"), path("tone.wav"))
+f = FLAC(path("apart.flac"))
+f["DATE"], f["RELEASEYEAR"] = "1999", "2003"
+f.save()
+mp3("apart.mp3", [TDRC(encoding=3, text="1999"), TDRL(encoding=3, text="2003")], 4)

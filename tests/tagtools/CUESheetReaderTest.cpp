@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringEncoder>
+
 using namespace tavrin;
 using namespace tavrin::test;
 using namespace Qt::StringLiterals;
@@ -70,6 +72,11 @@ TEST(CUESheetReader, TracksStartAtIndexOneAndBelongToTheFirstFile)
        " TRACK 06 AUDIO\n  INDEX 01 06:61:00\n",
        {u"00:00:00"_s, u"05:00:00"_s}, {QString(), QString()}, {QString(), QString()}, {4, 5, 6, 7, 10, 12, 13}},
       {"no track at all", "REM nothing\nTITLE \"x\"\nINDEX 01 00:00:00\n", {}, {}, {}, {}},
+      {"keywords in lower case", "file \"m.wav\" wave\n track 01 audio\n  title \"One\"\n  performer \"A\"\n"
+                                 "  index 01 00:00:00\n track 02 audio\n  Index 01 01:00:00\n",
+       {u"00:00:00"_s, u"01:00:00"_s}, {u"One"_s, QString()}, {u"A"_s, QString()}, {}},
+      {"control characters leave titles", "TRACK 01 AUDIO\n TITLE \"A\x01\x1b[31mB\"\n INDEX 01 00:00:00\n",
+       {u"00:00:00"_s}, {u"A[31mB"_s}, {QString()}, {}},
   };
   QTemporaryDir dir;
   for (const TCueReadCase &c : cases) {
@@ -98,6 +105,15 @@ TEST(CUESheetReader, SheetsInUtf8AndInAnEightBitCodePage)
   EXPECT_EQ(ReadCUESheet(utf8).Titles, QStringList{u"Ça plane"_s});
   const QByteArray latin1 = "TRACK 01 AUDIO\n PERFORMER \"Bj\xF6rk\"\n INDEX 01 00:00:00\n";
   EXPECT_EQ(ReadCUESheet(latin1).Artists, QStringList{u"Björk"_s});
+  // UTF-16 by its byte order mark, both byte orders.
+  const QString sheet = u"TRACK 01 AUDIO\r\n TITLE \"Ça plane\"\r\n INDEX 01 00:00:00\r\n"_s;
+  for (const QStringConverter::Encoding encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+    QStringEncoder encode(encoding, QStringEncoder::Flag::WriteBom);
+    const QByteArray bytes = encode(sheet);
+    const TCUESheetTracks t = ReadCUESheet(bytes);
+    EXPECT_EQ(t.Titles, QStringList{u"Ça plane"_s});
+    EXPECT_EQ(t.Starts, QStringList{u"00:00:00"_s});
+  }
   const auto upper = [](const QString &AText) { return AText.toUpper(); };
   const TCUESheetTracks corrected = ReadCUESheet(QByteArray("TRACK 01 AUDIO\n TITLE \"a\"\n PERFORMER \"b\"\n INDEX 01 00:00:00\n"), upper);
   EXPECT_EQ(corrected.Titles, QStringList{u"A"_s});

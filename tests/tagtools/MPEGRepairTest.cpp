@@ -266,6 +266,29 @@ TEST_F(MPEGRepair, NewXingFrameFollowsTheStream)
   }
 }
 
+// Bytes between the ID3v2 tag and the first frame: the new Xing frame goes in front of them, where decoders look
+// for it, so ffmpeg decodes no frame more than before and ffprobe gives the length.
+TEST_F(MPEGRepair, ANewXingFrameGoesInFrontOfBytesBeforeTheFirstFrame)
+{
+  const QByteArray stripped = Stripped("vbr");
+  const qint64 tag = RepairID3v2Size(stripped);
+  ASSERT_GT(tag, 0);
+  const QByteArray junk = QByteArray("\x11\x22\x33").repeated(100);
+  const QString file = Place(QStringLiteral("junk"), stripped.left(tag) + junk + stripped.mid(tag));
+  const QString before = RepairDecodedMd5(file);
+  ASSERT_EQ(TVBRFix::FixVBRTag(file, false), vfeOK);
+  const QByteArray after = ReadAll(file);
+  EXPECT_EQ(after.left(tag), stripped.left(tag));
+  EXPECT_EQ(after.mid(tag + 4 + 32, 4), QByteArray("Xing"));
+  const qint64 length = RepairFirstFrameLength(after, tag);
+  EXPECT_TRUE(after.mid(tag + length) == junk + stripped.mid(tag)) << "the rest follows unchanged";
+  EXPECT_EQ(RepairDecodedMd5(file).toStdString(), before.toStdString());
+  EXPECT_NEAR(RepairProbeDuration(file), RepairProbeDuration(RepairSource("vbr")), 1152.0 / 44100);
+  TMPEGCheckerObject checker;
+  checker.CheckMPEG(file, nullptr, false);
+  EXPECT_EQ(qint64(checker.FirstFrame().FXingBytes), qint64(after.size() - tag));
+}
+
 TEST_F(MPEGRepair, BackupsAreNeverReplacedAndHeldFilesAreRefused)
 {
   const QByteArray stripped = Stripped("vbr");

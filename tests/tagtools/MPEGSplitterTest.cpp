@@ -6,6 +6,7 @@
 #include "MPEGTestTools.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/SubtrackManager.h"
+#include "foundation/UserFolders.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/ThrededTagUpdateManager.h"
 #include "tags/mpeg/QWJAudioFileMPEGFile.h"
@@ -18,9 +19,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -133,6 +140,18 @@ QString SplitterTagged(const QString &ASource, const QList<int> &ALengths, const
     f.write(ATrailer);
   }
   return file;
+}
+
+// A copy of the CBR source with subtracks of 60, 90 and 30 s that ends some 0.4 s before its rounded length:
+// the last subtrack's end lies beyond the last frame, and the walk leaves a rest for a second pass.
+QString SplitterShortOfItsLength(const QString &ASource)
+{
+  const QString source = SplitterTagged(ASource, {60, 90, 30});
+  QByteArray bytes = ReadAll(source);
+  const qint64 audio = SplitterID3v2Size(bytes);
+  bytes.truncate(audio + 179.6 * 4000);
+  WriteAll(source, bytes);
+  return source;
 }
 
 class SplitterHeld : public TSelectionJobChecks
@@ -381,14 +400,7 @@ TEST_F(MPEGSplitter, WindowSplitsWritesTheLogAndAsksBeforeASecondSplit)
 
 TEST_F(MPEGSplitter, SubtracksThatTheWalkDoesNotReachAreCutInASecondPass)
 {
-  // The file ends some 0.4 s before its rounded length: the last subtrack's end lies beyond the last frame.
-  const QString source = SplitterTagged(SplitterFixtures().CBR, {60, 90, 30});
-  {
-    QByteArray bytes = ReadAll(source);
-    const qint64 audio = SplitterID3v2Size(bytes);
-    bytes.truncate(audio + 179.6 * 4000);
-    WriteAll(source, bytes);
-  }
+  const QString source = SplitterShortOfItsLength(SplitterFixtures().CBR);
   const QString dest = MakeTempDir(QStringLiteral("splitmissing"));
   TMPEGSplitter splitter(dest);
   splitter.DoSplitFile(source);
@@ -406,4 +418,56 @@ TEST_F(MPEGSplitter, SubtracksThatTheWalkDoesNotReachAreCutInASecondPass)
   EXPECT_NEAR(SplitterProbeDuration(splitter.ExtractedList()[1]), 90, 0.1);
   for (int k = 0; k < 3; ++k)
     EXPECT_EQ(SplitterMutagenTags(splitter.ExtractedList()[k]), QStringLiteral("%1/3|Part %1|Long Mix").arg(k + 1));
+}
+
+// The rest the second pass cuts again is a working file of the splitter's own: a file of the user's named like
+// it in the destination, and a source of that name split into its own folder, keep their bytes.
+TEST_F(MPEGSplitter, TheSecondPassNeverTakesAUsersFile)
+{
+  const QString shortSource = SplitterShortOfItsLength(SplitterFixtures().CBR);
+  for (const bool sourceInDest : {false, true}) {
+    SCOPED_TRACE(sourceInDest ? "the source itself" : "a file in the destination");
+    const QString dest = MakeTempDir(QStringLiteral("splitpost"));
+    const QString mine = dest + QStringLiteral("/postprocess.mp3");
+    const QByteArray kept = sourceInDest ? ReadAll(shortSource) : QByteArray("the user's own");
+    WriteAll(mine, kept);
+    TMPEGSplitter splitter(dest);
+    splitter.DoSplitFile(sourceInDest ? mine : shortSource);
+    ASSERT_FALSE(splitter.Error()) << splitter.ErrorMessage().toStdString();
+    EXPECT_TRUE(splitter.Log().contains(QStringLiteral("Incomplete Extraction. Missing Tracks: 1")));
+    EXPECT_EQ(splitter.ExtractedCount(), 3);
+    EXPECT_TRUE(ReadAll(mine) == kept) << QFileInfo(mine).size();
+    EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_EQ(QDir(TempFolder()).entryList({QStringLiteral("split-*")}, QDir::Files | QDir::Hidden), QStringList());
+  }
+}
+
+// A piece that cannot be written whole (here the file size limit, as a full disc would) is not left cut: the
+// split fails with the system's reason, and only the pieces written whole are there.
+TEST_F(MPEGSplitter, APieceThatCannotBeWrittenWholeIsNotLeft)
+{
+  const QString source = SplitterTagged(SplitterFixtures().CBR, {60, 90, 30});
+  const QString dest = MakeTempDir(QStringLiteral("splitfull"));
+  TMPEGSplitter splitter(dest);
+  {
+    // The first piece (some 240 KB) fits, the second (some 360 KB) does not.
+    struct rlimit was {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto handler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = was;
+    limit.rlim_cur = 300000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto restore = qScopeGuard([&] {
+      ::setrlimit(RLIMIT_FSIZE, &was);
+      ::signal(SIGXFSZ, handler);
+    });
+    splitter.DoSplitFile(source);
+  }
+  EXPECT_TRUE(splitter.Error());
+  EXPECT_TRUE(splitter.ErrorMessage().contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+      << splitter.ErrorMessage().toStdString();
+  EXPECT_EQ(QDir(dest).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("track01.mp3")});
+  const QList<QByteArray> whole = SplitterAudioFrames(dest + QStringLiteral("/track01.mp3"));
+  EXPECT_GT(whole.size(), 2000);
+  EXPECT_TRUE(whole == SplitterAudioFrames(source).mid(0, whole.size()));
 }

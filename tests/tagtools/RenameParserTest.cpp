@@ -64,6 +64,8 @@ TEST_F(RenameParserTest, FileRowsFromTemplateFields)
       {"unknown field gives nothing", {test::RenameField("No Such Field", "pre"), test::RenameField("Title")}, 1, "a", "t", "t"},
       {"a later key in a value is substituted", {test::RenameField("Artist")}, 1, "x field_title_main y", "T", "x T y"},
       {"the nine characters", {test::RenameField("Title")}, 1, "a", "a/b:c?d*e\"f<g>h|i\\j", "a_b_c_d_e_f_g_h_i_j"},
+      {"line breaks, tabs and other control characters", {test::RenameField("Title")}, 1, "a",
+       "one\r\ntwo\nthree\tfour\rfive\x01six\x7F", "one_two_three_four_five_six_"},
       {"no file fields", {}, 1, "a", "t", ""},
   };
   for (const Case &c : cases) {
@@ -151,8 +153,9 @@ TEST_F(RenameParserTest, ValuesFromTagsMutagenWrote)
   EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_CURRENT_TRACK")), QStringLiteral("7"));
   EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_TOTAL_TRACKS")), QStringLiteral("12"));
   EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_TOTAL_CDS")), QStringLiteral("2"));
-  EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_RELEASE_YEAR")) + p.GetContentByField(QStringLiteral("FIELD_RECORDING_YEAR")),
-            QStringLiteral("1999"));
+  // The file's only date stands for both years.
+  EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_RECORDING_YEAR")), QStringLiteral("1999"));
+  EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_RELEASE_YEAR")), QStringLiteral("1999"));
   EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_ITERATOR")), QStringLiteral("3"));
   EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_FILENAME")), QStringLiteral("in"));
   EXPECT_EQ(p.GetContentByField(QStringLiteral("FIELD_PATH")), QString());

@@ -9,6 +9,7 @@
 #include "tagtools/actions/ZQActionManager.h"
 
 #include "common/LoopbackHttpServer.h"
+#include "common/SaveKeepsFixtures.h"
 #include "common/TagWriterTest.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
@@ -17,6 +18,7 @@
 #include "tageditor/TagEditorPlayer.h"
 #include "tageditor/TagUpdateManager.h"
 #include "core/global/Z9GlobalNames.h"
+#include "tags/QWJAudioFile.h"
 #include "tags/TagUpdateServices.h"
 #include "tags/ThrededTagUpdateManager.h"
 #include "tags/ToolFileList.h"
@@ -251,6 +253,35 @@ TEST_F(TagAdjustTasks, DirectFormWritesEachKindIntoEveryFormatAndLeavesTheAudio)
     ExpectFields(files, c.Want);
     for (int i = 0; i < audio.size(); ++i)
       EXPECT_EQ(FfmpegAudioMd5(files[i]), audio[i]) << files[i].toStdString();
+  }
+}
+
+// A batch task writes straight into the files: a title set on files of every kind, tagged by mutagen as other
+// programs tag them, keeps their other fields and pictures as they were (mutagen reads both).
+TEST_F(TagAdjustTasks, DirectFormKeepsEveryFieldAndPictureTheActionDoesNotChange)
+{
+  for (const char *tool : {"sox", "flac", "oggenc", "lame"})
+    if (!HaveProgram(QString::fromLatin1(tool)))
+      GTEST_SKIP() << tool << " missing";
+  const QString made = MakeTempDir(QStringLiteral("actionkeeps"));
+  ASSERT_EQ(MakeSaveKeepsFiles(made).toStdString(), std::string());
+  TagSessionValues().SetWriteOnlyDifferingSortOrder(true);
+  const auto restore = qScopeGuard([] { TagSessionValues().SetWriteOnlyDifferingSortOrder(false); });
+  const QString dir = MakeTempDir(QStringLiteral("actionkeep"));
+  for (const char *kind : {"keep.flac", "keep.ogg", "keep.m4a", "keep.mp3", "keep.wma"}) {
+    SCOPED_TRACE(kind);
+    const QString original = made + QLatin1Char('/') + QLatin1String(kind);
+    const QString file = dir + QLatin1Char('/') + QLatin1String(kind);
+    ASSERT_TRUE(QFile::copy(original, file));
+    QList<TTagSaveError> errors;
+    CreateTagAdjustTask(taaAddField)
+        ->AdjustTags({file}, MakeAction(taaAddField, tfaTitle, 0, QStringLiteral("New Title")), TTagAdjustOptions{},
+                     errors);
+    EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+    TQWJAudioFile written;
+    ASSERT_TRUE(written.LoadFromFile(file));
+    EXPECT_EQ(written.Title(), QStringLiteral("New Title"));
+    EXPECT_EQ(SaveKeepsLost(original, file), std::string());
   }
 }
 

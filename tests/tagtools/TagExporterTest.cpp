@@ -428,6 +428,51 @@ TEST_F(TagExportCopy, AFlacFileTakesTheTagsOfAnMP3AndLosesItsOwn)
   EXPECT_EQ(pictures.at(0).toString(), Tags("src.flac").value(QStringLiteral("pictures")).toArray().at(0).toString());
 }
 
+// An MP4 destination takes the source's items and cover as its whole tag set: its own freeform items go too.
+TEST_F(TagExportCopy, AnMP4FileTakesTheItemsAndCoverOfAnotherAndLosesItsOwn)
+{
+  const char *const script = R"(
+import hashlib, json, subprocess, sys
+from mutagen.mp4 import MP4, MP4Cover, MP4FreeForm
+d, mode = sys.argv[1], sys.argv[2]
+if mode == 'make':
+    for name in ('src.m4a', 'dst.m4a'):
+        subprocess.run(['ffmpeg', '-v', 'error', '-y', '-f', 'lavfi', '-i', 'sine=frequency=440:duration=0.3',
+                        '-c:a', 'aac', d + '/' + name], check=True)
+    m = MP4(d + '/src.m4a')
+    m['\xa9nam'] = 'Source Title'
+    m['covr'] = [MP4Cover(b'\xff\xd8\xff\xe0' + bytes(range(256)) * 4, MP4Cover.FORMAT_JPEG)]
+    m.save()
+    m = MP4(d + '/dst.m4a')
+    m['\xa9nam'] = 'Old Title'
+    m['----:com.apple.iTunes:OLDNOTE'] = [MP4FreeForm(b'A note of the old file')]
+    m.save()
+else:
+    out = {}
+    for name in ('src.m4a', 'dst.m4a'):
+        t = MP4(d + '/' + name).tags
+        out[name] = {k: [hashlib.md5(bytes(x)).hexdigest() if k == 'covr' else str(x) for x in v] for k, v in t.items()}
+    print(json.dumps(out))
+)";
+  QByteArray out, err;
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(script), FDir, QStringLiteral("make")},
+                       nullptr, &err),
+            0)
+      << err.toStdString();
+  QList<TTagSaveError> errors;
+  ASSERT_TRUE(Copy("src.m4a", "dst.m4a", errors)) << errors.value(0).ExceptionMessage.toStdString();
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(script), FDir, QStringLiteral("read")},
+                       &out, &err),
+            0)
+      << err.toStdString();
+  const QJsonObject read = QJsonDocument::fromJson(out).object();
+  const QJsonObject source = read.value(QStringLiteral("src.m4a")).toObject();
+  const QJsonObject dest = read.value(QStringLiteral("dst.m4a")).toObject();
+  EXPECT_EQ(dest.value(QStringLiteral("\u00a9nam")), source.value(QStringLiteral("\u00a9nam")));
+  EXPECT_EQ(dest.value(QStringLiteral("covr")), source.value(QStringLiteral("covr"))) << out.toStdString();
+  EXPECT_FALSE(dest.contains(QStringLiteral("----:com.apple.iTunes:OLDNOTE"))) << out.toStdString();
+}
+
 // With APEv2 and ID3v1 for MPEG files the new tag set is an APEv2 tag: none of the old items, no old ID3v1 tag.
 TEST_F(TagExportCopy, WithAPEv2ForMP3FilesTheOldItemsGoToo)
 {

@@ -50,6 +50,14 @@ protected:
     for (int i = 0; i < ATicks; ++i)
       AControl.CarouselTimerTick();
   }
+  // The frame once the strip has settled with ASelected in front.
+  static QImage SettledFrame(TGUIMotions &AControl, int ASelected)
+  {
+    AControl.StartRendering();
+    AControl.SelectImage(ASelected);
+    Settle(AControl, 800);
+    return AControl.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
   static void Key(TGUIMotions &AControl, int AKey, const QString &AText = QString())
   {
     QKeyEvent event(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
@@ -284,10 +292,7 @@ TEST_F(CoverFlowControl, FramePixelsFrontTwiceTheSizeSlantedEdgesAndFadingReflec
   const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
   for (const QColor &colour : colours)
     c.Add().Picture = Solid(colour, 100);
-  c.StartRendering();
-  c.SelectImage(1);
-  Settle(c, 800);
-  const QImage frame = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage frame = SettledFrame(c, 1);
   // The front (green) picture is 200 px wide, centred; its reflection starts under it at alpha 150 of 255.
   const QRect front = c.Image(1)->DrawnRect();
   EXPECT_EQ(front.width(), 200);
@@ -305,6 +310,34 @@ TEST_F(CoverFlowControl, FramePixelsFrontTwiceTheSizeSlantedEdgesAndFadingReflec
   EXPECT_EQ(QColor(frame.pixel(left.left() + 2, left.top() + 1)), QColor(Qt::red));
   EXPECT_EQ(QColor(frame.pixel(left.left() + 45, left.top() + 1)), QColor(Qt::black));
   EXPECT_EQ(QColor(frame.pixel(left.left() + 45, left.top() + 8)), QColor(Qt::red));
+  c.StopRendering();
+}
+
+// Albums without artwork in aspect-ratio mode (as the cover-flow view sets it) show the default picture whole:
+// the front one twice the size, its neighbours slanted as a cover is; a real cover beside them keeps its shape.
+TEST_F(CoverFlowControl, FramePixelsDefaultPictureInAspectRatioMode)
+{
+  TGUIMotions c;
+  PixelLayout(c);
+  c.SetImageMode(imAspectRatio);
+  c.SetDefaultPicture(Solid(Qt::yellow, 100));
+  c.Add();
+  c.Add();
+  c.Add().Picture = Solid(Qt::red, 100);
+  const QImage frame = SettledFrame(c, 1);
+  const QRect front = c.Image(1)->DrawnRect();
+  EXPECT_EQ(front.width(), 200);
+  EXPECT_EQ(front.height(), 200);
+  for (const int y : {front.top() + 5, front.center().y(), front.bottom() - 5})
+    EXPECT_EQ(QColor(frame.pixel(front.center().x(), y)), QColor(Qt::yellow)) << y;
+  const QRect left = c.Image(0)->DrawnRect();
+  EXPECT_EQ(left.width(), 100);
+  EXPECT_GE(left.height(), 80);
+  EXPECT_EQ(QColor(frame.pixel(left.left() + 2, left.top() + 1)), QColor(Qt::yellow));
+  EXPECT_EQ(QColor(frame.pixel(left.left() + 2, left.bottom() - 1)), QColor(Qt::yellow));
+  EXPECT_EQ(QColor(frame.pixel(left.left() + 45, left.top() + 12)), QColor(Qt::yellow));
+  const QRect right = c.Image(2)->DrawnRect();
+  EXPECT_EQ(QColor(frame.pixel(right.right() - 2, right.center().y())), QColor(Qt::red));
   c.StopRendering();
 }
 

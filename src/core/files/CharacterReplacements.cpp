@@ -40,7 +40,7 @@ QList<TCharacterReplacement> TCharacterReplacements::Load(const QString &AFile)
   if (!QFileInfo(AFile).isFile())
     return Defaults();
   xml::XmlDocument doc;
-  const xml::XmlNode root = doc.LoadFile(AFile) ? doc.DocumentElement() : xml::XmlNode();
+  const xml::XmlNode root = doc.LoadOutsideFile(AFile) ? doc.DocumentElement() : xml::XmlNode();
   if (root.IsNull() || root.Name() != QLatin1String("template") ||
       root.Attribute(QStringLiteral("id")) != QLatin1String("#tavrin_character_replacements") ||
       root.Attribute(QStringLiteral("version")) != QLatin1String("1.0")) {

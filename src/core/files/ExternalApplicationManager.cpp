@@ -60,7 +60,7 @@ void TExternalApplicationManager::LoadFromFile()
   if (FFileName.isEmpty() || !QFileInfo(FFileName).isFile())
     return;
   xml::XmlDocument doc;
-  if (!doc.LoadFile(FFileName)) {
+  if (!doc.LoadOutsideFile(FFileName)) {
     AddToLog(QStringLiteral("The external applications file cannot be read, the list is empty: ") + FFileName, elWarning);
     return;
   }

@@ -139,7 +139,7 @@ void TExtractArtistsListHandler::LoadFromFile(const QString &AFilename)
   }
   Clear();
   const std::unique_ptr<xml::XmlDocument> doc = TMSXMLHelper::NewXMLDoc();
-  const bool parsed = doc && doc->LoadFile(AFilename) && !doc->IsEmpty();
+  const bool parsed = doc && doc->LoadOutsideFile(AFilename) && !doc->IsEmpty();
   const xml::XmlNode root = parsed ? doc->DocumentElement() : xml::XmlNode();
   if (!root.IsNull() && root.HasAttribute(QStringLiteral("id")) &&
       root.Attribute(QStringLiteral("id")) == QLatin1String(kRootId)) {

@@ -22,7 +22,7 @@ void TSubtrackManager::ParseXML(const QString &AXML)
   FSubtrackList.clear();
   FXML = AXML;
   xml::XmlDocument doc;
-  if (AXML.isEmpty() || !doc.LoadXml(AXML) || doc.IsEmpty())
+  if (AXML.isEmpty() || !doc.LoadOutsideXml(AXML) || doc.IsEmpty())
     return;
   using TText = QString TSubtrack::*;
   using TNumber = int32_t TSubtrack::*;

@@ -44,6 +44,20 @@ bool MoveReplacing(const QString &ASource, const QString &ATarget)
   return QFile::remove(ASource);
 }
 
+// Both files hold the same bytes.
+bool SamePictureFile(const QString &AFirst, const QString &ASecond)
+{
+  QFile first(AFirst), second(ASecond);
+  if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+    return false;
+  while (!first.atEnd()) {
+    const QByteArray a = first.read(1 << 16);
+    if (a.isEmpty() || a != second.read(a.size()))
+      return false;
+  }
+  return second.atEnd();
+}
+
 QString Failed(const QString &ASource, const QString &ATarget, const char *ASite, bool &AError)
 {
   AddToLog(QString::fromLatin1(ASite), elInfo, true);
@@ -72,13 +86,7 @@ QString SafeComponent(QString stem, const QString &AExtension)
   if (stem.isEmpty() || stem.count(QLatin1Char('.')) == stem.size())
     stem = QStringLiteral("_") + stem;
   // Cut by whole code points so that name and extension stay within one component's bytes.
-  const int room = kMaxNameBytes - int(AExtension.toUtf8().size());
-  while (stem.toUtf8().size() > room && !stem.isEmpty()) {
-    stem.chop(1);
-    if (!stem.isEmpty() && stem.back().isHighSurrogate())
-      stem.chop(1);
-  }
-  return stem + AExtension;
+  return paths::CutToBytes(stem, kMaxNameBytes - AExtension.toUtf8().size()) + AExtension;
 }
 
 } // namespace
@@ -132,9 +140,17 @@ QString PlaceAlbumPicture(const QString &AFilename, const QString &AArtist, cons
       return MoveReplacing(AFilename, target) ? target : Failed(AFilename, target, AReplaceSite, AError);
     return place(target) ? target : Failed(AFilename, target, APlaceSite, AError);
   }
-  // A free name: a name taken meanwhile only moves on to the next.
+  // A free name: a name taken meanwhile only moves on to the next. A copy placed there before under one of the
+  // names is this picture's file already: every re-read of the same tags would add "Copy of ..." files.
+  QStringList taken;
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const QString candidate = TQWJClassHelper::GetUniqueFilename(AFolder, name, ext, QString());
+    const QString candidate = TQWJClassHelper::GetUniqueFilenameByList(taken, AFolder, name, ext, QString());
+    if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink()) {
+      if (APlacing == TPlacing::Copy && SamePictureFile(AFilename, candidate))
+        return candidate;
+      taken << candidate;
+      continue;
+    }
     if (place(candidate))
       return candidate;
     if (!QFileInfo::exists(candidate))

@@ -192,7 +192,7 @@ QString TDumpRegistry::DumpRegistry(bool base64)
 int TXMLRestoreRegistry::RestoreRegistryFromXMLFile(const QString &fileName)
 {
   xml::XmlDocument doc;
-  if (!doc.LoadFile(fileName))
+  if (!doc.LoadOutsideFile(fileName))
     return 0;
   std::lock_guard<std::recursive_mutex> guard(TRegistryHives::Instance().Lock());
   Restorer r;

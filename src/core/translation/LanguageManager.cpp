@@ -42,7 +42,7 @@ QString TLanguageManager::GetLanguageFile(const QString &programFile)
 QString TLanguageManager::GetActiveLanguage(const QString &languageFile)
 {
   xml::XmlDocument doc;
-  if (!doc.LoadFile(languageFile))
+  if (!doc.LoadOutsideFile(languageFile))
     return QString();
   // The third element of the header: `language` inside `metadata`.
   const QList<xml::XmlNode> header = doc.DocumentElement().FirstChildElement().ChildElements();
@@ -52,7 +52,7 @@ QString TLanguageManager::GetActiveLanguage(const QString &languageFile)
 QString TLanguageManager::GetActiveLanguageBugString(const TTavrinTranslationEngine &engine)
 {
   xml::XmlDocument doc;
-  if (!doc.LoadFile(engine.ActiveFilename()))
+  if (!doc.LoadOutsideFile(engine.ActiveFilename()))
     return QString();
   return doc.SelectSingleNode(QStringLiteral("//project/metadata/language")).Text() + QStringLiteral(" (modified: ") +
          doc.SelectSingleNode(QStringLiteral("//project/metadata/modified")).Text() + QStringLiteral(")");
@@ -61,7 +61,7 @@ QString TLanguageManager::GetActiveLanguageBugString(const TTavrinTranslationEng
 void TLanguageManager::LoadLanguageFile(const QString &languageFile, QString &stringsFile)
 {
   xml::XmlDocument doc;
-  if (!doc.LoadFile(languageFile))
+  if (!doc.LoadOutsideFile(languageFile))
     return;
   for (const xml::XmlNode &c : doc.DocumentElement().FirstChildElement().ChildElements())
     if (c.Name() == QLatin1String("strings")) {

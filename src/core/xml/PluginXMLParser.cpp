@@ -147,8 +147,7 @@ TPluginXMLParser::~TPluginXMLParser() = default;
 std::unique_ptr<TPluginXMLParser> TPluginXMLParser::CreateWithFilename(const QString &AFilename)
 {
   auto parser = std::make_unique<TPluginXMLParser>();
-  // An answer comes from outside: entity declarations would be expanded when attributes are read.
-  if (!parser->FXMLDoc->LoadFile(AFilename) || parser->FXMLDoc->DeclaresEntities())
+  if (!parser->FXMLDoc->LoadOutsideFile(AFilename))
     parser->FXMLDoc = TMSXMLHelper::NewXMLDoc();
   return parser;
 }
@@ -156,7 +155,7 @@ std::unique_ptr<TPluginXMLParser> TPluginXMLParser::CreateWithFilename(const QSt
 std::unique_ptr<TPluginXMLParser> TPluginXMLParser::CreateWithContent(const QString &AContent)
 {
   auto parser = std::make_unique<TPluginXMLParser>();
-  if (!parser->FXMLDoc->LoadXml(AContent) || parser->FXMLDoc->DeclaresEntities())
+  if (!parser->FXMLDoc->LoadOutsideXml(AContent))
     parser->FXMLDoc = TMSXMLHelper::NewXMLDoc();
   return parser;
 }
@@ -195,7 +194,7 @@ bool TPluginXMLParser::HasMemberOf() const
 bool TPluginXMLParser::ContainsArtistInformation(const QString &AAnswer)
 {
   auto doc = TMSXMLHelper::NewXMLDoc();
-  if (!doc->LoadXml(AAnswer) || doc->DeclaresEntities())
+  if (!doc->LoadOutsideXml(AAnswer))
     return false;
   return !doc->SelectSingleNode(u"//xmldata/artist/artistinfo"_s).FirstChildElement().IsNull();
 }
@@ -203,7 +202,7 @@ bool TPluginXMLParser::ContainsArtistInformation(const QString &AAnswer)
 void TPluginXMLParser::LoadRelations(const QString &ARelationsXML)
 {
   auto doc = TMSXMLHelper::NewXMLDoc();
-  if (doc->LoadXml(ARelationsXML) && !doc->DeclaresEntities())
+  if (doc->LoadOutsideXml(ARelationsXML))
     ReadFirstRelations(doc->DocumentElement());
 }
 
@@ -484,7 +483,7 @@ void TSearchResultParser::ParseResult(const QString &AAnswer, std::vector<TSearc
   if (AAnswer.isEmpty())
     return;
   auto doc = TMSXMLHelper::NewXMLDoc();
-  if (!doc->LoadXml(AAnswer) || doc->DeclaresEntities())
+  if (!doc->LoadOutsideXml(AAnswer))
     return;
   for (const XmlNode &result : doc->DocumentElement().FirstChildElement().ChildElements()) {
     const XmlNode title = result.FirstChildElement(u"title"_s);

@@ -56,7 +56,7 @@ Locations &TheLocations()
 xml::XmlNode LoadRoot(const QString &fileName, xml::XmlDocument &doc)
 {
   try {
-    if (!doc.LoadXml(TQWJXMLHelper::ReadUTF8Doc(fileName)))
+    if (!doc.LoadOutsideXml(TQWJXMLHelper::ReadUTF8Doc(fileName)))
       return xml::XmlNode();
   } catch (const Exception &) {
     return xml::XmlNode();

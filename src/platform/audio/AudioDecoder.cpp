@@ -13,6 +13,8 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace tavrin {
 
 namespace {
@@ -167,6 +169,13 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
         break;
     }
   } else {
+    // Opening a FIFO blocks until someone writes to it, and a device never ends: regular files only, asked by
+    // stat, which does not block.
+    struct stat st;
+    if (::stat(AName.toUtf8().constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      AError = QStringLiteral("Not a regular file");
+      return {};
+    }
     // Byte-exact path; "file:" keeps a name with a colon from being read as a protocol.
     impl->Fmt = OpenInput(QByteArray("file:") + AName.toUtf8(), "file", false, AOptions.TimeoutMs, AInterrupt,
                           AError);

@@ -54,6 +54,18 @@ std::function<void()> &BeforeWriteHook()
   return hook;
 }
 
+std::function<void()> &BeforeOpenHook()
+{
+  static std::function<void()> hook;
+  return hook;
+}
+
+void RunBeforeOpenHook()
+{
+  if (BeforeOpenHook())
+    BeforeOpenHook()();
+}
+
 QString ErrnoMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QByteArray Resolved(const QString &APath)
@@ -472,6 +484,7 @@ std::optional<TFileIdentity> FileIdentityOf(int AFd)
 TFileEditWay ApplyFileEdits(const QString &APath, const std::vector<TFileEdit> &AEdits,
                             const TFileEditOptions &AOptions)
 {
+  RunBeforeOpenHook();
   RecoverInterruptedFileEdit(APath);
   TFileReplacer::RemoveLeftovers(APath);
   const TOpenedFile file = OpenForEdit(APath, AOptions);
@@ -517,6 +530,7 @@ TFileEditWay ApplyFileEdits(const QString &APath, const std::vector<TFileEdit> &
 void RewriteFile(const QString &APath, const std::function<void(TFileReplacer &)> &AWrite,
                  const TFileEditOptions &AOptions)
 {
+  RunBeforeOpenHook();
   RecoverInterruptedFileEdit(APath);
   TFileReplacer::RemoveLeftovers(APath);
   const TOpenedFile file = OpenForEdit(APath, AOptions);
@@ -526,6 +540,7 @@ void RewriteFile(const QString &APath, const std::function<void(TFileReplacer &)
 
 void SetFileEditInPlaceHook(std::function<void(int)> AHook) { InPlaceHook() = std::move(AHook); }
 void SetFileEditBeforeWriteHook(std::function<void()> AHook) { BeforeWriteHook() = std::move(AHook); }
+void SetFileEditBeforeOpenHook(std::function<void()> AHook) { BeforeOpenHook() = std::move(AHook); }
 
 void SetFileEditUndoFolder(const QString &AFolder)
 {

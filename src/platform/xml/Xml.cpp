@@ -470,6 +470,23 @@ bool XmlDocument::LoadFile(const QString &path)
   return LoadBytes(f.readAll(), path);
 }
 
+bool XmlDocument::RefuseEntities(bool loaded)
+{
+  if (!loaded || !DeclaresEntities())
+    return loaded;
+  FData = std::make_shared<DocumentData>();
+  FError = ParseError{};
+  FError.Fatal = true;
+  FError.Message = QStringLiteral("the document declares entities");
+  return false;
+}
+
+bool XmlDocument::LoadOutsideFile(const QString &path) { return RefuseEntities(LoadFile(path)); }
+
+bool XmlDocument::LoadOutsideXml(const QString &text) { return RefuseEntities(LoadXml(text)); }
+
+bool XmlDocument::LoadOutsideBytes(const QByteArray &data) { return RefuseEntities(LoadBytes(data)); }
+
 bool XmlDocument::IsEmpty() const
 {
   return !FData->Doc || !xmlDocGetRootElement(FData->Doc);

@@ -104,6 +104,12 @@ public:
   bool LoadXml(const QString &text);
   bool LoadBytes(const QByteArray &data, const QString &baseUrl = QString());
   const ParseError &LastError() const { return FError; }
+  // The loaders of outside or user XML (files a user keeps or was sent, tags, answers of services): the same,
+  // but a document whose type declares entities is refused and left empty, since reading its text or its
+  // attributes expands them (one small file can grow to gigabytes).
+  bool LoadOutsideFile(const QString &path);
+  bool LoadOutsideXml(const QString &text);
+  bool LoadOutsideBytes(const QByteArray &data);
 
   bool IsEmpty() const;
   // True when the document type declares entities. A document keeps their references unexpanded, but reading an
@@ -124,6 +130,7 @@ public:
 
 private:
   bool Adopt(void *doc, void *ctxt);
+  bool RefuseEntities(bool loaded);
   std::shared_ptr<DocumentData> FData;
   ParseError FError;
 };

@@ -44,6 +44,13 @@ namespace {
 
 const QColor kPanelColour(214, 234, 240);
 
+// The desktop's notification server shows the alerts wherever one runs; where none does, a window shows them,
+// except where windows cannot place themselves (Wayland).
+bool AlertAsNotification()
+{
+  return !AlertAsWindow(AlertPlatformName()) || TNowPlayingAlert::ServerRunning();
+}
+
 
 // The time display: a click cycles the time mode.
 class TPanelTimeLabel : public TQWJQualityLabel
@@ -352,6 +359,7 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
   case puOnTimer: UpdateTime(false, false); break;
   case puOnStateChanged: UpdatePlayState(); break;
   case puOnTrackChange: TrackChanged(); break;
+  case heUpdatePlayerTitle: RefreshTitle(); break;
   case puOnStreamEnded:
     if (const TAbstractPlayer *p = Player(); p && p->HardStop())
       StoppedByUser();
@@ -382,6 +390,18 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
     break;
   default: break;
   }
+}
+
+void TInternalPlayerFrame::RefreshTitle()
+{
+  const TAbstractPlayer *p = Player();
+  const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  if (!p || p->ActiveFile().isEmpty() || meta.Data().Empty)
+    return;
+  if (FHasCUEPoints)
+    ShowSubtrackTitle(p->CurrentSubtrack());
+  else
+    UpdateTitle(meta.TopLine());
 }
 
 void TInternalPlayerFrame::TrackChanged()
@@ -455,7 +475,7 @@ void TInternalPlayerFrame::ShowNowPlayingInformation(bool AForce)
   if (!TNowPlayingAlert::Wanted(Player(), AForce, active))
     return;
   const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
-  if (!AlertAsWindow(AlertPlatformName())) {
+  if (AlertAsNotification()) {
     FAlert.Show(meta.TitleString(), meta.AlbumString() + QLatin1Char('\n') + meta.BottomLine(), FPicture,
                 Glo()->Reg()->PREFS_DesktopAlertDuration());
     return;
@@ -490,7 +510,7 @@ void TInternalPlayerFrame::ShowInfoWindow(const QString &ATitle, const QString &
   const TTavrinSession &s = *Glo()->Session();
   if (!Glo()->Reg()->PREFS_ShowHintWindow() || s.NoDesktopAlert() || (s.DesktopAlertsWhenInactive() && active))
     return;
-  if (!AlertAsWindow(AlertPlatformName())) {
+  if (AlertAsNotification()) {
     FAlert.Show(ATitle, AContent, QImage(), s.DesktopAlertDuration());
     return;
   }
@@ -848,7 +868,7 @@ class TToasterAlertPreview : public TDesktopAlertPreview
 public:
   void Show(int AOpacity, int ASeconds, const QString &ATitle, const QString &AText) override
   {
-    if (!AlertAsWindow(AlertPlatformName())) {
+    if (AlertAsNotification()) {
       FNotification.Show(ATitle, AText, QImage(), ASeconds);
       return;
     }

@@ -204,6 +204,8 @@ protected:
 private:
   void BuildControls();
   void TrackChanged();
+  // The title line again from what plays, with its place in the queue ("2/4. ") as the queue has it now.
+  void RefreshTitle();
   void StoppedByUser();
   void MetaDataReady(const TMetaDataCacheThread &AThread);
   void PositionChanged();

@@ -120,8 +120,7 @@ void TActivePlaylistColumnManager::LoadFromFile(const QString &AFilename)
   // The file is small; anything larger than this is not ours.
   if (file.open(QIODevice::ReadOnly) && file.size() < 1024 * 1024) {
     xml::XmlDocument doc;
-    // Entities are refused: attributes read from a document that declares them would expand them.
-    if (doc.LoadBytes(file.readAll()) && !doc.DeclaresEntities()) {
+    if (doc.LoadOutsideBytes(file.readAll())) {
       const xml::XmlNode columns = doc.DocumentElement().FirstChildElement();
       for (const xml::XmlNode &node : columns.ChildElements())
         AddColumn(node.Attribute(QStringLiteral("name")), APColumnNumber(node, QStringLiteral("width"), 0), false,

@@ -362,6 +362,12 @@ void TNowPlayingFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AV
       Populate();
     break;
   case plRepaintList: FTree->viewport()->update(); break;
+  case dvgRefreshViews:
+    // Tracks of the library were changed (tags edited, values set): the entries show the rows as they are now,
+    // and the queue is kept so.
+    FPLSDM->RereadQueueDetails();
+    Populate();
+    break;
   case plRefreshRatings:
     // The files just rated, one per line; the rating waits in the session meanwhile.
     if (const int32_t rating = Session().StoredActivePlaylistRating(); rating >= 0 && rating <= 255 &&
@@ -403,6 +409,8 @@ void TNowPlayingFrame::Populate()
 {
   RebuildRows();
   UpdateCommandStates();
+  // The player's title line counts the queue's entries ("1/4. "): it follows each change.
+  ApplicationEventManager().CastNotification(heUpdatePlayerTitle, -1);
 }
 
 bool TNowPlayingFrame::Allowed(bool AAllowOnNormalRestriction) const
@@ -788,13 +796,8 @@ void TNowPlayingFrame::CommitRowOrder(const QList<int> &ARowOrder)
 
 int TNowPlayingFrame::EnqueuePlaylistFile(const QString &AFilename, int AIndex)
 {
-  const QString ext = QFileInfo(AFilename).suffix().toUpper();
-  std::unique_ptr<TPlaylistIOClass> reader;
-  if (ext == QLatin1String("PLS"))
-    reader = std::make_unique<TPLSClass>();
-  else if (ext == QLatin1String("M3U"))
-    reader = std::make_unique<TM3UClass>();
-  else
+  const std::unique_ptr<TPlaylistIOClass> reader = PlaylistReaderFor(AFilename);
+  if (!reader)
     return 0;
   reader->LoadFile(AFilename);
   int added = 0;
@@ -818,7 +821,7 @@ void TNowPlayingFrame::AddDroppedName(const QString &AName, const QStringList *A
   if (AFolderFiles != nullptr) {
     for (const QString &file : *AFolderFiles)
       FPLSDM->AddOrInsertFileToNowPlayingList(file, at());
-  } else if (const QString ext = QFileInfo(AName).suffix().toUpper(); ext == QLatin1String("PLS") || ext == QLatin1String("M3U")) {
+  } else if (PlaylistReaderFor(AName)) {
     EnqueuePlaylistFile(AName, at());
   } else {
     FPLSDM->AddOrInsertFileToNowPlayingList(AName, at());

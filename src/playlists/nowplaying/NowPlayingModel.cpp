@@ -6,6 +6,7 @@
 #include "playlists/NowPlayingList.h"
 
 #include <QMimeData>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -128,8 +129,12 @@ QVariant TNowPlayingModel::data(const QModelIndex &AIndex, int ARole) const
   const int32_t id = ColumnID(AIndex.column());
   switch (ARole) {
   case Qt::DisplayRole:
-  case Qt::ToolTipRole:
     return CellText(*entry, id, AIndex.row(), FPopularityNames);
+  case Qt::ToolTipRole: {
+    // A tag value is text, never markup: the tool tip would read "<b>" or an "<img>" naming a file as rich text.
+    const QString text = CellText(*entry, id, AIndex.row(), FPopularityNames);
+    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap);
+  }
   case RatingRole: return int(entry->Rating);
   case PopularityRole: return int(entry->Popularity);
   case ExistsRole: return entry->Exists;

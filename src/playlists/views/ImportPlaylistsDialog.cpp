@@ -28,7 +28,7 @@ TImportPlaylistsForm::TImportPlaylistsForm(QWidget *AParent) : QDialog(AParent),
   FChooseFiles = [this] {
     return QFileDialog::getOpenFileNames(
         this, QStringLiteral("Select which playlists you would like to add"), QString(),
-        QStringLiteral("All Playlists (*.m3u *.pls);;M3U Playlists (*.m3u);;PLS Playlists (*.pls)"));
+        QStringLiteral("All Playlists (*.m3u *.m3u8 *.pls);;M3U Playlists (*.m3u *.m3u8);;PLS Playlists (*.pls)"));
   };
   FChooseFolder = [this](const QString &AStart) {
     return QFileDialog::getExistingDirectory(this, QStringLiteral("Add Folders"), AStart);
@@ -106,7 +106,7 @@ void TImportPlaylistsForm::AddFolders()
     return;
   if (reg)
     reg->SetDBE_AliasWLastFilePath(folder);
-  FScan = new TNowPlayingFolderScan({folder}, QStringLiteral("*.M3U;*.PLS"));
+  FScan = new TNowPlayingFolderScan({folder}, QStringLiteral("*.M3U;*.M3U8;*.PLS"));
   setCursor(Qt::BusyCursor);
   UpdateOKButton();
   FScan->Start({}, [this] {

@@ -25,13 +25,8 @@ TPlaylistImporter::TPlaylistImporter(TPLSDataModule &AModule) : FModule(AModule)
 
 QStringList TPlaylistImporter::ReadLines(const QString &AFile)
 {
-  const QString ext = QFileInfo(AFile).suffix().toUpper();
-  std::unique_ptr<TPlaylistIOClass> reader;
-  if (ext == QLatin1String("M3U"))
-    reader = std::make_unique<TM3UClass>();
-  else if (ext == QLatin1String("PLS"))
-    reader = std::make_unique<TPLSClass>();
-  else
+  const std::unique_ptr<TPlaylistIOClass> reader = PlaylistReaderFor(AFile);
+  if (!reader)
     return {};
   QStringList lines;
   try {

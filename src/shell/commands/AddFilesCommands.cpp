@@ -349,8 +349,12 @@ void TAddFilesCommands::OnAddFilesDone()
 {
   const int added = FAddFilesThread ? FAddFilesThread->FilesAdded() : 0;
   const bool failures = FAddFilesThread && FAddFilesThread->AnyFailingFiles();
+  const QString error = FAddFilesThread ? FAddFilesThread->JobError() : QString();
+  if (!error.isEmpty())
+    AddLog(QStringLiteral("AddFiles: the job stopped: ") + error);
   if (FAddToDBProgressForm) {
-    FAddToDBProgressForm->ShowEnd(FillTemplate(ActionDM(failures ? 15 : 14), {Num(added)}));
+    FAddToDBProgressForm->ShowEnd(!error.isEmpty() ? FillTemplate(ActionDM(60), {Num(added), error})
+                                                   : FillTemplate(ActionDM(failures ? 15 : 14), {Num(added)}));
     delete FEndingProgressForm.data();
     FEndingProgressForm = FAddToDBProgressForm;
     FAddToDBProgressForm = nullptr;

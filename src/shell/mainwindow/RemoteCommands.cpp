@@ -325,10 +325,11 @@ void TRemoteCommands::PlayPause()
 {
   if (!KeyAccepted() || !OnCommandAllowed())
     return;
-  // The Play/Pause key: pauses what plays, resumes what is paused, and leaves a stopped player alone.
+  // The Play/Pause key: pauses what plays; otherwise plays, as the Play key does (a paused track resumes, a
+  // stopped player starts the queue's active or first entry).
   if (P().State() == 1)
     P().Pause();
-  else if (P().State() == 2)
+  else
     P().Play();
 }
 

@@ -499,8 +499,7 @@ void TTavrinMainForm::ApplyTrayMode()
   const int mode = minimized ? Reg().PREFS_SysTrayModeMinimized() : Reg().PREFS_SysTrayModeVisible();
   FTray->WindowMinimized(minimized);
   // Without a tray on the desktop the taskbar entry stays: the window could not be reached otherwise.
-  const bool trayShown = (mode == 1 || mode == 2) && TTrayIcon::Available();
-  FTray->Icon()->setVisible(trayShown);
+  const bool trayShown = FTray->SetWanted(mode == 1 || mode == 2);
   if (minimized && mode == 1 && trayShown)
     hide();
 }

@@ -11,6 +11,7 @@
 #include "shell/mainwindow/QuickBrowseQueries.h"
 #include "shell/mainwindow/RemoteCommands.h"
 #include "shell/mainwindow/RemotePlayback.h"
+#include "ui/look/ProgramIcon.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidgetAction>
 
 namespace tavrin {
@@ -54,7 +56,7 @@ TTrayIcon::TTrayIcon(QWidget *AMainWindow, TAdoConnection *AConnection)
   BuildMenu();
   FIcon = new QSystemTrayIcon(this);
   FIcon->setObjectName(QStringLiteral("TrayIcon"));
-  FIcon->setIcon(AMainWindow ? AMainWindow->windowIcon() : QIcon());
+  FIcon->setIcon(ProgramIcon());
   FIcon->setContextMenu(FMenu);
   FIcon->setToolTip(Misc(261));
   connect(FIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason AReason) {
@@ -74,6 +76,30 @@ TTrayIcon::TTrayIcon(QWidget *AMainWindow, TAdoConnection *AConnection)
 TTrayIcon::~TTrayIcon() { delete FMenu; }
 
 bool TTrayIcon::Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+bool TTrayIcon::SetWanted(bool AWanted)
+{
+  const bool shown = AWanted && Available();
+  FIcon->setVisible(shown);
+  if (shown || !AWanted) {
+    if (FTrayWait)
+      FTrayWait->stop();
+    return shown;
+  }
+  if (!FTrayWait) {
+    FTrayWait = new QTimer(this);
+    FTrayWait->setInterval(2000);
+    connect(FTrayWait, &QTimer::timeout, this, [this] {
+      if (!Available())
+        return;
+      FTrayWait->stop();
+      AddToLog(QStringLiteral("A system tray appeared: the tray icon is shown"));
+      FIcon->setVisible(true);
+    });
+  }
+  FTrayWait->start();
+  return false;
+}
 
 TAdoConnection *TTrayIcon::Connection() const
 {

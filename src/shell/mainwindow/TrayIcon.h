@@ -13,6 +13,7 @@ class QActionGroup;
 class QLineEdit;
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 class QWidget;
 
 namespace tavrin {
@@ -32,6 +33,9 @@ public:
   QSystemTrayIcon *Icon() const { return FIcon; }
   // Whether the desktop shows tray icons at all.
   static bool Available();
+  // Shows the icon while wanted and a tray runs; a tray that comes later (a panel started after the program) is
+  // looked for every two seconds and gets the icon then. Answers whether the icon shows now.
+  bool SetWanted(bool AWanted);
 
   // Grouping of the quick-browse menu: 1 first letter, 2 genre, 3 release year.
   int ContextBrowseMode() const { return FMode; }
@@ -56,6 +60,7 @@ private:
   QPointer<QWidget> FMainWindow;
   TAdoConnection *FConnection;
   QSystemTrayIcon *FIcon = nullptr;
+  QTimer *FTrayWait = nullptr;
   QMenu *FMenu = nullptr;
   QMenu *FBrowseMenu = nullptr;
   QLineEdit *FFilterEdit = nullptr;

@@ -164,13 +164,11 @@ void SetFieldText(TAbstractContainer &AC, const QString &AValue, const QString &
 }
 
 // Reads an audio file with every value and picture moved into the ID3v2 master, which the page shows and its
-// caches hold: the writers of FLAC, WMA and MP4 files put the master's pictures in place of the file's own, so a
-// cache without them would take the covers away.
+// caches hold.
 void ReadIntoMaster(TQWJAudioFile &AF, const QString &AFilename)
 {
   AF.LoadFromFile(AFilename);
   AF.RemapTagContentsToID3v2();
-  AF.RemapPicturesToID3v2();
 }
 
 QString FieldText(const TAbstractContainer &AC)
@@ -995,9 +993,9 @@ void TTagEditorEditWizardPageFrame::LoadField(TAbstractContainer &AC, const TQWJ
       if (key == QLatin1String("TORGY"))
         SetDate(*s, ACurrent.OriginalRecordingDate(), AStored.OriginalRecordingDate(), false);
       else if (key == QLatin1String("TRECY"))
-        SetDate(*s, ACurrent.RecordingDate(), AStored.RecordingDate(), true);
+        SetDate(*s, ACurrent.OptimalRecordingDate(), AStored.OptimalRecordingDate(), true);
       else
-        SetDate(*s, ACurrent.ReleaseDate(), AStored.ReleaseDate(), true);
+        SetDate(*s, ACurrent.OptimalReleaseDate(), AStored.OptimalReleaseDate(), true);
     }
   } else if (key == QLatin1String("TCD")) {
     if (auto *t = dynamic_cast<TTrackContainer *>(&AC))
@@ -1143,6 +1141,11 @@ void TTagEditorEditWizardPageFrame::SaveField(TAbstractContainer &AC, TQWJAudioF
   } else if (key == QLatin1String("TORGY") || key == QLatin1String("TRECY") || key == QLatin1String("TRELY")) {
     auto *s = dynamic_cast<TSpinContainer *>(&AC);
     if (!s || !AC.IncludeForSave())
+      return;
+    // A year shown only from the track's other date and left as it is stays out of the tag: the file keeps
+    // its one date, which goes on standing for both.
+    if (key != QLatin1String("TORGY") && !AC.IsModified() && !AC.IsLocked() &&
+        TQWJAudioFileHelper::GetDateIsEmpty(key == QLatin1String("TRECY") ? AF.RecordingDate() : AF.ReleaseDate()))
       return;
     const TQWJAudioFileDateRecord date = DateOf(*s);
     if (key == QLatin1String("TORGY"))

@@ -433,8 +433,8 @@ void TQuickEditFrame::LoadQuickEditFile(const QString &AFile, int AID)
   FQuality->SetDefault(qBound(0, int(af.Quality()), FQuality->count() - 1));
   FRating->SetDefault(
       qBound(0, int(TQWJClassHelper::DownsizeRating(uint8_t(qBound(0, af.Rating(), 255)))), FRating->count() - 1));
-  FRecYear->SetDefault(YearOf(af.RecordingDate()));
-  FRelYear->SetDefault(YearOf(af.ReleaseDate()));
+  FRecYear->SetDefault(YearOf(af.OptimalRecordingDate()));
+  FRelYear->SetDefault(YearOf(af.OptimalReleaseDate()));
   FTrack->SetCurrent(af.CurrentTrack());
   FTrack->SetTotal(af.TotalTrack());
   FCD->SetCurrent(af.CurrentCD());

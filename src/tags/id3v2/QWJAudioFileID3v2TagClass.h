@@ -86,6 +86,9 @@ public:
 
   // The first frame whose id equals AKey exactly.
   TQWJAbstractTagField *FindTextFrame(const QByteArray &AKey) const;
+  // The sort orders the tag holds now came from the file (carried over from its own tags): a save keeps them,
+  // also where only differing sort orders are written and one equals its field.
+  void MarkSortOrdersFromFile();
 
 private:
   void LoadID3v22Frames(QIODevice &AStream);

@@ -191,21 +191,38 @@ void TQWJAudioFileID3v2TagClass::WriteMMJBRating()
   it->UpdateFieldLinks();
 }
 
+namespace {
+
+const std::pair<const char *, const char *> kSortOrderFrames[] = {{"TSOA", "TALB"}, {"TSOP", "TPE1"}, {"TSOT", "TIT2"}};
+
+} // namespace
+
+void TQWJAudioFileID3v2TagClass::MarkSortOrdersFromFile()
+{
+  for (const auto &[sortKey, baseKey] : kSortOrderFrames)
+    if (auto *sortOrder = dynamic_cast<TQWJID3v2TextField *>(FindTextFrame(sortKey)); sortOrder && !sortOrder->Content().isEmpty())
+      sortOrder->SetFromFile(true);
+  if (TQWJID3v2TXXXWXXXField *sortOrder = ID3v2Iterator()->FindTXXXFrame(AlbumArtistSortOrder);
+      sortOrder && !sortOrder->Content().isEmpty())
+    sortOrder->SetFromFile(true);
+}
+
 void TQWJAudioFileID3v2TagClass::RemoveSameSortOrders()
 {
   if (!FModes.testFlag(tmSaveOnlyDifferingSO))
     return;
-  static const std::pair<const char *, const char *> pairs[] = {{"TSOA", "TALB"}, {"TSOP", "TPE1"}, {"TSOT", "TIT2"}};
-  for (const auto &[sortKey, baseKey] : pairs) {
+  // Only sort orders of our own making are left out: one the file had stays, equal to its field or not.
+  for (const auto &[sortKey, baseKey] : kSortOrderFrames) {
     auto *sortOrder = dynamic_cast<TQWJID3v2TextField *>(FindTextFrame(sortKey));
     const auto *base = dynamic_cast<const TQWJID3v2TextField *>(FindTextFrame(baseKey));
-    if (sortOrder && base && !sortOrder->Content().isEmpty() && SameText(sortOrder->Content(), base->Content()))
+    if (sortOrder && base && !sortOrder->FromFile() && !sortOrder->Content().isEmpty() &&
+        SameText(sortOrder->Content(), base->Content()))
       sortOrder->SetContent(QString());
   }
   TID3v2TagIterator *it = ID3v2Iterator();
   const TQWJID3v2TXXXWXXXField *sortOrder = it->FindTXXXFrame(AlbumArtistSortOrder);
   const TQWJID3v2TXXXWXXXField *albumArtist = it->FindTXXXFrame(OwnAlbumArtist);
-  if (sortOrder && albumArtist && SameText(sortOrder->Content(), albumArtist->Content())) {
+  if (sortOrder && albumArtist && !sortOrder->FromFile() && SameText(sortOrder->Content(), albumArtist->Content())) {
     DeleteFramesIf(
         [](const TQWJAbstractTagField &AField) { return IsTXXX(AField, AlbumArtistSortOrder, Qt::CaseInsensitive); });
     it->UpdateFieldLinks();

@@ -1,6 +1,8 @@
 #include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 
+#include "foundation/Paths.h"
 #include "foundation/QWJClassHelperBase.h"
+#include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagSettings.h"
 #include "foundation/QWJXMLHelper.h"
@@ -229,7 +231,8 @@ void TQWJID3v2AttachedPictureField::SavePictureToStream(QIODevice &AStream) cons
 }
 
 QString TQWJID3v2AttachedPictureField::SavePictureToFilename(const QString &APath, int AIndex,
-                                                             const QString &APrefix, bool AGUIDName) const
+                                                             const QString &APrefix, bool AGUIDName,
+                                                             bool AWorkingFile) const
 {
   QString name = FDescription.section(QStringLiteral("\r\n"), 0, 0);
   if (name.compare(QLatin1String("n/a"), Qt::CaseInsensitive) == 0)
@@ -241,17 +244,26 @@ QString TQWJID3v2AttachedPictureField::SavePictureToFilename(const QString &APat
     if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('?') || c == QLatin1Char('"') ||
         c.unicode() < 0x20 || c.unicode() == 0x7F)
       c = QLatin1Char('_');
-  // The description comes from the file: one name component of a length the file system takes.
-  if (name.size() > 120)
-    name = name.left(name.at(119).isHighSurrogate() ? 119 : 120).trimmed();
+  // The description comes from the file: one name component of the file system's 255 bytes, with the prefix,
+  // the extension and room for the "Copy (n) of " of a name that is taken.
+  const QString extension = QLatin1Char('.') + FileExtension();
+  name = paths::CutToBytes(name, 255 - 24 - APrefix.toUtf8().size() - extension.toUtf8().size()).trimmed();
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
     name = QStringLiteral("No Description. (Index %1)").arg(AIndex + 1);
-  const QString path = TQWJClassHelperBase::GetUniqueFilename(APath, name, QLatin1Char('.') + FileExtension(), APrefix);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-    throw EQWJAudioFile(QStringLiteral("Cannot create file (%1)").arg(path));
-  file.write(FData);
-  return path;
+  // Readers of other files write into the same folder at the same time: a name another one took first only moves
+  // this picture on to the next free name. The picture is written whole before it gets its name, or not at all.
+  TFileReplaceOptions options;
+  options.Sync = !AWorkingFile;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const QString path = TQWJClassHelperBase::GetUniqueFilename(APath, name, extension, APrefix);
+    try {
+      if (CreateFileContent(path, FData, options))
+        return path;
+    } catch (const EFileReplaceError &e) {
+      throw EQWJAudioFile(QStringLiteral("Cannot create file (%1): %2").arg(path, e.Message()));
+    }
+  }
+  throw EQWJAudioFile(QStringLiteral("Cannot create file (%1): no free name").arg(paths::Join(APath, name + extension)));
 }
 
 quint8 TQWJID3v2AttachedPictureField::SaveEncoding(TID3v2TagModes ATagModes) const
@@ -289,7 +301,7 @@ QString TQWJID3v2AttachedPictureField::ToXML() const
 {
   if (!Exists())
     return {};
-  const QString path = SavePictureToFilename(TQWJAudioFileHelper::GetTempPath(), 0, QString(), false);
+  const QString path = SavePictureToFilename(TQWJAudioFileHelper::GetTempPath(), 0, QString(), false, true);
   return QStringLiteral("  <TagField name=\"%1\" picture_type=\"%2\" mime_type=\"%3\" picture_type_byte=\"%4\" "
                         "description=\"%5\" filename=\"%6\">%7</TagField>")
       .arg(QString::fromLatin1(FKey), TQWJXMLHelper::PrepareXMLString(PictureTypeDisplay()),

@@ -38,8 +38,10 @@ public:
   void LoadPictureFromFile(const QString &AFilename);
   void LoadPictureFromStream(QIODevice &AStream);
   void SavePictureToStream(QIODevice &AStream) const;
-  // Writes the picture to a new file in APath named after the description; returns its path.
-  QString SavePictureToFilename(const QString &APath, int AIndex, const QString &APrefix, bool AGUIDName) const;
+  // Writes the picture to a new file in APath named after the description; returns its path. A working file (one
+  // in the temporary folder that lives no longer than the run that reads it) is not synced to the disc.
+  QString SavePictureToFilename(const QString &APath, int AIndex, const QString &APrefix, bool AGUIDName,
+                                bool AWorkingFile = false) const;
   using TQWJID3v2BaseTagField::SaveToStream;
   void SaveToStream(QIODevice &AStream, TID3v2TagModes ATagModes) override;
   void UpdateFrameSize(TID3v2TagModes ATagModes) override;

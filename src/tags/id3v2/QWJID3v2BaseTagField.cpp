@@ -22,6 +22,7 @@ TQWJID3v2BaseTagField::TQWJID3v2BaseTagField(const TID3v22FrameHeader &AFrameHea
 void TQWJID3v2BaseTagField::LoadFromStream(QIODevice &AStream, bool)
 {
   FOffsetInStream = AStream.pos();
+  FFromFile = true;
 }
 
 QByteArray TQWJID3v2BaseTagField::TakeFrameData(QIODevice &AStream, bool AUnsynchronization)

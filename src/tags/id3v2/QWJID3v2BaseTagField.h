@@ -23,6 +23,11 @@ public:
   bool DataLengthIndicator() const { return FDataLengthIndicator; }
   void SetDataLengthIndicator(bool AValue) { FDataLengthIndicator = AValue; }
   qint64 TotalFrameSize() const { return FFrameSize + 10; }
+  // The frame holds what the file had: read from a tag, or carried over from the file's own tags into the master.
+  // A save writes such a frame as it is, where it would shape a frame of its own (a sort order equal to its
+  // field left out, a description given).
+  bool FromFile() const { return FFromFile; }
+  void SetFromFile(bool AValue) { FFromFile = AValue; }
 
   bool GetExists() const override { return true; }
   // Records the position; frames then read their data with TakeFrameData.
@@ -46,6 +51,7 @@ protected:
 
   qint64 FFrameSize = 0;
   bool FDataLengthIndicator = false;
+  bool FFromFile = false;
 };
 
 // Text codings shared by the frames. Encoding 2 and unknown values count as 255.

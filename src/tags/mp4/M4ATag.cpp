@@ -381,12 +381,13 @@ void TM4ATag::LoadFromStream(QIODevice &AStream, const QString &, qint64 AOffset
       FFreeSize = size;
     r.Seek(start);
   }
-  // A genre number without a genre name becomes the name.
+  // A genre number without a genre name becomes the name; a "gnre" item too short for a number stays as it is.
   const qsizetype gnre = IndexOfAtom("gnre");
-  if (IndexOfAtom("\xA9gen") < 0 && gnre >= 0) {
+  const auto *number = gnre >= 0 ? dynamic_cast<const TQWJM4AInt16Field *>(FTagList[size_t(gnre)].get()) : nullptr;
+  if (IndexOfAtom("\xA9gen") < 0 && number) {
     auto genre = std::make_unique<TQWJM4ATextField>(QByteArray("\xA9gen"), true);
     static const TGenreObject genres;
-    genre->SetContent(genres.GetGenreiTunes(quint8(static_cast<TQWJM4AInt16Field *>(FTagList[size_t(gnre)].get())->Content())));
+    genre->SetContent(genres.GetGenreiTunes(quint8(number->Content())));
     FTagList.erase(FTagList.begin() + gnre);
     FTagList.push_back(std::move(genre));
   }

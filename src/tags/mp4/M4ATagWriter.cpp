@@ -31,6 +31,12 @@ void WriteM4ATag(const TCacheWriteJob &AJob)
   TM4AWriter::SaveTag(
       AFilename,
       [&](TM4ATag &ATag) {
+        // A new tag set keeps none of the file's own items, freeform ones included.
+        if (AJob.NewTagSet) {
+          const quint32 padding = ATag.FreeSize();
+          ATag.Clear();
+          ATag.SetFreeSize(padding);
+        }
         ATag.PrepareForSave();
         // The setters append: every item of a key the master writes goes first, all of them. The subtracks
         // stay unless they are carried over from the master.

@@ -131,6 +131,8 @@ TFileEditWay WriteTagChunks(const QString &AFilename, const std::optional<QByteA
     else if (IsID3Chunk(chunk))
       id3s.push_back(&chunk);
   }
+  // The edits fit this file only: one put in its place meanwhile is refused.
+  const std::optional<TFileIdentity> identity = FileIdentityOf(file.handle());
   file.close();
   const auto replace = [&](const std::vector<const TRiffChunks::TChunk *> &AChunks, const QByteArray *ANew) {
     for (size_t i = 0; i < AChunks.size(); ++i) {
@@ -163,6 +165,7 @@ TFileEditWay WriteTagChunks(const QString &AFilename, const std::optional<QByteA
 
   TFileEditOptions options;
   options.KeepTimeStamp = !AModifyTime;
+  options.Expected = identity;
   if (delta != 0 || std::any_of(edits.begin(), edits.end(),
                                 [](const TFileEdit &AEdit) { return AEdit.OldLength != AEdit.NewBytes.size(); }))
     TQWJAudioFileHelper::RequireDiscSpace(AFilename, fileSize + delta + 10485760);

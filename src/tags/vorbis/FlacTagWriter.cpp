@@ -21,6 +21,9 @@ void WriteFlacTag(const TCacheWriteJob &AJob)
   source.LoadFromFile(AFilename, !ACopyOriginalFields);
   TContainedTags present;
   source.GetTags(present);
+  // A comment block the reader could not make sense of shows no comments: a save would drop them all.
+  if (present.VorbisComments && source.VorbisTag().IsErrorFile())
+    throw EQWJAudioFile(QStringLiteral("The comment block of %1 is damaged; it is not written").arg(AFilename));
   // A new tag set keeps none of the file's own comments.
   if (present.VorbisComments && !AJob.NewTagSet)
     tag.CopyFieldsFrom(source.VorbisTag(), ACopyOriginalFields);

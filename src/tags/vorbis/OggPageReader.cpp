@@ -1,6 +1,9 @@
 #include "tags/vorbis/OggPageReader.h"
 
+#include "foundation/Journal.h"
 #include "tags/BinaryReader.h"
+
+#include <QFile>
 
 #include <ogg/ogg.h>
 
@@ -26,6 +29,29 @@ struct TOggStates
   }
 };
 
+// Players read a page whose only fault is its checksum, and so does this reader: when the bytes libogg is
+// about to take begin with a whole page whose checksum is wrong, the right one is put in their place. True
+// when it was wrong.
+bool MendPageChecksum(ogg_sync_state &ASync)
+{
+  unsigned char *page = ASync.data + ASync.returned;
+  const long available = long(ASync.fill) - ASync.returned;
+  if (!ASync.data || available < 27 || std::memcmp(page, "OggS", 4) != 0 || page[4] != 0 ||
+      available < 27 + page[26])
+    return false;
+  long size = 27 + page[26];
+  for (int i = 0; i < page[26]; ++i)
+    size += page[27 + i];
+  if (available < size)
+    return false;
+  const quint32 right = TOggPageReader::PageChecksum(QByteArray::fromRawData(reinterpret_cast<const char *>(page), size));
+  if (GetU32LE(reinterpret_cast<const char *>(page) + 22) == right)
+    return false;
+  for (int i = 0; i < 4; ++i)
+    page[22 + i] = static_cast<unsigned char>(right >> (8 * i));
+  return true;
+}
+
 } // namespace
 
 bool TOggPageReader::Read(QIODevice &stream, qint64 offset, int packets, const QByteArray &firstPacket)
@@ -40,6 +66,13 @@ bool TOggPageReader::Read(QIODevice &stream, qint64 offset, int packets, const Q
   constexpr qint64 kChunk = 8192;
   while (int(FPackets.size()) < packets) {
     ogg_page page;
+    if (MendPageChecksum(ogg.Sync)) {
+      const auto *file = qobject_cast<const QFile *>(&stream);
+      AddToLog(QStringLiteral("Ogg page at %1 of %2 has a wrong checksum; read as it is")
+                   .arg(position)
+                   .arg(file ? file->fileName() : QStringLiteral("a stream")),
+               elWarning);
+    }
     const long seek = ogg_sync_pageseek(&ogg.Sync, &page);
     if (seek == 0) {
       char *buffer = ogg_sync_buffer(&ogg.Sync, kChunk);

@@ -109,6 +109,8 @@ void TQWJAudioFileOGGVorbisFile::SaveTag(const QString &AFilename, TQWJAudioFile
   TQWJAudioFileHelper::RequireDiscSpace(AFilename, size - (end.End() - first.Position) + laid.size());
   TFileEditOptions options;
   options.KeepTimeStamp = !AModifyTime;
+  // The pages after the comment are copied from this descriptor: the file rewritten must be the one it reads.
+  options.Expected = FileIdentityOf(file.handle());
   RewriteFile(
       AFilename,
       [&](TFileReplacer &AReplacer) {

@@ -5,6 +5,7 @@
 #include "tags/QWJAudioFile.h"
 #include "tags/TagCacheWriters.h"
 #include "tags/TagText.h"
+#include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 #include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
 #include "tags/vorbis/QWJAudioFileVorbisCommentPropertyGetter.h"
 #include "tags/vorbis/QWJVorbisCommentField.h"
@@ -13,17 +14,20 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <iterator>
+#include <utility>
+
 namespace tavrin {
 
 namespace {
 
 // Keys that older versions wrote under names of their own, and the standard names they stand for.
+// ORGANIZATION is no name of our own but the standard one for the label: it stays as the file has it.
 const struct
 {
   const char *From;
   const char *To;
 } kRemap[] = {
-    {"ORGANIZATION", "PUBLISHER"},
     {"Z9_BAND_ORCH", "ENSEMBLE"},
     {"Z9_ISRC", "ISRC"},
     {"Z9_ORIGINAL_TITLE", "ORIGINALTITLE"},
@@ -66,6 +70,32 @@ const struct
     {"Z9_RADIOSTATIONURL", "RADIOSTATIONURL"},
     {"Z9_LYRICS", "LYRICS"},
 };
+
+// Fields a file may hold under another name that the readers take: a save writes the value under the file's name
+// when the file has that one and not ours, so that it gains no twin.
+const struct
+{
+  const char *Ours;
+  const char *Theirs;
+} kOwnNames[] = {{"PUBLISHER", "ORGANIZATION"}, {"ALBUM ARTIST", "ALBUMARTIST"}, {"ALBUMARTIST", "ALBUM ARTIST"}};
+
+// A number kept apart from its total ("TRACKNUMBER=3" beside "TRACKTOTAL=5") stays apart.
+const struct
+{
+  const char *Number;
+  const char *Totals[2];
+} kSplitNumbers[] = {{"TRACKNUMBER", {"TRACKTOTAL", "TOTALTRACKS"}}, {"DISCNUMBER", {"DISCTOTAL", "TOTALDISCS"}}};
+
+// "3/5" as its two parts; no number is 0.
+std::pair<qint32, qint32> NumberAndTotal(const QString &AText)
+{
+  const qsizetype slash = AText.indexOf(QLatin1Char('/'));
+  const qint32 number = qMax(0, AText.left(slash).trimmed().toInt());
+  const qint32 total = slash < 0 ? 0 : qMax(0, AText.mid(slash + 1).trimmed().toInt());
+  return {number, total};
+}
+
+QString NumberText(qint32 AValue) { return AValue > 0 ? QString::number(AValue) : QString(); }
 
 } // namespace
 
@@ -125,8 +155,9 @@ void TQWJAudioFileVorbisCommentTag::LoadFromBytes(const QByteArray &AData, bool 
   pos = 4 + qsizetype(vendorLength);
   FCommentCount = qint32(GetU32LE(AData.constData() + pos));
   pos += 4;
-  // Every comment takes at least its 4-byte length, so a count beyond that cannot be right.
-  if (FVendorName.contains('\0') || FCommentCount > 10000 || FCommentCount < 0 ||
+  // Every comment takes at least its 4-byte length, so a count beyond that cannot be right. The vendor text is
+  // the encoder's bytes, kept as they are whatever they hold.
+  if (FCommentCount > 10000 || FCommentCount < 0 ||
       qint64(FCommentCount) * 4 > AData.size() - pos) {
     FIsErrorFile = true;
     FEndPosition = pos;
@@ -191,18 +222,43 @@ void TQWJAudioFileVorbisCommentTag::LoadPictures(QIODevice &AStream, const std::
 void TQWJAudioFileVorbisCommentTag::LoadCommentPictures()
 {
   std::vector<std::unique_ptr<TFLACPicture>> pictures;
+  // Repeated comments were joined with ";", which base64 never holds: each part is one picture.
+  const auto parts = [](const QString &AContent) { return AContent.split(QLatin1Char(';'), Qt::SkipEmptyParts); };
+  const TQWJVorbisCommentField *oldCovers = nullptr, *oldMIMEs = nullptr;
   for (const auto &field : FTagList) {
     const auto *comment = dynamic_cast<const TQWJVorbisCommentField *>(field.get());
+    if (comment && comment->KeyIs("COVERART"))
+      oldCovers = comment;
+    if (comment && comment->KeyIs("COVERARTMIME"))
+      oldMIMEs = comment;
     if (!comment || !comment->KeyIs("METADATA_BLOCK_PICTURE"))
       continue;
-    auto picture = std::make_unique<TFLACPicture>();
-    try {
-      picture->LoadFromBytes(DecodeBase64(comment->Content()));
-    } catch (const ETagFormat &) {
-      continue; // not a picture block
+    for (const QString &part : parts(comment->Content())) {
+      auto picture = std::make_unique<TFLACPicture>();
+      try {
+        picture->LoadFromBytes(DecodeBase64(part));
+      } catch (const ETagFormat &) {
+        continue; // not a picture block
+      }
+      if (picture->GetExists())
+        pictures.push_back(std::move(picture));
     }
-    if (picture->GetExists())
-      pictures.push_back(std::move(picture));
+  }
+  // The older form: the image itself in base64, its type in "COVERARTMIME" (a JPEG without one), a front cover.
+  // A file that has picture blocks as well was converted, and holds the same pictures twice.
+  if (oldCovers && pictures.empty()) {
+    const QStringList mimes = oldMIMEs ? parts(oldMIMEs->Content()) : QStringList();
+    const QStringList covers = parts(oldCovers->Content());
+    for (qsizetype i = 0; i < covers.size(); ++i) {
+      TQWJID3v2AttachedPictureField frame(QByteArray("APIC"), true);
+      frame.SetPictureType(3);
+      frame.SetMIMEType(i < mimes.size() ? mimes[i].trimmed().toLatin1() : QByteArray("image/jpeg"));
+      frame.SetPictureData(DecodeBase64(covers[i]));
+      auto picture = std::make_unique<TFLACPicture>();
+      picture->AssignFromAPIC(frame);
+      if (picture->GetExists())
+        pictures.push_back(std::move(picture));
+    }
   }
   for (auto &picture : pictures) {
     Iterator()->AddAPICFrame(picture.get());
@@ -213,6 +269,19 @@ void TQWJAudioFileVorbisCommentTag::LoadCommentPictures()
 void TQWJAudioFileVorbisCommentTag::FillFromMaster(TQWJAudioFile &ASource, const TCacheWriteJob &AJob)
 {
   const bool ACopyOriginalFields = AJob.CopyOriginalTags;
+  // The names the file keeps its values under, before the master is laid over it; a new tag set has none.
+  const TQWJAudioFileVorbisCommentTag *own = AJob.NewTagSet ? nullptr : &ASource.VorbisTag();
+  const auto has = [own](const char *AKey) { return own && own->FieldByKey(AKey); };
+  QByteArray renamed[std::size(kOwnNames)];
+  for (size_t i = 0; i < std::size(kOwnNames); ++i)
+    if (has(kOwnNames[i].Theirs) && !has(kOwnNames[i].Ours))
+      renamed[i] = own->FieldByKey(kOwnNames[i].Theirs)->Key();
+  QByteArray totals[std::size(kSplitNumbers)];
+  for (size_t i = 0; i < std::size(kSplitNumbers); ++i)
+    if (!own || !own->GetContentByKey(kSplitNumbers[i].Number).contains(QLatin1Char('/')))
+      for (const char *total : kSplitNumbers[i].Totals)
+        if (has(total) && totals[i].isEmpty())
+          totals[i] = own->FieldByKey(total)->Key();
   if (!ACopyOriginalFields)
     ASource.InvalidateTags(false, false, false, true, false);
   AJob.LayMaster(ASource);
@@ -221,7 +290,18 @@ void TQWJAudioFileVorbisCommentTag::FillFromMaster(TQWJAudioFile &ASource, const
   for (const TNativeTagValue &value : NativeTagValues(ASource, TNativeTagKind::Vorbis, options)) {
     if (value.OnlyWhenPresent && !FieldByKey(value.Key))
       continue;
-    SetContentByKey(value.Key, value.Text);
+    QByteArray key = value.Key;
+    for (size_t i = 0; i < std::size(kOwnNames); ++i)
+      if (!renamed[i].isEmpty() && key == kOwnNames[i].Ours)
+        key = renamed[i];
+    QString text = value.Text;
+    for (size_t i = 0; i < std::size(kSplitNumbers); ++i)
+      if (!totals[i].isEmpty() && key == kSplitNumbers[i].Number) {
+        const auto [number, total] = NumberAndTotal(text);
+        text = NumberText(number);
+        SetContentByKey(totals[i], NumberText(total));
+      }
+    SetContentByKey(key, text);
   }
 }
 

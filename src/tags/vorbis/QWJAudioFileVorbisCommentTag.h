@@ -35,7 +35,8 @@ public:
   // For FLAC: one picture block at each offset.
   void LoadPictures(QIODevice &AStream, const std::vector<qint64> &AOffsets);
   // For Ogg: the pictures of the "METADATA_BLOCK_PICTURE" comments (a FLAC picture block in base64, the key in
-  // any case) join the picture list; the comments stay as they are, and are what a save writes back.
+  // any case), else those of the older "COVERART" comments, join the picture list; the comments stay as they
+  // are, and are what a save writes back.
   void LoadCommentPictures();
   // The comment as written into a file: in the Ogg form the packet type and "vorbis" first, no framing byte;
   // the vendor as it stands (the Ogg writer gives the file's own).

@@ -227,7 +227,7 @@ void TZ9ActionManager::SaveActionTemplate(const QString &AFilename, const QStrin
 bool TZ9ActionManager::LoadActionTemplateText(const QByteArray &AText)
 {
   xml::XmlDocument doc;
-  if (!doc.LoadBytes(AText) || doc.DeclaresEntities())
+  if (!doc.LoadOutsideBytes(AText))
     return false;
   const xml::XmlNode root = ActionTemplateRoot(doc);
   if (root.IsNull())
@@ -316,7 +316,7 @@ QString TZ9ActionManager::ReadActionTemplateDescription(const QString &AFilename
 {
   xml::XmlDocument doc;
   QFile file(AFilename);
-  if (!file.open(QIODevice::ReadOnly) || !doc.LoadBytes(file.readAll()) || doc.DeclaresEntities())
+  if (!file.open(QIODevice::ReadOnly) || !doc.LoadOutsideBytes(file.readAll()))
     return QString();
   const xml::XmlNode root = ActionTemplateRoot(doc);
   return root.IsNull() ? QString() : root.Attribute(QStringLiteral("name"));

@@ -59,14 +59,11 @@ bool CopyTagsToFile(const QString &ASource, const QString &ADestination, bool AU
       return false;
     }
     const TQWJAudioFileFileTypes type = source.ActiveFileType();
+    // The pictures of FLAC, WMA and MP4 files come into the master with the fields.
     if (type != aftMPEG)
       source.RemapTagContentsToID3v2();
-    if (type == aftFLAC) {
-      source.RemapVorbisPicturesToID3v2();
+    if (type == aftFLAC)
       source.RemapVorbisCommentsToID3v2();
-    }
-    if (type == aftWMA)
-      source.RemapWMAPicturesToID3v2();
     // A model with nothing in it leaves no file: the named cache then asks for no ID3v2 tag.
     id32 = Glo()->GetUniqueID32Filename();
     source.SaveID3v2CacheAsFile(id32);

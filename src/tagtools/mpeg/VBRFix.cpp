@@ -179,20 +179,28 @@ TVBRFixError TVBRFix::Run(bool ABrokenHeader, bool ACheckJobs)
     edits.push_back({start, length, frame});
   } else {
     const QByteArray header = VBRFixReadAt(FFilename, audioStart, 4);
+    // Decoders take the VBR header from the first frame they meet where the audio starts: the new frame goes in
+    // front of any bytes between the ID3v2 tag and the first frame, which stay behind it.
+    const qint64 oldEnd = tagFrame ? first.FOffset : audioStart;
+    const qint64 head = std::min(checker.MPEGStart(), oldEnd);
+    const qint64 between = oldEnd - head;
     // Measure the new frame first: its length is part of the byte count and of the table.
     const QByteArray probeFrame = BuildXingFrame(reinterpret_cast<const quint8 *>(header.constData()), 0, 0, {}, 0);
     const qint64 newLength = probeFrame.size();
-    const qint64 bytes = newLength + (audioEnd - audioStart);
+    const qint64 bytes = newLength + between + (audioEnd - audioStart);
     std::vector<qint64> relative;
     relative.reserve(frames.size());
     for (const qint64 p : frames)
-      relative.push_back(newLength + p - audioStart);
+      relative.push_back(newLength + between + p - audioStart);
     const QByteArray frame = BuildXingFrame(reinterpret_cast<const quint8 *>(header.constData()), count, quint32(bytes),
                                             BuildToc(relative, bytes), quality);
-    if (tagFrame)
-      edits.push_back({first.FOffset, audioStart - first.FOffset, frame});
-    else
-      edits.push_back({audioStart, 0, frame});
+    if (between == 0) {
+      edits.push_back({oldEnd, audioStart - oldEnd, frame});
+    } else {
+      edits.push_back({head, 0, frame});
+      if (tagFrame)
+        edits.push_back({first.FOffset, audioStart - first.FOffset, {}});
+    }
   }
   if (FCreateBackup)
     CreateBackupCopy(FFilename);

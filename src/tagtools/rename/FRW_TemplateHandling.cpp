@@ -176,7 +176,7 @@ void TFRW_TemplateHandling::LoadTemplate(const QString &AFilename)
   ClearObject();
   TFRW_Template &t = *FRW_Template;
   xml::XmlDocument doc;
-  const bool parsed = doc.LoadFile(AFilename);
+  const bool parsed = doc.LoadOutsideFile(AFilename);
   const xml::XmlNode root = doc.DocumentElement();
   if (!parsed || root.IsNull() || root.Attribute(QStringLiteral("id")) != kRenameTemplateID)
     throw ERenameTemplateError(QStringLiteral("Invalid Template ID"));
@@ -243,7 +243,7 @@ void TFRW_TemplateHandling::SaveTemplate(const QString &AFilename, int ASkipID, 
 bool TFRW_TemplateHandling::VerifyTemplate(const QString &AFilename)
 {
   xml::XmlDocument doc;
-  if (!QFileInfo(AFilename).isFile() || !doc.LoadFile(AFilename) || doc.IsEmpty())
+  if (!QFileInfo(AFilename).isFile() || !doc.LoadOutsideFile(AFilename) || doc.IsEmpty())
     return false;
   const xml::XmlNode root = doc.DocumentElement();
   if (root.Attribute(QStringLiteral("id")) == kRenameTemplateID) {

@@ -143,6 +143,11 @@ void TFRWField::SetContent(const QString &AValue)
 {
   Content = AValue;
   Content.replace(QLatin1String("\r\n"), QLatin1String("_"));
+  // A line feed or tab in a file name breaks playlists and line-based tools: control characters are replaced.
+  // A NUL stays, for the name check to refuse: it tells of a value read wrongly.
+  for (QChar &c : Content)
+    if ((c.unicode() > 0 && c.unicode() < 0x20) || c.unicode() == 0x7F)
+      c = QLatin1Char('_');
 }
 
 TFRWParserObject::TFRWParserObject()
@@ -312,8 +317,8 @@ void TParseObject::ReadAudioFileData(const TQWJAudioFile &AFile, const QString &
   set("FIELD_GENRE", AFile.Genre());
   set("FIELD_MOOD", AFile.Mood());
   set("FIELD_PRODUCED_NOTE", AFile.ProducedNotice());
-  set("FIELD_RECORDING_YEAR", NumberText(AFile.RecordingDate().Year));
-  set("FIELD_RELEASE_YEAR", NumberText(AFile.ReleaseDate().Year));
+  set("FIELD_RECORDING_YEAR", NumberText(AFile.OptimalRecordingDate().Year));
+  set("FIELD_RELEASE_YEAR", NumberText(AFile.OptimalReleaseDate().Year));
   set("FIELD_BPM", AFile.BPM());
   set("FIELD_TEMPO", AFile.Tempo());
   set("FIELD_SITUATION", AFile.Situation());

@@ -4,6 +4,8 @@
 #include "core/helpers/SubtrackManager.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "foundation/Paths.h"
+#include "foundation/UserFolders.h"
+#include "platform/fileio/FileReplacer.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/ThrededTagUpdateManager.h"
@@ -14,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -276,7 +279,8 @@ void TMPEGSplitter::ExtractPieces(TMPEGStream &AStream)
     QString name;
     bool listed = true;
     if (leftOver && k == n - 1) {
-      name = FDestFolder + QStringLiteral("postprocess.mp3");
+      // The rest that the second pass cuts again is a working file of ours, under a name no file of the user's has.
+      name = FLeftOverFile = paths::Join(TempFolder(), QStringLiteral("split-%1.mp3").arg(TQWJClassHelperBase::GetNewGUID()));
       listed = false;
     } else {
       const int number = k + 1 + (FRunningMissingSplit ? FTrackAdder : 0);
@@ -284,27 +288,28 @@ void TMPEGSplitter::ExtractPieces(TMPEGStream &AStream)
                                                     QStringLiteral(".mp3"), QString());
     }
     Progress(k + 1, n, SplitterText(stExtracting));
-    QFile piece(name);
-    if (!piece.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      Fail(QStringLiteral("%1: %2").arg(name, piece.errorString()));
-      return;
-    }
-    AStream.Seek(start);
-    qint64 left = end - start;
-    QByteArray chunk;
-    while (left > 0) {
-      chunk = AStream.Read(std::min<qint64>(left, 1 << 20));
-      if (chunk.isEmpty() || piece.write(chunk) != chunk.size()) {
-        Fail(QStringLiteral("%1: %2").arg(name, piece.errorString()));
+    // A piece appears whole or not at all (a full disc, a kill), and never in place of a file that is there.
+    try {
+      TFileReplacer piece(name);
+      AStream.Seek(start);
+      qint64 left = end - start;
+      while (left > 0) {
+        const QByteArray chunk = AStream.Read(std::min<qint64>(left, 1 << 20));
+        if (chunk.isEmpty()) {
+          Fail(QStringLiteral("Cannot read file \"%1\"").arg(FSourceFile));
+          return;
+        }
+        piece.Write(chunk);
+        left -= chunk.size();
+      }
+      if (!piece.CommitNew()) {
+        Fail(QStringLiteral("Cannot create file \"%1\": another file of that name was made meanwhile").arg(name));
         return;
       }
-      left -= chunk.size();
-    }
-    if (!piece.flush()) {
-      Fail(QStringLiteral("%1: %2").arg(name, piece.errorString()));
+    } catch (const Exception &e) {
+      Fail(e.Message());
       return;
     }
-    piece.close();
     if (listed)
       FExtractedList << name;
     if (FIsVBR) {
@@ -321,7 +326,12 @@ void TMPEGSplitter::ExtractPieces(TMPEGStream &AStream)
 
 void TMPEGSplitter::SplitMissing()
 {
-  const QString post = FDestFolder + QStringLiteral("postprocess.mp3");
+  const QString post = FLeftOverFile;
+  // The working file goes however the second pass ends.
+  const auto removePost = qScopeGuard([&] {
+    QFile::remove(post);
+    FLeftOverFile.clear();
+  });
   FLog << SplitterRule << QStringLiteral("Split missing files from: ") + post;
   FOffsetList.clear();
   const QList<int> savedLengths = FSourceLengthList, savedOffsets = FSourceOffsetList;
@@ -341,7 +351,6 @@ void TMPEGSplitter::SplitMissing()
   FTrackAdder = int(FExtractedList.size());
   FRunningMissingSplit = true;
   AnalyzeAndExtract();
-  QFile::remove(post);
   FSourceFile = source;
   FAF = std::move(original);
   FSourceLengthList = savedLengths;

@@ -80,6 +80,7 @@ private:
   int FExcludedTracks = 0;
   QString FSourceFile;
   QString FDestFolder;
+  QString FLeftOverFile; // the rest after the last cut the walk reached, cut again by a second pass
   bool FIsVBR = false;
   quint32 FMPEGSyncErrors = 0;
   qint64 FLastSyncPos = 0;

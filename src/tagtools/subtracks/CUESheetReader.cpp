@@ -19,6 +19,8 @@ QString CUEValue(const QString &ALine, qsizetype AKeywordLength)
   const qsizetype quote = ALine.indexOf(u'"');
   QString value = quote < 0 ? ALine.mid(AKeywordLength) : ALine.mid(quote + 1);
   value.remove(u'"');
+  // A control character has no place in a title or name.
+  value.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
   return value.trimmed();
 }
 
@@ -52,6 +54,11 @@ int CUEStartSeconds(const QString &ATime, QString &ANormalised)
 
 QString CUESheetText(const QByteArray &AData)
 {
+  // Sheets written on Windows are often UTF-16, and then say so by their byte order mark.
+  if (AData.startsWith("\xFF\xFE"))
+    return QStringDecoder(QStringConverter::Utf16LE)(AData.mid(2));
+  if (AData.startsWith("\xFE\xFF"))
+    return QStringDecoder(QStringConverter::Utf16BE)(AData.mid(2));
   QByteArray data = AData;
   if (data.startsWith("\xEF\xBB\xBF"))
     data.remove(0, 3);
@@ -69,21 +76,26 @@ TCUESheetTracks ReadCUESheet(const QByteArray &AData, const std::function<QStrin
 
 TCUESheetTracks ReadCUESheet(const QString &AText, const std::function<QString(const QString &)> &ACapitalize)
 {
-  static const QRegularExpression indexLine(QStringLiteral("^INDEX\\s+(\\d{1,2})(?:\\s+(\\S+))?"));
+  // Keywords in any case: sheets written by hand or by other programs use lower case too.
+  static const QRegularExpression indexLine(QStringLiteral("^INDEX\\s+(\\d{1,2})(?:\\s+(\\S+))?"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  const auto keyword = [](const QString &ALine, QLatin1String AKeyword) {
+    return ALine.startsWith(AKeyword, Qt::CaseInsensitive);
+  };
   TCUESheetTracks result;
   std::vector<TCUETrack> tracks;
   bool started = false, seenFile = false;
   const QStringList lines = AText.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
   for (int n = 0; n < lines.size(); ++n) {
     const QString line = TrimBlanksAndControls(lines[n]);
-    if (line.startsWith(QLatin1String("FILE "))) {
+    if (keyword(line, QLatin1String("FILE "))) {
       // Only the tracks of the first file: the later ones play from other files.
       if (seenFile)
         break;
       seenFile = started = true;
       continue;
     }
-    if (line.startsWith(QLatin1String("TRACK "))) {
+    if (keyword(line, QLatin1String("TRACK "))) {
       started = true;
       tracks.push_back({n + 1, {}, {}, {}, {}});
       continue;
@@ -91,11 +103,11 @@ TCUESheetTracks ReadCUESheet(const QString &AText, const std::function<QString(c
     if (!started || tracks.empty())
       continue;
     TCUETrack &track = tracks.back();
-    if (line.startsWith(QLatin1String("TITLE"))) {
+    if (keyword(line, QLatin1String("TITLE"))) {
       track.Title = CUEValue(line, 5);
-    } else if (line.startsWith(QLatin1String("PERFORMER"))) {
+    } else if (keyword(line, QLatin1String("PERFORMER"))) {
       track.Performer = CUEValue(line, 9);
-    } else if (line.startsWith(QLatin1String("INDEX"))) {
+    } else if (keyword(line, QLatin1String("INDEX"))) {
       const QRegularExpressionMatch m = indexLine.match(line);
       QString start;
       if (!m.hasMatch() || CUEStartSeconds(m.captured(2), start) < 0) {

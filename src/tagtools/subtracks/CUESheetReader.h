@@ -27,8 +27,9 @@ struct TCUESheetTracks
   QList<int> BrokenLines;
 };
 
-// The text of a sheet: UTF-8 (with or without its byte order mark); a sheet that is no valid UTF-8 was written
-// in a legacy 8-bit code page and is read as Latin-1.
+// The text of a sheet: UTF-16 when its byte order mark says so, else UTF-8 (with or without its byte order mark);
+// a sheet that is no valid UTF-8 was written in a legacy 8-bit code page and is read as Latin-1. Keywords are
+// read in any case; control characters are dropped from titles and performers.
 QString CUESheetText(const QByteArray &AData);
 
 // ACapitalize, when given, corrects every title and performer.

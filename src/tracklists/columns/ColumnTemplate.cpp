@@ -117,11 +117,10 @@ void TColumnTemplate::LoadFromFile(const QString &AFilename)
   FList.clear();
   FVersion = 0;
   xml::XmlDocument doc;
-  if (!QFileInfo(AFilename).isFile() || !doc.LoadFile(AFilename) || doc.IsEmpty())
+  if (!QFileInfo(AFilename).isFile())
     return;
-  // Entities would be expanded where attributes are read: a template has none, so such a file is not one.
-  if (doc.DeclaresEntities()) {
-    AddToLog(QStringLiteral("Column template \"%1\" declares entities; not read").arg(AFilename), elWarning);
+  if (!doc.LoadOutsideFile(AFilename) || doc.IsEmpty()) {
+    AddToLog(QStringLiteral("Column template \"%1\" not read: %2").arg(AFilename, doc.LastError().Message), elWarning);
     return;
   }
   const xml::XmlNode root = doc.DocumentElement();

@@ -751,9 +751,9 @@ void TGUIMotions::WakeLoader()
 
 bool TGUIMotions::Normalize(TGUIMotionsImage &AImage)
 {
-  const double h = FImageMode == imAspectRatio && (AImage.FSourceWidth <= 0 || AImage.FSourceHeight <= 0)
-                       ? 0.0
-                       : double(DisplayHeight(AImage));
+  // A picture of unknown size (the default picture of an album without one) keeps the full height it is placed
+  // and skewed with.
+  const double h = double(DisplayHeight(AImage));
   const double targets[8] = {0, 0, h, h, h, h, 2 * h, 2 * h};
   // The skewed pictures keep their inner edge to the skew step.
   const bool skipOdd = AImage.FRole == TGUIMotionsImage::rlScaleDownLeft;

@@ -111,8 +111,8 @@ void FillFromTags(const TQWJAudioFile &AFile, TInfoStruct &ARow)
   const QString comment = AFile.Comment();
   ARow.SetComment(comment.isEmpty() && ARow.HasMultipleComments ? AFile.GetFirstNativeComment() : comment);
   ARow.SetGenre(AFile.Genre());
-  ARow.RecYear = AFile.RecordingDate().Year;
-  ARow.RelYear = AFile.ReleaseDate().Year;
+  ARow.RecYear = AFile.OptimalRecordingDate().Year;
+  ARow.RelYear = AFile.OptimalReleaseDate().Year;
   ARow.OrgYear = AFile.OriginalRecordingDate().Year;
   ARow.CurrentTrack = NumberOrZero(AFile.CurrentTrack());
   ARow.TotalTracks = NumberOrZero(AFile.TotalTrack());
