@@ -9,9 +9,12 @@
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
+#include "database/SearchIndex.h"
 #include "libraryupdate/AddFilesManager.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoTypes.h"
+#include "platform/ado/SqliteCollation.h"
 #include "tags/QWJAudioFile.h"
 
 #include <benchmark/benchmark.h>
@@ -19,9 +22,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -166,52 +172,98 @@ void BM_AddFilesSqlite(benchmark::State &state)
   state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpu) / double(state.iterations());
 }
 
-// The floor under any import into the file database: the same track rows, as the job stored them, inserted
-// again into a new database by one prepared statement, in one transaction or in pieces of the add job's chunk
-// size, with nothing else (no albums, artists, pictures or reading). The track table's indexes make most of it.
+// The least the rows need, through SQLite's C API alone: the same track rows, as the job stored them, inserted again
+// into a new database of the same schema and indexes (the program's name collation registered, as the extension
+// does) by one prepared statement, and their search index rows written by one statement after them, all in one
+// transaction, with nothing else (no albums, artists, pictures or reading). The track table's indexes make most of it.
 void BM_TrackRowsAloneSqlite(benchmark::State &state)
 {
   QTemporaryDir dir;
   TAdoConnectParams first;
   first.File = dir.path() + QStringLiteral("/first.db");
   Import(nullptr, first, dtAccess);
-  QString sql;
-  std::vector<QVariantList> rows;
+  const auto open = [](const QString &AFile) {
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(AFile).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+      qFatal("%s", sqlite3_errmsg(db));
+    sqlite3_create_collation_v2(db, kSqliteNameCollation, SQLITE_UTF8, nullptr, SqliteCompareFolded, nullptr);
+    return db;
+  };
+  const auto run = [](sqlite3 *ADb, const QString &ASql) {
+    char *error = nullptr;
+    if (sqlite3_exec(ADb, ASql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+      qFatal("%s", error);
+  };
+  // The rows as SQLite holds them, each value kept in its own storage class.
+  QStringList columns;
+  std::vector<std::vector<sqlite3_value *>> rows;
   {
-    TAdoConnection con(first);
-    auto rs = con.Query(QStringLiteral("SELECT * FROM tblDetail ORDER BY Detail_ID"));
-    QStringList columns, marks;
-    for (int c = 0; c < rs->FieldCount(); ++c)
-      if (rs->FieldName(c).compare(QLatin1String("Album_ID"), Qt::CaseInsensitive) != 0) {
-        columns << rs->FieldName(c);
-        marks << QStringLiteral("?");
+    sqlite3 *db = open(first.File);
+    sqlite3_stmt *read = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM tblDetail ORDER BY Detail_ID", -1, &read, nullptr);
+    std::vector<int> kept;
+    for (int c = 0; c < sqlite3_column_count(read); ++c) {
+      const QString name = QString::fromUtf8(sqlite3_column_name(read, c));
+      if (name.compare(QLatin1String("Album_ID"), Qt::CaseInsensitive) != 0) {
+        columns << name;
+        kept.push_back(c);
       }
-    sql = QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u','));
-    for (; !rs->Eof(); rs->MoveNext()) {
-      QVariantList row;
-      for (int c = 0; c < rs->FieldCount(); ++c)
-        if (rs->FieldName(c).compare(QLatin1String("Album_ID"), Qt::CaseInsensitive) != 0)
-          row << rs->Field(c);
+    }
+    while (sqlite3_step(read) == SQLITE_ROW) {
+      std::vector<sqlite3_value *> row;
+      for (const int c : kept)
+        row.push_back(sqlite3_value_dup(sqlite3_column_value(read, c)));
       rows.push_back(std::move(row));
     }
+    sqlite3_finalize(read);
+    sqlite3_close_v2(db);
   }
+  QStringList marks;
+  for (qsizetype i = 0; i < columns.size(); ++i)
+    marks << QStringLiteral("?");
+  const QByteArray insert =
+      QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')).toUtf8();
+  const QString indexColumns = searchindex::Columns().join(u',');
+  const QString indexRows = QStringLiteral("INSERT INTO tblDetailSearch (rowid, %1) SELECT Detail_ID, %1 FROM tblDetail")
+                                .arg(indexColumns);
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    TAdoConnectParams params;
-    params.File = dir.path() + QStringLiteral("/again-%1.db").arg(++round);
-    MakeLibrary(params, dtAccess);
-    TAdoConnection con(params);
-    state.ResumeTiming();
-    // Committed in pieces of the given size, as the add job commits a chunk of 300 files at a time; 0: all at once.
-    const size_t piece = state.range(0) > 0 ? size_t(state.range(0)) : rows.size();
-    for (size_t start = 0; start < rows.size(); start += piece) {
-      TAdoTransaction transaction(con);
-      for (size_t i = start; i < std::min(rows.size(), start + piece); ++i)
-        con.Execute(sql, rows[i]);
-      transaction.Commit();
+    const QString file = dir.path() + QStringLiteral("/again-%1.db").arg(++round);
+    {
+      TAdoConnectParams params;
+      params.File = file;
+      MakeLibrary(params, dtAccess);
+      // The index rows go in after the track rows, not row by row.
+      TAdoConnection con(params);
+      con.Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_ai"));
     }
+    sqlite3 *db = open(file);
+    run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+    run(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+    state.ResumeTiming();
+    run(db, QStringLiteral("BEGIN"));
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, insert.constData(), int(insert.size()), &stmt, nullptr) != SQLITE_OK)
+      qFatal("%s", sqlite3_errmsg(db));
+    for (const std::vector<sqlite3_value *> &row : rows) {
+      for (size_t c = 0; c < row.size(); ++c)
+        sqlite3_bind_value(stmt, int(c) + 1, row[c]);
+      if (sqlite3_step(stmt) != SQLITE_DONE)
+        qFatal("%s", sqlite3_errmsg(db));
+      sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    run(db, indexRows);
+    run(db, QStringLiteral("COMMIT"));
+    state.PauseTiming();
+    sqlite3_close_v2(db);
+    state.ResumeTiming();
   }
+  for (std::vector<sqlite3_value *> &row : rows)
+    for (sqlite3_value *v : row)
+      sqlite3_value_free(v);
   state.SetItemsProcessed(state.iterations() * qint64(rows.size()));
 }
 
@@ -247,7 +299,7 @@ void BM_AddFilesMariaDb(benchmark::State &state)
 BENCHMARK(BM_BareFacadeRead)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 // 1: with the search index the schema makes; 0: without it.
 BENCHMARK(BM_AddFilesSqlite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_TrackRowsAloneSqlite)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TrackRowsAloneSqlite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_AddFilesMariaDb)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

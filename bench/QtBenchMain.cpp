@@ -9,8 +9,6 @@
 #include "platform/webview/WebView.h"
 
 #include <QApplication>
-
-#include <unistd.h>
 #elif defined(TAVRIN_BENCH_WIDGETS)
 #include <QApplication>
 #else
@@ -26,11 +24,9 @@ int main(int argc, char **argv)
 {
 #ifdef TAVRIN_BENCH_WEBVIEW
   // Web views: a widgets application on the offscreen platform unless another is named; as root Chromium runs
-  // without its sandbox.
+  // without its sandbox (PrepareProcess).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (::geteuid() == 0)
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   tavrin::TWebView::PrepareProcess();
   QApplication app(argc, argv);
 #elif defined(TAVRIN_BENCH_WIDGETS)

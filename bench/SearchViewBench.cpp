@@ -1,6 +1,7 @@
 // The search view's Search button to the painted database track list, over the library of 100,000 tracks of
 // TrackListBenchList.h (every track cached, 1600 x 1000, offscreen). Beside it in the same run: the same search driven
-// directly, the search's SQL made, the same list loaded with it and painted.
+// directly, the search's SQL made, the same list loaded with it and painted. Each timed search is the first of its
+// text ("kvasa", a word, and "ov", two letters): nothing answers it from an earlier run.
 //
 //   search view   a word typed, the Search button clicked, the list's load of the matching ids and its first frame
 //   direct        the same word's SQL, the same load and frame
@@ -16,6 +17,7 @@
 #include "TrackListBenchList.h"
 
 #include "database/DatabaseConnection.h"
+#include "database/cache/SQLDetailIDCache.h"
 #include "query/SQLSearchManager.h"
 
 #include "query/QueryFieldDataTypes.h"
@@ -54,30 +56,33 @@ namespace {
 
 constexpr int kConditions = 40;
 
-// The word about 0.5 % of the titles hold: some 500 tracks, searched in every field.
-const QString kSearchWord = QStringLiteral("kvasa");
+// The texts searched: a word about 0.5 % of the titles hold (some 500 tracks), and two letters as a user has typed
+// them when the search first runs. Each searched in every field.
+const QString kSearchTexts[] = {QStringLiteral("kvasa"), QStringLiteral("ov")};
 
 int RowsShown(const TList &AList)
 {
   return AList.View->NodeModel().rowCount(QModelIndex());
 }
 
-// Each search starts from the list showing the whole library, filled once before (the id cache then serves the
-// search's statement for both cases).
-void TimeSearches(benchmark::State &state, TList &AList, const std::function<void()> &ASearch)
+// Each search starts from the list showing the whole library, and is the first of its text: the id cache, which
+// answers a statement it has seen, is emptied before it, so the search's SQL runs in the timing as it does when a
+// user types a word.
+void TimeSearches(benchmark::State &state, TList &AList, const std::function<void(const QString &)> &ASearch)
 {
-  AList.Load();
-  ASearch();
+  const QString text = kSearchTexts[state.range(0)];
   int rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
     AList.Load();
+    TSQLDetailIDCacheClass::GetInstance().ClearCache();
     state.ResumeTiming();
-    ASearch();
+    ASearch(text);
     state.PauseTiming();
     rows = RowsShown(AList);
     state.ResumeTiming();
   }
+  state.SetLabel(text.toStdString());
   state.counters["rows"] = rows;
 }
 
@@ -100,8 +105,8 @@ void BM_SearchButton_SearchView(benchmark::State &state)
   auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TSimpleSearchBrowserViewFrame>(true);
   view->resize(240, 700);
   view->show();
-  TimeSearches(state, list, [&] {
-    view->SearchWordEdit()->setText(kSearchWord);  // all fields, any length, not exact: the view's defaults
+  TimeSearches(state, list, [&](const QString &AText) {
+    view->SearchWordEdit()->setText(AText);  // all fields, any length, not exact: the view's defaults
     view->SearchButton()->click();
     WaitFor([&] { return !list.View->IsLoading(); });
     list.Paint();
@@ -112,9 +117,9 @@ void BM_SearchButton_Direct(benchmark::State &state)
 {
   UseProgramTexts();
   TList list(true);
-  TimeSearches(state, list, [&] {
+  TimeSearches(state, list, [&](const QString &AText) {
     const TSQLCondition where = TSQLSearchManager::GetSQLQuery(TDatabaseConnection::ConnectionType(), sstAll,
-                                                               kSearchWord, sslaUndefined, false);
+                                                               AText, sslaUndefined, false);
     list.View->UpdateListViewContents(where);
     WaitFor([&] { return !list.View->IsLoading(); });
     list.Paint();
@@ -365,8 +370,8 @@ void BM_BareDialogOpen40(benchmark::State &state)
   state.counters["held_MB"] = held / 1e6;
 }
 
-BENCHMARK(BM_SearchButton_SearchView)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
-BENCHMARK(BM_SearchButton_Direct)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_SearchButton_SearchView)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_SearchButton_Direct)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 BENCHMARK(BM_QueryEditorOpen40)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
     ->ReportAggregatesOnly(false);
 BENCHMARK(BM_BareDialogOpen40)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)

@@ -2,14 +2,15 @@
 // first, at 1600 x 1000 with the default columns, offscreen. Beside it in the same run, over the same rows' cell
 // texts: a bare QTreeView over a QStandardItemModel and over a minimal QAbstractTableModel.
 //
-//   first paint   the fill (the cached query's rows into the tree) to the first painted frame
+//   first paint   the request (the ids' query, the rows read into the cache and the tree) to the first painted frame
 //   header sort   a click on the artist column: keys taken, rows sorted; beside a std::stable_sort of the rows'
 //                 indexes by the same collator keys
 //   stored sort   artist, album, title in one pass; beside the same std::stable_sort by three keys
 //   page down     one Page Down and its frame
 //   select all    Ctrl+A, the title line written, the frame
 //
-// held_B_per_row: the heap the list holds above the track cache, per row.
+// first paint runs from the request with nothing of the list read before; held_B_per_row: the process's resident
+// memory the list and its tracks take, per row; process_MB: the process's resident memory with the list shown.
 #include "TrackListBenchList.h"
 
 #include "core/settings/TavrinSession.h"
@@ -145,21 +146,19 @@ std::unique_ptr<QAbstractItemModel> MakeModel(bool AStandard, TLibrary &ALibrary
 
 // --- First paint.
 
+// From the request to the first page painted, as a user meets the list: no track of it read before (the track
+// cache and the id cache emptied), so the ids' statement runs and the rows are read from the database in the timing.
+// Memory is the process's (resident pages), so the cache's and the list's own blocks are all counted.
 void BM_FirstPaint_TrackList(benchmark::State &state)
 {
   TLibrary &lib = Library();
-  {
-    // One list filled, painted and gone before the timing, as the bare views' cases have one before theirs: the id
-    // cache serves the statement, and the heap has held a list before.
-    TList warm;
-    warm.Load();
-    warm.Paint();
-  }
-  double held = 0, fill = 0, paint = 0;
+  double held = 0, rss = 0, fill = 0, paint = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto list = std::make_unique<TList>();
-    const double before = HeapInUse();
+    TDataCacheManager::GetInstance().ClearCache();
+    malloc_trim(0);
+    const double before = ProcessResident();
     state.ResumeTiming();
     QElapsedTimer timer;
     timer.start();
@@ -169,7 +168,8 @@ void BM_FirstPaint_TrackList(benchmark::State &state)
     list->Paint();
     paint += double(timer.nsecsElapsed()) / 1e6;
     state.PauseTiming();
-    held = (HeapInUse() - before) / double(lib.Ids.size());
+    rss = ProcessResident();
+    held = (rss - before) / double(lib.Ids.size());
     list.reset();
     state.ResumeTiming();
   }
@@ -177,7 +177,7 @@ void BM_FirstPaint_TrackList(benchmark::State &state)
   state.counters["fill_ms"] = fill / double(state.iterations());
   state.counters["paint_ms"] = paint / double(state.iterations());
   state.counters["held_B_per_row"] = held;
-  state.counters["cache_B_per_row"] = lib.CacheHeld / double(lib.Ids.size());
+  state.counters["process_MB"] = rss / 1e6;
 }
 
 void FirstPaintBare(benchmark::State &state, bool AStandard)

@@ -14,6 +14,7 @@
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include <QWidget>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -35,6 +37,16 @@ inline double HeapInUse()
 {
   const struct mallinfo2 info = mallinfo2();
   return double(info.uordblks + info.hblkhd);
+}
+
+// The process's resident memory: every block counted, the heap's own and what libraries map.
+inline double ProcessResident()
+{
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly))
+    return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 // The frame every view paints into, made and touched once: a window's backing store is kept from frame to frame,

@@ -118,7 +118,8 @@ void SaveFlac(const QString &APath, const QString &ATitle)
   flac.LoadVorbisTag(file, tag);
   file.close();
   tag.SetContentByKey("TITLE", ATitle);
-  flac.SaveTag(APath, tag, false, true);
+  // As the program's writer saves: a leading ID3v2 tag kept.
+  flac.SaveTag(APath, tag, false, true, true);
 }
 
 void SaveFlacTagLib(const QString &APath, const QString &ATitle)

@@ -33,6 +33,11 @@ endif()
 # Precompiled headers: the standard, Qt and GoogleTest headers that nearly every source parses, compiled once for
 # all libraries and once for all tests (each set is built by a small donor target and reused by the others).
 option(TAVRIN_PCH "Precompile the common headers" ON)
+if(TAVRIN_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Clang records its inputs' time stamps in the header, and a cached one then fails every source of a new
+  # checkout compiled against it: ccache needs it made without them.
+  list(APPEND CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp)
+endif()
 if(TAVRIN_PCH)
   # Written only when its text differs: a new time stamp on every configure would rebuild the donor each run.
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp
@@ -127,13 +132,16 @@ function(tavrin_library target)
   endif()
 endfunction()
 
-# tavrin_test(<folder> [LINKS <targets...>] [FIRST <suites...>] [CORE_MAIN | GLOBAL_MAIN]): one GoogleTest
+# tavrin_test(<folder> [LINKS <targets...>] [FIRST <suites...>] [DISPLAY <suites...>] [AUDIO <suites...>]
+#             [CORE_MAIN | GLOBAL_MAIN]): one GoogleTest
 # executable of every .cpp in the calling folder, each test suite registered with ctest. The shared main sets up
 # private XDG folders and a Qt application: a Widgets one; with GLOBAL_MAIN also the global object, which the
 # program always has; a Qt Core one with CORE_MAIN (below core: no Gui, no Widgets). FIRST names the suites that take much longer than the others: ctest starts them first, so that no
-# core is left waiting for one of them at the end of the run.
+# core is left waiting for one of them at the end of the run. The suites that work a virtual display (every
+# suite whose name holds "OnDisplay", and those DISPLAY names) get the label "display", those AUDIO names (a
+# sound server's timing) the label "audio": scripts/test.sh runs a failed test of these labels once more.
 function(tavrin_test folder)
-  cmake_parse_arguments(ARG "CORE_MAIN;GLOBAL_MAIN" "" "LINKS;FIRST" ${ARGN})
+  cmake_parse_arguments(ARG "CORE_MAIN;GLOBAL_MAIN" "" "LINKS;FIRST;DISPLAY;AUDIO" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(_main tavrin_test_main)
   if(ARG_CORE_MAIN)
@@ -153,7 +161,8 @@ function(tavrin_test folder)
   set(_suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D OUT=${_suites} -D LABEL=${folder}
-            "-DFIRST=${ARG_FIRST}" -P ${CMAKE_SOURCE_DIR}/cmake/TavrinSuites.cmake
+            "-DFIRST=${ARG_FIRST}" "-DDISPLAY=${ARG_DISPLAY}" "-DAUDIO=${ARG_AUDIO}"
+            -P ${CMAKE_SOURCE_DIR}/cmake/TavrinSuites.cmake
     BYPRODUCTS ${_suites} VERBATIM)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_suites})
 endfunction()

@@ -1,6 +1,7 @@
 # Run at build time after a test executable is linked: lists its tests and writes one ctest test per test
 # suite, so that a suite's shared fixtures are made once and suites still run in parallel.
-# Variables: EXE (the executable), OUT (the ctest file to write), LABEL, FIRST (the suites that ctest starts first).
+# Variables: EXE (the executable), OUT (the ctest file to write), LABEL, FIRST (the suites that ctest starts first),
+# DISPLAY and AUDIO (the suites labelled "display" beside those named *OnDisplay*, and "audio").
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${EXE} --gtest_list_tests
   OUTPUT_VARIABLE _out RESULT_VARIABLE _rc TIMEOUT 120)
@@ -18,7 +19,14 @@ foreach(_line IN LISTS _lines)
       # ctest starts the costliest tests first (until a run has measured them).
       set(_cost " COST 1000")
     endif()
-    string(APPEND _script "set_tests_properties([=[${_suite}]=] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS ${LABEL}${_cost})\n")
+    set(_labels "${LABEL}")
+    if(_suite MATCHES "OnDisplay" OR _suite IN_LIST DISPLAY)
+      string(APPEND _labels ";display")
+    endif()
+    if(_suite IN_LIST AUDIO)
+      string(APPEND _labels ";audio")
+    endif()
+    string(APPEND _script "set_tests_properties([=[${_suite}]=] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS [=[${_labels}]=]${_cost})\n")
   endif()
 endforeach()
 file(WRITE "${OUT}" "${_script}")

@@ -95,7 +95,7 @@ RULES = (
              'browser/filters/FilterFrame.cpp', 'browser/albums/AlbumBrowserCommands.cpp',
              'browser/albums/AlbumBrowserViewFrame.cpp', 'tagtools/bpm/BPMTools.cpp',
              'tracklists/albums/AlbumHoverCommands.cpp', 'shell/commands/AlbumPictureCommands.cpp',
-         ], POOL)),
+         ], POOL) | {'core/global/Z9Global.cpp': 'the program\'s end waits for the pool\'s jobs before the global object goes'}),
     Rule('qthread-create', r'\bQThread::create\b',
          'a worker is a TWorkerThread (TFunctionThread runs one function), which carries the hand-off marks',
          dict.fromkeys([

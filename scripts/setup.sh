@@ -29,15 +29,18 @@ packages=(
 # Locales the tests switch the program to (date and number forms).
 test_locales=(de_DE fr_FR hu_HU)
 make_locales() {
+  local have
+  have=$(locale -a 2>/dev/null || true)
   for l in "${test_locales[@]}"; do
-    locale -a 2>/dev/null | grep -qx "$l.utf8" || $SUDO localedef -i "$l" -f UTF-8 "$l.UTF-8"
+    grep -qx "$l.utf8" <<<"$have" || $SUDO localedef -i "$l" -f UTF-8 "$l.UTF-8"
   done
 }
 
+# One query for all packages: the check runs before every test and every start of the program.
+installed=$(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null | sed -n 's/^installed //p' || true)
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-  [ "$status" = "installed" ] || missing+=("$p")
+  grep -qx -- "$p" <<<"$installed" || missing+=("$p")
 done
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"

@@ -77,6 +77,23 @@ if [ ${#tsan_dirs[@]} -gt 0 ]; then
   done
   exit $status
 fi
-# A display test that drives the real program under Xvfb with xdotool can lose a timing race on a loaded
-# machine; each failing test is run once more, so a fault shows only when it fails twice.
-dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 "$@"
+run_tests() { dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@"; }
+status=0
+run_tests "$@" || status=$?
+# A test that drives a window on the virtual display (label "display") or plays through the sound server
+# (label "audio") can lose a timing race on a loaded machine: when only such tests failed, they run once more,
+# and a fault shows when one fails twice. Any other failure stands as it is.
+failed=$build/Testing/Temporary/LastTestsFailed.log
+if [ "$status" -ne 0 ] && [ -s "$failed" ]; then
+  retried=$(ctest --test-dir "$build" -N -L '^(display|audio)$' | sed -n 's/^ *Test *#[0-9]*: //p')
+  others=$(cut -d: -f2- "$failed")
+  if [ -n "$retried" ]; then
+    others=$(grep -Fxv -f <(printf '%s\n' "$retried") <<<"$others" || true)
+  fi
+  if [ -z "$others" ]; then
+    echo "test.sh: the display and audio tests that failed run once more: $(cut -d: -f2- "$failed" | paste -sd' ')"
+    status=0
+    run_tests --rerun-failed || status=$?
+  fi
+fi
+exit "$status"

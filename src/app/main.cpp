@@ -172,7 +172,7 @@ int main(int argc, char **argv)
     return 2;
   }
   gPreviousHandler = qInstallMessageHandler(DisplayCheck);
-  TWebView::PrepareProcess();
+  const bool withoutSandbox = TWebView::PrepareProcess();
   TTavrinApplication app(argc, argv);
   TWebView::ChooseRenderer();
   QApplication::setApplicationName(QStringLiteral("Tavrin"));
@@ -200,6 +200,8 @@ int main(int argc, char **argv)
   int exitCode = 0;
   if (!regserver && !secondInstance) {
     CreateJournal(Glo()->Session()->DetailedLogging());
+    if (withoutSandbox)
+      AddToLog(QStringLiteral("Running as root: the web views run without Chromium's sandbox"), elWarning);
     if (claim == TSingleInstance::ciNoBus)
       AddToLog(instance.Problem() + QStringLiteral("; running as the first instance"));
     TCrashHandler::Install(Glo()->GetLogsFolder() + QStringLiteral("crashes"));

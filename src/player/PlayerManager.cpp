@@ -7,6 +7,7 @@
 #include "core/global/Z9Global.h"
 #include "player/BassPlayer.h"
 #include "player/NullPlayer.h"
+#include "ui/forms/MessageBoxes.h"
 
 namespace tavrin {
 
@@ -101,6 +102,13 @@ void TPlayerManager::InitializePlayer()
   }
   if (!FPlayer)
     FPlayer = std::make_unique<TNullPlayer>();
+  // A file the built-in player cannot find (moved or renamed since it was listed) is said so, in a box the user
+  // can silence, once the play call has returned.
+  if (auto *builtIn = qobject_cast<TBassPlayer *>(FPlayer.get()))
+    QObject::connect(
+        builtIn, &TBassPlayer::FileNotAvailable, builtIn,
+        [](const QString &AMessage, const QString &AIdent) { DSAInform(AMessage, mtError, AIdent); },
+        Qt::QueuedConnection);
   Hook();
   Glo()->SetPlayer(FPlayer.get(), qobject_cast<TBassPlayer *>(FPlayer.get()) != nullptr);
   TPlayerActiveFileCopy::Shared()->Set(FPlayer->ActiveFile());

@@ -84,7 +84,7 @@ void TTagSavingForm::Finish()
 TTagProgressForm::TTagProgressForm(QWidget *AOwner)
   : TTagSavingForm(AOwner, QStringLiteral("TagProgressForm"), QStringLiteral("Please wait - Applying tags to your files"),
                    QStringLiteral("Applying tags to your files"),
-                   QStringLiteral("Tavrin is applying tags to your files. You can can hide this dialogbox at any time. "
+                   QStringLiteral("Tavrin is applying tags to your files. You can hide this window at any time. "
                                   "The work will continue in the background. You will be able to see the progress "
                                   "in the bottom left corner on the statusbar."))
 {

@@ -107,17 +107,23 @@ protected:
     ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), run).size() == 1; }, 20000))
         << WindowNames(run).toStdString();
   }
+  // The program started with the folder added to its library, window the main window. Callers check
+  // HasFatalFailure.
+  void StartWithLibrary(TProgramRun &run, QString &window, const QString &folder)
+  {
+    run.Start();
+    ASSERT_TRUE(run.WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run.JournalText());
+    window = MainWindowOf(Display(), run);
+    ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
+    AddFolderToLibrary(run, window, folder);
+  }
   // A fresh user's program with the folder in its library, then the sidebar view of a key shown (AView: the view
   // name of the frame's journal line); AWindow the main window. Callers check HasFatalFailure.
   void StartWithLibraryInView(std::unique_ptr<TProgramRun> &run, QString &window, const QString &folder,
                               const QString &key, const QString &view)
   {
     run = Desktop.Program(QString());
-    run->Start();
-    ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
-    window = MainWindowOf(Display(), *run);
-    ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
-    AddFolderToLibrary(*run, window, folder);
+    StartWithLibrary(*run, window, folder);
     if (HasFatalFailure())
       return;
     ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
+#include <QSize>
 #include <QtCore/qtestsupport_core.h>
 
 #include <memory>
@@ -178,6 +180,65 @@ TEST_F(SmallScreenOnDisplayTest, TheFirstStartFitsTheScreenAndAStoredSizeIsKept)
     }
     EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
   }
+}
+
+// A 1600 x 1000 screen at 200 % is 800 x 500 to the program: the main window and the add-music chooser fit it,
+// and the main window's least size, as it tells the window manager, is smaller than the screen (the window can
+// be made smaller than the whole screen) and well inside 960 x 540.
+class HighScaleOnDisplayTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { Screen.Start(QStringLiteral("1600x1000x24"), TWindowManager::Openbox); }
+  static void TearDownTestSuite() { Screen.Stop(); }
+  static TDesktopOnDisplay Screen;
+};
+TDesktopOnDisplay HighScaleOnDisplayTest::Screen;
+
+// The least size of the window's WM_NORMAL_HINTS, in the display's pixels; empty when it gives none.
+QSize LeastSizeOf(const QString &display, const QString &window)
+{
+  const QString hints = DisplayTool(display, QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS")})
+                            .value_or(QString());
+  static const QRegularExpression least(QStringLiteral("minimum size: (\\d+) by (\\d+)"));
+  const QRegularExpressionMatch m = least.match(hints);
+  return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
+}
+
+TEST_F(HighScaleOnDisplayTest, TheMainWindowAndTheChooserFitAndTheWindowCanBeMadeSmaller)
+{
+  if (Screen.Display.isEmpty())
+    GTEST_SKIP() << "no Xvfb, xdotool or openbox";
+  std::unique_ptr<TProgramRun> run = Screen.Program(QString(), true);
+  run->Environment().insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+  run->Process().setProcessEnvironment(run->Environment());
+  run->Start();
+  const QString main = MainWindowOf(Screen.Display, *run);
+  ASSERT_FALSE(main.isEmpty()) << qPrintable(run->JournalText());
+  const QRect screen(0, 0, 1600, 1000);
+  const QSize least = LeastSizeOf(Screen.Display, main);
+  ASSERT_TRUE(least.isValid());
+  EXPECT_LT(least.width(), 1600) << least.width() << "x" << least.height();
+  EXPECT_LT(least.height(), 1000) << least.width() << "x" << least.height();
+  EXPECT_LE(least.width(), 2 * 960);
+  EXPECT_LE(least.height(), 2 * 540);
+  QString chooser;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const QString &w : VisibleWindows(Screen.Display, *run))
+          if (DisplayTool(Screen.Display, QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w}).value_or(QString()).trimmed() ==
+              QLatin1String("Add Music Wizard"))
+            chooser = w;
+        return !chooser.isEmpty();
+      },
+      20000));
+  // Sizes only: with the static gravity of Qt's windows xdotool counts openbox's frame into the place twice.
+  for (const QString &w : {main, chooser}) {
+    const QRect g = WindowGeometry(Screen.Display, w);
+    EXPECT_GT(g.width(), 0);
+    EXPECT_LE(g.width(), screen.width()) << qPrintable(w) << " " << g.width() << "x" << g.height();
+    EXPECT_LE(g.height(), screen.height()) << qPrintable(w) << " " << g.width() << "x" << g.height();
+  }
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
 }
 
 } // namespace

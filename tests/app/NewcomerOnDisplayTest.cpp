@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPoint>
 #include <QRect>
 #include <QRegularExpression>
 #include <QSet>
@@ -65,6 +66,22 @@ protected:
 
   bool WaitUntilGone(TProgramRun &run, const QString &window) { return WaitUntilUnmapped(Display, run, window); }
 
+  // The program's mapped window of that name; empty when none is.
+  QString NamedWindow(TProgramRun &run, const QString &name)
+  {
+    for (const QString &w : VisibleWindows(run))
+      if (Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w}).value_or(QString()).trimmed() == name)
+        return w;
+    return QString();
+  }
+  // The window activated, then the keys pressed one by one.
+  void KeysTo(const QString &AWindow, const QStringList &AKeys)
+  {
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), AWindow});
+    for (const QString &k : AKeys)
+      Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), k});
+  }
+
   QRect Geometry(const QString &window) { return WindowGeometry(Display, window); }
 
   static TDesktopOnDisplay Desktop;
@@ -107,12 +124,33 @@ QStringList CommandKeys()
       QString::fromLatin1(R"re(TAVRIN_ACTION\((\w+), "[^"]*", "[^"]*", "([^"]+)", -?\d+, (\w+)\))re"));
   for (auto it = row.globalMatch(table); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
-    if (m.captured(3) != QLatin1String("NoHandler") && !ActsWithoutWindow.contains(m.captured(1)))
+    if (m.captured(3) != QLatin1String("NoHandler") && !ActsWithoutWindow.contains(m.captured(1)) &&
+        m.captured(1) != QLatin1String("ExitAction"))
       keys << XdotoolKey(m.captured(2));
   }
   // The browser frame's own keys (F3, F8 to F12, Ctrl+F11, Ctrl+F12, F5) switch views and panels without a
-  // window of their own: BrowserFrameOnDisplayTest presses them.
+  // window of their own: BrowserFrameOnDisplayTest presses them. Exit's key ends the program: its own test below.
   return keys;
+}
+
+// Ctrl+Q runs File > Exit: its question, then the program's normal end.
+TEST_F(NewcomerOnDisplayTest, CtrlQEndsTheProgramAsFileExitDoes)
+{
+  if (Display.isEmpty())
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or xprop";
+  std::unique_ptr<TProgramRun> run = OnDisplay();
+  run->Start();
+  const QString main = MainWindow(*run);
+  ASSERT_FALSE(main.isEmpty()) << qPrintable(run->JournalText());
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled")));
+  ASSERT_TRUE(Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main}).has_value());
+  ASSERT_TRUE(Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+q")})
+                  .has_value());
+  // Exit's own question, "Do you really want to exit Tavrin?", with Yes as its default button.
+  const QString question = WaitForNewWindow(*run, {main});
+  ASSERT_FALSE(question.isEmpty()) << "Ctrl+Q did nothing";
+  KeysTo(question, {QStringLiteral("Return")});
+  EXPECT_EQ(run->WaitForExit(30000), 0) << qPrintable(run->JournalText().right(2000));
 }
 
 TEST_F(NewcomerOnDisplayTest, NoSplashIsMappedOnceTheMainWindowShows)
@@ -193,20 +231,11 @@ TEST_F(NewcomerOnDisplayTest, TheAddMusicChooserGreetsTheFirstStartUntilItsBoxIs
   first->Start();
   const QString main = MainWindow(*first);
   ASSERT_FALSE(main.isEmpty()) << qPrintable(first->JournalText());
-  const auto named = [&](TProgramRun &run, const QString &name) {
-    for (const QString &w : VisibleWindows(run))
-      if (Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w}).value_or(QString()).trimmed() == name)
-        return w;
-    return QString();
-  };
+  const auto named = [&](TProgramRun &run, const QString &name) { return NamedWindow(run, name); };
   QString chooser;
   ASSERT_TRUE(QTest::qWaitFor([&] { return !(chooser = named(*first, QStringLiteral("Add Music Wizard"))).isEmpty(); },
                               20000));
-  const auto keys = [&](const QString &AWindow, const QStringList &AKeys) {
-    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), AWindow});
-    for (const QString &k : AKeys)
-      Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), k});
-  };
+  const auto keys = [&](const QString &AWindow, const QStringList &AKeys) { KeysTo(AWindow, AKeys); };
   keys(chooser, {QStringLiteral("space")});
   QString add;
   ASSERT_TRUE(QTest::qWaitFor(
@@ -225,6 +254,56 @@ TEST_F(NewcomerOnDisplayTest, TheAddMusicChooserGreetsTheFirstStartUntilItsBoxIs
   ASSERT_TRUE(second->WaitForJournal(QStringLiteral("MainForm: Notifications enabled")));
   EXPECT_TRUE(named(*second, QStringLiteral("Add Music Wizard")).isEmpty());
   EXPECT_EQ(second->Stop(SIGTERM), 0);
+}
+
+// The chooser stands over the middle of the main window; once its first import has ended, "Update Library" is
+// on and takes the keyboard after "Add files to Library...", as any button does.
+TEST_F(NewcomerOnDisplayTest, TheAddMusicChooserIsCentredAndOffersUpdateLibraryAfterTheFirstImport)
+{
+  if (Display.isEmpty())
+    GTEST_SKIP() << "no Xvfb, xdotool, openbox or xprop";
+  const QString music = MakeTempDir(QStringLiteral("chooser-music"));
+  QByteArray err;
+  ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                       {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                        QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=1"), QStringLiteral("-metadata"),
+                        QStringLiteral("title=First"), music + QStringLiteral("/01 First.mp3")},
+                       nullptr, &err, 60000),
+            0)
+      << err.constData();
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString(), true);
+  run->Start();
+  const QString main = MainWindow(*run);
+  ASSERT_FALSE(main.isEmpty()) << qPrintable(run->JournalText());
+  const auto named = [&](const QString &name) { return NamedWindow(*run, name); };
+  const auto keys = [&](const QString &AWindow, const QStringList &AKeys) { KeysTo(AWindow, AKeys); };
+  QString chooser;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !(chooser = named(QStringLiteral("Add Music Wizard"))).isEmpty(); }, 20000));
+  const QPoint offCentre = Geometry(chooser).center() - Geometry(main).center();
+  EXPECT_LE(offCentre.manhattanLength(), 40) << offCentre.x() << "," << offCentre.y();
+
+  keys(chooser, {QStringLiteral("space")});
+  QString add;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !(add = named(QStringLiteral("Add Files To Library"))).isEmpty(); }, 15000));
+  keys(add, {QStringLiteral("Tab")});
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), music});
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("(RefreshConnection) Connected"))) << qPrintable(run->JournalText().right(3000));
+  // The job's closing message; Return closes it and the chooser is what is left over the main window.
+  QString end;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        end = Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
+        return !end.isEmpty() && end != main && end != chooser && end != add && VisibleWindows(*run).contains(end);
+      },
+      20000));
+  Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntilGone(*run, end));
+  keys(chooser, {QStringLiteral("Tab"), QStringLiteral("space")});
+  QString update;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !(update = named(QStringLiteral("Update Library"))).isEmpty(); }, 15000))
+      << "the keyboard went past a disabled Update Library";
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
 }
 
 } // namespace

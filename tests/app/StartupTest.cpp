@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace tavrin::test {
 namespace {
@@ -139,6 +140,24 @@ TEST_F(StartupTest, WithoutADisplayItSaysSoInOneLineAndExitsTwo)
   const QString err = QString::fromUtf8(run.StdErr()).trimmed();
   EXPECT_FALSE(err.contains(QLatin1Char('\n'))) << qPrintable(err);
   EXPECT_TRUE(err.contains(QStringLiteral("xvfb-run -a "))) << qPrintable(err);
+}
+
+// Chromium ends a process run as root at its first web view unless the sandbox is off: as root the program turns
+// it off itself, says so, and its main window comes up.
+TEST_F(StartupTest, AsRootTheWebViewsRunWithoutTheSandboxAndTheJournalSaysSo)
+{
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "the sandbox stays on for a user who is not root";
+  TProgramRun run(Bus->Address(), QString());
+  QProcessEnvironment env = run.Environment();
+  env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+  env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+  run.Process().setProcessEnvironment(env);
+  run.Start();
+  ASSERT_TRUE(run.WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run.JournalText());
+  EXPECT_TRUE(run.JournalText().contains(QStringLiteral("Running as root: the web views run without Chromium's sandbox")))
+      << qPrintable(run.JournalText());
+  EXPECT_EQ(run.Stop(SIGTERM), 0);
 }
 
 TEST_F(StartupTest, ACrashLeavesASymbolisedBacktraceThatTheNextStartOffers)

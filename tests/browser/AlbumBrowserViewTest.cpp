@@ -68,7 +68,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <QThreadPool>
+
 #include <atomic>
+#include <future>
+#include <thread>
 
 namespace tavrin::test {
 namespace {
@@ -278,6 +282,10 @@ TEST_P(AlbumBrowser, ViewHandsTheFocusedAlbumOverAndPaintsItsCover)
   // The same album again hands nothing over.
   view->SelectAlbumByID(4, false);
   EXPECT_EQ(recorder.Selected.size(), 1);
+  // Shown again after another view filled the track list: the highlighted album's tracks once more.
+  view->ShowView();
+  ASSERT_EQ(recorder.Selected.size(), 2);
+  EXPECT_EQ(recorder.Selected.back().Values, QVariantList{4});
 
   // Incremental search over the active field (the album name).
   view->Tree()->keyboardSearch(QStringLiteral("g"));
@@ -980,6 +988,29 @@ TEST_P(AlbumBrowser, WorkerReadsTheListOnItsOwnConnectionAndKeepsTheFocusedAlbum
   EXPECT_EQ(view->Model()->index(0, 0).data().toString(), QStringLiteral("Aardvark"));
   ASSERT_NE(view->GetSelectedItem(), nullptr);
   EXPECT_EQ(view->GetSelectedItem()->AlbumID, 4);
+}
+
+// The main window closed while a view's worker still reads the album list: the program's shutdown frees the global
+// object that read uses (an album without an artist is named from it), so it waits for the worker first.
+TEST_P(AlbumBrowser, ShutdownWaitsForAViewsWorkerThatStillReads)
+{
+  AddAlbum(6, "Nameless", "", "Pop", 2, QDate(2022, 3, 1), 1, QColor());
+  std::promise<void> gate;
+  const std::shared_future<void> open = gate.get_future().share();
+  std::atomic<bool> reading{false};
+  FModule->SetWorkerConnection([params = FDb->Params(), open, &reading] {
+    reading = true;
+    open.wait();
+    return TConnectionLease::Own(std::make_unique<TAdoConnection>(params));
+  });
+  TThumbnailLoader loader;
+  auto view = ListedView(loader);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reading.load(); }, 10000));
+  view.reset();
+  std::thread opener([&] { gate.set_value(); });
+  FreeGlo();
+  opener.join();
+  EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
 }
 
 // The check-box selections as a table (albums 1, 2 and 4 have pictures, 3 has none): by picture they read which

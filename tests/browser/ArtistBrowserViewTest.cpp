@@ -217,6 +217,10 @@ TEST_P(ArtistBrowserView, GroupedListHandsEachNodeKindOver)
   EXPECT_EQ(view->SelectedArtist(), QStringLiteral("Abba"));
   ASSERT_TRUE(view->SelectArtistByID(1, false));
   EXPECT_EQ(recorder.Selected.size(), 1);
+  // Shown again after another view filled the track list: the highlighted artist's tracks once more.
+  view->ShowView();
+  ASSERT_EQ(recorder.Selected.size(), 2);
+  EXPECT_EQ(TracksOf(recorder.Selected.back()), FTracks[1]);
   // Its albums, and an album's tracks.
   view->Tree()->expand(abba);
   ASSERT_EQ(model.rowCount(abba), 2);

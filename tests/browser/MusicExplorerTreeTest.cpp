@@ -408,6 +408,58 @@ TEST_P(MusicExplorerTree, RefreshKeepsTheDeepPlaceOrTakesTheNextNode)
   EXPECT_TRUE(TMusicExplorerCache::GetInstance().Filter().IsEmpty());
 }
 
+// A refresh with nothing highlighted (a new user's library just added) highlights the entire library, and the list
+// shows all its tracks.
+TEST_P(MusicExplorerTree, ARefreshWithNothingHighlightedTakesTheEntireLibrary)
+{
+  Frame();
+  WaitSettled();
+  ASSERT_FALSE(Frame().Model()->NodeOf(Frame().Tree()->currentIndex()));
+  TExplorerCastRecorder casts;
+  Frame().RefreshActionExecute();
+  WaitSettled();
+  EXPECT_EQ(Frame().Tree()->currentIndex(), Frame().FindRootNode(mltEntireLibrary));
+  ASSERT_EQ(casts.Changes.size(), 1);
+  EXPECT_EQ(casts.LastType, int(mltEntireLibrary));
+  EXPECT_TRUE(casts.LastSQL.IsEmpty());
+  EXPECT_EQ(casts.Clears, 0);
+}
+
+// Shown again after another view filled the track list, the explorer sends the highlighted node once more, so the
+// list shows what the tree highlights: the entire library, a node deep in a branch, a root (an empty list).
+TEST_P(MusicExplorerTree, ShownAgainTheListTakesTheHighlightedNode)
+{
+  Frame().ShowView(); // the first show builds the tree
+  WaitSettled();
+  TExplorerCastRecorder casts;
+  const QModelIndex artists = Expand(Frame().FindRootNode(mltArtistRoot));
+  const QModelIndex bjork = Expand(Child(Expand(Child(artists, QStringLiteral("B"))), QStringLiteral("Björk")));
+  const struct
+  {
+    const char *Name;
+    QModelIndex Node;
+    int Changes, Clears;
+  } cases[] = {
+      {"entire library", Frame().FindRootNode(mltEntireLibrary), 1, 0},
+      {"album of an artist", Child(bjork, QStringLiteral("Hits")), 1, 0},
+      {"a root", artists, 0, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Select(c.Node);
+    casts.Changes.clear();
+    casts.Clears = 0;
+    Frame().ShowView();
+    EXPECT_EQ(casts.Changes.size(), c.Changes);
+    EXPECT_EQ(casts.Clears, c.Clears);
+    if (c.Changes > 0) {
+      EXPECT_EQ(casts.Changes.front(), c.Node.data(TMusicLibraryModel::NodeIDRole).toInt());
+      EXPECT_EQ(casts.LastType, Frame().Model()->NodeOf(c.Node)->NodeType);
+    }
+    EXPECT_EQ(Frame().Tree()->currentIndex(), c.Node);
+  }
+}
+
 // Another view asks for a place: an artist (case ignored, through its letter), a folder (byte for byte, the
 // deepest existing one when the path goes on), the file browser's folder as a plain value; a filter that could
 // hide the place is reset first.

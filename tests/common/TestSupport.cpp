@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QUrl>
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <cstdio>
 #include <cstring>
@@ -223,9 +225,88 @@ void PointFoldersAt(const QString &folder)
 
 } // namespace
 
-std::optional<QString> RunAsOrdinaryUser(const std::function<QString(const QString &folder)> &body)
+namespace {
+
+// Whether a user (with only its own primary group) may reach path: search every folder on the way and have
+// AFileBits (of S_IROTH, S_IWOTH, S_IXOTH) on the path itself.
+bool UserMay(const QString &path, uid_t AUid, gid_t AGid, mode_t AFileBits)
+{
+  const QByteArray real = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+  if (real.isEmpty())
+    return false;
+  const auto may = [&](const QByteArray &APath, mode_t AOtherBits) {
+    struct stat st;
+    if (::stat(APath.constData(), &st) != 0)
+      return false;
+    // The owner's and the group's bits sit three and six places above the others' bits.
+    const mode_t bits = st.st_uid == AUid ? (st.st_mode >> 6) : st.st_gid == AGid ? (st.st_mode >> 3) : st.st_mode;
+    return (bits & AOtherBits) == AOtherBits;
+  };
+  for (qsizetype slash = real.indexOf('/', 1); slash > 0; slash = real.indexOf('/', slash + 1))
+    if (!may(real.left(slash), S_IXOTH))
+      return false;
+  return may("/", S_IXOTH) && may(real, AFileBits);
+}
+
+// The shared objects this process has loaded (the executable among them).
+QStringList LoadedObjects()
+{
+  QStringList objects;
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly))
+    return objects;
+  for (const QByteArray &line : maps.readAll().split('\n')) {
+    const qsizetype at = line.indexOf(" /");
+    if (at < 0 || line.endsWith(" (deleted)"))
+      continue;
+    const QString path = QFile::decodeName(line.mid(at + 1));
+    if (objects.contains(path))
+      continue;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly) && f.read(4) == "\x7f" "ELF")
+      objects << path;
+  }
+  return objects;
+}
+
+// A file of the suppressions of a sanitizer's options ("suppressions=PATH").
+QString SuppressionsOf(const QString &AOptions)
+{
+  for (const QString &part : AOptions.split(QLatin1Char(':')))
+    if (part.startsWith(QLatin1String("suppressions=")))
+      return part.mid(13);
+  return QString();
+}
+
+// Puts file into the folder under its own name for another user: a hard link when that user may read it (it is
+// then the same file), else a copy that every user may read.
+bool PlaceFor(const QString &file, const QString &AFolder, uid_t AUid, gid_t AGid)
+{
+  const QString to = AFolder + QLatin1Char('/') + QFileInfo(file).fileName();
+  struct stat st;
+  if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+    return false;
+  const mode_t others = st.st_uid == AUid ? (st.st_mode >> 6) : st.st_gid == AGid ? (st.st_mode >> 3) : st.st_mode;
+  if ((others & (S_IROTH | S_IXOTH)) == (S_IROTH | S_IXOTH) &&
+      ::link(QFile::encodeName(file).constData(), QFile::encodeName(to).constData()) == 0)
+    return true;
+  return QFile::copy(file, to) &&
+         QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                       QFileDevice::ExeOther);
+}
+
+} // namespace
+
+std::optional<QString> RunAsOrdinaryUser(const std::function<QString(const QString &folder)> &body,
+                                         QString *AWhyNot)
 {
   static const char *const ChildMark = "ordinary-user-report: ";
+  const auto cannot = [&](const QString &AWhy) -> std::optional<QString> {
+    if (AWhyNot)
+      *AWhyNot = AWhy;
+    return std::nullopt;
+  };
   if (::geteuid() != 0) {
     const QString folder = MakeTempDir(QStringLiteral("user"));
     PointFoldersAt(folder);
@@ -239,27 +320,84 @@ std::optional<QString> RunAsOrdinaryUser(const std::function<QString(const QStri
   const passwd *nobody = ::getpwnam("nobody");
   const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
   if (!nobody || nobody->pw_uid == 0 || !test || !HaveProgram(QStringLiteral("setpriv")))
-    return std::nullopt;
-  QProcess child;
+    return cannot(QStringLiteral("no user other than root to run as (a user \"nobody\" and setpriv are needed)"));
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  // The child makes its own private folder in the temporary folder.
+  const QString temp = QDir::tempPath();
+  if (!UserMay(temp, uid, gid, S_IWOTH | S_IXOTH))
+    return cannot(QStringLiteral("nobody cannot write the temporary folder %1: point TMPDIR at one that every "
+                                 "user may write").arg(temp));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("TAVRIN_ORDINARY_USER_CHILD"), QStringLiteral("1"));
+  QString program = QCoreApplication::applicationFilePath();
+  // A build in a folder that other users cannot enter (a home of mode 0700): the child runs from a copy of the
+  // executable and the libraries of that folder that it needs, the sanitizers' suppressions with them.
+  std::optional<QTemporaryDir> copies;
+  const QString placed = temp + QStringLiteral("/tavrin-as-nobody-XXXXXX");
+  const auto place = [&](const QString &AFile) {
+    if (!copies) {
+      copies.emplace(placed);
+      if (!copies->isValid() || !QFile::setPermissions(copies->path(), QFileDevice::ReadOwner |
+                                                                           QFileDevice::WriteOwner |
+                                                                           QFileDevice::ExeOwner |
+                                                                           QFileDevice::ExeGroup |
+                                                                           QFileDevice::ExeOther))
+        return QString();
+    }
+    return PlaceFor(AFile, copies->path(), uid, gid) ? copies->path() + QLatin1Char('/') + QFileInfo(AFile).fileName()
+                                                     : QString();
+  };
+  for (const QString &object : LoadedObjects()) {
+    if (UserMay(object, uid, gid, S_IROTH))
+      continue;
+    const QString copy = place(object);
+    if (copy.isEmpty())
+      return cannot(QStringLiteral("%1 cannot be copied where nobody may load it").arg(object));
+    if (QFileInfo(object).canonicalFilePath() == QFileInfo(program).canonicalFilePath())
+      program = copy;
+  }
+  if (copies)
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"),
+               copies->path() + (env.contains(QStringLiteral("LD_LIBRARY_PATH"))
+                                     ? QLatin1Char(':') + env.value(QStringLiteral("LD_LIBRARY_PATH"))
+                                     : QString()));
+  for (const QString &var : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS"),
+                             QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("TSAN_OPTIONS")}) {
+    const QString options = env.value(var);
+    const QString file = SuppressionsOf(options);
+    if (file.isEmpty() || UserMay(file, uid, gid, S_IROTH))
+      continue;
+    const QString copy = place(file);
+    if (copy.isEmpty())
+      return cannot(QStringLiteral("%1 cannot be copied where nobody may read it").arg(file));
+    env.insert(var, QString(options).replace(QStringLiteral("suppressions=") + file,
+                                             QStringLiteral("suppressions=") + copy));
+  }
+  if (!UserMay(program, uid, gid, S_IROTH | S_IXOTH))
+    return cannot(QStringLiteral("nobody cannot run %1").arg(program));
+  QProcess child;
   child.setProcessEnvironment(env);
-  child.setWorkingDirectory(QDir::tempPath());
+  child.setWorkingDirectory(temp);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QStringLiteral("setpriv"),
-              {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
-               QStringLiteral("--clear-groups"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
+               QStringLiteral("--clear-groups"), QStringLiteral("--"), program,
                QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()),
                                                           QLatin1String(test->name()))});
   if (!child.waitForFinished(60000)) {
     child.kill();
     child.waitForFinished();
-    return QStringLiteral("the run as nobody did not finish");
+    ADD_FAILURE() << "the run as nobody did not finish";
+    return cannot(QStringLiteral("the run as nobody failed"));
   }
   const QByteArray out = child.readAll();
   const qsizetype at = out.lastIndexOf(ChildMark);
-  if (at < 0)
-    return QStringLiteral("the run as nobody gave no report:\n") + QString::fromUtf8(out);
+  if (at < 0) {
+    // Its own failure (a library it could not load, a crash), not a report to compare.
+    ADD_FAILURE() << "the run as nobody gave no report:\n" << out.toStdString();
+    return cannot(QStringLiteral("the run as nobody failed"));
+  }
   const qsizetype from = at + qsizetype(std::strlen(ChildMark));
   return QString::fromUtf8(out.mid(from, out.indexOf('\n', from) - from));
 }
@@ -298,6 +436,13 @@ QString DesktopTrashListing(const QString &ADir)
         listed += QUrl::fromPercentEncoding(f.readAll()) + QLatin1Char('\n');
     }
   return listed;
+}
+
+QString RepeatedWord(const QString &text)
+{
+  static const QRegularExpression twice(QStringLiteral("\\b(\\w+)\\s+\\1\\b"), QRegularExpression::CaseInsensitiveOption |
+                                                                               QRegularExpression::UseUnicodePropertiesOption);
+  return twice.match(text).captured(1);
 }
 
 } // namespace tavrin::test

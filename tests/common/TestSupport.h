@@ -57,12 +57,18 @@ bool WaitForFile(const QString &path);
 
 // Runs body as a user who is not root, so that file permissions hold: in this process when it is not root;
 // as root, the calling test runs again in a process of its own as "nobody" (through setpriv) and its report is
-// returned. Body gets an empty folder that it owns, with XDG_CONFIG_HOME, XDG_DATA_HOME and TAVRIN_MACHINE_DIR
-// pointing below it (body reloads whatever reads them), and returns a report for the caller to check; body
-// leaves the folder removable. Nullopt when no such user can be had: the caller skips with a message.
-std::optional<QString> RunAsOrdinaryUser(const std::function<QString(const QString &folder)> &body);
+// returned. A build that other users cannot enter (below a home of mode 0700) is run from a private copy of the
+// executable and of the build's libraries that nobody may load. Body gets an empty folder that it owns, with
+// XDG_CONFIG_HOME, XDG_DATA_HOME and TAVRIN_MACHINE_DIR pointing below it (body reloads whatever reads them),
+// and returns a report for the caller to check; body leaves the folder removable. Nullopt when it cannot run
+// so, with the reason in AWhyNot: the caller skips with it (a child that gave no report has failed the test).
+std::optional<QString> RunAsOrdinaryUser(const std::function<QString(const QString &folder)> &body,
+                                         QString *AWhyNot);
 
 QByteArray ReadAll(const QString &path);
 void WriteAll(const QString &path, const QByteArray &data);
+
+// The first word of the text that follows itself ("can can"), ignoring case; empty when none does.
+QString RepeatedWord(const QString &text);
 
 } // namespace tavrin::test

@@ -187,7 +187,7 @@ TEST_F(RegTavrinCatalogueTest, DefaultsAreTheDocumentedOnes)
       {"StartupWarn_Access", "Preferences", "Startup_Access_Show", Flag, true},
       // Tags, pictures, library updates.
       {"AddFileTypeList", "Preferences", "Add Filetype List", Text,
-       "*.MP3;*.MP2;*.MPC;*.MP+;*.OGG;*.FLAC;*.FLA;*.APE;*.M4A;*.M4P;*.MP4;*.M4B;*.WMA"},
+       "*.MP3;*.MP2;*.MPC;*.MP+;*.OGG;*.FLAC;*.FLA;*.APE;*.M4A;*.M4P;*.MP4;*.M4B;*.WMA;*.WAV;*.WAVE;*.WV;*.WVC"},
       {"ImpExPlayData_UpdateTags", "Preferences", "impExpPlayData_UpdateTags", Flag, true},
       // Player.
       {"ActiveVisPlugin", "Preferences", "ActiveVis", Text, "CoR's Aorta 1.0"},

@@ -302,6 +302,7 @@ TEST_F(RegTavrinTest, PasswordsSurviveAKeyFileThatCannotBeMade)
 
 TEST_F(RegTavrinTest, PasswordsSurviveADataFolderThatIsNotWritable)
 {
+  QString whyNot;
   const std::optional<QString> report = test::RunAsOrdinaryUser([](const QString &folder) {
     const QString data = folder + QStringLiteral("/readonly");
     QDir().mkpath(data);
@@ -309,10 +310,10 @@ TEST_F(RegTavrinTest, PasswordsSurviveADataFolderThatIsNotWritable)
     const QString result = PasswordsWithoutAKeyFile(data);
     ::chmod(QFile::encodeName(data).constData(), 0700);
     return result;
-  });
+  }, &whyNot);
   TRegistryHives::Instance().Reload();
   if (!report)
-    GTEST_SKIP() << "no user other than root to run as: the permission case cannot be tried";
+    GTEST_SKIP() << whyNot.toStdString();
   EXPECT_EQ(*report, PasswordsKept);
 }
 

@@ -40,6 +40,7 @@ TEST(FolderAvailability, AFolderThatCannotBeSeenIsGoneOnlyBesideOthers)
 
 TEST(FolderAvailability, UnreadableFoldersAreOffline)
 {
+  QString whyNot;
   const std::optional<QString> report = test::RunAsOrdinaryUser([](const QString &folder) {
     QDir().mkpath(folder + "/locked/inside/deeper");
     QDir().mkpath(folder + "/shut/Music");
@@ -51,9 +52,9 @@ TEST(FolderAvailability, UnreadableFoldersAreOffline)
     ::chmod(QFile::encodeName(folder + "/locked/inside").constData(), 0700);
     ::chmod(QFile::encodeName(folder + "/shut").constData(), 0700);
     return states.join(QLatin1Char(','));
-  });
+  }, &whyNot);
   if (!report)
-    GTEST_SKIP() << "no ordinary user to run as";
+    GTEST_SKIP() << whyNot.toStdString();
   const QString offline = QString::number(int(TFolderState::fsOffline));
   EXPECT_EQ(*report, QStringList(4, offline).join(QLatin1Char(',')));
 }

@@ -250,6 +250,7 @@ TEST_F(ScanTree, SizeInKilobytesRoundsUpWholeKibibytes)
 
 TEST_F(ScanTree, AnUnreadableFolderAddsNothingAndTheWalkGoesOn)
 {
+  QString whyNot;
   const std::optional<QString> report = test::RunAsOrdinaryUser([](const QString &folder) {
     TouchFile(folder + "/a/1.mp3");
     TouchFile(folder + "/b/2.mp3");
@@ -259,9 +260,9 @@ TEST_F(ScanTree, AnUnreadableFolderAddsNothingAndTheWalkGoesOn)
     scan.AddDirectories(folder, QStringLiteral("*.mp3;"));
     ::chmod(QFile::encodeName(folder + "/b").constData(), 0700);
     return Relative(folder, scan.FileList()).join(QLatin1Char(','));
-  });
+  }, &whyNot);
   if (!report)
-    GTEST_SKIP() << "no ordinary user to run as";
+    GTEST_SKIP() << whyNot.toStdString();
   EXPECT_EQ(*report, QStringLiteral("a/1.mp3,c/3.mp3"));
 }
 
@@ -269,6 +270,7 @@ TEST_F(ScanTree, AnUnreadableFolderAddsNothingAndTheWalkGoesOn)
 // than the system allows; a dangling link is no file and goes without a word.
 TEST_F(ScanTree, FoldersAndPathsTheWalkCannotReadAreReportedWithTheirReason)
 {
+  QString whyNot;
   const std::optional<QString> report = test::RunAsOrdinaryUser([](const QString &folder) {
     TouchFile(folder + "/a/1.mp3");
     TouchFile(folder + "/b/2.mp3");
@@ -291,9 +293,9 @@ TEST_F(ScanTree, FoldersAndPathsTheWalkCannotReadAreReportedWithTheirReason)
     test::RunProgram(test::SystemPython(), {QStringLiteral("-c"), QStringLiteral("import shutil, sys\nshutil.rmtree(sys.argv[1])"),
                                             folder + "/c"});
     return (Relative(folder, scan.FileList()) + skipped).join(QLatin1Char(','));
-  });
+  }, &whyNot);
   if (!report)
-    GTEST_SKIP() << "no ordinary user to run as";
+    GTEST_SKIP() << whyNot.toStdString();
   const QString d(20 - 2, QLatin1Char('d'));
   EXPECT_EQ(*report, QStringLiteral("a/1.mp3,b: The folder cannot be read: %1,c/%2: %3")
                          .arg(QString::fromLocal8Bit(::strerror(EACCES)), d, QString::fromLocal8Bit(::strerror(ENAMETOOLONG))));

@@ -583,6 +583,7 @@ TEST_P(SyncWorker, AnUnmountedDisksRowsAreNotMovedOntoCopiesElsewhere)
 // the test runs again as one.
 TEST_P(SyncWorker, AChangedFileThatCannotBeReadKeepsItsRowAndTheLogSaysWhy)
 {
+  QString whyNot;
   const std::optional<QString> report = RunAsOrdinaryUser([this](const QString &) {
     struct TCase
     {
@@ -631,9 +632,9 @@ TEST_P(SyncWorker, AChangedFileThatCannotBeReadKeepsItsRowAndTheLogSaysWhy)
                   .arg(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistName = '' OR ArtistName IS NULL")).toInt());
     RunProgram(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), FRoot});
     return lines.join(QLatin1Char(';'));
-  });
+  }, &whyNot);
   if (!report)
-    GTEST_SKIP() << "no ordinary user to run as";
+    GTEST_SKIP() << whyNot.toStdString();
   EXPECT_EQ(*report, QStringLiteral("updated Music/fine.mp3;Music/no-rights.mp3 kept said why;"
                                     "Music/folder.mp3 kept said why;Music/cut.mp3 kept said why;"
                                     "empty artists 0"));

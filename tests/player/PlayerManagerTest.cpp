@@ -6,8 +6,13 @@
 #include "core/global/Z9Global.h"
 #include "player/NullPlayer.h"
 #include "player/BassPlayer.h"
+#include "platform/audio/AudioOutput.h"
 #include "foundation/Journal.h"
 #include "common/TestSupport.h"
+#include "ui/forms/MessageBoxesTesting.h"
+
+#include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +103,31 @@ TEST_F(PlayerManagerTest, WindowsPlayerKindsPlayWithTheBuiltInPlayerAndSaySo)
   }
   FreeJournal();
   Glo()->Reg()->SetPREFS_PlayerType(1);
+}
+
+// Play on a file that is not there (renamed or moved away since it was listed) says so in a box the user can
+// silence, and nothing plays.
+TEST_F(PlayerManagerTest, AMissingFileSaysItIsNotAvailable)
+{
+  Glo()->Reg()->SetPREFS_PlayerType(1);
+  TPlayerManager manager(nullptr, [](int) -> std::unique_ptr<TAbstractPlayer> {
+    return std::make_unique<TBassPlayer>(nullptr, nullptr, std::make_unique<TNullAudioOutput>(50.0));
+  });
+  ASSERT_TRUE(qobject_cast<TBassPlayer *>(manager.Player()));
+  QList<TMessageRequest> shown;
+  SetMessageInterceptor([&shown](const TMessageRequest &ARequest) {
+    shown << ARequest;
+    return TMessageAnswer{};
+  });
+  const auto restore = qScopeGuard([] { SetMessageInterceptor({}); });
+  const QString gone = test::MakeTempDir(QStringLiteral("gone")) + QStringLiteral("/01 Renamed Away.mp3");
+  manager.Player()->Play(gone);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 10000)) << "nothing was said";
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].Text, QStringLiteral("File \"%1\" is not available.").arg(gone));
+  EXPECT_EQ(shown[0].Type, mtError);
+  EXPECT_TRUE(shown[0].HasCheckBox);
+  EXPECT_NE(manager.Player()->PlayerState(), psPlaying);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The search view: its choices to search types, the events it casts and in which order, the empty word, the
-// similar-artist search without such an artist, ShowView's three cases and the track list's modes, the stored-search
-// menu and the running of a stored search (the active query replaced whole, a vanished file running nothing), and
-// words typed on both engines finding exactly the tracks the fixture says.
+// similar-artist search without such an artist, a find-more request from its senders, ShowView's three cases and
+// the track list's modes, the stored-search menu and the running of a stored search (the active query replaced
+// whole, a vanished file running nothing), and words typed on both engines finding exactly the tracks the fixture
+// says.
 #include "common/TestTranslation.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/ActiveViewQueries.h"
@@ -23,6 +24,10 @@
 #include "query/ui/QWJFilterControl.h"
 #include "query/ui/QueryFolderForm.h"
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationCommands.h"
+#include "shell/commands/NavigationRequests.h"
+#include "shell/views/NavigationBar.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +48,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -205,9 +213,8 @@ TEST_F(SimpleSearchViewTest, ShowViewAndTheActiveSearch)
   FView->SearchWordEdit()->setText(QStringLiteral("abc"));
   FView->ShowView();
   EXPECT_TRUE(FRecorder.Casts.isEmpty());
-  TFindMoreFromSameHelper request(fmfsAlbum, QStringLiteral("Red"), false);
-  FView->OnTavrinEvent(dvgFindMoreFromSame, QVariant::fromValue(static_cast<const TFindMoreFromSameHelper *>(&request)),
-                       nullptr);
+  TFindMoreRequest request(fmfsAlbum, QStringLiteral("Red"), TSQLCondition(QStringLiteral("unused"), {0}));
+  FView->OnTavrinEvent(dvgFindMoreFromSame, QVariant::fromValue(request.Query), &request);
   EXPECT_TRUE(FView->FieldRadioButton(sstAlbum)->isChecked());
   EXPECT_EQ(FView->SearchWordEdit()->text(), QStringLiteral("Red"));
   EXPECT_EQ(FRecorder.Events(), (QList<TTavrinEvent>{itfUpdateCustomArgument, qbfQuerySelected}));
@@ -230,6 +237,55 @@ TEST_F(SimpleSearchViewTest, ShowViewAndTheActiveSearch)
   Search(QStringLiteral("abc"));
   EXPECT_TRUE(FView->BottomPanel()->isHidden());
   EXPECT_TRUE(FView->StoredAdvancedSearch().IsEmpty());
+}
+
+// A find-more request goes from its senders to the registered view through the browser event manager as the
+// commands cast it (the query as the value, the request as the object): the navigation bar's search box typed
+// into and Return, and two "Search for" commands. The view takes the field and the word and searches them.
+TEST_F(SimpleSearchViewTest, AFindMoreRequestReachesTheViewThroughItsEvent)
+{
+  BrowserEventManager().RegisterListener(FView.get());
+  const auto unregister = qScopeGuard([this] { BrowserEventManager().UnregisterListener(FView->ListenerUniqueID()); });
+  TActionDataModule actions(nullptr);
+  std::unique_ptr<TNavBarBaseFrame> bar(TNavBarBaseFrame::Create(actions, false, nullptr));
+  const struct
+  {
+    const char *Name;
+    std::function<void()> Send;
+    TSQLSearchType Field;
+    QString Word;
+  } cases[] = {
+      {"navigation bar, artist",
+       [&] {
+         bar->CheckSearchField(fmfsArtist);
+         bar->SearchEdit()->setText(QStringLiteral("tram"));
+         QTest::keyClick(bar->SearchEdit(), Qt::Key_Return);
+       },
+       sstArtist, QStringLiteral("tram")},
+      {"Search for Album", [] { TNavigationCommands::SearchForAlbum(QStringLiteral("Northern Static")); }, sstAlbum,
+       QStringLiteral("Northern Static")},
+      {"Search for Release Year", [] { TNavigationCommands::SearchForReleaseYear(1976); }, sstRelYear,
+       QStringLiteral("1976")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    FView->FieldRadioButton(sstAll)->click();
+    FView->SearchWordEdit()->clear();
+    FRecorder.Casts.clear();
+    c.Send();
+    EXPECT_TRUE(FView->FieldRadioButton(c.Field)->isChecked());
+    EXPECT_EQ(FView->SearchWordEdit()->text(), c.Word);
+    const auto search = std::find_if(FRecorder.Casts.cbegin(), FRecorder.Casts.cend(),
+                                     [](const TSearchCastRecorder::TCast &ACast) { return ACast.Event == qbfQuerySelected; });
+    ASSERT_NE(search, FRecorder.Casts.cend()) << "the view searched nothing";
+    // The word is bound, or written into the statement where it is a number.
+    const TSQLCondition searched = ConditionOf(search->Value);
+    QStringList parts{searched.SQL};
+    for (const QVariant &v : searched.Values)
+      parts << v.toString();
+    EXPECT_TRUE(parts.join(u'|').contains(c.Word)) << parts.join(u'|').toStdString();
+    EXPECT_FALSE(DbSession().FindMoreQueued());
+  }
 }
 
 // From the search line Tab visits each group of choices once, at its chosen button, and reaches "Advanced Search",
@@ -382,6 +438,25 @@ TEST_F(SimpleSearchViewTest, StoredSearchesMenuAndRunningOne)
 
 // Every text the query windows show comes from the language file: with a language file that marks each text of
 // their entries, every caption, label, list of the limiter and accessible name shows the mark.
+// In a view narrower than its longest heading every label still shows its whole text, wrapped where it must.
+TEST_F(SimpleSearchViewTest, EveryLabelShowsItsWholeTextInANarrowView)
+{
+  FView->resize(240, 700);
+  FView->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FView.get()));
+  QApplication::processEvents();
+  for (const QLabel *l : FView->findChildren<QLabel *>()) {
+    if (!l->isVisible() || l->text().isEmpty())
+      continue;
+    SCOPED_TRACE(l->objectName().toStdString());
+    const QRect room = l->contentsRect();
+    const QRect needed =
+        l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), l->wordWrap() ? Qt::TextWordWrap : 0, l->text());
+    EXPECT_LE(needed.width(), room.width()) << l->text().toStdString();
+    EXPECT_LE(needed.height(), room.height()) << l->text().toStdString();
+  }
+}
+
 TEST(QueryWindowTextsTest, EveryTextComesFromTheLanguageFile)
 {
   QFile native(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"));

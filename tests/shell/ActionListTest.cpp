@@ -12,6 +12,7 @@
 #include "common/UrlRecorder.h"
 #include "ui/forms/AboutFormTesting.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -407,13 +408,29 @@ TEST_F(ActionListTest, AMenuWithoutItemsSaysSoInADisabledItemUntilItHasOne)
     EXPECT_FALSE(menu->isEmpty()) << "an empty menu does not open";
   }
   // A menu filled later shows its own items only.
+  // What a screen reader lists: every item of the menu, hidden ones too.
+  const auto read = [](QMenu *menu) {
+    QStringList names;
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(menu);
+    for (int i = 0; a && i < a->childCount(); ++i)
+      names << a->child(i)->text(QAccessible::Name);
+    return names.join(QLatin1Char('|'));
+  };
   QMenu *playlists = f->SubMenu(QStringLiteral("AddToPlaylisTSpTBXSubmenuItem"));
+  EXPECT_EQ(read(playlists), QStringLiteral("(No items yet)"));
   playlists->addAction(QStringLiteral("Party"));
   EXPECT_EQ(shown(playlists), QStringList{QStringLiteral("Party")});
+  EXPECT_EQ(read(playlists), QStringLiteral("Party"));
   playlists->clear();
   EXPECT_EQ(shown(playlists), QStringList{QStringLiteral("(No items yet) (disabled)")}) << "emptied again";
-  // Menus that have items show no such line.
-  EXPECT_FALSE(shown(f->SubMenu(QStringLiteral("HelpSubmenuItem"))).join(QLatin1Char('|')).contains(QStringLiteral("No items")));
+  // Menus that have items show no such line, and carry none a screen reader would read.
+  for (const char *name : {"HelpSubmenuItem", "FileTBXSubmenuItem", "ViewSubmenuItem", "EdiTSpTBXSubmenuItem"}) {
+    SCOPED_TRACE(name);
+    QMenu *menu = f->SubMenu(QString::fromLatin1(name));
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(shown(menu).join(QLatin1Char('|')).contains(QStringLiteral("No items")));
+    EXPECT_FALSE(read(menu).contains(QStringLiteral("No items")));
+  }
 }
 
 TEST_F(ActionListTest, ViewCommandsShowTheirPageAndCommandsWithoutAWindowSaySo)

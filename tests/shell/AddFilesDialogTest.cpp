@@ -226,6 +226,21 @@ TEST_F(AddFilesDialogTest, WMARowWithoutTheWMAComponent)
   EXPECT_EQ(Glo()->Reg()->AddFileTypeList(), QString());
 }
 
+// A user who never chose ticks every kind the program reads: WAVE and WavPack files too.
+TEST_F(AddFilesDialogTest, EveryKindIsTickedByDefault)
+{
+  TTavrinSession::GetInstance()->SetWMAManagerAvailable(true);
+  const TSettingRow *row = TRegTavrin::FindSetting(u"AddFileTypeList");
+  ASSERT_NE(row, nullptr);
+  Glo()->Reg()->SetAddFileTypeList(row->Default().toString());
+  TAddFilesDialogForm dialog(*FDm, *FMm);
+  ASSERT_EQ(dialog.VST()->topLevelItemCount(), 9);
+  for (int i = 0; i < dialog.VST()->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem *item = dialog.VST()->topLevelItem(i);
+    EXPECT_EQ(item->checkState(0), Qt::Checked) << item->text(0).toStdString();
+  }
+}
+
 TEST_F(AddFilesDialogTest, AdvancedPanelsAndTheVolume)
 {
   TTavrinSession::GetInstance()->SetWMAManagerAvailable(true);

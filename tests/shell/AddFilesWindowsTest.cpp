@@ -3,6 +3,7 @@
 
 #include "shell/library/AddFilesFailureForm.h"
 #include "shell/library/AddToDBProgressForm.h"
+#include "shell/library/SyncProgressForm.h"
 #include "shell/library/CheckableFolderModel.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
@@ -22,9 +23,14 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -125,6 +131,25 @@ protected:
 
 } // namespace
 
+// The library jobs' progress windows read as written: no word twice in a row, no run-together "dialogbox".
+TEST_F(AddFilesProgressTest, TheProgressWindowsTextsReadCleanly)
+{
+  std::vector<std::unique_ptr<QWidget>> forms;
+  forms.push_back(std::make_unique<TAddToDBProgressForm>());
+  forms.push_back(std::make_unique<TSyncProgressForm>());
+  for (const auto &form : forms) {
+    SCOPED_TRACE(form->objectName().toStdString());
+    QStringList texts;
+    for (const QLabel *l : form->findChildren<QLabel *>())
+      texts << l->text();
+    ASSERT_FALSE(texts.filter(QStringLiteral("hide this")).isEmpty()) << texts.join(u'|').toStdString();
+    for (const QString &t : texts) {
+      EXPECT_EQ(RepeatedWord(t), QString()) << t.toStdString();
+      EXPECT_FALSE(t.contains(QStringLiteral("dialogbox"))) << t.toStdString();
+    }
+  }
+}
+
 TEST_F(AddFilesProgressTest, ProgressWindowBarsButtonsAndHide)
 {
   QPointer<TAddToDBProgressForm> form = new TAddToDBProgressForm();
@@ -176,6 +201,27 @@ TEST_F(AddFilesProgressTest, AnUncloseableWindowClosesOnlyFromTheJob)
   EXPECT_FALSE(form);
 }
 
+// A long path with its reason at the end is seen whole, without scrolling: the window is as wide as it needs.
+TEST_F(AddFilesProgressTest, FailureWindowShowsTheWholeReasonOfALongLine)
+{
+  const QString file = MakeTempDir() + QStringLiteral("/add-fail-long.txt");
+  const QString line = QStringLiteral("/home/user/Music/Aurora Lines/Northern Static/14 A Rather Long Title.flac - "
+                                      "Cannot create file (Front.jpg)");
+  WriteAll(file, line.toUtf8() + '\n');
+  QPointer<TAddFilesFailureForm> form = TAddFilesFailureForm::ShowFailureForm(file);
+  ASSERT_TRUE(form);
+  // Longer than the window's first width, shorter than the screen.
+  const int needs = form->Memo()->fontMetrics().horizontalAdvance(line);
+  ASSERT_GT(needs, 560);
+  ASSERT_LT(needs, form->screen()->availableGeometry().width() - 100);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  QApplication::processEvents();
+  EXPECT_EQ(form->Memo()->horizontalScrollBar()->maximum(), 0)
+      << "the line needs " << form->Memo()->fontMetrics().horizontalAdvance(line) << " of "
+      << form->Memo()->viewport()->width();
+  form->OKButton()->click();
+}
+
 TEST_F(AddFilesProgressTest, FailureWindowListsTheFileAsWritten)
 {
   const QString file = MakeTempDir() + QStringLiteral("/add-fail-x.txt");
@@ -188,6 +234,9 @@ TEST_F(AddFilesProgressTest, FailureWindowListsTheFileAsWritten)
   EXPECT_EQ(form->Memo()->toPlainText(), QString::fromUtf8(lines));
   EXPECT_TRUE(form->Memo()->isReadOnly());
   EXPECT_EQ(form->Memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
+  // The header says what the list is rather than the title a third time.
+  EXPECT_NE(form->HeaderInfoLabel()->text(), form->windowTitle());
+  EXPECT_FALSE(form->HeaderInfoLabel()->text().isEmpty());
   form->OKButton()->click();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(form);

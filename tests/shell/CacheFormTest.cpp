@@ -5,6 +5,7 @@
 #include "shell/library/CacheForm.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -47,6 +48,25 @@ TEST(CacheForm, ShowsThePercentageAndCancelsWithoutANestedLoop)
   quiet.HideCancelButton();
   quiet.Open();
   EXPECT_FALSE(quiet.Form()->CancelButton()->isVisible());
+}
+
+// A load that begins while another window has the keyboard (the add job's closing message) gives it back when its
+// window closes, not to the owner.
+TEST(CacheForm, GivesTheKeyboardBackToTheWindowThatHadIt)
+{
+  QMainWindow owner;
+  owner.show();
+  QWidget message;
+  message.show();
+  message.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&message));
+  TCacheFormWindow window(&owner);
+  window.Open();
+  window.Form()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.Form()));
+  window.Close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &message; }, 5000))
+      << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
 }
 
 class BackgroundCacheRunnerTest : public ShellTest

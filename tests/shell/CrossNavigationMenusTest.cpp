@@ -148,6 +148,23 @@ TEST_F(CrossNavigationMenusTest, EveryItemRunsItsRowOnItsOwnerInBothHalves)
   EXPECT_EQ(Log, (QStringList(2, QStringLiteral("module FindMoreFromArtistAction"))));
 }
 
+// The folder's target opens the desktop's file manager, and says so: no item names a program of another system.
+TEST_F(CrossNavigationMenusTest, TheFolderTargetIsNamedForTheFileManager)
+{
+  TCrossNavigationMenus &menus = Actions->CrossNavigation();
+  QStringList captions;
+  for (int m = 0; m < cnmCount; ++m)
+    for (QAction *top : menus.Root(TCrossNavMenu(m))->actions()) {
+      captions << top->text();
+      if (top->menu())
+        for (QAction *a : top->menu()->actions())
+          captions << top->text() + QStringLiteral(" > ") + a->text();
+    }
+  ASSERT_FALSE(captions.isEmpty());
+  EXPECT_TRUE(captions.filter(QStringLiteral("Windows")).isEmpty()) << captions.filter(QStringLiteral("Windows")).join(u',').toStdString();
+  EXPECT_TRUE(captions.contains(QStringLiteral("Folder > File Manager"))) << captions.join(u',').toStdString();
+}
+
 TEST_F(CrossNavigationMenusTest, TheAlbumContextFollowsTheModeAndMissingViewsStayDisabled)
 {
   TCrossNavigationMenus &menus = Actions->CrossNavigation();

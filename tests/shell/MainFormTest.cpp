@@ -149,6 +149,28 @@ TEST_F(MainFormTest, FreshUserStartsInOrder)
   EXPECT_TRUE(form->IdleTimer().isActive());
 }
 
+// At 200 % a 1600 x 1000 screen is 800 x 500: the window's least size fits well inside 960 x 540, and what it
+// holds fits that size, so the status bar is seen whole at the bottom.
+TEST_F(MainFormTest, AtItsLeastSizeTheWindowShowsItsStatusBarWhole)
+{
+  auto form = Make();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
+  form->showNormal();
+  const QSize least = form->minimumSize();
+  EXPECT_LT(least.width(), 800);
+  EXPECT_LT(least.height(), 500);
+  EXPECT_LE(form->minimumSizeHint().width(), least.width());
+  EXPECT_LE(form->minimumSizeHint().height(), least.height());
+  form->resize(least);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == least; }));
+  QApplication::processEvents();
+  const QStatusBar *bar = form->MainStatusBar();
+  ASSERT_TRUE(bar && bar->isVisible());
+  EXPECT_GE(bar->height(), bar->sizeHint().height());
+  EXPECT_LE(bar->geometry().bottom(), form->rect().bottom());
+}
+
 TEST_F(MainFormTest, ServerModeLeavesOutFrameAndPlayer)
 {
   TTavrinSession::GetInstance()->SetIsServerMode(true);

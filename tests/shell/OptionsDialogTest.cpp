@@ -494,6 +494,7 @@ TEST_F(OptionsDialog, BadStoredValuesOpenClampedWithJournalLines)
 // A folder without write access holds only for an ordinary user: as root the test runs again as one.
 TEST_F(OptionsDialog, AUserFolderThatCannotBeWrittenIsRefusedOnItsPage)
 {
+  QString whyNot;
   const std::optional<QString> report = RunAsOrdinaryUser([this](const QString &AFolder) {
     Restart();
     const QString locked = AFolder + QStringLiteral("/locked");
@@ -513,9 +514,9 @@ TEST_F(OptionsDialog, AUserFolderThatCannotBeWrittenIsRefusedOnItsPage)
     Cancel(f);
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return r.join(QLatin1Char(';'));
-  });
+  }, &whyNot);
   if (!report)
-    GTEST_SKIP() << "no ordinary user to run as";
+    GTEST_SKIP() << whyNot.toStdString();
   EXPECT_EQ(report->toStdString(), "visible=1 page=2 messages=1;named=1;hotkeys=1 folder=1");
 }
 
@@ -689,6 +690,25 @@ TEST_F(OptionsDialog, TheGeneralPageFitsWithoutScrolling)
       << "the page needs " << area->widget()->minimumSizeHint().height() << " pixels of "
       << area->viewport()->height();
   Cancel(f);
+}
+
+// The update check is not there: its page says so, and its choices are greyed, whatever they hold, and kept.
+TEST_F(OptionsDialog, TheUpdateChecksThatAreNotThereOfferNoChoice)
+{
+  Glo()->Reg()->SetUpdates_AutoCheckForUpdates(true);
+  TSettingsForm *f = Open(0);
+  QStringList notes;
+  for (const QLabel *l : f->Page(0)->findChildren<QLabel *>())
+    notes << l->text();
+  EXPECT_FALSE(notes.filter(QStringLiteral("The update check is not available")).isEmpty());
+  for (const char *name : {"CheckForUpdateCheckBox", "UpdateIntervalComboBox", "Button6"}) {
+    SCOPED_TRACE(name);
+    auto *w = f->findChild<QWidget *>(QString::fromLatin1(name));
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->isEnabled());
+  }
+  Ok(f);
+  EXPECT_TRUE(Glo()->Reg()->Updates_AutoCheckForUpdates());
 }
 
 TEST_F(OptionsDialog, WordDialogsNeedBothTextsAndTheWholeWordOriginalIsLowerCase)

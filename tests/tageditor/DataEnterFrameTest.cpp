@@ -30,6 +30,8 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QHeaderView>
 #include <QTest>
 
 #include <algorithm>
@@ -140,6 +142,32 @@ TEST_F(DataEnterFrameTest, TypingStartsTheEditorAndEnterKeysEndItAndMove)
 
 // Rows loaded anew leave the grid without a focused cell: a typed letter or Enter still opens the first shown cell
 // of the first row, and a grid without rows or shown columns lets the key pass.
+// The cell's editor stands over the cell being edited, not over the first column: for a cell of each column
+// kind, of a row below the first, after the grid was scrolled sideways.
+TEST_F(DataEnterFrameTest, TheEditorStandsOverTheCellItEdits)
+{
+  FFrame.resize(420, 300);
+  QApplication::processEvents();
+  for (const char *key : {"cn_artist", "cn_recyear", "cn_quality", "cn_ISRC"}) {
+    SCOPED_TRACE(key);
+    FFrame.FocusCell(2, Col(key));
+    QApplication::processEvents();
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(FFrame.Editing());
+    QWidget *edit = FFrame.EditControl();
+    ASSERT_TRUE(edit && edit->isVisible());
+    const QRect cell = FFrame.Grid()->visualRect(FFrame.Model().index(2, Col(key)));
+    const QRect at = edit->geometry();
+    EXPECT_TRUE(cell.intersects(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << " over "
+                                     << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cell.height();
+    EXPECT_NEAR(at.center().y(), cell.center().y(), cell.height() / 2 + 2);
+    EXPECT_GE(at.left(), cell.left() - 4);
+    EXPECT_LE(at.right(), cell.right() + 1);
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(WaitEditEnded());
+  }
+}
+
 TEST_F(DataEnterFrameTest, TypingOnAGridWithoutAFocusedCellEditsItsFirstCell)
 {
   const std::vector<TEditNode> rows = FFrame.Model().Rows();
@@ -501,6 +529,28 @@ TEST(DataEnterFrameSettings, ATemplateThatCannotBeReadGivesWayToTheDefault)
   // Columns hidden in the template are hidden in the grid, and hold data all the same.
   for (int c = 0; c < frame.Model().columnCount(); ++c)
     EXPECT_EQ(frame.Grid()->isColumnHidden(c), !frame.Model().Columns()[size_t(c)].Visible) << c;
+}
+
+// The program's own template names its narrow number columns "Total Tracks" and "Total CDs": each header shows
+// its whole caption, as wide as the template wants it or wider.
+TEST(DataEnterFrameSettings, EveryHeaderOfTheDefaultTemplateShowsItsWholeCaption)
+{
+  TDataEnterFrame frame;
+  frame.SetShouldSaveColumnsOnDestroy(false);
+  frame.LoadSettings(Glo()->Reg()->ExtractDefaultTagEditorTemplate(), ttTrackListEditor);
+  const QHeaderView *header = frame.Grid()->horizontalHeader();
+  const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  int shown = 0;
+  for (int c = 0; c < frame.Model().columnCount(); ++c) {
+    const TListColumn &column = frame.Model().Columns()[size_t(c)];
+    if (!column.Visible)
+      continue;
+    ++shown;
+    SCOPED_TRACE(column.Caption.toStdString());
+    EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(column.Caption) + margin);
+    EXPECT_GE(header->sectionSize(c), int(column.Width));
+  }
+  EXPECT_GT(shown, 5);
 }
 
 // The grid's and Select CD's texts come from the language file: a language file's own caption wins, and every

@@ -29,6 +29,10 @@ TEST(TagProgressForm, SetParamsCountsOrLeavesOnlyTheTexts)
   QWidget owner;
   QPointer<TTagProgressForm> form = new TTagProgressForm(&owner);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Please wait - Applying tags to your files"));
+  for (const QLabel *l : form->findChildren<QLabel *>()) {
+    EXPECT_EQ(RepeatedWord(l->text()), QString()) << l->text().toStdString();
+    EXPECT_FALSE(l->text().contains(QStringLiteral("dialogbox"))) << l->text().toStdString();
+  }
   EXPECT_TRUE(form->CurrentStatusDynamicLabel()->text().isEmpty());
   form->show();
   form->SetParams(3, 10);

@@ -1,13 +1,16 @@
 // The rename window run through: the preview arrives, OK moves the files with their rows on a connection of
 // its own, the template keeps the chosen mode, the playing file is let go and taken up at its new path, the play
-// queue hears of the moves, the files that go with an album folder follow it and the album rows follow, and
-// emptied folders go to the trash, each as the rename options say; a file whose move fails keeps the player on
-// its old path.
+// queue hears of the moves, the lists' cached tracks are read again with the new names, the files that go with an
+// album folder follow it and the album rows follow, and emptied folders go to the trash, each as the rename
+// options say; a file whose move fails keeps the player on its old path.
 #include "tagtools/rename/ui/RenameWizardForm.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
 
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/cache/TrackDataCache.h"
+#include "foundation/Paths.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
@@ -32,6 +35,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -107,6 +111,22 @@ TEST_P(RenameWizardTest, OKMovesTheFilesWithTheirRowsAndThePlayerFollows)
     files.push_back({path, i + 1, t});
   }
   Player->File = files[1].Path;
+  // The lists' cached tracks of the files, as a list showed them before the run: they take the new names.
+  TDataCacheManager &cache = TDataCacheManager::GetInstance();
+  const TAdoConnectParams sessionParams = DbSession().ConnectionParams();
+  DbSession().SetConnectionParams(FDb->Params());
+  const auto forget = qScopeGuard([&] {
+    for (int i = 0; i < 3; ++i)
+      cache.RemoveItemByID(i + 1);
+    DbSession().SetConnectionParams(sessionParams);
+  });
+  for (int i = 0; i < 3; ++i) {
+    auto cached = std::make_shared<TKVXTrack>(*files[size_t(i)].Track);
+    cached->ID = i + 1;
+    cached->SetPath(QFileInfo(files[size_t(i)].Path).path());
+    cached->SetFileName(QFileInfo(files[size_t(i)].Path).fileName());
+    cache.Cache().Replace(cached);
+  }
   TFRW_TemplateHandling t;
   t.Template().TemplateName = QStringLiteral("By artist");
   t.Template().DirFields[0].Field[0] = RenameField("Artist");
@@ -143,6 +163,19 @@ TEST_P(RenameWizardTest, OKMovesTheFilesWithTheirRowsAndThePlayerFollows)
               now);
     EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT volume_id FROM tblDetail WHERE detail_id = ?"), {i + 1}).toInt(), Volume);
   }
+  // The cached tracks are read again: a list shows, and plays, each file where it now is.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (int i = 0; i < 3; ++i) {
+          const TTrackPtr track = cache.GetItemByKey(i + 1);
+          if (!track || paths::Join(track->Path(), track->FileName()) !=
+                            Root + QStringLiteral("/lib/Band/0%1 - Song %2.mp3").arg(i + 1).arg(i))
+            return false;
+        }
+        return true;
+      },
+      30000))
+      << qPrintable(paths::Join(cache.GetItemByKey(1)->Path(), cache.GetItemByKey(1)->FileName()));
   // The new folder was registered with that volume, once.
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT path FROM tblVolumePaths WHERE volume_id = ?"), {Volume}).toString(),
             Root + QStringLiteral("/lib/Band/"));

@@ -137,6 +137,7 @@ TEST_F(SafeFileMoveTest, FoldersThatCannotBeMadeAreReported)
 // A read-only folder on either side: a clear message, the file where it was, nothing half made.
 TEST_F(SafeFileMoveTest, ReadOnlyFoldersRefuseWithAMessage)
 {
+  QString whyNot;
   const std::optional<QString> report = test::RunAsOrdinaryUser([](const QString &AFolder) {
     QStringList problems;
     QDir().mkpath(AFolder + QStringLiteral("/src"));
@@ -173,9 +174,9 @@ TEST_F(SafeFileMoveTest, ReadOnlyFoldersRefuseWithAMessage)
     SetCrossDeviceHook(nullptr);
     ::chmod(QFile::encodeName(AFolder + QStringLiteral("/locked")).constData(), 0755);
     return problems.join(QLatin1Char('\n'));
-  });
+  }, &whyNot);
   if (!report)
-    GTEST_SKIP() << "no ordinary user to run as";
+    GTEST_SKIP() << whyNot.toStdString();
   EXPECT_EQ(report->toStdString(), "");
 }
 

@@ -1313,8 +1313,13 @@ void TAlbumBrowserViewFrame::ResetAction()
 void TAlbumBrowserViewFrame::ShowView()
 {
   TTavrinAbstractBrowserSubViewFrame::ShowView();
-  if (NeedsRefresh() || FDoRebuildList)
+  if (NeedsRefresh() || FDoRebuildList) {
     RefreshAction();
+  } else if (FTree->currentIndex().isValid()) {
+    // While another view was shown the track list showed that view's tracks: the highlighted album's again.
+    FForceContentReload = true;
+    HandOver(FTree->currentIndex());
+  }
 }
 
 void TAlbumBrowserViewFrame::RefreshView()

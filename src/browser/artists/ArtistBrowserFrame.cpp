@@ -703,8 +703,15 @@ void TArtistBrowserFrame::ResetAction()
 void TArtistBrowserFrame::ShowView()
 {
   TTavrinAbstractBrowserSubViewFrame::ShowView();
-  if (!Glo()->GlobalForceNoRefresh() && (NeedsRefresh() || FDoRebuildList))
+  if (Glo()->GlobalForceNoRefresh())
+    return;
+  if (NeedsRefresh() || FDoRebuildList) {
     RefreshAction();
+  } else if (FTree->currentIndex().isValid()) {
+    // While another view was shown the track list showed that view's tracks: the highlighted artist's again.
+    FForceContentReload = true;
+    HandOver(FTree->currentIndex());
+  }
 }
 
 void TArtistBrowserFrame::SetFilterPanelVisible(bool AVisible)

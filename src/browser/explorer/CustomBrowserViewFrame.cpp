@@ -269,8 +269,17 @@ void TCustomBrowserViewFrame::UpdateSettings()
 void TCustomBrowserViewFrame::ShowView()
 {
   TTavrinAbstractBrowserSubViewFrame::ShowView();
-  if (NeedsRefresh() || FModel->rowCount() == 0)
+  if (NeedsRefresh() || FModel->rowCount() == 0) {
     RefreshView();
+    return;
+  }
+  // While another view was shown the track list showed that view's tracks: it takes the highlighted node's again
+  // (none highlighted: an empty list).
+  const QModelIndex current = FTree->currentIndex();
+  if (FModel->NodeOf(current))
+    ApplyNode(current, true);
+  else
+    BrowserEventManager().CastNotification(dvgClearFileList);
 }
 
 void TCustomBrowserViewFrame::RefreshView()
@@ -1904,6 +1913,10 @@ void TCustomBrowserViewFrame::ContinueRestore()
   QModelIndex target = FindStoredNode(FFocused, FFocusedParent);
   if (!target.isValid())
     target = FindStoredNode(FFallBack, FFallBackParent);
+  // Nothing was highlighted (a new user's first library just added): the whole collection is, so the list shows
+  // what the library holds.
+  if (!target.isValid() && FFocusWasNull)
+    target = FindRootNode(mltEntireLibrary);
   if (!target.isValid()) {
     if (!FFocusWasNull)
       BrowserEventManager().CastNotification(dvgClearFileList);

@@ -39,9 +39,12 @@ void TEmptyMenuItem::Update()
   bool any = false;
   for (QAction *a : FMenu->actions())
     any = any || (a != FItem && a->isVisible() && !a->isSeparator());
-  if (!FMenu->actions().contains(FItem))
+  // Taken out rather than hidden: a screen reader lists a menu's hidden items too.
+  const bool shown = FMenu->actions().contains(FItem);
+  if (any && shown)
+    FMenu->removeAction(FItem);
+  else if (!any && !shown)
     FMenu->addAction(FItem);
-  FItem->setVisible(!any);
 }
 
 QAction *AddViewCommand(QObject *AOwner, QList<QAction *> &AList, QMenu *AMenu, const char *AName,

@@ -39,7 +39,7 @@ inline constexpr TValueItem kReleaseTypeItems[] = {
     {"Single/Maxi", 1}, {"Sound Effects", 10}, {"Soundtrack", 6}, {"Video", 11},  {"No Releasetype", 0}};
 
 // A menu that has no items yet shows one disabled item that says so: an empty menu does not open at all, which
-// looks like a fault. The item hides as soon as the menu has an item of its own to show.
+// looks like a fault. The item leaves the menu as soon as the menu has an item of its own to show.
 class TEmptyMenuItem : public QObject
 {
 public:

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QStatusBar>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <sys/stat.h>
@@ -56,7 +57,13 @@ void CreateGlo()
   gGlo = std::make_unique<TZ9Global>();
 }
 
-void FreeGlo() { gGlo.reset(); }
+void FreeGlo()
+{
+  // The views' workers read settings and texts through it (an album list names its artistless albums from it):
+  // one still running when the program ends finishes first.
+  QThreadPool::globalInstance()->waitForDone();
+  gGlo.reset();
+}
 
 TZ9Global::TZ9Global()
 {

@@ -55,8 +55,9 @@ void FreeLargeBlock(void *ABlock, size_t ABytes) noexcept
 {
   if (!ABlock)
     return;
+  // Unsized: clang before 19 declares the sized form only with -fsized-deallocation.
   if (ABytes < kLargeBlockMapped)
-    ::operator delete(ABlock, ABytes);
+    ::operator delete(ABlock);
   else if (munmap(ABlock, LargeBlockBytes(ABytes)) == 0)
     LargeBlocksMapped.fetch_sub(LargeBlockBytes(ABytes), std::memory_order_relaxed);
 }

@@ -7,6 +7,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include <unistd.h>
+
 namespace tavrin {
 
 class TWebViewPage : public QWebEnginePage
@@ -59,9 +61,15 @@ void TWebView::ShowText(const QString &text)
               .arg(text.toHtmlEscaped()));
 }
 
-void TWebView::PrepareProcess()
+bool TWebView::PrepareProcess()
 {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // As root Chromium ends the whole process at its first view unless the sandbox is off.
+  if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
+      qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")))
+    return false;
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  return true;
 }
 
 void TWebView::ChooseRenderer()

@@ -5,8 +5,8 @@
 // nowhere. Pages get no bridge to the program, no context menu, no drops and no new windows.
 //
 // A process that shows one sets the shared OpenGL contexts before its application exists (PrepareProcess).
-// Chromium refuses to run as root inside its sandbox: a process run as root (tests, containers) sets
-// QTWEBENGINE_DISABLE_SANDBOX=1 before the first view is made.
+// Chromium refuses to run as root inside its sandbox: a process run as root (tests, containers) runs it without
+// (QTWEBENGINE_DISABLE_SANDBOX=1, set by PrepareProcess unless the environment already chose).
 
 #include <QUrl>
 #include <QWebEngineView>
@@ -32,8 +32,9 @@ public:
   // Shows a text as it stands (a message instead of a page): nothing in it is taken as markup.
   void ShowText(const QString &text);
 
-  // Called once before the application object is made.
-  static void PrepareProcess();
+  // Called once before the application object is made. True when it turned the sandbox off for root, which the
+  // caller says in its journal.
+  static bool PrepareProcess();
   // Called once after it is made, before the first window: without OpenGL (a remote X display, a virtual
   // framebuffer without GLX) the views are composed in software, since a view that needs OpenGL and gets none
   // turns the whole window it lies in black.

@@ -187,7 +187,10 @@ void TNowPlayingFrame::CreateActions()
       else
         InvokeTagEditorSpreadSheetMode(files, window(), true, false);
     });
-  for (const auto &[name, window] : {std::pair{"RenameFilesAction", "FileRenameWizard"}, {"AnalyzeFilesAction", "MPEGAnalyzer"}})
+  // The pair's parts by name, not a structured binding: clang before 16 cannot capture one.
+  for (const auto &entry : {std::pair{"RenameFilesAction", "FileRenameWizard"}, {"AnalyzeFilesAction", "MPEGAnalyzer"}}) {
+    const char *name = entry.first;
+    const char *window = entry.second;
     on(name, [this, name, window] {
       TToolFileList files;
       TToolWindowRequest request;
@@ -201,6 +204,7 @@ void TNowPlayingFrame::CreateActions()
       request.Owner = this;
       OpenToolWindow(QString::fromLatin1(window), request, Action(QString::fromLatin1(name))->text());
     });
+  }
   on("TagExaminerAction", [this] {
     const int row = FTree->currentIndex().row();
     TToolFileList files;

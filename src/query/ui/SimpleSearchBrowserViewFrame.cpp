@@ -14,6 +14,7 @@
 #include "foundation/Journal.h"
 #include "query/ui/QueryCommands.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationRequests.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 
@@ -165,6 +166,8 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
   auto *criteria = BoldLabel("CriteriaLabel", FMainPanel);
   criteria->setMinimumWidth(1);
   criteria->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // The longest heading: it wraps in a narrow view rather than losing its end.
+  criteria->setWordWrap(true);
   main->addWidget(criteria);
   FAdvancedSearchButton = new QPushButton(FMainPanel);
   FAdvancedSearchButton->setObjectName(QStringLiteral("AdvancedSearchButton"));
@@ -324,13 +327,15 @@ void TSimpleSearchBrowserViewFrame::ShowActiveSearch(const QString &ADescription
   update();
 }
 
-void TSimpleSearchBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)
+void TSimpleSearchBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *AObject)
 {
   switch (AEventType) {
   case dvgFindMoreFromSame: {
-    const auto *request = AValue.value<const TFindMoreFromSameHelper *>();
-    if (!request)
+    // The request comes as the event's object (the value is the query, which this view builds anew).
+    const auto *findMore = dynamic_cast<const TFindMoreRequest *>(AObject);
+    if (!findMore)
       break;
+    const TFindMoreFromSameHelper *request = &findMore->Helper;
     if (QRadioButton *button = FieldRadioButton(SearchTypeOfFindMore(request->FindType())))
       button->setChecked(true);
     AddToLog(QStringLiteral("TSimpleSearchBrowserViewFrame.OnTavrinEvent: ") + request->Expression(), elInfo);

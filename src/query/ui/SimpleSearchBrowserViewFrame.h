@@ -5,7 +5,8 @@
 // manager and the database track list runs them. It also shows the advanced search that is active and offers the
 // stored searches in its pop-up menu.
 //
-// A find-more request (dvgFindMoreFromSame) is read from the event's value: a `const TFindMoreFromSameHelper *`.
+// A find-more request (dvgFindMoreFromSame) is read from the event's object, a `TFindMoreRequest`
+// (shell/commands/NavigationRequests.h): its field and word are put into the view and searched.
 
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"

@@ -15,7 +15,7 @@ const char *const kFieldCaptions[] = {"Artist", "Album", "Title", "Genre", "Rele
                                       "Publisher", "Folder"};
 const char *const kFieldNames[] = {"Artist", "Album", "Title", "Genre", "RelYear", "RecYear", "Pub", "Folder"};
 const char *const kTargetCaptions[] = {"Music Explorer", "Artist view", "Album view", "Virer Aruviri", "Search",
-                                       "Windows Explorer"};
+                                       "File Manager"};
 const char *const kTargetNames[] = {"MusicExplorer", "ArtistView", "AlbumView", "MIB", "Search", "FileManager"};
 const char *const kTargetShortNames[] = {"ME", "ArtistView", "AlbumView", "MIB", "Search", "FileManager"};
 const char *const kPrefixes[] = {"", "AD", "MIB", "AlbV", "ArtV"};

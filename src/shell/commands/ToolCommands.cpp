@@ -509,11 +509,14 @@ void InstallToolCommands(TActionDataModule &AActions)
                                                                   {a->TranscodeFLACAction, pdtFLAC},
                                                                   {a->TranscodeOggAction, pdtOgg},
                                                                   {a->TranscodeWAVAction, pdtWAV}};
-  for (const auto &[action, preset] : presets)
-    a->SetHandler(action, [a, preset] {
+  // The pair's parts by name, not a structured binding: clang before 16 cannot capture one.
+  for (const auto &entry : presets) {
+    const TPredefinedTranscoding preset = entry.second;
+    a->SetHandler(entry.first, [a, preset] {
       a->StoredTranscodeMode = quint8(preset);
       a->TranscodeAction->trigger();
     });
+  }
 }
 
 } // namespace tavrin

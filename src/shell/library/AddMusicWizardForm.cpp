@@ -1,5 +1,6 @@
 #include "shell/library/AddMusicWizardForm.h"
 
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -36,6 +37,11 @@ TAddMusicWizardForm *TAddMusicWizardForm::ShowAddMusicWizard(TActionDataModule &
   auto *f = new TAddMusicWizardForm(AActions, !dm || dm->DBIsEmpty(), AOwner);
   f->setAttribute(Qt::WA_DeleteOnClose);
   f->setWindowModality(AOwner ? Qt::WindowModal : Qt::ApplicationModal);
+  if (AOwner) {
+    // The size it was left at, else its own; its middle over the main window's.
+    const QSize size = f->testAttribute(Qt::WA_Resized) ? f->size() : f->sizeHint();
+    f->move(AOwner->window()->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+  }
   f->open();
   return f;
 }
@@ -118,9 +124,22 @@ TAddMusicWizardForm::TAddMusicWizardForm(TActionDataModule &AActions, bool ALibr
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   AfterConstruction();
   FButtons[AddFilesButton]->setFocus();
+  ApplicationEventManager().RegisterListener(this);
 }
 
-TAddMusicWizardForm::~TAddMusicWizardForm() { Glo()->Reg()->SetPREFS_ShowQuickGuide(FShowOnStartup->isChecked()); }
+TAddMusicWizardForm::~TAddMusicWizardForm()
+{
+  ApplicationEventManager().UnregisterListener(ListenerUniqueID());
+  Glo()->Reg()->SetPREFS_ShowQuickGuide(FShowOnStartup->isChecked());
+}
+
+void TAddMusicWizardForm::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *)
+{
+  if (AEventType != heFilesAdded && AEventType != heDatabaseChanged)
+    return;
+  TTavrinDataModule *dm = FActions.AddFiles().DataModule();
+  FButtons[UpdateLibraryButton]->setEnabled(dm && !dm->DBIsEmpty());
+}
 
 bool TAddMusicWizardForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 {

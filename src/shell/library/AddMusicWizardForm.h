@@ -5,6 +5,7 @@
 // existing command and the window stays open until the user closes it. It opens at start while the user
 // wants it, and through "Add Music...".
 
+#include "core/events/TavrinEventListener.h"
 #include "ui/forms/UIBaseForm.h"
 
 #include <array>
@@ -19,7 +20,7 @@ namespace tavrin {
 
 class TActionDataModule;
 
-class TAddMusicWizardForm : public TUIBaseForm
+class TAddMusicWizardForm : public TUIBaseForm, public ITavrinEventListener
 {
 public:
   // ALibraryEmpty: nothing to update yet, so "Update Library" is disabled.
@@ -27,7 +28,8 @@ public:
   // Keeps the "show at start" choice, however the window was closed.
   ~TAddMusicWizardForm() override;
 
-  // Opens the chooser window-modal, without a nested event loop; it deletes itself when closed.
+  // Opens the chooser window-modal over the middle of AOwner, without a nested event loop; it deletes itself when
+  // closed.
   static TAddMusicWizardForm *ShowAddMusicWizard(TActionDataModule &AActions, QWidget *AOwner);
 
   enum TButton { AddFilesButton, UpdateLibraryButton, RipCDButton, ImportButton };
@@ -37,6 +39,10 @@ public:
   QMenu *ImportMenu() const { return FImportMenu; }
   // The import drop-down: one entry per importer the program found, in their order.
   void FillImportMenu();
+
+  // The chooser stays open through an import: "Update Library" follows whether the library holds a track.
+  QString ListenerUniqueID() const override { return QStringLiteral("AddMusicWizardForm"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
 
 protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;

@@ -22,7 +22,7 @@ TAddToDBProgressForm::TAddToDBProgressForm(QWidget *owner)
     : TLibraryJobProgressForm(
           owner, {"AddToDBProgressForm", QStringLiteral("Please wait - Adding files to your Library"),
                   QStringLiteral("Adding files to your Library"), "InfoLabel",
-                  QStringLiteral("Tavrin is adding files to your Library. You can can hide this dialogbox at any time. "
+                  QStringLiteral("Tavrin is adding files to your Library. You can hide this window at any time. "
                                  "The search will continue (although it may take more time) and any files that are "
                                  "found will be added to your Library."),
                   "ProgressGroupBox"})

@@ -3,6 +3,7 @@
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/QWJStyleManager.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -67,6 +68,7 @@ void TCacheFormWindow::HideCancelButton()
 
 void TCacheFormWindow::Open()
 {
+  FActiveBefore = QApplication::activeWindow();
   if (QWidget *owner = FForm->parentWidget())
     FForm->move(owner->geometry().center() - FForm->rect().center());
   FForm->open();
@@ -75,6 +77,11 @@ void TCacheFormWindow::Open()
 void TCacheFormWindow::Close()
 {
   FForm->close();
+  // The keyboard goes back to the window that had it (a job's closing message shown meanwhile keeps it), not to
+  // the owner the window system would pick.
+  if (FActiveBefore && FActiveBefore != FForm && FActiveBefore->isVisible())
+    FActiveBefore->activateWindow();
+  FActiveBefore.clear();
 }
 
 } // namespace tavrin

@@ -6,6 +6,7 @@
 #include "database/cache/TrackDataCache.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QProgressBar;
@@ -44,6 +45,7 @@ public:
 private:
   TCacheForm *FForm;
   std::function<void()> FCancel;
+  QPointer<QWidget> FActiveBefore; // the active window when the load began
 };
 
 } // namespace tavrin

@@ -16,7 +16,7 @@ TSyncProgressForm::TSyncProgressForm(QWidget *AOwner)
     : TLibraryJobProgressForm(
           AOwner, {"SyncProgressForm", QStringLiteral("Please wait - updating library"),
                    QStringLiteral("Updating Library"), "LongLabel",
-                   QStringLiteral("Tavrin is updating your Library. You can can hide this dialogbox at any time. The "
+                   QStringLiteral("Tavrin is updating your Library. You can hide this window at any time. The "
                                   "search will continue (although it may take more time) and any files that are found "
                                   "will be updated to your Library."),
                    "GroupBox1"})

@@ -327,7 +327,9 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
 
 QSize TTavrinMainForm::MinimumSizeFor(const QSize &ASpace)
 {
-  return QSize(860, 660).boundedTo(ASpace);
+  // Well inside a 1920 x 1080 screen at 200 % (960 x 540), and inside 1600 x 1000 at 200 % (800 x 500), so that
+  // there the window is not pinned to the whole screen.
+  return QSize(640, 440).boundedTo(ASpace);
 }
 
 TTavrinMainForm::~TTavrinMainForm()
@@ -413,8 +415,13 @@ void TTavrinMainForm::BuildStatusBar()
                   label("SpTBXLabelItem2", 26),
                   label("StatusPanel8SpTBXLabelItem", 24),
                   cache};
+  // The message panel gives way in a narrow window, so that the bar's other panels stay inside it.
+  QWidget *message = FStatusItems[2];
+  message->setMinimumWidth(80);
+  message->setMaximumWidth(400);
+  message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   for (QWidget *w : FStatusItems)
-    FMainStatusBar->addWidget(w);
+    FMainStatusBar->addWidget(w, w == message ? 1 : 0);
   FStatusBarButton->hide();
   FMarqueeBar1->hide();
   FApplyJobsButton->hide();

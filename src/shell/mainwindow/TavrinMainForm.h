@@ -103,8 +103,9 @@ public:
   // collection's contents changed: files added, a synchronisation ended, tracks, albums, a collection or a volume
   // removed.
   void UpdateGeneralStatusbar();
-  // The smallest size the window takes: its designed minimum, as far as the screen's free area (ASpace) allows,
-  // so that at a large scaling the window still fits and its panels give way.
+  // The smallest size the window takes: small enough for a screen of 800 x 500 (1600 x 1000 at 200 %), and never
+  // more than the screen's free area (ASpace), so that at a large scaling the window still fits and its panels
+  // give way.
   static QSize MinimumSizeFor(const QSize &ASpace);
 
   TMainFormHooks Hooks;

@@ -59,7 +59,7 @@ TTrayIcon::TTrayIcon(QWidget *AMainWindow, TAdoConnection *AConnection)
   FIcon->setIcon(ProgramIcon());
   FIcon->setContextMenu(FMenu);
   FIcon->setToolTip(Misc(261));
-  connect(FIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason AReason) {
+  connect(FIcon, &QSystemTrayIcon::activated, this, [](QSystemTrayIcon::ActivationReason AReason) {
     // The icon reports clicks only: a double click minimises or restores, a click toggles play and pause.
     if (AReason == QSystemTrayIcon::DoubleClick)
       ShowMainWindow(true);

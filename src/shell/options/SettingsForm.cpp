@@ -1170,6 +1170,9 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     unavailable->setWordWrap(false); // one line beside its button, not two narrow ones
     auto *check = button(QStringLiteral("Button6"), QStringLiteral("Check Now"), [] {}, unavailable);
     check->setEnabled(false);
+    // The stored choices stay as they are, but with no check to run they are shown greyed, not offered.
+    if (QWidget *box = APageWidget->findChild<QWidget *>(QStringLiteral("CheckForUpdateCheckBox")))
+      box->parentWidget()->setEnabled(false);
     break;
   }
   case 8:
@@ -1713,7 +1716,7 @@ void TSettingsForm::BuildPluginsPage(QWidget *APageWidget, QVBoxLayout *ALayout)
       FPlugins[AItem->row()].second = AItem->checkState() == Qt::Checked;
   });
   // The plug-in of the focused row, looked up by its name; -1 for none.
-  auto focused = [this, view] {
+  auto focused = [view] {
     IPluginController *pc = Glo()->PluginController();
     const QModelIndex i = view->currentIndex();
     return pc && i.isValid() ? pc->GetPluginIndexByName(i.data().toString()) : -1;

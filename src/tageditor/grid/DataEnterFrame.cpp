@@ -792,7 +792,8 @@ void TDataEnterFrame::LoadSettings(const QString &ATemplate, TTemplateType AType
   FModel->SetColumns(columns);
   QHeaderView *header = FGrid->horizontalHeader();
   for (int c = 0; c < int(columns.size()); ++c) {
-    header->resizeSection(c, std::max(20, int(columns[size_t(c)].Width)));
+    // Never narrower than its caption: a clipped "Total Tracks" reads "al Tra".
+    header->resizeSection(c, std::max({20, int(columns[size_t(c)].Width), header->sectionSizeHint(c)}));
     header->setSectionHidden(c, !columns[size_t(c)].Visible);
   }
 }
@@ -969,7 +970,14 @@ bool TDataEnterFrame::EditFocusedCell(const QString &AFirstText)
   if (!FEditLink)
     return false;
   FEditIndex = FModel->index(row, column);
-  if (!FEditLink->PrepareEdit(FGrid, FEditIndex) || !FEditLink->BeginEdit()) {
+  FGrid->scrollTo(FEditIndex);
+  if (!FEditLink->PrepareEdit(FGrid, FEditIndex)) {
+    FEditLink.reset();
+    return false;
+  }
+  // Over the cell itself: the editor is made at the viewport's corner, over the first column.
+  FEditLink->SetBounds(FGrid->visualRect(FEditIndex));
+  if (!FEditLink->BeginEdit()) {
     FEditLink.reset();
     return false;
   }

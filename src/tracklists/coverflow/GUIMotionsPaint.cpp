@@ -75,7 +75,9 @@ bool TGUIMotions::PlanImage(TGUIMotionsImage &AImage, bool AMoving, TDrawPlan &A
                       (AMoving || AImage.FSlantedSmooth) && AImage.FSlantedRowFirst <= needFirst &&
                       AImage.FSlantedRowEnd >= needEnd;
   if (!cached) {
-    const auto [x0, x1] = span(shape, &TGUIMotionsVertex::X);
+    // Named, not a structured binding: the lambdas below use x0, and clang before 16 cannot capture a binding.
+    const std::pair<int, int> xs = span(shape, &TGUIMotionsVertex::X);
+    const int x0 = xs.first, x1 = xs.second;
     const int y0 = std::max(shapeTop, needFirst - 2), y1 = std::min(shapeBottom, needEnd + 2);
     const QSize size(x1 - x0, y1 - y0);
     if (size.isEmpty())

@@ -268,7 +268,7 @@ void TDatabaseBrowserFileListView::CreateAndRegister(bool ARegister)
   dirtyLayout->addWidget(reset);
   FDirtyPanel->hide();
   layout->addWidget(FDirtyPanel);
-  connect(apply, &QPushButton::clicked, this, [this] {
+  connect(apply, &QPushButton::clicked, this, [] {
     TVTManager &manager = TVTManager::GetInstance();
     const std::vector<int32_t> entries = manager.PlaylistEntryOrder();
     const int playlist = Glo()->GetSelectedPlaylistID();
@@ -890,6 +890,10 @@ void TDatabaseBrowserFileListView::UpdateTitleCaption()
                                                TQWJClassHelper::FixSize(size, 2)});
   }
   FTitleCaption->setText(QStringLiteral("%1 - %2").arg(tr.MiscString(464), summary));
+  if (visible != FCaptionCount) {
+    FCaptionCount = visible;
+    AddToLog(QStringLiteral("TDatabaseBrowserFileListView.Caption: %1 tracks").arg(visible), elInfo);
+  }
   TVTManager &manager = TVTManager::GetInstance();
   FGroupLabel->setText(manager.IsGrouped() ? QStringLiteral("Grouped on: %1").arg(manager.GroupDisplayName())
                                            : QString());

@@ -176,6 +176,7 @@ private:
   TVSTTrackTree *FTree = nullptr;
   QFrame *FTitlePanel = nullptr;
   QLabel *FTitleCaption = nullptr;
+  QString FCaptionCount; // the count the caption last showed, for the journal
   QLabel *FGroupLabel = nullptr;
   QFrame *FDirtyPanel = nullptr;
   QString FCustomOrderByArgument;

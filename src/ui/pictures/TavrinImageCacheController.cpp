@@ -270,7 +270,9 @@ void TThumbnailLoader::Run()
       FBusy = true;
       generation = FGeneration;
     }
-    const auto [id, box] = request;
+    // Named copies, not a structured binding: clang before 16 cannot capture one in the lambda below.
+    const int id = request.first;
+    const int box = request.second;
     std::optional<QByteArray> jpeg;
     try {
       jpeg = FSource->Read(id);

@@ -10,6 +10,8 @@
 #include "core/settings/TavrinSession.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/SQLDetailIDCache.h"
+#include "database/cache/TrackDataCache.h"
+#include "core/events/TavrinBaseEventManager.h"
 #include "foundation/IntegerList.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -775,6 +777,16 @@ void TNewFRWForm::RunDone()
   // Moved rows may have changed albums: the lists of ids kept for the views are made again when next asked.
   if (!moved.isEmpty() && FTemplate->Template().RenameMode == rmRenameAndMove)
     TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType({});
+  // The lists show and play the library's tracks from the track cache: the moved rows are read into it again,
+  // then the views show them.
+  TIntegerList rows;
+  if (!copy)
+    for (const TRenameJobItem &item : FRunItems)
+      if (item.Modified && item.DetailID >= 0)
+        rows.Add(item.DetailID);
+  if (rows.Count() > 0)
+    TDataCacheManager::GetInstance().UpdateAffectedIDs(
+        rows, [] { BrowserEventManager().CastNotification(dvgRefreshViews, -1); });
   // The files that were not renamed, and why, in the log window.
   try {
     const QString log = TRenameLog::Write(FRunItems, copy);
