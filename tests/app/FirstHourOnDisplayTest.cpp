@@ -111,13 +111,6 @@ struct TFirstHourAlbum
 class FirstHourOnDisplayTest : public TKeyedDisplayTest
 {
 protected:
-  // One numbered command on the program's bus object; its answer (-100 when the call failed).
-  static int Command(int command, int argument = 0)
-  {
-    const QString answer = Bus({QStringLiteral("org.tavrin.Tavrin7.Messages.Command"), QStringLiteral("int32:%1").arg(command),
-                                QStringLiteral("int32:%1").arg(argument)});
-    return answer.isNull() ? -100 : answer.section(QLatin1Char(' '), -1).toInt();
-  }
   static int Playing() { return Command(115); }
   static int QueueCount() { return Command(117); }
   static int QueuePlace() { return Command(121); }
@@ -127,26 +120,6 @@ protected:
     return Bus({QStringLiteral("org.tavrin.Tavrin7.Messages.Text"), QStringLiteral("int32:119"),
                 QStringLiteral("int32:%1").arg(index)})
         .split(QLatin1Char('\t'));
-  }
-  static QString Bus(const QStringList &call)
-  {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), Desktop.Bus->Address());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("dbus-send"), QStringList{QStringLiteral("--session"), QStringLiteral("--print-reply=literal"),
-                                                     QStringLiteral("--dest=org.tavrin.Tavrin7"),
-                                                     QStringLiteral("/org/tavrin/Tavrin7")} +
-                                             call);
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-      return QString();
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    // dbus-send's literal reply indents the string.
-    while (text.startsWith(QLatin1Char(' ')))
-      text.remove(0, 1);
-    if (text.endsWith(QLatin1Char('\n')))
-      text.chop(1);
-    return text;
   }
   bool Click(const QString &window, int x, int y, int count = 1)
   {
@@ -207,16 +180,6 @@ protected:
     const QString focus = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
     if (!focus.isEmpty() && focus != AWindow && VisibleWindows(Display(), ARun).contains(focus))
       Keys({QStringLiteral("Return")});
-  }
-  void Press(TProgramRun &ARun, const QString &AWindow, const QString &AKey, const QString &AView)
-  {
-    const QString line = QStringLiteral("TavrinBrowserViewFrame.ViewChanged ") + AView;
-    const int before = int(ARun.JournalText().count(line));
-    ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow, QStringLiteral("key"),
-                     QStringLiteral("--clearmodifiers"), AKey})
-                    .has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return int(ARun.JournalText().count(line)) > before; }, 20000))
-        << ARun.JournalText().right(3000).toStdString();
   }
   static QStringList FilesBelow(const QString &AFolder, const QString &AFilter)
   {

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QtCore/qtestsupport_core.h>
 
 #include <cstdlib>
@@ -34,6 +36,46 @@ protected:
   bool Type(const QString &text)
   {
     return Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}).has_value();
+  }
+  // A call to the program's object on the suite's session bus by dbus-send: its literal reply without the indent
+  // and the closing line feed; empty when the call failed.
+  static QString Bus(const QStringList &call)
+  {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), Desktop.Bus->Address());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("dbus-send"), QStringList{QStringLiteral("--session"), QStringLiteral("--print-reply=literal"),
+                                                     QStringLiteral("--dest=org.tavrin.Tavrin7"),
+                                                     QStringLiteral("/org/tavrin/Tavrin7")} +
+                                             call);
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+      return QString();
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    // dbus-send's literal reply indents the string.
+    while (text.startsWith(QLatin1Char(' ')))
+      text.remove(0, 1);
+    if (text.endsWith(QLatin1Char('\n')))
+      text.chop(1);
+    return text;
+  }
+  // One numbered command on the program's bus object; its answer (-100 when the call failed).
+  static int Command(int command, int argument = 0)
+  {
+    const QString answer = Bus({QStringLiteral("org.tavrin.Tavrin7.Messages.Command"), QStringLiteral("int32:%1").arg(command),
+                                QStringLiteral("int32:%1").arg(argument)});
+    return answer.isNull() ? -100 : answer.section(QLatin1Char(' '), -1).toInt();
+  }
+  // Presses a key in the window and waits until the journal says the browser frame changed to the view.
+  void Press(TProgramRun &ARun, const QString &AWindow, const QString &AKey, const QString &AView)
+  {
+    const QString line = QStringLiteral("TavrinBrowserViewFrame.ViewChanged ") + AView;
+    const int before = int(ARun.JournalText().count(line));
+    ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow, QStringLiteral("key"),
+                     QStringLiteral("--clearmodifiers"), AKey})
+                    .has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return int(ARun.JournalText().count(line)) > before; }, 20000))
+        << ARun.JournalText().right(3000).toStdString();
   }
   // The program's visible window of that title that has the keyboard; empty when none does within 20 s.
   QString FocusedWindow(TProgramRun &run, const QString &title)

@@ -23,32 +23,11 @@ namespace {
 class PlayQueuePlaceOnDisplayTest : public TKeyedDisplayTest
 {
 protected:
-  // One numbered command on the program's bus object; its answer (-100 when the call failed).
-  static int Command(int command, int argument = 0)
-  {
-    const QString answer = Bus({QStringLiteral("org.tavrin.Tavrin7.Messages.Command"), QStringLiteral("int32:%1").arg(command),
-                                QStringLiteral("int32:%1").arg(argument)});
-    return answer.isNull() ? -100 : answer.section(QLatin1Char(' '), -1).toInt();
-  }
   // The queue entry's text (artist, title, length, file, rating, tab-separated).
   static QString Entry(int index)
   {
     return Bus({QStringLiteral("org.tavrin.Tavrin7.Messages.Text"), QStringLiteral("int32:119"),
                 QStringLiteral("int32:%1").arg(index)});
-  }
-  static QString Bus(const QStringList &call)
-  {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), Desktop.Bus->Address());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("dbus-send"), QStringList{QStringLiteral("--session"), QStringLiteral("--print-reply=literal"),
-                                                     QStringLiteral("--dest=org.tavrin.Tavrin7"),
-                                                     QStringLiteral("/org/tavrin/Tavrin7")} +
-                                             call);
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-      return QString();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
   }
   bool Click(const QString &window, int x, int y, int count = 1)
   {

@@ -60,16 +60,6 @@ protected:
       files << it.next();
     return files;
   }
-  void Press(TProgramRun &ARun, const QString &AWindow, const QString &AKey, const QString &AView)
-  {
-    const QString line = QStringLiteral("TavrinBrowserViewFrame.ViewChanged ") + AView;
-    const int before = int(ARun.JournalText().count(line));
-    ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow, QStringLiteral("key"),
-                     QStringLiteral("--clearmodifiers"), AKey})
-                    .has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return int(ARun.JournalText().count(line)) > before; }, 20000))
-        << ARun.JournalText().right(3000).toStdString();
-  }
 };
 
 TEST_F(ViewListsOnDisplayTest, TheListShowsTheTracksOfTheViewShown)
