@@ -175,16 +175,24 @@ void TAlbumDetailUpdateDataModule::SplitByFolder(TAdoConnection &ACon, const QLi
       continue;
     const QString name = DBToAlbum(FManagement.GetAlbumNameByAlbumID(album, &ACon));
     const QString ownFolder = paths::WithoutTrailingSlash(FManagement.GetAlbumPathByAlbumID(album, &ACon));
-    QString previous;
+    QString previous, base;
     int current = album;
     bool first = true;
     for (const QString &folder : std::as_const(folders)) {
       // Disc folders of one album (CD1, CD2) stay with the album the first of them went to; the album keeps the
-      // tracks of its own folder, the others go to an album of the same name in theirs.
-      if (first || !TManagementDataModule::AlmostSameFolder(folder, previous))
+      // tracks of its own folder, the others go to an album of the same name in theirs. A folder inside the
+      // album's own folder, or inside the folder of the group before it, is no other place (a rename that moves
+      // some tracks into Artist/Album below their folder leaves them in their album).
+      if (paths::IsSameOrInside(folder, ownFolder)) {
+        current = album;
+        base = ownFolder;
+      } else if (first || !(TManagementDataModule::AlmostSameFolder(folder, previous) ||
+                            paths::IsSameOrInside(folder, base))) {
         current = TManagementDataModule::AlmostSameFolder(folder, ownFolder)
                       ? album
                       : OtherAlbumInFolder(ACon, name, folder, album);
+        base = folder;
+      }
       MoveTracksByPath(ACon, folder, current, album);
       previous = folder;
       first = false;

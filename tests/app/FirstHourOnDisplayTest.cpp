@@ -137,6 +137,20 @@ protected:
     return count;
   }
   // The library's rows, the columns given joined by "|", by path and file name (read by Python's sqlite3).
+  // The release year of each album row, in order.
+  static QStringList AlbumYears(const QString &AHome)
+  {
+    QByteArray out;
+    RunProgram(SystemPython(),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sqlite3, sys\n"
+                               "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                               "for r in c.execute('SELECT ReleaseYear FROM tblAlbums ORDER BY ReleaseYear'):\n"
+                               "    print(r[0])\n"),
+                AHome + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db")},
+               &out);
+    return QString::fromUtf8(out).trimmed().split(QLatin1Char('\n'));
+  }
   static QStringList LibraryRows(const QString &AHome, const QString &AColumns)
   {
     QByteArray out;
@@ -354,19 +368,7 @@ TEST_F(FirstHourOnDisplayTest, ANewUsersFirstHour)
         30000);
     EXPECT_TRUE(shown)
         << "covers not shown: " << missing.join(u',').toStdString();
-    const QStringList albumYears = [&] {
-      QByteArray out;
-      RunProgram(SystemPython(),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sqlite3, sys\n"
-                                 "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
-                                 "for r in c.execute('SELECT ReleaseYear FROM tblAlbums ORDER BY ReleaseYear'):\n"
-                                 "    print(r[0])\n"),
-                  home + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db")},
-                 &out);
-      return QString::fromUtf8(out).trimmed().split(QLatin1Char('\n'));
-    }();
-    EXPECT_EQ(albumYears.join(u',').toStdString(), "2001,2005,2012,2019") << "the albums' release years";
+    EXPECT_EQ(AlbumYears(home).join(u',').toStdString(), "2001,2005,2012,2019") << "the albums' release years";
   }
   Picture(window, QStringLiteral("first-hour-2-albums.png"));
 
@@ -524,6 +526,8 @@ TEST_F(FirstHourOnDisplayTest, ANewUsersFirstHour)
   window = MainWindowOf(Display(), *second);
   ASSERT_FALSE(window.isEmpty());
   EXPECT_EQ(LibraryRows(home, QStringLiteral("path, filename")).size(), 40);
+  // The renamed tracks kept their albums: four album rows, no new one and none left behind.
+  EXPECT_EQ(AlbumYears(home).join(u',').toStdString(), "2001,2005,2012,2019") << "the albums after the rename";
   QStringList queueAfter;
   for (int i = 0; i < QueueCount(); ++i) {
     const QStringList e = Entry(i);

@@ -122,6 +122,9 @@ TEST_P(AlbumDetailUpdate, AnAlbumInUnrelatedFoldersIsSplitByFolder)
   const QString made = AddTrack(album, QStringLiteral("/m/a-made"), QStringLiteral("Hits"));
   // A sibling whose name only starts like another folder's (and not by a disc number) is another folder.
   const QString sibling = AddTrack(album, QStringLiteral("/m/z-ownx"), QStringLiteral("Hits"));
+  // Folders inside the album's own folder, or inside another group's folder, are no other place.
+  const QString inside = AddTrack(album, QStringLiteral("/m/z-own/Band/Hits"), QStringLiteral("Hits"));
+  const QString madeInside = AddTrack(album, QStringLiteral("/m/a-made/Band/Hits"), QStringLiteral("Hits"));
   // The same name already has an album in one of the folders.
   const int there = AddAlbum(QStringLiteral("Hits"), QStringLiteral("/m/b-found"));
   AddTrack(there, QStringLiteral("/m/b-found"), QStringLiteral("Hits"));
@@ -132,6 +135,8 @@ TEST_P(AlbumDetailUpdate, AnAlbumInUnrelatedFoldersIsSplitByFolder)
   EXPECT_EQ(QSet<int>(others.begin(), others.end()).size(), 3);
   EXPECT_TRUE(others.contains(album));
   EXPECT_FALSE(others.contains(there));
+  EXPECT_EQ(AlbumOf(inside), AlbumOf(own));
+  EXPECT_EQ(AlbumOf(madeInside), AlbumOf(made));
   for (const QString &file : {own, made, sibling}) {
     SCOPED_TRACE(file.toStdString());
     EXPECT_EQ(AlbumName(AlbumOf(file)), QStringLiteral("Hits"));

@@ -1,9 +1,11 @@
 // Renaming files with their library rows: rows follow the files chunk by chunk, a row that cannot be written
 // moves its chunk's files back, and a run SIGKILLed at any moment leaves, after the next start's settling,
-// every file exactly once, at the path its row names, with no temporary copy, on SQLite and on MariaDB.
+// every file exactly once, at the path its row names, with no temporary copy, on SQLite and on MariaDB; moved
+// tracks keep their albums.
 #include "tagtools/rename/RenameJournal.h"
 #include "tagtools/rename/RenameRunner.h"
 #include "tagtools/rename/SafeFileMoveTesting.h"
+#include "tagtools/rename/ui/RenameWizardForm.h"
 
 #include "common/TestSupport.h"
 #include "database/CollectionTestDatabase.h"
@@ -161,6 +163,65 @@ TEST_P(TRenameRunnerTest, RowsFollowTheFilesAndCopiesLeaveThemAlone)
   EXPECT_EQ(ReadAll(copies[0].NewPath), Content(0));
   EXPECT_EQ(ReadAll(copies[0].OldPath), Content(0));
   EXPECT_EQ(RowPaths()[ids[0]], items[0].NewPath);
+}
+
+// A move into Artist/Album below each album's own folder, as the first built-in template does, and the album
+// step that follows it: every track keeps its album row and no album row is added or left behind, whether all
+// of an album's tracks move or only some.
+TEST_P(TRenameRunnerTest, MovedTracksKeepTheirAlbums)
+{
+  struct Case
+  {
+    const char *Name;
+    int Moved; // of each album's three tracks, the first ones moved
+  };
+  const Case cases[] = {{"all tracks", 3}, {"one track", 1}};
+  int round = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    ++round;
+    FCon->Execute(QStringLiteral("DELETE FROM tblDetail"));
+    FCon->Execute(QStringLiteral("DELETE FROM tblAlbums"));
+    QHash<int, int> albumOf;
+    std::vector<TRenameJobItem> items;
+    for (int a = 1; a <= 4; ++a) {
+      const int album = round * 10 + a;
+      const QString folder = FRoot + QStringLiteral("/music%1/Album %2").arg(round).arg(a);
+      const QString name = QStringLiteral("Album %1").arg(a), artist = QStringLiteral("Band %1").arg(a);
+      QDir().mkpath(folder);
+      FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumPath, Downloaded) "
+                                   "VALUES (?, ?, ?, ?, 0)"),
+                    {album, name, artist, folder});
+      for (int t = 1; t <= 3; ++t) {
+        const int id = album * 10 + t;
+        const QString file = QStringLiteral("0%1 Song.mp3").arg(t);
+        WriteAll(folder + QLatin1Char('/') + file, Content(id));
+        FCon->Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, volume_id, path, filename, artist, album, "
+                                     "album_id) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {id, FVolume, folder, file, artist, name, album});
+        albumOf[id] = album;
+        if (t <= c.Moved)
+          items.push_back({folder + QLatin1Char('/') + file,
+                           folder + QLatin1Char('/') + artist + QLatin1Char('/') + name + QLatin1Char('/') + file, id});
+      }
+    }
+    TRenameRunOptions options = ChunksOfThree();
+    TRenameRunner::Run(items, FCon.get(), options);
+    for (const TRenameJobItem &item : items)
+      ASSERT_TRUE(item.Modified) << item.Error.toStdString();
+    TNewFRWForm::FinishMoves(items, FCon.get(), QString(), {QStringLiteral("*.mp3")}, {}, false);
+    QStringList albums;
+    for (auto rs = FCon->Query(QStringLiteral("SELECT Album_ID, AlbumName, TotalItems FROM tblAlbums WHERE "
+                                              "Downloaded = 0 ORDER BY Album_ID"));
+         !rs->Eof(); rs->MoveNext())
+      albums << QStringLiteral("%1 %2 %3").arg(rs->Field(0).toInt()).arg(rs->Field(1).toString()).arg(rs->Field(2).toInt());
+    QStringList expected;
+    for (int a = 1; a <= 4; ++a)
+      expected << QStringLiteral("%1 Album %2 3").arg(round * 10 + a).arg(a);
+    EXPECT_EQ(albums.join(u',').toStdString(), expected.join(u',').toStdString());
+    for (auto rs = FCon->Query(QStringLiteral("SELECT detail_id, album_id FROM tblDetail")); !rs->Eof(); rs->MoveNext())
+      EXPECT_EQ(rs->Field(1).toInt(), albumOf.value(rs->Field(0).toInt())) << "track " << rs->Field(0).toInt();
+  }
 }
 
 TEST_P(TRenameRunnerTest, ARowThatCannotBeWrittenMovesItsChunkBack)

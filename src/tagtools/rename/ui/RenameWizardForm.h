@@ -101,6 +101,10 @@ public:
   void SetMode(TRenameMode AMode);
   void SetDestination(const QString &AFolder);
   void UpdatePreview();
+  // On the worker, after the files of a move run moved: the accompanying files (AAccompanying: their pattern,
+  // empty for none), the albums of the moved rows, and the emptied folders (with ARemoveEmpty).
+  static void FinishMoves(const std::vector<TRenameJobItem> &AItems, TAdoConnection *ACon, const QString &AAccompanying,
+                          const QStringList &AAudioMasks, const QStringList &AStops, bool ARemoveEmpty);
 
 protected:
   void closeEvent(QCloseEvent *AEvent) override;
@@ -114,10 +118,6 @@ private:
   void AcceptRun();
   void StartRun();
   void RunDone();
-  // On the worker, after the files of a move run moved: the accompanying files (AAccompanying: their pattern,
-  // empty for none), the albums of the moved rows, and the emptied folders (with ARemoveEmpty).
-  static void FinishMoves(const std::vector<TRenameJobItem> &AItems, TAdoConnection *ACon, const QString &AAccompanying,
-                          const QStringList &AAudioMasks, const QStringList &AStops, bool ARemoveEmpty);
 
   std::unique_ptr<TFRW_TemplateHandling> FTemplate;
   QString FActiveTemplate;
