@@ -280,8 +280,9 @@ bool TDataCacheManager::DropIfLibraryChanged()
   } catch (const Exception &e) {
     AddToLog(QStringLiteral("DropIfLibraryChanged: %1").arg(e.Message()), elError);
   }
-  // A stamp that could not be read counts as a change: stale lists are worse than a reread.
-  if (cached && now && *cached == *now)
+  // Without the library's state now there is nothing to compare (and nothing the views could read instead); a
+  // list cached without a stamp counts as stale.
+  if (!now || (cached && *cached == *now))
     return false;
   FCache.Clear();
   idCache.RemoveItemsByType({});
