@@ -388,6 +388,54 @@ TEST_P(TrackCache, UseCacheOffPlaylistModeAndClearing)
   }
 }
 
+// Rows written through a connection of its own, as another program on the same library writes them, show in the
+// list after a refresh; a refresh with nothing changed leaves the cached list and tracks answering.
+TEST_P(TrackCache, ARefreshDropsTheCachedListsWhenAnotherConnectionChangedTheRows)
+{
+  const int first = AddTrack(FVolume, QStringLiteral("/m"), QStringLiteral("a.mp3"));
+  const TSQLCondition all(QStringLiteral("SELECT detail_id FROM tblDetail ORDER BY detail_id"));
+  Cache(all);
+  ASSERT_EQ(Manager().VisibleIDs(), std::vector<int32_t>{first});
+  const TTrackPtr held = Manager().GetItemByKey(first);
+  ASSERT_TRUE(held);
+
+  EXPECT_FALSE(Manager().DropIfLibraryChanged()) << "nothing changed";
+  EXPECT_EQ(TSQLDetailIDCacheClass::GetInstance().Count(), 1);
+  Cache(all);
+  EXPECT_EQ(Manager().GetItemByKey(first), held) << "the cached track answers; nothing was read again";
+
+  TAdoConnection other(DbSession().ConnectionParams());
+  const auto insert = [&](const QString &AName) {
+    other.Execute(QStringLiteral("INSERT INTO tblDetail (volume_id, path, filename) VALUES (?, ?, ?)"),
+                  {FVolume, QStringLiteral("/m"), AName});
+    return int32_t(other.LastInsertId());
+  };
+  const int32_t second = insert(QStringLiteral("b.mp3"));
+  Cache(all);
+  EXPECT_EQ(Manager().VisibleIDs(), std::vector<int32_t>{first}) << "until a refresh the list comes from the cache";
+
+  EXPECT_TRUE(Manager().DropIfLibraryChanged());
+  EXPECT_EQ(TSQLDetailIDCacheClass::GetInstance().Count(), 0);
+  EXPECT_FALSE(Manager().GetItemByKey(first)) << "the tracks go with the lists";
+  Cache(all);
+  EXPECT_EQ(Manager().VisibleIDs(), (std::vector<int32_t>{first, second}));
+  EXPECT_TRUE(Manager().GetItemByKey(second));
+  EXPECT_FALSE(Manager().DropIfLibraryChanged()) << "read again under the new state";
+
+  // One row removed and one added: the count stays, the newest id does not.
+  other.Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?"), {first});
+  const int32_t third = insert(QStringLiteral("c.mp3"));
+  EXPECT_TRUE(Manager().DropIfLibraryChanged());
+  Cache(all);
+  EXPECT_EQ(Manager().VisibleIDs(), (std::vector<int32_t>{second, third}));
+
+  // A removal alone.
+  other.Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?"), {second});
+  EXPECT_TRUE(Manager().DropIfLibraryChanged());
+  Cache(all);
+  EXPECT_EQ(Manager().VisibleIDs(), std::vector<int32_t>{third});
+}
+
 TEST_P(TrackCache, AReloadReplacesTheTrackAndKeepsWhatReadersHold)
 {
   const int id = AddTrack(FVolume, QStringLiteral("/old"), QStringLiteral("old.mp3"));

@@ -11,6 +11,7 @@
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
+#include "database/cache/TrackDataCache.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/SyncRunner.h"
 
@@ -152,6 +153,39 @@ TEST_F(SyncCommandsTest, AVolumeRunRereadsChangedFilesDropsGoneOnesAndAddsNewOne
   EXPECT_EQ(disk.value(changed), QStringLiteral("After"));
   EXPECT_EQ(RowTitles(), disk);
   EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('|')).toStdString();
+}
+
+// A track another program changed in the library (its file untouched) is read again after an update the user
+// started: the cached lists and tracks do not outlive it.
+TEST_F(SyncCommandsTest, AnUpdateDropsTheCachedListsAndTracks)
+{
+  const QString track = FMusic + QStringLiteral("/A/one.mp3");
+  MakeTrack(track, QStringLiteral("One"));
+  AddToLibrary({track});
+  TDataCacheManager &cache = TDataCacheManager::GetInstance();
+  const TSQLCondition all(QStringLiteral("SELECT detail_id FROM tblDetail"));
+  bool done = false;
+  cache.CacheEntries(all, -1, [&] { done = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
+  ASSERT_EQ(cache.VisibleIDs().size(), 1u);
+  const int32_t id = cache.VisibleIDs().front();
+  ASSERT_TRUE(cache.GetItemByKey(id));
+  ASSERT_GT(TSQLDetailIDCacheClass::GetInstance().Count(), 0);
+  {
+    TAdoConnection other(TTavrinSession::GetInstance()->ConnectionParams());
+    other.Execute(QStringLiteral("UPDATE tblDetail SET title = ? WHERE detail_id = ?"), {QStringLiteral("Other"), id});
+  }
+
+  ASSERT_TRUE(Sync().SynchronizeVolumes({FVolume}));
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_EQ(TSQLDetailIDCacheClass::GetInstance().Count(), 0);
+  EXPECT_FALSE(cache.GetItemByKey(id));
+  done = false;
+  cache.CacheEntries(all, -1, [&] { done = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
+  ASSERT_TRUE(cache.GetItemByKey(id));
+  EXPECT_EQ(cache.GetItemByKey(id)->Title(), QStringLiteral("Other"));
+  cache.ClearCache();
 }
 
 TEST_F(SyncCommandsTest, NothingStartsWithoutFoldersOrWhileAJobRuns)

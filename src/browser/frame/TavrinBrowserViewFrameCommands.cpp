@@ -12,6 +12,7 @@
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/MusicExplorerCache.h"
 #include "database/cache/SQLDetailIDCache.h"
+#include "database/cache/TrackDataCache.h"
 #include "foundation/JobList.h"
 #include "foundation/Journal.h"
 #include "platform/fileio/FileReplacer.h"
@@ -302,6 +303,9 @@ void TTavrinBrowserViewFrame::RefreshViews(bool AWithCtrl)
     RefreshStep(QStringLiteral("TSQLDetailIDCacheClass.Clear"),
                 [] { TSQLDetailIDCacheClass::GetInstance().ClearCache(); });
   }
+  // Another program on the same library may have added or removed rows since the lists were cached.
+  RefreshStep(QStringLiteral("TDataCacheManager.DropIfLibraryChanged"),
+              [] { TDataCacheManager::GetInstance().DropIfLibraryChanged(); });
   const TBrowserSubViews active = ActiveSubView();
   RefreshStep(QStringLiteral("RefreshActiveView"), [this, active] {
     auto *browser = Calls<ILeftBrowserView>(ActiveLeftView());

@@ -14,8 +14,11 @@ TSQLDetailIDCacheClass &TSQLDetailIDCacheClass::GetInstance()
   return instance;
 }
 
-void TSQLDetailIDCacheClass::AddToCache(const QString &ASQL, const TIntegerList &AIDList)
+void TSQLDetailIDCacheClass::AddToCache(const QString &ASQL, const TIntegerList &AIDList,
+                                        std::optional<TLibraryStamp> AStamp)
 {
+  if (FCache.empty())
+    FStamp = AStamp;
   auto item = std::make_unique<TSQLCacheIDItem>();
   item->SQL = ASQL;
   item->IDList.Assign(AIDList);

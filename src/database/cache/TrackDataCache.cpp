@@ -178,8 +178,12 @@ void TDataCacheManager::CacheEntries(const TSQLCondition &ASQL, int AParentKey, 
       const bool playlist = DbSession().InPlaylistMode();
       // The ids read forward only, then looked up in the cache all at once.
       std::vector<int32_t> entries;
+      std::optional<TLibraryStamp> stamp;
       {
         TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+        // Read before the ids: a row added in between makes the next refresh drop the lists, never keep them.
+        if (idCache.Count() == 0)
+          stamp = ReadLibraryStamp(*con);
         con->ReadRows(ASQL.SQL, ASQL.Values, [&](const TAdoRow &ARow) {
           FVisIDList.push_back(ARow.Int(0));
           if (playlist && ARow.ColumnCount() > 1)
@@ -208,7 +212,7 @@ void TDataCacheManager::CacheEntries(const TSQLCondition &ASQL, int AParentKey, 
       ids.SetDuplicates(dupAccept);
       for (const int32_t id : FVisIDList)
         ids.Add(id);
-      idCache.AddToCache(key, ids);
+      idCache.AddToCache(key, ids, stamp);
       AddToLog(QStringLiteral("--->Fetching of IDs: %1").arg(timer.elapsed()), elInfo);
     }
     StartLoad(std::move(load), std::move(ADone));
@@ -245,6 +249,44 @@ void TDataCacheManager::ClearCache()
 {
   FCache.Clear();
   TSQLDetailIDCacheClass::GetInstance().ClearCache();
+}
+
+std::optional<TLibraryStamp> TDataCacheManager::ReadLibraryStamp(TAdoConnection &ACon)
+{
+  try {
+    std::optional<TLibraryStamp> stamp;
+    ACon.ReadRows(QStringLiteral("SELECT COUNT(*), MAX(Detail_ID) FROM tblDetail"), {}, [&](const TAdoRow &ARow) {
+      stamp = TLibraryStamp{ARow.Int64(0), ARow.IsNull(1) ? 0 : ARow.Int64(1)};
+      return false;
+    });
+    return stamp;
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("ReadLibraryStamp: %1").arg(e.Message()), elError);
+    return std::nullopt;
+  }
+}
+
+bool TDataCacheManager::DropIfLibraryChanged()
+{
+  TSQLDetailIDCacheClass &idCache = TSQLDetailIDCacheClass::GetInstance();
+  // No list cached: the views read theirs anyway, and the tracks cached since are this process's own reads.
+  if (idCache.Count() == 0)
+    return false;
+  const std::optional<TLibraryStamp> cached = idCache.Stamp();
+  std::optional<TLibraryStamp> now;
+  try {
+    TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+    now = ReadLibraryStamp(*con);
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("DropIfLibraryChanged: %1").arg(e.Message()), elError);
+  }
+  // Without the library's state now there is nothing to compare (and nothing the views could read instead); a
+  // list cached without a stamp counts as stale.
+  if (!now || (cached && *cached == *now))
+    return false;
+  FCache.Clear();
+  idCache.RemoveItemsByType({});
+  return true;
 }
 
 void TDataCacheManager::UpdateAffectedIDs(const TIntegerList &AList, TDoneCall ADone)

@@ -7,6 +7,7 @@
 
 #include "foundation/IntegerList.h"
 #include "core/helpers/SQLCondition.h"
+#include "database/cache/SQLDetailIDCache.h"
 #include "database/cache/TrackDictionary.h"
 #include "database/cache/TrackNodeModel.h"
 
@@ -69,6 +70,12 @@ public:
   // Caches the subtracks of the track AKey and puts them under ANode.
   void CacheSubtrackEntries(TTrackNodeModel &ATree, TTrackNodeModel::TNode ANode, int32_t AKey, TDoneCall ADone = {});
   void ClearCache();
+  // A refresh: when rows were added or removed (by this or another process) since the cached lists were read,
+  // the lists, the explorer's lists and the tracks are dropped, so that the views read them again. True when
+  // they were; when nothing changed the caches keep answering.
+  bool DropIfLibraryChanged();
+  // The library's stamp as the connection reads it now; nothing when it cannot be read.
+  static std::optional<TLibraryStamp> ReadLibraryStamp(TAdoConnection &ACon);
   void UpdateAffectedIDs(const TIntegerList &AList, TDoneCall ADone = {});
   void UpdateItemByFilename(const QString &AFilename, TDoneCall ADone = {});
   void UpdateItemByID(int32_t AID, TDoneCall ADone = {});

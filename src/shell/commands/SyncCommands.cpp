@@ -301,7 +301,12 @@ void TSyncCommands::OnSynchronizeDone(bool AStopped)
   TManagementDataModule *management = FAddFiles.Management();
   if (!FSyncAborted && !AStopped && management)
     management->UpdateCache();
-  TSQLDetailIDCacheClass::GetInstance().ClearCache();
+  // After an update the user asked for, the views read lists and tracks afresh: rows another program wrote since
+  // they were cached show too. The automatic run keeps the tracks, which it reloaded where it changed them.
+  if (!FAutoScanActive)
+    TDataCacheManager::GetInstance().ClearCache();
+  else
+    TSQLDetailIDCacheClass::GetInstance().ClearCache();
   TTrayIcon::SetTaskProgress(false, 0, 0);
   Glo()->UpdateStatusBar(QString(), 2, -1);
   if (QWidget *button = Glo()->StatusbarButton()) {
