@@ -29,4 +29,11 @@ void TPLSMessageBoxes::SelectVolume(int ALibraryID, std::function<void(int)> ADo
     IPLSUserInterface::SelectVolume(ALibraryID, std::move(ADone));
 }
 
+void TPLSMessageBoxes::ShowAddFilesStopped(int AAdded, const QString &ACause)
+{
+  IPLSUserInterface::ShowAddFilesStopped(AAdded, ACause);
+  const QString text = TTavrinTranslationEngine::GetInstance().ActionDMString(60);
+  MessageDlg(FillTemplate(text, {QString::number(AAdded), ACause}), mtError, QMessageBox::Ok);
+}
+
 } // namespace tavrin

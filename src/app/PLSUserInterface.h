@@ -16,6 +16,8 @@ public:
   void ShowFileBeingTagged(const QString &AFilename) override;
   // The registered volume picker; while none is registered the choice is cancelled, as the default says.
   void SelectVolume(int ALibraryID, std::function<void(int)> ADone) override;
+  // The add-files window's own "Stopped: ..." text, with the cause.
+  void ShowAddFilesStopped(int AAdded, const QString &ACause) override;
 };
 
 } // namespace tavrin

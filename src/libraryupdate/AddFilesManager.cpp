@@ -269,6 +269,8 @@ void TAddFilesWaitThread::WorkerEnded()
     return;
   FFailingFilename = FWorker->FailingFilename();
   FStartError = FWorker->StartError();
+  FJobError = FWorker->JobError();
+  FFilesAdded = FWorker->FilesAdded();
   FWorker->FreeAllocatedData();
   FWorker.reset();
   Q_EMIT Done();

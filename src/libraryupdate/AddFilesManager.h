@@ -241,6 +241,10 @@ public:
   const QString &FailingFilename() const { return FFailingFilename; }
   // A failure to reach the database (the worker was never made); empty otherwise.
   const QString &StartError() const { return FStartError; }
+  // Why the job stopped before it had written every file (TAddFilesManager::JobError); empty otherwise.
+  const QString &JobError() const { return FJobError; }
+  // Track rows the job wrote.
+  int FilesAdded() const { return FFilesAdded; }
 
 Q_SIGNALS:
   void ProgressChanged(const tavrin::TAddFilesProgress &AProgress);
@@ -256,6 +260,8 @@ private:
   TAddFilesProgress FProgress;
   QString FFailingFilename;
   QString FStartError;
+  QString FJobError;
+  int FFilesAdded = 0;
 };
 
 } // namespace tavrin

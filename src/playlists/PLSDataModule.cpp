@@ -43,7 +43,17 @@ void IPLSUserInterface::AddFilesToDatabase(const QStringList &AFiles, int AVolum
     ADone();
     return;
   }
-  QObject::connect(job, &TAddFilesWaitThread::Done, job, std::move(ADone));
+  QObject::connect(job, &TAddFilesWaitThread::Done, job, [this, job, ADone = std::move(ADone)] {
+    const QString cause = !job->StartError().isEmpty() ? job->StartError() : job->JobError();
+    if (!cause.isEmpty())
+      ShowAddFilesStopped(job->FilesAdded(), cause);
+    ADone();
+  });
+}
+
+void IPLSUserInterface::ShowAddFilesStopped(int AAdded, const QString &ACause)
+{
+  AddToLog(QStringLiteral("Adding files to the playlist stopped after %1 files: %2").arg(AAdded).arg(ACause), elError);
 }
 
 TPLSDataModule::TPLSDataModule(TAdoConnection *AConnection, TTavrinSession *ASession, bool ALoadQueue)

@@ -46,8 +46,11 @@ public:
   // default, which says so in the journal).
   virtual void SelectVolume(int ALibraryID, std::function<void(int)> ADone);
   // Adds files to the library in the volume and calls ADone in the main thread once the adding has ended: the
-  // library update's add-files job when the global object has its module, else at once.
+  // library update's add-files job when the global object has its module, else at once. A job that could not
+  // reach the database or stopped midway shows its cause by ShowAddFilesStopped first.
   virtual void AddFilesToDatabase(const QStringList &AFiles, int AVolumeID, std::function<void()> ADone);
+  // The add job stopped after AAdded files for ACause (the default writes it to the journal).
+  virtual void ShowAddFilesStopped(int AAdded, const QString &ACause);
 };
 
 struct TPLSPlayCounterChanged

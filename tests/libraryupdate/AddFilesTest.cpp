@@ -841,6 +841,33 @@ TEST_P(TAddFilesEngineTest, AWaitThreadThatCannotReachTheDatabaseEndsWithTheReas
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail")).toInt(), 0);
 }
 
+// A job that stops midway (here a collection whose track table is gone) hands its cause on to the owner of the
+// wait thread, which shows it.
+TEST_P(TAddFilesEngineTest, AWaitThreadWhoseJobStopsPassesTheCauseOn)
+{
+  if (IsMySql())
+    GTEST_SKIP() << "one engine shows it";
+  TAdoConnectParams params;
+  params.Engine = TAdoEngine::Sqlite;
+  params.File = MakeTempDir(QStringLiteral("broken")) + QStringLiteral("/collection.db");
+  int volume = -1;
+  {
+    TAdoConnection con(params);
+    con.Open();
+    schema::CreateSchema(con, schema::EngineOf(con), schema::kCurrentMinor);
+    volume = OneVolume(con);
+    con.Execute(QStringLiteral("DROP TABLE tblDetail"));
+  }
+  TFileVolumeList list;
+  list.AddItem(FilesToAdd(Tree(), Manifest()).first(), volume, true);
+  TAddFilesWaitThread wait(list, params, damFiles, {}, QString(), {}, QString(), &FModule);
+  QSignalSpy done(&wait, &TAddFilesWaitThread::Done);
+  wait.Start();
+  ASSERT_TRUE(done.wait(20000));
+  EXPECT_EQ(wait.StartError(), QString());
+  EXPECT_TRUE(wait.JobError().contains(QLatin1String("tblDetail"))) << wait.JobError().toStdString();
+}
+
 TEST_P(TAddFilesEngineTest, ASecondJobJoinsTheAlbumOfAnEarlierOne)
 {
   // The albums of a second job take up existing albums of the same name and folder.

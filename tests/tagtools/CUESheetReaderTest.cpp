@@ -1,6 +1,7 @@
 // Reading CUE sheets into subtracks: which INDEX starts a track, which tracks belong to the file, minutes past 99,
-// the sheet's encodings and lines that cannot be read; the starts beside cuebreakpoints' over the same sheets; a
-// sheet the grid exported reads back to the same rows, and shntool cuts a WAV by it into pieces of those lengths.
+// the sheet's encodings, lines that cannot be read or start past the audio; the starts beside cuebreakpoints' over
+// the same sheets; a sheet the grid exported reads back to the same rows, and shntool cuts a WAV by it into pieces
+// of those lengths.
 #include "tagtools/subtracks/CUESheetReader.h"
 
 #include "common/TestSupport.h"
@@ -26,6 +27,7 @@ struct TCueReadCase
   const char *Sheet;
   QStringList Starts, Titles, Artists;
   QList<int> Broken;
+  int Length = 0;  // of the audio, in seconds; 0 when not known
 };
 
 // cuebreakpoints' breakpoints ("m:ss.ff", the starts of the second track on) over a sheet; empty without it.
@@ -77,11 +79,20 @@ TEST(CUESheetReader, TracksStartAtIndexOneAndBelongToTheFirstFile)
        {u"00:00:00"_s, u"01:00:00"_s}, {u"One"_s, QString()}, {u"A"_s, QString()}, {}},
       {"control characters leave titles", "TRACK 01 AUDIO\n TITLE \"A\x01\x1b[31mB\"\n INDEX 01 00:00:00\n",
        {u"00:00:00"_s}, {u"A[31mB"_s}, {QString()}, {}},
+      {"starts of 100 hours or more are refused",
+       "TRACK 01 AUDIO\n INDEX 01 00:00:00\nTRACK 02 AUDIO\n INDEX 01 6000:00:00\nTRACK 03 AUDIO\n"
+       " INDEX 01 35000000:00:00\nTRACK 04 AUDIO\n INDEX 01 5999:59:74\n",
+       {u"00:00:00"_s, u"5999:59:74"_s}, {QString(), QString()}, {QString(), QString()}, {3, 4, 5, 6}},
+      {"starts past the audio's end are refused",
+       "TRACK 01 AUDIO\n INDEX 01 00:00:00\nTRACK 02 AUDIO\n INDEX 01 10:00:00\nTRACK 03 AUDIO\n INDEX 01 10:00:01\n"
+       "TRACK 04 AUDIO\n INDEX 01 10:01:00\nTRACK 05 AUDIO\n INDEX 01 90:00:00\n",
+       {u"00:00:00"_s, u"10:00:00"_s, u"10:00:01"_s}, {QString(), QString(), QString()},
+       {QString(), QString(), QString()}, {7, 9}, 600},
   };
   QTemporaryDir dir;
   for (const TCueReadCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    const TCUESheetTracks t = ReadCUESheet(QByteArray(c.Sheet));
+    const TCUESheetTracks t = ReadCUESheet(QByteArray(c.Sheet), {}, c.Length);
     EXPECT_EQ(t.Starts, c.Starts);
     EXPECT_EQ(t.Titles, c.Titles);
     EXPECT_EQ(t.Artists, c.Artists);

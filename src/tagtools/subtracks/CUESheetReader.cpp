@@ -31,6 +31,9 @@ struct TCUETrack
   QString Start00, Start01;
 };
 
+// No recording a sheet splits runs 100 hours; more minutes are a damaged or made-up sheet.
+constexpr int CUEMaxMinutes = 5999;
+
 // "mm:ss:ff" with the minutes all their digits, seconds below 60 and frames below 75; -1 when it is no time.
 int CUEStartSeconds(const QString &ATime, QString &ANormalised)
 {
@@ -41,7 +44,7 @@ int CUEStartSeconds(const QString &ATime, QString &ANormalised)
   bool ok = false;
   const int minutes = m.captured(1).toInt(&ok);
   const int seconds = m.captured(2).toInt(), frames = m.captured(3).toInt();
-  if (!ok || minutes > 35000000 || seconds > 59 || frames > 74)
+  if (!ok || minutes > CUEMaxMinutes || seconds > 59 || frames > 74)
     return -1;
   ANormalised = QStringLiteral("%1:%2:%3")
                     .arg(minutes, 2, 10, QLatin1Char('0'))
@@ -69,12 +72,14 @@ QString CUESheetText(const QByteArray &AData)
   return text;
 }
 
-TCUESheetTracks ReadCUESheet(const QByteArray &AData, const std::function<QString(const QString &)> &ACapitalize)
+TCUESheetTracks ReadCUESheet(const QByteArray &AData, const std::function<QString(const QString &)> &ACapitalize,
+                             int ALength)
 {
-  return ReadCUESheet(CUESheetText(AData), ACapitalize);
+  return ReadCUESheet(CUESheetText(AData), ACapitalize, ALength);
 }
 
-TCUESheetTracks ReadCUESheet(const QString &AText, const std::function<QString(const QString &)> &ACapitalize)
+TCUESheetTracks ReadCUESheet(const QString &AText, const std::function<QString(const QString &)> &ACapitalize,
+                             int ALength)
 {
   // Keywords in any case: sheets written by hand or by other programs use lower case too.
   static const QRegularExpression indexLine(QStringLiteral("^INDEX\\s+(\\d{1,2})(?:\\s+(\\S+))?"),
@@ -126,7 +131,7 @@ TCUESheetTracks ReadCUESheet(const QString &AText, const std::function<QString(c
     const QString start = track.Start01.isEmpty() ? track.Start00 : track.Start01;
     QString normalised;
     const int seconds = start.isEmpty() ? -1 : CUEStartSeconds(start, normalised);
-    if (seconds < 0 || seconds < previous) {
+    if (seconds < 0 || seconds < previous || (ALength > 0 && seconds > ALength)) {
       result.BrokenLines.append(track.Line);
       continue;
     }

@@ -23,7 +23,7 @@ struct TCUESheetTracks
   // track has none of its own).
   QStringList Starts, Artists, Titles;
   // The 1-based numbers of the lines that could not be read (an INDEX without a time, a track that starts
-  // before the one above it, a track without any INDEX); those tracks are left out.
+  // before the one above it or past the end of the audio, a track without any INDEX); those tracks are left out.
   QList<int> BrokenLines;
 };
 
@@ -32,9 +32,11 @@ struct TCUESheetTracks
 // read in any case; control characters are dropped from titles and performers.
 QString CUESheetText(const QByteArray &AData);
 
-// ACapitalize, when given, corrects every title and performer.
-TCUESheetTracks ReadCUESheet(const QString &AText, const std::function<QString(const QString &)> &ACapitalize = {});
+// ACapitalize, when given, corrects every title and performer. ALength, the audio's length in seconds when known
+// (above 0), refuses tracks that start after it; starts of 100 hours or more are refused in any case.
+TCUESheetTracks ReadCUESheet(const QString &AText, const std::function<QString(const QString &)> &ACapitalize = {},
+                             int ALength = 0);
 TCUESheetTracks ReadCUESheet(const QByteArray &AData,
-                             const std::function<QString(const QString &)> &ACapitalize = {});
+                             const std::function<QString(const QString &)> &ACapitalize = {}, int ALength = 0);
 
 } // namespace tavrin

@@ -473,7 +473,8 @@ void TSubtrackWizardEditPageFrame::ImportCUEText(const QByteArray &ASheet)
   const QAction *toggle = FGrid->Action(QStringLiteral("UseCapitalizerAction"));
   const bool capitalize = toggle && toggle->isChecked();
   const TCUESheetTracks tracks =
-      ReadCUESheet(ASheet, [capitalize](const QString &AText) { return TZ9GlobalNames::DoCapitalize(capitalize, AText, false); });
+      ReadCUESheet(ASheet, [capitalize](const QString &AText) { return TZ9GlobalNames::DoCapitalize(capitalize, AText, false); },
+                   FTotalLength);
   dataenter::CreateSubtracksFromCUEListData(FGrid->Model(), tracks.Starts, tracks.Artists, tracks.Titles, FTotalLength);
   FGrid->StoreOriginalData();
   Q_EMIT FGrid->ChangeTrack();
