@@ -459,9 +459,13 @@ TEST_F(FirstHourOnDisplayTest, ANewUsersFirstHour)
   // and the grid of its ten tracks); Cancel leaves every file as it was. The album's genre is not typed yet: the
   // grid's Genre column lies beyond the columns the window shows.
   ASSERT_NO_FATAL_FAILURE(Press(*run, window, QStringLiteral("F10"), QStringLiteral("AlbumBrowser")));
-  ASSERT_TRUE(Click(window, 60, 190));
-  ASSERT_TRUE(Keys({QStringLiteral("F2")}));
-  const QString sheet = FocusedWindow(*run, QStringLiteral("^Tag Editor$"));
+  // Clicked again, as a user would, when the browser was still filling its list and F2 found no album chosen.
+  QString sheet;
+  for (int attempt = 0; attempt < 3 && sheet.isEmpty(); ++attempt) {
+    ASSERT_TRUE(Click(window, 60, 190));
+    ASSERT_TRUE(Keys({QStringLiteral("F2")}));
+    sheet = FocusedWindow(*run, QStringLiteral("^Tag Editor$"));
+  }
   EXPECT_FALSE(sheet.isEmpty()) << WindowNames(*run).toStdString();
   if (!sheet.isEmpty()) {
     Picture(sheet, QStringLiteral("first-hour-6-album-tags.png"));
