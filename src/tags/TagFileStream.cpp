@@ -36,13 +36,13 @@ TTagFileStream::TOpenResult TTagFileStream::Open(const QString &AFilename)
   close();
   const QByteArray path = QFile::encodeName(AFilename);
   // Opened without waiting: a FIFO or a device under a library file's name would otherwise block the open
-  // until a writer comes, out of reach of any stop. Only a regular file is read, and its reads never wait, so
-  // the flag goes again once the type is known.
+  // until a writer comes, out of reach of any stop. Only a regular file is read, and Linux ignores the flag on
+  // a regular file's reads: it can stay, saving a call per file.
   FFd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (FFd < 0)
     return errno == ENOENT || errno == ENOTDIR ? orMissing : orFailed;
   struct stat info;
-  if (::fstat(FFd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(FFd, F_SETFL, 0) != 0) {
+  if (::fstat(FFd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close();
     return orFailed;
   }
@@ -119,6 +119,27 @@ qint64 TTagFileStream::readData(char *AData, qint64 AMaxSize)
       Fill(FTail, FTailStart, FSize - FTailStart);
     }
     const TBlock *from = FHead.Holds(at) ? &FHead : FTail.Holds(at) ? &FTail : FWindow.Holds(at) ? &FWindow : nullptr;
+    if (!from && AMaxSize - done >= kWindowSize && at < FTailStart) {
+      // A large read (a whole tag with its picture) goes straight into the caller's memory: through the window
+      // it would be copied twice.
+      const qint64 want = qMin(AMaxSize - done, FTailStart - at);
+      qint64 got = 0;
+      while (got < want) {
+        const ssize_t n = ::pread(FFd, AData + done + got, size_t(want - got), at + got);
+        if (n < 0 && errno == EINTR)
+          continue;
+        if (n <= 0)
+          break;
+        got += n;
+      }
+      if (got == 0)
+        return done > 0 ? done : -1;
+      done += got;
+      at += got;
+      if (got < want)
+        return done; // a file that shrank since the fstat: what was read stands
+      continue;
+    }
     if (!from) {
       // A window from here, not reaching into the tail, which is read whole.
       qint64 length = qMax(kWindowSize, AMaxSize - done);

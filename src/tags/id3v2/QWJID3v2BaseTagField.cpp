@@ -2,6 +2,7 @@
 
 #include "tags/QWJAudioFileHelper.h"
 
+#include <QBuffer>
 #include <QIODevice>
 
 namespace tavrin {
@@ -28,7 +29,15 @@ void TQWJID3v2BaseTagField::LoadFromStream(QIODevice &AStream, bool)
 QByteArray TQWJID3v2BaseTagField::TakeFrameData(QIODevice &AStream, bool AUnsynchronization)
 {
   const qint64 left = std::max<qint64>(0, AStream.size() - AStream.pos());
-  QByteArray data = AStream.read(std::clamp<qint64>(FFrameSize, 0, left));
+  const qint64 want = std::clamp<qint64>(FFrameSize, 0, left);
+  QByteArray data;
+  if (auto *buffer = qobject_cast<QBuffer *>(&AStream)) {
+    // A frame is read from a buffer of exactly its own bytes: share them rather than copy a picture again.
+    data = buffer->data().mid(buffer->pos(), want);
+    buffer->seek(buffer->pos() + want);
+  } else {
+    data = AStream.read(want);
+  }
   if (AUnsynchronization)
     TID3v2TagHelper::UnsynchronizeData(data);
   FFrameSize = data.size();
