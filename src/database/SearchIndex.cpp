@@ -19,6 +19,20 @@ bool IsAsciiRun(const QString &run)
   return true;
 }
 
+QString InsertRowSql()
+{
+  QStringList newValues;
+  for (const QString &c : Columns())
+    newValues << QStringLiteral("new.") + c;
+  return QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.Detail_ID, %3);")
+      .arg(kTable, Columns().join(QStringLiteral(", ")), newValues.join(QStringLiteral(", ")));
+}
+
+QString InsertTriggerSql()
+{
+  return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON tblDetail BEGIN %2 END").arg(kInsertTrigger, InsertRowSql());
+}
+
 } // namespace
 
 const QStringList &Columns()
@@ -61,14 +75,12 @@ void Ensure(TAdoConnection &connection)
   // Rebuilding tblDetail (upgrades, collations) drops its triggers with it; the index is then stale.
   if (table && exists(kInsertTrigger) && exists(kDeleteTrigger) && exists(kUpdateTrigger))
     return;
-  QStringList newValues, oldValues, changed;
+  QStringList oldValues, changed;
   for (const QString &c : Columns()) {
-    newValues << QStringLiteral("new.") + c;
     oldValues << QStringLiteral("old.") + c;
     changed << QStringLiteral("old.%1 IS NOT new.%1").arg(c);
   }
-  const QString insert = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.Detail_ID, %3);")
-                             .arg(kTable, columns, newValues.join(QStringLiteral(", ")));
+  const QString insert = InsertRowSql();
   const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', old.Detail_ID, %3);")
                              .arg(kTable, columns, oldValues.join(QStringLiteral(", ")));
   TAdoWriteScope transaction(connection);  // inside the schema's own transaction when it makes the tables
@@ -78,7 +90,7 @@ void Ensure(TAdoConnection &connection)
     connection.Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kTable));
     connection.Execute(create);
   }
-  connection.Execute(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON tblDetail BEGIN %2 END").arg(kInsertTrigger, insert));
+  connection.Execute(InsertTriggerSql());
   connection.Execute(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON tblDetail BEGIN %2 END").arg(kDeleteTrigger, remove));
   // Only changes of the searched columns touch the index: play counts, ratings and dates go by, and so does a
   // row written again with the values it had (tokenising a row costs far more than comparing it).
@@ -92,6 +104,31 @@ bool Exists(TAdoConnection &connection)
 {
   return connection.Engine() == TAdoEngine::Sqlite &&
          connection.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {kTable}).toInt() > 0;
+}
+
+TInsertBatch::TInsertBatch(TAdoConnection &connection) : FConnection(connection)
+{
+  if (!Exists(connection) ||
+      connection.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                        {kInsertTrigger})
+              .toInt() == 0)
+    return;
+  FLastBefore = connection.Scalar(QStringLiteral("SELECT coalesce(max(Detail_ID), 0) FROM tblDetail")).toLongLong();
+  connection.Execute(QStringLiteral("DROP TRIGGER %1").arg(kInsertTrigger));
+  FActive = true;
+}
+
+void TInsertBatch::Finish()
+{
+  if (!FActive)
+    return;
+  FActive = false;
+  // A new row's id is above every id before it (AUTOINCREMENT), and this transaction is the only writer: the
+  // rows above the largest id from before are exactly the batch's (a group undone took its rows along).
+  FConnection.Execute(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT Detail_ID, %2 FROM tblDetail WHERE Detail_ID > ?")
+                          .arg(kTable, Columns().join(QStringLiteral(", "))),
+                      {FLastBefore});
+  FConnection.Execute(InsertTriggerSql());
 }
 
 TSQLCondition Candidates(const QString &word)

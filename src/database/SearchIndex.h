@@ -25,6 +25,26 @@ void Ensure(TAdoConnection &connection);
 // Whether the connection's database has the index.
 bool Exists(TAdoConnection &connection);
 
+// Rows added in bulk inside one write transaction (or savepoint) of the connection: made, it takes away the
+// index's per-row insert trigger (whose work at the end of every INSERT costs more than the row itself); Finish
+// writes the index rows of every row added since in one statement and puts the trigger back. Both happen inside
+// the caller's transaction, so an undo or a crash before its commit leaves the trigger and the index as they
+// were. Nothing else may update the searched columns of the new rows before Finish. Does nothing on MariaDB or
+// a database without the index.
+class TInsertBatch
+{
+public:
+  explicit TInsertBatch(TAdoConnection &connection);
+  TInsertBatch(const TInsertBatch &) = delete;
+  TInsertBatch &operator=(const TInsertBatch &) = delete;
+  void Finish();
+
+private:
+  TAdoConnection &FConnection;
+  qint64 FLastBefore = 0;
+  bool FActive = false;
+};
+
 // "tblDetail.Detail_ID IN (...)" for a search word with "*", "?", "%" and "_" as wildcards, or an empty
 // condition when the word has no literal run of three characters or more the index can be trusted with
 // (runs outside ASCII fold differently in the index).

@@ -18,6 +18,7 @@
 #include "core/global/Z9Global.h"
 #include "database/DatabaseSchema.h"
 #include "database/SQLHelperManager.h"
+#include "database/SearchIndex.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "libraryupdate/AddFilesManager.h"
@@ -831,7 +832,11 @@ void TAddFilesWorker::ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &ARe
     bool rowsWritten = false;
     try {
       Log(QStringLiteral("Add Files Start (tblDetail)"));
+      // The search index's rows of the chunk are written at once after its track rows, before the album
+      // handling updates any of them.
+      searchindex::TInsertBatch index(FCon);
       AddFileRows(AStart, AEnd, AReader);
+      index.Finish();
       rowsWritten = true;
       Log(QStringLiteral("Add Files End (tblDetail)"));
       if (!Terminated())

@@ -112,6 +112,63 @@ TEST_P(SchemaIndexes, TheFileDatabasesSearchIndexIsMadeAndRepairedWhenTheDatabas
             QStringLiteral("2,3"));
 }
 
+// Rows added in bulk are indexed by one statement at the end of their batch; the batch's work is the caller's
+// transaction's, so an undone batch (or a group undone inside one) leaves the index whole and the trigger in place.
+TEST_P(SchemaIndexes, RowsAddedInABatchAreIndexedAtItsEndAndAnUndoneBatchKeepsTheTrigger)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'L')"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'V')"));
+  const auto track = [&](const char *title) {
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, title) VALUES (1, ?)"), {QLatin1String(title)});
+  };
+  // What the search finds with the index narrowing it, against the plain scan.
+  const auto found = [&](const char *word) {
+    const TSQLCondition candidates = searchindex::Candidates(QLatin1String(word));
+    const QString where = IsMySql() ? QStringLiteral("title LIKE ?") : candidates.SQL;
+    QStringList titles;
+    for (auto rs = FCon->Query(QStringLiteral("SELECT title FROM tblDetail WHERE %1 ORDER BY Detail_ID").arg(where),
+                               IsMySql() ? QVariantList{QStringLiteral("%") + QLatin1String(word) + QStringLiteral("%")}
+                                         : candidates.Values);
+         !rs->Eof(); rs->MoveNext())
+      titles << rs->Field(0).toString();
+    return titles.join(QLatin1Char(','));
+  };
+  const auto sound = [&] {
+    if (IsMySql())
+      return true;
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetailSearch (tblDetailSearch, rank) VALUES ('integrity-check', 1)"));
+    return FCon->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'tblDetailSearch_ai'"))
+               .toInt() == 1;
+  };
+
+  {
+    TAdoWriteScope scope(*FCon);
+    searchindex::TInsertBatch batch(*FCon);
+    track("kvasa one");
+    {
+      // A group of rows undone inside the batch, as the add job undoes a group with a failing row.
+      TAdoWriteScope group(*FCon);
+      track("kvasa undone");
+    }
+    track("kvasa two");
+    batch.Finish();
+    scope.Commit();
+  }
+  EXPECT_EQ(found("kvasa"), QStringLiteral("kvasa one,kvasa two"));
+  EXPECT_TRUE(sound());
+
+  {
+    TAdoWriteScope scope(*FCon);
+    searchindex::TInsertBatch batch(*FCon);
+    track("kvasa never");
+    // Undone before its end: the rows and the missing trigger go back together.
+  }
+  EXPECT_TRUE(sound());
+  track("kvasa three");
+  EXPECT_EQ(found("kvasa"), QStringLiteral("kvasa one,kvasa two,kvasa three"));
+  EXPECT_TRUE(sound());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaIndexes, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 

@@ -70,6 +70,14 @@ protected:
         problems << QStringLiteral("integrity: ") + integrity;
       if (!FCon->Query(QStringLiteral("PRAGMA foreign_key_check"))->Eof())
         problems << QStringLiteral("foreign keys broken");
+      // The search index is written by chunk, its insert trigger away meanwhile: both must be whole after a kill.
+      try {
+        FCon->Execute(QStringLiteral("INSERT INTO tblDetailSearch (tblDetailSearch, rank) VALUES ('integrity-check', 1)"));
+      } catch (const Exception &e) {
+        problems << QStringLiteral("search index: ") + e.Message();
+      }
+      if (FCon->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'tblDetailSearch_ai'")).toInt() != 1)
+        problems << QStringLiteral("search index trigger missing");
     } else {
       for (const char *table : {"tblDetail", "tblAlbums", "tblArtist_x_Detail", "tblComments", "tblLyrics"}) {
         auto rs = FCon->Query(QStringLiteral("CHECK TABLE %1").arg(QLatin1String(table)));
