@@ -266,6 +266,24 @@ TEST_F(SummaryViewTest, NothingIsWrittenWhileTheSummaryIsHidden)
   EXPECT_TRUE(Loaded->isEmpty());
 }
 
+// A summary never shown never starts the web engine's view: it is made with the first page.
+TEST_F(SummaryViewTest, TheWebViewIsMadeWithTheFirstPageShown)
+{
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TSummaryViewFrame>(true);
+  view->show();
+  Sources->Sidebar = false;
+  for (const TTavrinEvent e : {qeChangeFile, qeChangeFileNotInDB, qeAlbumSelected, qeArtistSelected})
+    BrowserEventManager().CastNotification(e, QStringLiteral("/music/a.mp3"));
+  view->SetMessageHandlersEnabled(false);
+  EXPECT_EQ(view->findChild<QWebEngineView *>(), nullptr);
+  Sources->Sidebar = true;
+  Show(qeChangeFileNotInDB);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->findChild<QWebEngineView *>() != nullptr; }, 20000));
+  const auto *made = view->findChild<QWebEngineView *>();
+  EXPECT_FALSE(made->isEnabled()) << "the page made later still takes no input while the window closes";
+  EXPECT_TRUE(made->isVisible());
+}
+
 TEST_F(SummaryViewTest, EachSelectionGetsItsPage)
 {
   QObject item;

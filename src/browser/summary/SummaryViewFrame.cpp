@@ -37,16 +37,28 @@ TSummaryViewFrame::TSummaryViewFrame()
   setObjectName(QStringLiteral("SummaryViewFrame"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  FWB = new TWebView(this);
-  FWB->setObjectName(QStringLiteral("WB"));
-  FWB->setAccessibleName(QStringLiteral("Summary"));
-  FWB->SetNavigationPolicy([this](const QUrl &url, bool mainFrame) { return AllowLink(url, mainFrame); });
-  layout->addWidget(FWB);
+}
+
+TWebView *TSummaryViewFrame::WB()
+{
+  // Made with the first page: the web engine's processes and memory are not worth paying for a summary the user
+  // never looks at.
+  if (!FWB) {
+    FWB = new TWebView(this);
+    FWB->setObjectName(QStringLiteral("WB"));
+    FWB->setAccessibleName(QStringLiteral("Summary"));
+    FWB->SetNavigationPolicy([this](const QUrl &url, bool mainFrame) { return AllowLink(url, mainFrame); });
+    FWB->setEnabled(FInputEnabled);
+    layout()->addWidget(FWB);
+  }
+  return FWB;
 }
 
 void TSummaryViewFrame::SetMessageHandlersEnabled(bool AEnabled)
 {
-  FWB->setEnabled(AEnabled);
+  FInputEnabled = AEnabled;
+  if (FWB)
+    FWB->setEnabled(AEnabled);
 }
 
 QString TSummaryViewFrame::TemplateFolder()
@@ -179,7 +191,7 @@ void TSummaryViewFrame::ShowMultiplePage(const TSelectionStruct &AInfo)
   try {
     ReplaceFileContent(xmlFile, summarypages::SelectionXML(AInfo), SummaryFileOptions());
   } catch (const EFileReplaceError &e) {
-    FWB->ShowText(e.Message());
+    WB()->ShowText(e.Message());
     return;
   }
   RenderFile("summarymulti.xsl", xmlFile);
@@ -213,11 +225,11 @@ void TSummaryViewFrame::ShowEmptyDataPage(const char *ATemplate)
   const QString xmlFile = Glo()->GetUniquePictureFilename(QStringLiteral("xml"), QLatin1String(summarypages::kPrefix));
   try {
     if (!CreateFileContent(xmlFile, summarypages::EmptyDataXML(), SummaryFileOptions())) {
-      FWB->ShowText(QStringLiteral("The file %1 exists already.").arg(xmlFile));
+      WB()->ShowText(QStringLiteral("The file %1 exists already.").arg(xmlFile));
       return;
     }
   } catch (const EFileReplaceError &e) {
-    FWB->ShowText(e.Message());
+    WB()->ShowText(e.Message());
     return;
   }
   RenderFile(ATemplate, xmlFile);
@@ -249,14 +261,14 @@ void TSummaryViewFrame::RenderText(const char *ATemplate, const QString &AXMLTex
 void TSummaryViewFrame::ShowResult(const TSummaryRenderResult &AResult)
 {
   if (!AResult.ErrorMessage.isEmpty())
-    FWB->ShowText(AResult.ErrorMessage);
+    WB()->ShowText(AResult.ErrorMessage);
   else
-    FWB->ShowFile(AResult.HtmlFile);
+    WB()->ShowFile(AResult.HtmlFile);
 }
 
 void TSummaryViewFrame::ShowNotBuilt(const QString &AKind)
 {
-  FWB->ShowText(QStringLiteral("The summary page of %1 is not built yet.").arg(AKind));
+  WB()->ShowText(QStringLiteral("The summary page of %1 is not built yet.").arg(AKind));
 }
 
 bool TSummaryViewFrame::AllowLink(const QUrl &AUrl, bool AMainFrame) const

@@ -31,7 +31,8 @@ public:
   // The album page of the item (no-album page for nothing), when the summary is shown.
   void LoadFromAlbumItem(QObject *AItem);
 
-  TWebView *WB() const { return FWB; }
+  // The web view of the pages, made at the first call.
+  TWebView *WB();
   QString ActiveFile() const { return FActiveFile; }
   // The skin folder in use, with its "/".
   static QString TemplateFolder();
@@ -57,6 +58,7 @@ private:
   bool AllowLink(const QUrl &AUrl, bool AMainFrame) const;
 
   TWebView *FWB = nullptr;
+  bool FInputEnabled = true;
   QString FActiveFile;
 };
 
