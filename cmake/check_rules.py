@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Fails when a source file breaks one of the project's "one way" rules outside the files allowed to.
 
-Usage: check_rules.py SRC_DIR [--catches | --clean]
+Usage: check_rules.py SRC_DIR [--catches | --clean | --count]
 Each rule is a pattern matched against the code of every .h, .cpp and .inc file below SRC_DIR (comments
 removed, string literals kept), with the files that may keep it and why. A file on a rule's list that no longer
 matches fails too, so a list only shrinks. With --fixture the lists are not used and every rule must fire at least
-once: that is how the checker itself is tried (tests/data/rules/).
+once: that is how the checker itself is tried (tests/data/rules/). With --count it only prints, per rule, how
+many places and files still match (the figures CONTRIBUTING.md quotes).
 """
 import pathlib
 import re
@@ -158,8 +159,8 @@ def code_of(text):
 
 def main() -> int:
     args = sys.argv[1:]
-    mode = next((a for a in args if a in ('--catches', '--clean')), None)
-    args = [a for a in args if a not in ('--catches', '--clean')]
+    mode = next((a for a in args if a in ('--catches', '--clean', '--count')), None)
+    args = [a for a in args if a not in ('--catches', '--clean', '--count')]
     if len(args) != 1:
         print(__doc__)
         return 2
@@ -167,6 +168,7 @@ def main() -> int:
     faults = []
     fired = set()
     used = set()
+    places = {rule.name: [0, 0] for rule in RULES}
     for path in sorted(src.rglob('*')):
         if not path.is_file() or path.suffix not in ('.h', '.cpp', '.inc'):
             continue
@@ -179,12 +181,18 @@ def main() -> int:
             if not m:
                 continue
             fired.add(rule.name)
+            places[rule.name][0] += sum(1 for _ in rule.regex.finditer(text))
+            places[rule.name][1] += 1
             allowed = None if mode else rule.allowance(rel)
             if allowed is not None:
                 used.add((rule.name, allowed))
                 continue
             line = text.count('\n', 0, m.start()) + 1
             faults.append(f'{path}:{line}: [{rule.name}] {rule.why}')
+    if mode == '--count':
+        for rule in RULES:
+            print(f'{rule.name}: {places[rule.name][0]} places in {places[rule.name][1]} files')
+        return 0
     for f in faults:
         print(f)
     if mode == '--catches':
