@@ -6,6 +6,7 @@
 #include "tags/mpeg/QWJAudioFileMPEGFile.h"
 #include "tags/mpeg/QWJID3v1Tag.h"
 #include "tags/mpeg/QWJLyrics3v2Tag.h"
+#include "tags/TagFileStream.h"
 
 #include <gtest/gtest.h>
 
@@ -261,5 +262,33 @@ TEST_F(MpegFixtures, AudioPropertiesAgreeWithFfprobe)
       EXPECT_TRUE(encoder.mid(4).startsWith(mpeg.ProfileName().mid(5))) << qPrintable(mpeg.ProfileName());
     }
     EXPECT_EQ(mpeg.FileSize(), f.File.size());
+  }
+}
+
+// Zero bytes between the ID3v2 tag and the first frame are skipped, however many (up to the reader's limit), and
+// a file without them is read as before: the same frame, duration and bitrate as the file without a tag.
+TEST_F(MpegFixtures, ZeroPaddingAfterTheTagIsSkipped)
+{
+  const QByteArray audio = ReadAll(Path(QStringLiteral("vbr.mp3")));
+  TTagFileStream plainStream;
+  ASSERT_EQ(plainStream.Open(Path(QStringLiteral("vbr.mp3"))), TTagFileStream::orOpened);
+  TQWJAudioFileMPEGFile plain;
+  plain.LoadFromStream(plainStream, Path(QStringLiteral("vbr.mp3")), 0);
+  ASSERT_TRUE(plain.Exists());
+  // A ID3v2.3 tag of 2,000 bytes of its own padding.
+  const QByteArray tag = QByteArray("ID3\x03\x00\x00\x00\x00\x0f\x50", 10) + QByteArray(2000, '\0');
+  for (const int zeros : {0, 1, 3000, 40000}) {
+    SCOPED_TRACE(zeros);
+    const QString path = Path(QStringLiteral("padded-%1.mp3").arg(zeros));
+    WriteAll(path, tag + QByteArray(zeros, '\0') + audio);
+    TTagFileStream stream;
+    ASSERT_EQ(stream.Open(path), TTagFileStream::orOpened);
+    TQWJAudioFileMPEGFile mpeg;
+    mpeg.LoadFromStream(stream, path, tag.size());
+    ASSERT_TRUE(mpeg.Exists());
+    EXPECT_EQ(mpeg.Duration(), plain.Duration());
+    EXPECT_EQ(mpeg.Bitrate(), plain.Bitrate());
+    EXPECT_EQ(mpeg.IsVBR(), plain.IsVBR());
+    EXPECT_EQ(mpeg.SampleRate(), plain.SampleRate());
   }
 }

@@ -4,6 +4,9 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <array>
+
 namespace tavrin {
 
 void TInternalID3v2TagHeader::LoadFromStream(QIODevice &AStream)
@@ -95,14 +98,20 @@ void TID3v2FrameHeader::Invalidate()
 
 void TID3v2FrameHeader::LoadFromStream(QIODevice &AStream, TID3v2TagModes ATagMode)
 {
+  const QByteArray header = AStream.read(10);
+  LoadFromBytes(header, ATagMode);
+}
+
+void TID3v2FrameHeader::LoadFromBytes(QByteArrayView AHeader, TID3v2TagModes ATagMode)
+{
   FExist = true;
-  FKey = AStream.read(4);
+  const auto at = [&](qsizetype i) { return i < AHeader.size() ? quint8(AHeader[i]) : quint8(0); };
+  FKey = AHeader.first(std::min<qsizetype>(4, AHeader.size())).toByteArray();
+  const std::array<quint8, 4> size{at(4), at(5), at(6), at(7)};
+  FFirstFourBytes = QByteArray(reinterpret_cast<const char *>(size.data()), 4);
   const bool v24 = ATagMode.testFlag(tmTrueID3v24);
-  FSize = v24 ? TQWJAudioFileHelper::GetID3v2SyncSafeSizeFromStream(AStream, FFirstFourBytes)
-              : TQWJAudioFileHelper::GetID3v2SizeFromStream(AStream, FFirstFourBytes);
-  QByteArray flags = AStream.read(2);
-  flags.append(QByteArray(2 - flags.size(), '\0'));
-  const quint8 status = quint8(flags[0]), format = quint8(flags[1]);
+  FSize = v24 ? TQWJAudioFileHelper::CovertToSyncSafeInteger(size) : TQWJAudioFileHelper::GetSyncSafeSize(size);
+  const quint8 status = at(8), format = at(9);
   if (v24) {
     // 2.4: %0abc0000 %0h00kmnp
     TagAlterPreservation = status & 0x40;

@@ -3,6 +3,7 @@
 #include "tags/id3v2/ID3v2TagHelper.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 class QIODevice;
 
@@ -95,6 +96,8 @@ public:
   void Invalidate();
   // Sizes are sync-safe and flags at 2.4 positions with tmTrueID3v24, else plain and at 2.3 positions.
   void LoadFromStream(QIODevice &AStream, TID3v2TagModes ATagMode);
+  // The same from the header's ten bytes in memory (fewer at the end of a tag: the missing ones read as zero).
+  void LoadFromBytes(QByteArrayView AHeader, TID3v2TagModes ATagMode);
   bool IsPadding() const { return FKey == QByteArray(4, '\0') && FSize == 0; }
 
 private:

@@ -30,14 +30,16 @@ int MMJBTextToRating(const QString &AText)
   return 0;
 }
 
-// Reads a frame from exactly its own bytes, so that no frame reads beyond its end whatever it claims.
-void LoadFrameFrom(TQWJID3v2BaseTagField &AFrame, const QByteArray &AData, qint64 AOffset, bool AUnsync)
+// Reads a frame from exactly its own bytes, so that no frame reads beyond its end whatever it claims. One
+// buffer serves every frame of a tag: making a device for each frame cost more than reading most of them.
+void LoadFrameFrom(QBuffer &ABuffer, TQWJID3v2BaseTagField &AFrame, const QByteArray &AData, qint64 AOffset,
+                   bool AUnsync)
 {
-  QBuffer buffer;
-  buffer.setData(AData);
-  buffer.open(QIODevice::ReadOnly);
+  ABuffer.close();
+  ABuffer.setData(AData);
+  ABuffer.open(QIODevice::ReadOnly);
   AFrame.SetFrameSize(AData.size());
-  AFrame.LoadFromStream(buffer, AUnsync);
+  AFrame.LoadFromStream(ABuffer, AUnsync);
   AFrame.SetOffsetInStream(AOffset);
 }
 
@@ -157,12 +159,13 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
   const bool tagUnsync = FHeader.Unsynchronisation() && FMajorVersion == 4;
   bool normSeen = false;
   qint64 pos = AStream.pos();
+  QBuffer frameBuffer;
   auto validAt = [&body](qint64 at) { return ValidFrameId(body.mid(at, 4)); };
 
   while (end - pos >= 10) {
-    AStream.seek(pos);
     TID3v2FrameHeader header;
-    header.LoadFromStream(AStream, FModes);
+    const auto headerAt = [&](qint64 at) { return QByteArrayView(body).sliced(at, std::min<qint64>(10, end - at)); };
+    header.LoadFromBytes(headerAt(pos), FModes);
     qint64 dataStart = pos + 10;
     qint64 size = header.Size();
     if (header.DataLengthIndicator) {
@@ -187,8 +190,7 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
       pos = dataStart + 86;
       if (end - pos < 10)
         break;
-      AStream.seek(pos);
-      header.LoadFromStream(AStream, FModes);
+      header.LoadFromBytes(headerAt(pos), FModes);
       dataStart = pos + 10;
       size = header.Size();
       key = header.Key() == "COM " ? QByteArray("COMM") : header.Key();
@@ -241,7 +243,7 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
     TID3v2FrameHeader keyed = header;
     keyed.SetKey(key);
     auto load = [&](auto frame, bool useUnsync) {
-      LoadFrameFrom(*frame, data(), dataStart + 10, useUnsync && unsync);
+      LoadFrameFrom(frameBuffer, *frame, data(), dataStart + 10, useUnsync && unsync);
       return frame;
     };
 
@@ -254,7 +256,7 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
     } else if (key == "COMM") {
       auto frame = std::make_unique<TQWJID3v2CommentField>(keyed, QByteArray());
       frame->SetTagSize(FHeader.SizeOnDisc());
-      LoadFrameFrom(*frame, data(), dataStart + 10, unsync);
+      LoadFrameFrom(frameBuffer, *frame, data(), dataStart + 10, unsync);
       if (frame->Exists())
         Keep(std::move(frame));
     } else if (key == "TXXX") {
@@ -376,6 +378,7 @@ void TQWJAudioFileID3v2TagClass::LoadID3v22Frames(QIODevice &AStream)
   const qint64 end = body.size();
   qint64 pos = AStream.pos();
   bool tcpSeen = false;
+  QBuffer frameBuffer;
   while (end - pos >= 6) {
     AStream.seek(pos);
     TID3v22FrameHeader header;
@@ -388,7 +391,7 @@ void TQWJAudioFileID3v2TagClass::LoadID3v22Frames(QIODevice &AStream)
     const QByteArray data = body.mid(dataStart, size);
     if (TID3v2TagHelper::IsID3v22TextFrame(key)) {
       auto frame = std::make_unique<TQWJID3v2TextField>(header, QByteArray());
-      LoadFrameFrom(*frame, data, dataStart + 10, false);
+      LoadFrameFrom(frameBuffer, *frame, data, dataStart + 10, false);
       Keep(std::move(frame));
     } else if (key == "TCP") {
       if (!tcpSeen && !FindOwnTXXX(QStringLiteral("#Tavrin2 ReleaseType"))) {
@@ -401,7 +404,7 @@ void TQWJAudioFileID3v2TagClass::LoadID3v22Frames(QIODevice &AStream)
     } else if (key == "COM") {
       auto frame = std::make_unique<TQWJID3v2CommentField>(header, QByteArray("COMM"));
       frame->SetTagSize(FHeader.SizeOnDisc());
-      LoadFrameFrom(*frame, data, dataStart + 10, false);
+      LoadFrameFrom(frameBuffer, *frame, data, dataStart + 10, false);
       Keep(std::move(frame));
     } else if (key == "PIC") {
       auto frame = std::make_unique<TQWJID3v2AttachedPictureField>(header, QByteArray());
@@ -431,7 +434,7 @@ void TQWJAudioFileID3v2TagClass::LoadID3v22Frames(QIODevice &AStream)
         frame = std::make_unique<TQWJID3v2WebField>(keyed, QByteArray());
       else
         frame = std::make_unique<TQWJID3v2UndefinedField>(keyed, QByteArray());
-      LoadFrameFrom(*frame, data, dataStart + 10, false);
+      LoadFrameFrom(frameBuffer, *frame, data, dataStart + 10, false);
       Keep(std::move(frame));
     }
     pos = dataStart + size;

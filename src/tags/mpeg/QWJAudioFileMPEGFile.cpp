@@ -262,8 +262,11 @@ void TQWJAudioFileMPEGFile::LoadFromStream(QIODevice &AStream, const QString &AF
   FInfoFrames = 0;
   AStream.seek(std::clamp<qint64>(AOffset, 0, AStream.size()));
 
-  // Skip zero padding after the tag.
-  for (int block = 0; block < 10; ++block) {
+  // Skip zero padding after the tag. Most files have none: one byte tells, without reading a block.
+  const qint64 audioStart = AStream.pos();
+  const bool padded = AStream.read(1) == QByteArray(1, '\0');
+  AStream.seek(audioStart);
+  for (int block = 0; block < 10 && padded; ++block) {
     const qint64 at = AStream.pos();
     const QByteArray data = AStream.read(16384);
     if (data.isEmpty())
