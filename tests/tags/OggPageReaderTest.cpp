@@ -5,6 +5,9 @@
 #include "tags/vorbis/OggPageReader.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+
+#include <ogg/ogg.h>
 
 #include <gtest/gtest.h>
 
@@ -75,5 +78,27 @@ TEST(OggPageReader, NoPageAtTheOffsetOrAPageThatIsCutShort)
     TOggPageReader reader;
     EXPECT_EQ(reader.Read(*device, c.Offset, 2), c.Found) << c.Label;
     EXPECT_EQ(reader.Packets().size(), c.Packets) << c.Label;
+  }
+}
+
+// Our page checksum is libogg's for pages of lengths around its eight-byte steps, the field itself counted as zero
+// whatever it holds.
+TEST(OggPageReader, PageChecksumIsLiboggs)
+{
+  QRandomGenerator rng(11);
+  for (const qsizetype size : {27, 28, 33, 34, 35, 41, 100, 4096, 47'001, 65'307}) {
+    SCOPED_TRACE(size);
+    QByteArray page(size, Qt::Uninitialized);
+    for (char &c : page)
+      c = char(rng.bounded(256));
+    // libogg's checksum runs over the 27 bytes of a page's fixed header and the rest.
+    QByteArray header = page.left(27), body = page.mid(27);
+    ogg_page og{};
+    og.header = reinterpret_cast<unsigned char *>(header.data());
+    og.header_len = long(header.size());
+    og.body = reinterpret_cast<unsigned char *>(body.data());
+    og.body_len = long(body.size());
+    ogg_page_checksum_set(&og);
+    EXPECT_EQ(TOggPageReader::PageChecksum(page), GetU32LE(header.constData() + 22));
   }
 }

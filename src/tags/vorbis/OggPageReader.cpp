@@ -7,6 +7,7 @@
 
 #include <ogg/ogg.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -147,23 +148,42 @@ qint64 TOggPageReader::LastGranule(QIODevice &stream, quint32 serial)
 
 quint32 TOggPageReader::PageChecksum(const QByteArray &page)
 {
-  static const std::array<quint32, 256> table = [] {
-    std::array<quint32, 256> t{};
+  // CRC-32 without reflection (polynomial 0x04C11DB7), eight bytes a step: a comment page carrying a cover is
+  // tens of kilobytes, and a byte a step made the checksum a third of the time spent reading an Ogg file.
+  static const auto tables = [] {
+    std::array<std::array<quint32, 256>, 8> t{};
     for (quint32 i = 0; i < 256; ++i) {
       quint32 r = i << 24;
       for (int j = 0; j < 8; ++j)
         r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-      t[i] = r;
+      t[0][i] = r;
     }
+    for (quint32 i = 0; i < 256; ++i)
+      for (size_t k = 1; k < 8; ++k)
+        t[k][i] = (t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 24];
     return t;
   }();
-  quint32 crc = 0;
-  for (qsizetype i = 0; i < page.size(); ++i) {
-    // The checksum field itself counts as zero.
-    const quint8 byte = (i >= 22 && i < 26) ? 0 : quint8(page[i]);
-    crc = table[(crc >> 24) ^ byte] ^ (crc << 8);
+  const auto bytewise = [&](quint32 crc, const uchar *data, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i)
+      crc = tables[0][(crc >> 24) ^ data[i]] ^ (crc << 8);
+    return crc;
+  };
+  const auto *data = reinterpret_cast<const uchar *>(page.constData());
+  const qsizetype size = page.size();
+  // The checksum field itself (bytes 22 to 25) counts as zero.
+  static const uchar zeros[4] = {};
+  quint32 crc = bytewise(0, data, std::min<qsizetype>(size, 22));
+  if (size <= 22)
+    return crc;
+  crc = bytewise(crc, zeros, std::min<qsizetype>(size, 26) - 22);
+  qsizetype i = 26;
+  for (; i + 8 <= size; i += 8) {
+    const uchar *b = data + i;
+    crc ^= quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3];
+    crc = tables[7][crc >> 24] ^ tables[6][(crc >> 16) & 0xff] ^ tables[5][(crc >> 8) & 0xff] ^
+          tables[4][crc & 0xff] ^ tables[3][b[4]] ^ tables[2][b[5]] ^ tables[1][b[6]] ^ tables[0][b[7]];
   }
-  return crc;
+  return i < size ? bytewise(crc, data + i, size - i) : crc;
 }
 
 } // namespace tavrin

@@ -233,7 +233,8 @@ void TQWJAudioFileVorbisCommentTag::LoadCommentPictures()
       oldMIMEs = comment;
     if (!comment || !comment->KeyIs("METADATA_BLOCK_PICTURE"))
       continue;
-    for (const QString &part : parts(comment->Content())) {
+    // Viewed in place, not split into copies: a picture is tens of kilobytes of text.
+    for (const QStringView part : QStringView(comment->Content()).tokenize(u';', Qt::SkipEmptyParts)) {
       auto picture = std::make_unique<TFLACPicture>();
       try {
         picture->LoadFromBytes(DecodeBase64(part));
