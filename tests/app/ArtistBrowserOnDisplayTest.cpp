@@ -18,7 +18,9 @@
 #include <QtCore/qtestsupport_core.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include <signal.h>
 
@@ -159,29 +161,28 @@ TEST_F(ArtistBrowserOnDisplayTest, GroupedArtistsWithPicturesOpenOntoTheirAlbums
                    QStringLiteral("330")})
                   .has_value());
   const QString shot = QDir(music.path()).filePath(QStringLiteral("screen.png"));
-  QImage screen;
-  const bool pictures = QTest::qWaitFor(
-      [&] {
-        DisplayTool(Display(), QStringLiteral("import"),
-                    {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, shot});
-        screen = QImage(shot);
-        return !screen.isNull() && PixelsNear(screen, artists[0].Picture) > 6000 &&
-               PixelsNear(screen, artists[1].Picture) > 3000;
-      },
-      30000);
-  EXPECT_TRUE(pictures) << run->JournalText().right(3000).toStdString();
+  // Waits until the window shows at least that many pixels of each artist's picture colour.
+  const auto shows = [&](std::initializer_list<std::pair<int, int>> AArtistPixels) {
+    return QTest::qWaitFor(
+        [&] {
+          DisplayTool(Display(), QStringLiteral("import"),
+                      {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, shot});
+          const QImage screen(shot);
+          if (screen.isNull())
+            return false;
+          for (const auto &[artist, pixels] : AArtistPixels)
+            if (PixelsNear(screen, artists[artist].Picture) <= pixels)
+              return false;
+          return true;
+        },
+        30000);
+  };
+  EXPECT_TRUE(shows({{0, 6000}, {1, 3000}})) << run->JournalText().right(3000).toStdString();
   Picture(window, QStringLiteral("artist-browser.png"));
 
   // Scrolled to the end, the last artist's picture shows too.
   ASSERT_TRUE(Keys({QStringLiteral("End")}));
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        DisplayTool(Display(), QStringLiteral("import"),
-                    {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, shot});
-        screen = QImage(shot);
-        return !screen.isNull() && PixelsNear(screen, artists[3].Picture) > 6000;
-      },
-      30000));
+  EXPECT_TRUE(shows({{3, 6000}}));
 
 
   // All artists checked (Select, Select All), then Pictures, Remove...: first one question for the four artists.
@@ -217,15 +218,7 @@ TEST_F(ArtistBrowserOnDisplayTest, GroupedArtistsWithPicturesOpenOntoTheirAlbums
   ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("540"),
                    QStringLiteral("330")})
                   .has_value());
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        DisplayTool(Display(), QStringLiteral("import"),
-                    {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, shot});
-        screen = QImage(shot);
-        return !screen.isNull() && PixelsNear(screen, artists[0].Picture) > 6000;
-      },
-      30000))
-      << "the pictures stay";
+  EXPECT_TRUE(shows({{0, 6000}})) << "the pictures stay";
 
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
