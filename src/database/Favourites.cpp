@@ -1,5 +1,8 @@
 #include "database/Favourites.h"
 
+#include "core/events/TavrinBaseEventManager.h"
+#include "database/cache/AlbumInformationCache.h"
+#include "database/cache/SQLDetailIDCache.h"
 #include "foundation/IntegerList.h"
 #include "platform/ado/AdoConnection.h"
 
@@ -48,3 +51,30 @@ void TrackIDs(TAdoConnection &ACon, TIntegerList &AList)
 }
 
 } // namespace tavrin::favourites
+
+namespace tavrin {
+
+void SetFavourites(TAdoConnection &AConnection, favourites::TKind AKind, const TIntegerList &AIDList, bool AFavourite)
+{
+  if (AIDList.Count() == 0)
+    return;
+  TAlbumInformationCache &albums = TAlbumInformationCache::GetInstance();
+  QList<int> albumIDs;
+  for (int i = 0; i < AIDList.Count(); ++i) {
+    const int id = AIDList.Items(i);
+    favourites::Set(AConnection, AKind, id, AFavourite);
+    if (AKind == favourites::TKind::Album) {
+      albumIDs << id;
+      if (std::unique_ptr<TKVXAlbumInformationItem> item = albums.CloneItem(id)) {
+        item->IsFavourite = AFavourite;
+        albums.AddItem(std::move(item));
+      }
+    }
+  }
+  TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType({});
+  // The album views shown take the flag at once, whichever view ran the command.
+  if (!albumIDs.isEmpty())
+    BrowserEventManager().CastNotification(albAlbumCached, QVariant::fromValue(albumIDs));
+}
+
+} // namespace tavrin

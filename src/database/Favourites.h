@@ -20,4 +20,10 @@ void TrackIDs(TAdoConnection &ACon, TIntegerList &AList);
 
 } // namespace favourites
 
+// Flags each id of AIDList in list order on AConnection; a cached album takes the flag its views paint (they are
+// told by albAlbumCached with the album ids), and the cached id lists are dropped so that the music explorer's
+// favourites nodes are read again. An empty list does nothing. Every command that flags favourites goes through
+// here.
+void SetFavourites(TAdoConnection &AConnection, favourites::TKind AKind, const TIntegerList &AIDList, bool AFavourite);
+
 } // namespace tavrin

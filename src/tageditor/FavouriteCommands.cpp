@@ -7,8 +7,6 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/events/TavrinBaseEventManager.h"
-#include "database/cache/AlbumInformationCache.h"
-#include "database/cache/SQLDetailIDCache.h"
 #include "foundation/IntegerList.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
@@ -20,24 +18,6 @@
 #include <QPointer>
 
 namespace tavrin {
-
-void SetFavourites(TAdoConnection &AConnection, favourites::TKind AKind, const TIntegerList &AIDList, bool AFavourite)
-{
-  if (AIDList.Count() == 0)
-    return;
-  TAlbumInformationCache &albums = TAlbumInformationCache::GetInstance();
-  for (int i = 0; i < AIDList.Count(); ++i) {
-    const int id = AIDList.Items(i);
-    favourites::Set(AConnection, AKind, id, AFavourite);
-    if (AKind == favourites::TKind::Album)
-      if (std::unique_ptr<TKVXAlbumInformationItem> item = albums.CloneItem(id)) {
-        item->IsFavourite = AFavourite;
-        albums.AddItem(std::move(item));
-      }
-  }
-  // Every favourites node of the music explorer is read again.
-  TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType({});
-}
 
 void InstallFavouriteCommands(TActionDataModule &AActions)
 {

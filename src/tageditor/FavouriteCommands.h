@@ -21,9 +21,6 @@ class TIntegerList;
 class TManagementDataModule;
 class TTagFieldCommand;
 
-// Flags each id of AIDList in list order on AConnection; an empty list does nothing.
-void SetFavourites(TAdoConnection &AConnection, favourites::TKind AKind, const TIntegerList &AIDList, bool AFavourite);
-
 // Renaming an artist everywhere: the tracks whose only artist it is (none that share another artist) get the new
 // name in their tags and library rows, behind the tag progress window, after a question; the artist table gains
 // the new name and the views are told.

@@ -3,7 +3,8 @@
 // the pop-up menu's "Artist view tools", "Grouping..." groups them by first letter (two names differing in the
 // case of their first letter in one group); "Pictures", "Add/Update..." gives three of them a picture of its own
 // colour through the picture dialog, each then on the screen in a tile-sized block; expanding an artist shows its
-// albums, and focusing one fills the track list. The picture docs/screenshots/artist-browser.png comes from here
+// albums, and focusing one fills the track list; removing the pictures of all the checked artists asks about
+// them first. The pictures docs/screenshots/artist-browser.png and artist-multi-confirm.png come from here
 // (TAVRIN_SCREENSHOT_TO names a file in the folder the pictures go to).
 #include "app/KeyedDisplayTest.h"
 
@@ -17,7 +18,9 @@
 #include <QtCore/qtestsupport_core.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include <signal.h>
 
@@ -29,8 +32,8 @@ class ArtistBrowserOnDisplayTest : public TKeyedDisplayTest
 protected:
   // A right click on the tile at (AX, AY) of the window focuses it and opens the pop-up menu (which takes the keys
   // once it is on the screen; on a tile other than the focused one, once the track list shows its tracks); the
-  // first entry of its submenu at that place.
-  bool PopupCommand(TProgramRun &ARun, const QString &AWindow, int AX, int AY, int ASubmenu)
+  // entry AEntry (the first: 0) of its submenu at that place.
+  bool PopupCommand(TProgramRun &ARun, const QString &AWindow, int AX, int AY, int ASubmenu, int AEntry = 0)
   {
     const int before = int(VisibleWindows(Display(), ARun).size());
     if (!Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), AWindow, QString::number(AX), QString::number(AY),
@@ -44,7 +47,10 @@ protected:
     keys << QStringLiteral("Right");
     if (!Keys(keys) || !QTest::qWaitFor([&] { return VisibleWindows(Display(), ARun).size() > before + 1; }, 10000))
       return false;
-    return Keys({QStringLiteral("Return")});
+    keys.clear();
+    for (int i = 0; i < AEntry; ++i)
+      keys << QStringLiteral("Down");
+    return Keys(keys << QStringLiteral("Return"));
   }
   // The focused tree row moved to a place: Home, then Down as often.
   bool ToRow(int ARow)
@@ -155,29 +161,64 @@ TEST_F(ArtistBrowserOnDisplayTest, GroupedArtistsWithPicturesOpenOntoTheirAlbums
                    QStringLiteral("330")})
                   .has_value());
   const QString shot = QDir(music.path()).filePath(QStringLiteral("screen.png"));
-  QImage screen;
-  const bool pictures = QTest::qWaitFor(
-      [&] {
-        DisplayTool(Display(), QStringLiteral("import"),
-                    {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, shot});
-        screen = QImage(shot);
-        return !screen.isNull() && PixelsNear(screen, artists[0].Picture) > 6000 &&
-               PixelsNear(screen, artists[1].Picture) > 3000;
-      },
-      30000);
-  EXPECT_TRUE(pictures) << run->JournalText().right(3000).toStdString();
+  // Waits until the window shows at least that many pixels of each artist's picture colour.
+  const auto shows = [&](std::initializer_list<std::pair<int, int>> AArtistPixels) {
+    return QTest::qWaitFor(
+        [&] {
+          DisplayTool(Display(), QStringLiteral("import"),
+                      {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, shot});
+          const QImage screen(shot);
+          if (screen.isNull())
+            return false;
+          for (const auto &[artist, pixels] : AArtistPixels)
+            if (PixelsNear(screen, artists[artist].Picture) <= pixels)
+              return false;
+          return true;
+        },
+        30000);
+  };
+  EXPECT_TRUE(shows({{0, 6000}, {1, 3000}})) << run->JournalText().right(3000).toStdString();
   Picture(window, QStringLiteral("artist-browser.png"));
 
   // Scrolled to the end, the last artist's picture shows too.
   ASSERT_TRUE(Keys({QStringLiteral("End")}));
-  EXPECT_TRUE(QTest::qWaitFor(
+  EXPECT_TRUE(shows({{3, 6000}}));
+
+
+  // All artists checked (Select, Select All), then Pictures, Remove...: first one question for the four artists.
+  // "No" keeps every picture; "Yes" leads on to the removal's own question, cancelled here. The question is
+  // docs/screenshots/artist-multi-confirm.png.
+  const auto windows = [&] { return int(VisibleWindows(Display(), *run).size()); };
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).has_value());
+  ASSERT_TRUE(Keys({QStringLiteral("Home")}));
+  ASSERT_TRUE(PopupCommand(*run, window, 150, tiles[0].Y, 7));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windows() == 1; }, 20000));
+  const auto removeCommand = [&] {
+    ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).has_value());
+    ASSERT_TRUE(PopupCommand(*run, window, 150, tiles[0].Y, 4, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows() == 2; }, 20000)) << WindowNames(*run).toStdString();
+  };
+  removeCommand();
+  const QString question = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
+  Picture(question, QStringLiteral("artist-multi-confirm.png"));
+  ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windows() == 1; }, 20000));
+  removeCommand();
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  // The removal's question follows the first one.
+  ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        DisplayTool(Display(), QStringLiteral("import"),
-                    {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, shot});
-        screen = QImage(shot);
-        return !screen.isNull() && PixelsNear(screen, artists[3].Picture) > 6000;
+        const QString focused = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
+        return windows() == 2 && !focused.isEmpty() && focused != question && focused != window;
       },
-      30000));
+      20000))
+      << WindowNames(*run).toStdString();
+  ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windows() == 1; }, 20000));
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("540"),
+                   QStringLiteral("330")})
+                  .has_value());
+  EXPECT_TRUE(shows({{0, 6000}})) << "the pictures stay";
 
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }

@@ -32,6 +32,8 @@
 #include "database/DatabaseSchema.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/AlbumInformationCache.h"
+#include "database/cache/SQLDetailIDCache.h"
+#include "database/Favourites.h"
 #include "foundation/IntegerList.h"
 #include "foundation/UserFolders.h"
 #include "platform/ado/AdoRow.h"
@@ -432,7 +434,11 @@ TEST_P(AlbumBrowser, FavouritesAndBrowsingTheCheckedAlbums)
     return TMessageAnswer{mrYes, false};
   });
   view->Tree()->setCurrentIndex(view->Model()->index(0, 0));  // Alpha
+  // The music explorer reads its favourites nodes again: the cached id lists go.
+  TSQLDetailIDCacheClass &idCache = TSQLDetailIDCacheClass::GetInstance();
+  idCache.AddToCache(QStringLiteral("SELECT detail_id FROM favourites"), TIntegerList{1});
   view->Action(QStringLiteral("AddToFavouritesAction"))->trigger();
+  EXPECT_EQ(idCache.Count(), 0);
   EXPECT_EQ(favourites(), (QList<int>{1}));
   EXPECT_TRUE(asked.isEmpty());
   view->Model()->CheckAlbums([](const TDBAlbumItem &AItem, bool) { return AItem.AlbumID == 2 || AItem.AlbumID == 4; });
@@ -445,6 +451,14 @@ TEST_P(AlbumBrowser, FavouritesAndBrowsingTheCheckedAlbums)
   ASSERT_NE(view->ListedItem(1), nullptr);
   EXPECT_FALSE(view->ListedItem(1)->IsFavourite);
   EXPECT_TRUE(view->ListedItem(4)->IsFavourite);
+  // Flagged by another view's command (a track list's "Add Album"): the cast that names the album gives the listed
+  // item the flag at once (the view is not registered here, so the cast is handed to it).
+  ASSERT_FALSE(view->ListedItem(3)->IsFavourite);
+  TAlbumInformationCache::GetInstance().CacheItem(3, FCon.get());
+  SetFavourites(*FCon, favourites::TKind::Album, TIntegerList{3}, true);
+  view->OnTavrinEvent(albAlbumCached, QVariant::fromValue(QList<int>{3}), nullptr);
+  EXPECT_TRUE(view->ListedItem(3)->IsFavourite);
+  TAlbumInformationCache::GetInstance().ClearCache();
 
   TBrowserCastRecorder shown(albShowMultipleAlbums);
   asked.clear();

@@ -30,6 +30,8 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
+#include "database/cache/SQLDetailIDCache.h"
+#include "foundation/IntegerList.h"
 #include "query/QueryTestLibrary.h"
 #include "shell/commands/ActionDataModule.h"
 #include "tracklists/database/DatabaseTrackListSQL.h"
@@ -451,11 +453,28 @@ TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
   const auto favourite = [this](int AID) {
     return FCon->Scalar(QStringLiteral("SELECT isfavourite FROM tblArtists WHERE Artist_ID = ?"), {AID}).toInt() == 1;
   };
+  // The music explorer reads its favourites nodes again: the cached id lists go.
+  TSQLDetailIDCacheClass &idCache = TSQLDetailIDCacheClass::GetInstance();
+  idCache.AddToCache(QStringLiteral("SELECT detail_id FROM favourites"), TIntegerList{1});
   view->SetFavourite(true);
+  EXPECT_EQ(idCache.Count(), 0);
   EXPECT_TRUE(favourite(1));
   EXPECT_TRUE(view->GetSelectedItem()->IsFavourite);
+  // The checked artists: the command asks first, and "No" changes nothing.
+  DSAIdentsSetState(DSADefaultStorage(), QStringLiteral("Artist Browser Multi Mode Operation"), true);
+  QStringList asked;
+  int answer = mrNo;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    asked << ARequest.Text;
+    return TMessageAnswer{answer, false};
+  });
+  const auto noInterceptor = qScopeGuard([] { SetMessageInterceptor({}); });
   view->SelectArtists(TArtistBrowserFrame::asAll);
   view->SetFavourite(false);
+  EXPECT_TRUE(favourite(1));
+  answer = mrYes;
+  view->SetFavourite(false);
+  EXPECT_EQ(asked.size(), 2);
   for (int id = 1; id <= 4; ++id)
     EXPECT_FALSE(favourite(id)) << id;
   EXPECT_FALSE(view->GetSelectedItem()->IsFavourite);
@@ -561,6 +580,83 @@ TEST_P(ArtistBrowserView, ValuesAndDroppedTracksGoToTheArtistsFiles)
 
 // A right press on another node moves the focus and waits for the database track list to show its tracks
 // before the menu opens; a track list that never reports, or a press that hands nothing over, opens it at once.
+// The picture commands over checked artists ask once before they touch any of them: "No" leaves every artist as
+// it was; the removal then asks its own question and, for the database alone, keeps the original files.
+TEST_P(ArtistBrowserView, PictureCommandsOnCheckedArtistsAskFirst)
+{
+  auto view = ShownView();
+  // The command module's statements run on the library's connection.
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const TDatabaseType type = TDatabaseType(session.DatabaseType());
+  const TAdoConnectParams params = session.ConnectionParams();
+  session.SetDatabaseType(FEngine);
+  session.SetConnectionParams(FDb->Params());
+  TDatabaseCommandHelper::SetMainConnection(FCon.get());
+  TActionDataModule actions(view.get());
+  TActionDataModule::SetInstance(&actions);
+  QStringList asked;
+  int answer = mrNo;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    asked << ARequest.Text;
+    return TMessageAnswer{answer, false};
+  });
+  const auto restore = qScopeGuard([&session, type, params] {
+    TActionDataModule::SetInstance(nullptr);
+    TDatabaseCommandHelper::SetMainConnection(nullptr);
+    session.SetDatabaseType(type);
+    session.SetConnectionParams(params);
+    SetMessageInterceptor({});
+    Glo()->Reg()->SetArtistBrowserShowChecks(false);
+  });
+  DSAIdentsSetState(DSADefaultStorage(), QStringLiteral("Artist Browser Multi Mode Operation"), true);
+  int removalAsked = 0;
+  actions.SetRemovePictureQuestion([&removalAsked](std::function<void(bool, bool)> AAnswer) {
+    ++removalAsked;
+    AAnswer(true, true);
+  });
+  const QString folder = MakeTempDir(QStringLiteral("artistoriginals"));
+  const QString original = WritePicture(folder, QStringLiteral("abba.png"), 300, 300, "PNG", Qt::red);
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicturePath = ?"), {original});
+  const auto pictures = [this] {
+    return FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE ArtistPicture IS NOT NULL")).toInt();
+  };
+  const int stored = pictures();
+  ASSERT_GT(stored, 1);
+  view->SelectArtists(TArtistBrowserFrame::asAll);
+  ASSERT_EQ(view->Model()->CheckedArtists().size(), 4);
+  const QString question = QStringLiteral("executed on the 4 selected artists");
+
+  struct Step
+  {
+    const char *Label;
+    int Answer;
+    int Pictures, RemovalQuestions;
+  } steps[] = {{"no: nothing removed", mrNo, stored, 0}, {"yes: every checked artist's picture", mrYes, 0, 1}};
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.Label);
+    asked.clear();
+    answer = step.Answer;
+    view->Action(QStringLiteral("RemovePictureAction"))->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(question)) << qPrintable(asked[0]);
+    EXPECT_EQ(pictures(), step.Pictures);
+    EXPECT_EQ(removalAsked, step.RemovalQuestions);
+  }
+  EXPECT_TRUE(QFileInfo::exists(original)) << "the database alone was asked for";
+
+  // Save to tags: "No" stops before the pictures are looked at (none are left, which "Yes" is told).
+  asked.clear();
+  answer = mrNo;
+  view->Action(QStringLiteral("SavePictureToTagsAction"))->trigger();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains(question)) << qPrintable(asked[0]);
+  answer = mrYes;
+  view->Action(QStringLiteral("SavePictureToTagsAction"))->trigger();
+  ASSERT_EQ(asked.size(), 3);
+  EXPECT_TRUE(asked[1].contains(question)) << qPrintable(asked[1]);
+  EXPECT_EQ(asked[2], TTavrinTranslationEngine::GetInstance().MiscString(342));
+}
+
 TEST_P(ArtistBrowserView, RightPressOnAnotherNodeOpensItsMenuOnceTheTracksAreShown)
 {
   ASSERT_TRUE(TArtistBrowserTemplate::SaveTemplate(FTemplateFile, QStringLiteral("Default Template"),

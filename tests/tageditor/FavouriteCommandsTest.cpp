@@ -3,6 +3,7 @@
 #include "tageditor/FavouriteCommands.h"
 
 #include "common/TestSupport.h"
+#include "core/events/TavrinBaseEventManager.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "foundation/IntegerList.h"
 #include "libraryupdate/ManagementTestDatabase.h"
@@ -11,6 +12,21 @@ using namespace tavrin;
 using namespace tavrin::test;
 
 namespace {
+
+// The album ids each albAlbumCached names.
+class TAlbumCastRecorder : public ITavrinEventListener
+{
+public:
+  TAlbumCastRecorder() { BrowserEventManager().RegisterListener(this); }
+  ~TAlbumCastRecorder() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+  QString ListenerUniqueID() const override { return QStringLiteral("AlbumCastRecorder"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *) override
+  {
+    if (AEventType == albAlbumCached)
+      Named << AValue.value<QList<int>>();
+  }
+  QList<QList<int>> Named;
+};
 
 class FavouriteCommandsTest : public TManagementEngineTest
 {
@@ -49,7 +65,12 @@ TEST_P(FavouriteCommandsTest, SetIsOneAndClearedIsNull)
                {favourites::TKind::Artist, "tblArtists", "Artist_ID", artists}};
   for (const auto &k : kinds) {
     SCOPED_TRACE(k.Table);
+    TAlbumCastRecorder casts;
     SetFavourites(*FCon, k.Kind, TIntegerList{k.IDs[0], k.IDs[1]}, true);
+    // The album views are told which albums changed; tracks and artists change no album.
+    const QList<QList<int>> named =
+        k.Kind == favourites::TKind::Album ? QList<QList<int>>{{k.IDs[0], k.IDs[1]}} : QList<QList<int>>{};
+    EXPECT_EQ(casts.Named, named);
     EXPECT_EQ(Flag(k.Table, k.Key, k.IDs[0]), QStringLiteral("1"));
     EXPECT_EQ(Flag(k.Table, k.Key, k.IDs[1]), QStringLiteral("1"));
     EXPECT_EQ(Flag(k.Table, k.Key, k.IDs[2]), QStringLiteral("NULL"));

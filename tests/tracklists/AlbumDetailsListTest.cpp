@@ -153,6 +153,25 @@ TEST_F(AlbumDetailsListTest, RowsSortedByAlbumWithTheirFacts)
   EXPECT_EQ(FView->ExpandTextColumn(), 2);
 }
 
+// A favourite flag set while the rows are shown reaches the rows the cast names at once; a cast that names no
+// albums (a picture cached) leaves the rows' facts as they were.
+TEST_F(AlbumDetailsListTest, TheFavouriteFlagOfANamedAlbumReachesItsRowAtOnce)
+{
+  ASSERT_EQ(FView->Model()->rowCount(), 2);
+  TAlbumInformationCache &albums = TAlbumInformationCache::GetInstance();
+  for (const int id : {100, 200}) {
+    std::unique_ptr<TKVXAlbumInformationItem> facts = albums.CloneItem(id);
+    facts->IsFavourite = true;
+    albums.AddItem(std::move(facts));
+  }
+  FView->OnTavrinEvent(albAlbumCached, -1, nullptr);
+  EXPECT_FALSE(Row(0).IsFavourite);
+  EXPECT_FALSE(Row(1).IsFavourite);
+  FView->OnTavrinEvent(albAlbumCached, QVariant::fromValue(QList<int>{100}), nullptr);
+  EXPECT_FALSE(Row(0).IsFavourite) << "Apple was not named";
+  EXPECT_TRUE(Row(1).IsFavourite);
+}
+
 TEST_F(AlbumDetailsListTest, ClicksSelectTracksByTheirLines)
 {
   FView->Tree()->setCurrentIndex(FView->Model()->index(1, 0));

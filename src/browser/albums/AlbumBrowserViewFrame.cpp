@@ -1455,6 +1455,11 @@ void TAlbumBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVaria
 {
   switch (AEventType) {
     case albAlbumCached:
+      // Albums whose cached facts changed (their favourite flag) are named; the listed items keep copies.
+      if (AValue.canConvert<QList<int>>())
+        for (const int id : AValue.value<QList<int>>())
+          if (const std::unique_ptr<TKVXAlbumInformationItem> facts = TAlbumInformationCache::GetInstance().CloneItem(id))
+            FDataModule->SetListedFavourite(id, facts->IsFavourite);
       FTree->viewport()->update();
       break;
     case albRefreshView:

@@ -538,20 +538,24 @@ void TAlbumViewDataModule::SetAlbumsFavourite(const QList<int> &AAlbumIDs, bool 
   if (AAlbumIDs.isEmpty())
     return;
   TConnectionLease con = Connection();
+  TIntegerList ids;
+  for (const int id : AAlbumIDs)
+    ids.Add(id);
   {
     TAdoTransaction transaction(*con);
-    for (const int id : AAlbumIDs)
-      favourites::Set(*con, favourites::TKind::Album, id, AFavourite);
+    SetFavourites(*con, favourites::TKind::Album, ids, AFavourite);
     transaction.Commit();
   }
-  TIntegerList ids;
-  for (const int id : AAlbumIDs) {
-    ids.Add(id);
-    const int index = FindViewItemIndexByAlbumID(id);
-    if (index >= 0)
-      FViewItemList[size_t(index)]->IsFavourite = AFavourite;
-  }
+  for (const int id : AAlbumIDs)
+    SetListedFavourite(id, AFavourite);
   TAlbumInformationCache::GetInstance().Recache(ids, con.Get());
+}
+
+void TAlbumViewDataModule::SetListedFavourite(int AAlbumID, bool AFavourite)
+{
+  const int index = FindViewItemIndexByAlbumID(AAlbumID);
+  if (index >= 0)
+    FViewItemList[size_t(index)]->IsFavourite = AFavourite;
 }
 
 void TAlbumViewDataModule::DeleteAlbumByPictureID(int APictureID)

@@ -118,6 +118,8 @@ public:
   static void WriteLoans(TAdoConnection &ACon, const QList<int> &AAlbumIDs, bool ALend, const QString &ATo, QDate ADay);
   // The albums made favourites or not, their listed items and their cached facts with them.
   void SetAlbumsFavourite(const QList<int> &AAlbumIDs, bool AFavourite);
+  // The listed item of the album takes the flag (nothing when the album is not listed).
+  void SetListedFavourite(int AAlbumID, bool AFavourite);
   // The album's tracks and row; its list item stays, marked without picture.
   void DeleteAlbumByPictureID(int APictureID);
   int GetYearForAlbum(int AAlbumID);

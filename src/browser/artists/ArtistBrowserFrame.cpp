@@ -20,6 +20,7 @@
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseFromHelper.h"
 #include "database/Favourites.h"
+#include "foundation/IntegerList.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoRow.h"
 #include "platform/shell/Shell.h"
@@ -252,6 +253,8 @@ void TArtistBrowserFrame::BuildMenus()
       TShell::OpenDocument(item->OriginalPicture());
   });
   make(pictures, "SavePictureToTagsAction", QStringLiteral("Save to tags..."), [this] {
+    if (FModel->AnyChecked() && !ConfirmMultiArtistCommand())
+      return;
     if (TActionDataModule *actions = TActionDataModule::Instance())
       actions->SaveArtistPictureToTags(CommandArtists());
   })->setToolTip(QStringLiteral("Applies the artist picture to the files tags"));
@@ -1274,7 +1277,7 @@ void TArtistBrowserFrame::RemovePictureExecute()
 {
   const QList<int> ids = CommandArtists();
   TActionDataModule *actions = TActionDataModule::Instance();
-  if (ids.isEmpty() || !actions)
+  if (ids.isEmpty() || !actions || (FModel->AnyChecked() && !ConfirmMultiArtistCommand()))
     return;
   const TArtistDBItem *single = ids.size() == 1 ? GetSelectedItem() : nullptr;
   const QString original = single && single->ArtistID == ids.front() ? single->OriginalPicture() : QString();
@@ -1307,13 +1310,16 @@ void TArtistBrowserFrame::RemovePicture(int AArtistID)
 void TArtistBrowserFrame::SetFavourite(bool AFavourite)
 {
   TActionDataModule *actions = TActionDataModule::Instance();
-  if (actions && !actions->CommandAllowed(true))
+  if ((actions && !actions->CommandAllowed(true)) || (FModel->AnyChecked() && !ConfirmMultiArtistCommand()))
     return;
   const QList<int> ids = CommandArtists();
   try {
     TConnectionLease con = FDataModule->Connection();
+    TIntegerList list;
+    for (const int id : ids)
+      list.Add(id);
+    SetFavourites(*con, favourites::TKind::Artist, list, AFavourite);
     for (const int id : ids) {
-      favourites::Set(*con, favourites::TKind::Artist, id, AFavourite);
       const int index = FDataModule->FindViewItemIndexByArtistID(id);
       if (index >= 0)
         FDataModule->ViewItemList()[size_t(index)]->IsFavourite = AFavourite;

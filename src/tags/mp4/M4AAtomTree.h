@@ -61,6 +61,7 @@ public:
 private:
   void Walk(TBinaryReader &reader, quint64 end, qint32 parent, int depth);
   void ReadProperties(TBinaryReader &reader, bool loadChunkOffsets);
+  static void ReadDecoderConfig(TBinaryReader &reader, quint64 start, quint64 end, TM4AProperties &p, int depth);
 
   std::vector<TM4AAtom> FAtoms;
   TM4AProperties FProperties;

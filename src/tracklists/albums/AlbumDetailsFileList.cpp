@@ -1201,13 +1201,22 @@ void TAlbumDetailsFileList::UpdateSettings()
   FDefinedHoverCommands = ParseHoverCommands(Glo()->Reg()->AlbumDetailsHoverCommands());
 }
 
-void TAlbumDetailsFileList::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *)
+void TAlbumDetailsFileList::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *)
 {
   switch (AEventType) {
   case dvgBeforeTracklistContentChange:
     ClearItems();
     break;
   case albAlbumCached:
+    // Albums whose cached facts changed (their favourite flag) are named; the rows keep copies of those facts.
+    if (AValue.canConvert<QList<int>>()) {
+      const QList<int> ids = AValue.value<QList<int>>();
+      const TAlbumInformationCache &albums = TAlbumInformationCache::GetInstance();
+      for (TAlbumDetailsNode &row : FModel->Rows())
+        if (ids.contains(row.AlbumID))
+          if (const std::unique_ptr<TKVXAlbumInformationItem> facts = albums.CloneItem(row.AlbumID))
+            row.IsFavourite = facts->IsFavourite;
+    }
     FTree->viewport()->update();
     break;
   default:
