@@ -146,7 +146,7 @@ void FilesMoved(const QHash<QString, QString> &AMoved)
   for (auto it = AMoved.cbegin(); it != AMoved.cend(); ++it)
     TVTManager::GetInstance().ChangeFilename(it.key(), it.value());
   if (!AMoved.isEmpty())
-    if (IPLSDataModule *queue = Glo() ? Glo()->PLSDM() : nullptr)
+    if (IPLSDataModule *queue = Glo()->PLSDM())
       queue->FilesRenamed(AMoved);
   TSQLDetailIDCacheClass::GetInstance().RemoveItems({});
 }
@@ -267,7 +267,7 @@ void RenameTrackTo(const QString &AFile, int AID, const QString &AAnswer, TTavri
     return;
   }
   // The play queue names the file where it is now.
-  if (IPLSDataModule *queue = Glo() ? Glo()->PLSDM() : nullptr)
+  if (IPLSDataModule *queue = Glo()->PLSDM())
     queue->FilesRenamed({{AFile, renamed}});
   BrowserEventManager().CastNotification(dvgRefreshViews, -1);
 }
