@@ -53,11 +53,13 @@
 #include "player/TagEditorPlayerService.h"
 #include "player/AbstractPlayer.h"
 #include "player/PlayerManager.h"
+#include "player/options/PlayerOptionsPages.h"
 #include "player/panel/InternalPlayerFrame.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/PanelPlaylistMenusFiller.h"
 #include "playlists/PlayerCommands.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
+#include "playlists/options/PlaylistsOptionsPages.h"
 #include "playlists/views/PlaylistCommands.h"
 #include "playlists/views/PlaylistFrame.h"
 #include "shell/ShellServices.h"
@@ -490,6 +492,9 @@ void RegisterServices()
   // The player panel, which makes the program's one player manager; the tag-update thread reads the playing
   // file from the copy the manager keeps.
   RegisterInternalPlayerView();
+  // The player's and the play queue's pages of the options dialog.
+  RegisterPlayerOptionsPages();
+  RegisterPlaylistsOptionsPages();
   RegisterPanelPlaylistMenus([] { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); });
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
   // The filter panels' condition row: the query windows' one-condition row.

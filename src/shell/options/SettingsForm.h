@@ -136,6 +136,9 @@ public:
   // The Vorbis field names as edited on their page.
   TVorbisTagContentHandler &VorbisContents() { return Vorbis(); }
 
+  // A link on the page that shows the target page.
+  void AddLink(QVBoxLayout *ALayout, const QString &ACaption, int ATarget);
+
   void done(int AResult) override;
 
 Q_SIGNALS:
@@ -164,7 +167,6 @@ private:
   void ValueChanged(const QString &AObject);
   void ApplyValueRules(const QString &AObject);
   void UpdateStates();
-  void AddLink(QVBoxLayout *ALayout, const QString &ACaption, int ATarget);
   void RestoreWarnings();
 
   TWindowsXPStaticListView *FPageList;
@@ -214,7 +216,6 @@ private:
   void ShowFilenameToTagList(int AList, int ACurrent);
   bool FSynchronizing = false;
   QPointer<QThread> FSyncThread;
-  int FStoredCaretPos = 0;
   // The program list and the Vorbis field names are read when first wanted: by their page, the checks of OK or
   // the save; an untouched list is saved as it was read.
   TExternalApplicationsPage *Apps() const;
