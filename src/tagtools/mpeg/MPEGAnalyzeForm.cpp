@@ -1074,12 +1074,13 @@ void TMPEGAnalyzeForm::CopySelectedTo(const QString &AFolder)
 void TMPEGAnalyzeForm::MoveSelectedTo(const QString &AFolder)
 {
   const QStringList files = FilesFreeToChange(SelectedRows());
-  MoveFilesIntoFolder(files, AFolder, [form = QPointer<TMPEGAnalyzeForm>(this)](const QHash<QString, QString> &AMoved) {
-    if (!form)
-      return;
-    form->RemoveFileRows(AMoved.keys());
-    Q_EMIT form->FilesMoved();
-  });
+  MoveFilesIntoFolder(files, AFolder, FManagement,
+                      [form = QPointer<TMPEGAnalyzeForm>(this)](const QHash<QString, QString> &AMoved) {
+                        if (!form)
+                          return;
+                        form->RemoveFileRows(AMoved.keys());
+                        Q_EMIT form->FilesMoved();
+                      });
 }
 
 void TMPEGAnalyzeForm::ShowProperties()
@@ -1118,7 +1119,7 @@ void SetMPEGAnalyserTransport(std::function<void()> APause, std::function<void()
   AnalyzerTransport() = {std::move(APause), std::move(AStop)};
 }
 
-void AnalyzeFile(const QString &AFilename, QWidget *AOwner)
+void AnalyzeFile(const QString &AFilename, QWidget *AOwner, TManagementDataModule *AManagement)
 {
   if (TActionDataModule *actions = TActionDataModule::Instance(); actions && !actions->CommandAllowed(false))
     return;
@@ -1128,6 +1129,7 @@ void AnalyzeFile(const QString &AFilename, QWidget *AOwner)
   }
   auto *form = new TMPEGAnalyzeForm(AOwner ? AOwner->window() : QApplication::activeWindow());
   form->setAttribute(Qt::WA_DeleteOnClose);
+  form->SetManagementModule(AManagement);
   if (!form->AddFileCallback(AFilename)) {
     delete form;
     return;
@@ -1148,10 +1150,11 @@ void AnalyzeFile(const QString &AFilename, QWidget *AOwner)
   form->ScanFiles();
 }
 
-void InstallMPEGAnalyzerCommand()
+void InstallMPEGAnalyzerCommand(TManagementDataModule *AManagement)
 {
-  RegisterModelessToolWindow(QStringLiteral("MPEGAnalyzer"), [](const TToolWindowRequest &ARequest) {
+  RegisterModelessToolWindow(QStringLiteral("MPEGAnalyzer"), [AManagement](const TToolWindowRequest &ARequest) {
     auto *form = new TMPEGAnalyzeForm(ARequest.Owner ? ARequest.Owner->window() : QApplication::activeWindow());
+    form->SetManagementModule(AManagement);
     form->setAttribute(Qt::WA_DeleteOnClose);
     for (const QString &file : ARequest.Files)
       form->AddFileCallback(file);
