@@ -15,6 +15,7 @@
 #include "browser/explorer/VolumeDialogs.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/artists/ArtistBrowserFrame.h"
+#include "browser/options/BrowserOptionsPages.h"
 #include "app/AlbumViewEnqueue.h"
 #include "app/ExplorerPlayQueue.h"
 #include "app/ExplorerPickerTree.h"
@@ -82,12 +83,14 @@
 #include "tageditor/dialogs/FilePropertiesForm.h"
 #include "tageditor/dialogs/Lyrics3ToolBaseForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
+#include "tageditor/options/TagEditorOptionsPages.h"
 #include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tageditor/quickedit/QuickEditFrame.h"
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
 #include "tracklists/TrackListsRegistration.h"
+#include "tracklists/options/TrackListsOptionsPages.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 #include "query/ui/QWJFilterControl.h"
@@ -511,9 +514,12 @@ void RegisterServices()
   // The player panel, which makes the program's one player manager; the tag-update thread reads the playing
   // file from the copy the manager keeps.
   RegisterInternalPlayerView();
-  // The player's and the play queue's pages of the options dialog.
+  // The subsystems' pages of the options dialog.
   RegisterPlayerOptionsPages();
   RegisterPlaylistsOptionsPages();
+  RegisterBrowserOptionsPages();
+  RegisterTrackListsOptionsPages();
+  RegisterTagEditorOptionsPages();
   RegisterPanelPlaylistMenus([] { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); });
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
   // The filter panels' condition row: the query windows' one-condition row.

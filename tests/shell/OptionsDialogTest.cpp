@@ -16,8 +16,11 @@
 #include "core/helpers/ExtractArtists.h"
 #include "core/helpers/ExtractArtistsListHandler.h"
 #include "core/settings/DumpRegistry.h"
+#include "browser/options/BrowserOptionsPages.h"
 #include "player/options/PlayerOptionsPages.h"
 #include "playlists/options/PlaylistsOptionsPages.h"
+#include "tageditor/options/TagEditorOptionsPages.h"
+#include "tracklists/options/TrackListsOptionsPages.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "ui/controls/ColorPickerButton.h"
 #include "ui/controls/QWJHTMLColorEditEx.h"
@@ -78,9 +81,12 @@ protected:
   void SetUp() override
   {
     ShellTest::SetUp();
-    // The pages of the player and the play queue, as the program registers them at start.
+    // The subsystems' pages, as the program registers them at start.
     RegisterPlayerOptionsPages();
     RegisterPlaylistsOptionsPages();
+    RegisterBrowserOptionsPages();
+    RegisterTrackListsOptionsPages();
+    RegisterTagEditorOptionsPages();
     ApplicationEventManager().RegisterListener(&FEvents);
     TExternalApplicationManager::GetInstance().SetFileName(QDir(Glo()->GetDataFolder()).filePath(QStringLiteral("extapps.xml")));
     TExternalApplicationManager::GetInstance().AppList().clear();

@@ -1070,6 +1070,30 @@ void TSettingsForm::AddLink(QVBoxLayout *ALayout, const QString &ACaption, int A
   ALayout->addWidget(link);
 }
 
+QPushButton *TSettingsForm::AddButton(const TOptionsPageBuild &APage, const QString &AName, const QString &ACaption,
+                                      std::function<void()> AClick, QWidget *ABefore)
+{
+  auto *b = new QPushButton(ACaption, APage.Page);
+  b->setObjectName(AName);
+  auto *row = new QHBoxLayout;
+  if (ABefore) {
+    APage.Layout->removeWidget(ABefore);
+    row->addWidget(ABefore);
+  }
+  row->addWidget(b);
+  row->addStretch(1);
+  APage.Layout->addLayout(row);
+  connect(b, &QPushButton::clicked, this, std::move(AClick));
+  return b;
+}
+
+void TSettingsForm::AddHoverActionsButton(const TOptionsPageBuild &APage, const char *AName, const char *ACaption,
+                                          THoverActionType AType)
+{
+  AddButton(APage, QString::fromLatin1(AName), QString::fromLatin1(ACaption),
+            [this, AType] { TConfHoverActionsForm::ConfigureActions(AType, this); });
+}
+
 void TSettingsForm::RestoreWarnings()
 {
   Glo()->Reg()->Registry().DeleteKey(TRegTavrin::KeyPath(QStringLiteral("DSADialogs")));
@@ -1077,26 +1101,13 @@ void TSettingsForm::RestoreWarnings()
 
 void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *ALayout)
 {
-  // A button on a row of its own, or after ABefore on the same row.
   auto button = [&](const QString &AName, const QString &ACaption, std::function<void()> AClick,
                     QWidget *ABefore = nullptr) {
-    auto *b = new QPushButton(ACaption, APageWidget);
-    b->setObjectName(AName);
-    auto *row = new QHBoxLayout;
-    if (ABefore) {
-      ALayout->removeWidget(ABefore);
-      row->addWidget(ABefore);
-    }
-    row->addWidget(b);
-    row->addStretch(1);
-    ALayout->addLayout(row);
-    connect(b, &QPushButton::clicked, this, std::move(AClick));
-    return b;
+    return AddButton({*this, APageWidget, ALayout}, AName, ACaption, std::move(AClick), ABefore);
   };
   auto note = [&](const QString &AText) { return AddNote(ALayout, APageWidget, AText); };
   auto hover = [&](const char *AName, const char *ACaption, THoverActionType AType) {
-    button(QString::fromLatin1(AName), QString::fromLatin1(ACaption),
-           [this, AType] { TConfHoverActionsForm::ConfigureActions(AType, this); });
+    AddHoverActionsButton({*this, APageWidget, ALayout}, AName, ACaption, AType);
   };
   switch (APage) {
   case 0: {
@@ -1145,25 +1156,12 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     hover("Button4", "Configure Album Thumbnails actions...", hatAlbumThumbnails);
     AddLink(ALayout, QStringLiteral("Change enqueuing options"), 35);
     break;
-  case 10:
-    hover("Button5", "Configure Album view actions...", hatAlbumBrowser);
-    AddLink(ALayout, QStringLiteral("Change Album Picture Settings"), 4);
-    break;
   case 11:
     BuildGroupingsPage(APageWidget, ALayout);
     AddLink(ALayout, QStringLiteral("Configure File Browser"), 23);
     break;
-  case 12:
-    AddLink(ALayout, QStringLiteral("Configure Filename To Tag settings"), 7);
-    AddLink(ALayout, QStringLiteral("Configure Auto Correction settings"), 5);
-    AddLink(ALayout, QStringLiteral("Configure Sort Order Settings"), 21);
-    break;
   case 14:
     AddLink(ALayout, QStringLiteral("Change Album Picture Settings"), 4);
-    break;
-  case 24:
-    hover("Button7", "Configure Artist view actions...", hatArtistBrowser);
-    AddLink(ALayout, QStringLiteral("Change Artist Picture Settings"), 26);
     break;
   case 2:
     Apps()->setParent(APageWidget);
