@@ -40,27 +40,9 @@ POOL = 'a one-off job on the shared pool, its result handed back by a queued cal
 FORK_JOIN = 'splits one call\'s work in two and joins before it returns: no thread outlives the call'
 
 RULES = (
-    Rule('glo-guard', r'\bif\s*\(\s*!?\s*Glo\(\)\s*\)|\bGlo\(\)\s*\?|\bGlo\(\)\s*&&|!\s*Glo\(\)',
+    Rule('glo-guard', r'\bif\s*\(\s*!?\s*Glo\(\)\s*\)|\bGlo\(\)\s*\?|\bGlo\(\)\s*&&|!\s*Glo\(\)(?!\s*->)',
          'the global object exists from the start of main to its end: no code guards it',
-         dict.fromkeys([
-             'ui/forms/ProblemReport.cpp', 'tageditor/editor/TagEditorEditPage.cpp',
-             'tageditor/dialogs/FilePropertiesPictures.cpp', 'tageditor/dialogs/PeopleEditForm.cpp',
-             'tageditor/grid/DataEnterLookup.cpp', 'tageditor/grid/DataEnterMusicBrainz.cpp',
-             'tageditor/grid/DataEnterBPM.cpp', 'app/ExplorerPlayQueue.cpp', 'browser/explorer/VolumeDialogs.cpp',
-             'browser/explorer/NewCollectionForm.cpp', 'browser/explorer/METreeFrame.cpp',
-             'browser/artists/ArtistBrowserFrame.cpp', 'browser/filters/ITunesFilterFrame.cpp',
-             'browser/albums/AlbumBrowserViewFrame.cpp', 'tagtools/splitter/SubtrackSplitterForm.cpp',
-             'tagtools/export/TagExporterForm.cpp', 'tagtools/files/FileTransferCommands.cpp',
-             'tagtools/mpeg/MPEGAnalyzeForm.cpp', 'tagtools/rename/ui/RenameWizardForm.cpp',
-             'tracklists/coverflow/CoverflowFileList.cpp', 'shell/mainwindow/RemoteCommands.cpp',
-             'shell/mainwindow/TavrinMainForm.cpp', 'shell/mainwindow/ApplicationKeys.cpp',
-             'playlists/views/PlaylistChooser.cpp', 'playlists/views/PlaylistTreeModel.cpp',
-             'playlists/views/PlaylistExport.cpp', 'playlists/views/PlaylistFrame.cpp',
-             'playlists/views/ImportPlaylistsDialog.cpp', 'playlists/views/TrackPicker.cpp',
-             'playlists/views/NewPlaylistDialog.cpp', 'playlists/autoenqueue/AutoEnqueueWorker.cpp',
-             'playlists/PlayerCommands.cpp', 'playlists/nowplaying/NowPlayingFrame.cpp',
-             'player/panel/InternalPlayerFrame.cpp', 'player/panel/InternalPlayerFrameLastFm.cpp',
-         ], PEER_THROUGH_GLOBAL)),
+         {}),
     Rule('global-service-cast', r'\b(dynamic|qobject)_cast<[^>]*>\s*\(\s*Glo\(\)',
          'a service of the global object is used through its interface, never cast back to its class',
          dict.fromkeys([
@@ -68,9 +50,7 @@ RULES = (
              'tageditor/dialogs/FilePropertiesPictures.cpp', 'tageditor/PictureTagCommands.cpp',
              'app/ServiceRegistration.cpp', 'app/ExplorerPlayQueue.cpp', 'app/AlbumViewEnqueue.cpp',
              'app/NavigationSelection.cpp', 'app/PlayerRemotePlayback.cpp', 'browser/frame/TavrinBrowserViewFrame.cpp',
-             'browser/albums/AlbumBrowserViewFrame.cpp', 'tagtools/actions/ui/ActionScriptCommands.cpp',
-             'tagtools/export/TagExporterForm.cpp', 'tagtools/files/FileTransferCommands.cpp',
-             'shell/mainwindow/RemoteCommands.cpp', 'shell/commands/ExternalApplicationCommands.cpp',
+             'browser/albums/AlbumBrowserViewFrame.cpp', 'shell/commands/ExternalApplicationCommands.cpp',
              'playlists/views/PlaylistChooser.cpp', 'playlists/views/PlaylistFrame.cpp',
              'playlists/autoenqueue/AutoEnqueueBuffer.cpp', 'playlists/autoenqueue/AutoEnqueueForms.cpp',
              'playlists/PLSDataModule.cpp', 'playlists/PlayerCommands.cpp', 'playlists/nowplaying/NowPlayingFrame.cpp',
@@ -142,8 +122,6 @@ RULES = (
              'foundation/UserFolders.cpp': 'TempFolder() itself, before the user\'s setting is read',
              'core/global/Z9GlobalPaths.cpp': 'the default of the temporary-folder setting',
              'core/settings/RegTavrinDerived.cpp': 'the default of the temporary-folder setting',
-             'tagtools/splitter/SubtrackSplitterForm.cpp': 'the splitter\'s report folder',
-             'tagtools/mpeg/MPEGAnalyzeForm.cpp': 'the analyser\'s report folder',
          }),
 )
 

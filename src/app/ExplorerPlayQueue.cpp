@@ -46,8 +46,8 @@ void TExplorerPlayQueue::MoveEntries(const QString &AFolder, const QString &ANew
 
 void RegisterExplorerPlayQueue()
 {
-  TExplorerNodeCommands::SetPlayQueue(std::make_shared<TExplorerPlayQueue>(
-      [] { return Glo() ? dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()) : nullptr; }));
+  TExplorerNodeCommands::SetPlayQueue(
+      std::make_shared<TExplorerPlayQueue>([] { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); }));
 }
 
 } // namespace tavrin

@@ -15,6 +15,7 @@
 #include "browser/explorer/VolumeDialogs.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/artists/ArtistBrowserFrame.h"
+#include "browser/options/BrowserOptionsPages.h"
 #include "app/AlbumViewEnqueue.h"
 #include "app/ExplorerPlayQueue.h"
 #include "app/ExplorerPickerTree.h"
@@ -45,6 +46,7 @@
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
+#include "libraryupdate/LibraryModules.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/crash/CrashHandler.h"
@@ -53,11 +55,13 @@
 #include "player/TagEditorPlayerService.h"
 #include "player/AbstractPlayer.h"
 #include "player/PlayerManager.h"
+#include "player/options/PlayerOptionsPages.h"
 #include "player/panel/InternalPlayerFrame.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/PanelPlaylistMenusFiller.h"
 #include "playlists/PlayerCommands.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
+#include "playlists/options/PlaylistsOptionsPages.h"
 #include "playlists/views/PlaylistCommands.h"
 #include "playlists/views/PlaylistFrame.h"
 #include "shell/ShellServices.h"
@@ -79,12 +83,14 @@
 #include "tageditor/dialogs/FilePropertiesForm.h"
 #include "tageditor/dialogs/Lyrics3ToolBaseForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
+#include "tageditor/options/TagEditorOptionsPages.h"
 #include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tageditor/quickedit/QuickEditFrame.h"
 #include "tags/PictureMeasurer.h"
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
 #include "tracklists/TrackListsRegistration.h"
+#include "tracklists/options/TrackListsOptionsPages.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 #include "query/ui/QWJFilterControl.h"
@@ -283,13 +289,19 @@ public:
     auto module = std::make_unique<TManagementDataModule>();
     module->SetAutoSetSortOrder([] { return Glo()->Reg()->DTE_AutoSetSort(); });
     module->RefreshWaitingAlbums(Glo()->AlbumRefreshIDList());
+    FModules.Management = module.get();
     return module;
   }
   // Made after the management module, whose caches it updates the albums through.
   std::unique_ptr<IAlbumDetailUpdateDataModule> CreateAlbumDetailUpdateDataModule() override
   {
-    return std::make_unique<TAlbumDetailUpdateDataModule>(*MMDM());
+    auto module = std::make_unique<TAlbumDetailUpdateDataModule>(*MMDM());
+    FModules.Albums = module.get();
+    return module;
   }
+  // The two made last, which the global object owns until the program ends: handed to the commands and windows
+  // that keep rows and albums up to date.
+  const TLibraryModules &Modules() const { return FModules; }
   // The play queue and the stored playlists, on the main connection; it reloads the queue of the last run and
   // shows its messages in the program's boxes.
   std::unique_ptr<IPLSDataModule> CreatePLSDataModule() override
@@ -302,6 +314,9 @@ public:
   }
   // The importers beside the program, read at start; the browser's "Import" menu lists them.
   std::unique_ptr<IZQImportManager> CreateImportManager() override { return std::make_unique<TZQImportManager>(); }
+
+private:
+  TLibraryModules FModules;
 };
 
 // What the main data module's library and volume changes ask above it. The artist summaries come from the
@@ -327,6 +342,7 @@ public:
 class TProgramStartupServices : public TStartupServices
 {
 public:
+  explicit TProgramStartupServices(const TProgramServiceFactory &AServices) : FServices(AServices) {}
   QString TestDataAccess() override { return DataAccessProblem(); }
   void ErrorBox(const QString &AText) override { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), AText); }
   TFN2TSettingsEngine *FN2TEngine() override
@@ -390,22 +406,25 @@ public:
     SetSubtrackWizardPlayer(std::make_shared<TSubtrackEditorPlayer>());
     // "Edit Actions...", the built-in swap and copy scripts, the saved scripts and the tag-removal commands.
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      InstallActionScriptCommands(*actions);
+      InstallActionScriptCommands(*actions, FServices.Modules());
     // "Folder (Copy)...", "User Folder (Copy)" and "Folder (Move)...": the selected tracks copied or moved.
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      InstallFileTransferCommands(*actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
+      InstallFileTransferCommands(
+          *actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; },
+          FServices.Modules().Management);
     // "Analyze audio files...": the MPEG and FLAC analyser on the selection.
-    InstallMPEGAnalyzerCommand();
+    InstallMPEGAnalyzerCommand(FServices.Modules().Management);
     // "Split Subtracks...": the splitter on the selected file.
     InstallSubtrackSplitterCommand();
     // "Export/Import Tags...": the tags of source files copied onto destination files.
-    InstallTagExporterCommand();
+    InstallTagExporterCommand(FServices.Modules());
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.
     if (TActionDataModule *actions = TActionDataModule::Instance()) {
       auto *commands = new TPlayerCommands;
       commands->Install(*actions);
+      commands->SetManagementModule([management = FServices.Modules().Management] { return management; });
       RegisterFileBrowserEnqueue(commands);
       InstallPlaylistCommands(*actions, [] { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); });
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
@@ -422,6 +441,9 @@ public:
     }
     return form;
   }
+
+private:
+  const TProgramServiceFactory &FServices;
 };
 
 } // namespace
@@ -461,7 +483,9 @@ void RegisterServices()
   SetTagEditorPlayer(std::make_shared<TTagEditorPlayerService>());
 
   // The data modules that InitializeDB makes once the main data module has connected.
-  SetGlobalServiceFactory(std::make_unique<TProgramServiceFactory>());
+  auto services = std::make_unique<TProgramServiceFactory>();
+  const TProgramServiceFactory &made = *services;
+  SetGlobalServiceFactory(std::move(services));
   // Deleting a library or a volume brings the artist summaries up to date.
   SetLibraryServices(std::make_unique<TProgramLibraryServices>());
 
@@ -476,7 +500,7 @@ void RegisterServices()
   TZQFN2TClass::SetTemplateChooser(&TFN2TSelectTemplateForm::SelectFN2TTemplate);
   SetFN2TPanelFactory([](QWidget *AOwner, IFN2TPanelHost &AHost) { return new TFN2TFrame(AOwner, AHost); });
 
-  SetStartupServices(std::make_unique<TProgramStartupServices>());
+  SetStartupServices(std::make_unique<TProgramStartupServices>(made));
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
   RegisterSummaryView();
   RegisterNowPlayingView();
@@ -490,6 +514,12 @@ void RegisterServices()
   // The player panel, which makes the program's one player manager; the tag-update thread reads the playing
   // file from the copy the manager keeps.
   RegisterInternalPlayerView();
+  // The subsystems' pages of the options dialog.
+  RegisterPlayerOptionsPages();
+  RegisterPlaylistsOptionsPages();
+  RegisterBrowserOptionsPages();
+  RegisterTrackListsOptionsPages();
+  RegisterTagEditorOptionsPages();
   RegisterPanelPlaylistMenus([] { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); });
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
   // The filter panels' condition row: the query windows' one-condition row.
@@ -577,6 +607,11 @@ void RegisterServices()
                                        QStringLiteral("https://lyrics.fandom.com/wiki/"));
   };
   SetLongTextServices(std::move(longText));
+}
+
+TTavrinMainForm *ProgramMainWindow()
+{
+  return ProgramMainForm();
 }
 
 void OfferCrashReports()

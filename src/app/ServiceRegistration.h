@@ -2,11 +2,16 @@
 
 namespace tavrin {
 
+class TTavrinMainForm;
+
 // Hands each subsystem the services of those above it (the composition root's one job), once the global object
 // and the journal exist.
 void RegisterServices();
 
 // Offers the crash reports that earlier runs left behind (nothing is sent unless the user reports it).
 void OfferCrashReports();
+
+// The main window once start-up made it; null before and after.
+TTavrinMainForm *ProgramMainWindow();
 
 } // namespace tavrin

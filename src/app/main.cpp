@@ -216,7 +216,7 @@ int main(int argc, char **argv)
       remote.SetMpris(&mpris);
     else if (claim == TSingleInstance::ciFirst)
       AddToLog(mpris.Problem(), elError);
-    TStandbyWatcher standby(QDBusConnection::systemBus(), &ResumeFromStandby);
+    TStandbyWatcher standby(QDBusConnection::systemBus(), [] { ResumeFromStandby(ProgramMainWindow()); });
     exitCode = MainBlock(accountResult);
     remote.SetMpris(nullptr);
     SetOutsideNotices(nullptr);

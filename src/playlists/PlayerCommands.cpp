@@ -499,8 +499,7 @@ bool TPlayerCommands::WriteSubtrackValue(const QString &AFile, bool ASetRating,
                                          const std::function<void(TManagementDataModule &)> &AWriteRow)
 {
   TAbstractPlayer *p = Player();
-  TManagementDataModule *management =
-      FManagement ? FManagement() : dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+  TManagementDataModule *management = FManagement ? FManagement() : nullptr;
   if (management)
     AWriteRow(*management);
   if (Glo()->Session()->OfflineMode())

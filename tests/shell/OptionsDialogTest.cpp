@@ -16,6 +16,11 @@
 #include "core/helpers/ExtractArtists.h"
 #include "core/helpers/ExtractArtistsListHandler.h"
 #include "core/settings/DumpRegistry.h"
+#include "browser/options/BrowserOptionsPages.h"
+#include "player/options/PlayerOptionsPages.h"
+#include "playlists/options/PlaylistsOptionsPages.h"
+#include "tageditor/options/TagEditorOptionsPages.h"
+#include "tracklists/options/TrackListsOptionsPages.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "ui/controls/ColorPickerButton.h"
 #include "ui/controls/QWJHTMLColorEditEx.h"
@@ -24,6 +29,7 @@
 #include "ui/forms/BrowseForFolderForm.h"
 
 #include <QAbstractItemModelTester>
+#include <QHostInfo>
 #include <QRandomGenerator>
 #include <QApplication>
 #include <QCheckBox>
@@ -75,6 +81,12 @@ protected:
   void SetUp() override
   {
     ShellTest::SetUp();
+    // The subsystems' pages, as the program registers them at start.
+    RegisterPlayerOptionsPages();
+    RegisterPlaylistsOptionsPages();
+    RegisterBrowserOptionsPages();
+    RegisterTrackListsOptionsPages();
+    RegisterTagEditorOptionsPages();
     ApplicationEventManager().RegisterListener(&FEvents);
     TExternalApplicationManager::GetInstance().SetFileName(QDir(Glo()->GetDataFolder()).filePath(QStringLiteral("extapps.xml")));
     TExternalApplicationManager::GetInstance().AppList().clear();
@@ -179,6 +191,67 @@ TEST_F(OptionsDialog, EveryRowNamesASettingOfTheStoreOnceAndEveryPageHasAnEntry)
   EXPECT_EQ(listed.size(), 37); // 0 to 37 without 18
   EXPECT_FALSE(listed.contains(18));
   QAbstractItemModelTester tester(f->PageList()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+  Cancel(f);
+}
+
+// The page list as the user sees it: each heading and, below it, its pages' captions and ids in their order,
+// whichever part of the program registered the page.
+TEST_F(OptionsDialog, PageListShowsTheHeadingsAndPagesInTheirOrder)
+{
+  const QString host = QStringLiteral("File Browser (") + QHostInfo::localHostName() + QLatin1Char(')');
+  const std::vector<std::pair<QString, int>> expected = {
+      {"General", -1},
+      {"General", 0},
+      {"Sort Order", 21},
+      {"Look and Colors", 8},
+      {"Player", -1},
+      {"Player", 20},
+      {"Internal Player", 27},
+      {"Play Queue", 35},
+      {"Add-ons", 30},
+      {"Party Mode", 28},
+      {"Playlists", 22},
+      {"Last.fm", 34},
+      {"Views", -1},
+      {"General", 9},
+      {"Album View", 10},
+      {"Music Explorer", 11},
+      {host, 23},
+      {"Artist View", 24},
+      {"Music Browser", 19},
+      {"Tools", -1},
+      {"Tag Editor", 12},
+      {"Filename To Tag", 7},
+      {"File Rename Wizard", 13},
+      {"Adding Files", 14},
+      {"Automatic Updating", 15},
+      {"Plug-ins", -1},
+      {"Installed Plug-ins", 33},
+      {"Download Plug-ins", 16},
+      {"Tags", -1},
+      {"Tags", 1},
+      {"Custom Fields", 29},
+      {"Word Replacer", 5},
+      {"Capitalizer", 6},
+      {"Multiple Artists", 31},
+      {"Pictures", -1},
+      {"General", 25},
+      {"Album Pictures", 4},
+      {"Artist Pictures", 26},
+      {"Advanced", -1},
+      {"Advanced", 32},
+      {"Database", 17},
+      {"Paths", 2},
+      {"Proxy", 3},
+      {"Web Service", 36},
+      {"Vorbis", 37},
+  };
+  TSettingsForm *f = Open();
+  const QAbstractItemModel *model = f->PageList()->model();
+  std::vector<std::pair<QString, int>> shown;
+  for (int i = 0; i < model->rowCount(); ++i)
+    shown.emplace_back(model->index(i, 0).data().toString(), f->EntryPages().value(i, -2));
+  EXPECT_EQ(shown, expected);
   Cancel(f);
 }
 

@@ -329,7 +329,7 @@ TEST_F(ActionManagerForm, TheMenuOffersTheSavedScriptsUnderTheirDescriptions)
   QMenu menu;
   QAction edit(QStringLiteral("Edit Actions..."));
   for (int round = 0; round < 2; ++round) {
-    BuildActionMenu(menu, &edit);
+    BuildActionMenu(menu, &edit, {});
     const QList<QAction *> items = menu.actions();
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0], &edit);

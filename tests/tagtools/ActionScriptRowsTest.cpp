@@ -126,7 +126,7 @@ TEST_P(ActionScriptRows, TheFilesChangeAndTheirRowsFollow)
 TEST_P(ActionScriptRows, TheFileBrowsersTagRemovalTakesTheFilesThatExist)
 {
   TActionDataModule actions(nullptr);
-  InstallActionScriptCommands(actions);
+  InstallActionScriptCommands(actions, {});
   QStringList messages;
   SetMessageInterceptor([&](const TMessageRequest &ARequest) {
     messages << ARequest.Text;

@@ -81,7 +81,7 @@ protected:
     FQueue = queue.get();
     SetNavigationSources(std::move(queue));
     InstallFileTransferCommands(
-        *FActions, [this] { return FData.get(); },
+        *FActions, [this] { return FData.get(); }, nullptr,
         [this](std::function<void(const QString &)> AChosen) {
           ++FAsked;
           AChosen(FRoot + QStringLiteral("/to/"));

@@ -237,7 +237,7 @@ TEST(TagExportPairs, TheCommandsWindowOpensOnTheExistingFilesItIsHanded)
 {
   const QString dir = MakeTempDir(QStringLiteral("tagexportopen"));
   WriteAll(dir + QStringLiteral("/a.mp3"), QByteArray("x"));
-  InstallTagExporterCommand();
+  InstallTagExporterCommand({});
   QList<bool> finished;
   TToolWindowRequest request;
   request.Files = {dir + QStringLiteral("/a.mp3"), dir + QStringLiteral("/gone.mp3")};

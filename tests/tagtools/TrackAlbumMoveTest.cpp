@@ -187,7 +187,8 @@ QStringList MessagesWhileRunning(bool AAdding, int AAnswer, const std::function<
 TEST(AlbumMoveCommand, RefusedWhileAddingAskedFirstAndSaysWhenNothingIsSelected)
 {
   TActionDataModule actions(nullptr);
-  InstallFileTransferCommands(actions, [] { return nullptr; });
+  InstallFileTransferCommands(
+      actions, [] { return nullptr; }, nullptr);
   const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
   struct TCase
   {

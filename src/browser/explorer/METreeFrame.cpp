@@ -164,7 +164,7 @@ void TMETreeFrame::RequestChildren(const QModelIndex &AIndex)
   const quint64 serial = FModel->SerialOf(AIndex);
   TExplorerBuildOptions options;
   options.UseCache = false;
-  options.XPSorting = Glo() && Glo()->Reg() ? Glo()->Reg()->PREFS_UseXPSorting() : 2;
+  options.XPSorting = Glo()->Reg()->PREFS_UseXPSorting();
   options.MountPoints = FMountPoints;
   options.DriveCaption = &DriveCaptionOf;
   PostExplorerBuild(*FWorker, this, Context(), chain, TSQLCondition(), options,

@@ -132,8 +132,7 @@ TNewCollectionForm::TNewCollectionForm(TTavrinDataModule &AData, QWidget *AOwner
   FName->setCurrentIndex(-1);
   FName->setEditText(QString());
   // A new volume starts at the picture chosen last (none yet: the hard disc).
-  TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr;
-  const int lastIcon = reg ? reg->DBE_LastIcon() : 0;
+  const int lastIcon = Glo()->Reg()->DBE_LastIcon();
   FIcon = AddNameAndIconRows(*this, *layout, *FName, volume ? (lastIcon > 0 ? lastIcon : 1) : 0);
   FOK = AddOKCancel(*this, *layout);
   connect(FName, &QComboBox::editTextChanged, this, &TNewCollectionForm::NameChanged);
@@ -180,8 +179,7 @@ void TNewCollectionForm::done(int AResult)
 {
   // The picture is kept for the next volume, also after Cancel.
   if (FLibraryID >= 0)
-    if (TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr)
-      reg->SetDBE_LastIcon(FIcon->currentData().toInt());
+    Glo()->Reg()->SetDBE_LastIcon(FIcon->currentData().toInt());
   QDialog::done(AResult);
 }
 

@@ -716,8 +716,7 @@ void TVolumePropertiesForm::AskMoveToVolume()
 
 void TVolumePropertiesForm::AskAddPath()
 {
-  TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr;
-  TBrowseForFolderForm::SelectFolder(this, reg ? reg->GetBasePath() : QString(), false,
+  TBrowseForFolderForm::SelectFolder(this, Glo()->Reg()->GetBasePath(), false,
                                      [this](bool AOk, const QString &AFolder) {
                                        QString error;
                                        if (AOk && !AddPath(AFolder, error) && !error.isEmpty())

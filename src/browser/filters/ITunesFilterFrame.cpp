@@ -201,12 +201,11 @@ void TITunesFilterFrame::CreateAndRegister(bool ARegister)
   FDBFields = std::make_unique<TQueryFieldDataController>(qltCustomBrowser, ThreeColumnTr(), context.CustomFieldNames);
   FMusicLibraryItem = std::make_unique<TMusicLibraryItem>();
   FWorker = std::make_unique<TExplorerWorker>(FEnv.OpenWorkerConnection);
-  if (TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr) {
-    const int stored[] = {reg->DBE_TrackFilter1(), reg->DBE_TrackFilter2(), reg->DBE_TrackFilter3()};
-    for (size_t i = 0; i < 3; ++i)
-      if (stored[i] > int(mltNone) && stored[i] <= int(mltFavouriteArtistsRoot))
-        FTypes[i] = TMusicLibraryType(stored[i]);
-  }
+  TRegTavrin &reg = *Glo()->Reg();
+  const int stored[] = {reg.DBE_TrackFilter1(), reg.DBE_TrackFilter2(), reg.DBE_TrackFilter3()};
+  for (size_t i = 0; i < 3; ++i)
+    if (stored[i] > int(mltNone) && stored[i] <= int(mltFavouriteArtistsRoot))
+      FTypes[i] = TMusicLibraryType(stored[i]);
 
   auto *layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -305,14 +304,13 @@ void TITunesFilterFrame::ShowFieldMenu(int AList, const QPoint &AGlobalPos)
 void TITunesFilterFrame::ChangeField(int AList, TMusicLibraryType AType)
 {
   FTypes[size_t(AList)] = AType;
-  if (TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr) {
-    if (AList == 0)
-      reg->SetDBE_TrackFilter1(int(AType));
-    else if (AList == 1)
-      reg->SetDBE_TrackFilter2(int(AType));
-    else
-      reg->SetDBE_TrackFilter3(int(AType));
-  }
+  TRegTavrin &reg = *Glo()->Reg();
+  if (AList == 0)
+    reg.SetDBE_TrackFilter1(int(AType));
+  else if (AList == 1)
+    reg.SetDBE_TrackFilter2(int(AType));
+  else
+    reg.SetDBE_TrackFilter3(int(AType));
   UpdateCaptions();
   FRestoring = false;
   if (AList == 0) {

@@ -27,7 +27,7 @@ const QString kTrackColumns = QStringLiteral(
 
 QString MiscText(int ANumber)
 {
-  return Glo() && Glo()->TM() ? Glo()->TM()->MiscString(ANumber) : QString();
+  return Glo()->TM()->MiscString(ANumber);
 }
 
 } // namespace

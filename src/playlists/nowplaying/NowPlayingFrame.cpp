@@ -518,7 +518,7 @@ QStringList TNowPlayingFrame::SelectedFilenames() const
 
 TNowPlayingFrame *TNowPlayingFrame::ActiveQueue()
 {
-  const QString active = Glo() && Glo()->Session() ? Glo()->Session()->ActiveControlName() : QString();
+  const QString active = Glo()->Session()->ActiveControlName();
   TNowPlayingFrame *first = nullptr;
   for (QWidget *w : QApplication::allWidgets())
     if (auto *queue = dynamic_cast<TNowPlayingFrame *>(w)) {

@@ -100,12 +100,11 @@ void TImportPlaylistsForm::AddFolders()
 {
   if (FScan)
     return;
-  TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr;
-  const QString folder = FChooseFolder ? FChooseFolder(reg ? reg->DBE_AliasWLastFilePath() : QString()) : QString();
+  TRegTavrin &reg = *Glo()->Reg();
+  const QString folder = FChooseFolder ? FChooseFolder(reg.DBE_AliasWLastFilePath()) : QString();
   if (folder.isEmpty())
     return;
-  if (reg)
-    reg->SetDBE_AliasWLastFilePath(folder);
+  reg.SetDBE_AliasWLastFilePath(folder);
   FScan = new TNowPlayingFolderScan({folder}, QStringLiteral("*.M3U;*.M3U8;*.PLS"));
   setCursor(Qt::BusyCursor);
   UpdateOKButton();

@@ -68,7 +68,7 @@ void TNewPlaylistDialogBaseForm::SetValues(const QString &AName, const QString &
   FOrgName = AName;
   FName->setEditText(AName);
   FComment->setText(AComment);
-  if (AEditMode && Glo() && Glo()->TM()) {
+  if (AEditMode) {
     const QString caption = Glo()->TM()->GetSectionString(QStringLiteral("PlaylistDetails"), 1);
     const QString header = Glo()->TM()->GetSectionString(QStringLiteral("PlaylistDetails"), 2);
     if (!caption.isEmpty())

@@ -216,7 +216,7 @@ QStringList TSelectPlaylistForm::PerformExport(TPLSDataModule &AModule)
 std::unique_ptr<TPlaylistTreeStore> TSelectPlaylistForm::ProgramStore(TPLSDataModule *AModule)
 {
   TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
-  if (!con || !Glo())
+  if (!con)
     return nullptr;
   return std::make_unique<TPlaylistTreeStore>(*con, Glo()->GetSmartPlaylistsTemplatePath(), [AModule](int AFolder) {
     return AModule ? AModule->GetStatisticsForFolder(AFolder) : QHash<int, TPLSStatistics>();
@@ -225,7 +225,10 @@ std::unique_ptr<TPlaylistTreeStore> TSelectPlaylistForm::ProgramStore(TPLSDataMo
 
 namespace {
 
-TPLSDataModule *ProgramPlaylists() { return Glo() ? dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()) : nullptr; }
+TPLSDataModule *ProgramPlaylists()
+{
+  return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM());
+}
 
 } // namespace
 

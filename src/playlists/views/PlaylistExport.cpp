@@ -17,7 +17,7 @@ namespace {
 
 QString EntryPattern()
 {
-  return Glo() && Glo()->Reg() ? Glo()->Reg()->PLSE_ExtendedFormat() : QString();
+  return Glo()->Reg()->PLSE_ExtendedFormat();
 }
 
 } // namespace

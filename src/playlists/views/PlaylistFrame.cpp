@@ -73,7 +73,7 @@ QString TM(int ANumber) { return PlaylistBrowserText(ANumber); }
 
 QString Misc(int ANumber)
 {
-  return Glo() && Glo()->TM() ? Glo()->TM()->MiscString(ANumber) : QString();
+  return Glo()->TM()->MiscString(ANumber);
 }
 
 } // namespace
@@ -133,8 +133,7 @@ TPlaylistFrame::~TPlaylistFrame()
 {
   try {
     SaveExpandedFolders();
-    if (Glo() && Glo()->Reg())
-      Glo()->Reg()->SetPREFS_PlaylistBrowserSplitter(height());
+    Glo()->Reg()->SetPREFS_PlaylistBrowserSplitter(height());
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("Playlists: the view's state was not saved: ") + QString::fromUtf8(e.what()), elError);
   }
@@ -196,8 +195,7 @@ void TPlaylistFrame::CreateAndRegister(bool ARegister)
   layout->setSpacing(0);
   layout->addWidget(FToolbar);
   layout->addWidget(FTree);
-  if (Glo() && Glo()->Reg())
-    resize(width(), Glo()->Reg()->PREFS_PlaylistBrowserSplitter());
+  resize(width(), Glo()->Reg()->PREFS_PlaylistBrowserSplitter());
   UpdateSettings();
   UpdateCommandStates();
 }
@@ -221,10 +219,8 @@ QString TPlaylistFrame::GetViewName() const { return TM(4).isEmpty() ? QStringLi
 
 void TPlaylistFrame::UpdateSettings()
 {
-  if (Glo() && Glo()->Reg()) {
-    FToolbar->setVisible(Glo()->Reg()->PREFS_ExplorersShowToolbars());
-    FTree->setRootIsDecorated(true);
-  }
+  FToolbar->setVisible(Glo()->Reg()->PREFS_ExplorersShowToolbars());
+  FTree->setRootIsDecorated(true);
 }
 
 QAction *TPlaylistFrame::AddAction(const QString &AName, const QString &ACaption, std::function<void()> ARun)
@@ -554,7 +550,7 @@ void TPlaylistFrame::RebuildTree()
 
 void TPlaylistFrame::SaveExpandedFolders()
 {
-  if (!FModel || !Glo() || !Glo()->Reg())
+  if (!FModel)
     return;
   QStringList ids;
   for (const QModelIndex &node : FModel->AllNodes()) {
@@ -567,8 +563,6 @@ void TPlaylistFrame::SaveExpandedFolders()
 
 void TPlaylistFrame::RestoreExpandedFolders()
 {
-  if (!Glo() || !Glo()->Reg())
-    return;
   QList<int> ids;
   for (const QString &part : Glo()->Reg()->PBExpandedNodes().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     bool ok = false;
@@ -620,7 +614,7 @@ void TPlaylistFrame::ShowView()
 
 void TPlaylistFrame::RefreshActionExecute()
 {
-  const bool active = FIsActive ? FIsActive() : (Glo() && Glo()->ActiveSubView() == bsvPlaylistBrowser);
+  const bool active = FIsActive ? FIsActive() : Glo()->ActiveSubView() == bsvPlaylistBrowser;
   if (active)
     RebuildTree();
   else
@@ -683,7 +677,7 @@ void TPlaylistFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AVal
     AddFilesToPlaylist();
     break;
   case cbfRefreshView:
-    if (id != 1 || (Glo() && Glo()->ActiveSubView() == bsvCustomBrowser))
+    if (id != 1 || Glo()->ActiveSubView() == bsvCustomBrowser)
       RefreshActionExecute();
     break;
   case cbfNewPlaylist:
@@ -881,7 +875,7 @@ void TPlaylistFrame::EnqueuePlaylist(TEnqueueMode AMode)
   const int id = node->ID;
   if (AMode == emPlay && Session().ClearPlaylistBeforePlay())
     FPLSDM->ClearNowPlaying();
-  if (AMode == emLast && Glo() && Glo()->Reg() && Glo()->Reg()->PREFS_ClearPlaylistOnAdd())
+  if (AMode == emLast && Glo()->Reg()->PREFS_ClearPlaylistOnAdd())
     FPLSDM->ClearNowPlaying();
   const int index = FPLSDM->TransferPlaylistToNowPlaying(id, AMode != emLast, AMode != emPlay);
   if (AMode == emPlay && index != -1)
@@ -1156,7 +1150,7 @@ void TPlaylistFrame::EnqueueSmartPlaylist(TEnqueueMode AMode)
       TSmartPlaylistManager::GetInstance().GetSQLForFile(FModel->DiskPath(context), nullptr, limiter, &FStore->Connection());
   const TSQLCondition sql = FPLSDM->TrackSelect(where);
   if (AMode == emLast) {
-    if (Glo() && Glo()->Reg() && Glo()->Reg()->PREFS_ClearPlaylistOnAdd())
+    if (Glo()->Reg()->PREFS_ClearPlaylistOnAdd())
       FPLSDM->ClearNowPlaying();
     FPLSDM->TransferPlaylistToNowPlayingBySQL(sql, limiter, false);
   } else {
@@ -1230,7 +1224,7 @@ void TPlaylistFrame::EnqueueChannel(TEnqueueMode AMode)
   const int at = FPLSDM->NowPlayingList().ActiveIndex() + 1;
   if (AMode == emPlay && Session().ClearPlaylistBeforePlay())
     FPLSDM->ClearNowPlaying();
-  if (AMode == emLast && Glo() && Glo()->Reg() && Glo()->Reg()->PREFS_ClearPlaylistOnAdd())
+  if (AMode == emLast && Glo()->Reg()->PREFS_ClearPlaylistOnAdd())
     FPLSDM->ClearNowPlaying();
   const int position = AMode == emLast ? -1 : std::min(at, FPLSDM->NowPlayingList().EntryCount());
   const int index = FPLSDM->AddURL(node->Name, node->Comment, position);

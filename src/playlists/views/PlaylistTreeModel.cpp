@@ -18,8 +18,7 @@ namespace tavrin {
 
 QString PlaylistBrowserText(int ANumber)
 {
-  const TTavrinTranslationEngine *tm = Glo() ? Glo()->TM() : nullptr;
-  return tm ? tm->GetSectionString(QStringLiteral("PlaylistBrowser"), ANumber) : QString();
+  return Glo()->TM()->GetSectionString(QStringLiteral("PlaylistBrowser"), ANumber);
 }
 
 namespace {

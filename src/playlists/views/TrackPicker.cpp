@@ -231,8 +231,7 @@ TSelectDBTrackForm::TSelectDBTrackForm(QWidget *AParent, bool ACheckSupport)
 {
   setObjectName(QStringLiteral("SelectDBTrackForm"));
   setWindowTitle(QStringLiteral("Select Tracks"));
-  FFilter = Glo() && Glo()->Session() ? Glo()->Session()->AllAudioFilesFilter() + QStringLiteral(";*.M3U;*.PLS")
-                                      : QStringLiteral("*.M3U;*.PLS");
+  FFilter = Glo()->Session()->AllAudioFilesFilter() + QStringLiteral(";*.M3U;*.PLS");
   FChooseFiles = [this] {
     return QFileDialog::getOpenFileNames(this, QStringLiteral("Add Files from Computer"), QString(),
                                          PickerFileFilter(FFilter));
@@ -293,7 +292,7 @@ TSelectDBTrackForm::TSelectDBTrackForm(QWidget *AParent, bool ACheckSupport)
   FView->setSelectionBehavior(QAbstractItemView::SelectRows);
   FView->setAllColumnsShowFocus(true);
   FModel->SetCellSource(FCells);
-  FModel->SetColumns(TVTManager::TemplateColumns(Glo() && Glo()->Reg() ? Glo()->Reg()->DBE_ColumnFile() : QString()));
+  FModel->SetColumns(TVTManager::TemplateColumns(Glo()->Reg()->DBE_ColumnFile()));
   FView->setModel(FModel.get());
   connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] {
     const auto &columns = FModel->Columns();
@@ -324,11 +323,9 @@ TSelectDBTrackForm::TSelectDBTrackForm(QWidget *AParent, bool ACheckSupport)
   FOK = AddOKCancelButtons(*this, *layout);
 
   // The bounds the dialog had when it was last closed.
-  if (Glo() && Glo()->Reg()) {
-    int l = 0, t = 0, w = 640, h = 500;
-    TQWJClassHelper::GetWindowSize(Glo()->Reg()->SelectDBTrackWindowSize(), l, t, w, h);
-    setGeometry(l, t, std::max(w, 200), std::max(h, 150));
-  }
+  int l = 0, t = 0, w = 640, h = 500;
+  TQWJClassHelper::GetWindowSize(Glo()->Reg()->SelectDBTrackWindowSize(), l, t, w, h);
+  setGeometry(l, t, std::max(w, 200), std::max(h, 150));
   // The list is the one the track lists' manager drives while the dialog is open.
   TVTManager::GetInstance().SetActiveTree(this);
   // The node the tree opens on shows its tracks.
@@ -348,11 +345,9 @@ TSelectDBTrackForm::~TSelectDBTrackForm()
 
 void TSelectDBTrackForm::done(int AResult)
 {
-  if (Glo() && Glo()->Reg()) {
-    const QRect g = geometry();
-    Glo()->Reg()->SetSelectDBTrackWindowSize(
-        QStringLiteral("%1|%2|%3|%4").arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height()));
-  }
+  const QRect g = geometry();
+  Glo()->Reg()->SetSelectDBTrackWindowSize(
+      QStringLiteral("%1|%2|%3|%4").arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height()));
   QDialog::done(AResult);
 }
 
@@ -389,7 +384,7 @@ void TSelectDBTrackForm::Search()
 
 void TSelectDBTrackForm::ShowTracks(const TSQLCondition &AWhere)
 {
-  const QString order = Glo() && Glo()->Reg() ? TDatabaseSortHelper::GetSortingArgument(*Glo()->Reg()) : QString();
+  const QString order = TDatabaseSortHelper::GetSortingArgument(*Glo()->Reg());
   const TSQLCondition filter = PickerFilterSource() ? PickerFilterSource()() : MainLibraryFilter();
   const TSQLCondition statement =
       DatabaseTrackListSQL::BuildStatement(AWhere, filter, false, order, TDatabaseConnection::ConnectionType()).Full;

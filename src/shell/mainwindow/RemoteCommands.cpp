@@ -62,12 +62,11 @@ void ShowMainWindow(bool AToggleMinimized)
   form->activateWindow();
 }
 
-void ResumeFromStandby()
+void ResumeFromStandby(TTavrinMainForm *AForm)
 {
   AddToLog(QStringLiteral("Resume from standby"));
-  if (auto *form = dynamic_cast<TTavrinMainForm *>(Glo()->Owner()))
-    if (form->DataModule())
-      form->DataModule()->RefreshConnection();
+  if (AForm && AForm->DataModule())
+    AForm->DataModule()->RefreshConnection();
 }
 
 TRemotePlayback &RemotePlayback()

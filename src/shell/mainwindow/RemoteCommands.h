@@ -15,7 +15,7 @@
 
 namespace tavrin {
 
-
+class TTavrinMainForm;
 
 class TRemoteCommands : public TMessageTarget, public TMprisTarget, public ITavrinEventListener
 {
@@ -101,8 +101,8 @@ private:
 // Brings the main window to the front, restoring it when minimised; with AToggleMinimized a window that is not
 // minimised is minimised instead.
 void ShowMainWindow(bool AToggleMinimized);
-// The end of a standby: the main connection is opened again.
-void ResumeFromStandby();
+// The end of a standby: the main window's connection is opened again (none before the window is made).
+void ResumeFromStandby(TTavrinMainForm *AForm);
 
 void SetOutsideNotices(TMessageInterface *AInterface);
 void SendOutsideNotice(int ACommand);

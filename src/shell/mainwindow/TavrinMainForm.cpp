@@ -132,8 +132,7 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   const bool server = Session().IsServerMode();
 
   FQuickGuideTimerInited = false;
-  if (Glo())
-    Glo()->SetGeneralStatusbarUpdater([this] { UpdateGeneralStatusbar(); });
+  Glo()->SetGeneralStatusbarUpdater([this] { UpdateGeneralStatusbar(); });
   setWindowTitle(AppTitle());
   FInitingApplication = true;
   // Every timer is made stopped; the first activation and the one-shot tick start them.
@@ -334,8 +333,7 @@ QSize TTavrinMainForm::MinimumSizeFor(const QSize &ASpace)
 
 TTavrinMainForm::~TTavrinMainForm()
 {
-  if (Glo())
-    Glo()->SetGeneralStatusbarUpdater({});
+  Glo()->SetGeneralStatusbarUpdater({});
   TDataCacheManager::GetInstance().SetBackgroundCacheControl(nullptr);
   TDataCacheManager::GetInstance().SetWindowFactory({});
   if (FActionDataModule)

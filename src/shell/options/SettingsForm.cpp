@@ -14,6 +14,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "shell/options/ExternalApplicationsPage.h"
+#include "shell/options/OptionsPages.h"
 #include "shell/options/SmallSettingsDialogs.h"
 #include "ui/controls/ColorPickerButton.h"
 #include "ui/controls/QWJHTMLColorEditEx.h"
@@ -59,6 +60,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace tavrin {
 
 namespace settingsform {
@@ -66,44 +69,9 @@ namespace settingsform {
 QString OptionsSetting(int AIndex) { return TTavrinTranslationEngine::GetInstance().SettingsString(AIndex); }
 QString OptionsMisc(int AIndex) { return TTavrinTranslationEngine::GetInstance().MiscString(AIndex); }
 
-// Page names of the page list and of the OK checks, when the language file has none.
-struct TPageText
-{
-  int Id;
-  int String;
-  const char *Caption;
-};
-const TPageText kPageTexts[] = {
-    {0, 67, "General"},          {21, 68, "Sort Order"},        {8, 69, "Look and Colors"},
-    {20, 71, "Player"},          {27, 72, "Internal Player"},   {35, 73, "Play Queue"},
-    {30, 74, "Add-ons"},         {28, 75, "Party Mode"},        {22, 76, "Playlists"},
-    {34, 77, "Last.fm"},         {9, 79, "General"},            {10, 80, "Album View"},
-    {11, 81, "Music Explorer"},  {23, 82, "File Browser"},      {24, 83, "Artist View"},
-    {19, 84, "Music Browser"},   {12, 86, "Tag Editor"},        {7, 87, "Filename To Tag"},
-    {13, 88, "File Rename Wizard"}, {14, 89, "Adding Files"},   {15, 90, "Automatic Updating"},
-    {33, 92, "Installed Plug-ins"}, {16, 93, "Download Plug-ins"}, {1, 95, "Tags"},
-    {29, 96, "Custom Fields"},   {5, 97, "Word Replacer"},      {6, 98, "Capitalizer"},
-    {31, 99, "Multiple Artists"}, {25, 101, "General"},         {4, 102, "Album Pictures"},
-    {26, 103, "Artist Pictures"}, {32, 105, "Advanced"},        {17, 106, "Database"},
-    {2, 107, "Paths"},           {3, 108, "Proxy"},             {36, 109, "Web Service"},
-};
-
 QString PageCaption(int APage)
 {
-  if (APage == 37)
-    return QStringLiteral("Vorbis");
-  for (const TPageText &t : kPageTexts)
-    if (t.Id == APage) {
-      const QString s = OptionsSetting(t.String);
-      return s.isEmpty() ? QString::fromLatin1(t.Caption) : s;
-    }
-  return QString();
-}
-
-QString Heading(int AString, const char *AFallback)
-{
-  const QString s = OptionsSetting(AString);
-  return s.isEmpty() ? QString::fromLatin1(AFallback) : s;
+  return OptionsPageCaption(APage);
 }
 
 // What a page that waits for a part of the program not built yet says on it.
@@ -395,26 +363,17 @@ void TSettingsForm::AddPageNode(const QString &ACaption, int APage)
 
 void TSettingsForm::BuildPageList()
 {
-  const struct
-  {
-    int Heading;
-    const char *Caption;
-    std::vector<int> Pages;
-  } groups[] = {
-      {66, "General", {0, 21, 8}},           {70, "Player", {20, 27, 35, 30, 28, 22, 34}},
-      {78, "Views", {9, 10, 11, 23, 24, 19}}, {85, "Tools", {12, 7, 13, 14, 15}},
-      {91, "Plug-ins", {33, 16}},            {94, "Tags", {1, 29, 5, 6, 31}},
-      {100, "Pictures", {25, 4, 26}},        {104, "Advanced", {32, 17, 2, 3, 36, 37}},
-  };
   FPageList->BeginUpdate();
-  for (const auto &g : groups) {
-    AddHeading(Heading(g.Heading, g.Caption));
-    for (int p : g.Pages) {
-      QString caption = PageCaption(p);
-      if (p == 23)
-        caption += QStringLiteral(" (") + QHostInfo::localHostName() + QLatin1Char(')');
-      AddPageNode(caption, p);
+  std::optional<TOptionsGroup> group;
+  for (const TOptionsPage &p : OptionsPages()) {
+    if (p.Group != group) {
+      group = p.Group;
+      AddHeading(OptionsGroupCaption(p.Group));
     }
+    QString caption = PageCaption(p.Id);
+    if (p.Id == 23)
+      caption += QStringLiteral(" (") + QHostInfo::localHostName() + QLatin1Char(')');
+    AddPageNode(caption, p.Id);
   }
   FPageList->EndUpdate();
   connect(FPageList->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -518,6 +477,8 @@ QWidget *TSettingsForm::BuildPage(int APage)
     BuildRow(r, form->parentWidget(), form);
   }
   AddPageExtras(APage, inner, layout);
+  if (const TOptionsPage *page = FindOptionsPage(APage); page && page->Build)
+    page->Build({*this, inner, layout});
   layout->addStretch(1);
   for (const TSettingsControlRow &r : TSettingsControlTable::Rows())
     if (r.Page == APage)
@@ -1109,6 +1070,30 @@ void TSettingsForm::AddLink(QVBoxLayout *ALayout, const QString &ACaption, int A
   ALayout->addWidget(link);
 }
 
+QPushButton *TSettingsForm::AddButton(const TOptionsPageBuild &APage, const QString &AName, const QString &ACaption,
+                                      std::function<void()> AClick, QWidget *ABefore)
+{
+  auto *b = new QPushButton(ACaption, APage.Page);
+  b->setObjectName(AName);
+  auto *row = new QHBoxLayout;
+  if (ABefore) {
+    APage.Layout->removeWidget(ABefore);
+    row->addWidget(ABefore);
+  }
+  row->addWidget(b);
+  row->addStretch(1);
+  APage.Layout->addLayout(row);
+  connect(b, &QPushButton::clicked, this, std::move(AClick));
+  return b;
+}
+
+void TSettingsForm::AddHoverActionsButton(const TOptionsPageBuild &APage, const char *AName, const char *ACaption,
+                                          THoverActionType AType)
+{
+  AddButton(APage, QString::fromLatin1(AName), QString::fromLatin1(ACaption),
+            [this, AType] { TConfHoverActionsForm::ConfigureActions(AType, this); });
+}
+
 void TSettingsForm::RestoreWarnings()
 {
   Glo()->Reg()->Registry().DeleteKey(TRegTavrin::KeyPath(QStringLiteral("DSADialogs")));
@@ -1116,26 +1101,13 @@ void TSettingsForm::RestoreWarnings()
 
 void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *ALayout)
 {
-  // A button on a row of its own, or after ABefore on the same row.
   auto button = [&](const QString &AName, const QString &ACaption, std::function<void()> AClick,
                     QWidget *ABefore = nullptr) {
-    auto *b = new QPushButton(ACaption, APageWidget);
-    b->setObjectName(AName);
-    auto *row = new QHBoxLayout;
-    if (ABefore) {
-      ALayout->removeWidget(ABefore);
-      row->addWidget(ABefore);
-    }
-    row->addWidget(b);
-    row->addStretch(1);
-    ALayout->addLayout(row);
-    connect(b, &QPushButton::clicked, this, std::move(AClick));
-    return b;
+    return AddButton({*this, APageWidget, ALayout}, AName, ACaption, std::move(AClick), ABefore);
   };
   auto note = [&](const QString &AText) { return AddNote(ALayout, APageWidget, AText); };
   auto hover = [&](const char *AName, const char *ACaption, THoverActionType AType) {
-    button(QString::fromLatin1(AName), QString::fromLatin1(ACaption),
-           [this, AType] { TConfHoverActionsForm::ConfigureActions(AType, this); });
+    AddHoverActionsButton({*this, APageWidget, ALayout}, AName, ACaption, AType);
   };
   switch (APage) {
   case 0: {
@@ -1184,57 +1156,13 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
     hover("Button4", "Configure Album Thumbnails actions...", hatAlbumThumbnails);
     AddLink(ALayout, QStringLiteral("Change enqueuing options"), 35);
     break;
-  case 10:
-    hover("Button5", "Configure Album view actions...", hatAlbumBrowser);
-    AddLink(ALayout, QStringLiteral("Change Album Picture Settings"), 4);
-    break;
   case 11:
     BuildGroupingsPage(APageWidget, ALayout);
     AddLink(ALayout, QStringLiteral("Configure File Browser"), 23);
     break;
-  case 12:
-    AddLink(ALayout, QStringLiteral("Configure Filename To Tag settings"), 7);
-    AddLink(ALayout, QStringLiteral("Configure Auto Correction settings"), 5);
-    AddLink(ALayout, QStringLiteral("Configure Sort Order Settings"), 21);
-    break;
   case 14:
     AddLink(ALayout, QStringLiteral("Change Album Picture Settings"), 4);
     break;
-  case 24:
-    hover("Button7", "Configure Artist view actions...", hatArtistBrowser);
-    AddLink(ALayout, QStringLiteral("Change Artist Picture Settings"), 26);
-    break;
-  case 27:
-    AddLink(ALayout, QStringLiteral("Configure Last.fm"), 34);
-    break;
-  case 22: {
-    auto *codes = new QToolButton(APageWidget);
-    codes->setObjectName(QStringLiteral("CodesButton"));
-    codes->setText(QStringLiteral("Codes"));
-    codes->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(codes);
-    const std::pair<const char *, const char *> items[] = {
-        {"Album", "%alb"},   {"Artist", "%art"},   {"Bitrate", "%bitrate"},      {"Remix", "%rmx"},
-        {"Subtitle", "%sti"}, {"Title", "%tit"},   {"Current Track", "%ctr"},   {"Total Tracks", "%ttr"}};
-    for (const auto &[caption, code] : items) {
-      const QString c = QString::fromLatin1(code);
-      menu->addAction(QString::fromLatin1(caption), this, [this, c] {
-        auto *edit = qobject_cast<QLineEdit *>(Control(QStringLiteral("PLEFEdit")));
-        if (!edit)
-          return;
-        const QString text = edit->text();
-        const int pos = std::clamp(FStoredCaretPos, 0, int(text.size()));
-        edit->setText(text.left(pos) + c + text.mid(pos));
-        edit->setCursorPosition(pos + int(c.size()));
-        FStoredCaretPos = pos + int(c.size());
-      });
-    }
-    codes->setMenu(menu);
-    ALayout->addWidget(codes);
-    if (auto *edit = qobject_cast<QLineEdit *>(Control(QStringLiteral("PLEFEdit"))))
-      connect(edit, &QLineEdit::cursorPositionChanged, this, [this](int, int APos) { FStoredCaretPos = APos; });
-    break;
-  }
   case 2:
     Apps()->setParent(APageWidget);
     ALayout->insertWidget(2, FApps);

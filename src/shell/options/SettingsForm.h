@@ -10,6 +10,8 @@
 #include "platform/audio/AudioOutput.h"
 #include "shell/options/AutoCorrectionSettings.h"
 #include "shell/options/FilenameToTagSettings.h"
+#include "shell/options/OptionsPages.h"
+#include "shell/options/SmallSettingsDialogs.h"
 #include "tags/vorbis/VorbisTagContentHandler.h"
 #include "shell/options/SettingsControlTable.h"
 #include "ui/forms/UIBaseForm.h"
@@ -21,6 +23,7 @@
 #include <map>
 
 class QAbstractButton;
+class QPushButton;
 class QFormLayout;
 class QLabel;
 class QStackedWidget;
@@ -136,6 +139,15 @@ public:
   // The Vorbis field names as edited on their page.
   TVorbisTagContentHandler &VorbisContents() { return Vorbis(); }
 
+  // A link on the page that shows the target page.
+  void AddLink(QVBoxLayout *ALayout, const QString &ACaption, int ATarget);
+  // A button on a row of its own, or after ABefore on the same row.
+  QPushButton *AddButton(const TOptionsPageBuild &APage, const QString &AName, const QString &ACaption,
+                         std::function<void()> AClick, QWidget *ABefore = nullptr);
+  // A button that opens the hover actions of the view kind.
+  void AddHoverActionsButton(const TOptionsPageBuild &APage, const char *AName, const char *ACaption,
+                             THoverActionType AType);
+
   void done(int AResult) override;
 
 Q_SIGNALS:
@@ -164,7 +176,6 @@ private:
   void ValueChanged(const QString &AObject);
   void ApplyValueRules(const QString &AObject);
   void UpdateStates();
-  void AddLink(QVBoxLayout *ALayout, const QString &ACaption, int ATarget);
   void RestoreWarnings();
 
   TWindowsXPStaticListView *FPageList;
@@ -214,7 +225,6 @@ private:
   void ShowFilenameToTagList(int AList, int ACurrent);
   bool FSynchronizing = false;
   QPointer<QThread> FSyncThread;
-  int FStoredCaretPos = 0;
   // The program list and the Vorbis field names are read when first wanted: by their page, the checks of OK or
   // the save; an untouched list is saved as it was read.
   TExternalApplicationsPage *Apps() const;

@@ -110,8 +110,7 @@ bool WriteAttachedPictures(const QString &AFilename, const QList<TAPICWriteItem>
   try {
     if (!file.LoadFromFile(AFilename))
       return fail(QStringLiteral("The file could not be opened."));
-    if (Glo() && Glo()->Reg())
-      file.SetPaddingSize(quint32(qMax(0, Glo()->Reg()->PREFS_PadSize())));
+    file.SetPaddingSize(quint32(qMax(0, Glo()->Reg()->PREFS_PadSize())));
     // Every tag's values (FLAC, WMA and MP4 pictures among them) into the ID3v2 model, the pictures replaced there.
     file.RemapTagContentsToID3v2();
     file.SetForceSaveContentsFromID3v2(true);
@@ -331,7 +330,7 @@ void TFilePropertiesPicturesPage::StartWrite()
   const QList<TAPICWriteItem> items = PicturesInWriteOrder(FModel->Rows());
   const QString file = FFilename;
   const int detail = FDetailID;
-  auto *module = Glo() ? dynamic_cast<TManagementDataModule *>(Glo()->MMDM()) : nullptr;
+  auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
   auto *run = new TTagFieldCommand(
       [file, items, detail](const TTagUpdateContext &AContext) {
         TTagUpdateResult result;

@@ -81,7 +81,7 @@ public:
   void setModelData(QWidget *AEditor, QAbstractItemModel *AModel, const QModelIndex &AIndex) const override
   {
     const QString text = static_cast<QComboBox *>(AEditor)->currentText();
-    const bool capitalize = Glo() && Glo()->Reg()->PREFS_UseCapitalizer();
+    const bool capitalize = Glo()->Reg()->PREFS_UseCapitalizer();
     AModel->setData(AIndex, TZ9GlobalNames::DoCapitalize(capitalize, text, false), Qt::EditRole);
   }
 };

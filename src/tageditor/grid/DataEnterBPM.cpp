@@ -93,7 +93,7 @@ void TDataEnterFrame::CalculateBPM(std::function<void()> ADone)
       ADone();
     return;
   }
-  const int minBPM = Glo() && Glo()->Reg() ? int(std::min<quint32>(Glo()->Reg()->PREFS_MinBPM(), 255)) : 120;
+  const int minBPM = int(std::min<quint32>(Glo()->Reg()->PREFS_MinBPM(), 255));
 
   FModel->CreateUndoData();
   FCalculatingBPM = true;

@@ -59,8 +59,7 @@ bool TDataEnterFrame::PopulateFromXML(const QString &AContent, TToolFileList *AF
 
   EndEdit(0);
   FModel->CreateUndoData();
-  const bool overwrite =
-      FModel->ForcedOverwriteMode() || !Glo() || !Glo()->Reg() || Glo()->Reg()->PREFS_PluginsOverwriteMode();
+  const bool overwrite = FModel->ForcedOverwriteMode() || Glo()->Reg()->PREFS_PluginsOverwriteMode();
   if (AFileList)
     AssignFileList(AFileList);
   const int fileCount = AFileList ? AFileList->Count() : 0;

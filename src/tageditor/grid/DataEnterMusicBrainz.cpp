@@ -175,8 +175,7 @@ void TDataEnterFrame::MusicBrainzLookupFinished(const std::vector<int> &ARows)
   if (answer->AlbumCount() != 1)
     return;
   const TAlbumItem &album = *answer->GetAlbum(0);
-  const bool overwrite =
-      FModel->ForcedOverwriteMode() || !Glo() || !Glo()->Reg() || Glo()->Reg()->PREFS_PluginsOverwriteMode();
+  const bool overwrite = FModel->ForcedOverwriteMode() || Glo()->Reg()->PREFS_PluginsOverwriteMode();
   FModel->CreateUndoData();
   const TChangedByCommand mode = FModel->ChangedByMode();
   FModel->SetChangedByMode(cbcDownload);

@@ -486,47 +486,55 @@ void TTagExporterForm::BrowseDestination(int ARow)
 }
 
 void TTagExporterForm::ApplyChanges(const QList<QPair<QString, QString>> &APairs, QWidget *AOwner,
-                                    std::function<void()> AFinished)
+                                    std::function<void()> AFinished, const TLibraryModules &AModules)
 {
-  auto *albums = dynamic_cast<TAlbumDetailUpdateDataModule *>(Glo()->ADUDM());
-  StartDirectRun([APairs, albums](const TTagUpdateContext &AContext) { return ExportTagPairs(APairs, AContext, albums); },
-                 int(APairs.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()), std::move(AFinished),
-                 AOwner);
+  TAlbumDetailUpdateDataModule *albums = AModules.Albums;
+  StartDirectRun(
+      [APairs, albums](const TTagUpdateContext &AContext) { return ExportTagPairs(APairs, AContext, albums); },
+      int(APairs.size()), AModules.Management, std::move(AFinished), AOwner);
 }
 
-TTagExporterForm *TTagExporterForm::ExportTags(QWidget *AOwner, const QStringList &AFiles, std::function<void(bool)> ADone)
+TTagExporterForm *TTagExporterForm::ExportTags(QWidget *AOwner, const QStringList &AFiles,
+                                               std::function<void(bool)> ADone, const TLibraryModules &AModules)
 {
   auto *form = new TTagExporterForm(AOwner ? AOwner->window() : nullptr);
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->AddSourceFiles(ExistingTagExportFiles(AFiles));
-  QObject::connect(form, &QDialog::finished, form, [form, AOwner = QPointer<QWidget>(AOwner), ADone](int AResult) {
-    if (AResult != QDialog::Accepted) {
-      if (ADone)
-        ADone(false);
-      return;
-    }
-    // The progress window belongs to the window the dialog was opened over, which outlives the dialog.
-    ApplyChanges(form->Pairs().Pairs(), AOwner ? AOwner->window() : form->parentWidget(), [ADone] {
-      if (ADone)
-        ADone(true);
-    });
-  });
+  QObject::connect(form, &QDialog::finished, form,
+                   [form, AOwner = QPointer<QWidget>(AOwner), ADone, AModules](int AResult) {
+                     if (AResult != QDialog::Accepted) {
+                       if (ADone)
+                         ADone(false);
+                       return;
+                     }
+                     // The progress window belongs to the window the dialog was opened over, which outlives the dialog.
+                     ApplyChanges(
+                         form->Pairs().Pairs(), AOwner ? AOwner->window() : form->parentWidget(),
+                         [ADone] {
+                           if (ADone)
+                             ADone(true);
+                         },
+                         AModules);
+                   });
   form->setWindowModality(Qt::WindowModal);
   form->open();
   return form;
 }
 
-void InstallTagExporterCommand()
+void InstallTagExporterCommand(TLibraryModules AModules)
 {
-  RegisterModelessToolWindow(QStringLiteral("TagExporter"), [](const TToolWindowRequest &ARequest) {
+  RegisterModelessToolWindow(QStringLiteral("TagExporter"), [AModules](const TToolWindowRequest &ARequest) {
     QStringList files = ARequest.Files;
     if (files.isEmpty() && !Glo()->IsInMIB())
       TSelectionManager::GetInstance().GetSelectedFileList(files, true);
     const TToolWindowFinished finished = ARequest.Finished;
-    TTagExporterForm::ExportTags(ARequest.Owner ? ARequest.Owner : Glo()->Owner(), files, [finished](bool AChanged) {
-      if (finished)
-        finished(AChanged, TToolFileList());
-    });
+    TTagExporterForm::ExportTags(
+        ARequest.Owner ? ARequest.Owner : Glo()->Owner(), files,
+        [finished](bool AChanged) {
+          if (finished)
+            finished(AChanged, TToolFileList());
+        },
+        AModules);
     return true;
   });
 }

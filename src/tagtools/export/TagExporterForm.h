@@ -6,6 +6,7 @@
 //
 //   TTagExporterForm::ExportTags(owner, selectedFiles, [](bool AStarted) { ... });
 
+#include "libraryupdate/LibraryModules.h"
 #include "tagtools/export/TagExportPairs.h"
 #include "ui/forms/UIBaseForm.h"
 
@@ -52,8 +53,10 @@ public:
   ~TTagExporterForm() override;
 
   // Opens the dialog window-modal over AOwner with AFiles (those that exist) as its source files; after OK the
-  // copy runs (ApplyChanges) and ADone hears true once it ended, after Cancel false at once.
-  static TTagExporterForm *ExportTags(QWidget *AOwner, const QStringList &AFiles, std::function<void(bool)> ADone);
+  // copy runs (ApplyChanges, the rows and albums through AModules) and ADone hears true once it ended, after
+  // Cancel false at once.
+  static TTagExporterForm *ExportTags(QWidget *AOwner, const QStringList &AFiles, std::function<void(bool)> ADone,
+                                      const TLibraryModules &AModules = {});
 
   const TTagExportPairs &Pairs() const { return FPairs; }
   QTreeView *SourceList() const { return FSourceList; }
@@ -72,9 +75,9 @@ public:
   void SetDestination(const QString &AFile, int ARow = -1);
 
   // The copy of every pair on a worker behind the tag progress window; AFinished once it ended and the views
-  // were told to refresh.
+  // were told to refresh. The rows and albums follow through AModules.
   static void ApplyChanges(const QList<QPair<QString, QString>> &APairs, QWidget *AOwner,
-                           std::function<void()> AFinished = {});
+                           std::function<void()> AFinished = {}, const TLibraryModules &AModules = {});
 
 Q_SIGNALS:
   void FolderAdded();
@@ -99,6 +102,6 @@ private:
 
 // Registers the dialog as the "TagExporter" tool window the export command opens: the request's files, else the
 // selection of the library list (unless the music information pane is shown), are its source files.
-void InstallTagExporterCommand();
+void InstallTagExporterCommand(TLibraryModules AModules);
 
 } // namespace tavrin

@@ -146,13 +146,13 @@ void FilesMoved(const QHash<QString, QString> &AMoved)
   for (auto it = AMoved.cbegin(); it != AMoved.cend(); ++it)
     TVTManager::GetInstance().ChangeFilename(it.key(), it.value());
   if (!AMoved.isEmpty())
-    if (IPLSDataModule *queue = Glo() ? Glo()->PLSDM() : nullptr)
+    if (IPLSDataModule *queue = Glo()->PLSDM())
       queue->FilesRenamed(AMoved);
   TSQLDetailIDCacheClass::GetInstance().RemoveItems({});
 }
 
 void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder, TTavrinDataModule *AData,
-              bool AFromFileBrowser)
+              TManagementDataModule *AManagement, bool AFromFileBrowser)
 {
   if (!AData)
     return;
@@ -171,7 +171,8 @@ void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder,
         *moved = result.Moved;
         return TransferOutcomes(result);
       },
-      int(ATracks.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()), [moved, AFromFileBrowser] {
+      int(ATracks.size()), AManagement,
+      [moved, AFromFileBrowser] {
         FilesMoved(*moved);
         if (AFromFileBrowser)
           BrowserEventManager().CastNotification(cbfRefreshFBView, -1);
@@ -179,7 +180,8 @@ void MoveInto(const QList<QPair<QString, int>> &ATracks, const QString &AFolder,
 }
 
 // ASources: the albums the tracks come from; none given, those of their rows.
-void MoveIntoAlbum(int AAlbumID, const QList<QPair<QString, int>> &ATracks, const QList<int> &ASources = {})
+void MoveIntoAlbum(int AAlbumID, const QList<QPair<QString, int>> &ATracks, TManagementDataModule *AManagement,
+                   const QList<int> &ASources = {})
 {
   auto moved = std::make_shared<QHash<QString, QString>>();
   StartDirectRun(
@@ -193,7 +195,7 @@ void MoveIntoAlbum(int AAlbumID, const QList<QPair<QString, int>> &ATracks, cons
                 sources << album;
         return MoveTracksToAlbum(AAlbumID, ATracks, sources, AContext, moved.get());
       },
-      int(ATracks.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()), [moved] { FilesMoved(*moved); });
+      int(ATracks.size()), AManagement, [moved] { FilesMoved(*moved); });
 }
 
 // Where a copy or a move takes its tracks, in the order the commands ask: the now-playing list's selected
@@ -267,7 +269,7 @@ void RenameTrackTo(const QString &AFile, int AID, const QString &AAnswer, TTavri
     return;
   }
   // The play queue names the file where it is now.
-  if (IPLSDataModule *queue = Glo() ? Glo()->PLSDM() : nullptr)
+  if (IPLSDataModule *queue = Glo()->PLSDM())
     queue->FilesRenamed({{AFile, renamed}});
   BrowserEventManager().CastNotification(dvgRefreshViews, -1);
 }
@@ -275,7 +277,7 @@ void RenameTrackTo(const QString &AFile, int AID, const QString &AAnswer, TTavri
 } // namespace
 
 void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule,
-                                 TTransferFolderChooser AChooseFolder)
+                                 TManagementDataModule *AManagement, TTransferFolderChooser AChooseFolder)
 {
   if (!AChooseFolder)
     AChooseFolder = [](std::function<void(const QString &)> AChosen) {
@@ -291,10 +293,11 @@ void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTav
     if (!files.isEmpty())
       AChooseFolder([files](const QString &AFolder) { CopyInto(files, AFolder); });
   };
-  const auto moveTracks = [AChooseFolder, ADataModule](const QList<QPair<QString, int>> &ATracks, bool AFromFileBrowser) {
+  const auto moveTracks = [AChooseFolder, ADataModule, AManagement](const QList<QPair<QString, int>> &ATracks,
+                                                                    bool AFromFileBrowser) {
     if (!ATracks.isEmpty())
-      AChooseFolder([ATracks, ADataModule, AFromFileBrowser](const QString &AFolder) {
-        MoveInto(ATracks, AFolder, ADataModule ? ADataModule() : nullptr, AFromFileBrowser);
+      AChooseFolder([ATracks, ADataModule, AManagement, AFromFileBrowser](const QString &AFolder) {
+        MoveInto(ATracks, AFolder, ADataModule ? ADataModule() : nullptr, AManagement, AFromFileBrowser);
       });
   };
   const auto copyToFolder = [actions, copyTracks] {
@@ -388,7 +391,7 @@ void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTav
     return false;
   });
 
-  AActions.SetMoveItemsToAlbum([actions](int AAlbumID) {
+  AActions.SetMoveItemsToAlbum([actions, AManagement](int AAlbumID) {
     if (!actions || Refused(*actions, true))
       return;
     if (!DSAConfirm(TTavrinTranslationEngine::GetInstance().AlbumViewString(37),
@@ -399,14 +402,14 @@ void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTav
       MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(63), mtInformation, QMessageBox::Ok);
       return;
     }
-    MoveIntoAlbum(AAlbumID, tracks);
+    MoveIntoAlbum(AAlbumID, tracks, AManagement);
   });
   // An album dropped on another: all its tracks into that album.
-  AActions.SetMoveAlbumToAlbum([actions](int AAlbumID, int ASourceAlbumID) {
+  AActions.SetMoveAlbumToAlbum([actions, AManagement](int AAlbumID, int ASourceAlbumID) {
     if (!actions || AAlbumID == ASourceAlbumID || Refused(*actions, true))
       return;
     QList<QPair<QString, int>> tracks;
-    if (auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM()))
+    if (TManagementDataModule *module = AManagement)
       try {
         QStringList files;
         TIntegerList ids;
@@ -420,7 +423,7 @@ void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTav
       MessageDlg(TTavrinTranslationEngine::GetInstance().MiscString(63), mtInformation, QMessageBox::Ok);
       return;
     }
-    MoveIntoAlbum(AAlbumID, tracks, {ASourceAlbumID});
+    MoveIntoAlbum(AAlbumID, tracks, AManagement, {ASourceAlbumID});
   });
   // "Existing Album (Move)...": the selected tracks into the album the user picks, after the question.
   AActions.SetHandler(AActions.MoveToAlbumAction, [actions] {
@@ -450,7 +453,7 @@ void CopyFilesIntoFolder(const QStringList &AFiles, const QString &AFolder)
     CopyInto(AFiles, AFolder);
 }
 
-void MoveFilesIntoFolder(const QStringList &AFiles, const QString &AFolder,
+void MoveFilesIntoFolder(const QStringList &AFiles, const QString &AFolder, TManagementDataModule *AManagement,
                          std::function<void(const QHash<QString, QString> &)> AMovedFiles)
 {
   if (AFiles.isEmpty() || BusyForMove())
@@ -465,7 +468,7 @@ void MoveFilesIntoFolder(const QStringList &AFiles, const QString &AFolder,
         *moved = result.Moved;
         return TransferOutcomes(result);
       },
-      int(AFiles.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()),
+      int(AFiles.size()), AManagement,
       [moved, noVolume, AMovedFiles] {
         if (*noVolume)
           MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(1), mtError, QMessageBox::Ok);

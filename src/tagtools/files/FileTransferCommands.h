@@ -17,6 +17,7 @@
 namespace tavrin {
 
 class TActionDataModule;
+class TManagementDataModule;
 class TTavrinDataModule;
 
 // Asks for the target folder and hands it (with a trailing "/") to its argument; cancelled: nothing.
@@ -24,9 +25,9 @@ using TTransferFolderChooser = std::function<void(std::function<void(const QStri
 
 // The commands take their tracks from the now-playing list while it is in use, the file browser's own commands
 // while it is shown, the album views or the library list; AChooseFolder (empty: the folder chooser window)
-// picks the folder.
+// picks the folder. A move's rows follow their files through AManagement.
 void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule,
-                                 TTransferFolderChooser AChooseFolder = {});
+                                 TManagementDataModule *AManagement, TTransferFolderChooser AChooseFolder = {});
 
 // A tool window's own files (the analyser's rows) copied or moved into AFolder the way the commands do it, on a
 // worker behind the progress window. A move waits out the same busy states (each told), finds each file's library
@@ -34,7 +35,7 @@ void InstallFileTransferCommands(TActionDataModule &AActions, std::function<TTav
 // lists and the play queue name the moved files where they are now; AMoved then hears which went (old path to new
 // path; nothing when the move was refused).
 void CopyFilesIntoFolder(const QStringList &AFiles, const QString &AFolder);
-void MoveFilesIntoFolder(const QStringList &AFiles, const QString &AFolder,
+void MoveFilesIntoFolder(const QStringList &AFiles, const QString &AFolder, TManagementDataModule *AManagement,
                          std::function<void(const QHash<QString, QString> &AMoved)> AMovedFiles = {});
 
 } // namespace tavrin

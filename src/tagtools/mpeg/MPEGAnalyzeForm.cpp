@@ -82,25 +82,23 @@ QIcon AnalyzerSmallIcon(int AIndex, const char *ATheme)
 
 QColor AnalyzerQualityColour(TQualityRating AQuality)
 {
-  TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr;
+  TRegTavrin &reg = *Glo()->Reg();
   quint32 bgr = 0xFFFFFF;
-  if (reg) {
-    switch (AQuality) {
-    case qrGood:
-      bgr = reg->MPEGA_GoodColor();
-      break;
-    case qrMedium:
-      bgr = reg->MPEGA_MediumColor();
-      break;
-    case qrPoor:
-      bgr = reg->MPEGA_PoorColor();
-      break;
-    case qrBad:
-      bgr = reg->MPEGA_BadColor();
-      break;
-    case qrNotScanned:
-      break;
-    }
+  switch (AQuality) {
+  case qrGood:
+    bgr = reg.MPEGA_GoodColor();
+    break;
+  case qrMedium:
+    bgr = reg.MPEGA_MediumColor();
+    break;
+  case qrPoor:
+    bgr = reg.MPEGA_PoorColor();
+    break;
+  case qrBad:
+    bgr = reg.MPEGA_BadColor();
+    break;
+  case qrNotScanned:
+    break;
   }
   return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
@@ -327,7 +325,7 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   setObjectName(QStringLiteral("MPEGAnalyzeForm"));
   setWindowTitle(QStringLiteral("MP3 Analyzer"));
   setAttribute(Qt::WA_DeleteOnClose, false);
-  FPageFolder = Glo() ? Glo()->GetTempPath() : QDir::tempPath();
+  FPageFolder = Glo()->GetTempPath();
   if (FPageFolder.endsWith(QLatin1Char('/')))
     FPageFolder.chop(1);
   QDir().mkpath(FPageFolder);
@@ -458,11 +456,8 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   FRemoveFile = AnalyzerButton(QStringLiteral("TaskDeleteFileAction"), QStringLiteral("Remove F&ile"), tasks);
   FBackup = new QCheckBox(QStringLiteral("Create &Backup Files"), tasks);
   FBackup->setObjectName(QStringLiteral("BackupCheckBox"));
-  FBackup->setChecked(Glo() && Glo()->Reg() ? Glo()->Reg()->MPEGA_CreateBackupFiles() : true);
-  connect(FBackup, &QCheckBox::toggled, this, [](bool AOn) {
-    if (Glo() && Glo()->Reg())
-      Glo()->Reg()->SetMPEGA_CreateBackupFiles(AOn);
-  });
+  FBackup->setChecked(Glo()->Reg()->MPEGA_CreateBackupFiles());
+  connect(FBackup, &QCheckBox::toggled, this, [](bool AOn) { Glo()->Reg()->SetMPEGA_CreateBackupFiles(AOn); });
   taskLayout->addWidget(FRemoveStartBytes);
   taskLayout->addWidget(FVBRFix);
   taskLayout->addWidget(FRemoveAPEv2);
@@ -735,7 +730,7 @@ QList<int> TMPEGAnalyzeForm::SelectedOrAllRows() const
 std::vector<TMPEGAnalyzeJob> TMPEGAnalyzeForm::RepairJobs(const QList<int> &ARows, bool AVBR, bool ALeading,
                                                           bool ABackup, bool AAPEv2, bool APictures) const
 {
-  const bool overrideReadOnly = Glo() && Glo()->Reg() && Glo()->Reg()->PREFS_IgnoreReadOnly();
+  const bool overrideReadOnly = Glo()->Reg()->PREFS_IgnoreReadOnly();
   std::vector<TMPEGAnalyzeJob> jobs;
   QStringList files;
   for (const int row : ARows) {
@@ -881,8 +876,7 @@ void TMPEGAnalyzeForm::UpdateDetails()
   FFilenameValue->setText(n.Filename);
   FQualityValue->setText(AnalyzerText(int(n.Quality) + 1));
   // The row's file is the program's file in hand.
-  if (Glo())
-    Glo()->SetActiveFile(n.Filename);
+  Glo()->SetActiveFile(n.Filename);
   if (row.IsFLAC) {
     FDetailStack->setCurrentIndex(1);
     FFLACSummary->setText(AnalyzerText(n.HasFLACError ? 35 : 34));
@@ -1080,12 +1074,13 @@ void TMPEGAnalyzeForm::CopySelectedTo(const QString &AFolder)
 void TMPEGAnalyzeForm::MoveSelectedTo(const QString &AFolder)
 {
   const QStringList files = FilesFreeToChange(SelectedRows());
-  MoveFilesIntoFolder(files, AFolder, [form = QPointer<TMPEGAnalyzeForm>(this)](const QHash<QString, QString> &AMoved) {
-    if (!form)
-      return;
-    form->RemoveFileRows(AMoved.keys());
-    Q_EMIT form->FilesMoved();
-  });
+  MoveFilesIntoFolder(files, AFolder, FManagement,
+                      [form = QPointer<TMPEGAnalyzeForm>(this)](const QHash<QString, QString> &AMoved) {
+                        if (!form)
+                          return;
+                        form->RemoveFileRows(AMoved.keys());
+                        Q_EMIT form->FilesMoved();
+                      });
 }
 
 void TMPEGAnalyzeForm::ShowProperties()
@@ -1124,7 +1119,7 @@ void SetMPEGAnalyserTransport(std::function<void()> APause, std::function<void()
   AnalyzerTransport() = {std::move(APause), std::move(AStop)};
 }
 
-void AnalyzeFile(const QString &AFilename, QWidget *AOwner)
+void AnalyzeFile(const QString &AFilename, QWidget *AOwner, TManagementDataModule *AManagement)
 {
   if (TActionDataModule *actions = TActionDataModule::Instance(); actions && !actions->CommandAllowed(false))
     return;
@@ -1134,6 +1129,7 @@ void AnalyzeFile(const QString &AFilename, QWidget *AOwner)
   }
   auto *form = new TMPEGAnalyzeForm(AOwner ? AOwner->window() : QApplication::activeWindow());
   form->setAttribute(Qt::WA_DeleteOnClose);
+  form->SetManagementModule(AManagement);
   if (!form->AddFileCallback(AFilename)) {
     delete form;
     return;
@@ -1154,10 +1150,11 @@ void AnalyzeFile(const QString &AFilename, QWidget *AOwner)
   form->ScanFiles();
 }
 
-void InstallMPEGAnalyzerCommand()
+void InstallMPEGAnalyzerCommand(TManagementDataModule *AManagement)
 {
-  RegisterModelessToolWindow(QStringLiteral("MPEGAnalyzer"), [](const TToolWindowRequest &ARequest) {
+  RegisterModelessToolWindow(QStringLiteral("MPEGAnalyzer"), [AManagement](const TToolWindowRequest &ARequest) {
     auto *form = new TMPEGAnalyzeForm(ARequest.Owner ? ARequest.Owner->window() : QApplication::activeWindow());
+    form->SetManagementModule(AManagement);
     form->setAttribute(Qt::WA_DeleteOnClose);
     for (const QString &file : ARequest.Files)
       form->AddFileCallback(file);

@@ -34,6 +34,7 @@ class QToolButton;
 namespace tavrin {
 
 class TActionDataModule;
+class TManagementDataModule;
 
 class TMPEGAnalyzeModel : public QAbstractListModel
 {
@@ -145,6 +146,8 @@ public:
   // list when the move has ended.
   void CopySelectedTo(const QString &AFolder);
   void MoveSelectedTo(const QString &AFolder);
+  // The library module a move's rows follow their files through; none: only the files move.
+  void SetManagementModule(TManagementDataModule *AManagement) { FManagement = AManagement; }
   // The program's properties window for the first selected file.
   void ShowProperties();
   // The current player plays the first selected file; pauses; stops.
@@ -233,14 +236,17 @@ private:
   bool FScanAborted = false;
   bool FRepairRun = false;
   bool FNeedsRefresh = false;
+  TManagementDataModule *FManagement = nullptr;
 };
 
-// Registers the window as the "MPEGAnalyzer" tool window the analyser commands open.
-void InstallMPEGAnalyzerCommand();
-// The remote control's way in, while the command guard allows: an MPEG file (".mp3", ".mp2") is checked in a new window shown modally, which goes
-// again when the check is cancelled; the views read again after it closed when it changed tags. Any other file
-// is answered with a message and opens nothing.
-void AnalyzeFile(const QString &AFilename, QWidget *AOwner = nullptr);
+// Registers the window as the "MPEGAnalyzer" tool window the analyser commands open; its moves keep the rows
+// up to date through AManagement.
+void InstallMPEGAnalyzerCommand(TManagementDataModule *AManagement);
+// The remote control's way in, while the command guard allows: an MPEG file (".mp3", ".mp2") is checked in a new window
+// shown modally, which goes again when the check is cancelled; the views read again after it closed when it changed
+// tags. Any other file is answered with a message and opens nothing. A move in it keeps the rows up to date through
+// AManagement.
+void AnalyzeFile(const QString &AFilename, QWidget *AOwner = nullptr, TManagementDataModule *AManagement = nullptr);
 // What plays a file from a second on when the report's "play from here" link of a sync error is followed (the
 // player commands plug it in; without it the link does nothing).
 void SetMPEGAnalyserPlayback(std::function<void(const QString &AFilename, int ASeconds)> APlay);

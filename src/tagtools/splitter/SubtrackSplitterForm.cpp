@@ -91,9 +91,7 @@ TSubtrackSplitterForm::TSubtrackSplitterForm(QWidget *AOwner) : TUIBaseForm(AOwn
   connect(sourceBrowse, &QPushButton::clicked, this, &TSubtrackSplitterForm::BrowseSource);
   connect(destBrowse, &QPushButton::clicked, this, &TSubtrackSplitterForm::BrowseDestination);
 
-  TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr;
-  const QString fallback = Glo() ? Glo()->GetTempPath() : QDir::tempPath();
-  FDestEdit->setText(reg ? reg->ReadStringDef(QStringLiteral("Preferences"), SplitterPathKey, fallback) : fallback);
+  FDestEdit->setText(Glo()->Reg()->ReadStringDef(QStringLiteral("Preferences"), SplitterPathKey, Glo()->GetTempPath()));
   AfterConstruction();
   SizeBeforeShowing(QSize(std::max(sizeHint().width(), 600), std::max(sizeHint().height(), 240)));
 }
@@ -209,12 +207,10 @@ void TSubtrackSplitterForm::Finished()
   FBar->setVisible(false);
   FStatus->setText(SplitterText(stWaiting));
   // The log of the last split, also after an error.
-  if (Glo()) {
-    QSaveFile log(QDir(Glo()->GetLogsFolder()).filePath(QStringLiteral("split.log")));
-    if (log.open(QIODevice::WriteOnly | QIODevice::Text)) {
-      log.write(splitter->Log().join(QLatin1Char('\n')).toUtf8() + '\n');
-      log.commit();
-    }
+  QSaveFile log(QDir(Glo()->GetLogsFolder()).filePath(QStringLiteral("split.log")));
+  if (log.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    log.write(splitter->Log().join(QLatin1Char('\n')).toUtf8() + '\n');
+    log.commit();
   }
   if (splitter->Error()) {
     if (!splitter->ErrorMessage().isEmpty())
@@ -234,8 +230,7 @@ void TSubtrackSplitterForm::done(int AResult)
   // The window stays while a split runs: its files are half written.
   if (FThread)
     return;
-  if (TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr)
-    reg->WriteStringValue(QStringLiteral("Preferences"), SplitterPathKey, FDestEdit->text());
+  Glo()->Reg()->WriteStringValue(QStringLiteral("Preferences"), SplitterPathKey, FDestEdit->text());
   TUIBaseForm::done(AResult);
 }
 

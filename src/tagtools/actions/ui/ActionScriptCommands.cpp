@@ -66,18 +66,18 @@ bool SelectedScriptFiles(QStringList &AFiles)
 }
 
 // ExecActionScriptAction: the script named in ActionTemplate over the selection.
-void ExecActionScript(TActionDataModule &AActions)
+void ExecActionScript(TActionDataModule &AActions, const TLibraryModules &AModules)
 {
   if (!AActions.CommandAllowed(false))
     return;
   QStringList files;
   if (!SelectedScriptFiles(files))
     return;
-  RunActionScriptFile(AActions.ActionTemplate, files);
+  RunActionScriptFile(AActions.ActionTemplate, files, AModules);
 }
 
 // A built-in script written to "~acm.xml" in the temporary folder and run like a saved one.
-void RunBuiltInActionScript(TActionDataModule &AActions, const QString &AResource)
+void RunBuiltInActionScript(TActionDataModule &AActions, const QString &AResource, const TLibraryModules &AModules)
 {
   if (!AActions.CommandAllowed(false))
     return;
@@ -90,7 +90,7 @@ void RunBuiltInActionScript(TActionDataModule &AActions, const QString &AResourc
   }
   out.close();
   AActions.ActionTemplate = file;
-  ExecActionScript(AActions);
+  ExecActionScript(AActions, AModules);
 }
 
 struct TBuiltInScriptCommand
@@ -134,12 +134,9 @@ const TTagRemovalCommand kTagRemovalCommands[] = {
 // (Action Manager closes before its script runs), and the progress window would go with it.
 QWidget *ScriptRunOwner() { return Glo()->Owner() ? Glo()->Owner() : QApplication::activeWindow(); }
 
-TManagementDataModule *ScriptManagementModule() { return dynamic_cast<TManagementDataModule *>(Glo()->MMDM()); }
-TAlbumDetailUpdateDataModule *ScriptAlbumModule() { return dynamic_cast<TAlbumDetailUpdateDataModule *>(Glo()->ADUDM()); }
-
 } // namespace
 
-bool RunActionScriptFile(const QString &AScript, const QStringList &AFiles)
+bool RunActionScriptFile(const QString &AScript, const QStringList &AFiles, const TLibraryModules &AModules)
 {
   QFile file(AScript);
   if (!file.open(QIODevice::ReadOnly)) {
@@ -153,20 +150,20 @@ bool RunActionScriptFile(const QString &AScript, const QStringList &AFiles)
   options.AutoSetSort = TTagUpdateOptions::FromSession().AutoSetSort;
   options.AcoustIDKey = TRegTavrinDatabaseSettings().AcoustIDKey();
   options.MinBPM = uint8_t(std::min<quint32>(Glo()->Reg()->PREFS_MinBPM(), 255));
-  TAlbumDetailUpdateDataModule *albums = ScriptAlbumModule();
+  TAlbumDetailUpdateDataModule *albums = AModules.Albums;
   StartDirectRun(
       [script, AFiles, options, albums](const TTagUpdateContext &AContext) {
         return RunActionScript(script, AFiles, options, AContext, albums);
       },
-      int(AFiles.size()), ScriptManagementModule(), {}, ScriptRunOwner());
+      int(AFiles.size()), AModules.Management, {}, ScriptRunOwner());
   return true;
 }
 
-void RunTagRemoval(const QStringList &AFiles, const TTagDeleteKinds &AKinds)
+void RunTagRemoval(const QStringList &AFiles, const TTagDeleteKinds &AKinds, const TLibraryModules &AModules)
 {
   if (AFiles.isEmpty())
     return;
-  TAlbumDetailUpdateDataModule *albums = ScriptAlbumModule();
+  TAlbumDetailUpdateDataModule *albums = AModules.Albums;
   StartDirectRun(
       [AFiles, AKinds, albums](const TTagUpdateContext &AContext) {
         TTagUpdateResult result;
@@ -180,10 +177,10 @@ void RunTagRemoval(const QStringList &AFiles, const TTagDeleteKinds &AKinds)
         UpdateRowsFromFiles(AFiles, AContext, albums);
         return result;
       },
-      int(AFiles.size()), ScriptManagementModule(), {}, ScriptRunOwner());
+      int(AFiles.size()), AModules.Management, {}, ScriptRunOwner());
 }
 
-void BuildActionMenu(QMenu &AMenu, QAction *AEditAction)
+void BuildActionMenu(QMenu &AMenu, QAction *AEditAction, const TLibraryModules &AModules)
 {
   for (QAction *a : AMenu.actions())
     if (a->property("ActionScriptItem").toBool() || a == AEditAction) {
@@ -209,7 +206,7 @@ void BuildActionMenu(QMenu &AMenu, QAction *AEditAction)
     item->setProperty("ActionScriptItem", true);
     item->setToolTip(file);
     item->setStatusTip(file);
-    QObject::connect(item, &QAction::triggered, item, [file, caption] {
+    QObject::connect(item, &QAction::triggered, item, [file, caption, AModules] {
       TActionDataModule *actions = TActionDataModule::Instance();
       if (!actions || !actions->CommandAllowed(false))
         return;
@@ -221,37 +218,37 @@ void BuildActionMenu(QMenu &AMenu, QAction *AEditAction)
                       QStringLiteral("ExecActionManagerFromMenu")))
         return;
       actions->ActionTemplate = file;
-      ExecActionScript(*actions);
+      ExecActionScript(*actions, AModules);
     });
     add(item);
   }
 }
 
-void InstallActionScriptCommands(TActionDataModule &AActions)
+void InstallActionScriptCommands(TActionDataModule &AActions, TLibraryModules AModules)
 {
   const QPointer<TActionDataModule> actions(&AActions);
-  AActions.SetHandler(AActions.AdjustTagsAction, [actions] {
+  AActions.SetHandler(AActions.AdjustTagsAction, [actions, AModules] {
     if (!actions || !actions->CommandAllowed(false))
       return;
-    TTagAdjustForm::AdjustTags(QApplication::activeWindow(), [actions](bool ARun, const QString &AScript) {
+    TTagAdjustForm::AdjustTags(QApplication::activeWindow(), [actions, AModules](bool ARun, const QString &AScript) {
       if (ARun && actions) {
         actions->ActionTemplate = AScript;
-        ExecActionScript(*actions);
+        ExecActionScript(*actions, AModules);
       }
       BrowserEventManager().CastNotification(dvgActionManagerExecuted, -1);
     });
   });
-  AActions.SetHandler(AActions.ExecActionScriptAction, [actions] {
+  AActions.SetHandler(AActions.ExecActionScriptAction, [actions, AModules] {
     if (actions)
-      ExecActionScript(*actions);
+      ExecActionScript(*actions, AModules);
   });
   for (const TBuiltInScriptCommand &c : kBuiltInScriptCommands)
-    AActions.SetHandler(AActions.*c.Action, [actions, resource = QString::fromLatin1(c.Resource)] {
+    AActions.SetHandler(AActions.*c.Action, [actions, AModules, resource = QString::fromLatin1(c.Resource)] {
       if (actions)
-        RunBuiltInActionScript(*actions, resource);
+        RunBuiltInActionScript(*actions, resource, AModules);
     });
   for (const TTagRemovalCommand &c : kTagRemovalCommands)
-    AActions.SetHandler(AActions.*c.Action, [actions, kind = c.Kind] {
+    AActions.SetHandler(AActions.*c.Action, [actions, AModules, kind = c.Kind] {
       if (!actions || !actions->CommandAllowed(false))
         return;
       QStringList files;
@@ -262,10 +259,10 @@ void InstallActionScriptCommands(TActionDataModule &AActions)
         kinds.*kind = true;
       else
         kinds = TTagDeleteKinds::All();
-      RunTagRemoval(files, kinds);
+      RunTagRemoval(files, kinds, AModules);
     });
   // The file browser's own "Remove Tags" and "Run Action Script..." hand over its files.
-  RegisterToolWindow(QStringLiteral("RemoveTags"), [](const TToolWindowRequest &ARequest) {
+  RegisterToolWindow(QStringLiteral("RemoveTags"), [AModules](const TToolWindowRequest &ARequest) {
     static const QHash<QString, bool TTagDeleteKinds::*> kKinds = {
         {QStringLiteral("ID3v1"), &TTagDeleteKinds::ID31}, {QStringLiteral("ID3v2"), &TTagDeleteKinds::ID32},
         {QStringLiteral("Lyrics3v2"), &TTagDeleteKinds::L3}, {QStringLiteral("Vorbis"), &TTagDeleteKinds::Ogg},
@@ -279,23 +276,24 @@ void InstallActionScriptCommands(TActionDataModule &AActions)
     else
       return false;
     const QStringList files = ExistingScriptFiles(ARequest.Files);
-    RunTagRemoval(files, kinds);
+    RunTagRemoval(files, kinds, AModules);
     return !files.isEmpty();
   });
-  RegisterToolWindow(QStringLiteral("ActionScript"), [](const TToolWindowRequest &ARequest) {
+  RegisterToolWindow(QStringLiteral("ActionScript"), [AModules](const TToolWindowRequest &ARequest) {
     const QStringList files = ARequest.Files;
     TTagAdjustForm::AdjustTags(ARequest.Owner ? ARequest.Owner->window() : QApplication::activeWindow(),
-                               [files](bool ARun, const QString &AScript) {
+                               [files, AModules](bool ARun, const QString &AScript) {
                                  if (ARun)
-                                   RunActionScriptFile(AScript, ExistingScriptFiles(files));
+                                   RunActionScriptFile(AScript, ExistingScriptFiles(files), AModules);
                                  BrowserEventManager().CastNotification(dvgActionManagerExecuted, -1);
                                });
     return true;
   });
-  SetBrowserMenuFiller(QStringLiteral("ActionManagerSpTBXSubmenuItem"), [actions](TTavrinBrowserViewFrame &AFrame) {
-    if (QMenu *menu = AFrame.SubMenu(QStringLiteral("ActionManagerSpTBXSubmenuItem")); menu && actions)
-      BuildActionMenu(*menu, actions->AdjustTagsAction);
-  });
+  SetBrowserMenuFiller(
+      QStringLiteral("ActionManagerSpTBXSubmenuItem"), [actions, AModules](TTavrinBrowserViewFrame &AFrame) {
+        if (QMenu *menu = AFrame.SubMenu(QStringLiteral("ActionManagerSpTBXSubmenuItem")); menu && actions)
+          BuildActionMenu(*menu, actions->AdjustTagsAction, AModules);
+      });
 }
 
 } // namespace tavrin

@@ -772,7 +772,7 @@ void TNewFRWForm::RunDone()
   FSuspendedFile.clear();
   // The queue's entries of the moved files follow them.
   if (!moved.isEmpty())
-    if (IPLSDataModule *queue = FPlayQueue ? FPlayQueue() : (Glo() ? Glo()->PLSDM() : nullptr))
+    if (IPLSDataModule *queue = FPlayQueue ? FPlayQueue() : Glo()->PLSDM())
       queue->FilesRenamed(moved);
   // Moved rows may have changed albums: the lists of ids kept for the views are made again when next asked.
   if (!moved.isEmpty() && FTemplate->Template().RenameMode == rmRenameAndMove)

@@ -5,6 +5,8 @@
 void Quiet()
 {
   Glo()->Refresh(); // the global object is always there
+  if (!Glo()->Reg()->PREFS_ShowHintWindow()) // a setting negated, not the object guarded
+    return;
   QString text = FillTemplate(caption, {QString::number(1)});
   ReplaceFileContent(name, bytes);
 }
