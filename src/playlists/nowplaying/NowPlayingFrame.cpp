@@ -961,6 +961,7 @@ void TNowPlayingFrame::DropData(const QMimeData &AData, int AInsertAt, int ARow)
 
 void TNowPlayingFrame::DropTracks(const TTrackDrag &ADrag, int APosition)
 {
+  // The journal tells what a drop carried: how many tracks, from which list, the first and the last file.
   AddToLog(QStringLiteral("NowPlayingFrame.DropTracks %1 from %2: %3")
                .arg(ADrag.Tracks.size())
                .arg(ADrag.Source, ADrag.Tracks.empty() ? QString()
@@ -969,9 +970,12 @@ void TNowPlayingFrame::DropTracks(const TTrackDrag &ADrag, int APosition)
            elInfo);
   if (std::any_of(ADrag.Tracks.begin(), ADrag.Tracks.end(), [](const TDraggedTrack &t) { return !t.Record; })) {
     QStringList files;
+    QSet<QString> seen;
     for (const TDraggedTrack &t : ADrag.Tracks)
-      if (!files.contains(t.Filename))
+      if (!seen.contains(t.Filename)) {
+        seen.insert(t.Filename);
         files << t.Filename;
+      }
     AddNames(files, APosition);
     return;
   }
