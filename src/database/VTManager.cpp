@@ -906,7 +906,7 @@ void TVTManager::MoveSelectionBy(int AToIndex)
 
 void TVTManager::MoveSelectionTo(int AToIndex)
 {
-  if (!DbSession().TracklistDragging())
+  if (!FDragging)
     return;
   MoveSelectionBy(AToIndex);
 }
@@ -936,7 +936,7 @@ void TVTManager::MouseDown(int ARowUnderMouse)
 
 void TVTManager::StartDrag()
 {
-  DbSession().SetTracklistDragging(true);
+  FDragging = true;
   DbSession().SetLastDropTarget(QStringLiteral("VSTDBE"));
   const std::vector<int> selected = SelectedRows();
   if (!selected.empty())
@@ -945,7 +945,7 @@ void TVTManager::StartDrag()
 
 void TVTManager::EndDrag()
 {
-  DbSession().SetTracklistDragging(false);
+  FDragging = false;
 }
 
 bool TVTManager::DragOver(int ARowUnder, bool ANowhereMode, bool &AMove) const

@@ -224,11 +224,14 @@ public:
   std::vector<int32_t> PlaylistEntryOrder() const;
   void MoveSelectionUp();
   void MoveSelectionDown();
-  // Moves the selection so that its first row lands on AToIndex; only while a track-list drag runs.
+  // Moves the selection so that its first row lands on AToIndex; only while a drag of the list's rows runs.
   void MoveSelectionTo(int AToIndex);
   void MouseDown(int ARowUnderMouse);
+  // A drag of the list's rows starts or ends. Only the list itself asks whether one runs: what another view
+  // takes from a drag is in the drag's own data (ui/dragdrop/TrackMimeData.h).
   void StartDrag();
   void EndDrag();
+  bool Dragging() const { return FDragging; }
   // ARowUnder: the top-level row under the point, -1 none. Answers whether the drop is accepted; AMove tells
   // whether it would move rows.
   bool DragOver(int ARowUnder, bool ANowhereMode, bool &AMove) const;
@@ -314,6 +317,7 @@ private:
   std::function<void()> FOnDirtyChanged;
   std::function<void()> FOnMovedItems;
   TDragReorder FDrag;
+  bool FDragging = false;
   QStringList FDragList;
   std::vector<std::unique_ptr<TKVXAlbumInformationItem>> FAlbumList;
   QString FRecentSQL;

@@ -1,7 +1,8 @@
 // The play queue keeps its place as a user works it, in the program on a virtual X display with the null sound
 // output: tracks added to the library, one played by a double click, three more selected and put into the queue
 // by Enter, then the panel's Next plays the entry after the playing one; a double click and Enter on a queue
-// entry play it. The program's answers on the bus say what plays.
+// entry play it. Two rows of the track list dragged with the mouse onto the queue go into it as the drag carried
+// them. The program's answers on the bus say what plays and what the queue holds.
 #include "app/KeyedDisplayTest.h"
 
 #include "common/AudioFixtures.h"
@@ -103,6 +104,62 @@ TEST_F(PlayQueuePlaceOnDisplayTest, EnterPlaysTheFirstOfTheSelectionAndNextGoesO
   ASSERT_TRUE(Click(window, 220, 452));
   ASSERT_TRUE(Keys({QStringLiteral("Return")}));
   EXPECT_TRUE(QTest::qWaitFor([] { return Command(121) == 0 && Command(115) == 1; }, 15000)) << Command(121);
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+// Two rows of the track list (a click, a Shift+click) dragged by the mouse onto the empty queue: the drop's own
+// data names the two files, from the database track list, and the queue holds them in the list's order.
+TEST_F(PlayQueuePlaceOnDisplayTest, RowsDraggedFromTheTrackListGoIntoTheQueue)
+{
+  if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "no Xvfb, xdotool or ffmpeg";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = run->Home() + QStringLiteral("/music");
+  ASSERT_TRUE(QDir().mkpath(music));
+  for (int i = 1; i <= 4; ++i)
+    ASSERT_NO_FATAL_FAILURE(MakeTone(music + QStringLiteral("/0%1 Drop.mp3").arg(i), 200 + 100 * i,
+                                     {QStringLiteral("artist=Generator"), QStringLiteral("title=Drop %1").arg(i),
+                                      QStringLiteral("album=Dropped"), QStringLiteral("track=%1").arg(i)}));
+  QString window;
+  StartWithLibrary(*run, window, music);
+  if (HasFatalFailure())
+    return;
+  ASSERT_EQ(Command(117), 0) << "a fresh user's queue is empty";
+  const auto move = [&](int x, int y) {
+    return Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
+                QString::number(x), QString::number(y)})
+        .has_value();
+  };
+  const QString line = QStringLiteral("NowPlayingFrame.DropTracks 2 from VSTDBE: %1/02 Drop.mp3 .. %1/03 Drop.mp3")
+                           .arg(music);
+  // "Entire Collection", rows 2 and 3 selected, then row 2 pressed, moved down past the drag distance and on
+  // over the queue in steps, released there; again until the list had filled when the rows were clicked.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        Click(window, 95, 150);
+        if (!Click(window, 400, 185))
+          return false;
+        Xdo({QStringLiteral("keydown"), QStringLiteral("shift")});
+        Click(window, 400, 203);
+        Xdo({QStringLiteral("keyup"), QStringLiteral("shift")});
+        if (!move(400, 185) || !Xdo({QStringLiteral("mousedown"), QStringLiteral("1")}))
+          return false;
+        for (const auto &[x, y] : {std::pair{400, 192}, {398, 200}, {390, 215}, {360, 260}, {320, 320}, {280, 380},
+                                   {250, 430}, {230, 460}, {225, 465}})
+          move(x, y);
+        Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        return QTest::qWaitFor([&] { return run->JournalText().contains(QStringLiteral("NowPlayingFrame.DropTracks")); },
+                               3000);
+      },
+      60000))
+      << run->JournalText().right(3000).toStdString();
+  EXPECT_TRUE(run->JournalText().contains(line)) << run->JournalText().right(2000).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(117) == 2; }, 15000)) << Command(117);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Entry(i).section(QLatin1Char('\t'), 1, 1), QStringLiteral("Drop %1").arg(i + 2));
+    EXPECT_EQ(Entry(i).section(QLatin1Char('\t'), 3, 3), music + QStringLiteral("/0%1 Drop.mp3").arg(i + 2));
+  }
+  Picture(window, QStringLiteral("drop-onto-queue.png"));
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 

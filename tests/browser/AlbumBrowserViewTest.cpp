@@ -44,6 +44,7 @@
 #include "ui/look/ResourceDataModule.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
+#include "ui/dragdrop/TrackMimeData.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAbstractItemModelTester>
@@ -682,8 +683,14 @@ TEST_P(AlbumBrowser, TracksDraggedFromTheTrackListMoveIntoTheAlbumTheyAreDropped
   view->Tree()->setCurrentIndex(view->Model()->IndexOfAlbum(4));
   const QPoint gamma = view->Tree()->visualRect(view->Model()->IndexOfAlbum(3)).center();
   const QPoint delta = view->Tree()->visualRect(view->Model()->IndexOfAlbum(4)).center();
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/music/a.mp3"))});
+  // The track list's drag: its tracks under the program's own type, the files beside them.
+  TTrackDrag tracks;
+  tracks.Source = QLatin1String(kTrackListDragSource);
+  TDraggedTrack track;
+  track.DetailID = 7;
+  track.Filename = QStringLiteral("/music/a.mp3");
+  tracks.Tracks = {track};
+  TTrackMimeData data(tracks, {track.Filename});
   const auto accepted = [&](const QPoint &APoint) {
     QDragMoveEvent move(APoint, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     // Straight to the view's filter: the application's delivery of drag events needs a drag running.
@@ -693,19 +700,18 @@ TEST_P(AlbumBrowser, TracksDraggedFromTheTrackListMoveIntoTheAlbumTheyAreDropped
   struct TCase
   {
     const char *Name;
-    bool Tracklist, Playlist, Albums, Toolbar;
+    bool Playlist, Albums, Toolbar;
     QPoint At;
     bool Accepted;
   };
-  const TCase cases[] = {{"another album", true, false, false, false, gamma, true},
-                         {"the selected album", true, false, false, false, delta, false},
-                         {"below the rows", true, false, false, false, QPoint(5, 490), false},
-                         {"the playlist drags too", true, true, false, false, gamma, false},
-                         {"the album browser drags", true, false, true, false, gamma, false},
-                         {"the toolbar is customised", true, false, false, true, gamma, false}};
+  const TCase cases[] = {{"another album", false, false, false, gamma, true},
+                         {"the selected album", false, false, false, delta, false},
+                         {"below the rows", false, false, false, QPoint(5, 490), false},
+                         {"the playlist drags too", true, false, false, gamma, false},
+                         {"the album browser drags", false, true, false, gamma, false},
+                         {"the toolbar is customised", false, false, true, gamma, false}};
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    DbSession().SetTracklistDragging(c.Tracklist);
     DbSession().SetActivePlaylistDragging(c.Playlist);
     DbSession().SetAlbumBrowserDragging(c.Albums);
     DbSession().SetCustomizingToolbar(c.Toolbar);
@@ -714,10 +720,8 @@ TEST_P(AlbumBrowser, TracksDraggedFromTheTrackListMoveIntoTheAlbumTheyAreDropped
   DbSession().SetActivePlaylistDragging(false);
   DbSession().SetAlbumBrowserDragging(false);
   DbSession().SetCustomizingToolbar(false);
-  DbSession().SetTracklistDragging(true);
   QDropEvent drop(QPointF(gamma), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
   static_cast<QObject *>(view.get())->eventFilter(view->Tree()->viewport(), &drop);
-  DbSession().SetTracklistDragging(false);
   EXPECT_TRUE(drop.isAccepted());
   EXPECT_TRUE(asked.isEmpty());  // not inside the drag
   ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));

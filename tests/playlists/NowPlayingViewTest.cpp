@@ -19,6 +19,7 @@
 #include "playlists/nowplaying/SelectAPColumnsForm.h"
 #include "foundation/Journal.h"
 #include "tracklists/dialogs/ColumnChooserForm.h"
+#include "ui/dragdrop/TrackMimeData.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "ui/look/ResourceDataModule.h"
 
@@ -29,6 +30,8 @@
 #include <QPushButton>
 
 #include <QAbstractItemModelTester>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QHeaderView>
 #include <QTest>
 #include <QTextDocument>
@@ -43,6 +46,13 @@ class TQueueViewPlayer : public TNullPlayer
 {
 public:
   bool IsSupported(const QString &AFilename) const override { return AFilename.endsWith(QLatin1String(".mp3")); }
+};
+
+class TQueueViewTrackListSelection : public ITrackSelection
+{
+public:
+  std::vector<TTrackSelectionNode> Selected;
+  std::vector<TTrackSelectionNode> Nodes(bool) const override { return Selected; }
 };
 
 class NowPlayingView : public DataModuleOnVolumeTest
@@ -116,7 +126,34 @@ protected:
     return files;
   }
 
+  // A library track of the music folder as the track list drags it, its record titled ATitle when one is given.
+  TDraggedTrack DraggedLibraryTrack(const QString &AName, const QString &ATitle = QString())
+  {
+    WriteAll(Music + QLatin1Char('/') + AName, "x");
+    auto track = std::make_shared<TKVXTrack>();
+    track->ID = AddTrack(FVolume, Music, AName);
+    track->SetPath(Music);
+    track->SetFileName(AName);
+    if (!ATitle.isEmpty())
+      track->SetTitle(ATitle);
+    TDraggedTrack t;
+    t.DetailID = track->ID;
+    t.Filename = Music + QLatin1Char('/') + AName;
+    t.Record = track;
+    return t;
+  }
+  // The track list selects another library track by the time a drag lands; the module reads that list.
+  void SelectOtherTrack(const QString &AName)
+  {
+    const TDraggedTrack other = DraggedLibraryTrack(AName);
+    TTrackSelectionNode node;
+    node.Track = *other.Record;
+    OtherSelection.Selected = {node};
+    Module->SetTrackSelection(&OtherSelection);
+  }
+
   TTavrinSession Session{QStringList()};
+  TQueueViewTrackListSelection OtherSelection;
   TQueueViewPlayer Player;
   std::unique_ptr<TPLSDataModule> Module;
   std::unique_ptr<TNowPlayingFrame> View;
@@ -843,26 +880,13 @@ TEST_P(NowPlayingView, RowsArePaintedByTheirState)
   Session.SetUseAltRowColoring(false);
 }
 
-class TQueueViewTrackListSelection : public ITrackSelection
-{
-public:
-  std::vector<TTrackSelectionNode> Selected;
-  std::vector<TTrackSelectionNode> Nodes(bool) const override { return Selected; }
-};
-
 TEST_P(NowPlayingView, TracksDroppedFromTheTrackListGoWhereThePointerIs)
 {
-  // Two library tracks selected in the track list.
-  TQueueViewTrackListSelection selection;
-  for (const char *name : {"t1.mp3", "t2.mp3"}) {
-    WriteAll(Music + QLatin1Char('/') + QLatin1String(name), "x");
-    TTrackSelectionNode node;
-    node.Track.ID = AddTrack(FVolume, Music, QLatin1String(name));
-    node.Track.SetPath(Music);
-    node.Track.SetFileName(QString::fromLatin1(name));
-    selection.Selected.push_back(node);
-  }
-  Module->SetTrackSelection(&selection);
+  // Two library tracks dragged from the track list; by the time they land another track is selected there.
+  TTrackDrag drag;
+  drag.Source = QLatin1String(kTrackListDragSource);
+  drag.Tracks = {DraggedLibraryTrack(QStringLiteral("t1.mp3")), DraggedLibraryTrack(QStringLiteral("t2.mp3"))};
+  SelectOtherTrack(QStringLiteral("selected.mp3"));
   struct TCase { int Position; QStringList Files; };
   for (const TCase &c : {TCase{2, {"e0.mp3", "e1.mp3", "t1.mp3", "t2.mp3", "e2.mp3", "e3.mp3"}},
                          TCase{3, {"e0.mp3", "e1.mp3", "e2.mp3", "t1.mp3", "t2.mp3", "e3.mp3"}},
@@ -872,16 +896,72 @@ TEST_P(NowPlayingView, TracksDroppedFromTheTrackListGoWhereThePointerIs)
     Fill(4);
     Queue().SetActiveIndex(2);
     Make();
-    Session.SetTracklistDragging(true);
-    EXPECT_TRUE(View->TrackListDragging());
-    View->DropTrackListSelection(c.Position);
-    Session.SetTracklistDragging(false);
+    View->DropTracks(drag, c.Position);
     EXPECT_EQ(Files(), c.Files);
     EXPECT_EQ(Queue().ActiveEntry()->Title, QStringLiteral("e2"));
     EXPECT_EQ(View->Model()->rowCount(), Queue().EntryCount());
     EXPECT_GE(Queue().GetEntry(c.Position < 0 ? 4 : c.Position)->DatabaseID, 0);
   }
   Module->SetTrackSelection(nullptr);
+}
+
+// What a drop onto the list adds, read from the drop's data alone: the track list's tracks with the records
+// the list showed (their titles, not the files' tags), the same tracks from another process by their files, files
+// of a file manager by their files; data with neither adds nothing. The track list's selection is never read.
+TEST_P(NowPlayingView, ADropAddsWhatItsDataCarries)
+{
+  TTrackDrag drag;
+  drag.Source = QLatin1String(kTrackListDragSource);
+  drag.Tracks = {DraggedLibraryTrack(QStringLiteral("d1.mp3"), QStringLiteral("Listed d1.mp3")),
+                 DraggedLibraryTrack(QStringLiteral("d2.mp3"), QStringLiteral("Listed d2.mp3"))};
+  SelectOtherTrack(QStringLiteral("selected.mp3"));
+  const auto restore = qScopeGuard([this] { Module->SetTrackSelection(nullptr); });
+  const QStringList files = {drag.Tracks[0].Filename, drag.Tracks[1].Filename};
+
+  const auto own = [&] { return std::make_unique<TTrackMimeData>(drag, files); };
+  const auto bytesOnly = [&] {
+    auto data = std::make_unique<QMimeData>();
+    const std::unique_ptr<TTrackMimeData> made = own();
+    for (const QString &format : made->formats())
+      data->setData(format, made->data(format));
+    return data;
+  };
+  const auto filesOnly = [&] {
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[1])});
+    return data;
+  };
+  const auto albums = [] {
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("application/x-tavrin-album-ids"), "3,4");
+    return data;
+  };
+  struct TCase
+  {
+    const char *Name;
+    std::function<std::unique_ptr<QMimeData>()> Data;
+    QStringList Files, Titles;
+  };
+  const TCase cases[] = {
+      {"the track list's tracks", own, {"d1.mp3", "d2.mp3"}, {"Listed d1.mp3", "Listed d2.mp3"}},
+      {"the same from another process", bytesOnly, {"d1.mp3", "d2.mp3"}, {}},
+      {"files of a file manager", filesOnly, {"d1.mp3", "d2.mp3"}, {}},
+      {"album ids", albums, {}, {}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Queue().Clear();
+    Fill(2);
+    Make();
+    const std::unique_ptr<QMimeData> data = c.Data();
+    View->DropData(*data, -1, -1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !View->FolderScanRunning(); }));
+    EXPECT_EQ(Files().mid(2), c.Files);
+    if (!c.Titles.isEmpty()) {
+      EXPECT_EQ(Titles().mid(2), c.Titles);
+    }
+    EXPECT_EQ(View->Model()->rowCount(), Queue().EntryCount());
+  }
 }
 
 TEST_P(NowPlayingView, DroppedFoldersAreWalkedInAWorkerThatCanBeStopped)

@@ -28,6 +28,7 @@
 #include "playlists/views/TrackPicker.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
+#include "ui/dragdrop/TrackMimeData.h"
 #include "ui/look/ResourceDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 
@@ -39,6 +40,7 @@
 #include <QListView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QDir>
 #include <QDirIterator>
@@ -49,6 +51,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 #include <QScreen>
 #include <QSplitter>
 #include <QGuiApplication>
@@ -497,16 +500,93 @@ TEST_P(PlaylistsView, ShiftMovesTracksBetweenPlaylists)
   Make();
   Frame->Tree()->setCurrentIndex(Node(pntPlaylist, {u"From"_qs}));
   const int entry = Column(QStringLiteral("SELECT entry_id FROM tblEntries WHERE detail_id = ?"), {t1})[0].toInt();
+  TTrackDrag drag;
+  drag.Source = QLatin1String(kTrackListDragSource);
+  TDraggedTrack dragged;
+  dragged.DetailID = t1;
+  dragged.Filename = Music + u"/one.mp3"_qs;
+  dragged.EntryID = entry;
+  drag.Tracks = {dragged};
+  // What the list selects by the time the drag lands is not what was dragged.
   TTrackSelectionNode node;
-  node.Track.ID = t1;
-  node.Track.EntryID = entry;
+  node.Track.ID = t2;
   Tracks.Selected = {node};
-  Frame->DropTrackListSelection(Node(pntPlaylist, {u"To"_qs}), false);
+  const auto details = [this](int AID) {
+    return Column(u"SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = ? ORDER BY Order_ID"_qs, {AID});
+  };
+  Frame->DropTracks(Node(pntPlaylist, {u"To"_qs}), drag, false);
   EXPECT_EQ(Module->GetPlaylistItemCount(from), 2);
-  EXPECT_EQ(Module->GetPlaylistItemCount(to), 1);
-  Frame->DropTrackListSelection(Node(pntPlaylist, {u"To"_qs}), true);
-  EXPECT_EQ(Module->GetPlaylistItemCount(from), 1);
-  EXPECT_EQ(Module->GetPlaylistItemCount(to), 2);
+  EXPECT_EQ(details(to), QStringList{QString::number(t1)});
+  Frame->DropTracks(Node(pntPlaylist, {u"To"_qs}), drag, true);
+  EXPECT_EQ(details(from), QStringList{QString::number(t2)});
+  EXPECT_EQ(details(to), (QStringList{QString::number(t1), QString::number(t1)}));
+}
+
+// What a drop onto a playlist adds, read from the drop's data alone: the track list's tracks by their ids, the
+// play queue's entries by their files, the files of a file manager; other data (albums dragged from the album
+// browser) is refused on the way. The track list's selection is never read.
+TEST_P(PlaylistsView, ADropOnAPlaylistAddsWhatItsDataCarries)
+{
+  const int t1 = Track(QStringLiteral("one.mp3")), t2 = Track(QStringLiteral("two.mp3"));
+  const int selected = Track(QStringLiteral("selected.mp3"));
+  TTrackSelectionNode node;
+  node.Track.ID = selected;
+  Tracks.Selected = {node};
+  const QString one = Music + u"/one.mp3"_qs, two = Music + u"/two.mp3"_qs;
+  const auto tracksOf = [&](const char *ASource, bool AIDs) {
+    TTrackDrag drag;
+    drag.Source = QLatin1String(ASource);
+    for (const auto &[id, file] : {std::pair{t2, two}, std::pair{t1, one}}) {
+      TDraggedTrack t;
+      t.DetailID = AIDs ? id : -1;
+      t.Filename = file;
+      t.QueueEntry = AIDs ? QString() : u"{entry}"_qs;
+      drag.Tracks.push_back(t);
+    }
+    return std::unique_ptr<QMimeData>(new TTrackMimeData(drag, {}));
+  };
+  struct TCase
+  {
+    const char *Name;
+    std::function<std::unique_ptr<QMimeData>()> Data;
+    bool Accepted;
+    QStringList Details;
+  };
+  const TCase cases[] = {
+      {"tracks of the track list", [&] { return tracksOf(kTrackListDragSource, true); }, true,
+       {QString::number(t2), QString::number(t1)}},
+      {"entries of the play queue", [&] { return tracksOf(kPlayQueueDragSource, false); }, true,
+       {QString::number(t2), QString::number(t1)}},
+      {"files of a file manager",
+       [&] {
+         auto data = std::make_unique<QMimeData>();
+         data->setUrls({QUrl::fromLocalFile(one)});
+         return data;
+       },
+       true, {QString::number(t1)}},
+      {"albums of the album browser",
+       [] {
+         auto data = std::make_unique<QMimeData>();
+         data->setData(u"application/x-tavrin-album-ids"_qs, "3");
+         return data;
+       },
+       false, {}},
+  };
+  QList<int> targets;
+  for (const TCase &c : cases)
+    targets << Playlist(QString::fromLatin1(c.Name));
+  Make();
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int target = targets[&c - cases];
+    const QModelIndex at = Node(pntPlaylist, {QString::fromLatin1(c.Name)});
+    ASSERT_TRUE(at.isValid());
+    const std::unique_ptr<QMimeData> data = c.Data();
+    EXPECT_EQ(Frame->Model()->canDropMimeData(data.get(), Qt::CopyAction, -1, -1, at), c.Accepted);
+    Frame->Model()->dropMimeData(data.get(), Qt::CopyAction, -1, -1, at);
+    EXPECT_EQ(Column(u"SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = ? ORDER BY Order_ID"_qs, {target}),
+              c.Details);
+  }
 }
 
 

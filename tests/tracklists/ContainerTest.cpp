@@ -40,7 +40,6 @@ protected:
   {
     TestTranslation();
     DbSession().SetMusicExplorerView(mevDatabase);
-    DbSession().SetTracklistDragging(false);
     FContainer = std::make_unique<TQWJContainer>(&FTree, cttAFE);
     FContainer->Model().SetColumns({{"cn_path", "Path"}, {"cn_filename", "Filename"}, {"cn_artist", "Artist"}});
   }

@@ -14,6 +14,7 @@
 #include "database/cache/SQLDetailIDCache.h"
 #include "database/cache/TrackDataCache.h"
 #include "tracklists/database/DatabaseTrackListSQL.h"
+#include "ui/dragdrop/TrackMimeData.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -162,6 +163,37 @@ TEST_P(DatabaseTrackList, EachSelectionEventGivesTheRowsOfItsStatement)
   Event(artSelectArtist, QString());
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(FView->LoadsRun(), loads);
+}
+
+// A drag of the list carries the selected rows' tracks in the list's order, however they were selected, each
+// with its file and the record the row shows; what the list selects afterwards does not change the drag's data.
+TEST_P(DatabaseTrackList, ADragCarriesTheSelectedTracksInListOrder)
+{
+  Event(qfApplyFilter, QStringLiteral("tblAlbums.AlbumName = 'Red'"));
+  const std::vector<int> shown = Shown();
+  ASSERT_EQ(shown.size(), 3u);
+  QTreeView &tree = *FView->Tree();
+  QItemSelectionModel &selection = *tree.selectionModel();
+  for (const int row : {2, 0})
+    selection.select(tree.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  TTrackMimeData data(FView->Tree()->DraggedTracks(), {});
+  selection.clearSelection();
+  selection.select(tree.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  const std::optional<TTrackDrag> drag = TTrackMimeData::Read(&data);
+  ASSERT_TRUE(drag.has_value());
+  EXPECT_EQ(drag->Source, QLatin1String(kTrackListDragSource));
+  ASSERT_EQ(drag->Tracks.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const TDraggedTrack &t = drag->Tracks[i];
+    const int id = shown[i == 0 ? 0 : 2];
+    EXPECT_EQ(t.DetailID, id);
+    EXPECT_EQ(t.Kind, 0);
+    ASSERT_NE(t.Record, nullptr);
+    EXPECT_EQ(t.Record->ID, id);
+    auto row = Con().Query(QStringLiteral("SELECT path, filename FROM tblDetail WHERE detail_id = ?"), {id});
+    EXPECT_EQ(t.Filename, row->Field(0).toString() + QLatin1Char('/') + row->Field(1).toString());
+  }
 }
 
 TEST_P(DatabaseTrackList, QuickFilterOnAnAlbumColumnJoinsTheAlbums)

@@ -96,15 +96,8 @@ TEST_P(TrackListMenusWalkChild, Window)
   const QString dir = qEnvironmentVariable(kMenusWalkDirVar);
   if (dir.isEmpty())
     GTEST_SKIP() << "runs as the child of the on-display test";
-  TestTranslation();
-  DbSession().SetUseCache(true);
-  DbSession().SetTracklistViewMode(tvmDetails);
+  UseWalkListSettings(QStringLiteral("cn_title"));
   TRegTavrin &reg = *Glo()->Reg();
-  reg.SetSortField1(QStringLiteral("cn_title"));
-  reg.SetAscendingSort1(true);
-  reg.SetSortField2(QString());
-  reg.SetSortField3(QString());
-  reg.SetGroupField1(QString());
   int n = 0;
   for (const char *title : kMenusWalkTitles) {
     const int id = AddTrack(FVolume, QStringLiteral("/music/walk"), QStringLiteral("%1.mp3").arg(++n));

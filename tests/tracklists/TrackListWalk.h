@@ -5,13 +5,20 @@
 // state, waits on it and clicks with xdotool.
 
 #include "common/TestSupport.h"
+#include "common/TestTranslation.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "database/DatabaseEnvironment.h"
 #include "database/cache/TrackNodeModel.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 #include <QWidget>
 
@@ -36,6 +43,21 @@ inline QJsonArray WalkTitles(const TTrackNodeModel &AModel)
   for (int row = 0; row < AModel.rowCount(); ++row)
     titles.append(AModel.index(row, titleColumn).data().toString());
   return titles;
+}
+
+// What a walk's child sets before it makes its database list: the translated texts, the track cache, the details
+// view sorted by one column ascending, no grouping.
+inline void UseWalkListSettings(const QString &ASortColumn)
+{
+  TestTranslation();
+  DbSession().SetUseCache(true);
+  DbSession().SetTracklistViewMode(tvmDetails);
+  TRegTavrin &reg = *Glo()->Reg();
+  reg.SetSortField1(ASortColumn);
+  reg.SetAscendingSort1(true);
+  reg.SetSortField2(QString());
+  reg.SetSortField3(QString());
+  reg.SetGroupField1(QString());
 }
 
 inline void WriteWalkState(const QString &AFile, const QJsonObject &AState)
@@ -73,6 +95,25 @@ protected:
     return p.size() == 2 && Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p[0].toInt()),
                                  QString::number(p[1].toInt()), QStringLiteral("click"), QString::number(AButton)})
                                 .has_value();
+  }
+
+  // This test executable again, as the child that shows the window on the display: AVariable gives it the
+  // walk's folder (FDir), AChildTest is the child's test (a gtest filter).
+  bool StartWalkChild(QProcess &AChild, const char *AVariable, const QString &AChildTest)
+  {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    UseDisplayEnvironment(env, Display);
+    env.insert(QString::fromLatin1(AVariable), FDir);
+    AChild.setProcessEnvironment(env);
+    AChild.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    AChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + AChildTest});
+    return AChild.waitForStarted();
+  }
+  // Tells the child to close its window and waits for it; true when it ended well.
+  bool QuitWalkChild(QProcess &AChild)
+  {
+    QFile(FDir + QStringLiteral("/quit")).open(QIODevice::WriteOnly);
+    return AChild.waitForFinished(60000) && AChild.exitCode() == 0;
   }
 
   static inline QProcess *X = nullptr;

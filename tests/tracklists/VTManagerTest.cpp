@@ -67,7 +67,7 @@ protected:
     Manager().SetDoNotApplyGrouping(true);
     Manager().SetOnMovedItems({});
     Manager().SetNoSortToggle(false);
-    DbSession().SetTracklistDragging(false);
+    Manager().EndDrag();
     DbSession().SetUseXPSorting(false);
     DbSession().SetUseSortOrder(false);
     TDataCacheManager::GetInstance().ClearCache();
@@ -362,7 +362,7 @@ TEST_F(VTManagerTest, DragOverAcceptsTrackRowsAndDropMovesWhileDragging)
   Select({0, 1});
   Manager().MouseDown(1);
   Manager().StartDrag();
-  EXPECT_TRUE(DbSession().TracklistDragging());
+  EXPECT_TRUE(Manager().Dragging());
   bool move = false;
   EXPECT_TRUE(Manager().DragOver(3, false, move));
   EXPECT_TRUE(move);
@@ -376,7 +376,7 @@ TEST_F(VTManagerTest, DragOverAcceptsTrackRowsAndDropMovesWhileDragging)
   Manager().DragDrop(&FTree, 3);
   EXPECT_EQ(Ids(), (std::vector<int>{3, 4, 1, 2, 5}));
   Manager().EndDrag();
-  EXPECT_FALSE(DbSession().TracklistDragging());
+  EXPECT_FALSE(Manager().Dragging());
 }
 
 TEST_F(VTManagerTest, DistinctAlbumListListsEachAlbumOnceByName)

@@ -31,6 +31,7 @@
 #include "foundation/UserFolders.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/controls/QWJCaptionPanel.h"
+#include "ui/dragdrop/TrackMimeData.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/CrossNavigationMenus.h"
@@ -225,6 +226,13 @@ bool AlbumTakesTrackDrop(const TDBAlbumItem *AItem, int ASelectedAlbum)
          !session.ActivePlaylistDragging() && !session.CustomizingToolbar();
 }
 
+// A drag of the database track list's tracks, told by the drag's own data.
+bool DragsTrackListTracks(const QMimeData *AData)
+{
+  const std::optional<TTrackDrag> tracks = TTrackMimeData::Read(AData);
+  return tracks && tracks->Source == QLatin1String(kTrackListDragSource);
+}
+
 } // namespace
 
 bool TAlbumBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
@@ -269,7 +277,7 @@ bool TAlbumBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
       auto *drag = static_cast<QDragMoveEvent *>(AEvent);
       const TDBAlbumItem *item = FModel->Item(FTree->indexAt(drag->position().toPoint()));
       const QMimeData *data = drag->mimeData();
-      if (TTavrinSession::GetInstance()->TracklistDragging()) {
+      if (DragsTrackListTracks(data)) {
         // Tracks dragged from the track list go into the album they are dropped on.
         if (AlbumTakesTrackDrop(item, SelectedAlbumID()) || (!item && AEvent->type() == QEvent::DragEnter)) {
           drag->setDropAction(Qt::MoveAction);
@@ -291,7 +299,7 @@ bool TAlbumBrowserViewFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
     }
     case QEvent::Drop: {
       auto *drop = static_cast<QDropEvent *>(AEvent);
-      if (TTavrinSession::GetInstance()->TracklistDragging()) {
+      if (DragsTrackListTracks(drop->mimeData())) {
         const TDBAlbumItem *item = FModel->Item(FTree->indexAt(drop->position().toPoint()));
         if (!AlbumTakesTrackDrop(item, SelectedAlbumID())) {
           drop->ignore();

@@ -13,6 +13,7 @@
 #include "foundation/Paths.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/PlaylistIO.h"
+#include "playlists/TrackSelection.h"
 #include "playlists/nowplaying/ActivePlaylistColumnManager.h"
 #include "playlists/nowplaying/NowPlayingDelegate.h"
 #include "playlists/nowplaying/NowPlayingFolderScan.h"
@@ -20,6 +21,7 @@
 #include "playlists/nowplaying/SelectAPColumnsForm.h"
 #include "platform/fileio/FileReplacer.h"
 #include "playlists/views/TrackPicker.h"
+#include "ui/dragdrop/TrackMimeData.h"
 #include "ui/forms/MessageBoxes.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/ActionDataModule.h"
@@ -110,9 +112,13 @@ protected:
     QTreeView::startDrag(AActions);
     FFrame->EndRowDrag(FDroppedHere);
   }
+  static bool TakesDrop(const QMimeData *AData)
+  {
+    return AData->hasUrls() || AData->hasFormat(TTrackMimeData::MimeType());
+  }
   void dragEnterEvent(QDragEnterEvent *AEvent) override
   {
-    if (AEvent->mimeData()->hasUrls() || AEvent->source() == this)
+    if (TakesDrop(AEvent->mimeData()) || AEvent->source() == this)
       AEvent->acceptProposedAction();
   }
   // Where tracks of another list go: -1 (the end) below the rows, the row itself in the upper part of a row,
@@ -143,7 +149,7 @@ protected:
       AEvent->setAccepted(allowed);
       return;
     }
-    AEvent->setAccepted(AEvent->mimeData()->hasUrls());
+    AEvent->setAccepted(TakesDrop(AEvent->mimeData()));
   }
   void dropEvent(QDropEvent *AEvent) override
   {
@@ -151,17 +157,8 @@ protected:
     if (AEvent->source() == this) {
       // Moved already while dragging; the queue takes the order when the drag ends.
       FDroppedHere = true;
-    } else if (FFrame->TrackListDragging()) {
-      FFrame->DropTrackListSelection(InsertionPoint(AEvent->position().toPoint()));
-    } else if (AEvent->mimeData()->hasUrls()) {
-      const QList<QUrl> urls = AEvent->mimeData()->urls();
-      bool files = true;
-      for (const QUrl &u : urls)
-        files = files && u.isLocalFile();
-      if (files)
-        FFrame->DropUrls(urls, over);
-      else if (!urls.isEmpty())
-        FFrame->DropLink(urls.front().toString(), over);
+    } else {
+      FFrame->DropData(*AEvent->mimeData(), InsertionPoint(AEvent->position().toPoint()), over);
     }
     AEvent->setDropAction(Qt::CopyAction);
     AEvent->accept();
@@ -923,19 +920,72 @@ void TNowPlayingFrame::InsertDroppedNames(const QStringList &ANames, int ARow, c
   }
 }
 
-bool TNowPlayingFrame::TrackListDragging() const
+namespace {
+
+// The dragged tracks as the queue takes the rows of a track list.
+class TDraggedTrackRows : public ITrackSelection
 {
-  return Session().TracklistDragging();
+public:
+  explicit TDraggedTrackRows(const TTrackDrag &ADrag)
+  {
+    for (const TDraggedTrack &t : ADrag.Tracks) {
+      TTrackSelectionNode node;
+      node.Kind = t.Kind;
+      node.Track = *t.Record;
+      FNodes.push_back(std::move(node));
+    }
+  }
+  std::vector<TTrackSelectionNode> Nodes(bool) const override { return FNodes; }
+
+private:
+  std::vector<TTrackSelectionNode> FNodes;
+};
+
+} // namespace
+
+void TNowPlayingFrame::DropData(const QMimeData &AData, int AInsertAt, int ARow)
+{
+  if (const std::optional<TTrackDrag> tracks = TTrackMimeData::Read(&AData)) {
+    DropTracks(*tracks, AInsertAt);
+  } else if (AData.hasUrls()) {
+    const QList<QUrl> urls = AData.urls();
+    bool files = true;
+    for (const QUrl &u : urls)
+      files = files && u.isLocalFile();
+    if (files)
+      DropUrls(urls, ARow);
+    else if (!urls.isEmpty())
+      DropLink(urls.front().toString(), ARow);
+  }
 }
 
-void TNowPlayingFrame::DropTrackListSelection(int APosition)
+void TNowPlayingFrame::DropTracks(const TTrackDrag &ADrag, int APosition)
 {
+  // The journal tells what a drop carried: how many tracks, from which list, the first and the last file.
+  AddToLog(QStringLiteral("NowPlayingFrame.DropTracks %1 from %2: %3")
+               .arg(ADrag.Tracks.size())
+               .arg(ADrag.Source, ADrag.Tracks.empty() ? QString()
+                                                       : ADrag.Tracks.front().Filename + QStringLiteral(" .. ") +
+                                                             ADrag.Tracks.back().Filename),
+           elInfo);
+  if (std::any_of(ADrag.Tracks.begin(), ADrag.Tracks.end(), [](const TDraggedTrack &t) { return !t.Record; })) {
+    QStringList files;
+    QSet<QString> seen;
+    for (const TDraggedTrack &t : ADrag.Tracks)
+      if (!seen.contains(t.Filename)) {
+        seen.insert(t.Filename);
+        files << t.Filename;
+      }
+    AddNames(files, APosition);
+    return;
+  }
   TNowPlayingList &queue = Queue();
   std::optional<TPLSEntryItem> active;
   if (const TPLSEntryItem *a = queue.ActiveEntry())
     active = *a;
   const int before = queue.EntryCount();
-  FPLSDM->AddOrInsertFilesToNowPlayingListFromTracklistEx(APosition, false, nullptr);
+  TDraggedTrackRows rows(ADrag);
+  FPLSDM->AddOrInsertFilesToNowPlayingListFromTracklistEx(APosition, false, &rows);
   if (queue.EntryCount() == before)
     return;
   queue.SyncActiveIndex(active ? &*active : nullptr);

@@ -20,12 +20,14 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QToolBar;
 class QTreeView;
 
 namespace tavrin {
 
 class TAutoEnqueueBuffer;
+struct TTrackDrag;
 class TNowPlayingList;
 class TNowPlayingModel;
 class TPLSDataModule;
@@ -171,9 +173,13 @@ public:
   // through the adder of drops (a folder is walked in the background first, its names added when the walk ends),
   // library tracks are appended by id.
   void EnqueuePicked(const QList<TSelectResultItem> &AItems);
-  // The selected tracks of the active track list dropped at APosition (-1: at the end).
-  void DropTrackListSelection(int APosition);
-  bool TrackListDragging() const;
+  // A drop from another list or program, read from its data alone: the program's tracks (DropTracks) go in at
+  // AInsertAt, files and folders (DropUrls) and page links (DropLink) on row ARow (-1 for both: not over a row).
+  void DropData(const QMimeData &AData, int AInsertAt, int ARow);
+  // The tracks a drag of another list carried, dropped at APosition (-1: at the end): with their records as the
+  // track list has them; tracks that came without records (from another process) go in by their files, as
+  // dropped files do.
+  void DropTracks(const TTrackDrag &ADrag, int APosition);
   // Stops the walk of dropped folders; nothing of them is added.
   void CancelFolderScan();
   bool FolderScanRunning() const { return FFolderScan != nullptr; }

@@ -4,6 +4,7 @@
 #include "core/helpers/QWJClassHelper.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "playlists/NowPlayingList.h"
+#include "ui/dragdrop/TrackMimeData.h"
 
 #include <QMimeData>
 #include <QTextDocument>
@@ -172,16 +173,34 @@ Qt::DropActions TNowPlayingModel::supportedDropActions() const
 
 QStringList TNowPlayingModel::mimeTypes() const
 {
-  return {QLatin1String(RowsMimeType), QStringLiteral("text/uri-list")};
+  return {QLatin1String(RowsMimeType), TTrackMimeData::MimeType(), QStringLiteral("text/uri-list")};
 }
 
 QMimeData *TNowPlayingModel::mimeData(const QModelIndexList &AIndexes) const
 {
-  auto *mime = new QMimeData;
-  QStringList keys;
+  QList<int> rows;
   for (const QModelIndex &i : AIndexes)
     if (i.column() == 0)
-      keys << RowIndexID(i.row());
+      rows << i.row();
+  std::sort(rows.begin(), rows.end());
+  // The dragged entries as tracks (a playlist takes their files). No files for other programs: the queue's own
+  // drags never offered them, and the views that take files would take these too.
+  TTrackDrag drag;
+  drag.Source = QLatin1String(kPlayQueueDragSource);
+  QStringList keys;
+  for (const int row : rows) {
+    const int position = RowPosition(row);
+    if (position < 0 || position >= FQueue.EntryCount())
+      continue;
+    const TPLSEntryItem &entry = *FQueue.GetEntry(position);
+    keys << entry.IndexID;
+    TDraggedTrack t;
+    t.DetailID = entry.DatabaseID;
+    t.Filename = entry.Filename;
+    t.QueueEntry = entry.IndexID;
+    drag.Tracks.push_back(std::move(t));
+  }
+  auto *mime = new TTrackMimeData(std::move(drag), {});
   mime->setData(QLatin1String(RowsMimeType), keys.join(QLatin1Char('\n')).toUtf8());
   return mime;
 }

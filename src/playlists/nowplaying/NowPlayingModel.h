@@ -26,7 +26,8 @@ public:
                                      npcPopularity = 10, npcMood = 11, npcSituation = 12, npcNumber = 99 };
   // What the painter reads of a row beside its text.
   enum TNowPlayingRole : int { RatingRole = Qt::UserRole, PopularityRole, ActiveRole, ExistsRole };
-  // The drag format of rows moved inside the list.
+  // The drag format of rows moved inside the list; beside it a drag carries the rows' entries as tracks
+  // (ui/dragdrop/TrackMimeData.h, from kPlayQueueDragSource).
   static constexpr const char *RowsMimeType = "application/x-tavrin-queue-rows";
 
   explicit TNowPlayingModel(TNowPlayingList &AQueue, QObject *AParent = nullptr);

@@ -23,6 +23,7 @@
 #include "query/ui/QueryBuilderDialogForm.h"
 #include "query/ui/QueryFolderForm.h"
 #include "shell/commands/ActionDataModule.h"
+#include "ui/dragdrop/TrackMimeData.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/ResourceDataModule.h"
 
@@ -53,7 +54,6 @@ namespace tavrin {
 namespace {
 
 constexpr const char *kPlaylistNodeMime = "application/x-tavrin-playlist-node";
-constexpr const char *kTracksMime = "application/x-tavrin-tracks";
 
 // The event object handed to the track lists with each selection.
 class TPlaylistEventItem : public QObject
@@ -1400,7 +1400,7 @@ bool TPlaylistFrame::DropNode(const QModelIndex &ADragged, const QModelIndex &AT
   return true;
 }
 
-void TPlaylistFrame::DropTrackListSelection(const QModelIndex &ATarget, bool AMove)
+void TPlaylistFrame::DropTracks(const QModelIndex &ATarget, const TTrackDrag &ADrag, bool AMove)
 {
   const TPlaylistNode *t = FModel->NodeOf(ATarget);
   if (!t || t->PlaylistNodeType != pntPlaylist || t->ItemType != ptPlaylist)
@@ -1410,14 +1410,17 @@ void TPlaylistFrame::DropTrackListSelection(const QModelIndex &ATarget, bool AMo
   const TPlaylistNode *s = FModel->NodeOf(shown);
   const bool fromPlaylist = TVTManager::GetInstance().InPlaylistMode() && s && s->ItemType == ptPlaylist &&
                             s->PlaylistNodeType == pntPlaylist;
-  FPLSDM->AddItemsToPlaylistFromListViewEx(target);
+  QList<int> ids;
+  for (const TDraggedTrack &track : ADrag.Tracks)
+    if ((track.Kind == 0 || track.Kind == 2) && !ids.contains(track.DetailID))
+      ids << track.DetailID;
+  FPLSDM->AddItemsToPlaylistFromIDList(target, ids);
   if (fromPlaylist && AMove && s->ID != target) {
     // The moved rows leave the playlist shown, by their entries.
     QList<int> entries;
-    if (ITrackSelection *selection = FPLSDM->TrackSelection())
-      for (const TTrackSelectionNode &node : selection->Nodes(true))
-        if (node.Kind == 0 && node.Track.EntryID > 0)
-          entries << node.Track.EntryID;
+    for (const TDraggedTrack &track : ADrag.Tracks)
+      if (track.Kind == 0 && track.EntryID > 0)
+        entries << track.EntryID;
     FPLSDM->DeleteEntries(entries, s->ID);
     ReloadStatistics(shown);
     ApplyNode(shown, true);
@@ -1453,28 +1456,47 @@ bool TPlaylistFrame::DropMime(const QMimeData *AData, const QModelIndex &ATarget
     EndNodeDrag();
     return done;
   }
+  // Tracks of a track list or the play queue, or files from another program, onto a playlist item.
   const bool item = t->PlaylistNodeType == pntPlaylist && t->ItemType == ptPlaylist;
-  if (!item)
+  const std::optional<TTrackDrag> tracks = TTrackMimeData::Read(AData);
+  if (!item || (!tracks && !AData->hasUrls()))
     return false;
   if (!ADrop)
     return true;
-  if (Session().ActivePlaylistDragging()) {
-    BrowserEventManager().CastNotification(plDroppedFilesInPlaylistBrowser, t->ID);
-    if (ATarget == FTree->currentIndex())
-      ApplyNode(ATarget, true);
-    ReloadStatistics(ATarget);
+  if (tracks && tracks->Source == QLatin1String(kPlayQueueDragSource)) {
+    DropQueueEntries(ATarget, *tracks);
     return true;
   }
-  if (AData->hasUrls()) {
-    QStringList files;
-    for (const QUrl &url : AData->urls())
-      if (url.isLocalFile())
-        files << url.toLocalFile();
-    DropFiles(ATarget, files);
+  if (tracks) {
+    DropTracks(ATarget, *tracks, QApplication::keyboardModifiers() & Qt::ShiftModifier);
     return true;
   }
-  DropTrackListSelection(ATarget, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+  QStringList files;
+  for (const QUrl &url : AData->urls())
+    if (url.isLocalFile())
+      files << url.toLocalFile();
+  DropFiles(ATarget, files);
   return true;
+}
+
+void TPlaylistFrame::DropQueueEntries(const QModelIndex &ATarget, const TTrackDrag &ADrag)
+{
+  const TPlaylistNode *t = FModel->NodeOf(ATarget);
+  if (!t || t->PlaylistNodeType != pntPlaylist || t->ItemType != ptPlaylist)
+    return;
+  // The entries' files, in the queue's order; streams have no file to add.
+  QStringList files;
+  for (const TDraggedTrack &track : ADrag.Tracks)
+    if (!track.Filename.contains(QLatin1String("://")))
+      files << track.Filename;
+  QPersistentModelIndex kept(ATarget);
+  FPLSDM->AddFilesToPlaylistFromFileList(t->ID, files, [this, kept] {
+    if (!kept.isValid())
+      return;
+    if (kept == FTree->currentIndex())
+      ApplyNode(kept, true);
+    ReloadStatistics(kept);
+  });
 }
 
 // ---- Registration --------------------------------------------------------------------------------------------

@@ -32,6 +32,7 @@ class TPLSDataModule;
 class TPlaylistTreeModel;
 class TPlaylistTreeStore;
 class TTavrinSession;
+struct TTrackDrag;
 
 // What the view asks of the user. The program's answers open the dialogs; tests answer in their place.
 class IPlaylistFrameDialogs
@@ -132,9 +133,11 @@ public:
   bool CanDropNode(const QModelIndex &ADragged, const QModelIndex &ATarget) const;
   // Drops the node ADragged on ATarget; false when refused (a box says why).
   bool DropNode(const QModelIndex &ADragged, const QModelIndex &ATarget);
-  // The selected tracks of the active track list dropped on a playlist; with AMove (Shift) they also leave the
-  // playlist shown.
-  void DropTrackListSelection(const QModelIndex &ATarget, bool AMove);
+  // The tracks a drag of a track list carried, dropped on a playlist; with AMove (Shift) they also leave the
+  // playlist shown when the list shows one.
+  void DropTracks(const QModelIndex &ATarget, const TTrackDrag &ADrag, bool AMove);
+  // Entries dragged from the play queue, dropped on a playlist: their files are added to it.
+  void DropQueueEntries(const QModelIndex &ATarget, const TTrackDrag &ADrag);
   // Files from a file manager dropped on a playlist.
   void DropFiles(const QModelIndex &ATarget, const QStringList &AFiles);
   // The drag of a node starts or ends: the session's flags other views read.

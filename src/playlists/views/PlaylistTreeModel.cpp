@@ -5,6 +5,7 @@
 #include "foundation/Journal.h"
 #include "playlists/SmartPlaylistManager.h"
 #include "playlists/views/PlaylistTreeStore.h"
+#include "ui/dragdrop/TrackMimeData.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <QApplication>
@@ -258,7 +259,7 @@ Qt::ItemFlags TPlaylistTreeModel::flags(const QModelIndex &AIndex) const
 
 QStringList TPlaylistTreeModel::mimeTypes() const
 {
-  return {QLatin1String(kNodeMime), QStringLiteral("text/uri-list"), QStringLiteral("application/x-tavrin-tracks")};
+  return {QLatin1String(kNodeMime), QStringLiteral("text/uri-list"), TTrackMimeData::MimeType()};
 }
 
 QMimeData *TPlaylistTreeModel::mimeData(const QModelIndexList &AIndexes) const

@@ -445,7 +445,7 @@ void TQWJContainer::MouseDown(int ARow)
 
 void TQWJContainer::StartDrag()
 {
-  DbSession().SetTracklistDragging(true);
+  FDragging = true;
   if (FTree)
     DbSession().SetLastDropTarget(FTree->objectName());
   const std::vector<int> selected = SelectedRows();
@@ -455,7 +455,7 @@ void TQWJContainer::StartDrag()
 
 void TQWJContainer::EndDrag()
 {
-  DbSession().SetTracklistDragging(false);
+  FDragging = false;
 }
 
 bool TQWJContainer::DragOver(int ARowUnder, bool ANowhereMode, bool &AMove) const
@@ -476,7 +476,7 @@ void TQWJContainer::DragDrop(int ARowUnder)
 
 void TQWJContainer::MoveSelection(int AToIndex)
 {
-  if (DbSession().TracklistDragging())
+  if (FDragging)
     MoveSelectedRows(AToIndex);
 }
 

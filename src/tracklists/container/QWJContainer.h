@@ -144,6 +144,7 @@ public:
   void MouseDown(int ARow);
   virtual void StartDrag();
   virtual void EndDrag();
+  bool Dragging() const { return FDragging; }
   bool DragOver(int ARowUnder, bool ANowhereMode, bool &AMove) const;
   void DragDrop(int ARowUnder);
   // Moves the selected rows so that the first lands at AToIndex; only during a drag.
@@ -203,6 +204,7 @@ protected:
   bool FIsDirectUpdating = false;
   bool FInPlaylistMode = false;
   TDragReorder FDrag;
+  bool FDragging = false;
   QStringList FDragList;
   TIconExtension FIconExtension;
   std::function<void()> FOnMovedItems;

@@ -27,6 +27,8 @@
 #include "tracklists/database/DatabaseTrackListSQL.h"
 #include "tracklists/menus/DatabaseListMenus.h"
 #include "tracklists/search/IncrementalSearch.h"
+#include "tracklists/selection/SelectionManager.h"
+#include "ui/dragdrop/TrackMimeData.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -38,10 +40,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <set>
@@ -90,19 +90,39 @@ void TVSTTrackTree::mousePressEvent(QMouseEvent *AEvent)
   QTreeView::mousePressEvent(AEvent);
 }
 
+TTrackDrag TVSTTrackTree::DraggedTracks()
+{
+  // This tree's own selection, not the one the selection manager follows: the drag starts here.
+  TSelectionManager rows;
+  rows.SetActiveTree(this);
+  TTrackDrag drag;
+  drag.Source = objectName();
+  for (const TSelectionManager::TRow &row : rows.SelectedRows()) {
+    if (row.Kind == tnkGroup)
+      continue;
+    const TTrackPtr track = rows.GetNodeInfo(row.Index);
+    if (!track)
+      continue;
+    TDraggedTrack t;
+    t.DetailID = track->ID;
+    t.Filename = paths::Join(track->Path(), track->FileName());
+    t.Kind = row.Kind;
+    t.EntryID = track->EntryID;
+    t.Record = track;
+    drag.Tracks.push_back(std::move(t));
+  }
+  return drag;
+}
+
 void TVSTTrackTree::startDrag(Qt::DropActions)
 {
   TVTManager &manager = TVTManager::GetInstance();
   manager.StartDrag();
+  // Other programs get the files on disk; the program's own views get every dragged track.
   const QStringList files = manager.BuildDragList();
   if (!files.isEmpty()) {
-    auto *mime = new QMimeData;
-    QList<QUrl> urls;
-    for (const QString &file : files)
-      urls << QUrl::fromLocalFile(file);
-    mime->setUrls(urls);
     auto *drag = new QDrag(this);
-    drag->setMimeData(mime);
+    drag->setMimeData(new TTrackMimeData(DraggedTracks(), files));
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
   }
   manager.EndDrag();

@@ -31,12 +31,14 @@ namespace tavrin {
 
 class TTrackNodeModel;
 class TTrackTotals;
+struct TTrackDrag;
 class TDBLCatalogueCells;
 class TTrackListDelegate;
 class TTrackNodePaintSource;
 
-// The tree of the list: uniform rows, several selected at once, files dragged out as text/uri-list, rows of a
-// playlist reordered by dragging them inside.
+// The tree of the list: uniform rows, several selected at once, the selected tracks dragged out as the program's
+// own track data (ui/dragdrop/TrackMimeData.h) with the files as text/uri-list, rows of a playlist reordered by
+// dragging them inside.
 class TVSTTrackTree : public QTreeView
 {
   Q_OBJECT
@@ -44,6 +46,8 @@ public:
   explicit TVSTTrackTree(QWidget *AParent = nullptr);
   // The top-level row at a point of the viewport, -1 when none.
   int TopLevelRowAt(const QPoint &APoint) const;
+  // What a drag of the selected rows carries: each track row and child row once, in tree order.
+  TTrackDrag DraggedTracks();
 
 Q_SIGNALS:
   void Activated(const QModelIndex &AIndex);

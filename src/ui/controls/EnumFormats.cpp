@@ -298,14 +298,20 @@ QByteArray TEnumFormats::OwnData(TTavrinDragType AType)
 QMimeData *TEnumFormats::MakeOwnDrag(TTavrinDragType AType, const QByteArray &APayload, const QStringList &AFiles)
 {
   auto *data = new QMimeData;
-  data->setData(OwnTypeName(AType), APayload);
+  FillOwnDrag(*data, AType, APayload, AFiles);
+  return data;
+}
+
+void TEnumFormats::FillOwnDrag(QMimeData &AData, TTavrinDragType AType, const QByteArray &APayload,
+                               const QStringList &AFiles)
+{
+  AData.setData(OwnTypeName(AType), APayload);
   if (!AFiles.isEmpty()) {
     QList<QUrl> urls;
     for (const QString &f : AFiles)
       urls.append(QUrl::fromLocalFile(f));
-    data->setUrls(urls);
+    AData.setUrls(urls);
   }
-  return data;
 }
 
 } // namespace tavrin

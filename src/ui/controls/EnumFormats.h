@@ -5,7 +5,7 @@
 // numbers to MIME types (dropped files are the local entries of "text/uri-list", texts "text/plain", pictures
 // the image types, the URL "text/x-moz-url", "_NETSCAPE_URL" or a non-file entry of the URI list). The
 // program's own drags carry one of the "application/x-tavrin-*" types of the second table, beside
-// "text/uri-list" for other programs. Reads drops only; nothing here offers data.
+// "text/uri-list" for other programs. Reads drops; an own drag is made by MakeOwnDrag or FillOwnDrag.
 
 #include <QByteArray>
 #include <QImage>
@@ -94,6 +94,8 @@ public:
   QByteArray OwnData(TTavrinDragType AType);
   // An own drag: the payload under its own type, and the files (if any) as "text/uri-list" for other programs.
   static QMimeData *MakeOwnDrag(TTavrinDragType AType, const QByteArray &APayload, const QStringList &AFiles);
+  // The same into data of a class of its own (one that carries more than the bytes).
+  static void FillOwnDrag(QMimeData &AData, TTavrinDragType AType, const QByteArray &APayload, const QStringList &AFiles);
 
 private:
   QList<int> OfferedFormats() const;
