@@ -125,6 +125,10 @@ public:
   // Writes the tags of a tag cache file into the row AID; nothing when the cache file is missing. Raises.
   void DBUpdateMP3DetailFromCache(int AID, const QString &ACacheFilename, qint64 ACustomFileAge,
                                   TAdoConnection *AConnection = nullptr);
+  // The same from a master already in memory, a facade of an ID3v2 tag as a cache file loads: the edit its file
+  // is written from. Raises.
+  void DBUpdateMP3DetailFromMaster(int AID, const TQWJAudioFile &AMaster, qint64 ACustomFileAge,
+                                   TAdoConnection *AConnection = nullptr);
   void UpdateDatabaseDataForFiles(const QStringList &AFileList);
   // Writes the row ADetailID (whose current values are ARow's current record) from the loaded file, with its
   // artist links, comments, lyrics and subtracks, all or nothing. A time stamp of 0 means the file's own;

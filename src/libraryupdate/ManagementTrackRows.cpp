@@ -261,15 +261,21 @@ void TManagementDataModule::DBUpdateMP3DetailFromCache(int AID, const QString &A
 {
   if (!QFileInfo::exists(ACacheFilename))
     return;
+  TQWJAudioFile file;
+  file.LoadFromFile(ACacheFilename);
+  DBUpdateMP3DetailFromMaster(AID, file, ACustomFileAge, AConnection);
+}
+
+void TManagementDataModule::DBUpdateMP3DetailFromMaster(int AID, const TQWJAudioFile &AMaster, qint64 ACustomFileAge,
+                                                        TAdoConnection *AConnection)
+{
   TConnectionLease lease = TDatabaseCommandHelper::UseConnection(AConnection);
   const std::unique_ptr<TAdoRecordset> row =
       lease->Query(QStringLiteral("SELECT * FROM tblDetail WHERE detail_id = ?"), {AID});
   AddAffectedID(AID);
   if (row->Eof())
     return;
-  TQWJAudioFile file;
-  file.LoadFromFile(ACacheFilename);
-  SetDatabaseData(*lease, *row, file, ACustomFileAge, false, QString(), AID);
+  SetDatabaseData(*lease, *row, AMaster, ACustomFileAge, false, QString(), AID);
 }
 
 void TManagementDataModule::UpdateDatabaseDataForFiles(const QStringList &AFileList)

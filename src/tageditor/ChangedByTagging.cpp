@@ -117,18 +117,11 @@ void TChangedByTagging::Clear()
 
 void TChangedByTagging::CompareDataFromFileList(const TToolFileList &AFileList)
 {
-  QHash<QString, const TChangeItem *> recorded;
-  for (const auto &item : FList)
-    if (!recorded.contains(item->Filename))
-      recorded.insert(item->Filename, item.get());
   TQWJAudioFile file;
   for (int i = 0; i < AFileList.Count(); ++i) {
     const QString name = AFileList.GetFilename(i);
-    if (name.isEmpty() || name == QLatin1String("\\"))
-      continue;
-    const TChangeItem *before = recorded.value(name);
     const QString cache = AFileList.GetID3v2CacheFilename(i);
-    if (!before || !QFileInfo::exists(cache))
+    if (!Recorded(name) || !QFileInfo::exists(cache))
       continue;
     try {
       file.LoadFromFile(cache);
@@ -137,8 +130,25 @@ void TChangedByTagging::CompareDataFromFileList(const TToolFileList &AFileList)
                true);
       continue;
     }
-    Compare(*before, TChangeItem::FromAudioFile(file, name));
+    CompareEdit(name, file);
   }
+}
+
+const TChangeItem *TChangedByTagging::Recorded(const QString &AFilename) const
+{
+  if (AFilename.isEmpty() || AFilename == QLatin1String("\\"))
+    return nullptr;
+  // The first record of a name is the one taken before the edit.
+  for (const auto &item : FList)
+    if (item->Filename == AFilename)
+      return item.get();
+  return nullptr;
+}
+
+void TChangedByTagging::CompareEdit(const QString &AFilename, const TQWJAudioFile &AEdit)
+{
+  if (const TChangeItem *before = Recorded(AFilename))
+    Compare(*before, TChangeItem::FromAudioFile(AEdit, AFilename));
 }
 
 bool TChangedByTagging::AnyAlbumBrowserFieldChanged() const

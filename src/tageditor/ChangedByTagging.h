@@ -63,6 +63,8 @@ public:
   // The ID3v2 cache of each item of the list against the record of the same file (by name, byte for byte,
   // whatever order the list has); items without a record or without a cache are passed over.
   void CompareDataFromFileList(const TToolFileList &AFileList);
+  // One file's edit, held in memory, against the record of the same file; a file without a record is passed over.
+  void CompareEdit(const QString &AFilename, const TQWJAudioFile &AEdit);
 
   int Count() const { return int(FList.size()); }
 
@@ -90,6 +92,7 @@ public:
 
 private:
   void Compare(const TChangeItem &ABefore, const TChangeItem &AAfter);
+  const TChangeItem *Recorded(const QString &AFilename) const;
 
   std::vector<std::unique_ptr<TChangeItem>> FList;
   // The names of the items read from files (case-folded), for FileExistsInList.

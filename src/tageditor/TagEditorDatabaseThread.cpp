@@ -12,11 +12,14 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
 #include "tags/TagSettings.h"
 #include "tags/id3v2/ID3v2TagIterator.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 #include <cerrno>
 #include <cstring>
@@ -59,8 +62,56 @@ TTagEditorUpdateThread::TTagEditorUpdateThread(const TToolFileList &AFileList, b
 
 TTagEditorUpdateThread::~TTagEditorUpdateThread() = default;
 
+void TTagEditorUpdateThread::SetEdit(int AIndex, TTagWriteItem AEdit) { FEdits[AIndex] = std::move(AEdit); }
+
+bool TTagEditorUpdateThread::OnDisc(const TFileListItemEx &AItem) const
+{
+  return AItem.Exists && !TQWJClassHelperBase::IsCDAFile(AItem.Filename) && !FServices.OfflineMode;
+}
+
+void TTagEditorUpdateThread::GatherEdits()
+{
+  for (int i = 0; i < FFileList.Count(); ++i) {
+    const TFileListItemEx &item = FFileList.GetItem(i);
+    if (!item.Modified) {
+      FEdits.erase(i);
+      continue;
+    }
+    TTagWriteItem &edit = FEdits[i];
+    edit.Filename = item.Filename;
+    edit.DatabaseID = item.DatabaseID;
+    edit.ForceClearWAVIntergerTags = item.ForceClearWAVIntergerTags;
+    if (edit.Master)
+      continue;
+    // A file the user stepped away from: its edit is the cache the editor kept of it, read here once. A cache
+    // that is not one whole tag is no edit: taken for one, it would empty the file's tags and its rows.
+    const QString cache = FFileList.GetID3v2CacheFilename(i);
+    std::optional<QByteArray> tag;
+    try {
+      tag = TCacheWriteJob::OfCaches(item.Filename, cache, false).ID3v2();
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("Tag editor: the edit of %1 is unreadable: %2").arg(item.Filename, QString::fromUtf8(e.what())),
+               elWarning);
+      FUnwritable.push_back({i, QString::fromUtf8(e.what())});
+      FFileList.SetModified(i, false);
+      FEdits.erase(i);
+      continue;
+    }
+    if (!tag) {
+      FEdits.erase(i);
+      continue;
+    }
+    edit.Master = std::make_shared<TQWJAudioFile>();
+    edit.Master->LoadID3v2Cache(*tag, QString());
+    if (QFileInfo::exists(FFileList.GetID3v1CacheFilename(i)))
+      edit.ID3v1CacheFile = FFileList.GetID3v1CacheFilename(i);
+    if (QFileInfo::exists(FFileList.GetLyrics3CacheFilename(i)))
+      edit.Lyrics3CacheFile = FFileList.GetLyrics3CacheFilename(i);
+  }
+}
+
 void TTagEditorUpdateThread::StoreAlbumPictureFromFile(TAdoConnection &ACon, const QString &AFilename, int ADetailID,
-                                                       const QString &AID3v2Cache)
+                                                       const TQWJAudioFile &AEdit)
 {
   if (FServices.OfflineMode || ADetailID == -1 || !QFileInfo::exists(AFilename) || !FServices.Pictures)
     return;
@@ -77,14 +128,9 @@ void TTagEditorUpdateThread::StoreAlbumPictureFromFile(TAdoConnection &ACon, con
     FSkippedPictureAlbums << ADetailID;
     return;
   }
-  if (albumID <= 0 || !QFileInfo::exists(AID3v2Cache))
+  const TID3v2TagIterator *pictures = AEdit.ID3v2Iterator();
+  if (albumID <= 0 || !pictures || pictures->APICCount() == 0)
     return;
-  {
-    TQWJAudioFile cache;
-    cache.LoadFromFile(AID3v2Cache);
-    if (cache.ID3v2Iterator()->APICCount() == 0)
-      return;
-  }
   TQWJAudioFile audio;
   audio.LoadFromFile(AFilename);
   // A file of its own in the private temporary folder, gone afterwards.
@@ -100,7 +146,7 @@ void TTagEditorUpdateThread::StoreAlbumPictureFromFile(TAdoConnection &ACon, con
   QFile::remove(picture);
 }
 
-void TTagEditorUpdateThread::UpdateRows(TAdoConnection &ACon)
+void TTagEditorUpdateThread::UpdateRows(TAdoConnection *ACon)
 {
   const int count = FFileList.Count();
   for (int i = 0; i < count; ++i) {
@@ -109,29 +155,49 @@ void TTagEditorUpdateThread::UpdateRows(TAdoConnection &ACon)
     if (!item.Modified)
       continue;
     Q_EMIT Progress(i + 1, count, item.Filename, QString());
-    const QString cache = FFileList.GetID3v2CacheFilename(i);
-    if (item.Exists && !TQWJClassHelperBase::IsCDAFile(item.Filename) && !FServices.OfflineMode) {
+    const bool onDisc = OnDisc(item);
+    if (onDisc) {
       // A file that cannot be written keeps its row: the row would otherwise show tags the file never gets.
-      const QString refusal = TagEditorWriteRefusal(item.Filename, TagSettings::IgnoreReadOnly());
+      const QString refusal = TagEditorWriteRefusal(item.Filename, FServices.WriteSettings.IgnoreReadOnly);
       if (!refusal.isEmpty()) {
         AddToLog(QStringLiteral("Tag editor: %1 cannot be written: %2").arg(item.Filename, refusal), elWarning);
         FUnwritable.push_back({i, refusal});
         FFileList.SetModified(i, false);
+        FEdits.erase(i);
         continue;
       }
       FFileList.SetCopyOriginalContents(i, false);
-      // Every row of the file's folder and name (compared byte for byte).
-      const auto rows = ACon.Query(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"),
-                                   {paths::FolderOf(item.Filename), paths::NameOf(item.Filename)});
-      QList<int> ids;
-      for (; !rows->Eof(); rows->MoveNext())
-        ids << rows->Field(0).toInt();
-      for (int id : ids)
-        FServices.Module->DBUpdateMP3DetailFromCache(id, cache, qint64(TQWJAbstractFile::FileAge(item.Filename)), &ACon);
-    } else {
-      FServices.Module->DBUpdateMP3DetailFromCache(item.DatabaseID, cache, 0, &ACon);
     }
-    StoreAlbumPictureFromFile(ACon, item.Filename, item.DatabaseID, cache);
+    const auto edit = FEdits.find(i);
+    if (edit == FEdits.end() || !ACon)
+      continue;
+    FWriter->WriteRows(edit->second, onDisc, *ACon);
+    StoreAlbumPictureFromFile(*ACon, item.Filename, item.DatabaseID, *edit->second.Master);
+  }
+}
+
+void TTagEditorUpdateThread::WriteFiles(TAdoConnection *ACon)
+{
+  for (auto &[index, edit] : FEdits) {
+    const TFileListItemEx &item = FFileList.GetItem(index);
+    if (!item.Modified || !OnDisc(item))
+      continue;
+    edit.CopyOriginalTags = item.CopyOriginalContents;
+    const TTagWriteResult result = FWriter->WriteFile(edit);
+    if (result.Outcome == TTagWriteOutcome::Deferred) {
+      FDeferred << item.Filename;
+      continue;
+    }
+    if (result.Outcome == TTagWriteOutcome::Written)
+      continue;
+    // The file keeps its tags; its rows, which took the edit already, follow the file again.
+    AddToLog(QStringLiteral("Tag editor: %1 not written: %2").arg(item.Filename, result.Error.ExceptionMessage),
+             elWarning);
+    FWriteFailures << result.Error;
+    FFileList.SetModified(index, false);
+    if (ACon)
+      if (const QString error = FWriter->RestoreRows(item.Filename, *ACon); !error.isEmpty())
+        AddToLog(QStringLiteral("Rows of %1 not read again: %2").arg(item.Filename, error), elError);
   }
 }
 
@@ -141,33 +207,45 @@ void TTagEditorUpdateThread::run()
   QStringList files;
   for (int i = 0; i < FFileList.Count(); ++i)
     files << FFileList.GetFilename(i);
+  FWriter = std::make_unique<TTagWriteService>(FServices.WriteSettings, FServices.Module);
   try {
-    TAdoConnection con(FServices.ConnectionParams);
-    con.Open();
+    GatherEdits();
+    std::optional<TAdoConnection> con;
+    if (FServices.Module) {
+      con.emplace(FServices.ConnectionParams);
+      con->Open();
+    }
     bool began = false;
     try {
-      if (!con.InTransaction()) {
-        con.BeginTrans();
+      if (con && !con->InTransaction()) {
+        con->BeginTrans();
         began = true;
       }
-      UpdateRows(con);
-      TChangedByTagging::GetInstance().CompareDataFromFileList(FFileList);
+      UpdateRows(con ? &*con : nullptr);
+      for (const auto &[index, edit] : FEdits)
+        TChangedByTagging::GetInstance().CompareEdit(edit.Filename, *edit.Master);
       if (began)
-        con.CommitTrans();
+        con->CommitTrans();
       FCommitted = true;
     } catch (...) {
-      if (began && con.InTransaction())
-        con.RollbackTrans();
+      if (began && con->InTransaction())
+        con->RollbackTrans();
       throw;
     }
-    FServices.Module->UpdateCache(&con);
-    FServices.Module->UpdateArtistAndGenreTable(&con, &con, false);
+    // Only once every row is in: a run whose rows were rolled back writes no file.
+    WriteFiles(con ? &*con : nullptr);
+    if (con) {
+      FServices.Module->UpdateCache(&*con);
+      FServices.Module->UpdateArtistAndGenreTable(&*con, &*con, false);
+    }
     TTavrinSession::GetInstance()->SetUpdatingDatabase(false);
     Q_EMIT Progress(0, FFileList.Count(), QString(), TTavrinTranslationEngine::GetInstance().MiscString(573));
-    FixMySQLNULLBugs(con);
-    if (FServices.AlbumModule)
-      FRefreshedByAlbumUpdate = FServices.AlbumModule->PerformAlbumUpgrade(files, false, &con);
-    FServices.Module->UpdateAffectedAlbumCache(&con);
+    if (con) {
+      FixMySQLNULLBugs(*con);
+      if (FServices.AlbumModule)
+        FRefreshedByAlbumUpdate = FServices.AlbumModule->PerformAlbumUpgrade(files, false, &*con);
+      FServices.Module->UpdateAffectedAlbumCache(&*con);
+    }
   } catch (const std::exception &e) {
     FError = QString::fromUtf8(e.what());
     AddToLog(QStringLiteral("The tag editor's rows were not updated: ") + FError, elError);

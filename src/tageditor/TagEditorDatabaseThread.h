@@ -1,20 +1,25 @@
 #pragma once
 
-// After the tag editor has written one ID3v2 cache per changed file, this worker brings the rows of those files
-// in line with their caches on a connection of its own, inside one transaction (rolled back, and the failure
-// reported, when a row cannot be written), takes an album picture from a file whose album has none, records the
-// fields the run changed and re-derives the albums of every file of the run. The editor shows its window while
-// it runs and closes it on the finished signal; the paused tag writer is resumed and the session's
-// "updating database" flag cleared whatever happened.
+// The tag editor's save. Each changed file's edit is parsed once (held in memory by the editor, or read from the
+// cache the editor kept of a file the user stepped away from); this worker writes the rows of those files from
+// their edits on a connection of its own, inside one transaction (rolled back, and the failure reported, when a
+// row cannot be written; then no file is written either), takes an album picture from a file whose album has
+// none and records the fields the run changed; once the rows are in, it writes each file from the same edit
+// through the tag-writing service (a file the player or another program holds waits as a pending job; a file that
+// fails keeps its tags, and its rows are read again from it), and re-derives the albums of every file of the run.
+// The editor shows its window while it runs and closes it on the finished signal; the paused tag writer is resumed
+// and the session's "updating database" flag cleared whatever happened.
 
 #include "foundation/WorkerThread.h"
 #include "platform/ado/AdoConnection.h"
+#include "services/tagwrite/TagWriteService.h"
 #include "tags/ToolFileList.h"
 
 #include <QMutex>
 #include <QObject>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -41,6 +46,8 @@ struct TTagEditorUpdateServices
   // Lets the paused tag writer go on (called on the worker's thread, last of all).
   std::function<void()> ResumeWriter;
   bool OfflineMode = false;
+  // Taken on the main thread when the run is made (the editor takes them again when it saves).
+  TTagWriteService::TSettings WriteSettings = TTagWriteService::TSettings::FromSession();
 };
 
 class TTagEditorUpdateThread : public TWorkerThread
@@ -52,6 +59,9 @@ public:
   TTagEditorUpdateThread(const TToolFileList &AFileList, bool AExternalMode, TTagEditorUpdateServices AServices,
                          QObject *AParent = nullptr);
   ~TTagEditorUpdateThread() override;
+  // The edit of the list's item AIndex as the editor holds it in memory (its master, trailing-tag choices); an
+  // item without one is read from its ID3v2 cache. Before start.
+  void SetEdit(int AIndex, TTagWriteItem AEdit);
 
   // Read after the thread has ended.
   bool RefreshedByAlbumUpdate() const { return FRefreshedByAlbumUpdate; }
@@ -69,6 +79,10 @@ public:
     QString Reason;
   };
   const std::vector<TUnwritableFile> &UnwritableFiles() const { return FUnwritable; }
+  // The files whose write failed after their rows were in (their rows read again from them), and the files that
+  // wait as pending jobs.
+  const QList<TTagSaveError> &WriteFailures() const { return FWriteFailures; }
+  const QStringList &Deferred() const { return FDeferred; }
 
 Q_SIGNALS:
   // Once per modified file (1-based), and once more with the status of the last phase (AIterator 0).
@@ -78,9 +92,13 @@ protected:
   void run() override;
 
 private:
-  void UpdateRows(TAdoConnection &ACon);
+  // The edit of each modified item, its own or read from its cache; items without either are passed over.
+  void GatherEdits();
+  bool OnDisc(const TFileListItemEx &AItem) const;
+  void UpdateRows(TAdoConnection *ACon);
+  void WriteFiles(TAdoConnection *ACon);
   void StoreAlbumPictureFromFile(TAdoConnection &ACon, const QString &AFilename, int ADetailID,
-                                 const QString &AID3v2Cache);
+                                 const TQWJAudioFile &AEdit);
 
   TToolFileList FFileList;
   bool FExternalMode;
@@ -90,6 +108,10 @@ private:
   QString FError;
   QList<int> FSkippedPictureAlbums;
   std::vector<TUnwritableFile> FUnwritable;
+  std::map<int, TTagWriteItem> FEdits;
+  std::unique_ptr<TTagWriteService> FWriter;
+  QList<TTagSaveError> FWriteFailures;
+  QStringList FDeferred;
 };
 
 } // namespace tavrin

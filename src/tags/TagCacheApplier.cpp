@@ -114,13 +114,23 @@ bool TThrededTagUpdateManager::ApplyCachedTags(const QString &AFilename, const Q
                                                ITagDetailUpdater *ACommand, bool ACopyOriginalTags, bool AVerbose,
                                                QList<TTagSaveError> *AErrorList, bool AForceClearWAVIntergerTags)
 {
+  const TCacheWriteJob job = CachedJob(AFilename, AID3v2CacheFile, AID3v1CacheFile, ALyrics3CacheFile,
+                                       AIgnoreReadOnly, ACopyOriginalTags, AForceClearWAVIntergerTags);
+  return ApplyTags(job, ADatabaseID, AUseAPE2AndID3v2, ACommand, AVerbose, AErrorList);
+}
+
+TCacheWriteJob TThrededTagUpdateManager::CachedJob(const QString &AFilename, const QString &AID3v2CacheFile,
+                                                   const QString &AID3v1CacheFile, const QString &ALyrics3CacheFile,
+                                                   bool AIgnoreReadOnly, bool ACopyOriginalTags,
+                                                   bool AForceClearWAVIntergerTags)
+{
   TCacheWriteJob job = TCacheWriteJob::OfCaches(AFilename, AID3v2CacheFile, ACopyOriginalTags);
   job.ID3v1CacheFile = AID3v1CacheFile;
   job.Lyrics3CacheFile = ALyrics3CacheFile;
   job.APEv2CacheFile = APEv2CacheOf(AID3v2CacheFile);
   job.IgnoreReadOnly = AIgnoreReadOnly;
   job.ForceClearWAVIntergerTags = AForceClearWAVIntergerTags;
-  return ApplyTags(job, ADatabaseID, AUseAPE2AndID3v2, ACommand, AVerbose, AErrorList);
+  return job;
 }
 
 bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,

@@ -135,19 +135,62 @@ TThrededTagUpdateManager::TThrededTagUpdateManager(const TToolFileList &ACacheLi
     jobs.DeleteItem(i);
     i = 0;
   }
-  // The job list is the main thread's: the files its other jobs hold are taken now.
-  for (int i = 0; i < jobs.Count(); ++i)
-    if (jobs.GetItem(i).JobType() != jtTagging && !jobs.GetItem(i).Filename().isEmpty())
-      FHeldByJobs.insert(jobs.GetItem(i).Filename());
+  FHeldByJobs = FilesHeldByJobs();
 }
 
-bool TThrededTagUpdateManager::IsHeldElsewhere(const QString &AFilename) const
+QSet<QString> TThrededTagUpdateManager::FilesHeldByJobs()
 {
-  if (TagUpdateServices::PlayerActiveFile() == AFilename || FHeldByJobs.contains(AFilename))
+  QSet<QString> held;
+  const TJobList &jobs = TJobList::GetInstance();
+  for (int i = 0; i < jobs.Count(); ++i)
+    if (jobs.GetItem(i).JobType() != jtTagging && !jobs.GetItem(i).Filename().isEmpty())
+      held.insert(jobs.GetItem(i).Filename());
+  return held;
+}
+
+bool TThrededTagUpdateManager::IsHeldElsewhere(const QString &AFilename, const QSet<QString> &AHeldByJobs)
+{
+  if (TagUpdateServices::PlayerActiveFile() == AFilename || AHeldByJobs.contains(AFilename))
     return true;
   // A lock of another program counts only on a file we may read and write: one we may not never frees itself.
   return ::access(QFile::encodeName(AFilename).constData(), R_OK | W_OK) == 0 &&
          TQWJClassHelperBase::IsFileInUse(AFilename);
+}
+
+TThrededTagUpdateManager::TApplyOutcome
+TThrededTagUpdateManager::ApplyOrHold(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
+                                      ITagDetailUpdater *ACommand, const QSet<QString> &AHeldByJobs,
+                                      QList<TTagSaveError> &AErrors)
+{
+  const QString &file = AJob.Filename;
+  if (TagUpdateServices::PlayerActiveFile() == file)
+    return TApplyOutcome::Held;
+  const qsizetype errorsBefore = AErrors.size();
+  try {
+    if (ApplyTags(AJob, ADatabaseID, AUseAPE2AndID3v2, ACommand, false, &AErrors))
+      return TApplyOutcome::Written;
+    // Only a file that something else holds waits for a later turn, and is no error then. One that is gone,
+    // that we may not open, or whose folder takes no new file would wait for ever unseen: it is named with the
+    // other failures.
+    const bool unopened = LastSaveCreateFailed() || LastSaveOpenFailed();
+    if ((unopened || AErrors.size() == errorsBefore) && IsHeldElsewhere(file, AHeldByJobs)) {
+      AErrors.resize(errorsBefore);
+      return TApplyOutcome::Held;
+    }
+    if (AErrors.size() == errorsBefore) {
+      TTagSaveError error;
+      error.ExceptionMessage = NotWrittenReason(file, LastSaveCreateFailed());
+      error.ExceptionFile = file;
+      AErrors << error;
+    }
+  } catch (const std::exception &e) {
+    // Whatever escapes a file stops neither the caller nor its other files.
+    TTagSaveError error;
+    error.ExceptionMessage = QString::fromUtf8(e.what());
+    error.ExceptionFile = file;
+    AErrors << error;
+  }
+  return TApplyOutcome::Failed;
 }
 
 TThrededTagUpdateManager::~TThrededTagUpdateManager() { wait(); }
@@ -211,46 +254,22 @@ void TThrededTagUpdateManager::run()
       FActiveFile = file;
     }
     if (FList->GetExists(i)) {
-      bool pending = false;
-      const qsizetype errorsBefore = FErrorList.size();
-      try {
-        if (TagUpdateServices::PlayerActiveFile() == file) {
-          pending = true;
-        } else if (!ApplyCachedTags(file, FList->GetID3v2CacheFilename(i), FList->GetID3v1CacheFilename(i),
-                                    FList->GetLyrics3CacheFilename(i), FList->GetDatabaseID(i), FUseAPE2AndID3v2,
-                                    FIgnoreReadOnly, command.get(), FList->GetCopyOriginalContents(i), false,
-                                    &FErrorList, FList->GetItem(i).ForceClearWAVIntergerTags)) {
-          // Only a file that something else holds waits for a later turn, and is no error then. One that is
-          // gone, that we may not open, or whose folder takes no new file would wait for ever unseen: it is
-          // named with the other failures.
-          const bool unopened = LastSaveCreateFailed() || LastSaveOpenFailed();
-          if ((unopened || FErrorList.size() == errorsBefore) && IsHeldElsewhere(file)) {
-            pending = true;
-            FErrorList.resize(errorsBefore);
-          } else if (FErrorList.size() == errorsBefore) {
-            TTagSaveError error;
-            error.ExceptionMessage = NotWrittenReason(file, LastSaveCreateFailed());
-            error.ExceptionFile = file;
-            FErrorList << error;
-          }
-        }
-      } catch (const std::exception &e) {
-        // Whatever escapes a file stops neither the thread nor the other files.
-        TTagSaveError error;
-        error.ExceptionMessage = QString::fromUtf8(e.what());
-        error.ExceptionFile = file;
-        FErrorList << error;
-      }
+      const TCacheWriteJob job =
+          CachedJob(file, FList->GetID3v2CacheFilename(i), FList->GetID3v1CacheFilename(i),
+                    FList->GetLyrics3CacheFilename(i), FIgnoreReadOnly, FList->GetCopyOriginalContents(i),
+                    FList->GetItem(i).ForceClearWAVIntergerTags);
+      const bool pending = ApplyOrHold(job, FList->GetDatabaseID(i), FUseAPE2AndID3v2, command.get(), FHeldByJobs,
+                                       FErrorList) == TApplyOutcome::Held;
       if (pending) {
-        TPendingTagJob job;
-        job.Filename = file;
-        job.DatabaseID = FList->GetDatabaseID(i);
-        job.CopyOriginalContents = FList->GetCopyOriginalContents(i);
-        job.CacheName = FList->GetCacheName(i);
-        job.Lyrics3CacheFile = FList->GetLyrics3CacheFilename(i);
-        job.ID3v1CacheFile = FList->GetID3v1CacheFilename(i);
-        job.ID3v2CacheFile = FList->GetID3v2CacheFilename(i);
-        TagUpdateServices::PendingJobs()->AddApplyTagJob(job);
+        TPendingTagJob waiting;
+        waiting.Filename = file;
+        waiting.DatabaseID = FList->GetDatabaseID(i);
+        waiting.CopyOriginalContents = FList->GetCopyOriginalContents(i);
+        waiting.CacheName = FList->GetCacheName(i);
+        waiting.Lyrics3CacheFile = FList->GetLyrics3CacheFilename(i);
+        waiting.ID3v1CacheFile = FList->GetID3v1CacheFilename(i);
+        waiting.ID3v2CacheFile = FList->GetID3v2CacheFilename(i);
+        TagUpdateServices::PendingJobs()->AddApplyTagJob(waiting);
       }
     }
     Q_EMIT UpdateProgress(i, file);

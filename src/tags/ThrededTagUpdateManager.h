@@ -37,6 +37,19 @@ public:
   // stand for the arguments above.
   static bool ApplyTags(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
                         ITagDetailUpdater *ACommand, bool AVerbose, QList<TTagSaveError> *AErrorList);
+  // The job ApplyCachedTags writes: the caches by name, the APEv2 one beside the ID3v2 one.
+  static TCacheWriteJob CachedJob(const QString &AFilename, const QString &AID3v2CacheFile,
+                                  const QString &AID3v1CacheFile, const QString &ALyrics3CacheFile,
+                                  bool AIgnoreReadOnly, bool ACopyOriginalTags, bool AForceClearWAVIntergerTags);
+  // One file's write as a background run decides it, quietly (no question put to the user): written; held, when
+  // something else has the file (the player, a job of the job list, another program's lock), so that it waits
+  // for a later turn as a pending job; or failed, with AErrors telling why.
+  enum class TApplyOutcome { Written, Held, Failed };
+  static TApplyOutcome ApplyOrHold(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
+                                   ITagDetailUpdater *ACommand, const QSet<QString> &AHeldByJobs,
+                                   QList<TTagSaveError> &AErrors);
+  // The files the job list's other jobs hold; the list is the main thread's, so it is read there.
+  static QSet<QString> FilesHeldByJobs();
   // Why the calling thread's last ApplyCachedTags failed: the file could not be opened / a new file could not
   // be created. The thread keeps such a file as a pending job only when something else holds it (the player,
   // another job, a lock of another program); otherwise it is one of the thread's failures.
@@ -74,7 +87,7 @@ protected:
 
 private:
   // The player's file, one another job of the job list holds, or one another program has locked.
-  bool IsHeldElsewhere(const QString &AFilename) const;
+  static bool IsHeldElsewhere(const QString &AFilename, const QSet<QString> &AHeldByJobs);
 
   std::unique_ptr<TToolFileList> FList;
   QSet<QString> FHeldByJobs;

@@ -92,9 +92,8 @@ class QuickEditPanel : public ::testing::Test
 protected:
   void SetUp() override
   {
-    for (const char *tool : {"sox", "lame", "flac"})
-      if (!HaveProgram(QLatin1String(tool)))
-        GTEST_SKIP() << tool << " missing";
+    if (const QString missing = MissingToneEncoder(); !missing.isEmpty())
+      GTEST_SKIP() << missing.toStdString() << " missing";
     FDir = MakeTempDir(QStringLiteral("quickedit"));
     Glo()->Reg()->SetDTE_AutoSetSort(false);
     Glo()->Reg()->SetPREFS_UseCapitalizer(false);

@@ -22,9 +22,8 @@ class ResetPlayCountersTest : public TManagementEngineTest
 protected:
   void SetUp() override
   {
-    for (const char *tool : {"sox", "lame", "flac"})
-      if (!HaveProgram(QLatin1String(tool)))
-        GTEST_SKIP() << tool << " missing";
+    if (const QString missing = MissingToneEncoder(); !missing.isEmpty())
+      GTEST_SKIP() << missing.toStdString() << " missing";
     TManagementEngineTest::SetUp();
     if (IsSkipped())
       return;

@@ -54,9 +54,8 @@ class TagEditorBadInput : public TManagementEngineTest
 protected:
   void SetUp() override
   {
-    for (const char *tool : {"sox", "lame", "flac"})
-      if (!HaveProgram(QLatin1String(tool)))
-        GTEST_SKIP() << tool << " missing";
+    if (const QString missing = MissingToneEncoder(); !missing.isEmpty())
+      GTEST_SKIP() << missing.toStdString() << " missing";
     TManagementEngineTest::SetUp();
     if (IsSkipped())
       return;
@@ -165,10 +164,7 @@ TEST_P(TagEditorBadInput, FilesThatCannotBeWrittenAreNamedAndKeepTheirRows)
   ASSERT_TRUE(QTest::qWaitFor([&w] { return w.HasProcessed(); }, 60000));
   EXPECT_TRUE(w.Applied()) << w.ApplyError().toStdString();
 
-  QSignalSpy written(&TTagWriterQueue::Instance(), &TTagWriterQueue::RunFinished);
-  HandEditsToTagWriter(w);
-  ASSERT_TRUE(QTest::qWaitFor([&written] { return written.count() == 1; }, 60000));
-  // What the user was told could not be written: by the editor, before the rows, and by the tag writer.
+  // What the user was told could not be written: by the editor, before the rows and after the writes.
   const QString told = informed.join(QLatin1Char('\n'));
   QStringList failed;
   for (const TTagSaveError &e : std::as_const(FFailures))

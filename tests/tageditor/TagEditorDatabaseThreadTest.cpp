@@ -8,11 +8,14 @@
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
+#include "tageditor/ToneFixtures.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
 #include "tags/ToolFileList.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace tavrin;
@@ -207,6 +210,71 @@ TEST_P(TagEditorDatabaseThread, TheFrontCoverOfTheFileBecomesThePictureOfAnAlbum
     }
     FCon->Execute(QStringLiteral("DELETE FROM tblDetail WHERE detail_id = ?"), {id});
   }
+}
+
+// The rows go in first; then each file is written from the same edit. A file whose writer fails keeps its bytes,
+// its row follows the file again, and the run names it; the other files and rows carry the edit.
+TEST_P(TagEditorDatabaseThread, AFileWhoseWriteFailsKeepsItsBytesAndItsRowFollowsItAgain)
+{
+  const int a = AddEdited(QStringLiteral("a.mp3"), QStringLiteral("New A"));
+  const int b = AddEdited(QStringLiteral("b.mp3"), QStringLiteral("New B"));
+  const QString fileA = FDir + QStringLiteral("/a.mp3"), fileB = FDir + QStringLiteral("/b.mp3");
+  // Both files hold the title their rows hold.
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys, mutagen\nfor p in sys.argv[1:]:\n    f = mutagen.File(p, easy=True)\n"
+                                       "    f.add_tags() if f.tags is None else None\n    f['title'] = 'Old'\n    f.save()"),
+                        fileA, fileB},
+                       nullptr, &err),
+            0)
+      << err.toStdString();
+  QFile original(fileB);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray bytesB = original.readAll();
+  original.close();
+  TagCacheWriters::Override(TCacheWriterKind::MPEG, [fileB](const TCacheWriteJob &AJob) {
+    if (AJob.Filename == fileB)
+      throw Exception(QStringLiteral("no room left half way"));
+    WriteMPEGTags(AJob);
+  });
+  const auto restore = qScopeGuard([] { TagCacheWriters::Override(TCacheWriterKind::MPEG, {}); });
+  const auto worker = Run();
+  EXPECT_TRUE(worker->Committed());
+  EXPECT_TRUE(worker->Error().isEmpty()) << worker->Error().toStdString();
+  EXPECT_EQ(MutagenTitleOf(fileA), QStringLiteral("New A"));
+  EXPECT_EQ(Title(a), QStringLiteral("New A"));
+  ASSERT_EQ(worker->WriteFailures().size(), 1);
+  EXPECT_EQ(worker->WriteFailures()[0].ExceptionFile, fileB);
+  EXPECT_TRUE(worker->WriteFailures()[0].ExceptionMessage.contains(QLatin1String("no room left")));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(original.readAll(), bytesB);
+  EXPECT_EQ(Title(b), QStringLiteral("Old"));
+  EXPECT_TRUE(worker->Deferred().isEmpty());
+}
+
+// A kept edit that does not read as one whole tag (cut short on a full disc) is no edit: taken for an empty one, it
+// would empty the file's tags and its row. The file is named, and both stay as they were.
+TEST_P(TagEditorDatabaseThread, AnEditCacheCutShortLeavesTheFileAndItsRow)
+{
+  const int a = AddEdited(QStringLiteral("a.mp3"), QStringLiteral("New A"));
+  const QString file = FDir + QStringLiteral("/a.mp3"), cache = FList->GetID3v2CacheFilename(0);
+  QFile edit(cache);
+  ASSERT_TRUE(edit.open(QIODevice::ReadOnly));
+  const QByteArray whole = edit.readAll();
+  edit.close();
+  ASSERT_TRUE(edit.resize(whole.size() / 2));
+  QFile audio(file);
+  ASSERT_TRUE(audio.open(QIODevice::ReadOnly));
+  const QByteArray bytes = audio.readAll();
+  audio.close();
+  const auto worker = Run();
+  EXPECT_TRUE(worker->Error().isEmpty()) << worker->Error().toStdString();
+  ASSERT_EQ(worker->UnwritableFiles().size(), 1u);
+  EXPECT_EQ(worker->UnwritableFiles()[0].Index, 0);
+  EXPECT_EQ(Title(a), QStringLiteral("Old"));
+  ASSERT_TRUE(audio.open(QIODevice::ReadOnly));
+  EXPECT_EQ(audio.readAll(), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TagEditorDatabaseThread,

@@ -775,6 +775,38 @@ TEST_P(TagEditorWindowFinish, FinishUpdatesTheRowsOfTheEditedFilesOnly)
   EXPECT_TRUE(w.FileList().GetModified(2));
 }
 
+// A title edited on one file and saved: the edit goes from the page into the file and its row in memory. No cache
+// file stands on the way: one that cannot be written (a folder in its place) stops nothing.
+TEST_P(TagEditorWindowFinish, ATitleEditIsSavedIntoTheFileAndItsRowWithoutACacheFile)
+{
+  TTagEditorWindowServices services;
+  services.Update.ConnectionParams = FDb->Params();
+  services.Update.Module = &FModule;
+  services.Update.AlbumModule = &FAlbums;
+  TTagEditorWizardDialog w(nullptr, services);
+  QStringList told;
+  w.Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
+  w.Inform = [&told](const QString &AText, const QString &) { told << AText; };
+  w.EditPage()->ShowMessage = [&told](const QString &AText) { told << AText; };
+  const QString file = FDir + QStringLiteral("/tone.flac");
+  w.AddFileCallback(file, FIDs[1]);
+  ASSERT_TRUE(w.InitSteps());
+  w.StartWizard();
+  ASSERT_TRUE(QDir().mkpath(w.FileList().GetID3v2CacheFilename(0)));
+  const auto cleanUp = qScopeGuard([&w] { QDir(w.FileList().GetID3v2CacheFilename(0)).removeRecursively(); });
+  auto *title = w.EditPage()->findChild<TQWJCombo *>(QStringLiteral("ctrl_cmb_zzTITL"));
+  ASSERT_TRUE(title);
+  title->SetEditText(QStringLiteral("Saved at once"));
+  w.Next();
+  ASSERT_TRUE(QTest::qWaitFor([&w] { return w.HasProcessed(); }, 60000));
+  EXPECT_TRUE(w.Applied()) << w.ApplyError().toStdString();
+  EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(MutagenTitleOf(file), QStringLiteral("Saved at once"));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT title FROM tblDetail WHERE detail_id = ?"), {FIDs[1]}).toString(),
+            QStringLiteral("Saved at once"));
+  EXPECT_TRUE(w.FileList().GetModified(0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TagEditorWindowFinish, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
 
 } // namespace

@@ -9,6 +9,15 @@
 
 namespace tavrin::test {
 
+// The first of the encoders MakeTaggedTones runs that is not installed, or empty when all are.
+inline QString MissingToneEncoder()
+{
+  for (const char *tool : {"sox", "lame", "flac"})
+    if (!HaveProgram(QLatin1String(tool)))
+      return QLatin1String(tool);
+  return QString();
+}
+
 // Runs ATagging (Python, with mutagen at hand) after making each of ANames ("x.mp3" by lame, "x.flac" by flac)
 // in ADir from one second of a sine; in ATagging, path(name) is the file's path. False with the reason in AError.
 inline bool MakeTaggedTones(const QString &ADir, const QStringList &ANames, const char *ATagging, QByteArray &AError)

@@ -72,15 +72,6 @@ void RefreshViewsAfterTagging(bool ARefreshSummary, bool ARefreshMIB, const std:
   }
 }
 
-void HandEditsToTagWriter(TTagEditorWizardDialog &AEditor)
-{
-  if (!AEditor.AnyChanges() || TTavrinSession::GetInstance()->OfflineMode())
-    return;
-  TToolFileList changedFiles(AEditor.FileList().CacheFolder());
-  changedFiles.CopyFrom(AEditor.FileList(), true);
-  TTagWriterQueue::Instance().Start(changedFiles);
-}
-
 bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB,
                      TToolWindowFinished AFinished)
 {
@@ -124,10 +115,8 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
     return false;
   }
   QObject::connect(editor, &QDialog::finished, editor, [editor, leave, ARefreshSummary, ARefreshMIB, AFinished] {
-    if (editor->HasProcessed()) {
+    if (editor->HasProcessed())
       RefreshViewsAfterTagging(ARefreshSummary, ARefreshMIB);
-      HandEditsToTagWriter(*editor);
-    }
     editor->deleteLater();
     leave();
     if (AFinished)

@@ -20,12 +20,10 @@ struct TDataEnterSaveServices;
 class TTagEditorWizardDialog;
 
 // Opens the editor on AFiles, window-modal to AOwner; false when it could not be opened. When it is closed
-// after Finish, the views are told and the files it changed go to the tag writer; AFinished then hears whether
+// after Finish (its save wrote the changed files and their rows), the views are told; AFinished then hears whether
 // it ran (no file is renamed).
 bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB,
                      TToolWindowFinished AFinished = {});
-// After Finish: the files the editor changed go to the tag writer (nothing when offline or unchanged).
-void HandEditsToTagWriter(TTagEditorWizardDialog &AEditor);
 // After an accepted run of an editor: the views refresh (the library list and the browser on the left), then the
 // summary and the information browser when asked. The session's OptimizedRefresh holds while they do, so a view
 // that can re-read only what the run changed does so; it is off again afterwards. ALog is given each step's name

@@ -1284,7 +1284,7 @@ bool TTagEditorEditWizardPageFrame::AllCachesWritten(TQWJAudioFile &AF, bool ASa
   return true;
 }
 
-bool TTagEditorEditWizardPageFrame::CacheFile(bool ASaveID3v1, bool ASaveLyrics3)
+std::unique_ptr<TQWJAudioFile> TTagEditorEditWizardPageFrame::BuildEdit(bool ASaveLyrics3, bool &ALyrics3)
 {
   if (QWidget *focus = QApplication::focusWidget())
     for (QWidget *w = focus; w; w = w->parentWidget())
@@ -1292,7 +1292,7 @@ bool TTagEditorEditWizardPageFrame::CacheFile(bool ASaveID3v1, bool ASaveLyrics3
         DoCapitalize(combo);
         break;
       }
-  // The file as the page read it serves once, without a second read; it is changed into the cache's tag here.
+  // The file as the page read it serves once, without a second read; it is changed into the edit here.
   bool reused = false, inMaster = false;
   const QString id3v2 = CacheBase() + QStringLiteral(".ID32");
   const bool fromCache = FUsingID32Cache && QFileInfo::exists(id3v2);
@@ -1303,7 +1303,7 @@ bool TTagEditorEditWizardPageFrame::CacheFile(bool ASaveID3v1, bool ASaveLyrics3
   else
     reused = inMaster = true;
   TQWJAudioFile &af = *loaded;
-  bool lyrics3 = ASaveLyrics3;
+  ALyrics3 = ASaveLyrics3;
   try {
     if (fromCache) {
       af.LoadFromFile(id3v2);
@@ -1312,18 +1312,18 @@ bool TTagEditorEditWizardPageFrame::CacheFile(bool ASaveID3v1, bool ASaveLyrics3
         FServices.Module->CreateID3v2CacheFromDatabaseAsAudioFileObject(af, FActiveDatabaseID, QString(), true,
                                                                         FServices.Connection);
     } else if (reused) {
-      lyrics3 = lyrics3 || FFileHasLyrics3;
+      ALyrics3 = ALyrics3 || FFileHasLyrics3;
     } else {
       ReadIntoMaster(af, FCurrentFilename);
       inMaster = true;
       TContainedTags tags;
       af.GetTags(tags);
       if (tags.Lyrics3v2)
-        lyrics3 = true;
+        ALyrics3 = true;
     }
   } catch (const std::exception &e) {
     Message(QString::fromUtf8(e.what()));
-    return false;
+    return nullptr;
   }
   af.SetPaddingSize(quint32(qMax(0, Glo()->Reg()->PREFS_PadSize())));
   // A read of the file moved the values into the master already.
@@ -1331,12 +1331,40 @@ bool TTagEditorEditWizardPageFrame::CacheFile(bool ASaveID3v1, bool ASaveLyrics3
     af.RemapTagContentsToID3v2();
   af.InvalidateTags(true, true, false, false, false);
   UpdateID32ObjectForSave(af);
-  if (!AllCachesWritten(af, ASaveID3v1, lyrics3 && TQWJClassHelperBase::IsMPEGFile(FCurrentFilename)))
+  ALyrics3 = ALyrics3 && TQWJClassHelperBase::IsMPEGFile(FCurrentFilename);
+  return loaded;
+}
+
+bool TTagEditorEditWizardPageFrame::CacheFile(bool ASaveID3v1, bool ASaveLyrics3)
+{
+  bool lyrics3 = false;
+  const std::unique_ptr<TQWJAudioFile> edit = BuildEdit(ASaveLyrics3, lyrics3);
+  if (!edit || !AllCachesWritten(*edit, ASaveID3v1, lyrics3))
     return false;
   // Flagged only once every cache is on disc.
   FEditor->FileList().SetModified(FThisTrackNumber, true);
   FUsingID32Cache = true;
   return true;
+}
+
+std::optional<TTagWriteItem> TTagEditorEditWizardPageFrame::TakeEdit(bool ASaveID3v1, bool ASaveLyrics3)
+{
+  bool lyrics3 = false;
+  const std::unique_ptr<TQWJAudioFile> edit = BuildEdit(ASaveLyrics3, lyrics3);
+  if (!edit)
+    return std::nullopt;
+  // The edit supersedes whatever this file's caches held: none stays to be taken for it.
+  const QString base = CacheBase();
+  for (const char *extension : {".ID32", ".ID31", ".L3"})
+    QFile::remove(base + QLatin1String(extension));
+  TTagWriteItem item;
+  item.Filename = FCurrentFilename;
+  item.DatabaseID = FActiveDatabaseID;
+  item.Master = TTagWriteService::MasterOf(*edit);
+  item.MasterID3v1 = ASaveID3v1 && !TQWJClassHelperBase::IsFLACFile(FCurrentFilename);
+  item.MasterLyrics3 = lyrics3;
+  FEditor->FileList().SetModified(FThisTrackNumber, true);
+  return item;
 }
 
 void TTagEditorEditWizardPageFrame::RemoveCacheFile()

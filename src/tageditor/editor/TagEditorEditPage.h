@@ -2,8 +2,9 @@
 
 // The one page of the tag editor window: one scrolling tab per tab of the template, the field controls on them,
 // and the road between a file and those fields. LoadFile fills the fields from a file (or its tag cache, or its
-// library row when it has no file); CacheFile writes them into the file's tag caches in the cache folder, which
-// the database update and the tag writer take later; RemoveCacheFile drops an unchanged file's cache.
+// library row when it has no file); CacheFile writes them into the file's tag caches in the cache folder when the
+// user steps to another file (read back when the user returns, and by the save); TakeEdit hands the shown file's
+// edit to the save in memory; RemoveCacheFile drops an unchanged file's cache.
 //
 // A field only writes what it holds: a template without the comments or the biography leaves those of the file
 // alone, and a rating or popularity entry is written only when the user chose another one (the entry is a step,
@@ -12,6 +13,7 @@
 #include "tageditor/DTEContainerClasses.h"
 #include "tageditor/FieldNameTranslator.h"
 #include "tageditor/editor/DTEControlCreator.h"
+#include "services/tagwrite/TagWriteService.h"
 #include "tageditor/editor/ITagEditor.h"
 #include "ui/forms/AbstractWizardPageFrame.h"
 
@@ -20,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -95,6 +98,11 @@ public:
                 int ANumberOfTracks, int AThisTrackNumber, bool ADoNotUseCache);
   // Raises nothing: a failed write is shown, its partial caches removed and the file left unflagged.
   bool CacheFile(bool ASaveID3v1, bool ASaveLyrics3);
+  // The page's edit held in memory, for the save: no cache is written and this file's caches go; the file is
+  // flagged. None (the failure shown) when the values could not be read.
+  std::optional<TTagWriteItem> TakeEdit(bool ASaveID3v1, bool ASaveLyrics3);
+  // The list index of the file the page shows.
+  int ThisTrackNumber() const { return FThisTrackNumber; }
   void RemoveCacheFile();
   void UpdateID32ObjectForSave(TQWJAudioFile &AF);
   void AutoTrackNumbering(int AInitialTrack, bool AUseTotal);
@@ -152,6 +160,9 @@ private:
   void Message(const QString &AText);
   QString CacheBase() const;
   bool AllCachesWritten(TQWJAudioFile &AF, bool ASaveID3v1, bool ALyrics3);
+  // The page's values laid into the file's (or its cache's, or its row's) tags; ALyrics3 tells whether a Lyrics3
+  // tag goes with them. None (the failure shown) when they could not be read.
+  std::unique_ptr<TQWJAudioFile> BuildEdit(bool ASaveLyrics3, bool &ALyrics3);
 
   ITagEditor *FEditor;
   TTagEditorPageServices FServices;

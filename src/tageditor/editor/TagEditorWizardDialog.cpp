@@ -550,10 +550,12 @@ void TTagEditorWizardDialog::LoadCurrentFile(bool ADoNotUseCache, bool AFromFile
 void TTagEditorWizardDialog::FinishWizard()
 {
   EditorLog(QStringLiteral("FinishWizard"));
-  if (FAllFilesRunning && !FDTETagFrame->AnythingChanged())
+  // The shown file's edit goes to the save as it is in memory; only the files stepped away from have caches.
+  FShownEdit.reset();
+  if (!FDTETagFrame->AnythingChanged())
     FDTETagFrame->RemoveCacheFile();
-  else
-    CacheOrRemove();
+  else if (std::optional<TTagWriteItem> edit = FDTETagFrame->TakeEdit(SaveID31(), SaveLyrics3()))
+    FShownEdit.emplace(FDTETagFrame->ThisTrackNumber(), std::move(*edit));
   ApplyTags();
 }
 
@@ -566,8 +568,9 @@ void TTagEditorWizardDialog::ApplyTags()
     CloseApplied();
     return;
   }
-  // Without a library (the editor opened on files alone) there are no rows to update.
-  if (!FServices.Update.Module) {
+  const bool offline = TTavrinSession::GetInstance()->OfflineMode();
+  // Without a library (the editor opened on files alone) there are no rows to update, and offline no files.
+  if (!FServices.Update.Module && offline) {
     CloseApplied();
     return;
   }
@@ -575,9 +578,13 @@ void TTagEditorWizardDialog::ApplyTags()
   if (FServices.PauseWriter)
     FServices.PauseWriter();
   TTagEditorUpdateServices services = FServices.Update;
-  services.OfflineMode = TTavrinSession::GetInstance()->OfflineMode();
+  services.OfflineMode = offline;
+  services.WriteSettings = TTagWriteService::TSettings::FromSession();
   services.ResumeWriter = FServices.ResumeWriter;
   FUpdateThread = new TTagEditorUpdateThread(FFileList, false, services);
+  if (FShownEdit)
+    FUpdateThread->SetEdit(FShownEdit->first, std::move(FShownEdit->second));
+  FShownEdit.reset();
   FProgress = new TTagProgressForm(this);
   FProgress->setAttribute(Qt::WA_DeleteOnClose);
   FProgress->setWindowModality(Qt::WindowModal);
@@ -616,6 +623,13 @@ void TTagEditorWizardDialog::DatabaseUpdateFinished()
   for (const TTagEditorUpdateThread::TUnwritableFile &f : FUpdateThread->UnwritableFiles()) {
     FFileList.SetModified(f.Index, false);
     unwritable << QStringLiteral("%1: %2").arg(FFileList.GetFilename(f.Index), f.Reason);
+  }
+  // A write that failed left the file as it was, and its rows were read again from it.
+  for (const TTagSaveError &e : FUpdateThread->WriteFailures()) {
+    for (int i = 0; i < FFileList.Count(); ++i)
+      if (FFileList.GetFilename(i) == e.ExceptionFile)
+        FFileList.SetModified(i, false);
+    unwritable << QStringLiteral("%1: %2").arg(e.ExceptionFile, e.ExceptionMessage);
   }
   delete FUpdateThread;
   FUpdateThread = nullptr;

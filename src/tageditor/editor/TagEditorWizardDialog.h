@@ -21,6 +21,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -144,6 +146,8 @@ private:
   QString FApplyError;
   QPointer<TTagProgressForm> FProgress;
   TTagEditorUpdateThread *FUpdateThread = nullptr;
+  // The edit of the file shown when the user finished, by its list index: handed to the save in memory.
+  std::optional<std::pair<int, TTagWriteItem>> FShownEdit;
   std::unique_ptr<TTagEditorFN2THost> FFN2THost;
   TFN2TPanel *FFN2TFrame = nullptr;
 };

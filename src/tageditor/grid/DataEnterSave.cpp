@@ -5,6 +5,7 @@
 #include "foundation/Paths.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "services/tagwrite/TagWriteService.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
 #include "ui/forms/ProgressForms.h"
@@ -319,6 +320,7 @@ void TDataEnterUpdateThread::SaveRows(TAdoConnection &ACon)
   const int count = FFileList.Count();
   const auto &rows = FModel.Rows();
   const TTrackGetterLockedFields noLocks;
+  TTagWriteService rowWriter(TTagWriteService::TSettings{}, FServices.Module);
   for (int row = 0; row < int(rows.size()); ++row) {
     const TEditNode &node = rows[size_t(row)];
     const QString folder = FModel.GetContent(u"cn_path", row);
@@ -344,19 +346,14 @@ void TDataEnterUpdateThread::SaveRows(TAdoConnection &ACon)
       af.RemapTagContentsToID3v2();
     }
     DataEnterMapNodeToAudioFile(FModel, row, af, noLocks, false);
+    // The cache is what the tag writer lays into the file afterwards; the rows come from the same edit.
     af.SaveID3v2CacheAsFile(cache);
     FFileList.SetCopyOriginalContents(item, false);
-    if (offline)
-      FServices.Module->DBUpdateMP3DetailFromCache(entry.DatabaseID, cache, 0, &ACon);
-    else {
-      const auto ids = ACon.Query(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"),
-                                  {paths::FolderOf(entry.Filename), paths::NameOf(entry.Filename)});
-      QList<int> found;
-      for (; !ids->Eof(); ids->MoveNext())
-        found << ids->Field(0).toInt();
-      for (int id : found)
-        FServices.Module->DBUpdateMP3DetailFromCache(id, cache, qint64(TQWJAbstractFile::FileAge(entry.Filename)), &ACon);
-    }
+    TTagWriteItem edit;
+    edit.Filename = entry.Filename;
+    edit.DatabaseID = entry.DatabaseID;
+    edit.Master = TTagWriteService::MasterOf(af);
+    rowWriter.WriteRows(edit, !offline, ACon);
   }
 }
 

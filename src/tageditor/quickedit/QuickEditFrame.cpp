@@ -25,8 +25,6 @@
 #include "tageditor/controls/QWJTrack.h"
 #include "tags/QWJAudioFile.h"
 #include "foundation/QWJClassHelperBase.h"
-#include "tags/ThrededTagUpdateManager.h"
-#include "tags/ToolFileList.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/controls/QWJSpinEditXP.h"
 #include "ui/forms/MessageBoxes.h"
@@ -98,9 +96,8 @@ TQuickEditFrame::TQuickEditFrame(TQuickEditServices AServices) : FServices(std::
 
 TQuickEditFrame::~TQuickEditFrame()
 {
-  // Both workers are children and wait for their threads as they go; the list outlives them.
+  // The worker is a child and waits for its thread as it goes.
   delete FRunner;
-  delete FWriter;
   // A field losing the focus while the children go must not reach the panel that is already gone.
   for (TQWJComboBoxEx *c : findChildren<TQWJComboBoxEx *>())
     c->disconnect(this);
@@ -514,8 +511,7 @@ void TQuickEditFrame::SaveQuickEditFile()
   TQuickTagEditorCache::GetInstance().AddToCache(FActiveFile);
 
   TQWJAudioFile af(false, false, !TTavrinSession::GetInstance()->SaveInCompatibleMode());
-  FSaveList = std::make_unique<TToolFileList>();
-  FSaveList->AddFileEx(QString(), FActiveFile, TQWJClassHelperBase::GetNewGUID(), FActiveID, true, true, true);
+  TTagWriteItem item;
   try {
     af.LoadFromFile(FActiveFile);
     af.SetPaddingSize(quint32(qMax(0, Glo()->Reg()->PREFS_PadSize())));
@@ -546,32 +542,44 @@ void TQuickEditFrame::SaveQuickEditFile()
       af.SetTitleSortOrder(TQWJClassHelper::GetSortOrderString(af.Title(), false));
       af.SetAlbumSortOrder(TQWJClassHelper::GetSortOrderString(af.Album(), false));
     }
-    af.SaveID3v2CacheAsFile(FSaveList->GetID3v2CacheFilename(0));
-    if (FSaveID3v1->isChecked() && af.SupportsID3v1())
-      af.SaveID3v1CacheAsFile(FSaveList->GetID3v1CacheFilename(0));
-    if (FSaveLyrics3->isChecked() && af.SupportsLyrics3v2())
-      af.SaveLyrics3v2CacheAsFile(FSaveList->GetLyrics3CacheFilename(0));
+    item.MasterID3v1 = FSaveID3v1->isChecked() && af.SupportsID3v1();
+    item.MasterLyrics3 = FSaveLyrics3->isChecked() && af.SupportsLyrics3v2();
+    // The edit, rendered once: its row and its file are both written from it, on a worker.
+    item.Master = TTagWriteService::MasterOf(af);
   } catch (const std::exception &e) {
-    for (const QString &f : {FSaveList->GetID3v2CacheFilename(0), FSaveList->GetID3v1CacheFilename(0),
-                             FSaveList->GetLyrics3CacheFilename(0)})
-      QFile::remove(f);
     FinishSave(false, {QString::fromUtf8(e.what())});
     return;
   }
+  item.Filename = FActiveFile;
+  item.DatabaseID = FActiveID;
 
-  // The row and the artist and genre tables on a worker; then the file.
+  // The row first, then the file and the artist and genre tables, on a worker; a file that was not written has
+  // its row read again from it.
   TManagementDataModule *module = FActiveID != -1 && FServices.Module ? FServices.Module() : nullptr;
-  const QString cache = FSaveList->GetID3v2CacheFilename(0);
-  const int id = FActiveID;
   const qint64 age = QFileInfo(FActiveFile).lastModified().toSecsSinceEpoch();
+  auto written = std::make_shared<TTagWriteResult>();
+  FWritten = written;
   FRunner = new TTagUpdateRunner(
-      FServices.ConnectionParams ? FServices.ConnectionParams() : TDatabaseConnection::ActiveConnectionParams(), module, TTagUpdateOptions::FromSession(),
-      [module, cache, id, age](const TTagUpdateContext &AContext) {
+      FServices.ConnectionParams ? FServices.ConnectionParams() : TDatabaseConnection::ActiveConnectionParams(), module,
+      TTagUpdateOptions::FromSession(),
+      [module, item, age, written, settings = TTagWriteService::TSettings::FromSession()](const TTagUpdateContext &AContext) {
         TTagUpdateResult result;
-        if (module && AContext.Connection) {
-          module->DBUpdateMP3DetailFromCache(id, cache, age, AContext.Connection);
-          module->UpdateArtistAndGenreTable(AContext.Connection, AContext.Connection, false);
-          module->UpdateCache(AContext.Connection);
+        TTagWriteService service(settings, module);
+        TAdoConnection *con = module ? AContext.Connection : nullptr;
+        if (con) {
+          try {
+            module->DBUpdateMP3DetailFromMaster(item.DatabaseID, *item.Master, age, con);
+          } catch (const std::exception &e) {
+            result.Files.append({item.Filename, TTagFileOutcome::Failed, QString::fromUtf8(e.what())});
+          }
+        }
+        *written = service.WriteFile(item);
+        if (con) {
+          if (written->Outcome == TTagWriteOutcome::Failed && result.Files.isEmpty())
+            if (const QString error = service.RestoreRows(item.Filename, *con); !error.isEmpty())
+              result.Files.append({item.Filename, TTagFileOutcome::Failed, error});
+          module->UpdateArtistAndGenreTable(con, con, false);
+          module->UpdateCache(con);
         }
         return result;
       },
@@ -587,22 +595,14 @@ void TQuickEditFrame::RowsUpdated()
     problems << QStringLiteral("The library entry was not updated: ") + f.Reason;
   FRunner->deleteLater();
   FRunner = nullptr;
-  // Written now, in its own run, whatever the session's threaded-tagging choice; the save goes on when it ends.
-  const TTagUpdateOptions options = TTagUpdateOptions::FromSession();
-  FWriter = new TThrededTagUpdateManager(*FSaveList, true, options.UseAPE2AndID3v1, options.IgnoreReadOnly, this);
-  connect(FWriter, &QThread::finished, this, [this, problems] {
-    QStringList all = problems;
-    for (const TTagSaveError &e : FWriter->ErrorList())
-      all << e.ExceptionMessage;
-    FWriter->FreeAllocatedData();
-    FWriter->deleteLater();
-    FWriter = nullptr;
-    const bool pending = TPendingJobList::GetInstance().FileExists(FActiveFile);
-    if (pending)
-      all << QStringLiteral("The file is in use; its tags are written once it is free.");
-    FinishSave(!pending && all.size() == problems.size(), all);
-  });
-  FWriter->start();
+  const std::shared_ptr<TTagWriteResult> written = std::move(FWritten);
+  // A run that failed before the file was reached wrote nothing.
+  const TTagWriteOutcome outcome = written ? written->Outcome : TTagWriteOutcome::Failed;
+  if (outcome == TTagWriteOutcome::Failed && written && !written->Error.ExceptionMessage.isEmpty())
+    problems << written->Error.ExceptionMessage;
+  if (outcome == TTagWriteOutcome::Deferred)
+    problems << QStringLiteral("The file is in use; its tags are written once it is free.");
+  FinishSave(outcome == TTagWriteOutcome::Written, problems);
 }
 
 void TQuickEditFrame::FinishSave(bool AWritten, QStringList AProblems)
@@ -648,7 +648,6 @@ void TQuickEditFrame::FinishSave(bool AWritten, QStringList AProblems)
     LoadQuickEditFile(file, FActiveID);
   }
   FSaveFromPlayer = false;
-  FSaveList.reset();
   Q_EMIT Saved(AWritten, file, AProblems);
 }
 

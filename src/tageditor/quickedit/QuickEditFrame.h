@@ -10,6 +10,7 @@
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/MultipleArtists.h"
 #include "platform/ado/AdoConnection.h"
+#include "services/tagwrite/TagWriteService.h"
 #include "tags/TagUpdateServices.h"  // TTagSaveError
 
 #include <QPointer>
@@ -30,8 +31,6 @@ class TQWJEditEx;
 class TQWJSpinEditXP;
 class TQWJTrackEx;
 class TTagUpdateRunner;
-class TThrededTagUpdateManager;
-class TToolFileList;
 
 // What the panel needs from the program; each has a safe default.
 struct TQuickEditServices
@@ -152,10 +151,10 @@ private:
   QAction *FEditArtists = nullptr;
 
   // The save under way: its one-file list (caches), the file the player had, the workers.
-  std::unique_ptr<TToolFileList> FSaveList;
+  // What the save's worker reports of the file, read when it has finished.
+  std::shared_ptr<TTagWriteResult> FWritten;
   bool FSaveFromPlayer = false;
   TTagUpdateRunner *FRunner = nullptr;
-  TThrededTagUpdateManager *FWriter = nullptr;
 };
 
 // The panel's factory for the browser frame.

@@ -1,0 +1,173 @@
+// The tag-writing service's direct path on both engines: an edit parsed once goes into the file (read back by
+// mutagen) and into its row from the same master, with no cache file made; a file the player holds waits as a
+// pending job whose caches hold the edit; a write that fails leaves the file's bytes as they were, and the row
+// read again from it is as it was.
+#include "services/tagwrite/TagWriteService.h"
+
+#include "common/TestSupport.h"
+#include "foundation/UserFolders.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "tageditor/ToneRowsTest.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/TagCacheWriters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+class TWriteServicePlayer : public IPlayerActiveFile
+{
+public:
+  explicit TWriteServicePlayer(QString AFile) : File(std::move(AFile)) {}
+  QString File;
+  QString ActiveFile() const override { return File; }
+};
+
+// The ID3v2 title of a cache file, as mutagen reads it.
+QString MutagenCacheTitle(const QString &ACache)
+{
+  QByteArray out, err;
+  if (RunProgram(SystemPython(),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nprint(ID3(sys.argv[1])['TIT2'].text[0])"),
+                  ACache},
+                 &out, &err) != 0)
+    return QStringLiteral("<unreadable: %1>").arg(QString::fromUtf8(err));
+  return QString::fromUtf8(out).trimmed();
+}
+
+QByteArray WriteServiceBytes(const QString &AFile)
+{
+  QFile f(AFile);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TagWriteService : public TToneRowsTest
+{
+protected:
+  void SetUp() override
+  {
+    MakeToneRows(QStringLiteral("tagwriteservice"), FNames);
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    FPending = std::make_shared<TInMemoryPendingTagJobs>();
+    TagUpdateServices::SetPendingJobs(FPending);
+  }
+  void TearDown() override
+  {
+    TagUpdateServices::SetPendingJobs(nullptr);
+    TagUpdateServices::SetPlayer(nullptr);
+    TagCacheWriters::Override(TCacheWriterKind::MPEG, {});
+    TagCacheWriters::Override(TCacheWriterKind::FLAC, {});
+    TManagementEngineTest::TearDown();
+  }
+  QStringList CacheFiles() const
+  {
+    return QDir(TempFolder()).entryList({QStringLiteral("*.ID32"), QStringLiteral("*.ID31"), QStringLiteral("*.L32")},
+                                        QDir::Files);
+  }
+
+  const QStringList FNames{QStringLiteral("song.mp3"), QStringLiteral("song.flac")};
+  std::shared_ptr<TInMemoryPendingTagJobs> FPending;
+  TManagementDataModule FModule;
+};
+
+} // namespace
+
+TEST_P(TagWriteService, TheFileAndItsRowAreWrittenFromTheOneEditOrItWaitsOrStaysAsItWas)
+{
+  enum TCourse { Now, PlayerHoldsIt, WriterFails };
+  struct TCase
+  {
+    const char *Name;
+    int File;
+    TCourse Course;
+  };
+  const TCase cases[] = {{"mp3 now", 0, Now},          {"flac now", 1, Now},
+                         {"mp3 played", 0, PlayerHoldsIt}, {"flac played", 1, PlayerHoldsIt},
+                         {"mp3 writer fails", 0, WriterFails}, {"flac writer fails", 1, WriterFails}};
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = FDir + QLatin1Char('/') + FNames[c.File];
+    const int id = FIDs[c.File];
+    ASSERT_EQ(MutagenTitleOf(file), QStringLiteral("Original"));
+    const QByteArray before = WriteServiceBytes(file);
+    FPending->Clear();
+    if (c.Course == PlayerHoldsIt)
+      TagUpdateServices::SetPlayer(std::make_shared<TWriteServicePlayer>(file));
+    if (c.Course == WriterFails) {
+      // The writer gives up after it began: what it did must not reach the file.
+      const auto fail = [](const TCacheWriteJob &) { throw Exception(QStringLiteral("disc gone half way")); };
+      TagCacheWriters::Override(TCacheWriterKind::MPEG, fail);
+      TagCacheWriters::Override(TCacheWriterKind::FLAC, fail);
+    }
+    const QStringList cachesBefore = CacheFiles();
+
+    TTagWriteItem item;
+    item.Filename = file;
+    item.DatabaseID = id;
+    TQWJAudioFile edited;
+    ASSERT_TRUE(edited.LoadFromFile(file));
+    edited.RemapTagContentsToID3v2();
+    edited.SetTitle(QStringLiteral("Edited"));
+    item.Master = TTagWriteService::MasterOf(edited);
+    TTagWriteService service(TTagWriteService::TSettings::FromSession(), &FModule);
+    service.WriteRows(item, true, *FCon);
+    EXPECT_EQ(RowTitle(id), QStringLiteral("Edited"));
+    const TTagWriteResult result = service.WriteFile(item);
+    TagUpdateServices::SetPlayer(nullptr);
+    TagCacheWriters::Override(TCacheWriterKind::MPEG, {});
+    TagCacheWriters::Override(TCacheWriterKind::FLAC, {});
+
+    const QList<TPendingTagJob> jobs = FPending->Jobs();
+    switch (c.Course) {
+    case Now:
+      EXPECT_EQ(result.Outcome, TTagWriteOutcome::Written) << result.Error.ExceptionMessage.toStdString();
+      EXPECT_EQ(MutagenTitleOf(file), QStringLiteral("Edited"));
+      EXPECT_EQ(RowTitle(id), QStringLiteral("Edited"));
+      EXPECT_TRUE(jobs.isEmpty());
+      // The edit went from memory into the file: no cache was made on the way.
+      EXPECT_EQ(CacheFiles(), cachesBefore);
+      break;
+    case PlayerHoldsIt:
+      EXPECT_EQ(result.Outcome, TTagWriteOutcome::Deferred);
+      EXPECT_EQ(WriteServiceBytes(file), before);
+      EXPECT_EQ(RowTitle(id), QStringLiteral("Edited"));
+      ASSERT_EQ(jobs.size(), 1);
+      EXPECT_EQ(jobs[0].Filename, file);
+      EXPECT_EQ(jobs[0].DatabaseID, id);
+      EXPECT_EQ(MutagenCacheTitle(jobs[0].ID3v2CacheFile), QStringLiteral("Edited"));
+      for (const QString &cache : {jobs[0].ID3v2CacheFile, jobs[0].ID3v1CacheFile, jobs[0].Lyrics3CacheFile})
+        if (!cache.isEmpty())
+          QFile::remove(cache);
+      break;
+    case WriterFails:
+      EXPECT_EQ(result.Outcome, TTagWriteOutcome::Failed);
+      EXPECT_EQ(result.Error.ExceptionFile, file);
+      EXPECT_TRUE(result.Error.ExceptionMessage.contains(QLatin1String("disc gone half way")))
+          << result.Error.ExceptionMessage.toStdString();
+      EXPECT_EQ(WriteServiceBytes(file), before);
+      EXPECT_TRUE(jobs.isEmpty());
+      EXPECT_EQ(service.RestoreRows(file, *FCon), QString());
+      EXPECT_EQ(RowTitle(id), QStringLiteral("Original"));
+      EXPECT_EQ(CacheFiles(), cachesBefore);
+      break;
+    }
+    // The next case starts from the file as it was.
+    if (c.Course == Now) {
+      edited.SetTitle(QStringLiteral("Original"));
+      item.Master = TTagWriteService::MasterOf(edited);
+      ASSERT_EQ(service.WriteFile(item).Outcome, TTagWriteOutcome::Written);
+      service.WriteRows(item, true, *FCon);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TagWriteService, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
