@@ -11,8 +11,8 @@
 #include "libraryupdate/AddFilesManager.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
-#include "player/AbstractPlayer.h"
-#include "player/AddToHistoryThread.h"
+#include "services/player/AbstractPlayer.h"
+#include "services/player/AddToHistoryThread.h"
 #include "playlists/TavrinPlaylistFile.h"
 
 #include <QFile>

@@ -89,6 +89,8 @@ public:
   QString GetNextFilename() override { return FNowPlayingList->GetNextFilename(); }
   QString GetPreviousFilename() override { return FNowPlayingList->GetPreviousFilename(); }
   void MarkFileMissing(const QString &AFilename) override { FNowPlayingList->MarkFileMissing(AFilename); }
+  int QueueEntryCount() const override { return FNowPlayingList->EntryCount(); }
+  int QueueActiveIndex() const override { return FNowPlayingList->ActiveIndex(); }
 
   // ---- Now-playing list --------------------------------------------------------------------------------------
   void LoadNowPlayingPlayList();

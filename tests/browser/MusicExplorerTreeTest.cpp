@@ -21,7 +21,7 @@
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/cache/MusicExplorerCache.h"
-#include "player/NullPlayer.h"
+#include "services/player/NullPlayer.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationRequests.h"
 #include "ui/forms/MessageBoxesTesting.h"

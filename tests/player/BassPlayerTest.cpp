@@ -8,7 +8,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/global/Z9Global.h"
 #include "platform/audio/AudioOutput.h"
-#include "player/BassPlayer.h"
+#include "services/player/BassPlayer.h"
 #include "playlists/NowPlayingList.h"
 
 #include <gtest/gtest.h>

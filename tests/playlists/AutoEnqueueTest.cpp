@@ -9,7 +9,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DataModuleFixture.h"
-#include "player/NullPlayer.h"
+#include "services/player/NullPlayer.h"
 #include "PlaylistTexts.h"
 #include "playlists/PLSDataModule.h"
 #include "query/QueryController.h"

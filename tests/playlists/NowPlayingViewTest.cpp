@@ -11,7 +11,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "database/DataModuleFixture.h"
-#include "player/NullPlayer.h"
+#include "services/player/NullPlayer.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/nowplaying/ActivePlaylistColumnManager.h"
 #include "playlists/nowplaying/NowPlayingDelegate.h"

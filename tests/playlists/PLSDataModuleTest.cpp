@@ -3,7 +3,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/global/Z9Global.h"
 #include "database/DataModuleFixture.h"
-#include "player/NullPlayer.h"
+#include "services/player/NullPlayer.h"
 #include "playlists/TavrinPlaylistFile.h"
 #include "playlists/SmartPlaylistManager.h"
 #include "database/DatabaseFromHelper.h"

@@ -9,7 +9,7 @@
 #include "database/DataModuleFixture.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/cache/SQLDetailIDCache.h"
-#include "player/NullPlayer.h"
+#include "services/player/NullPlayer.h"
 #include "PlaylistTexts.h"
 #include "player/panel/PanelPlaylistMenus.h"
 #include "playlists/PLSDataModule.h"

@@ -3,7 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"
-#include "player/BassPlayer.h"
+#include "services/player/BassPlayer.h"
 #include "player/panel/PlayerSkin.h"
 #include "ui/controls/QWJBitmapButton.h"
 #include "ui/controls/QWJPNGSliderVert.h"

@@ -5,7 +5,7 @@
 // slider positions when it closes. A frameless window drawn from its own pictures, moved by dragging its
 // background; Esc closes it, Tab reaches every control.
 
-#include "player/Equalizer.h"
+#include "services/player/Equalizer.h"
 
 #include <QPointer>
 #include <QWidget>

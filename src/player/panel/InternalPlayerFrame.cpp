@@ -6,10 +6,10 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "player/AbstractPlayer.h"
-#include "player/BassPlayer.h"
-#include "player/MetaDataCacheThread.h"
-#include "player/NowPlayingMetaDataManager.h"
+#include "services/player/AbstractPlayer.h"
+#include "services/player/BassPlayer.h"
+#include "services/player/MetaDataCacheThread.h"
+#include "services/player/NowPlayingMetaDataManager.h"
 #include "player/panel/GenreMenu.h"
 #include "player/panel/PlayerSkin.h"
 #include "player/panel/PlayerFlyOuts.h"
@@ -21,6 +21,7 @@
 #include "ui/controls/QWJPNGSlider.h"
 #include "ui/controls/QWJQualityLabel.h"
 #include "ui/controls/QWJRatingControl.h"
+#include "ui/forms/MessageBoxes.h"
 
 #include "core/helpers/QWJClassHelper.h"
 
@@ -163,12 +164,17 @@ TInternalPlayerFrame::~TInternalPlayerFrame()
   FManager.reset();
 }
 
+void TInternalPlayerFrame::SayFileNotAvailable(const QString &AMessage, const QString &AIdent)
+{
+  DSAInform(AMessage, mtError, AIdent);
+}
+
 void TInternalPlayerFrame::CreateAndRegister(bool ARegister)
 {
   BuildControls();
   TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
   FTimeMode = std::clamp(int(Glo()->Reg()->PREFS_PlayerTimeMode()), 0, 1);
-  FManager = std::make_unique<TPlayerManager>(this, FFactory);
+  FManager = std::make_unique<TPlayerManager>(this, FFactory, nullptr, &TInternalPlayerFrame::SayFileNotAvailable);
   ApplicationEventManager().RegisterListener(this);
   FAppRegistered = true;
   BuildGenreMenu();
@@ -182,6 +188,13 @@ void TInternalPlayerFrame::CreateAndRegister(bool ARegister)
 }
 
 TAbstractPlayer *TInternalPlayerFrame::Player() const { return FManager ? FManager->Player() : nullptr; }
+
+const IPLSDataModule *TInternalPlayerFrame::PlayQueue() const { return FPlayQueue ? FPlayQueue : Glo()->PLSDM(); }
+
+TNowPlayingContext TInternalPlayerFrame::NowPlayingContext() const
+{
+  return TNowPlayingMetaDataManager::ProgramContext(Player(), PlayQueue());
+}
 
 void TInternalPlayerFrame::BuildControls()
 {
@@ -401,7 +414,7 @@ void TInternalPlayerFrame::RefreshTitle()
   if (FHasCUEPoints)
     ShowSubtrackTitle(p->CurrentSubtrack());
   else
-    UpdateTitle(meta.TopLine());
+    UpdateTitle(meta.TopLine(NowPlayingContext()));
 }
 
 void TInternalPlayerFrame::TrackChanged()
@@ -439,9 +452,9 @@ void TInternalPlayerFrame::MetaDataReady(const TMetaDataCacheThread &AThread)
   p->SetPlayingSubtrack(FHasCUEPoints);
   FSubtracksImage->setVisible(FHasCUEPoints);
   if (p->NetStream())
-    ShowTrack(meta.TopLine(), meta.BottomLine(), 0, true, QImage());
+    ShowTrack(meta.TopLine(NowPlayingContext()), meta.BottomLine(NowPlayingContext()), 0, true, QImage());
   else
-    ShowTrack(meta.TopLine(), meta.BottomLine(), TQWJClassHelper::DownsizeRating(meta.Data().Rating), false,
+    ShowTrack(meta.TopLine(NowPlayingContext()), meta.BottomLine(NowPlayingContext()), TQWJClassHelper::DownsizeRating(meta.Data().Rating), false,
               AThread.Thumbnail());
   if (FHasCUEPoints)
     ShowSubtrackTitle(0);
@@ -476,7 +489,7 @@ void TInternalPlayerFrame::ShowNowPlayingInformation(bool AForce)
     return;
   const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
   if (AlertAsNotification()) {
-    FAlert.Show(meta.TitleString(), meta.AlbumString() + QLatin1Char('\n') + meta.BottomLine(), FPicture,
+    FAlert.Show(meta.TitleString(), meta.AlbumString() + QLatin1Char('\n') + meta.BottomLine(NowPlayingContext()), FPicture,
                 Glo()->Reg()->PREFS_DesktopAlertDuration());
     return;
   }
@@ -612,7 +625,7 @@ QString TInternalPlayerFrame::FullNowPlayingString() const
   if (!p || p->ActiveFile().isEmpty())
     return text + QStringLiteral("No file playing");
   const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
-  text += meta.TopLine() + crlf + meta.BottomLine() + crlf;
+  text += meta.TopLine(NowPlayingContext()) + crlf + meta.BottomLine(NowPlayingContext()) + crlf;
   if (p->NetStream())
     return text;
   text += QStringLiteral("Position: %1, Volume: %2%")

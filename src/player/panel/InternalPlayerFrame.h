@@ -6,7 +6,7 @@
 // notifications on the application event manager.
 
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
-#include "player/PlayerManager.h"
+#include "services/player/PlayerManager.h"
 #include "player/panel/NowPlayingAlert.h"
 
 #include <QImage>
@@ -21,7 +21,9 @@ class QTimer;
 
 namespace tavrin {
 
+class IPLSDataModule;
 class TAbstractPlayer;
+struct TNowPlayingContext;
 class TEQImporter;
 class TNowPlayingToasterForm;
 class TFlyOutHover;
@@ -44,6 +46,9 @@ public:
 
   TPlayerManager &PlayerManager() const { return *FManager; }
   TAbstractPlayer *Player() const;
+  // The play queue whose position the title line shows; none given: the program's.
+  void SetPlayQueue(const IPLSDataModule *AQueue) { FPlayQueue = AQueue; }
+  const IPLSDataModule *PlayQueue() const;
 
   // Time display, position slider and (for subtracks) the subtrack display from the player.
   void UpdateTime(bool AForce, bool AKeepSTPos);
@@ -124,6 +129,8 @@ public:
   void FillLastFmTagMenu(QMenu &AMenu);
   // The user's profile page on the Last.fm site.
   static QString LastFmProfileAddress(const QString &AUserName);
+  // What the panel's player manager says of a file its player cannot find: a box the user can silence.
+  static void SayFileNotAvailable(const QString &AMessage, const QString &AIdent);
   // The text "Copy Now Playing Information" puts on the clipboard.
   QString FullNowPlayingString() const;
   void CopyNowPlayingInformation() const;
@@ -230,8 +237,12 @@ private:
   // Misc string AIndex of the language file; ADefault when it has none.
   static QString MiscText(int AIndex, const char *ADefault);
 
+  // The queue position and player state the two lines show.
+  TNowPlayingContext NowPlayingContext() const;
+
   TPlayerManager::TPlayerFactory FFactory;
   std::unique_ptr<TPlayerManager> FManager;
+  const IPLSDataModule *FPlayQueue = nullptr;
   bool FAppRegistered = false;
   int FTimeMode = 0;
   bool FStream = false;

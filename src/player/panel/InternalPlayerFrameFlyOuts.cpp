@@ -4,8 +4,8 @@
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
-#include "player/BassPlayer.h"
-#include "player/Equalizer.h"
+#include "services/player/BassPlayer.h"
+#include "services/player/Equalizer.h"
 #include "player/panel/EqualizerForm.h"
 #include "player/panel/PlayerFlyOuts.h"
 #include "shell/commands/ActionDataModule.h"

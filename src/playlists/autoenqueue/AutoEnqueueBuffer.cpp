@@ -8,7 +8,7 @@
 #include "database/DatabaseCommandHelper.h"
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
-#include "player/AbstractPlayer.h"
+#include "services/player/AbstractPlayer.h"
 #include "playlists/PLSDataModule.h"
 #include "playlists/SmartPlaylistManager.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
-#include "player/AbstractPlayer.h"
+#include "services/player/AbstractPlayer.h"
 #include "playlists/SmartPlaylistManager.h"
 #include "playlists/autoenqueue/AutoEnqueueWorker.h"
 #include "query/QueryController.h"

@@ -4,7 +4,7 @@
 // (Suspend, Stop, Resume). Any thread may call: each call runs on the main thread, where the player lives, with
 // the player in use at that moment (none: empty answers, nothing done); a caller on another thread waits for it.
 
-#include "tageditor/TagEditorPlayer.h"
+#include "services/player/TagEditorPlayer.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "player/AddToHistoryThread.h"
+#include "services/player/AddToHistoryThread.h"
 
 #include "database/DataModuleFixture.h"
 

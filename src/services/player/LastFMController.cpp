@@ -1,4 +1,4 @@
-#include "player/LastFMController.h"
+#include "services/player/LastFMController.h"
 
 namespace tavrin {
 

@@ -1,4 +1,4 @@
-#include "player/AbstractPlayer.h"
+#include "services/player/AbstractPlayer.h"
 
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"

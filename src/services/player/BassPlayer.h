@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/AbstractPlayer.h"
+#include "services/player/AbstractPlayer.h"
 
 #include "platform/audio/AudioEngine.h"
 

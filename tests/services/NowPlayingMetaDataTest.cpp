@@ -4,8 +4,8 @@
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
-#include "player/MetaDataCacheThread.h"
-#include "player/NowPlayingMetaDataManager.h"
+#include "services/player/MetaDataCacheThread.h"
+#include "services/player/NowPlayingMetaDataManager.h"
 
 #include <gtest/gtest.h>
 

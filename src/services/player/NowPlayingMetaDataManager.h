@@ -11,6 +11,8 @@
 
 namespace tavrin {
 
+class IPLSDataModule;
+class TAbstractPlayer;
 class TCUEPointsHandler;
 class TQWJAudioFile;
 
@@ -69,9 +71,6 @@ public:
   // 0) of the cue points, and its place among them; nothing for a negative index.
   void UpdateMetaDataFromSubtrack(const TCUEPointsHandler &ACPH, int ASubtrack);
 
-  // The texts, with the queue and player state of the program.
-  QString TopLine() const { return TopLine(ProgramContext()); }
-  QString BottomLine() const { return BottomLine(ProgramContext()); }
   QString TopLine(const TNowPlayingContext &AContext) const;
   QString BottomLine(const TNowPlayingContext &AContext) const;
   // The title line of subtrack AIndex: its own artist and title, the file's year and album, "(Subtrack n)".
@@ -86,8 +85,9 @@ public:
   static QString EmptyTitleString();
   static QString EmptyGenre() { return QStringLiteral("<Unknown Genre>"); }
 
-  // The queue position and player state as they are now (main thread).
-  static TNowPlayingContext ProgramContext();
+  // The queue position and player state as they are now, of the player and the queue given (either may be
+  // null: nothing plays, nothing is queued); main thread.
+  static TNowPlayingContext ProgramContext(const TAbstractPlayer *APlayer, const IPLSDataModule *AQueue);
 
 private:
   TNowPlayingMetaData FData;

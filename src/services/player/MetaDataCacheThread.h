@@ -3,7 +3,7 @@
 // Reads the tags of the track that has just started off the main thread, with the album's database id and its
 // picture: the snapshot the now-playing metadata takes over when the thread ends, if the file still plays.
 
-#include "player/NowPlayingMetaDataManager.h"
+#include "services/player/NowPlayingMetaDataManager.h"
 
 #include <QImage>
 #include <QThread>

@@ -1,5 +1,5 @@
 // The built-in player: preloading the next track, the gapless handover, the crossfade and the stall watchdog.
-#include "player/BassPlayer.h"
+#include "services/player/BassPlayer.h"
 
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/Paths.h"

@@ -1,13 +1,12 @@
-#include "player/PlayerManager.h"
+#include "services/player/PlayerManager.h"
 
 #include "foundation/Journal.h"
 
 #include "core/settings/RegTavrin.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
-#include "player/BassPlayer.h"
-#include "player/NullPlayer.h"
-#include "ui/forms/MessageBoxes.h"
+#include "services/player/BassPlayer.h"
+#include "services/player/NullPlayer.h"
 
 namespace tavrin {
 
@@ -29,8 +28,9 @@ void TPlayerActiveFileCopy::Set(const QString &AFilename)
   FFilename = AFilename;
 }
 
-TPlayerManager::TPlayerManager(QObject *AOwner, TPlayerFactory AFactory, TRegTavrin *AReg)
-  : FOwner(AOwner), FFactory(std::move(AFactory)), FReg(AReg)
+TPlayerManager::TPlayerManager(QObject *AOwner, TPlayerFactory AFactory, TRegTavrin *AReg,
+                               TFileNotAvailableNotice ANotice)
+  : FOwner(AOwner), FFactory(std::move(AFactory)), FReg(AReg), FNotice(std::move(ANotice))
 {
   if (!FFactory)
     FFactory = [](int AKind) -> std::unique_ptr<TAbstractPlayer> {
@@ -102,13 +102,10 @@ void TPlayerManager::InitializePlayer()
   }
   if (!FPlayer)
     FPlayer = std::make_unique<TNullPlayer>();
-  // A file the built-in player cannot find (moved or renamed since it was listed) is said so, in a box the user
-  // can silence, once the play call has returned.
-  if (auto *builtIn = qobject_cast<TBassPlayer *>(FPlayer.get()))
-    QObject::connect(
-        builtIn, &TBassPlayer::FileNotAvailable, builtIn,
-        [](const QString &AMessage, const QString &AIdent) { DSAInform(AMessage, mtError, AIdent); },
-        Qt::QueuedConnection);
+  // A file the built-in player cannot find (moved or renamed since it was listed) is said so once the play call
+  // has returned.
+  if (auto *builtIn = qobject_cast<TBassPlayer *>(FPlayer.get()); builtIn && FNotice)
+    QObject::connect(builtIn, &TBassPlayer::FileNotAvailable, builtIn, FNotice, Qt::QueuedConnection);
   Hook();
   Glo()->SetPlayer(FPlayer.get(), qobject_cast<TBassPlayer *>(FPlayer.get()) != nullptr);
   TPlayerActiveFileCopy::Shared()->Set(FPlayer->ActiveFile());

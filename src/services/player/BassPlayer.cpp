@@ -1,5 +1,5 @@
 // The built-in player: start-up, loading and starting a stream, and the transport operations.
-#include "player/BassPlayer.h"
+#include "services/player/BassPlayer.h"
 
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/Paths.h"

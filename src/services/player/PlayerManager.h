@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/AbstractPlayer.h"
+#include "services/player/AbstractPlayer.h"
 
 #include "tags/TagUpdateServices.h"
 
@@ -34,8 +34,13 @@ public:
   // Makes the player of a kind (1 the built-in player); null when the kind is unknown or not built here.
   using TPlayerFactory = std::function<std::unique_ptr<TAbstractPlayer>(int AKind)>;
 
-  // A null factory makes the built-in player for kind 1 from the program's settings.
-  explicit TPlayerManager(QObject *AOwner, TPlayerFactory AFactory = nullptr, TRegTavrin *AReg = nullptr);
+  // Tells the user of a file the built-in player cannot find: the text, and the ident of the box that silences it.
+  using TFileNotAvailableNotice = std::function<void(const QString &AMessage, const QString &AIdent)>;
+
+  // A null factory makes the built-in player for kind 1 from the program's settings; without a notice a missing
+  // file is only not played.
+  explicit TPlayerManager(QObject *AOwner, TPlayerFactory AFactory = nullptr, TRegTavrin *AReg = nullptr,
+                          TFileNotAvailableNotice ANotice = nullptr);
   static std::unique_ptr<TPlayerManager> CreateWithOwner(QObject *AOwner) { return std::make_unique<TPlayerManager>(AOwner); }
   ~TPlayerManager();
   TPlayerManager(const TPlayerManager &) = delete;
@@ -53,6 +58,7 @@ private:
   QObject *FOwner;
   TPlayerFactory FFactory;
   TRegTavrin *FReg;
+  TFileNotAvailableNotice FNotice;
   std::unique_ptr<TAbstractPlayer> FPlayer;
 };
 

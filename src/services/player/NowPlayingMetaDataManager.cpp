@@ -1,15 +1,15 @@
-#include "player/NowPlayingMetaDataManager.h"
+#include "services/player/NowPlayingMetaDataManager.h"
 
-#include "player/CUEPointsHandler.h"
+#include "services/player/CUEPointsHandler.h"
 
 #include "core/global/Z9Global.h"
+#include "core/global/Z9GlobalServices.h"
 #include "core/helpers/Lists.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Paths.h"
-#include "player/AbstractPlayer.h"
-#include "shell/mainwindow/RemotePlayback.h"
+#include "services/player/AbstractPlayer.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
 
@@ -119,12 +119,15 @@ void TNowPlayingMetaDataManager::UpdateObscure(int AObscure)
   FData.Popularity = PopularityName(AObscure);
 }
 
-TNowPlayingContext TNowPlayingMetaDataManager::ProgramContext()
+TNowPlayingContext TNowPlayingMetaDataManager::ProgramContext(const TAbstractPlayer *APlayer,
+                                                              const IPLSDataModule *AQueue)
 {
   TNowPlayingContext c;
-  c.ActiveIndex = RemotePlayback().ActiveIndex();
-  c.EntryCount = RemotePlayback().QueueCount();
-  if (const auto *p = qobject_cast<TAbstractPlayer *>(Glo()->Player())) {
+  if (AQueue) {
+    c.ActiveIndex = AQueue->QueueActiveIndex();
+    c.EntryCount = AQueue->QueueEntryCount();
+  }
+  if (const TAbstractPlayer *p = APlayer) {
     c.NetStream = p->NetStream();
     c.StreamAddress = p->ActiveFile();
     c.PlayingSubtrack = p->PlayingSubtrack();

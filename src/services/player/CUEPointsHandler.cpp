@@ -1,4 +1,4 @@
-#include "player/CUEPointsHandler.h"
+#include "services/player/CUEPointsHandler.h"
 
 #include "core/helpers/QWJClassHelper.h"
 

@@ -1,5 +1,5 @@
 // The player abstraction on a fake engine: the play timer is ticked by hand.
-#include "player/AbstractPlayer.h"
+#include "services/player/AbstractPlayer.h"
 
 #include "core/settings/TavrinSession.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/CUEPointsHandler.h"
+#include "services/player/CUEPointsHandler.h"
 
 #include <QObject>
 #include <QString>

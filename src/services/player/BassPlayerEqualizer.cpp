@@ -1,6 +1,6 @@
 // The built-in player: the ten-band equalizer and the gain stage (replay gain, or the preamp with the
 // equalizer on).
-#include "player/BassPlayer.h"
+#include "services/player/BassPlayer.h"
 
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"

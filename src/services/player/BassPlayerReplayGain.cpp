@@ -1,6 +1,6 @@
 // Kept apart from the player's other units: the tag library's headers and the core's class helper declare
 // the same enumerations.
-#include "player/BassPlayer.h"
+#include "services/player/BassPlayer.h"
 
 #include "tags/QWJAudioFile.h"
 

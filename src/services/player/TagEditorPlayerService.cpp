@@ -1,7 +1,7 @@
-#include "player/TagEditorPlayerService.h"
+#include "services/player/TagEditorPlayerService.h"
 
 #include "core/global/Z9Global.h"
-#include "player/AbstractPlayer.h"
+#include "services/player/AbstractPlayer.h"
 
 #include <QCoreApplication>
 #include <QThread>

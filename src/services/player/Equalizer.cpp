@@ -1,4 +1,4 @@
-#include "player/Equalizer.h"
+#include "services/player/Equalizer.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"

@@ -1,4 +1,4 @@
-#include "player/MetaDataCacheThread.h"
+#include "services/player/MetaDataCacheThread.h"
 
 #include "database/DatabaseCommandHelper.h"
 #include "database/TavrinDataModule.h"
