@@ -13,7 +13,7 @@
 #include "playlists/PLSDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
-#include "query/SQLSearchManager.h"
+#include "services/query/SQLSearchManager.h"
 #include "shell/commands/AlbumNavigationOwner.h"
 #include "shell/commands/NavigationSources.h"
 #include "shell/commands/ToolCommands.h"

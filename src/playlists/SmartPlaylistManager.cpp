@@ -4,8 +4,8 @@
 #include "database/cache/TrackRowColumns.h"
 #include "foundation/QWJXMLHelper.h"
 #include "platform/fileio/FileReplacer.h"
-#include "query/QueryController.h"
-#include "query/QueryFieldDataTypes.h"
+#include "services/query/QueryController.h"
+#include "services/query/QueryFieldDataTypes.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "services/player/NullPlayer.h"
 #include "PlaylistTexts.h"
 #include "playlists/PLSDataModule.h"
-#include "query/QueryController.h"
+#include "services/query/QueryController.h"
 
 #include <QDir>
 #include <QFileInfo>

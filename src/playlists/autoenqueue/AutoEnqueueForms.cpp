@@ -11,7 +11,7 @@
 #include "services/player/AbstractPlayer.h"
 #include "playlists/SmartPlaylistManager.h"
 #include "playlists/autoenqueue/AutoEnqueueWorker.h"
-#include "query/QueryController.h"
+#include "services/query/QueryController.h"
 #include "query/ui/QWJFilterControl.h"
 #include "ui/forms/MessageBoxes.h"
 

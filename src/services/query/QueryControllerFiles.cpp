@@ -1,13 +1,13 @@
 // The stored query files of TQueryController: writing and the strict reader.
 
-#include "query/QueryController.h"
+#include "services/query/QueryController.h"
 
 #include "foundation/Journal.h"
 #include "core/helpers/Lists.h"
 #include "foundation/QWJXMLHelper.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "platform/xml/Xml.h"
-#include "query/QueryTextOptionValues.h"
+#include "services/query/QueryTextOptionValues.h"
 
 #include <QFileInfo>
 

@@ -8,7 +8,7 @@
 
 #include "core/helpers/SQLCondition.h"
 #include "core/global/Z9DataTypes.h"
-#include "query/QueryFieldDataTypes.h"
+#include "services/query/QueryFieldDataTypes.h"
 
 #include <QString>
 

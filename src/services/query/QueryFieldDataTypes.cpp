@@ -1,4 +1,4 @@
-#include "query/QueryFieldDataTypes.h"
+#include "services/query/QueryFieldDataTypes.h"
 
 #include "foundation/IntegerList.h"
 #include "core/helpers/Lists.h"
@@ -7,7 +7,7 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "platform/ado/AdoConnection.h"
-#include "query/QueryTextOptionValues.h"
+#include "services/query/QueryTextOptionValues.h"
 
 #include <QLocale>
 

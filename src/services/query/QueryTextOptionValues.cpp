@@ -1,4 +1,4 @@
-#include "query/QueryTextOptionValues.h"
+#include "services/query/QueryTextOptionValues.h"
 
 #include "foundation/IntegerList.h"
 #include "core/helpers/Lists.h"

@@ -1,4 +1,4 @@
-#include "query/QueryPredicate.h"
+#include "services/query/QueryPredicate.h"
 
 #include "database/SQLLike.h"
 

@@ -1,4 +1,4 @@
-#include "query/SQLSearchManager.h"
+#include "services/query/SQLSearchManager.h"
 
 #include "database/SQLLike.h"
 #include "database/SearchIndex.h"

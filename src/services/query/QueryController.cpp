@@ -1,4 +1,4 @@
-#include "query/QueryController.h"
+#include "services/query/QueryController.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
 

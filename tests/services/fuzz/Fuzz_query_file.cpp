@@ -2,7 +2,7 @@
 // conditions whose SQL the file database prepares over every table a condition may name.
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
-#include "query/QueryController.h"
+#include "services/query/QueryController.h"
 #include "query/QueryTestJoin.h"
 
 #include <QDir>

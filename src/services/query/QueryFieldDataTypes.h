@@ -6,7 +6,7 @@
 #include "core/helpers/SQLCondition.h"
 #include "database/DatabaseConnection.h"
 #include "database/QueryFieldDataController.h"
-#include "query/QueryPredicate.h"
+#include "services/query/QueryPredicate.h"
 
 #include <QDate>
 #include <QString>

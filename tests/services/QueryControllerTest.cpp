@@ -1,7 +1,7 @@
 // The controller's walk over its entries (operators, brackets, subtracks), the stored query files, and the
 // texts written for SQL Server.
 
-#include "query/QueryController.h"
+#include "services/query/QueryController.h"
 #include "query/QueryTestFields.h"
 #include "query/QueryTestLibrary.h"
 

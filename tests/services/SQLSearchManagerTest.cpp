@@ -1,7 +1,7 @@
 #include "database/SearchIndex.h"
 #include "database/TavrinDataModule.h"
 #include "query/QueryTestLibrary.h"
-#include "query/SQLSearchManager.h"
+#include "services/query/SQLSearchManager.h"
 
 #include <gtest/gtest.h>
 

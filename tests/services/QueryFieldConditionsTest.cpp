@@ -1,8 +1,8 @@
 // Every kind and operator, run on both engines over the shared library: the tracks a condition keeps, and
 // the same tracks kept by its record-set filter.
 
-#include "query/QueryController.h"
-#include "query/QueryFieldDataTypes.h"
+#include "services/query/QueryController.h"
+#include "services/query/QueryFieldDataTypes.h"
 #include "query/QueryTestFields.h"
 #include "query/QueryTestLibrary.h"
 
