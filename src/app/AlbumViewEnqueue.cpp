@@ -5,7 +5,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "libraryupdate/LibraryRemoval.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/PlayerCommands.h"
 #include "tracklists/albums/AlbumDetailsFileList.h"
 #include "tracklists/albums/ThumbnailBrowserFileList.h"

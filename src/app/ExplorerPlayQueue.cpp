@@ -2,8 +2,8 @@
 
 #include "core/global/Z9Global.h"
 #include "foundation/Paths.h"
-#include "playlists/NowPlayingList.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/NowPlayingList.h"
+#include "services/playlists/PLSDataModule.h"
 
 namespace tavrin {
 

@@ -10,7 +10,7 @@
 #include "database/cache/AlbumInformationCache.h"
 #include "database/DatabaseConnection.h"
 #include "database/cache/TrackDataCache.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
 #include "services/query/SQLSearchManager.h"

@@ -6,7 +6,7 @@
 #include "services/player/AbstractPlayer.h"
 #include "services/player/NowPlayingMetaDataManager.h"
 #include "player/panel/InternalPlayerFrame.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/PlayerCommands.h"
 
 #include <algorithm>

@@ -54,7 +54,7 @@
 #include "services/player/AbstractPlayer.h"
 #include "services/player/PlayerManager.h"
 #include "player/panel/InternalPlayerFrame.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/PanelPlaylistMenusFiller.h"
 #include "playlists/PlayerCommands.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"

@@ -11,7 +11,7 @@
 #include "services/player/BassPlayer.h"
 #include "services/player/CUEPointsHandler.h"
 #include "services/player/NowPlayingMetaDataManager.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "tageditor/PendingJobList.h"
 #include "tags/QWJAudioFile.h"

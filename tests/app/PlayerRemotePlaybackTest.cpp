@@ -4,7 +4,7 @@
 #include "core/global/Z9Global.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/PlayerCommands.h"
 #include "playlists/CommandTestPlayer.h"
 

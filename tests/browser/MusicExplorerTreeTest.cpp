@@ -26,8 +26,8 @@
 #include "shell/commands/NavigationRequests.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "tags/ToolFileList.h"
-#include "playlists/NowPlayingList.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/NowPlayingList.h"
+#include "services/playlists/PLSDataModule.h"
 #include "query/QueryTestLibrary.h"
 
 #include <QAbstractItemModelTester>

@@ -12,7 +12,7 @@
 #include "core/settings/RegTavrin.h"
 #include "database/DataModuleFixture.h"
 #include "services/player/NullPlayer.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/nowplaying/ActivePlaylistColumnManager.h"
 #include "playlists/nowplaying/NowPlayingDelegate.h"
 #include "playlists/nowplaying/NowPlayingModel.h"

@@ -9,8 +9,8 @@
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
 #include "services/player/AbstractPlayer.h"
-#include "playlists/PLSDataModule.h"
-#include "playlists/SmartPlaylistManager.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/playlists/SmartPlaylistManager.h"
 
 #include <QEvent>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/views/DialogButtons.h"
 #include "playlists/views/PlaylistExport.h"
 #include "playlists/views/PlaylistMenus.h"

@@ -4,7 +4,7 @@
 // as they open. They pick one item, several checked playlists, or export the checked items into a folder as
 // playlist files (M3U or PLS, relative paths and extended information as chosen).
 
-#include "playlists/NowPlayingList.h"
+#include "services/playlists/NowPlayingList.h"
 
 #include <QDialog>
 #include <QList>

@@ -8,7 +8,7 @@
 
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
-#include "playlists/NowPlayingList.h"
+#include "services/playlists/NowPlayingList.h"
 #include "playlists/views/TrackPicker.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "playlists/TavrinPlaylistFile.h"
+#include "services/playlists/TavrinPlaylistFile.h"
 
 #include "base/Exception.h"
 #include "foundation/Journal.h"

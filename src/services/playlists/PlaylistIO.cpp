@@ -1,4 +1,4 @@
-#include "playlists/PlaylistIO.h"
+#include "services/playlists/PlaylistIO.h"
 
 #include "base/Exception.h"
 #include "foundation/Journal.h"

@@ -9,7 +9,7 @@
 #include "core/global/Z9Global.h"
 #include "platform/audio/AudioOutput.h"
 #include "services/player/BassPlayer.h"
-#include "playlists/NowPlayingList.h"
+#include "services/playlists/NowPlayingList.h"
 
 #include <gtest/gtest.h>
 
@@ -638,7 +638,7 @@ TEST_F(BassPlayerTest, IcyStreamTitlesThenAStalledStreamReachesStageThree)
   const QString mp3 = Path("stream.mp3");
   ASSERT_EQ(test::RunTool("lame", {"--quiet", "-b", "128", Path("whole.wav"), mp3}), QString());
   QProcess server;
-  server.start(test::SystemPython(), {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/player/icy_server.py"), mp3, "15"});
+  server.start(test::SystemPython(), {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/services/icy_server.py"), mp3, "15"});
   ASSERT_TRUE(server.waitForReadyRead(10000));
   const int port = server.readLine().trimmed().toInt();
   ASSERT_GT(port, 0);

@@ -12,7 +12,7 @@
 #include "core/helpers/SQLCondition.h"
 #include "foundation/WorkerThread.h"
 #include "platform/ado/AdoTypes.h"
-#include "playlists/PLSTrackRow.h"
+#include "services/playlists/PLSTrackRow.h"
 
 #include <QList>
 #include <QThread>

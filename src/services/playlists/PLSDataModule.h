@@ -7,9 +7,9 @@
 #include "core/global/Z9DataTypes.h"
 #include "core/global/Z9GlobalServices.h"
 #include "core/helpers/SQLCondition.h"
-#include "playlists/NowPlayingList.h"
-#include "playlists/PLSTrackRow.h"
-#include "playlists/TrackSelection.h"
+#include "services/playlists/NowPlayingList.h"
+#include "services/playlists/PLSTrackRow.h"
+#include "services/playlists/TrackSelection.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,8 +1,8 @@
 // Transfers of tracks chosen by SQL into the queue, a playlist writer or a list of names; the content limiter and
 // its orders; the random pickers. Every condition keeps its bound values.
 
-#include "playlists/PLSDataModule.h"
-#include "playlists/PLSTrackRow.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/playlists/PLSTrackRow.h"
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -10,8 +10,8 @@
 #include "database/PlaylistExportTarget.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
-#include "playlists/PlaylistIO.h"
-#include "playlists/SmartPlaylistManager.h"
+#include "services/playlists/PlaylistIO.h"
+#include "services/playlists/SmartPlaylistManager.h"
 
 #include <algorithm>
 #include <numeric>

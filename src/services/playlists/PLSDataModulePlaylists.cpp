@@ -1,6 +1,6 @@
 // Stored playlists, their entries and statistics, web-radio stations and the ids of new folders.
 
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -13,7 +13,7 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/AdoRow.h"
-#include "playlists/PlaylistIO.h"
+#include "services/playlists/PlaylistIO.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
@@ -13,7 +13,7 @@
 #include "platform/ado/AdoConnection.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/AddToHistoryThread.h"
-#include "playlists/TavrinPlaylistFile.h"
+#include "services/playlists/TavrinPlaylistFile.h"
 
 #include <QFile>
 

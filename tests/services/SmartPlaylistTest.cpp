@@ -1,4 +1,4 @@
-#include "playlists/SmartPlaylistManager.h"
+#include "services/playlists/SmartPlaylistManager.h"
 
 #include "common/TestSupport.h"
 

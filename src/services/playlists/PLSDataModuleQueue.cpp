@@ -1,7 +1,7 @@
 // The members that put tracks into the play queue: from the active track list, a track tree, detail ids, one
 // file, files whose tags are read, stream addresses, web radio and albums.
 
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/helpers/QWJClassHelper.h"

@@ -1,12 +1,12 @@
-#include "playlists/autoenqueue/AutoEnqueueWorker.h"
+#include "services/playlists/AutoEnqueueWorker.h"
 
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
-#include "playlists/PLSDataModule.h"
-#include "playlists/PlaylistIO.h"
-#include "playlists/SmartPlaylistManager.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/playlists/PlaylistIO.h"
+#include "services/playlists/SmartPlaylistManager.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "playlists/NowPlayingList.h"
+#include "services/playlists/NowPlayingList.h"
 
 #include "common/TestSupport.h"
 #include "foundation/IntegerList.h"

@@ -1,4 +1,4 @@
-#include "playlists/PLSTrackRow.h"
+#include "services/playlists/PLSTrackRow.h"
 
 #include "database/TavrinDataModule.h"
 #include "platform/ado/AdoConnection.h"

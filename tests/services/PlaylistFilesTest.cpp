@@ -1,5 +1,5 @@
-#include "playlists/PlaylistIO.h"
-#include "playlists/TavrinPlaylistFile.h"
+#include "services/playlists/PlaylistIO.h"
+#include "services/playlists/TavrinPlaylistFile.h"
 
 #include "common/KillLoop.h"
 #include "common/TestSupport.h"

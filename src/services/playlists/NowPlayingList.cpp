@@ -1,4 +1,4 @@
-#include "playlists/NowPlayingList.h"
+#include "services/playlists/NowPlayingList.h"
 
 #include "foundation/IntegerList.h"
 #include "core/helpers/QWJClassHelper.h"
