@@ -1,5 +1,7 @@
 #include "app/ExplorerPlayQueue.h"
 
+#include "app/ProgramServices.h"
+
 #include "core/global/Z9Global.h"
 #include "foundation/Paths.h"
 #include "services/playlists/NowPlayingList.h"
@@ -47,7 +49,7 @@ void TExplorerPlayQueue::MoveEntries(const QString &AFolder, const QString &ANew
 void RegisterExplorerPlayQueue()
 {
   TExplorerNodeCommands::SetPlayQueue(std::make_shared<TExplorerPlayQueue>(
-      [] { return Glo() ? dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()) : nullptr; }));
+      [] { return ProgramQueue(); }));
 }
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #include "app/NavigationSelection.h"
 
+#include "app/ProgramServices.h"
+
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/frame/BrowserSubViewCalls.h"
@@ -76,7 +78,7 @@ public:
 
   int NowPlayingCount() const override
   {
-    auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM());
+    TPLSDataModule *queue = ProgramQueue();
     return queue ? queue->NowPlayingList().EntryCount() : 0;
   }
   QList<QPair<QString, int>> NowPlayingSelectedFiles() const override

@@ -15,10 +15,6 @@ namespace tavrin {
 
 namespace {
 
-TAbstractPlayer *CurrentPlayer() { return qobject_cast<TAbstractPlayer *>(Glo()->Player()); }
-
-TPLSDataModule *Queue() { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); }
-
 TPlayerCommands *gCommands = nullptr;
 
 } // namespace

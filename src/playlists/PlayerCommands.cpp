@@ -44,12 +44,12 @@ TPlayerCommands::~TPlayerCommands()
 
 TAbstractPlayer *TPlayerCommands::Player() const
 {
-  return FPlayer ? FPlayer() : qobject_cast<TAbstractPlayer *>(Glo()->Player());
+  return FPlayer ? FPlayer() : nullptr;
 }
 
 TPLSDataModule *TPlayerCommands::Queue() const
 {
-  return FQueue ? FQueue() : dynamic_cast<TPLSDataModule *>(Glo()->PLSDM());
+  return FQueue ? FQueue() : nullptr;
 }
 
 bool TPlayerCommands::Allowed(bool AAllowOnNormalRestriction) const

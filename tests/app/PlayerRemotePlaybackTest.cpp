@@ -40,7 +40,7 @@ TEST(PlayerRemotePlayback, NextAndPreviousRunThePlayerCommands)
   }
   bool allow = true;
   TPlayerCommands commands([&] { return &player; }, [&] { return &queue; }, [&](bool) { return allow; });
-  TPlayerRemotePlayback remote;
+  TPlayerRemotePlayback remote([&] { return &player; }, [&] { return &queue; });
   TPlayerRemotePlayback::SetCommands(&commands);
   queue.NowPlayingList().SetActiveIndex(0);
   commands.Play();

@@ -82,6 +82,34 @@ TEST_F(PlayerManagerTest, EventsBecomeNotificationsAndAFailingKindGivesTheNullPl
   Glo()->Reg()->SetPREFS_PlayerType(1);
 }
 
+// The current player the manager is handed names its player through each change and none once it is gone:
+// what the commands, the queue and the tag writer play on never outlives it.
+TEST_F(PlayerManagerTest, TheCurrentPlayerFollowsTheManagersPlayer)
+{
+  Glo()->Reg()->SetPREFS_PlayerType(1);
+  TCurrentPlayer current;
+  {
+    TPlayerManager manager(
+        nullptr, [](int) -> std::unique_ptr<TAbstractPlayer> { return std::make_unique<TNullPlayer>(); }, nullptr,
+        nullptr, &current);
+    TAbstractPlayer *first = manager.Player();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(current.Player(), first);
+    manager.InitializePlayer();
+    EXPECT_EQ(current.Player(), manager.Player());
+  }
+  EXPECT_EQ(current.Player(), nullptr);
+  // A player the manager does not own stays named when the manager goes.
+  TNullPlayer other;
+  {
+    TPlayerManager manager(
+        nullptr, [](int) -> std::unique_ptr<TAbstractPlayer> { return std::make_unique<TNullPlayer>(); }, nullptr,
+        nullptr, &current);
+    current.Set(&other);
+  }
+  EXPECT_EQ(current.Player(), &other);
+}
+
 TEST_F(PlayerManagerTest, WindowsPlayerKindsPlayWithTheBuiltInPlayerAndSaySo)
 {
   CreateJournal(false);

@@ -131,10 +131,15 @@ TQWJQualityLabel *MakePanelLabel(QWidget *AOwner, const QString &AName, int APoi
 class TInternalPlayerViewFactory : public TBrowserSubViewFactory
 {
 public:
+  explicit TInternalPlayerViewFactory(TCurrentPlayer &ACurrent) : FCurrent(ACurrent) {}
   std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
   {
-    return TTavrinAbstractBrowserSubViewFrame::CreateView<TInternalPlayerFrame>(ARegister);
+    return TTavrinAbstractBrowserSubViewFrame::CreateView<TInternalPlayerFrame>(
+        ARegister, TPlayerManager::TPlayerFactory(), &FCurrent);
   }
+
+private:
+  TCurrentPlayer &FCurrent;
 };
 
 } // namespace
@@ -145,7 +150,8 @@ QString TInternalPlayerFrame::MiscText(int AIndex, const char *ADefault)
   return text.isEmpty() ? QString::fromUtf8(ADefault) : text;
 }
 
-TInternalPlayerFrame::TInternalPlayerFrame(TPlayerManager::TPlayerFactory AFactory) : FFactory(std::move(AFactory))
+TInternalPlayerFrame::TInternalPlayerFrame(TPlayerManager::TPlayerFactory AFactory, TCurrentPlayer *ACurrent)
+  : FFactory(std::move(AFactory)), FCurrent(ACurrent)
 {
   setObjectName(QStringLiteral("InternalPlayerFrame"));
   setAccessibleName(QStringLiteral("Player"));
@@ -174,7 +180,7 @@ void TInternalPlayerFrame::CreateAndRegister(bool ARegister)
   BuildControls();
   TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
   FTimeMode = std::clamp(int(Glo()->Reg()->PREFS_PlayerTimeMode()), 0, 1);
-  FManager = std::make_unique<TPlayerManager>(this, FFactory, nullptr, &TInternalPlayerFrame::SayFileNotAvailable);
+  FManager = std::make_unique<TPlayerManager>(this, FFactory, nullptr, &TInternalPlayerFrame::SayFileNotAvailable, FCurrent);
   ApplicationEventManager().RegisterListener(this);
   FAppRegistered = true;
   BuildGenreMenu();
@@ -899,10 +905,10 @@ private:
 
 } // namespace
 
-void RegisterInternalPlayerView()
+void RegisterInternalPlayerView(TCurrentPlayer &ACurrent)
 {
   SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::InternalPlayer),
-                           std::make_unique<TInternalPlayerViewFactory>());
+                           std::make_unique<TInternalPlayerViewFactory>(ACurrent));
   SetDesktopAlertPreview(std::make_unique<TToasterAlertPreview>());
 }
 

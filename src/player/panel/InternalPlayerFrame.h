@@ -38,7 +38,8 @@ class TInternalPlayerFrame : public TTavrinAbstractBrowserSubViewFrame
 {
 public:
   // The panel's player comes from AFactory (null: the player the settings name).
-  explicit TInternalPlayerFrame(TPlayerManager::TPlayerFactory AFactory = nullptr);
+  // ACurrent, when given, holds the panel's player while it lives (the program's current player).
+  explicit TInternalPlayerFrame(TPlayerManager::TPlayerFactory AFactory = nullptr, TCurrentPlayer *ACurrent = nullptr);
   ~TInternalPlayerFrame() override;
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
@@ -243,6 +244,7 @@ private:
   TPlayerManager::TPlayerFactory FFactory;
   std::unique_ptr<TPlayerManager> FManager;
   const IPLSDataModule *FPlayQueue = nullptr;
+  TCurrentPlayer *FCurrent = nullptr;
   bool FAppRegistered = false;
   int FTimeMode = 0;
   bool FStream = false;
@@ -289,6 +291,6 @@ private:
 
 // Registers the panel's factory with the browser frame under BrowserViewNames::InternalPlayer, and the alert
 // window as the desktop-alert settings' preview.
-void RegisterInternalPlayerView();
+void RegisterInternalPlayerView(TCurrentPlayer &ACurrent);
 
 } // namespace tavrin

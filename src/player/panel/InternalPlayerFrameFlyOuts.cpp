@@ -37,7 +37,7 @@ void TInternalPlayerFrame::BuildFlyOuts()
   QObject::connect(FConfigureEqualizerAction, &QAction::triggered, this, [this] {
     if (TIPMenuEQForm *flyOut = TIPMenuEQForm::Instance())
       flyOut->close();
-    TEqualizerForm *form = TEqualizerForm::ShowEqualizer(this, [this] {
+    TEqualizerForm *form = TEqualizerForm::ShowEqualizer(this, [this] { return Player(); }, [this] {
       const bool on = Glo()->Reg()->PREFS_PlayerEqualizer();
       FEqualizerButton->SetChecked(on);
       FUseEqualizerAction->setChecked(on);
@@ -59,7 +59,7 @@ void TInternalPlayerFrame::BuildFlyOuts()
     FEqualizerButton,
     [this]() -> TPlayerFlyOut * {
       return new TIPMenuEQForm(FUseEqualizerAction, FConfigureEqualizerAction, [this] { FQueuedOpTimer->start(); },
-                               *FEQPresets);
+                               *FEQPresets, [this] { return Player(); });
     },
     builtIn);
   FAEHover = new TFlyOutHover(
@@ -72,7 +72,8 @@ void TInternalPlayerFrame::BuildFlyOuts()
           FAutoEnqueueButton->SetChecked(!FAutoEnqueueButton->Checked());
           AutoEnqueueClicked();
         },
-        actions ? actions->FindAction(QStringLiteral("ConfigureAutoEnqueueAction")) : nullptr);
+        actions ? actions->FindAction(QStringLiteral("ConfigureAutoEnqueueAction")) : nullptr,
+        [this] { return Player(); });
     },
     builtIn);
   BuildLastFm();

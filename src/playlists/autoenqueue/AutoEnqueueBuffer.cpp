@@ -159,7 +159,7 @@ void TAutoEnqueueBuffer::Chosen(const std::vector<TPLSTrackRow> &ARows)
   FModule.AppendRows(ARows);
   if (Session().AutoEnqueueNoMoreTracks() && !ARows.empty()) {
     queue.SetActiveIndex(active + 1);
-    const auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player());
+    const TAbstractPlayer *player = FModule.Player();
     if (!player || !player->GetIsPlaying())
       FModule.PlayActiveEntry(false);
   }

@@ -203,13 +203,17 @@ private:
 class TNowPlayingViewFactory : public TBrowserSubViewFactory
 {
 public:
+  explicit TNowPlayingViewFactory(std::function<TPLSDataModule *()> AQueue) : FQueue(std::move(AQueue)) {}
   std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
   {
-    auto *pls = Glo() != nullptr ? dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()) : nullptr;
+    TPLSDataModule *pls = FQueue ? FQueue() : nullptr;
     if (pls == nullptr)
       return nullptr;
     return TTavrinAbstractBrowserSubViewFrame::CreateView<TNowPlayingFrame>(ARegister, pls, Glo()->Session());
   }
+
+private:
+  std::function<TPLSDataModule *()> FQueue;
 };
 
 // The number of played entries kept by the retained-tracks setting; -1 keeps all of them.
@@ -1105,9 +1109,10 @@ void TNowPlayingFrame::SaveColumns() const
   manager.SaveToFile(file);
 }
 
-void RegisterNowPlayingView()
+void RegisterNowPlayingView(std::function<TPLSDataModule *()> AQueue)
 {
-  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::NowPlaying), std::make_unique<TNowPlayingViewFactory>());
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::NowPlaying),
+                           std::make_unique<TNowPlayingViewFactory>(std::move(AQueue)));
 }
 
 } // namespace tavrin

@@ -223,15 +223,9 @@ std::unique_ptr<TPlaylistTreeStore> TSelectPlaylistForm::ProgramStore(TPLSDataMo
   });
 }
 
-namespace {
-
-TPLSDataModule *ProgramPlaylists() { return Glo() ? dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()) : nullptr; }
-
-} // namespace
-
-bool TSelectPlaylistForm::SelectPlaylist(QString &AName, int &AID)
+bool TSelectPlaylistForm::SelectPlaylist(TPLSDataModule *AModule, QString &AName, int &AID)
 {
-  const std::unique_ptr<TPlaylistTreeStore> store = ProgramStore(ProgramPlaylists());
+  const std::unique_ptr<TPlaylistTreeStore> store = ProgramStore(AModule);
   if (!store)
     return false;
   TSelectPlaylistForm form(nullptr, *store, pntPlaylist, cmSingle);
@@ -242,9 +236,9 @@ bool TSelectPlaylistForm::SelectPlaylist(QString &AName, int &AID)
   return true;
 }
 
-bool TSelectPlaylistForm::SelectPlaylistMulti(QStringList &ANames, QList<int> &AIDs)
+bool TSelectPlaylistForm::SelectPlaylistMulti(TPLSDataModule *AModule, QStringList &ANames, QList<int> &AIDs)
 {
-  const std::unique_ptr<TPlaylistTreeStore> store = ProgramStore(ProgramPlaylists());
+  const std::unique_ptr<TPlaylistTreeStore> store = ProgramStore(AModule);
   if (!store)
     return false;
   TSelectPlaylistForm form(nullptr, *store, pntPlaylist, cmMulti);
@@ -254,9 +248,9 @@ bool TSelectPlaylistForm::SelectPlaylistMulti(QStringList &ANames, QList<int> &A
   return true;
 }
 
-bool TSelectPlaylistForm::SelectSmartPlaylist(QString &AName, QString &ADescription)
+bool TSelectPlaylistForm::SelectSmartPlaylist(TPLSDataModule *AModule, QString &AName, QString &ADescription)
 {
-  const std::unique_ptr<TPlaylistTreeStore> store = ProgramStore(ProgramPlaylists());
+  const std::unique_ptr<TPlaylistTreeStore> store = ProgramStore(AModule);
   if (!store)
     return false;
   TSelectPlaylistForm form(nullptr, *store, pntSmartPlaylist, cmSingle);

@@ -52,9 +52,10 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
   };
   const auto text = [](int ANumber) { return TTavrinTranslationEngine::GetInstance().ActionDMString(ANumber); };
 
-  on("ConfigureAutoEnqueueAction", [] {
+  on("ConfigureAutoEnqueueAction", [AModule] {
+    const TPLSDataModule *module = AModule ? AModule() : nullptr;
     if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection())
-      TPlaylistAutoEnqueueForm::ChangeAutoEnqueue(*con);
+      TPlaylistAutoEnqueueForm::ChangeAutoEnqueue(*con, module ? module->Player() : nullptr);
   });
   on("EnqueueRandomAction", [actions, AModule] {
     TPLSDataModule *module = AModule();

@@ -66,7 +66,11 @@ public:
 class TPlaylistsViewFactory : public TBrowserSubViewFactory
 {
 public:
+  explicit TPlaylistsViewFactory(std::function<TPLSDataModule *()> AQueue) : FQueue(std::move(AQueue)) {}
   std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override;
+
+private:
+  std::function<TPLSDataModule *()> FQueue;
 };
 
 QString TM(int ANumber) { return PlaylistBrowserText(ANumber); }
@@ -1487,7 +1491,7 @@ bool TPlaylistFrame::DropMime(const QMimeData *AData, const QModelIndex &ATarget
 
 std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> TPlaylistsViewFactory::Create(bool ARegister)
 {
-  auto *pls = Glo() != nullptr ? dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()) : nullptr;
+  TPLSDataModule *pls = FQueue ? FQueue() : nullptr;
   TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
   if (pls == nullptr || con == nullptr)
     return nullptr;
@@ -1497,9 +1501,10 @@ std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> TPlaylistsViewFactory::Creat
                                                                         std::move(store));
 }
 
-void RegisterPlaylistsView()
+void RegisterPlaylistsView(std::function<TPLSDataModule *()> AQueue)
 {
-  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::Playlists), std::make_unique<TPlaylistsViewFactory>());
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::Playlists),
+                           std::make_unique<TPlaylistsViewFactory>(std::move(AQueue)));
 }
 
 } // namespace tavrin

@@ -190,7 +190,8 @@ private:
   bool FShowPopup = false;
 };
 
-// Registers the view's factory under the playlists' view name.
-void RegisterPlaylistsView();
+// Registers the view's factory under the playlists' view name; AQueue answers the program's playlist data module
+// (null until the database is open: no view then).
+void RegisterPlaylistsView(std::function<TPLSDataModule *()> AQueue);
 
 } // namespace tavrin

@@ -29,8 +29,8 @@ void TPlayerActiveFileCopy::Set(const QString &AFilename)
 }
 
 TPlayerManager::TPlayerManager(QObject *AOwner, TPlayerFactory AFactory, TRegTavrin *AReg,
-                               TFileNotAvailableNotice ANotice)
-  : FOwner(AOwner), FFactory(std::move(AFactory)), FReg(AReg), FNotice(std::move(ANotice))
+                               TFileNotAvailableNotice ANotice, TCurrentPlayer *ACurrent)
+  : FOwner(AOwner), FFactory(std::move(AFactory)), FReg(AReg), FNotice(std::move(ANotice)), FCurrent(ACurrent)
 {
   if (!FFactory)
     FFactory = [](int AKind) -> std::unique_ptr<TAbstractPlayer> {
@@ -50,10 +50,17 @@ TPlayerManager::TPlayerManager(QObject *AOwner, TPlayerFactory AFactory, TRegTav
 TPlayerManager::~TPlayerManager()
 {
   Unhook();
-  if (Glo()->Player() == FPlayer.get())
-    Glo()->SetPlayer(nullptr);
+  Release();
   FPlayer.reset();
   TPlayerActiveFileCopy::Shared()->Set(QString());
+}
+
+void TPlayerManager::Release()
+{
+  if (Glo()->Player() == FPlayer.get())
+    Glo()->SetPlayer(nullptr);
+  if (FCurrent && FCurrent->Player() == FPlayer.get())
+    FCurrent->Set(nullptr);
 }
 
 void TPlayerManager::Unhook()
@@ -87,8 +94,7 @@ void TPlayerManager::InitializePlayer()
 {
   if (FPlayer) {
     Unhook();
-    if (Glo()->Player() == FPlayer.get())
-      Glo()->SetPlayer(nullptr);
+    Release();
     FPlayer.reset(); // its destructor saves what it keeps (the built-in player's volume)
   }
   TRegTavrin *reg = FReg ? FReg : Glo()->Reg();
@@ -108,6 +114,8 @@ void TPlayerManager::InitializePlayer()
     QObject::connect(builtIn, &TBassPlayer::FileNotAvailable, builtIn, FNotice, Qt::QueuedConnection);
   Hook();
   Glo()->SetPlayer(FPlayer.get(), qobject_cast<TBassPlayer *>(FPlayer.get()) != nullptr);
+  if (FCurrent)
+    FCurrent->Set(FPlayer.get());
   TPlayerActiveFileCopy::Shared()->Set(FPlayer->ActiveFile());
 }
 

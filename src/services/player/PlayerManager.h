@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/player/AbstractPlayer.h"
+#include "services/player/CurrentPlayer.h"
 
 #include "tags/TagUpdateServices.h"
 
@@ -38,9 +39,9 @@ public:
   using TFileNotAvailableNotice = std::function<void(const QString &AMessage, const QString &AIdent)>;
 
   // A null factory makes the built-in player for kind 1 from the program's settings; without a notice a missing
-  // file is only not played.
+  // file is only not played. ACurrent, when given, holds the manager's player while it lives.
   explicit TPlayerManager(QObject *AOwner, TPlayerFactory AFactory = nullptr, TRegTavrin *AReg = nullptr,
-                          TFileNotAvailableNotice ANotice = nullptr);
+                          TFileNotAvailableNotice ANotice = nullptr, TCurrentPlayer *ACurrent = nullptr);
   static std::unique_ptr<TPlayerManager> CreateWithOwner(QObject *AOwner) { return std::make_unique<TPlayerManager>(AOwner); }
   ~TPlayerManager();
   TPlayerManager(const TPlayerManager &) = delete;
@@ -54,11 +55,14 @@ public:
 private:
   void Unhook();
   void Hook();
+  // The global object and the current player let go of the manager's player.
+  void Release();
 
   QObject *FOwner;
   TPlayerFactory FFactory;
   TRegTavrin *FReg;
   TFileNotAvailableNotice FNotice;
+  TCurrentPlayer *FCurrent;
   std::unique_ptr<TAbstractPlayer> FPlayer;
 };
 

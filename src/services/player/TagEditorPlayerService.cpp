@@ -1,6 +1,5 @@
 #include "services/player/TagEditorPlayerService.h"
 
-#include "core/global/Z9Global.h"
 #include "services/player/AbstractPlayer.h"
 
 #include <QCoreApplication>
@@ -8,16 +7,12 @@
 
 namespace tavrin {
 
-TTagEditorPlayerService::TTagEditorPlayerService(TPlayerSource ASource) : FSource(std::move(ASource))
-{
-  if (!FSource)
-    FSource = [] { return qobject_cast<TAbstractPlayer *>(Glo()->Player()); };
-}
+TTagEditorPlayerService::TTagEditorPlayerService(TPlayerSource ASource) : FSource(std::move(ASource)) {}
 
 void TTagEditorPlayerService::OnPlayerThread(const std::function<void(TAbstractPlayer &)> &AWork) const
 {
   auto run = [this, &AWork] {
-    if (TAbstractPlayer *player = FSource())
+    if (TAbstractPlayer *player = FSource ? FSource() : nullptr)
       AWork(*player);
   };
   QCoreApplication *app = QCoreApplication::instance();

@@ -15,9 +15,9 @@ class TAbstractPlayer;
 class TTagEditorPlayerService : public ITagEditorPlayer
 {
 public:
-  // Answers the player in use, on the main thread; none given: the one the global object holds.
+  // Answers the player in use, on the main thread (null: none).
   using TPlayerSource = std::function<TAbstractPlayer *()>;
-  explicit TTagEditorPlayerService(TPlayerSource ASource = {});
+  explicit TTagEditorPlayerService(TPlayerSource ASource);
 
   QString ActiveFile() const override;
   bool IsPlaying() const override;

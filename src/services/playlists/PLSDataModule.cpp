@@ -12,6 +12,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "services/player/AbstractPlayer.h"
+#include "services/player/CurrentPlayer.h"
 #include "services/player/AddToHistoryThread.h"
 #include "services/playlists/TavrinPlaylistFile.h"
 
@@ -91,7 +92,9 @@ TTavrinSession &TPLSDataModule::Session() const
 
 TAbstractPlayer *TPLSDataModule::Player() const
 {
-  return FPlayer ? FPlayer : qobject_cast<TAbstractPlayer *>(Glo()->Player());
+  if (FPlayer)
+    return FPlayer;
+  return FCurrentPlayer ? FCurrentPlayer->Player() : nullptr;
 }
 
 QString TPLSDataModule::RecentFile() const

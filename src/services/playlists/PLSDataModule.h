@@ -24,6 +24,7 @@ namespace tavrin {
 
 class IPlaylistExportTarget;
 class TAbstractPlayer;
+class TCurrentPlayer;
 class TAdoConnection;
 class TAdoRecordset;
 class TAddToHistoryThread;
@@ -75,8 +76,10 @@ public:
   ITrackSelection *TrackSelection() const { return FSelection; }
   // The connection every query of the module runs on.
   TAdoConnection &Connection() const { return Con(); }
-  // The player asked; null: the global object's.
+  // The player the module plays on: the one set, else the program's current player (null: none).
   void SetPlayer(TAbstractPlayer *APlayer) { FPlayer = APlayer; }
+  void SetCurrentPlayer(const TCurrentPlayer *ACurrent) { FCurrentPlayer = ACurrent; }
+  TAbstractPlayer *Player() const;
   // Where the queue is kept; empty: recent.xml in the user's data folder.
   void SetRecentFile(const QString &AFile) { FRecentFile = AFile; }
   QString RecentFile() const;
@@ -224,7 +227,6 @@ public:
 private:
   TAdoConnection &Con() const;
   TTavrinSession &Session() const;
-  TAbstractPlayer *Player() const;
   void FindNowPlayingRow();
   bool Supported(const QString &AFilename, bool AShowMessage) const;
   int PositionAfterActive(bool ACrossfadeAware) const;
@@ -244,6 +246,7 @@ private:
   std::unique_ptr<IPLSUserInterface> FUI;
   ITrackSelection *FSelection = nullptr;
   TAbstractPlayer *FPlayer = nullptr;
+  const TCurrentPlayer *FCurrentPlayer = nullptr;
   QString FRecentFile;
 
   int FStoredDetailID = -1;
