@@ -9,7 +9,7 @@
 
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
 #include "ui/look/ResourceDataModule.h"

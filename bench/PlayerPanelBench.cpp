@@ -5,7 +5,7 @@
 #include "BenchSettings.h"
 #include "core/settings/TavrinSession.h"
 #include "platform/audio/AudioOutput.h"
-#include "player/BassPlayer.h"
+#include "services/player/BassPlayer.h"
 #include "player/panel/InternalPlayerFrame.h"
 
 #include <benchmark/benchmark.h>

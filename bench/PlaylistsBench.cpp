@@ -5,10 +5,10 @@
 #include "BenchCorpus.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "platform/ado/AdoRow.h"
-#include "playlists/NowPlayingList.h"
-#include "playlists/PLSDataModule.h"
-#include "playlists/PlaylistIO.h"
-#include "playlists/TavrinPlaylistFile.h"
+#include "services/playlists/NowPlayingList.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/playlists/PlaylistIO.h"
+#include "services/playlists/TavrinPlaylistFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "BenchCorpus.h"
 #include "database/SearchIndex.h"
 #include "platform/ado/AdoConnection.h"
-#include "query/SQLSearchManager.h"
+#include "services/query/SQLSearchManager.h"
 
 #include <benchmark/benchmark.h>
 

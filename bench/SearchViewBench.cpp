@@ -18,9 +18,9 @@
 
 #include "database/DatabaseConnection.h"
 #include "database/cache/SQLDetailIDCache.h"
-#include "query/SQLSearchManager.h"
+#include "services/query/SQLSearchManager.h"
 
-#include "query/QueryFieldDataTypes.h"
+#include "services/query/QueryFieldDataTypes.h"
 #include "query/ui/QueryBuilderDialogForm.h"
 #include "query/ui/QueryBuilderFrame.h"
 #include "query/ui/QueryEditorRows.h"

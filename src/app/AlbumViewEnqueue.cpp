@@ -1,11 +1,13 @@
 #include "app/AlbumViewEnqueue.h"
 
+#include "app/ProgramServices.h"
+
 #include "core/events/TavrinBaseEventManager.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "libraryupdate/LibraryRemoval.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/PlayerCommands.h"
 #include "tracklists/albums/AlbumDetailsFileList.h"
 #include "tracklists/albums/ThumbnailBrowserFileList.h"
@@ -17,7 +19,7 @@ namespace {
 // The tracks into the queue: after the playing entry, or at the end; with AndPlay the first of them plays.
 void EnqueueAlbumViewTracks(const std::vector<int32_t> &AIDs, TPlayerCommands::TEnqueueKind AKind)
 {
-  auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM());
+  TPLSDataModule *queue = ProgramQueue();
   if (!queue || AIDs.empty())
     return;
   const QList<int> ids(AIDs.begin(), AIDs.end());
@@ -48,13 +50,13 @@ void RegisterAlbumViewEnqueue()
                                                : AKind == aekNext  ? TPlayerCommands::TEnqueueKind::Next
                                                                    : TPlayerCommands::TEnqueueKind::Last;
     if (kind == TPlayerCommands::TEnqueueKind::AndPlay && TTavrinSession::GetInstance()->ClearPlaylistBeforePlay())
-      if (auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()))
+      if (TPLSDataModule *queue = ProgramQueue())
         queue->ClearNowPlaying();
     EnqueueAlbumViewTracks(AIDs, kind);
   });
   // Tracks removed from the library by any view stay in the queue as plain files.
   SetRemovedTracksListener([](const QList<int> &AIDs) {
-    if (auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()))
+    if (TPLSDataModule *queue = ProgramQueue())
       queue->TracksRemoved(AIDs);
   });
 }

@@ -1,9 +1,11 @@
 #include "app/ExplorerPlayQueue.h"
 
+#include "app/ProgramServices.h"
+
 #include "core/global/Z9Global.h"
 #include "foundation/Paths.h"
-#include "playlists/NowPlayingList.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/NowPlayingList.h"
+#include "services/playlists/PLSDataModule.h"
 
 namespace tavrin {
 
@@ -46,8 +48,8 @@ void TExplorerPlayQueue::MoveEntries(const QString &AFolder, const QString &ANew
 
 void RegisterExplorerPlayQueue()
 {
-  TExplorerNodeCommands::SetPlayQueue(
-      std::make_shared<TExplorerPlayQueue>([] { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); }));
+  TExplorerNodeCommands::SetPlayQueue(std::make_shared<TExplorerPlayQueue>(
+      [] { return ProgramQueue(); }));
 }
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #include "app/NavigationSelection.h"
 
+#include "app/ProgramServices.h"
+
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/frame/BrowserSubViewCalls.h"
@@ -10,10 +12,10 @@
 #include "database/cache/AlbumInformationCache.h"
 #include "database/DatabaseConnection.h"
 #include "database/cache/TrackDataCache.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
-#include "query/SQLSearchManager.h"
+#include "services/query/SQLSearchManager.h"
 #include "shell/commands/AlbumNavigationOwner.h"
 #include "shell/commands/NavigationSources.h"
 #include "shell/commands/ToolCommands.h"
@@ -76,7 +78,7 @@ public:
 
   int NowPlayingCount() const override
   {
-    auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM());
+    TPLSDataModule *queue = ProgramQueue();
     return queue ? queue->NowPlayingList().EntryCount() : 0;
   }
   QList<QPair<QString, int>> NowPlayingSelectedFiles() const override

@@ -3,7 +3,7 @@
 // What the playlists' data module shows and asks of the user, in the program's message boxes over the main window;
 // "Select Volume" through database administration's volume picker.
 
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 
 namespace tavrin {
 

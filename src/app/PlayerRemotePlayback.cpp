@@ -3,10 +3,10 @@
 #include "core/global/Z9Global.h"
 #include "foundation/Paths.h"
 #include "core/settings/TavrinSession.h"
-#include "player/AbstractPlayer.h"
-#include "player/NowPlayingMetaDataManager.h"
+#include "services/player/AbstractPlayer.h"
+#include "services/player/NowPlayingMetaDataManager.h"
 #include "player/panel/InternalPlayerFrame.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/PlayerCommands.h"
 
 #include <algorithm>
@@ -14,10 +14,6 @@
 namespace tavrin {
 
 namespace {
-
-TAbstractPlayer *CurrentPlayer() { return qobject_cast<TAbstractPlayer *>(Glo()->Player()); }
-
-TPLSDataModule *Queue() { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); }
 
 TPlayerCommands *gCommands = nullptr;
 

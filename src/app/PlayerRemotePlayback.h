@@ -2,8 +2,12 @@
 
 #include "shell/mainwindow/RemotePlayback.h"
 
+#include <functional>
+
 namespace tavrin {
 
+class TAbstractPlayer;
+class TPLSDataModule;
 class TPlayerCommands;
 
 // The controls from outside over the current player (the one the player panel's manager made) and the play
@@ -12,6 +16,12 @@ class TPlayerCommands;
 class TPlayerRemotePlayback : public TRemotePlayback
 {
 public:
+  // The player and the play queue acted on (either may answer null: nothing plays, nothing is queued).
+  TPlayerRemotePlayback(std::function<TAbstractPlayer *()> APlayer, std::function<TPLSDataModule *()> AQueue)
+    : FPlayer(std::move(APlayer)), FQueue(std::move(AQueue))
+  {
+  }
+
   bool HasPlayer() const override;
   int State() const override;
   void Play() override;
@@ -46,6 +56,13 @@ public:
   // The player commands that rate the playing file and that Next and Previous run (the program's, once the main
   // window is made).
   static void SetCommands(TPlayerCommands *ACommands);
+
+private:
+  TAbstractPlayer *CurrentPlayer() const { return FPlayer ? FPlayer() : nullptr; }
+  TPLSDataModule *Queue() const { return FQueue ? FQueue() : nullptr; }
+
+  std::function<TAbstractPlayer *()> FPlayer;
+  std::function<TPLSDataModule *()> FQueue;
 };
 
 } // namespace tavrin

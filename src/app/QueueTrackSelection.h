@@ -3,7 +3,7 @@
 // The tracks the play queue takes from the active track list (a drop of the list's rows, the enqueue commands):
 // the selected rows of the list the selection manager follows, each with its cached track.
 
-#include "playlists/TrackSelection.h"
+#include "services/playlists/TrackSelection.h"
 
 namespace tavrin {
 

@@ -52,12 +52,14 @@
 #include "platform/crash/CrashHandler.h"
 #include "platform/fileio/FileEdit.h"
 #include "platform/registry/RegistryHives.h"
-#include "player/TagEditorPlayerService.h"
-#include "player/AbstractPlayer.h"
-#include "player/PlayerManager.h"
 #include "player/options/PlayerOptionsPages.h"
+#include "services/player/TagEditorPlayerService.h"
+#include "services/player/AbstractPlayer.h"
+#include "services/player/PlayerManager.h"
 #include "player/panel/InternalPlayerFrame.h"
-#include "playlists/PLSDataModule.h"
+#include "app/ProgramServices.h"
+#include "services/player/CurrentPlayer.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/PanelPlaylistMenusFiller.h"
 #include "playlists/PlayerCommands.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
@@ -73,7 +75,7 @@
 #include "tageditor/AutoCorrectManager.h"
 #include "tageditor/CacheHandler.h"
 #include "tageditor/ChangedByTagging.h"
-#include "tageditor/TagEditorPlayer.h"
+#include "services/player/TagEditorPlayer.h"
 #include "tageditor/PendingJobList.h"
 #include "tageditor/FavouriteCommands.h"
 #include "tageditor/PictureTagCommands.h"
@@ -153,7 +155,7 @@ public:
   int Position() const override { return Current() ? Current()->Position() : 0; }
 
 private:
-  static TAbstractPlayer *Current() { return qobject_cast<TAbstractPlayer *>(Glo()->Player()); }
+  static TAbstractPlayer *Current() { return ProgramPlayer().Player(); }
 };
 
 // The main window once made: the views registered before it reach its data module through it.
@@ -310,6 +312,8 @@ public:
     module->SetUserInterface(std::make_unique<TPLSMessageBoxes>());
     static TQueueTrackSelection trackListSelection;
     module->SetTrackSelection(&trackListSelection);
+    module->SetCurrentPlayer(&ProgramPlayer());
+    KeepProgramQueue(module.get());
     return module;
   }
   // The importers beside the program, read at start; the browser's "Import" menu lists them.
@@ -380,7 +384,7 @@ public:
     // "Tags...": the spreadsheet tag editor on the selection, every file of it then written by the tag writer.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallSpreadsheetTaggerCommands(*actions, [](const QString &AFile) {
-        if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))
+        if (auto *player = ProgramPlayer().Player())
           player->PlayNoEnqueue(AFile);
       });
     // After a tag writer run that left files waiting, the pop-up says how many pending tag jobs wait.
@@ -422,11 +426,11 @@ public:
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.
     if (TActionDataModule *actions = TActionDataModule::Instance()) {
-      auto *commands = new TPlayerCommands;
+      auto *commands = new TPlayerCommands([] { return ProgramPlayer().Player(); }, [] { return ProgramQueue(); });
       commands->Install(*actions);
       commands->SetManagementModule([management = FServices.Modules().Management] { return management; });
       RegisterFileBrowserEnqueue(commands);
-      InstallPlaylistCommands(*actions, [] { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); });
+      InstallPlaylistCommands(*actions, [] { return ProgramQueue(); });
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
       SetMPEGAnalyserPlayback([commands](const QString &AFile, int ASeconds) { commands->PlayFileFromOffset(AFile, ASeconds); });
@@ -456,7 +460,8 @@ void RegisterServices()
   // Core's windows: the start-up splash, the report answers, the settings store's error boxes.
   SetCoreWindows(CreateUiCoreWindows());
   // What the controls from outside reach of the player and the play queue.
-  SetRemotePlayback(std::make_unique<TPlayerRemotePlayback>());
+  SetRemotePlayback(std::make_unique<TPlayerRemotePlayback>([] { return ProgramPlayer().Player(); },
+                                                            [] { return ProgramQueue(); }));
   // Problems of the settings files go to the journal, and the user sees them once: those met while loading in
   // one box now (the settings start from their defaults, which the user would otherwise take for a loss), the
   // first one met while saving in the background in a box of its own on the main thread.
@@ -480,7 +485,7 @@ void RegisterServices()
   // Before each write: the player lets go of the file, the read-only rule, Retry / Cancel when it is busy.
   TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>());
   // The player in use lets go of the file it plays around such a write and takes it up again after.
-  SetTagEditorPlayer(std::make_shared<TTagEditorPlayerService>());
+  SetTagEditorPlayer(std::make_shared<TTagEditorPlayerService>([] { return ProgramPlayer().Player(); }));
 
   // The data modules that InitializeDB makes once the main data module has connected.
   auto services = std::make_unique<TProgramServiceFactory>();
@@ -503,7 +508,7 @@ void RegisterServices()
   SetStartupServices(std::make_unique<TProgramStartupServices>(made));
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
   RegisterSummaryView();
-  RegisterNowPlayingView();
+  RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();
   // The track lists: the database list's view and the column templates of the track-list manager.
@@ -513,14 +518,14 @@ void RegisterServices()
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());
   // The player panel, which makes the program's one player manager; the tag-update thread reads the playing
   // file from the copy the manager keeps.
-  RegisterInternalPlayerView();
+  RegisterInternalPlayerView(ProgramPlayer());
   // The subsystems' pages of the options dialog.
   RegisterPlayerOptionsPages();
   RegisterPlaylistsOptionsPages();
   RegisterBrowserOptionsPages();
   RegisterTrackListsOptionsPages();
   RegisterTagEditorOptionsPages();
-  RegisterPanelPlaylistMenus([] { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); });
+  RegisterPanelPlaylistMenus([] { return ProgramQueue(); });
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
   // The filter panels' condition row: the query windows' one-condition row.
   SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());
@@ -539,7 +544,7 @@ void RegisterServices()
   // The search view of the left sidebar.
   RegisterSimpleSearchView();
   // The playlists view of the left sidebar.
-  RegisterPlaylistsView();
+  RegisterPlaylistsView([] { return ProgramQueue(); });
   // The album browser of the left sidebar.
   RegisterAlbumBrowserView();
   // The artist browser of the left sidebar.
@@ -592,14 +597,14 @@ void RegisterServices()
   TTagSaveErrorForm::Register();
   // Tempo detection for the action scripts' BPM kind; the tap counter plays through the current player.
   RegisterBPMTools([](const QString &AFile) {
-    if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))
+    if (auto *player = ProgramPlayer().Player())
       player->PlayNoEnqueue(AFile);
   });
   // The lyrics dialog plays through the current player and opens the artist's page under the address in the
   // settings.
   TLongTextServices longText;
   longText.PlayNow = [](const QString &AFile) {
-    if (auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player()))
+    if (auto *player = ProgramPlayer().Player())
       player->PlayNoEnqueue(AFile);
   };
   longText.ArtistPageBase = [] {

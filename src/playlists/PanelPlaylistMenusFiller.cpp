@@ -5,7 +5,7 @@
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "player/panel/PanelPlaylistMenus.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/views/PlaylistMenus.h"
 #include "shell/commands/ActionDataModule.h"
 

@@ -8,10 +8,10 @@
 #include "foundation/QWJClassHelperBase.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "database/TavrinDataModule.h"
-#include "player/BassPlayer.h"
-#include "player/CUEPointsHandler.h"
-#include "player/NowPlayingMetaDataManager.h"
-#include "playlists/PLSDataModule.h"
+#include "services/player/BassPlayer.h"
+#include "services/player/CUEPointsHandler.h"
+#include "services/player/NowPlayingMetaDataManager.h"
+#include "services/playlists/PLSDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "tageditor/PendingJobList.h"
 #include "tags/QWJAudioFile.h"
@@ -44,12 +44,12 @@ TPlayerCommands::~TPlayerCommands()
 
 TAbstractPlayer *TPlayerCommands::Player() const
 {
-  return FPlayer ? FPlayer() : qobject_cast<TAbstractPlayer *>(Glo()->Player());
+  return FPlayer ? FPlayer() : nullptr;
 }
 
 TPLSDataModule *TPlayerCommands::Queue() const
 {
-  return FQueue ? FQueue() : dynamic_cast<TPLSDataModule *>(Glo()->PLSDM());
+  return FQueue ? FQueue() : nullptr;
 }
 
 bool TPlayerCommands::Allowed(bool AAllowOnNormalRestriction) const

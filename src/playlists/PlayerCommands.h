@@ -32,8 +32,9 @@ public:
   // The command guard (true: go on); AAllowOnNormalRestriction as the party-mode guard takes it.
   using TGuard = std::function<bool(bool AAllowOnNormalRestriction)>;
 
-  // Null sources: the global object's player and playlist data module, and the action list's guard.
-  TPlayerCommands(TPlayerSource APlayer = {}, TQueueSource AQueue = {}, TGuard AGuard = {});
+  // The player and the play queue the commands act on (the composition root hands the program's); a null guard
+  // is the action list's.
+  TPlayerCommands(TPlayerSource APlayer, TQueueSource AQueue, TGuard AGuard = {});
   ~TPlayerCommands() override;
 
   void Play();

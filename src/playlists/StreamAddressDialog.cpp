@@ -2,7 +2,7 @@
 
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "playlists/PlaylistIO.h"
+#include "services/playlists/PlaylistIO.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "tageditor/CacheHandler.h"
 
 #include "tageditor/CacheHandlerTesting.h"
-#include "tageditor/TagEditorPlayer.h"
+#include "services/player/TagEditorPlayer.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
@@ -24,7 +24,6 @@ namespace {
 struct TCacheHandlerSlots
 {
   QMutex Lock;
-  std::shared_ptr<ITagEditorPlayer> Player;
   std::function<void()> RetryWait;
 };
 
@@ -58,18 +57,6 @@ void RetryWait()
 }
 
 } // namespace
-
-void SetTagEditorPlayer(std::shared_ptr<ITagEditorPlayer> APlayer)
-{
-  QMutexLocker lock(&CacheHandlerSlots().Lock);
-  CacheHandlerSlots().Player = std::move(APlayer);
-}
-
-std::shared_ptr<ITagEditorPlayer> TagEditorPlayer()
-{
-  QMutexLocker lock(&CacheHandlerSlots().Lock);
-  return CacheHandlerSlots().Player;
-}
 
 void SetCacheHandlerRetryWait(std::function<void()> AWait)
 {

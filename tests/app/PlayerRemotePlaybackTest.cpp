@@ -4,7 +4,7 @@
 #include "core/global/Z9Global.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/PlayerCommands.h"
 #include "playlists/CommandTestPlayer.h"
 
@@ -40,7 +40,7 @@ TEST(PlayerRemotePlayback, NextAndPreviousRunThePlayerCommands)
   }
   bool allow = true;
   TPlayerCommands commands([&] { return &player; }, [&] { return &queue; }, [&](bool) { return allow; });
-  TPlayerRemotePlayback remote;
+  TPlayerRemotePlayback remote([&] { return &player; }, [&] { return &queue; });
   TPlayerRemotePlayback::SetCommands(&commands);
   queue.NowPlayingList().SetActiveIndex(0);
   commands.Play();

@@ -21,13 +21,13 @@
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/cache/MusicExplorerCache.h"
-#include "player/NullPlayer.h"
+#include "services/player/NullPlayer.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationRequests.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "tags/ToolFileList.h"
-#include "playlists/NowPlayingList.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/NowPlayingList.h"
+#include "services/playlists/PLSDataModule.h"
 #include "query/QueryTestLibrary.h"
 
 #include <QAbstractItemModelTester>

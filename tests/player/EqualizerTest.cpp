@@ -6,8 +6,8 @@
 #include "core/settings/RegTavrin.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/registry/Registry.h"
-#include "player/BassPlayer.h"
-#include "player/Equalizer.h"
+#include "services/player/BassPlayer.h"
+#include "services/player/Equalizer.h"
 #include "player/panel/EqualizerForm.h"
 #include "ui/controls/QWJBitmapButton.h"
 #include "ui/controls/QWJPNGSliderVert.h"
@@ -212,7 +212,7 @@ TEST_F(EqualizerTest, WindowDrivesThePlayerAndARestartedPlayerFindsItsBands)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     Glo()->Reg()->SetPREFS_PlayerEqualizer(false);
-    TEqualizerForm form(nullptr, c.Presets);
+    TEqualizerForm form(nullptr, [this] { return Player.get(); }, c.Presets);
     EXPECT_FALSE(Player->UseEqualizer());
     EXPECT_TRUE(form.findChild<TQWJBitmapButton *>(QStringLiteral("OffQWJBitmapButton"))->Checked());
     // The preset menu, its reset item last.
@@ -231,7 +231,7 @@ TEST_F(EqualizerTest, WindowDrivesThePlayerAndARestartedPlayerFindsItsBands)
 
   // Full Bass chosen, then closed: a player made afterwards (the next start) plays with those bands.
   {
-    TEqualizerForm form;
+    TEqualizerForm form(nullptr, [this] { return Player.get(); });
     form.ChoosePreset(11);
     EXPECT_EQ(form.BandSlider(0)->Position(), 7);
     form.close();
@@ -247,7 +247,7 @@ TEST_F(EqualizerTest, WindowDrivesThePlayerAndARestartedPlayerFindsItsBands)
   restarted.reset();
 
   // The window opens on the stored bands; Reset, Off and Esc: eleven zeros kept, the equalizer off and removed.
-  auto *form = TEqualizerForm::ShowEqualizer(nullptr);
+  auto *form = TEqualizerForm::ShowEqualizer(nullptr, [this] { return Player.get(); });
   EXPECT_EQ(form->BandSlider(9)->Position(), 24);
   EXPECT_EQ(form->PreampSlider()->Position(), 15);
   form->ResetAction()->trigger();
@@ -264,7 +264,7 @@ TEST_F(EqualizerTest, WindowDrivesThePlayerAndARestartedPlayerFindsItsBands)
 
 TEST_F(EqualizerTest, AnEmptyPresetLibraryGivesOnlyReset)
 {
-  TEqualizerForm form(nullptr, QStringLiteral(":/equalizer/none.eqf"));
+  TEqualizerForm form(nullptr, [this] { return Player.get(); }, QStringLiteral(":/equalizer/none.eqf"));
   ASSERT_EQ(form.PresetMenu()->actions().size(), 2); // separator and Reset
   EXPECT_EQ(form.PresetMenu()->actions().back(), form.ResetAction());
   form.ChoosePreset(0); // nothing to choose: nothing happens

@@ -4,7 +4,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
-#include "player/NullPlayer.h"
+#include "services/player/NullPlayer.h"
 #include "player/FakeNotificationServer.h"
 #include "player/panel/InternalPlayerFrame.h"
 #include "player/panel/NowPlayingAlert.h"

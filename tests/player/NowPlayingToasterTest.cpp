@@ -168,7 +168,8 @@ TEST_F(NowPlayingToasterTest, InformationWindowsTakeTheirParametersOrTheSettings
 
 TEST_F(NowPlayingToasterTest, TheSettingsPreviewIsAnInformationWindowWithTheirValues)
 {
-  RegisterInternalPlayerView();
+  static TCurrentPlayer current;
+  RegisterInternalPlayerView(current);
   ASSERT_NE(DesktopAlertPreview(), nullptr);
   DesktopAlertPreview()->Show(128, 3, QStringLiteral("Example"), QStringLiteral("An example"));
   TNowPlayingToasterForm *shown = nullptr;

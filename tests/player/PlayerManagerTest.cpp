@@ -1,15 +1,16 @@
-#include "player/PlayerManager.h"
+#include "services/player/PlayerManager.h"
 
 #include "core/settings/RegTavrin.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"
-#include "player/NullPlayer.h"
-#include "player/BassPlayer.h"
+#include "services/player/NullPlayer.h"
+#include "services/player/BassPlayer.h"
 #include "platform/audio/AudioOutput.h"
 #include "foundation/Journal.h"
 #include "common/TestSupport.h"
 #include "ui/forms/MessageBoxesTesting.h"
+#include "player/panel/InternalPlayerFrame.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -81,6 +82,34 @@ TEST_F(PlayerManagerTest, EventsBecomeNotificationsAndAFailingKindGivesTheNullPl
   Glo()->Reg()->SetPREFS_PlayerType(1);
 }
 
+// The current player the manager is handed names its player through each change and none once it is gone:
+// what the commands, the queue and the tag writer play on never outlives it.
+TEST_F(PlayerManagerTest, TheCurrentPlayerFollowsTheManagersPlayer)
+{
+  Glo()->Reg()->SetPREFS_PlayerType(1);
+  TCurrentPlayer current;
+  {
+    TPlayerManager manager(
+        nullptr, [](int) -> std::unique_ptr<TAbstractPlayer> { return std::make_unique<TNullPlayer>(); }, nullptr,
+        nullptr, &current);
+    TAbstractPlayer *first = manager.Player();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(current.Player(), first);
+    manager.InitializePlayer();
+    EXPECT_EQ(current.Player(), manager.Player());
+  }
+  EXPECT_EQ(current.Player(), nullptr);
+  // A player the manager does not own stays named when the manager goes.
+  TNullPlayer other;
+  {
+    TPlayerManager manager(
+        nullptr, [](int) -> std::unique_ptr<TAbstractPlayer> { return std::make_unique<TNullPlayer>(); }, nullptr,
+        nullptr, &current);
+    current.Set(&other);
+  }
+  EXPECT_EQ(current.Player(), &other);
+}
+
 TEST_F(PlayerManagerTest, WindowsPlayerKindsPlayWithTheBuiltInPlayerAndSaySo)
 {
   CreateJournal(false);
@@ -105,14 +134,17 @@ TEST_F(PlayerManagerTest, WindowsPlayerKindsPlayWithTheBuiltInPlayerAndSaySo)
   Glo()->Reg()->SetPREFS_PlayerType(1);
 }
 
-// Play on a file that is not there (renamed or moved away since it was listed) says so in a box the user can
-// silence, and nothing plays.
+// Play on a file that is not there (renamed or moved away since it was listed) says so, with the panel's notice
+// in a box the user can silence, and nothing plays.
 TEST_F(PlayerManagerTest, AMissingFileSaysItIsNotAvailable)
 {
   Glo()->Reg()->SetPREFS_PlayerType(1);
-  TPlayerManager manager(nullptr, [](int) -> std::unique_ptr<TAbstractPlayer> {
-    return std::make_unique<TBassPlayer>(nullptr, nullptr, std::make_unique<TNullAudioOutput>(50.0));
-  });
+  TPlayerManager manager(
+      nullptr,
+      [](int) -> std::unique_ptr<TAbstractPlayer> {
+        return std::make_unique<TBassPlayer>(nullptr, nullptr, std::make_unique<TNullAudioOutput>(50.0));
+      },
+      nullptr, &TInternalPlayerFrame::SayFileNotAvailable);
   ASSERT_TRUE(qobject_cast<TBassPlayer *>(manager.Player()));
   QList<TMessageRequest> shown;
   SetMessageInterceptor([&shown](const TMessageRequest &ARequest) {

@@ -8,10 +8,10 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "platform/audio/AudioOutput.h"
-#include "player/BassPlayer.h"
-#include "player/LastFMController.h"
-#include "player/NowPlayingMetaDataManager.h"
-#include "player/NullPlayer.h"
+#include "services/player/BassPlayer.h"
+#include "services/player/LastFMController.h"
+#include "services/player/NowPlayingMetaDataManager.h"
+#include "services/player/NullPlayer.h"
 #include "player/panel/InternalPlayerFrame.h"
 #include "player/panel/ThumbnailHintImage.h"
 #include "player/panel/EqualizerForm.h"
@@ -23,7 +23,7 @@
 #include "ui/controls/QWJPNGSlider.h"
 #include "ui/controls/QWJRatingControl.h"
 
-#include "shell/mainwindow/RemotePlayback.h"
+#include "core/global/Z9GlobalServices.h"
 #include "core/events/TavrinBaseEventManager.h"
 
 #include <gtest/gtest.h>
@@ -200,16 +200,18 @@ TEST_F(PlayerPanelTest, PlaysAGeneratedTrackAndTheKeyboardPausesSeeksAndSetsTheV
   ASSERT_TRUE(QTest::qWaitFor([&] { return panel->PositionSlider()->Maximum() == 30; }, 5000));
   EXPECT_EQ(panel->TotalTimeText().right(5), "00:30");
   // Tracks put into the queue while it plays: the title line's place in the queue follows ("2/4. ").
-  class TFourEntries : public TRemotePlayback
+  class TFourEntries : public IPLSDataModule
   {
   public:
-    int QueueCount() const override { return 4; }
-    int ActiveIndex() const override { return 1; }
-  };
-  SetRemotePlayback(std::make_unique<TFourEntries>());
+    QString GetNextFilename() override { return {}; }
+    QString GetPreviousFilename() override { return {}; }
+    int QueueEntryCount() const override { return 4; }
+    int QueueActiveIndex() const override { return 1; }
+  } fourEntries;
+  panel->SetPlayQueue(&fourEntries);
   ApplicationEventManager().CastNotification(heUpdatePlayerTitle, -1);
   EXPECT_EQ(panel->TitleText(), "2/4. tone.flac");
-  SetRemotePlayback(nullptr);
+  panel->SetPlayQueue(nullptr);
 
   // Home and ten steps right on the position slider seek to 10 s (a step is a twentieth of 30 s, one second).
   panel->PositionSlider()->setFocus();

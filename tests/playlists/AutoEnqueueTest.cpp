@@ -1,7 +1,7 @@
 #include "playlists/autoenqueue/AutoEnqueueBuffer.h"
-#include "playlists/autoenqueue/AutoEnqueueWorker.h"
+#include "services/playlists/AutoEnqueueWorker.h"
 #include "playlists/autoenqueue/AutoEnqueueForms.h"
-#include "playlists/SmartPlaylistManager.h"
+#include "services/playlists/SmartPlaylistManager.h"
 #include "query/ui/QWJFilterControl.h"
 
 #include "core/events/TavrinBaseEventManager.h"
@@ -9,10 +9,10 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DataModuleFixture.h"
-#include "player/NullPlayer.h"
+#include "services/player/NullPlayer.h"
 #include "PlaylistTexts.h"
-#include "playlists/PLSDataModule.h"
-#include "query/QueryController.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/query/QueryController.h"
 
 #include <QDir>
 #include <QFileInfo>

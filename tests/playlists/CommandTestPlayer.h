@@ -1,7 +1,7 @@
 // A player whose answers a test sets and which notes the calls it gets, for the player commands' tests.
 #pragma once
 
-#include "player/NullPlayer.h"
+#include "services/player/NullPlayer.h"
 
 #include <QFileInfo>
 #include <QStringList>

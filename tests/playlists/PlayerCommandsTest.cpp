@@ -9,7 +9,7 @@
 #include "database/DataModuleFixture.h"
 #include "playlists/CommandTestPlayer.h"
 #include "database/TavrinDataModule.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "player/panel/GenreMenu.h"
 #include "common/AudioFixtures.h"
 #include "tageditor/PendingJobList.h"

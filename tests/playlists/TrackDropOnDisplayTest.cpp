@@ -17,9 +17,9 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DataModuleFixture.h"
-#include "player/NullPlayer.h"
-#include "playlists/PLSDataModule.h"
-#include "playlists/TrackSelection.h"
+#include "services/player/NullPlayer.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/playlists/TrackSelection.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/dragdrop/TrackMimeData.h"
 

@@ -4,7 +4,7 @@
 #include "browser/filters/QuickFilterFrame.h"
 #include "common/TestTranslation.h"
 #include "core/events/TavrinBaseEventManager.h"
-#include "query/QueryController.h"
+#include "services/query/QueryController.h"
 #include "query/QueryTestFields.h"
 #include "query/QueryTestLibrary.h"
 #include "query/ui/QWJFilterControl.h"

@@ -4,7 +4,7 @@
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
 #include "core/xml/TemplateParser.h"
-#include "query/QueryController.h"
+#include "services/query/QueryController.h"
 #include "query/QueryTestFields.h"
 #include "query/QueryTestLibrary.h"
 #include "query/ui/QueryBuilderDialogForm.h"

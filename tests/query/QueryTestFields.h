@@ -2,7 +2,7 @@
 
 // Query field objects for the tests, filled in one call.
 
-#include "query/QueryFieldDataTypes.h"
+#include "services/query/QueryFieldDataTypes.h"
 
 #include <memory>
 

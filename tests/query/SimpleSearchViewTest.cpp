@@ -12,7 +12,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/VTManager.h"
-#include "query/QueryController.h"
+#include "services/query/QueryController.h"
 #include "query/QueryTestFields.h"
 #include "query/QueryTestLibrary.h"
 #include "query/ui/QueryBuilderDialogForm.h"

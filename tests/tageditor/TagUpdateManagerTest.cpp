@@ -5,7 +5,7 @@
 #include "tageditor/CacheHandler.h"
 #include "tageditor/CacheHandlerTesting.h"
 #include "tageditor/PendingJobList.h"
-#include "tageditor/TagEditorPlayer.h"
+#include "services/player/TagEditorPlayer.h"
 #include "tageditor/TagUpdateManager.h"
 
 #include "ToneFixtures.h"

@@ -20,7 +20,7 @@
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
 #include "database/CollectionTestDatabase.h"
-#include "tageditor/TagEditorPlayer.h"
+#include "services/player/TagEditorPlayer.h"
 #include "tagtools/RenameTestSupport.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "common/TestTranslation.h"
 #include "foundation/TagSessionValues.h"
 #include "tageditor/CacheHandler.h"
-#include "tageditor/TagEditorPlayer.h"
+#include "services/player/TagEditorPlayer.h"
 #include "tageditor/TagUpdateManager.h"
 #include "core/global/Z9GlobalNames.h"
 #include "tags/QWJAudioFile.h"

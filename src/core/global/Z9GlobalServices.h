@@ -36,6 +36,9 @@ public:
   virtual ~IPLSDataModule() = default;
   virtual QString GetNextFilename() = 0;
   virtual QString GetPreviousFilename() = 0;
+  // The queue's length and its active entry (from 0, -1 when none), as the now-playing texts count them.
+  virtual int QueueEntryCount() const { return 0; }
+  virtual int QueueActiveIndex() const { return -1; }
   // A file the player could not load: the queue passes its entries over.
   virtual void MarkFileMissing(const QString &) {}
   // Keeps the queue for the next run.

@@ -3,7 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"
-#include "player/BassPlayer.h"
+#include "services/player/BassPlayer.h"
 #include "player/panel/PlayerSkin.h"
 #include "ui/controls/QWJBitmapButton.h"
 #include "ui/controls/QWJPNGSliderVert.h"
@@ -79,8 +79,9 @@ QString BandCaption(float AHertz)
 
 } // namespace
 
-TEqualizerForm::TEqualizerForm(QWidget *AParent, const QString &APresets)
-  : QWidget(AParent, Qt::Window | Qt::FramelessWindowHint), FVerovEQ(TEQImporter::CreateWithFile(APresets))
+TEqualizerForm::TEqualizerForm(QWidget *AParent, std::function<TAbstractPlayer *()> APlayer, const QString &APresets)
+  : QWidget(AParent, Qt::Window | Qt::FramelessWindowHint), FVerovEQ(TEQImporter::CreateWithFile(APresets)),
+    FPlayer(std::move(APlayer))
 {
   setObjectName(QStringLiteral("EqualizerForm"));
   setWindowTitle(QStringLiteral("Equalizer"));
@@ -174,10 +175,11 @@ TEqualizerForm::~TEqualizerForm() = default;
 
 TEqualizerForm *TEqualizerForm::Instance() { return gEqualizerForm.data(); }
 
-TEqualizerForm *TEqualizerForm::ShowEqualizer(QWidget *AOver, std::function<void()> AClosed)
+TEqualizerForm *TEqualizerForm::ShowEqualizer(QWidget *AOver, std::function<TAbstractPlayer *()> APlayer,
+                                              std::function<void()> AClosed)
 {
   if (!gEqualizerForm) {
-    gEqualizerForm = new TEqualizerForm(AOver ? AOver->window() : nullptr);
+    gEqualizerForm = new TEqualizerForm(AOver ? AOver->window() : nullptr, std::move(APlayer));
     const QRect over = AOver ? AOver->window()->frameGeometry() : QRect();
     if (over.isValid())
       gEqualizerForm->move(over.center() - gEqualizerForm->rect().center());
@@ -204,7 +206,7 @@ void TEqualizerForm::CreatePresetMenu(QMenu &AMenu, const TEQImporter &APresets,
   }
 }
 
-TBassPlayer *TEqualizerForm::Player() const { return qobject_cast<TBassPlayer *>(Glo()->Player()); }
+TBassPlayer *TEqualizerForm::Player() const { return qobject_cast<TBassPlayer *>(FPlayer ? FPlayer() : nullptr); }
 
 void TEqualizerForm::SetEQActive(bool AValue)
 {

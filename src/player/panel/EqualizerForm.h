@@ -5,7 +5,7 @@
 // slider positions when it closes. A frameless window drawn from its own pictures, moved by dragging its
 // background; Esc closes it, Tab reaches every control.
 
-#include "player/Equalizer.h"
+#include "services/player/Equalizer.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +20,8 @@ class QMenu;
 
 namespace tavrin {
 
+class TAbstractPlayer;
+
 class TBassPlayer;
 class TQWJBitmapButton;
 class TQWJPNGSliderVert;
@@ -30,12 +32,15 @@ class TEqualizerForm : public QWidget
 
 public:
   // APresets: the Winamp EQ library file the preset menu offers.
-  explicit TEqualizerForm(QWidget *AParent = nullptr, const QString &APresets = kBuiltInEQPresets);
+  // APlayer: the panel's player, whose bands the window sets (the built-in player only).
+  explicit TEqualizerForm(QWidget *AParent, std::function<TAbstractPlayer *()> APlayer,
+                          const QString &APresets = kBuiltInEQPresets);
   ~TEqualizerForm() override;
 
   // Opens the window centred on AOver (or brings the open one forward). When it has closed and stored its
   // settings, AClosed runs. The window frees itself.
-  static TEqualizerForm *ShowEqualizer(QWidget *AOver, std::function<void()> AClosed = {});
+  static TEqualizerForm *ShowEqualizer(QWidget *AOver, std::function<TAbstractPlayer *()> APlayer,
+                                       std::function<void()> AClosed = {});
   static TEqualizerForm *Instance();
   // One item per preset of APresets in file order, its index as data, choosing it runs AEvent; with
   // AResetAction a separator and that action follow. An importer without presets gives an empty menu.
@@ -85,6 +90,7 @@ private:
   bool FStored = false;
   int FActivePreset = 0;
   std::function<void()> FClosed;
+  std::function<TAbstractPlayer *()> FPlayer;
 };
 
 } // namespace tavrin

@@ -6,10 +6,10 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "player/AbstractPlayer.h"
-#include "player/BassPlayer.h"
-#include "player/MetaDataCacheThread.h"
-#include "player/NowPlayingMetaDataManager.h"
+#include "services/player/AbstractPlayer.h"
+#include "services/player/BassPlayer.h"
+#include "services/player/MetaDataCacheThread.h"
+#include "services/player/NowPlayingMetaDataManager.h"
 #include "player/panel/GenreMenu.h"
 #include "player/panel/PlayerSkin.h"
 #include "player/panel/PlayerFlyOuts.h"
@@ -21,6 +21,7 @@
 #include "ui/controls/QWJPNGSlider.h"
 #include "ui/controls/QWJQualityLabel.h"
 #include "ui/controls/QWJRatingControl.h"
+#include "ui/forms/MessageBoxes.h"
 
 #include "core/helpers/QWJClassHelper.h"
 
@@ -130,10 +131,15 @@ TQWJQualityLabel *MakePanelLabel(QWidget *AOwner, const QString &AName, int APoi
 class TInternalPlayerViewFactory : public TBrowserSubViewFactory
 {
 public:
+  explicit TInternalPlayerViewFactory(TCurrentPlayer &ACurrent) : FCurrent(ACurrent) {}
   std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
   {
-    return TTavrinAbstractBrowserSubViewFrame::CreateView<TInternalPlayerFrame>(ARegister);
+    return TTavrinAbstractBrowserSubViewFrame::CreateView<TInternalPlayerFrame>(
+        ARegister, TPlayerManager::TPlayerFactory(), &FCurrent);
   }
+
+private:
+  TCurrentPlayer &FCurrent;
 };
 
 } // namespace
@@ -144,7 +150,8 @@ QString TInternalPlayerFrame::MiscText(int AIndex, const char *ADefault)
   return text.isEmpty() ? QString::fromUtf8(ADefault) : text;
 }
 
-TInternalPlayerFrame::TInternalPlayerFrame(TPlayerManager::TPlayerFactory AFactory) : FFactory(std::move(AFactory))
+TInternalPlayerFrame::TInternalPlayerFrame(TPlayerManager::TPlayerFactory AFactory, TCurrentPlayer *ACurrent)
+  : FFactory(std::move(AFactory)), FCurrent(ACurrent)
 {
   setObjectName(QStringLiteral("InternalPlayerFrame"));
   setAccessibleName(QStringLiteral("Player"));
@@ -163,12 +170,17 @@ TInternalPlayerFrame::~TInternalPlayerFrame()
   FManager.reset();
 }
 
+void TInternalPlayerFrame::SayFileNotAvailable(const QString &AMessage, const QString &AIdent)
+{
+  DSAInform(AMessage, mtError, AIdent);
+}
+
 void TInternalPlayerFrame::CreateAndRegister(bool ARegister)
 {
   BuildControls();
   TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
   FTimeMode = std::clamp(int(Glo()->Reg()->PREFS_PlayerTimeMode()), 0, 1);
-  FManager = std::make_unique<TPlayerManager>(this, FFactory);
+  FManager = std::make_unique<TPlayerManager>(this, FFactory, nullptr, &TInternalPlayerFrame::SayFileNotAvailable, FCurrent);
   ApplicationEventManager().RegisterListener(this);
   FAppRegistered = true;
   BuildGenreMenu();
@@ -182,6 +194,13 @@ void TInternalPlayerFrame::CreateAndRegister(bool ARegister)
 }
 
 TAbstractPlayer *TInternalPlayerFrame::Player() const { return FManager ? FManager->Player() : nullptr; }
+
+const IPLSDataModule *TInternalPlayerFrame::PlayQueue() const { return FPlayQueue ? FPlayQueue : Glo()->PLSDM(); }
+
+TNowPlayingContext TInternalPlayerFrame::NowPlayingContext() const
+{
+  return TNowPlayingMetaDataManager::ProgramContext(Player(), PlayQueue());
+}
 
 void TInternalPlayerFrame::BuildControls()
 {
@@ -401,7 +420,7 @@ void TInternalPlayerFrame::RefreshTitle()
   if (FHasCUEPoints)
     ShowSubtrackTitle(p->CurrentSubtrack());
   else
-    UpdateTitle(meta.TopLine());
+    UpdateTitle(meta.TopLine(NowPlayingContext()));
 }
 
 void TInternalPlayerFrame::TrackChanged()
@@ -439,9 +458,9 @@ void TInternalPlayerFrame::MetaDataReady(const TMetaDataCacheThread &AThread)
   p->SetPlayingSubtrack(FHasCUEPoints);
   FSubtracksImage->setVisible(FHasCUEPoints);
   if (p->NetStream())
-    ShowTrack(meta.TopLine(), meta.BottomLine(), 0, true, QImage());
+    ShowTrack(meta.TopLine(NowPlayingContext()), meta.BottomLine(NowPlayingContext()), 0, true, QImage());
   else
-    ShowTrack(meta.TopLine(), meta.BottomLine(), TQWJClassHelper::DownsizeRating(meta.Data().Rating), false,
+    ShowTrack(meta.TopLine(NowPlayingContext()), meta.BottomLine(NowPlayingContext()), TQWJClassHelper::DownsizeRating(meta.Data().Rating), false,
               AThread.Thumbnail());
   if (FHasCUEPoints)
     ShowSubtrackTitle(0);
@@ -476,7 +495,7 @@ void TInternalPlayerFrame::ShowNowPlayingInformation(bool AForce)
     return;
   const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
   if (AlertAsNotification()) {
-    FAlert.Show(meta.TitleString(), meta.AlbumString() + QLatin1Char('\n') + meta.BottomLine(), FPicture,
+    FAlert.Show(meta.TitleString(), meta.AlbumString() + QLatin1Char('\n') + meta.BottomLine(NowPlayingContext()), FPicture,
                 Glo()->Reg()->PREFS_DesktopAlertDuration());
     return;
   }
@@ -612,7 +631,7 @@ QString TInternalPlayerFrame::FullNowPlayingString() const
   if (!p || p->ActiveFile().isEmpty())
     return text + QStringLiteral("No file playing");
   const TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
-  text += meta.TopLine() + crlf + meta.BottomLine() + crlf;
+  text += meta.TopLine(NowPlayingContext()) + crlf + meta.BottomLine(NowPlayingContext()) + crlf;
   if (p->NetStream())
     return text;
   text += QStringLiteral("Position: %1, Volume: %2%")
@@ -886,10 +905,10 @@ private:
 
 } // namespace
 
-void RegisterInternalPlayerView()
+void RegisterInternalPlayerView(TCurrentPlayer &ACurrent)
 {
   SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::InternalPlayer),
-                           std::make_unique<TInternalPlayerViewFactory>());
+                           std::make_unique<TInternalPlayerViewFactory>(ACurrent));
   SetDesktopAlertPreview(std::make_unique<TToasterAlertPreview>());
 }
 

@@ -6,7 +6,7 @@
 // notifications on the application event manager.
 
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
-#include "player/PlayerManager.h"
+#include "services/player/PlayerManager.h"
 #include "player/panel/NowPlayingAlert.h"
 
 #include <QImage>
@@ -21,7 +21,9 @@ class QTimer;
 
 namespace tavrin {
 
+class IPLSDataModule;
 class TAbstractPlayer;
+struct TNowPlayingContext;
 class TEQImporter;
 class TNowPlayingToasterForm;
 class TFlyOutHover;
@@ -36,7 +38,8 @@ class TInternalPlayerFrame : public TTavrinAbstractBrowserSubViewFrame
 {
 public:
   // The panel's player comes from AFactory (null: the player the settings name).
-  explicit TInternalPlayerFrame(TPlayerManager::TPlayerFactory AFactory = nullptr);
+  // ACurrent, when given, holds the panel's player while it lives (the program's current player).
+  explicit TInternalPlayerFrame(TPlayerManager::TPlayerFactory AFactory = nullptr, TCurrentPlayer *ACurrent = nullptr);
   ~TInternalPlayerFrame() override;
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
@@ -44,6 +47,9 @@ public:
 
   TPlayerManager &PlayerManager() const { return *FManager; }
   TAbstractPlayer *Player() const;
+  // The play queue whose position the title line shows; none given: the program's.
+  void SetPlayQueue(const IPLSDataModule *AQueue) { FPlayQueue = AQueue; }
+  const IPLSDataModule *PlayQueue() const;
 
   // Time display, position slider and (for subtracks) the subtrack display from the player.
   void UpdateTime(bool AForce, bool AKeepSTPos);
@@ -124,6 +130,8 @@ public:
   void FillLastFmTagMenu(QMenu &AMenu);
   // The user's profile page on the Last.fm site.
   static QString LastFmProfileAddress(const QString &AUserName);
+  // What the panel's player manager says of a file its player cannot find: a box the user can silence.
+  static void SayFileNotAvailable(const QString &AMessage, const QString &AIdent);
   // The text "Copy Now Playing Information" puts on the clipboard.
   QString FullNowPlayingString() const;
   void CopyNowPlayingInformation() const;
@@ -230,8 +238,13 @@ private:
   // Misc string AIndex of the language file; ADefault when it has none.
   static QString MiscText(int AIndex, const char *ADefault);
 
+  // The queue position and player state the two lines show.
+  TNowPlayingContext NowPlayingContext() const;
+
   TPlayerManager::TPlayerFactory FFactory;
   std::unique_ptr<TPlayerManager> FManager;
+  const IPLSDataModule *FPlayQueue = nullptr;
+  TCurrentPlayer *FCurrent = nullptr;
   bool FAppRegistered = false;
   int FTimeMode = 0;
   bool FStream = false;
@@ -278,6 +291,6 @@ private:
 
 // Registers the panel's factory with the browser frame under BrowserViewNames::InternalPlayer, and the alert
 // window as the desktop-alert settings' preview.
-void RegisterInternalPlayerView();
+void RegisterInternalPlayerView(TCurrentPlayer &ACurrent);
 
 } // namespace tavrin

@@ -4,8 +4,8 @@
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
-#include "player/BassPlayer.h"
-#include "player/Equalizer.h"
+#include "services/player/BassPlayer.h"
+#include "services/player/Equalizer.h"
 #include "player/panel/EqualizerForm.h"
 #include "player/panel/PlayerFlyOuts.h"
 #include "shell/commands/ActionDataModule.h"
@@ -37,7 +37,7 @@ void TInternalPlayerFrame::BuildFlyOuts()
   QObject::connect(FConfigureEqualizerAction, &QAction::triggered, this, [this] {
     if (TIPMenuEQForm *flyOut = TIPMenuEQForm::Instance())
       flyOut->close();
-    TEqualizerForm *form = TEqualizerForm::ShowEqualizer(this, [this] {
+    TEqualizerForm *form = TEqualizerForm::ShowEqualizer(this, [this] { return Player(); }, [this] {
       const bool on = Glo()->Reg()->PREFS_PlayerEqualizer();
       FEqualizerButton->SetChecked(on);
       FUseEqualizerAction->setChecked(on);
@@ -59,7 +59,7 @@ void TInternalPlayerFrame::BuildFlyOuts()
     FEqualizerButton,
     [this]() -> TPlayerFlyOut * {
       return new TIPMenuEQForm(FUseEqualizerAction, FConfigureEqualizerAction, [this] { FQueuedOpTimer->start(); },
-                               *FEQPresets);
+                               *FEQPresets, [this] { return Player(); });
     },
     builtIn);
   FAEHover = new TFlyOutHover(
@@ -72,7 +72,8 @@ void TInternalPlayerFrame::BuildFlyOuts()
           FAutoEnqueueButton->SetChecked(!FAutoEnqueueButton->Checked());
           AutoEnqueueClicked();
         },
-        actions ? actions->FindAction(QStringLiteral("ConfigureAutoEnqueueAction")) : nullptr);
+        actions ? actions->FindAction(QStringLiteral("ConfigureAutoEnqueueAction")) : nullptr,
+        [this] { return Player(); });
     },
     builtIn);
   BuildLastFm();

@@ -9,12 +9,12 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
-#include "player/AbstractPlayer.h"
-#include "player/MetaDataCacheThread.h"
-#include "player/NowPlayingMetaDataManager.h"
+#include "services/player/AbstractPlayer.h"
+#include "services/player/MetaDataCacheThread.h"
+#include "services/player/NowPlayingMetaDataManager.h"
 #include "player/panel/GenreMenu.h"
 #include "player/panel/PanelPlaylistMenus.h"
-#include "player/BassPlayer.h"
+#include "services/player/BassPlayer.h"
 #include "player/panel/PlayerSkin.h"
 #include "player/panel/ThumbnailHintImage.h"
 #include "platform/shell/Shell.h"
@@ -131,7 +131,7 @@ void TInternalPlayerFrame::ShowSubtrackTitle(int AIndex)
     return;
   TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
   meta.UpdateMetaDataFromSubtrack(p->CPH(), AIndex);
-  UpdateTitle(meta.TopLineSubtracks(p->CPH(), AIndex, TNowPlayingMetaDataManager::ProgramContext()));
+  UpdateTitle(meta.TopLineSubtracks(p->CPH(), AIndex, NowPlayingContext()));
   FRating->SetRating(TQWJClassHelper::DownsizeRating(uint8_t(std::clamp(p->CPH().GetRating(AIndex), 0, 255))));
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
-#include "player/AbstractPlayer.h"
+#include "services/player/AbstractPlayer.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>

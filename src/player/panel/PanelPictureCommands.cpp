@@ -4,7 +4,7 @@
 
 #include "database/DatabaseCommandHelper.h"
 #include "database/NowPlayingRecord.h"
-#include "player/NowPlayingMetaDataManager.h"
+#include "services/player/NowPlayingMetaDataManager.h"
 #include "shell/commands/ActionDataModule.h"
 
 #include <QApplication>

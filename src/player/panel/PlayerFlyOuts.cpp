@@ -4,8 +4,8 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
-#include "player/BassPlayer.h"
-#include "player/Equalizer.h"
+#include "services/player/BassPlayer.h"
+#include "services/player/Equalizer.h"
 #include "player/panel/EqualizerForm.h"
 #include "ui/controls/QWJBitmapButton.h"
 #include "ui/controls/QWJGradientPanel.h"
@@ -130,9 +130,10 @@ void TPlayerFlyOut::paintEvent(QPaintEvent *)
 // --- Equalizer.
 
 TIPMenuEQForm::TIPMenuEQForm(QAction *AUseEqualizer, QAction *AConfigure, std::function<void()> AQueueConfigure,
-                             const TEQImporter &APresets)
+                             const TEQImporter &APresets, std::function<TAbstractPlayer *()> APlayer)
   : TPlayerFlyOut(QStringLiteral("IPMenuEQForm"), QSize(222, 111)), FUseEqualizer(AUseEqualizer),
-    FConfigure(AConfigure), FQueueConfigure(std::move(AQueueConfigure)), FPresetList(APresets)
+    FConfigure(AConfigure), FQueueConfigure(std::move(AQueueConfigure)), FPresetList(APresets),
+    FPlayer(std::move(APlayer))
 {
   gEQFlyOut = this;
   Glo()->Session()->SetFlyOverEQVisible(true);
@@ -189,7 +190,7 @@ void TIPMenuEQForm::ChoosePreset(int AIndex)
     positions[size_t(i)] = preset.GetEQValue(i) + 15;
   positions[kEQBandCount] = 15; // the preset's preamp is not applied
   StoreEqualizerPositions(positions);
-  if (auto *player = qobject_cast<TBassPlayer *>(Glo()->Player()))
+  if (auto *player = qobject_cast<TBassPlayer *>(FPlayer ? FPlayer() : nullptr))
     for (int i = 0; i < kEQBandCount; ++i)
       player->SetAEQGain(i, float(-preset.GetEQValue(i)));
 }
@@ -252,9 +253,9 @@ bool TIPMenuLastFmForm::DropDownOpen() const { return FTags->isVisible(); }
 // --- Auto-enqueue.
 
 TIPMenuAutoEnqForm::TIPMenuAutoEnqForm(TQWJBitmapButton *AAutoEnqueue, std::function<void()> AToggle,
-                                       QAction *AConfigure)
+                                       QAction *AConfigure, std::function<TAbstractPlayer *()> APlayer)
   : TPlayerFlyOut(QStringLiteral("IPMenuAutoEnqForm"), QSize(246, 268)), FAutoEnqueue(AAutoEnqueue),
-    FToggle(std::move(AToggle)), FConfigure(AConfigure)
+    FToggle(std::move(AToggle)), FConfigure(AConfigure), FPlayer(std::move(APlayer))
 {
   gAutoEnqFlyOut = this;
   Glo()->Session()->SetFlyOverAEVisible(true);
@@ -321,7 +322,7 @@ void TIPMenuAutoEnqForm::ChooseMode(int AMode)
   reg.SetRepeatActive(false);
   s.SetRepeatActive(false);
   reg.SetPREFS_AutoEnqueueMode(AMode);
-  if (const TAbstractPlayer *p = qobject_cast<TAbstractPlayer *>(Glo()->Player()); p && p->IsPlaying())
+  if (const TAbstractPlayer *p = FPlayer ? FPlayer() : nullptr; p && p->IsPlaying())
     ApplicationEventManager().CastNotification(heForceAutoEnqueue, -1);
   if (s.FlyOverAEVisible())
     close();

@@ -18,6 +18,7 @@ class QMenu;
 
 namespace tavrin {
 
+class TAbstractPlayer;
 class TEQImporter;
 class TQWJBitmapButton;
 class TQWJGradientPanel;
@@ -74,8 +75,9 @@ class TIPMenuEQForm : public TPlayerFlyOut
   Q_OBJECT
 
 public:
+  // APlayer: the panel's player, whose equalizer a preset sets.
   TIPMenuEQForm(QAction *AUseEqualizer, QAction *AConfigure, std::function<void()> AQueueConfigure,
-                const TEQImporter &APresets);
+                const TEQImporter &APresets, std::function<TAbstractPlayer *()> APlayer);
   ~TIPMenuEQForm() override;
   static TIPMenuEQForm *Instance();
 
@@ -92,6 +94,7 @@ private:
   QPointer<QAction> FUseEqualizer, FConfigure;
   std::function<void()> FQueueConfigure;
   const TEQImporter &FPresetList;
+  std::function<TAbstractPlayer *()> FPlayer;
   QMenu *FPresets = nullptr;
   TQWJTaskButton *FUseButton = nullptr, *FConfigureButton = nullptr;
 };
@@ -128,8 +131,10 @@ class TIPMenuAutoEnqForm : public TPlayerFlyOut
   Q_OBJECT
 
 public:
-  // AAutoEnqueue: the panel's button; AToggle flips it and runs its click; AConfigure: the settings dialog.
-  TIPMenuAutoEnqForm(TQWJBitmapButton *AAutoEnqueue, std::function<void()> AToggle, QAction *AConfigure);
+  // AAutoEnqueue: the panel's button; AToggle flips it and runs its click; AConfigure: the settings dialog;
+  // APlayer: the panel's player (a mode chosen while it plays fills the queue at once).
+  TIPMenuAutoEnqForm(TQWJBitmapButton *AAutoEnqueue, std::function<void()> AToggle, QAction *AConfigure,
+                     std::function<TAbstractPlayer *()> APlayer);
   ~TIPMenuAutoEnqForm() override;
   static TIPMenuAutoEnqForm *Instance();
 
@@ -144,6 +149,7 @@ private:
   QPointer<TQWJBitmapButton> FAutoEnqueue;
   std::function<void()> FToggle;
   QPointer<QAction> FConfigure;
+  std::function<TAbstractPlayer *()> FPlayer;
   TQWJTaskButton *FEnable = nullptr, *FConfigureButton = nullptr;
   std::array<TQWJTaskButton *, 8> FModes{};
 };

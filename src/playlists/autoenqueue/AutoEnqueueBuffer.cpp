@@ -8,9 +8,9 @@
 #include "database/DatabaseCommandHelper.h"
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
-#include "player/AbstractPlayer.h"
-#include "playlists/PLSDataModule.h"
-#include "playlists/SmartPlaylistManager.h"
+#include "services/player/AbstractPlayer.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/playlists/SmartPlaylistManager.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -159,7 +159,7 @@ void TAutoEnqueueBuffer::Chosen(const std::vector<TPLSTrackRow> &ARows)
   FModule.AppendRows(ARows);
   if (Session().AutoEnqueueNoMoreTracks() && !ARows.empty()) {
     queue.SetActiveIndex(active + 1);
-    const auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player());
+    const TAbstractPlayer *player = FModule.Player();
     if (!player || !player->GetIsPlaying())
       FModule.PlayActiveEntry(false);
   }

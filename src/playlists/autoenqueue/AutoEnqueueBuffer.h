@@ -7,7 +7,7 @@
 
 #include "core/events/TavrinEventListener.h"
 #include "platform/ado/AdoTypes.h"
-#include "playlists/autoenqueue/AutoEnqueueWorker.h"
+#include "services/playlists/AutoEnqueueWorker.h"
 
 #include <QObject>
 #include <QPointer>

@@ -8,10 +8,10 @@
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
-#include "player/AbstractPlayer.h"
-#include "playlists/SmartPlaylistManager.h"
-#include "playlists/autoenqueue/AutoEnqueueWorker.h"
-#include "query/QueryController.h"
+#include "services/player/AbstractPlayer.h"
+#include "services/playlists/SmartPlaylistManager.h"
+#include "services/playlists/AutoEnqueueWorker.h"
+#include "services/query/QueryController.h"
 #include "query/ui/QWJFilterControl.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -121,8 +121,8 @@ QList<int> TVolumeCheckList::Checked(const QListWidget *AList)
 // ---- Auto Enqueue ----------------------------------------------------------------------------------------------------
 
 TPlaylistAutoEnqueueForm::TPlaylistAutoEnqueueForm(QWidget *AParent, TAdoConnection &ACon, TTavrinSession &ASession,
-                                                   QString AFilterFile)
-    : QDialog(AParent), FSession(ASession),
+                                                   QString AFilterFile, const TAbstractPlayer *APlayer)
+    : QDialog(AParent), FSession(ASession), FPlayer(APlayer),
       FFilterFile(AFilterFile.isEmpty() ? TRegTavrin::GetTavrinDataPath() + QStringLiteral("/autoenqueue.xml") : AFilterFile)
 {
   setObjectName(QStringLiteral("PlaylistAutoEnqueueForm"));
@@ -286,16 +286,15 @@ void TPlaylistAutoEnqueueForm::Store()
   if (FEnabled->isChecked()) {
     reg.SetRepeatActive(false);
     FSession.SetRepeatActive(false);
-    const auto *player = qobject_cast<TAbstractPlayer *>(Glo()->Player());
-    if (player && player->GetIsPlaying())
+    if (FPlayer && FPlayer->GetIsPlaying())
       ApplicationEventManager().CastNotification(heForceAutoEnqueue, -1);
   }
   ApplicationEventManager().CastNotification(heAutoEnqueueUpdated, -1);
 }
 
-bool TPlaylistAutoEnqueueForm::ChangeAutoEnqueue(TAdoConnection &ACon)
+bool TPlaylistAutoEnqueueForm::ChangeAutoEnqueue(TAdoConnection &ACon, const TAbstractPlayer *APlayer)
 {
-  TPlaylistAutoEnqueueForm form(nullptr, ACon, *Glo()->Session());
+  TPlaylistAutoEnqueueForm form(nullptr, ACon, *Glo()->Session(), QString(), APlayer);
   return form.exec() == QDialog::Accepted;
 }
 

@@ -21,6 +21,7 @@ class QSpinBox;
 
 namespace tavrin {
 
+class TAbstractPlayer;
 class TAdoConnection;
 class TQWJFilterControl;
 class TTavrinSession;
@@ -36,12 +37,13 @@ public:
 class TPlaylistAutoEnqueueForm : public QDialog
 {
 public:
-  // AFilterFile: autoenqueue.xml (empty: the one in the user's data folder).
+  // AFilterFile: autoenqueue.xml (empty: the one in the user's data folder); APlayer: the program's player (while
+  // it plays, auto-enqueue switched on fills the queue at once).
   TPlaylistAutoEnqueueForm(QWidget *AParent, TAdoConnection &ACon, TTavrinSession &ASession,
-                           QString AFilterFile = QString());
+                           QString AFilterFile = QString(), const TAbstractPlayer *APlayer = nullptr);
 
   // Shows the dialog and stores on OK; true on OK.
-  static bool ChangeAutoEnqueue(TAdoConnection &ACon);
+  static bool ChangeAutoEnqueue(TAdoConnection &ACon, const TAbstractPlayer *APlayer);
   // What OK stores (the dialog's own OK calls it).
   void Store();
 
@@ -63,6 +65,7 @@ private:
   void UpdateControls();
 
   TTavrinSession &FSession;
+  const TAbstractPlayer *FPlayer;
   QString FFilterFile;
   bool FWasEnabled = false;
   QCheckBox *FEnabled = nullptr;

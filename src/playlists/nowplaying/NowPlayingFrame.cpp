@@ -11,9 +11,9 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
-#include "playlists/PLSDataModule.h"
-#include "playlists/PlaylistIO.h"
-#include "playlists/TrackSelection.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/playlists/PlaylistIO.h"
+#include "services/playlists/TrackSelection.h"
 #include "playlists/nowplaying/ActivePlaylistColumnManager.h"
 #include "playlists/nowplaying/NowPlayingDelegate.h"
 #include "playlists/nowplaying/NowPlayingFolderScan.h"
@@ -200,13 +200,17 @@ private:
 class TNowPlayingViewFactory : public TBrowserSubViewFactory
 {
 public:
+  explicit TNowPlayingViewFactory(std::function<TPLSDataModule *()> AQueue) : FQueue(std::move(AQueue)) {}
   std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
   {
-    auto *pls = Glo() != nullptr ? dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()) : nullptr;
+    TPLSDataModule *pls = FQueue ? FQueue() : nullptr;
     if (pls == nullptr)
       return nullptr;
     return TTavrinAbstractBrowserSubViewFrame::CreateView<TNowPlayingFrame>(ARegister, pls, Glo()->Session());
   }
+
+private:
+  std::function<TPLSDataModule *()> FQueue;
 };
 
 // The number of played entries kept by the retained-tracks setting; -1 keeps all of them.
@@ -1155,9 +1159,10 @@ void TNowPlayingFrame::SaveColumns() const
   manager.SaveToFile(file);
 }
 
-void RegisterNowPlayingView()
+void RegisterNowPlayingView(std::function<TPLSDataModule *()> AQueue)
 {
-  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::NowPlaying), std::make_unique<TNowPlayingViewFactory>());
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::NowPlaying),
+                           std::make_unique<TNowPlayingViewFactory>(std::move(AQueue)));
 }
 
 } // namespace tavrin

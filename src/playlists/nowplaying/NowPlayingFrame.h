@@ -250,7 +250,8 @@ private:
   std::unique_ptr<TAutoEnqueueBuffer> FAutoEnqueue;
 };
 
-// Registers the view's factory under the play queue's view name.
-void RegisterNowPlayingView();
+// Registers the view's factory under the play queue's view name; AQueue answers the program's play queue (null
+// until the database is open: no view then).
+void RegisterNowPlayingView(std::function<TPLSDataModule *()> AQueue);
 
 } // namespace tavrin

@@ -3,7 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "playlists/NowPlayingList.h"
+#include "services/playlists/NowPlayingList.h"
 #include "ui/dragdrop/TrackMimeData.h"
 
 #include <QMimeData>

@@ -3,7 +3,7 @@
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/views/DialogButtons.h"
 
 #include <QComboBox>

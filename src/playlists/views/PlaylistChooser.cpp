@@ -3,7 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
-#include "playlists/PLSDataModule.h"
+#include "services/playlists/PLSDataModule.h"
 #include "playlists/views/DialogButtons.h"
 #include "playlists/views/PlaylistExport.h"
 #include "playlists/views/PlaylistMenus.h"
@@ -223,18 +223,9 @@ std::unique_ptr<TPlaylistTreeStore> TSelectPlaylistForm::ProgramStore(TPLSDataMo
   });
 }
 
-namespace {
-
-TPLSDataModule *ProgramPlaylists()
+bool TSelectPlaylistForm::SelectPlaylist(TPLSDataModule *AModule, QString &AName, int &AID)
 {
-  return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM());
-}
-
-} // namespace
-
-bool TSelectPlaylistForm::SelectPlaylist(QString &AName, int &AID)
-{
-  const std::unique_ptr<TPlaylistTreeStore> store = ProgramStore(ProgramPlaylists());
+  const std::unique_ptr<TPlaylistTreeStore> store = ProgramStore(AModule);
   if (!store)
     return false;
   TSelectPlaylistForm form(nullptr, *store, pntPlaylist, cmSingle);
@@ -245,9 +236,9 @@ bool TSelectPlaylistForm::SelectPlaylist(QString &AName, int &AID)
   return true;
 }
 
-bool TSelectPlaylistForm::SelectPlaylistMulti(QStringList &ANames, QList<int> &AIDs)
+bool TSelectPlaylistForm::SelectPlaylistMulti(TPLSDataModule *AModule, QStringList &ANames, QList<int> &AIDs)
 {
-  const std::unique_ptr<TPlaylistTreeStore> store = ProgramStore(ProgramPlaylists());
+  const std::unique_ptr<TPlaylistTreeStore> store = ProgramStore(AModule);
   if (!store)
     return false;
   TSelectPlaylistForm form(nullptr, *store, pntPlaylist, cmMulti);
@@ -257,9 +248,9 @@ bool TSelectPlaylistForm::SelectPlaylistMulti(QStringList &ANames, QList<int> &A
   return true;
 }
 
-bool TSelectPlaylistForm::SelectSmartPlaylist(QString &AName, QString &ADescription)
+bool TSelectPlaylistForm::SelectSmartPlaylist(TPLSDataModule *AModule, QString &AName, QString &ADescription)
 {
-  const std::unique_ptr<TPlaylistTreeStore> store = ProgramStore(ProgramPlaylists());
+  const std::unique_ptr<TPlaylistTreeStore> store = ProgramStore(AModule);
   if (!store)
     return false;
   TSelectPlaylistForm form(nullptr, *store, pntSmartPlaylist, cmSingle);

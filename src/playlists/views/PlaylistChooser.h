@@ -4,7 +4,7 @@
 // as they open. They pick one item, several checked playlists, or export the checked items into a folder as
 // playlist files (M3U or PLS, relative paths and extended information as chosen).
 
-#include "playlists/NowPlayingList.h"
+#include "services/playlists/NowPlayingList.h"
 
 #include <QDialog>
 #include <QList>
@@ -36,13 +36,13 @@ public:
   TSelectPlaylistForm(QWidget *AParent, TPlaylistTreeStore &AStore, TPlaylistNodeType ASection, TMode AMode);
   ~TSelectPlaylistForm() override;
 
-  // The class operations on the program's database and smart-playlist folder.
+  // The class operations on the program's database and smart-playlist folder, the counts from AModule's.
   // One playlist: its name and id; false on Cancel.
-  static bool SelectPlaylist(QString &AName, int &AID);
+  static bool SelectPlaylist(TPLSDataModule *AModule, QString &AName, int &AID);
   // The checked playlists in tree order, or the selected one when none is checked, appended to the lists.
-  static bool SelectPlaylistMulti(QStringList &ANames, QList<int> &AIDs);
+  static bool SelectPlaylistMulti(TPLSDataModule *AModule, QStringList &ANames, QList<int> &AIDs);
   // One smart playlist: the path of its file and the name shown.
-  static bool SelectSmartPlaylist(QString &AName, QString &ADescription);
+  static bool SelectSmartPlaylist(TPLSDataModule *AModule, QString &AName, QString &ADescription);
   // The export of the checked playlists, resp. smart playlists, into the chosen folder.
   static void ExportPlaylists(TPLSDataModule &AModule);
   static void ExportSmartPlaylists(TPLSDataModule &AModule);

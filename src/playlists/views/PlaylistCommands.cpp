@@ -8,8 +8,8 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
-#include "playlists/PLSDataModule.h"
-#include "playlists/PlaylistIO.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/playlists/PlaylistIO.h"
 #include "playlists/autoenqueue/AutoEnqueueForms.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/views/ImportPlaylistsDialog.h"
@@ -52,9 +52,10 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
   };
   const auto text = [](int ANumber) { return TTavrinTranslationEngine::GetInstance().ActionDMString(ANumber); };
 
-  on("ConfigureAutoEnqueueAction", [] {
+  on("ConfigureAutoEnqueueAction", [AModule] {
+    const TPLSDataModule *module = AModule ? AModule() : nullptr;
     if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection())
-      TPlaylistAutoEnqueueForm::ChangeAutoEnqueue(*con);
+      TPlaylistAutoEnqueueForm::ChangeAutoEnqueue(*con, module ? module->Player() : nullptr);
   });
   on("EnqueueRandomAction", [actions, AModule] {
     TPLSDataModule *module = AModule();

@@ -3,8 +3,8 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "database/TavrinDataModule.h"
-#include "playlists/PLSDataModule.h"
-#include "playlists/PlaylistIO.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/playlists/PlaylistIO.h"
 #include "playlists/views/ExportPlaylistDialog.h"
 
 #include <QFileInfo>

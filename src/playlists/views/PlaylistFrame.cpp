@@ -12,8 +12,8 @@
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "foundation/QWJClassHelperBase.h"
-#include "playlists/PLSDataModule.h"
-#include "playlists/SmartPlaylistManager.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/playlists/SmartPlaylistManager.h"
 #include "playlists/StreamAddressDialog.h"
 #include "playlists/nowplaying/NowPlayingFolderScan.h"
 #include "playlists/views/NewPlaylistDialog.h"
@@ -66,7 +66,11 @@ public:
 class TPlaylistsViewFactory : public TBrowserSubViewFactory
 {
 public:
+  explicit TPlaylistsViewFactory(std::function<TPLSDataModule *()> AQueue) : FQueue(std::move(AQueue)) {}
   std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override;
+
+private:
+  std::function<TPLSDataModule *()> FQueue;
 };
 
 QString TM(int ANumber) { return PlaylistBrowserText(ANumber); }
@@ -1503,7 +1507,7 @@ void TPlaylistFrame::DropQueueEntries(const QModelIndex &ATarget, const TTrackDr
 
 std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> TPlaylistsViewFactory::Create(bool ARegister)
 {
-  auto *pls = Glo() != nullptr ? dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()) : nullptr;
+  TPLSDataModule *pls = FQueue ? FQueue() : nullptr;
   TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
   if (pls == nullptr || con == nullptr)
     return nullptr;
@@ -1513,9 +1517,10 @@ std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> TPlaylistsViewFactory::Creat
                                                                         std::move(store));
 }
 
-void RegisterPlaylistsView()
+void RegisterPlaylistsView(std::function<TPLSDataModule *()> AQueue)
 {
-  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::Playlists), std::make_unique<TPlaylistsViewFactory>());
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::Playlists),
+                           std::make_unique<TPlaylistsViewFactory>(std::move(AQueue)));
 }
 
 } // namespace tavrin

@@ -8,7 +8,7 @@
 
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
-#include "playlists/NowPlayingList.h"
+#include "services/playlists/NowPlayingList.h"
 #include "playlists/views/TrackPicker.h"
 
 #include <QHash>
@@ -193,7 +193,8 @@ private:
   bool FShowPopup = false;
 };
 
-// Registers the view's factory under the playlists' view name.
-void RegisterPlaylistsView();
+// Registers the view's factory under the playlists' view name; AQueue answers the program's playlist data module
+// (null until the database is open: no view then).
+void RegisterPlaylistsView(std::function<TPLSDataModule *()> AQueue);
 
 } // namespace tavrin

@@ -5,8 +5,8 @@
 #include "core/settings/RegTavrin.h"
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
-#include "playlists/PLSDataModule.h"
-#include "playlists/PlaylistIO.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/playlists/PlaylistIO.h"
 
 #include <QFileInfo>
 

@@ -5,8 +5,8 @@
 #include "foundation/QWJClassHelperBase.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
-#include "playlists/PLSDataModule.h"
-#include "playlists/SmartPlaylistManager.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/playlists/SmartPlaylistManager.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
-#include "playlists/SmartPlaylistManager.h"
+#include "services/playlists/SmartPlaylistManager.h"
 #include "playlists/views/PlaylistTreeStore.h"
 #include "ui/dragdrop/TrackMimeData.h"
 #include "ui/look/ResourceDataModule.h"

@@ -5,7 +5,7 @@
 // its root. A root or folder reads its children when it is first expanded (canFetchMore / fetchMore): no
 // placeholder rows, and no widget per row.
 
-#include "playlists/NowPlayingList.h"
+#include "services/playlists/NowPlayingList.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>

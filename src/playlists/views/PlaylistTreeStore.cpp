@@ -4,8 +4,8 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/shell/Shell.h"
-#include "playlists/PLSDataModule.h"
-#include "playlists/SmartPlaylistManager.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/playlists/SmartPlaylistManager.h"
 
 #include <QDir>
 #include <QFileInfo>

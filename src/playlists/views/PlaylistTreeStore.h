@@ -5,7 +5,7 @@
 // are query files in the smart-playlist folder on disk, and every name or move stays inside that folder.
 
 #include "core/global/Z9DataTypes.h"
-#include "playlists/NowPlayingList.h"
+#include "services/playlists/NowPlayingList.h"
 
 #include <QHash>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "query/ui/QWJFilterControl.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
-#include "query/QueryController.h"
-#include "query/QueryFieldDataTypes.h"
-#include "query/QueryTextOptionValues.h"
+#include "services/query/QueryController.h"
+#include "services/query/QueryFieldDataTypes.h"
+#include "services/query/QueryTextOptionValues.h"
 #include "query/ui/QueryRowLists.h"
 #include "ui/look/ResourceDataModule.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "query/QueryController.h"
-#include "query/QueryFieldDataTypes.h"
+#include "services/query/QueryController.h"
+#include "services/query/QueryFieldDataTypes.h"
 #include "query/ui/QueryBuilderDialogFormTesting.h"
 #include "query/ui/QueryBuilderFrame.h"
 #include "query/ui/QueryEditorRows.h"

@@ -6,7 +6,7 @@
 #include "core/global/Z9DataTypes.h"
 #include "core/helpers/SQLCondition.h"
 #include "core/xml/TemplateParser.h"
-#include "query/QueryController.h"
+#include "services/query/QueryController.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #include "core/global/Z9Global.h"
 #include "foundation/Journal.h"
 #include "platform/fileio/FileReplacer.h"
-#include "query/QueryController.h"
+#include "services/query/QueryController.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "query/ui/QueryBuilderDialogForm.h"
 #include "query/ui/QueryRowLists.h"

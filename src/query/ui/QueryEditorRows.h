@@ -4,7 +4,7 @@
 // moment after its "-" (never inside the row's own callback), the AND/OR lists shown where a condition follows, and
 // the bracket check after every change. The controller reads fresh conditions from the rows whenever it is asked.
 
-#include "query/QueryController.h"
+#include "services/query/QueryController.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "query/ui/QueryPanel.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
-#include "query/QueryFieldDataTypes.h"
-#include "query/QueryPredicate.h"
-#include "query/QueryTextOptionValues.h"
+#include "services/query/QueryFieldDataTypes.h"
+#include "services/query/QueryPredicate.h"
+#include "services/query/QueryTextOptionValues.h"
 #include "query/ui/QueryRowLists.h"
 #include "ui/controls/QWJDropDownTree.h"
 #include "ui/look/ResourceDataModule.h"

@@ -2,7 +2,7 @@
 
 #include "core/helpers/Lists.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "query/QueryTextOptionValues.h"
+#include "services/query/QueryTextOptionValues.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
-#include "query/SQLSearchManager.h"
+#include "services/query/SQLSearchManager.h"
 
 #include <QList>
 

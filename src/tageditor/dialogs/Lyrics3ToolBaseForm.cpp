@@ -12,7 +12,7 @@
 #include "shell/commands/ToolWindows.h"
 #include "shell/options/SettingsForm.h"
 #include "tageditor/LyricsTimeStamps.h"
-#include "tageditor/TagEditorPlayer.h"
+#include "services/player/TagEditorPlayer.h"
 #include "tageditor/controls/QWJEdit.h"
 #include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tageditor/dialogs/TagSaveErrorForm.h"

@@ -19,7 +19,7 @@
 #include "tageditor/dialogs/PeopleEditForm.h"
 #include "tageditor/ChangedByTagging.h"
 #include "tageditor/FieldNameTranslator.h"
-#include "tageditor/TagEditorPlayer.h"
+#include "services/player/TagEditorPlayer.h"
 #include "tageditor/controls/QWJButtonEdit.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/controls/QWJComboButton.h"

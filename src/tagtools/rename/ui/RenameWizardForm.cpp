@@ -19,7 +19,7 @@
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "foundation/WorkerThread.h"
-#include "tageditor/TagEditorPlayer.h"
+#include "services/player/TagEditorPlayer.h"
 #include "tagtools/rename/ui/FRWEditTemplateForm.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/forms/BrowseForFolderForm.h"

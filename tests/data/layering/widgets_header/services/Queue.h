@@ -1,0 +1,4 @@
+#pragma once
+#include "core/Settings.h"
+#include <QCoreApplication>
+#include <QMessageBox>
