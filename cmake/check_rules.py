@@ -112,7 +112,7 @@ RULES = (
              'ui/pictures/TavrinImageCacheController.h': 'the thumbnail loader\'s queue thread, joined by its owner',
              'browser/albums/AlbumTreeBuilder.cpp': FORK_JOIN,
              'browser/albums/AlbumBrowserViewFrame.cpp': FORK_JOIN,
-             'tagtools/rename/SafeFileMove.cpp': FORK_JOIN,
+             'platform/fileio/SafeFileMove.cpp': FORK_JOIN,
          }),
     Rule('qsavefile', r'\bQSaveFile\b',
          'a file is written whole by ReplaceFileContent or TFileReplacer, which keep owner, mode and a rollback',

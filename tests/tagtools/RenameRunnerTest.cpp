@@ -4,7 +4,7 @@
 // tracks keep their albums.
 #include "tagtools/rename/RenameJournal.h"
 #include "tagtools/rename/RenameRunner.h"
-#include "tagtools/rename/SafeFileMoveTesting.h"
+#include "platform/fileio/SafeFileMoveTesting.h"
 #include "tagtools/rename/ui/RenameWizardForm.h"
 
 #include "common/TestSupport.h"

@@ -1,13 +1,12 @@
 #include "tagtools/rename/RenameJournal.h"
 
-#include "tagtools/rename/SafeFileMove.h"
-
 #include "database/DatabaseSchema.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "foundation/UserFolders.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/fileio/FileReplacer.h"
+#include "platform/fileio/SafeFileMove.h"
 
 #include <QDir>
 #include <QFile>

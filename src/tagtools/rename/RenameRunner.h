@@ -6,7 +6,7 @@
 // written the chunk's files are moved back. Copies leave the rows alone. Runs on any thread; the connection is
 // the caller's own.
 
-#include "tagtools/rename/SafeFileMove.h"
+#include "platform/fileio/SafeFileMove.h"
 
 #include <QString>
 

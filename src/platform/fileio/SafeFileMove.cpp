@@ -1,7 +1,7 @@
-#include "tagtools/rename/SafeFileMove.h"
-#include "tagtools/rename/SafeFileMoveTesting.h"
+#include "platform/fileio/SafeFileMove.h"
 
 #include "platform/fileio/FileReplacer.h"
+#include "platform/fileio/SafeFileMoveTesting.h"
 
 #include <QFile>
 
@@ -74,15 +74,6 @@ QByteArray FolderBytesOf(const QByteArray &APath)
 {
   const int slash = APath.lastIndexOf('/');
   return slash <= 0 ? QByteArray("/") : APath.left(slash);
-}
-
-void SyncFolder(const QByteArray &folder)
-{
-  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
 }
 
 void SyncFolderOf(const QByteArray &APath) { SyncFolder(FolderBytesOf(APath)); }
