@@ -134,7 +134,7 @@ RULES = (
          {'playlists/TavrinPlaylistFile.cpp': 'the playlist file\'s writer names the reader\'s token types'}),
     Rule('percent-replace', r'\.replace\(\s*(QLatin1String|QStringLiteral)?\(?\s*"%[ds]"',
          'a translated "%d"/"%s" template is filled by FillTemplate',
-         {'tagtools/rename/RegularExpression.cpp': 'the pattern language\'s own %s and %d, not a translated text'}),
+         {'services/rename/RegularExpression.cpp': 'the pattern language\'s own %s and %d, not a translated text'}),
     Rule('temp-path', r'\bQDir::tempPath\b',
          'temporary files go below TempFolder() (foundation/UserFolders.h)',
          {

@@ -8,7 +8,7 @@
 #include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tagtools/fn2t/ExtractCustomForm.h"
 #include "tagtools/fn2t/FN2TEditTemplateForm.h"
-#include "tagtools/fn2t/ZQFN2TClass.h"
+#include "services/fn2t/ZQFN2TClass.h"
 
 #include <QDir>
 #include <QFile>

@@ -102,8 +102,8 @@
 #include "tagtools/mpeg/MPEGAnalyzeForm.h"
 #include "tagtools/splitter/SubtrackSplitterForm.h"
 #include "tagtools/export/TagExporterForm.h"
-#include "tagtools/fn2t/FN2TStartupEngine.h"
-#include "tagtools/rename/RenameJournal.h"
+#include "services/fn2t/FN2TStartupEngine.h"
+#include "services/rename/RenameJournal.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
 #include "tagtools/subtracks/SubtrackWizardDialog.h"
 

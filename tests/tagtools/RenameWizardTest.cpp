@@ -21,7 +21,7 @@
 #include "core/global/Z9Global.h"
 #include "database/CollectionTestDatabase.h"
 #include "tageditor/TagEditorPlayer.h"
-#include "tagtools/RenameTestSupport.h"
+#include "services/RenameTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
