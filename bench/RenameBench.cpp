@@ -6,9 +6,9 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
-#include "tagtools/rename/ParseObject.h"
-#include "tagtools/rename/RenamePreview.h"
-#include "tagtools/rename/RenameRunner.h"
+#include "services/rename/ParseObject.h"
+#include "services/rename/RenamePreview.h"
+#include "services/rename/RenameRunner.h"
 
 #include <benchmark/benchmark.h>
 

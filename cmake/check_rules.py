@@ -88,7 +88,7 @@ RULES = (
              'ui/pictures/TavrinImageCacheController.h': 'the thumbnail loader\'s queue thread, joined by its owner',
              'browser/albums/AlbumTreeBuilder.cpp': FORK_JOIN,
              'browser/albums/AlbumBrowserViewFrame.cpp': FORK_JOIN,
-             'tagtools/rename/SafeFileMove.cpp': FORK_JOIN,
+             'platform/fileio/SafeFileMove.cpp': FORK_JOIN,
          }),
     Rule('qsavefile', r'\bQSaveFile\b',
          'a file is written whole by ReplaceFileContent or TFileReplacer, which keep owner, mode and a rollback',
@@ -110,7 +110,7 @@ RULES = (
          {'services/playlists/TavrinPlaylistFile.cpp': 'the playlist file\'s writer names the reader\'s token types'}),
     Rule('percent-replace', r'\.replace\(\s*(QLatin1String|QStringLiteral)?\(?\s*"%[ds]"',
          'a translated "%d"/"%s" template is filled by FillTemplate',
-         {'tagtools/rename/RegularExpression.cpp': 'the pattern language\'s own %s and %d, not a translated text'}),
+         {'services/rename/RegularExpression.cpp': 'the pattern language\'s own %s and %d, not a translated text'}),
     Rule('temp-path', r'\bQDir::tempPath\b',
          'temporary files go below TempFolder() (foundation/UserFolders.h)',
          {

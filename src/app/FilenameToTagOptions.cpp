@@ -4,7 +4,7 @@
 #include "platform/fileio/FileReplacer.h"
 #include "shell/options/FilenameToTagSettings.h"
 #include "tagtools/fn2t/FN2TEditTemplateForm.h"
-#include "tagtools/fn2t/ZQFN2TClass.h"
+#include "services/fn2t/ZQFN2TClass.h"
 
 namespace tavrin {
 

@@ -1,7 +1,7 @@
 #include "app/ServiceRegistration.h"
 #include "app/CategoryActions.h"
 #include "app/PLSUserInterface.h"
-#include "app/DataEnterParsing.h"
+#include "app/DataEnterEditors.h"
 #include "app/FilenameToTagOptions.h"
 #include "app/PendingTagJobs.h"
 #include "app/PlayerRemotePlayback.h"
@@ -110,8 +110,8 @@
 #include "tagtools/mpeg/MPEGAnalyzeForm.h"
 #include "tagtools/splitter/SubtrackSplitterForm.h"
 #include "tagtools/export/TagExporterForm.h"
-#include "tagtools/fn2t/FN2TStartupEngine.h"
-#include "tagtools/rename/RenameJournal.h"
+#include "services/fn2t/FN2TStartupEngine.h"
+#include "services/rename/RenameJournal.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
 #include "tagtools/subtracks/SubtrackWizardDialog.h"
 
@@ -499,7 +499,7 @@ void RegisterServices()
   SetReportSources(std::make_unique<TDatabaseReportSources>());
 
   SetToolFileListUserInterface(std::make_unique<TToolFileListMessageBoxes>());
-  // The data-entry grid parses file names and cell texts with the filename-to-tag engine.
+  // The data-entry grid's dialogs: the multi-line field editors and the filename-to-tag tools' dialogs.
   SetDataEnterServices(std::make_unique<TProgramDataEnterServices>());
   // Verbose filename to tag lets the user choose among the templates that fit.
   TZQFN2TClass::SetTemplateChooser(&TFN2TSelectTemplateForm::SelectFN2TTemplate);

@@ -2,7 +2,7 @@
 // texts by extraction patterns (a first use makes the extraction settings from the user's, whose own patterns the
 // Custom submenu offers), file names by the
 // best template and by a row's own template (its cell painted by whether it fit), numbers only above 0.
-#include "app/DataEnterParsing.h"
+#include "app/DataEnterEditors.h"
 
 #include "common/TestSupport.h"
 #include "tageditor/DataEnterTestColumns.h"
@@ -14,7 +14,8 @@
 #include "tagtools/fn2t/ExtractCustomForm.h"
 #include "tagtools/fn2t/FN2TEditTemplateForm.h"
 #include "tagtools/fn2t/FN2TSelectTemplateForm.h"
-#include "tagtools/fn2t/ZQFN2TClass.h"
+#include "services/fn2t/FN2TParsers.h"
+#include "services/fn2t/ZQFN2TClass.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "tags/ToolFileList.h"
 
@@ -53,8 +54,9 @@ protected:
     ASSERT_TRUE(user.open(QIODevice::WriteOnly));
     user.write(settings.ToText(0));
     user.close();
-    SetDataEnterServices(std::make_unique<TProgramDataEnterServices>(FFolder));
+    SetDataEnterServices(std::make_unique<TProgramDataEnterServices>());
     FFrame = std::make_unique<TDataEnterFrame>();
+    FFrame->SetParsers(std::make_unique<TFN2TParsers>(FFolder));
     FFrame->SetWorkingMode(wmAudioFiles);
     FFrame->AssignFileList(&FFiles);
     std::vector<TListColumn> columns;
@@ -248,14 +250,14 @@ TEST_F(DataEnterParsing, EditTemplatesTriesAPatternOnTheCellThenKeepsAndRunsIt)
   // Kept once among the user's patterns, in the file too, and offered in the Custom submenu.
   confirm(1, QStringLiteral("All Blues {Miles Davis}"), QStringLiteral("%tit {%art}"));
   EXPECT_EQ(Cell("cn_artist", 1), QStringLiteral("Miles Davis"));
-  EXPECT_EQ(DataEnterServices().ExtractPatterns(),
+  EXPECT_EQ(FFrame->Parsers().ExtractPatterns(),
             (QStringList{QStringLiteral("%tit [%com]"), QStringLiteral("%tit {%art}")}));
   TZQFN2TClass reread(FFolder + QStringLiteral("ExtractDataSettings.xml"));
-  EXPECT_EQ(reread.Settings().UserDefinedTemplatesList, DataEnterServices().ExtractPatterns());
+  EXPECT_EQ(reread.Settings().UserDefinedTemplatesList, FFrame->Parsers().ExtractPatterns());
   // An empty pattern confirmed changes nothing.
   confirm(1, QStringLiteral("Blue in Green"), QString());
   EXPECT_EQ(Cell("cn_title", 1), QStringLiteral("Blue in Green"));
-  EXPECT_EQ(DataEnterServices().ExtractPatterns().size(), 2);
+  EXPECT_EQ(FFrame->Parsers().ExtractPatterns().size(), 2);
 }
 
 TEST_F(DataEnterParsing, EditTemplateFromTheTemplateCellsButtonWritesTheRowsTemplateAndAppliesIt)

@@ -6,7 +6,7 @@
 #include "common/TestSupport.h"
 #include "foundation/Errors.h"
 #include "shell/options/FilenameToTagSettings.h"
-#include "tagtools/fn2t/ZQFN2TClass.h"
+#include "services/fn2t/ZQFN2TClass.h"
 
 #include <gtest/gtest.h>
 

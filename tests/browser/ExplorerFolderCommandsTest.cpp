@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -44,6 +45,20 @@ protected:
                   {FRoot + QStringLiteral("/rock/live/cover.jpg"), FRoot + QStringLiteral("/Rock/cover.jpg")});
   }
 
+  // A new folder on /dev/shm, a memory file system where the machine has one: another device than the temporary
+  // folder. Empty when there is none.
+  QString OtherFileSystemFolder(const char *AName) const
+  {
+    const QString other = QStringLiteral("/dev/shm/tavrin-explorer-%1-%2-%3")
+                              .arg(QLatin1String(AName))
+                              .arg(::getpid())
+                              .arg(int(GetParam()));
+    struct stat tmp{}, shm{};
+    if (::stat(QFile::encodeName(FRoot).constData(), &tmp) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+        tmp.st_dev == shm.st_dev || !QDir().mkpath(other))
+      return {};
+    return other;
+  }
   QStringList Column(const QString &ASQL)
   {
     QStringList out;
@@ -232,11 +247,8 @@ TEST_P(ExplorerFolderCommands, TracksDroppedOnAnAlbumGoIntoItsFolderAndTakeIt)
 
 TEST_P(ExplorerFolderCommands, AMoveToAnotherFileSystemCopiesThenRemovesTheOriginal)
 {
-  // /dev/shm is a memory file system where the machine has one: another device than the temporary folder.
-  const QString other = QStringLiteral("/dev/shm/tavrin-explorer-move-%1-%2").arg(::getpid()).arg(int(GetParam()));
-  struct stat tmp{}, shm{};
-  if (::stat(QFile::encodeName(FRoot).constData(), &tmp) != 0 || ::stat("/dev/shm", &shm) != 0 ||
-      tmp.st_dev == shm.st_dev || !QDir().mkpath(other))
+  const QString other = OtherFileSystemFolder("move");
+  if (other.isEmpty())
     GTEST_SKIP() << "no second file system";
   const auto cleanUp = qScopeGuard([&] { QDir(other).removeRecursively(); });
   QFile(FRoot + QStringLiteral("/rock/live/a.mp3")).open(QIODevice::WriteOnly);
@@ -258,6 +270,36 @@ TEST_P(ExplorerFolderCommands, AMoveToAnotherFileSystemCopiesThenRemovesTheOrigi
     tracks << rs->Field(0).toString();
   EXPECT_EQ(tracks, (QStringList{other + QStringLiteral("/rock"), other + QStringLiteral("/rock/live"),
                                  FRoot + QStringLiteral("/rockabilly"), FRoot + QStringLiteral("/Rock")}));
+}
+
+// A file dropped on a folder of another file system arrives whole and keeps its modification time (the library's
+// file date); its track follows and the original goes.
+TEST_P(ExplorerFolderCommands, AFileMovedToAnotherFileSystemKeepsItsContentAndTime)
+{
+  const QString other = OtherFileSystemFolder("file");
+  if (other.isEmpty())
+    GTEST_SKIP() << "no second file system";
+  const auto cleanUp = qScopeGuard([&] { QDir(other).removeRecursively(); });
+  const QString from = FRoot + QStringLiteral("/rock/a.mp3");
+  const QByteArray content(70000, 'x');
+  const QDateTime stamp(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+  {
+    QFile out(from);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(content) == content.size() && out.flush());
+    ASSERT_TRUE(out.setFileTime(stamp, QFileDevice::FileModificationTime));
+  }
+  const TExplorerFolderCommands::TFileMoves moved =
+      TExplorerFolderCommands::MoveFilesToFolder(*FCon, FEngine, FRoot + QStringLiteral("/rock"), other, {from}, 1, false);
+  ASSERT_EQ(moved.Moved.size(), 1) << moved.Failed.join(QLatin1Char('\n')).toStdString();
+  const QString to = other + QStringLiteral("/a.mp3");
+  EXPECT_FALSE(QFileInfo::exists(from));
+  QFile in(to);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  EXPECT_EQ(in.readAll(), content);
+  EXPECT_EQ(QFileInfo(to).lastModified().toUTC().toString(Qt::ISODate).toStdString(), stamp.toString(Qt::ISODate).toStdString());
+  const auto row = FCon->Query(QStringLiteral("SELECT path, filename FROM tblDetail WHERE Detail_ID = 1"));
+  EXPECT_EQ(row->Field(0).toString(), other);
+  EXPECT_EQ(row->Field(1).toString(), QStringLiteral("a.mp3"));
 }
 
 TEST_P(ExplorerFolderCommands, CopyTakesAFreeNameAndLeavesTheLibraryAlone)

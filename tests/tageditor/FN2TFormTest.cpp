@@ -5,6 +5,7 @@
 
 #include "ToneFixtures.h"
 #include "common/TestSupport.h"
+#include "services/fn2t/FN2TParsers.h"
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tageditor/fn2t/FN2TCommand.h"
 #include "tageditor/grid/DataEnterFrame.h"
@@ -24,10 +25,9 @@ namespace tavrin::test {
 namespace {
 
 // "Artist - Title.ext": the one template this parser knows.
-class TSplitNameServices : public TDataEnterServices
+class TSplitNameParsers : public TFN2TParsers
 {
 public:
-  bool ParserAvailable() const override { return true; }
   bool ParseFilename(const QString &AFilename, QStringList &AValues, QString &ATemplate) override
   {
     const QStringList parts = QFileInfo(AFilename).completeBaseName().split(QStringLiteral(" - "));
@@ -67,12 +67,11 @@ for name in ('Zed - Long Road.mp3', 'untitled.mp3'):
 )",
                                 err))
         << err.toStdString();
-    SetDataEnterServices(std::make_unique<TSplitNameServices>());
   }
-  void TearDown() override { SetDataEnterServices(nullptr); }
   std::unique_ptr<TFN2TForm> Open(bool AEmbedded)
   {
     auto form = std::make_unique<TFN2TForm>(nullptr, TFN2TServices{});
+    form->Grid()->SetParsers(std::make_unique<TSplitNameParsers>());
     form->SetEmbedded(AEmbedded);
     form->AddFileCallback(FDir + QStringLiteral("/Zed - Long Road.mp3"), 1);
     form->AddFileCallback(FDir + QStringLiteral("/untitled.mp3"), 2);

@@ -6,7 +6,7 @@
 #include "tagtools/fn2t/FN2TCodeMenu.h"
 #include "tagtools/fn2t/FN2TEditTemplateForm.h"
 #include "tagtools/fn2t/FN2TSelectTemplateForm.h"
-#include "tagtools/fn2t/ZQFN2TClass.h"
+#include "services/fn2t/ZQFN2TClass.h"
 
 #include <QAction>
 #include <QLabel>

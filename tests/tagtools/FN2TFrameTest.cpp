@@ -10,7 +10,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "tagtools/fn2t/FN2TCodeMenu.h"
-#include "tagtools/fn2t/ZQFN2TClass.h"
+#include "services/fn2t/ZQFN2TClass.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/editor/TagEditorWizardDialog.h"
 #include "ui/controls/QWJBitBtn.h"
@@ -258,7 +258,7 @@ TEST_F(FN2TFrameTest, VerboseModeHandsTheValuesOnceTheUserHasChosen)
   TZQFN2TClass::TAnswer answer;
   QStringList offered;
   TZQFN2TClass::SetTemplateChooser(
-      [&](QWidget *, const QString &, const QStringList &ATemplates, TZQFN2TClass &, TZQFN2TClass::TAnswer AAnswer) {
+      [&](QObject *, const QString &, const QStringList &ATemplates, TZQFN2TClass &, TZQFN2TClass::TAnswer AAnswer) {
         offered = ATemplates;
         answer = std::move(AAnswer);
       });

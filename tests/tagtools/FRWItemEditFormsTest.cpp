@@ -10,7 +10,7 @@
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
-#include "tagtools/RenameTestSupport.h"
+#include "services/RenameTestSupport.h"
 #include "core/settings/TavrinSession.h"
 #include "ui/controls/QWJBitBtn.h"
 #include "ui/forms/AbstractWizardDialog.h"

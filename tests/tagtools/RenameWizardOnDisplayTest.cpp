@@ -8,7 +8,7 @@
 #include "../ui/FreshSettings.h"
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
-#include "tagtools/RenameTestSupport.h"
+#include "services/RenameTestSupport.h"
 #include "tagtools/rename/ui/RenameWizardForm.h"
 
 #include <QApplication>

@@ -20,8 +20,8 @@
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
 #include "database/CollectionTestDatabase.h"
+#include "services/RenameTestSupport.h"
 #include "services/player/TagEditorPlayer.h"
-#include "tagtools/RenameTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>

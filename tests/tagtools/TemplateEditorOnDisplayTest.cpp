@@ -7,7 +7,7 @@
 #include "../ui/FreshSettings.h"
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
-#include "tagtools/RenameTestSupport.h"
+#include "services/RenameTestSupport.h"
 #include "tagtools/rename/ui/FRWEditTemplateForm.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // refused row update puts the file back, a taken name (also one made meanwhile) is never replaced by a move and
 // by a copy only where allowed, and a move across file systems (a tmpfs, else an injected EXDEV) loses nothing.
 #include "tagtools/files/TrackFileTransfer.h"
-#include "tagtools/rename/SafeFileMoveTesting.h"
+#include "platform/fileio/SafeFileMoveTesting.h"
 
 #include "common/TestSupport.h"
 #include "database/CollectionTestDatabase.h"

@@ -35,6 +35,7 @@
 #include "shell/commands/NavigationCommands.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/forms/BrowseForFolderForm.h"
+#include "platform/fileio/SafeFileMove.h"
 #include "platform/shell/Shell.h"
 #include "foundation/Paths.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -1162,7 +1163,7 @@ void TCustomBrowserViewFrame::DropFilesOnFileBrowserFolder(const QModelIndex &AI
       const QString to = paths::WithoutTrailingSlash(target) + QLatin1Char('/') + paths::NameOf(file);
       if (ACopy) {
         // A copy never replaces a file there.
-        if (QFileInfo::exists(to) || !QFile::copy(file, to))
+        if (!CopyFileNoReplace(file, to).Ok())
           moves.Failed << QStringLiteral("%1: it could not be copied to \"%2\".").arg(file, to);
         continue;
       }

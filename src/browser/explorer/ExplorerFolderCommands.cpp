@@ -4,6 +4,7 @@
 #include "foundation/Paths.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/fileio/FileReplacer.h"
+#include "platform/fileio/SafeFileMove.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -233,12 +234,13 @@ TExplorerFolderCommands::TFileMoves TExplorerFolderCommands::MoveFilesToFolder(
       result.Failed << QStringLiteral("%1: \"%2\" could not be made.").arg(file, folder);
       continue;
     }
-    // Renamed on one file system; across two, copied (never over a file there) and the original removed last.
+    // Renamed on one file system; across two, copied (never over a file there, compared, with its times) and the
+    // original removed last.
     QString error;
     int code = 0;
     bool copied = false;
     if (!RenameNoReplace(file, *moved, error, &code)) {
-      if (code != EXDEV || QFileInfo::exists(*moved) || !QFile::copy(file, *moved)) {
+      if (code != EXDEV || !CopyFileNoReplace(file, *moved).Ok()) {
         result.Failed << QStringLiteral("%1: %2").arg(file, code == EXDEV ? QStringLiteral("it could not be copied to \"%1\".").arg(*moved) : error);
         continue;
       }

@@ -8,6 +8,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/global/Z9Global.h"
 #include "platform/fileio/FileReplacer.h"
+#include "platform/fileio/SafeFileMove.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,19 +46,6 @@ bool MoveReplacing(const QString &ASource, const QString &ATarget)
 }
 
 // Both files hold the same bytes.
-bool SamePictureFile(const QString &AFirst, const QString &ASecond)
-{
-  QFile first(AFirst), second(ASecond);
-  if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
-    return false;
-  while (!first.atEnd()) {
-    const QByteArray a = first.read(1 << 16);
-    if (a.isEmpty() || a != second.read(a.size()))
-      return false;
-  }
-  return second.atEnd();
-}
-
 QString Failed(const QString &ASource, const QString &ATarget, const char *ASite, bool &AError)
 {
   AddToLog(QString::fromLatin1(ASite), elInfo, true);
@@ -129,9 +117,10 @@ QString PlaceAlbumPicture(const QString &AFilename, const QString &AArtist, cons
   const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
   const QString name = TPictureManager::AlbumPictureName(AArtist, AAlbum, ext);
   const QString target = paths::WithTrailingSlash(AFolder) + name;
-  // Neither a copy nor a rename replaces a file that is there.
+  // Neither a copy nor a move replaces a file that is there.
   const auto place = [&](const QString &ATarget) {
-    return APlacing == TPlacing::Copy ? QFile::copy(AFilename, ATarget) : QFile::rename(AFilename, ATarget);
+    return (APlacing == TPlacing::Copy ? CopyFileNoReplace(AFilename, ATarget) : MoveFileNoReplace(AFilename, ATarget))
+        .Ok();
   };
   if (TTavrinSession::GetInstance()->OverwriteExistsingAlbumPictures()) {
     if (QFileInfo(AFilename).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
@@ -146,7 +135,7 @@ QString PlaceAlbumPicture(const QString &AFilename, const QString &AArtist, cons
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const QString candidate = TQWJClassHelper::GetUniqueFilenameByList(taken, AFolder, name, ext, QString());
     if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink()) {
-      if (APlacing == TPlacing::Copy && SamePictureFile(AFilename, candidate))
+      if (APlacing == TPlacing::Copy && FilesHaveSameContent(AFilename, candidate))
         return candidate;
       taken << candidate;
       continue;
@@ -233,7 +222,8 @@ QString TPictureManager::CopyArtistPicture(const QString &AFilename, const QStri
   } else if (exists) {
     return target;
   }
-  if (!MoveReplacing(AFilename, target))
+  // The name was free: a file that took it meanwhile is not replaced.
+  if (!MoveFileNoReplace(AFilename, target).Ok())
     return Failed(AFilename, target, "PictureManager(9)", AError);
   return target;
 }

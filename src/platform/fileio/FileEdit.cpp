@@ -1,5 +1,6 @@
 #include "platform/fileio/FileEdit.h"
 #include "platform/fileio/FileEditTesting.h"
+#include "platform/fileio/FileReplacer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -201,15 +202,6 @@ bool WriteAt(int AFd, const char *AData, qint64 ASize, qint64 AOffset)
 }
 
 bool WriteWhole(int AFd, const QByteArray &AData) { return WriteAt(AFd, AData.constData(), AData.size(), 0); }
-
-void SyncFolder(const QByteArray &AFolder)
-{
-  const int fd = ::open(AFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
 
 class TFd
 {

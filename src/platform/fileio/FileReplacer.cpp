@@ -284,10 +284,15 @@ void TFileReplacer::SyncFolder() const
   if (!FOptions.Sync)
     return;
   // The rename reaches the disc only with the folder.
-  const int dirFd = ::open(FNativeFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
+  tavrin::SyncFolder(FNativeFolder);
+}
+
+void SyncFolder(const QByteArray &ANativeFolder)
+{
+  const int fd = ::open(ANativeFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
   }
 }
 

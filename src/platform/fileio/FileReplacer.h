@@ -103,5 +103,7 @@ bool CreateFileContent(const QString &APath, const QByteArray &AContent, const T
 // Renames a file or folder without replacing what is at ATo: a name taken meanwhile fails (EEXIST) instead of
 // losing what is there. False with the reason in AError, and errno's value in AErrno when given.
 bool RenameNoReplace(const QString &AFrom, const QString &ATo, QString &AError, int *AErrno = nullptr);
+// Fsyncs a folder (its path as the file system's bytes), so that the entries made or renamed in it reach the disc.
+void SyncFolder(const QByteArray &ANativeFolder);
 
 } // namespace tavrin

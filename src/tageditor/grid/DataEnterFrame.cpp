@@ -11,6 +11,7 @@
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "services/fn2t/FN2TParsers.h"
 #include "tageditor/CellEditors.h"
 #include "tageditor/EditMultipleArtistsForm.h"
 #include "tageditor/FieldEditorTemplateManager.h"
@@ -244,7 +245,7 @@ void TDataEnterServices::EditField(QWidget *, const QString &, const QString &, 
   MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
 }
 
-void TDataEnterServices::ExtractCustom(QWidget *, const QString &, std::function<void(const QString &)>)
+void TDataEnterServices::ExtractCustom(QWidget *, const QString &, TZQFN2TClass &, std::function<void(const QString &)>)
 {
   MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
 }
@@ -255,29 +256,6 @@ void TDataEnterServices::EditFN2TTemplate(QWidget *, const QString &, const QStr
   MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
 }
 
-bool TDataEnterServices::ParseByPattern(const QString &, const QString &, QStringList &)
-{
-  return false;
-}
-
-bool TDataEnterServices::ParseFilename(const QString &, QStringList &, QString &)
-{
-  return false;
-}
-
-void TDataEnterServices::ParseFilenameVerbose(QWidget *, const QString &AFilename, TParsedCallback ADone)
-{
-  QStringList values;
-  QString used;
-  const bool fits = ParseFilename(AFilename, values, used);
-  ADone(fits, values, used);
-}
-
-bool TDataEnterServices::ParseFilenameByTemplate(const QString &, const QString &, QStringList &)
-{
-  return false;
-}
-
 void SetDataEnterServices(std::unique_ptr<TDataEnterServices> AServices)
 {
   DataEnterServicesSlot() = AServices ? std::move(AServices) : std::make_unique<TDataEnterServices>();
@@ -286,6 +264,11 @@ void SetDataEnterServices(std::unique_ptr<TDataEnterServices> AServices)
 TDataEnterServices &DataEnterServices()
 {
   return *DataEnterServicesSlot();
+}
+
+void TDataEnterFrame::SetParsers(std::unique_ptr<TFN2TParsers> AParsers)
+{
+  FParsers = AParsers ? std::move(AParsers) : std::make_unique<TFN2TParsers>();
 }
 
 namespace {
@@ -413,7 +396,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------------------------
 
-TDataEnterFrame::TDataEnterFrame(QWidget *AParent) : QWidget(AParent)
+TDataEnterFrame::TDataEnterFrame(QWidget *AParent) : QWidget(AParent), FParsers(std::make_unique<TFN2TParsers>())
 {
   setObjectName(QStringLiteral("DataEnterFrame"));
   FModel = new TDataEnterModel(this);
@@ -578,11 +561,11 @@ void TDataEnterFrame::CreateActions()
          MessageDlg(DataEnterText(2, "The extract feature cannot be used on a empty field"), mtError, QMessageBox::Ok);
        else
          DataEnterServices().ExtractCustom(
-             this, FModel->Rows()[size_t(row)].Data[size_t(FocusedColumn())].toString(),
+             this, FModel->Rows()[size_t(row)].Data[size_t(FocusedColumn())].toString(), FParsers->ExtractEngine(),
              [this](const QString &APattern) {
                if (APattern.isEmpty())
                  return;
-               DataEnterServices().AddExtractPattern(APattern);
+               FParsers->AddExtractPattern(APattern);
                ExtractByPattern(APattern);
              });
      }},
@@ -1333,11 +1316,7 @@ void TDataEnterFrame::ExtractByPattern(const QString &APattern)
   const int column = FocusedColumn();
   if (column < 0 || APattern.isEmpty())
     return;
-  TDataEnterServices &services = DataEnterServices();
-  if (!services.ParserAvailable()) {
-    MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
-    return;
-  }
+  TFN2TParsers &services = *FParsers;
   FModel->CreateUndoData();
   std::vector<int> rows = SelectedRows();
   if (rows.empty() && FocusedRow() >= 0)
@@ -1362,7 +1341,7 @@ void TDataEnterFrame::ExtractByPattern(const QString &APattern)
 void TDataEnterFrame::FillCustomExtractMenu(QMenu &AMenu)
 {
   AMenu.clear();
-  const QStringList patterns = DataEnterServices().ExtractPatterns();
+  const QStringList patterns = FParsers->ExtractPatterns();
   if (patterns.isEmpty()) {
     QAction *none = AMenu.addAction(QStringLiteral("<No Templates Available>"));
     none->setEnabled(false);
@@ -1422,11 +1401,7 @@ struct TDataEnterFrame::TFilenameToTagRun
 
 void TDataEnterFrame::RunFilenameToTag(bool AVerbose)
 {
-  TDataEnterServices &services = DataEnterServices();
-  if (!services.ParserAvailable()) {
-    MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
-    return;
-  }
+  TFN2TParsers &services = *FParsers;
   FModel->CreateUndoData();
   std::vector<int> rows = SelectedRows();
   if (rows.empty())
@@ -1461,7 +1436,7 @@ void TDataEnterFrame::ContinueFilenameToTag(const std::shared_ptr<TFilenameToTag
     ARun->InCall = true;
     ARun->AnsweredInCall = false;
     QPointer<TDataEnterFrame> self(this);
-    DataEnterServices().ParseFilenameVerbose(
+    FParsers->ParseFilenameVerbose(
         this, file, [self, ARun, row](bool AFits, const QStringList &AValues, const QString &) {
           if (!self)
             return;
@@ -1493,7 +1468,7 @@ bool TDataEnterFrame::ApplyFN2TTemplateToRow(int ARow, bool AGuess)
 {
   if (ARow < 0 || ARow >= FModel->rowCount())
     return false;
-  TDataEnterServices &services = DataEnterServices();
+  TFN2TParsers &services = *FParsers;
   const QString file = RowFile(ARow);
   QStringList values;
   QString used = FModel->GetContent(u"cn_template", ARow);

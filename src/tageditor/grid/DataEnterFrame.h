@@ -32,15 +32,18 @@ class QTableView;
 
 namespace tavrin {
 
+class TFN2TParsers;
 class TPluginXMLParser;
+class TZQFN2TClass;
 class TSelectEditFieldsForm;
 class TPropertyEditLink;
 class TToolFileList;
 class TDataEnterGridView;
 
-// What the grid asks of dialogs and engines other parts of the program provide: the editors of the multi-line
-// fields (lyrics, involved people, musician credits, comments, pictures, biography), and parsing a text by a
-// filename-to-tag pattern. Until they are registered the stand-in says they are not available yet.
+// What the grid asks of dialogs other parts of the program provide: the editors of the multi-line fields
+// (lyrics, involved people, musician credits, comments, pictures, biography) and the filename-to-tag tools'
+// dialogs. Until they are registered the stand-in says they are not available yet. The grid parses by the
+// filename-to-tag engine itself (Parsers()).
 class TDataEnterServices
 {
 public:
@@ -48,28 +51,13 @@ public:
   // Opens the field's editor over the cell's text; ADone gets the new text when the user confirms.
   virtual void EditField(QWidget *AOwner, const QString &AKey, const QString &AText,
                          std::function<void(const QString &AText)> ADone);
-  // Parses AText by the filename-to-tag pattern into the 42 result values (index 0 is value 1); false: no match,
-  // or no parser.
-  virtual bool ParseByPattern(const QString &AText, const QString &APattern, QStringList &AValues);
-  virtual bool ParserAvailable() const { return false; }
-  // Filename to tag over a file's name with the user's filename-to-tag settings: the best template, answered in
-  // ATemplate; false when none fits or no parser.
-  virtual bool ParseFilename(const QString &AFilename, QStringList &AValues, QString &ATemplate);
-  using TParsedCallback = std::function<void(bool AFits, const QStringList &AValues, const QString &ATemplate)>;
-  // The same where the user chooses among several templates that fit, in a window over AOwner: ADone is answered
-  // once, at once or after the choice. The stand-in answers at once by the best template.
-  virtual void ParseFilenameVerbose(QWidget *AOwner, const QString &AFilename, TParsedCallback ADone);
-  // By the template given.
-  virtual bool ParseFilenameByTemplate(const QString &AFilename, const QString &ATemplate, QStringList &AValues);
-  // The user's own extraction patterns, offered in the Extract menu's Custom submenu.
-  virtual QStringList ExtractPatterns() { return {}; }
-  // "Custom Extraction" over a cell's text; ADone gets the pattern the user confirmed (possibly empty).
-  virtual void ExtractCustom(QWidget *AOwner, const QString &AText, std::function<void(const QString &APattern)> ADone);
+  // "Custom Extraction" over a cell's text by the grid's extraction engine; ADone gets the pattern the user
+  // confirmed (possibly empty).
+  virtual void ExtractCustom(QWidget *AOwner, const QString &AText, TZQFN2TClass &AEngine,
+                             std::function<void(const QString &APattern)> ADone);
   // "Edit Template" over a row's filename-to-tag template; ADone gets the edited template when the user confirms.
   virtual void EditFN2TTemplate(QWidget *AOwner, const QString &AFilename, const QString &ATemplate,
                                 std::function<void(const QString &ATemplate)> ADone);
-  // Keeps a pattern among the user's own (once) and saves them.
-  virtual void AddExtractPattern(const QString &) {}
 };
 void SetDataEnterServices(std::unique_ptr<TDataEnterServices> AServices);
 TDataEnterServices &DataEnterServices();
@@ -98,6 +86,9 @@ public:
   TDataEnterModel &Model() { return *FModel; }
   const TDataEnterModel &Model() const { return *FModel; }
   QTableView *Grid() const;
+  // The filename-to-tag parsing of Extract and Filename to Tag: the program's engine unless the host gives others.
+  TFN2TParsers &Parsers() { return *FParsers; }
+  void SetParsers(std::unique_ptr<TFN2TParsers> AParsers);
 
   void SetWorkingMode(TWorkingMode AMode);
   TWorkingMode WorkingMode() const { return FModel->WorkingMode(); }
@@ -304,6 +295,7 @@ private:
   Qt::SortOrder FSortOrder = Qt::AscendingOrder;
   // Texts written by filename to tag are corrected by its own rules.
   bool FFN2TCapitalization = false;
+  std::unique_ptr<TFN2TParsers> FParsers;
   bool FDoNoAdjustTrackNumbers = false;
   bool FForceAdjustNodeCount = false;
   int FWorkingCDIndex = -1;

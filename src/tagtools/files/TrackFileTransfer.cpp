@@ -5,7 +5,7 @@
 #include "foundation/Paths.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/fileio/FileReplacer.h"
-#include "tagtools/rename/SafeFileMove.h"
+#include "platform/fileio/SafeFileMove.h"
 
 #include <QFile>
 #include <QFileInfo>

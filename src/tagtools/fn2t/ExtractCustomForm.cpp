@@ -3,7 +3,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "tageditor/EditDialogs.h"
 #include "tagtools/fn2t/FN2TCodeMenu.h"
-#include "tagtools/fn2t/ZQFN2TClass.h"
+#include "services/fn2t/ZQFN2TClass.h"
 #include "ui/forms/FormLook.h"
 
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "tagtools/fn2t/FN2TCodeMenu.h"
-#include "tagtools/fn2t/ZQFN2TClass.h"
+#include "services/fn2t/ZQFN2TClass.h"
 #include "ui/controls/QWJCaptionPanel.h"
 #include "ui/forms/MessageBoxes.h"
 

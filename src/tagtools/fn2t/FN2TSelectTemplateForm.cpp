@@ -139,18 +139,19 @@ TFN2TSelectTemplateForm::TFN2TSelectTemplateForm(QWidget *AOwner, const QString 
   FTemplateList->setFocus();
 }
 
-TFN2TSelectTemplateForm *TFN2TSelectTemplateForm::SelectFN2TTemplate(QWidget *AOwner, const QString &AFilename,
+TFN2TSelectTemplateForm *TFN2TSelectTemplateForm::SelectFN2TTemplate(QObject *AOwner, const QString &AFilename,
                                                                      const QStringList &ATemplates,
                                                                      TZQFN2TClass &AEngine,
                                                                      std::function<void(const QString &)> ADone)
 {
-  auto *form = new TFN2TSelectTemplateForm(AOwner, AFilename, ATemplates, AEngine);
+  QWidget *owner = qobject_cast<QWidget *>(AOwner);
+  auto *form = new TFN2TSelectTemplateForm(owner, AFilename, ATemplates, AEngine);
   // Answered on every close, an empty text when cancelled: the caller goes on either way.
   connect(form, &QDialog::finished, form, [form, done = std::move(ADone)](int AResult) {
     if (done)
       done(AResult == QDialog::Accepted ? form->ChosenTemplate() : QString());
   });
-  OpenEditDialog(form, AOwner, nullptr);
+  OpenEditDialog(form, owner, nullptr);
   return form;
 }
 

@@ -5,7 +5,7 @@
 // user's templates). OK hands back the typed template, else the focused one; Cancel an empty text. Opened modal
 // to its window without a nested event loop; it frees itself once closed.
 
-#include "tagtools/fn2t/ZQFN2TClass.h"
+#include "services/fn2t/ZQFN2TClass.h"
 
 #include <QDialog>
 
@@ -29,9 +29,9 @@ public:
   TFN2TSelectTemplateForm(QWidget *AOwner, const QString &AFilename, const QStringList &ATemplates,
                           TZQFN2TClass &AEngine);
 
-  // Opens the dialog; ADone gets the chosen template when it closes (an empty text when cancelled). The
+  // Opens the dialog over AOwner (a window); ADone gets the chosen template when it closes (an empty text when cancelled). The
   // filename-to-tag engine's verbose chooser.
-  static TFN2TSelectTemplateForm *SelectFN2TTemplate(QWidget *AOwner, const QString &AFilename,
+  static TFN2TSelectTemplateForm *SelectFN2TTemplate(QObject *AOwner, const QString &AFilename,
                                                      const QStringList &ATemplates, TZQFN2TClass &AEngine,
                                                      std::function<void(const QString &ATemplate)> ADone);
 

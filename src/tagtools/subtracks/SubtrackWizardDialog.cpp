@@ -14,6 +14,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolCommands.h"
 #include "tageditor/grid/DataEnterFrame.h"
+#include "services/fn2t/FN2TParsers.h"
 #include "tageditor/grid/DataEnterSubtracks.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tags/QWJAbstractFile.h"
@@ -487,9 +488,9 @@ void TSubtrackWizardEditPageFrame::ImportTextLines(const QByteArray &AText)
   for (QString &line : lines)
     line = line.trimmed();
   lines.removeAll(QString());
-  dataenter::CreateSubtracksFromLines(FGrid->Model(), lines, [](const QString &ALine, QStringList &AValues) {
+  dataenter::CreateSubtracksFromLines(FGrid->Model(), lines, [this](const QString &ALine, QStringList &AValues) {
     QString templ;
-    return DataEnterServices().ParseFilename(ALine, AValues, templ);
+    return FGrid->Parsers().ParseFilename(ALine, AValues, templ);
   });
   FGrid->StoreOriginalData();
   Q_EMIT FGrid->ChangeTrack();

@@ -21,7 +21,7 @@
 #include "tageditor/spreadsheet/AlbumInfoFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tagtools/fn2t/FN2TSelectTemplateForm.h"
-#include "tagtools/fn2t/ZQFN2TClass.h"
+#include "services/fn2t/ZQFN2TClass.h"
 
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"

@@ -11,8 +11,8 @@
 // The editor is a wizard page as well: inside a step-by-step dialog it lets the user on only while the last row
 // is the file row, and a changed template is saved or left as the user says before the page is left.
 
-#include "tagtools/rename/FRW_TemplateHandling.h"
-#include "tagtools/rename/ParseObject.h"
+#include "services/rename/FRW_TemplateHandling.h"
+#include "services/rename/ParseObject.h"
 #include "ui/forms/AbstractWizardPageFrame.h"
 #include "ui/forms/UIBaseForm.h"
 

@@ -7,7 +7,7 @@
 // Keys in "Edit File/Folder Item": Insert adds a field, Return (or a double click) edits, Delete removes,
 // Ctrl+Up and Ctrl+Down move the selected field.
 
-#include "tagtools/rename/FRW_TemplateHandling.h"
+#include "services/rename/FRW_TemplateHandling.h"
 #include "ui/forms/UIBaseForm.h"
 
 #include <QAbstractTableModel>

@@ -1,9 +1,9 @@
 #include "tagtools/rename/ui/RenameWizardForm.h"
 
-#include "tagtools/rename/ParseObject.h"
-#include "tagtools/rename/RenameFolders.h"
-#include "tagtools/rename/RenameLog.h"
-#include "tagtools/rename/RenameRunner.h"
+#include "services/rename/ParseObject.h"
+#include "services/rename/RenameFolders.h"
+#include "services/rename/RenameLog.h"
+#include "services/rename/RenameRunner.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -13,8 +13,6 @@
 #include "database/cache/TrackDataCache.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "foundation/IntegerList.h"
-#include "libraryupdate/AlbumDetailUpdate.h"
-#include "libraryupdate/ManagementDataModule.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
@@ -696,7 +694,7 @@ void TNewFRWForm::StartRun()
         TRenamePreview::RegisterNewDirs(*con, newDirs);
       TRenameRunner::Run(*items, con.get(), options);
       if (move)
-        FinishMoves(*items, con.get(), accompanying, audioMasks, removeEmpty ? stops : QStringList(), removeEmpty);
+        TRenameFolders::FinishMoves(*items, con.get(), accompanying, audioMasks, removeEmpty ? stops : QStringList(), removeEmpty);
     } catch (const Exception &e) {
       AddToLog(QStringLiteral("Renaming stopped: ") + e.Message(), elError);
     }
@@ -710,44 +708,6 @@ void TNewFRWForm::StartRun()
   });
   FRunThread = thread;
   thread->start();
-}
-
-void TNewFRWForm::FinishMoves(const std::vector<TRenameJobItem> &AItems, TAdoConnection *ACon,
-                              const QString &AAccompanying, const QStringList &AAudioMasks, const QStringList &AStops,
-                              bool ARemoveEmpty)
-{
-  // The files that go with an album folder follow its last audio file; album rows follow their pictures.
-  if (!AAccompanying.isEmpty()) {
-    const std::vector<TMovedFile> moved = TRenameFolders::MoveAccompanyingFiles(AItems, AAccompanying, AAudioMasks);
-    if (ACon && !moved.empty())
-      TRenameFolders::UpdateAlbumPicturePaths(*ACon, moved);
-  }
-  // The albums of the moved rows: regrouped by their new folders, their summaries (the album's path) made anew.
-  if (ACon) {
-    QStringList ids, files;
-    for (const TRenameJobItem &item : AItems)
-      if (item.Modified && item.DetailID >= 0) {
-        ids << QString::number(item.DetailID);
-        files << item.NewPath;
-      }
-    if (!ids.isEmpty()) {
-      TManagementDataModule module;
-      TIntegerList albums;
-      module.GetAlbumIDsFromDetailIDs(ids.join(QLatin1Char(',')), albums, ACon);
-      TTavrinDataModule::FixMySQLNULLBugs(*ACon);
-      for (int i = 0; i < albums.Count(); ++i)
-        module.UpdateAlbumSummaryByAlbumID(albums.Items(i), ACon, ACon, ACon);
-      TAlbumDetailUpdateDataModule(module).PerformAlbumUpgrade(files, false, ACon);
-    }
-  }
-  // Emptied folders go to the trash, climbing no higher than the destination and the music folder.
-  if (ARemoveEmpty) {
-    QStringList left;
-    for (const TRenameJobItem &item : AItems)
-      if (item.Modified)
-        left << paths::FolderOf(item.OldPath);
-    TRenameFolders::RemoveEmptiedFolders(left, AStops);
-  }
 }
 
 void TNewFRWForm::RunDone()

@@ -5,9 +5,9 @@
 // computed by a worker and shown when it arrives; the run goes on a worker with a connection of its own, the
 // window showing its progress, and the playing file is let go and taken up again at its new path.
 
-#include "tagtools/rename/FRW_TemplateHandling.h"
-#include "tagtools/rename/RenamePreview.h"
-#include "tagtools/rename/RenameRunner.h"
+#include "services/rename/FRW_TemplateHandling.h"
+#include "services/rename/RenamePreview.h"
+#include "services/rename/RenameRunner.h"
 
 #include "core/helpers/KVXTrack.h"
 #include "platform/ado/AdoConnection.h"
@@ -101,10 +101,6 @@ public:
   void SetMode(TRenameMode AMode);
   void SetDestination(const QString &AFolder);
   void UpdatePreview();
-  // On the worker, after the files of a move run moved: the accompanying files (AAccompanying: their pattern,
-  // empty for none), the albums of the moved rows, and the emptied folders (with ARemoveEmpty).
-  static void FinishMoves(const std::vector<TRenameJobItem> &AItems, TAdoConnection *ACon, const QString &AAccompanying,
-                          const QStringList &AAudioMasks, const QStringList &AStops, bool ARemoveEmpty);
 
 protected:
   void closeEvent(QCloseEvent *AEvent) override;
