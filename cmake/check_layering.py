@@ -3,6 +3,8 @@
 
 Usage: check_layering.py SRC_DIR LAYER [LAYER ...]
 Layers are named lowest first; "platform" covers every folder under platform/, whose layers may use one another.
+A LAYER of the form "a|b|c" names siblings: layers of one rank, each of which may use those below and none of
+which may include or link another of them (the views, which reach one another only through the shell).
 A file's layer is the first folder of its path below SRC_DIR; an include "x/..." names layer x, and a target
 tavrin_x (tavrin_platform_... for platform) in a CMakeLists.txt names layer x.
 """
@@ -22,12 +24,32 @@ def target_layer(name, rank):
     return name if name in rank else None
 
 
+def ranks(args):
+    """Each layer's rank, and for a layer of a sibling group the group's other members."""
+    rank, siblings = {}, {}
+    for i, arg in enumerate(args):
+        group = [name for name in arg.split('|') if name]
+        for name in group:
+            rank[name] = i
+            siblings[name] = set(group) - {name}
+    return rank, siblings
+
+
+def fault(own, target, rank, siblings):
+    """Why a use of layer target by layer own is a fault, or None when it is allowed."""
+    if rank[target] > rank[own]:
+        return 'a layer above it'
+    if target in siblings[own]:
+        return 'a sibling of it'
+    return None
+
+
 def main() -> int:
     if len(sys.argv) < 3:
         print(__doc__)
         return 2
     src = pathlib.Path(sys.argv[1])
-    rank = {name: i for i, name in enumerate(sys.argv[2:])}
+    rank, siblings = ranks(sys.argv[2:])
     faults = []
     for path in sorted(src.rglob('*')):
         if not path.is_file():
@@ -39,9 +61,10 @@ def main() -> int:
             text = COMMENT.sub('', path.read_text(encoding='utf-8', errors='replace'))
             for m in TARGET.finditer(text):
                 target = target_layer(m.group(1), rank)
-                if target is not None and rank[target] > rank[own]:
+                why = target and fault(own, target, rank, siblings)
+                if why:
                     line = text.count('\n', 0, m.start()) + 1
-                    faults.append(f'{path}:{line}: {own} links tavrin_{m.group(1)}, a layer above it')
+                    faults.append(f'{path}:{line}: {own} links tavrin_{m.group(1)}, {why}')
             continue
         if path.suffix not in ('.h', '.cpp', '.inc'):
             continue
@@ -54,9 +77,10 @@ def main() -> int:
             target = m.group(1)
             if target not in rank:
                 continue  # a header of an outside library with a folder of its own
-            if rank[target] > rank[own]:
+            why = fault(own, target, rank, siblings)
+            if why:
                 line = text.count('\n', 0, m.start()) + 1
-                faults.append(f'{path}:{line}: {own} includes "{target}/...", a layer above it')
+                faults.append(f'{path}:{line}: {own} includes "{target}/...", {why}')
     for f in faults:
         print(f)
     return 1 if faults else 0
