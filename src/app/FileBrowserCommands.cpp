@@ -1,7 +1,6 @@
 #include "app/FileBrowserCommands.h"
 
 #include "core/settings/TavrinSession.h"
-#include "playlists/PlayerCommands.h"
 #include "shell/commands/ExternalApplicationCommands.h"
 #include "tracklists/filebrowser/FBFileList.h"
 #include "tracklists/selection/SelectionManager.h"
@@ -26,24 +25,6 @@ public:
 };
 
 } // namespace
-
-void RegisterFileBrowserEnqueue(TPlayerCommands *ACommands)
-{
-  if (!ACommands) {
-    TFBFileList::SetEnqueueFiles({});
-    TPlayerCommands::SetViewEnqueue(TPlayerCommands::TEnqueueView::FileBrowser, {});
-    return;
-  }
-  TFBFileList::SetEnqueueFiles([ACommands](const QStringList &AFiles, const QString &AActive, TFBEnqueueMode AMode) {
-    ACommands->EnqueueFiles(AFiles, AActive, AMode == fbePlay, AMode == fbeLast);
-  });
-  TPlayerCommands::SetViewEnqueue(TPlayerCommands::TEnqueueView::FileBrowser, [](TPlayerCommands::TEnqueueKind AKind) {
-    if (TFBFileList *fb = TFBFileList::LiveInstance())
-      fb->Enqueue(AKind == TPlayerCommands::TEnqueueKind::AndPlay ? fbePlay
-                  : AKind == TPlayerCommands::TEnqueueKind::Next  ? fbeNext
-                                                                  : fbeLast);
-  });
-}
 
 void RegisterExternalAppSelection() { SetExternalAppSelection(std::make_unique<TListShownAppSelection>()); }
 

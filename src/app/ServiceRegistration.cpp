@@ -15,8 +15,6 @@
 #include "browser/explorer/VolumeDialogs.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/artists/ArtistBrowserFrame.h"
-#include "app/AlbumViewEnqueue.h"
-#include "app/ExplorerPlayQueue.h"
 #include "app/ExplorerPickerTree.h"
 #include "query/ui/QueryBuilderDialogForm.h"
 #include "app/ExplorerTools.h"
@@ -42,6 +40,7 @@
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/TagDetailUpdater.h"
 #include "database/TavrinDataModule.h"
+#include "libraryupdate/LibraryRemoval.h"
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
@@ -406,7 +405,6 @@ public:
     if (TActionDataModule *actions = TActionDataModule::Instance()) {
       auto *commands = new TPlayerCommands;
       commands->Install(*actions);
-      RegisterFileBrowserEnqueue(commands);
       InstallPlaylistCommands(*actions, [] { return dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()); });
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
@@ -416,7 +414,6 @@ public:
         SetMPEGAnalyserPlayback({});
         SetMPEGAnalyserTransport({}, {});
         TPlayerRemotePlayback::SetCommands(nullptr);
-        RegisterFileBrowserEnqueue(nullptr);
         delete commands;
       });
     }
@@ -523,11 +520,12 @@ void RegisterServices()
   });
   // The artist information editor the artist browser opens.
   SetArtistInfoEditor(std::make_unique<TEditArtistInfoService>());
-  // The play-queue commands of the album details and album thumbnail lists.
-  RegisterAlbumViewEnqueue();
+  // Tracks removed from the library by any view stay in the queue as plain files.
+  SetRemovedTracksListener([](const QList<int> &AIDs) {
+    if (auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()))
+      queue->TracksRemoved(AIDs);
+  });
   RegisterExternalAppSelection();
-  // The play queue the music explorer's nodes go into.
-  RegisterExplorerPlayQueue();
   // The tag editors, rename window and playlist export of the explorer's node menus.
   RegisterExplorerTools();
   // The volume picker of the add-files dialog and the import: a collection and one of its volumes.

@@ -34,6 +34,7 @@
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/CrossNavigationMenus.h"
+#include "shell/views/ViewContext.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAction>
@@ -783,35 +784,27 @@ void TAlbumBrowserViewFrame::SelectAlbumsByText(TAlbumTextSelection AWhich, cons
   AlbumsCheckedBySelection();
 }
 
-namespace {
-
-TAlbumBrowserEnqueue &AlbumBrowserEnqueue()
-{
-  static TAlbumBrowserEnqueue enqueue;
-  return enqueue;
-}
-
-} // namespace
-
-void SetAlbumBrowserEnqueue(TAlbumBrowserEnqueue AEnqueue)
-{
-  AlbumBrowserEnqueue() = std::move(AEnqueue);
-}
-
 void EnqueueBrowserTracks(const QAction *ACommand, TAlbumEnqueueKind AKind,
                           const std::function<std::vector<int32_t>()> &AIDs)
 {
   TActionDataModule *actions = TActionDataModule::Instance();
   if (actions && !actions->CommandAllowed(AKind != aekAndPlay))
     return;
-  if (!AlbumBrowserEnqueue()) {
+  IPlayQueueContext *queue = PlayQueueContext();
+  if (!queue) {
     if (actions)
       actions->ShowNotAvailable(ACommand);
     return;
   }
   const std::vector<int32_t> ids = AIDs();
-  if (!ids.empty())
-    AlbumBrowserEnqueue()(ids, AKind);
+  if (ids.empty())
+    return;
+  const TEnqueuePlace place = AKind == aekAndPlay ? TEnqueuePlace::AndPlay
+                              : AKind == aekNext  ? TEnqueuePlace::Next
+                                                  : TEnqueuePlace::Last;
+  const TTavrinSession *session = TTavrinSession::GetInstance();
+  queue->EnqueueTracks(QList<int>(ids.begin(), ids.end()), place,
+                       place == TEnqueuePlace::AndPlay && session && session->ClearPlaylistBeforePlay());
 }
 
 void TAlbumBrowserViewFrame::EnqueueAlbums(int AKind)

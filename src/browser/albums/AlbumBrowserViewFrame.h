@@ -297,13 +297,11 @@ private:
   bool FDeleting = false;  // the focused album and its neighbours, reselected after a read
 };
 
-// How the album browser puts tracks into the play queue, which lives above it: the playlists register it; without
-// one the play-queue commands say they are not available yet. nullptr puts that back.
+// How the album and artist browsers put tracks into the play queue, which lives above them.
 enum TAlbumEnqueueKind { aekAndPlay, aekNext, aekLast };
-using TAlbumBrowserEnqueue = std::function<void(const std::vector<int32_t> &ADetailIDs, TAlbumEnqueueKind AKind)>;
-void SetAlbumBrowserEnqueue(TAlbumBrowserEnqueue AEnqueue);
-// What the browsers' play-queue commands share: refused while commands are not allowed; without a registered
-// play queue the command (ACommand) says it is not available yet; else the tracks AIDs gives go into the queue.
+// What the browsers' play-queue commands share: refused while commands are not allowed; without a play queue
+// (the shell's `PlayQueueContext`) the command (ACommand) says it is not available yet; else the tracks AIDs
+// gives go into the queue, emptied first for And Play when the session says so.
 void EnqueueBrowserTracks(const QAction *ACommand, TAlbumEnqueueKind AKind,
                           const std::function<std::vector<int32_t>()> &AIDs);
 

@@ -499,6 +499,12 @@ TAlbumDetailsFileList *GDetailsLive = nullptr;
 
 TAlbumDetailsFileList *TAlbumDetailsFileList::LiveInstance() { return GDetailsLive; }
 
+std::optional<QList<int>> TAlbumDetailsFileList::SelectedTrackIDs() const
+{
+  const std::vector<int32_t> ids = EnqueueIDList();
+  return QList<int>(ids.begin(), ids.end());
+}
+
 TAlbumDetailsFileList::~TAlbumDetailsFileList()
 {
   if (GDetailsLive == this)
@@ -509,6 +515,7 @@ void TAlbumDetailsFileList::CreateAndRegister(bool ARegister)
 {
   TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
   GDetailsLive = this;
+  FViewContext.emplace(QLatin1String(ViewContextNames::AlbumDetails), *this);
   setObjectName(QStringLiteral("AlbumDetailsFileList"));
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   auto *layout = new QVBoxLayout(this);

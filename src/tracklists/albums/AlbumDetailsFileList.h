@@ -7,6 +7,7 @@
 
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/ViewContext.h"
 #include "tracklists/columns/ColumnTemplate.h"
 
 #include <QAbstractItemModel>
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -135,7 +137,7 @@ private:
   qint64 FLastKey = 0;
 };
 
-class TAlbumDetailsFileList : public TTavrinAbstractBrowserSubViewFrame, public ITrackListView
+class TAlbumDetailsFileList : public TTavrinAbstractBrowserSubViewFrame, public ITrackListView, public IViewContext
 {
   Q_OBJECT
 public:
@@ -145,6 +147,8 @@ public:
 
   // The list the browser frame made last (the play-queue commands take its selection); nullptr when none lives.
   static TAlbumDetailsFileList *LiveInstance();
+  // The play-queue commands' tracks while the main pane shows the list: EnqueueIDList.
+  std::optional<QList<int>> SelectedTrackIDs() const override;
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   void UpdateSettings() override;
@@ -247,6 +251,7 @@ private:
   int FExpandTextColumnIndex = -1;
   int FSortDir = 0;
   int FHotRow = -1;
+  std::optional<TViewContextRegistration> FViewContext;
 };
 
 void RegisterAlbumDetailsFileList();

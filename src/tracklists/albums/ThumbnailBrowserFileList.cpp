@@ -167,6 +167,12 @@ TThumbnailBrowserFileList *GThumbnailLive = nullptr;
 
 TThumbnailBrowserFileList *TThumbnailBrowserFileList::LiveInstance() { return GThumbnailLive; }
 
+std::optional<QList<int>> TThumbnailBrowserFileList::SelectedTrackIDs() const
+{
+  const std::vector<int32_t> ids = GetSelectedIDList();
+  return QList<int>(ids.begin(), ids.end());
+}
+
 TThumbnailBrowserFileList::~TThumbnailBrowserFileList()
 {
   if (GThumbnailLive == this)
@@ -184,6 +190,7 @@ void TThumbnailBrowserFileList::CreateAndRegister(bool ARegister)
 {
   TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
   GThumbnailLive = this;
+  FViewContext.emplace(QLatin1String(ViewContextNames::Thumbnails), *this);
   setObjectName(QStringLiteral("ThumbnailBrowserFileList"));
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   auto *layout = new QVBoxLayout(this);

@@ -7,12 +7,14 @@
 
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/ViewContext.h"
 #include "core/global/Z9DataTypes.h"
 #include "tracklists/albums/ThumbnailGrid.h"
 
 #include <QImage>
 #include <QList>
 
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -35,7 +37,7 @@ std::vector<TThumbnailGroup> BuildThumbnailGroups(const std::vector<const TKVXAl
                                                   TThumbnailGroupingField AField,
                                                   const TTavrinTranslationEngine &ATranslation);
 
-class TThumbnailBrowserFileList : public TTavrinAbstractBrowserSubViewFrame, public ITrackListView
+class TThumbnailBrowserFileList : public TTavrinAbstractBrowserSubViewFrame, public ITrackListView, public IViewContext
 {
   Q_OBJECT
 public:
@@ -46,6 +48,8 @@ public:
 
   // The list the browser frame made last (the play-queue commands take its selection); nullptr when none lives.
   static TThumbnailBrowserFileList *LiveInstance();
+  // The play-queue commands' tracks while the main pane shows the list: GetSelectedIDList.
+  std::optional<QList<int>> SelectedTrackIDs() const override;
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   void ShowView() override;
@@ -132,6 +136,7 @@ private:
   bool FSortDescending = false;
   bool FPendingOperationRunning = false;
   int FFactsGeneration = 0;
+  std::optional<TViewContextRegistration> FViewContext;
   bool FWasActive = false;
 };
 
