@@ -65,7 +65,7 @@ RULES = (
          dict.fromkeys([
              'tageditor/editor/TagEditorCommand.cpp', 'tageditor/RemoveTracks.cpp', 'tageditor/TagFieldCommand.cpp',
              'tageditor/dialogs/FilePropertiesPictures.cpp', 'tageditor/PictureTagCommands.cpp',
-             'app/ServiceRegistration.cpp', 'app/NavigationSelection.cpp', 'app/PlayerRemotePlayback.cpp',
+             'app/ServiceRegistration.cpp', 'app/PlayerRemotePlayback.cpp',
              'browser/frame/TavrinBrowserViewFrame.cpp',
              'browser/albums/AlbumBrowserViewFrame.cpp', 'tagtools/actions/ui/ActionScriptCommands.cpp',
              'tagtools/export/TagExporterForm.cpp', 'tagtools/files/FileTransferCommands.cpp',

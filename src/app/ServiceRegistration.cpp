@@ -90,7 +90,6 @@
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
 
 #include <QApplication>
-#include "app/NavigationSelection.h"
 #include "tagtools/fn2t/FN2TFrame.h"
 #include "tagtools/fn2t/FN2TSelectTemplateForm.h"
 #include "tagtools/actions/ui/ActionScriptCommands.h"
@@ -502,7 +501,6 @@ void RegisterServices()
   RegisterAutoCorrection();
   // The filename-to-tag engine's lists and modes on the options dialog's page.
   RegisterFilenameToTagOptions();
-  RegisterNavigationSources();
   // The search view of the left sidebar.
   RegisterSimpleSearchView();
   // The playlists view of the left sidebar.

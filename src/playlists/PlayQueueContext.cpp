@@ -7,6 +7,12 @@
 
 namespace tavrin {
 
+int TPlayQueueContext::EntryCount() const
+{
+  TPLSDataModule *queue = FQueue ? FQueue() : nullptr;
+  return queue ? queue->NowPlayingList().EntryCount() : 0;
+}
+
 int TPlayQueueContext::EnqueueTracks(const QList<int> &AIDs, TEnqueuePlace APlace, bool AClearFirst)
 {
   TPLSDataModule *queue = FQueue ? FQueue() : nullptr;

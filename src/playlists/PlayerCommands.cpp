@@ -221,7 +221,7 @@ bool TPlayerCommands::RunViewEnqueue(IViewContext &AView, TEnqueueKind AKind, QA
 {
   if (AView.EnqueueSelection(AKind))
     return true;
-  if (const std::optional<QList<int>> ids = AView.SelectedTrackIDs())
+  if (const std::optional<QList<int>> ids = AView.EnqueueTrackIDs())
     FQueueContext.EnqueueTracks(*ids, AKind, false);
   else if (FActions && AAction)
     FActions->ShowNotAvailable(AAction);
@@ -231,7 +231,7 @@ bool TPlayerCommands::RunViewEnqueue(IViewContext &AView, TEnqueueKind AKind, QA
 bool TPlayerCommands::RunModeEnqueue(TEnqueueKind AKind, QAction *AAction)
 {
   const QString view = CurrentViewContextName();
-  if (view == QLatin1String(ViewContextNames::DatabaseList))
+  if (view == QLatin1String(BrowserViewNames::DatabaseBrowserFileList))
     return false;
   return RunViewEnqueue(ViewContext(view), AKind, AAction);
 }
@@ -243,7 +243,7 @@ void TPlayerCommands::EnqueueAndPlay()
   TTavrinSession &s = *Glo()->Session();
   QAction *action = FActions ? FActions->EnqueueAndPlayAction : nullptr;
   if (s.ActiveControlName() == QLatin1String("FBFileList") || s.MusicExplorerView() == mevFileBrowser) {
-    RunViewEnqueue(ViewContext(QLatin1String(ViewContextNames::FileBrowser)), TEnqueueKind::AndPlay, action);
+    RunViewEnqueue(ViewContext(BrowserViewNames::FBFileList), TEnqueueKind::AndPlay, action);
     return;
   }
   TPLSDataModule *q = Queue();
@@ -272,7 +272,7 @@ void TPlayerCommands::EnqueueNext()
   QAction *action = FActions ? FActions->PlayNextAction : nullptr;
   // The file browser's command puts its own selection in; nothing more is taken from the hidden database list.
   if (Glo()->Session()->MusicExplorerView() == mevFileBrowser) {
-    RunViewEnqueue(ViewContext(QLatin1String(ViewContextNames::FileBrowser)), TEnqueueKind::Next, action);
+    RunViewEnqueue(ViewContext(BrowserViewNames::FBFileList), TEnqueueKind::Next, action);
     return;
   }
   if (RunModeEnqueue(TEnqueueKind::Next, action))
@@ -287,7 +287,7 @@ void TPlayerCommands::EnqueueLast()
     return;
   QAction *action = FActions ? FActions->EnqueueAction : nullptr;
   if (Glo()->Session()->MusicExplorerView() == mevFileBrowser) {
-    RunViewEnqueue(ViewContext(QLatin1String(ViewContextNames::FileBrowser)), TEnqueueKind::Last, action);
+    RunViewEnqueue(ViewContext(BrowserViewNames::FBFileList), TEnqueueKind::Last, action);
     return;
   }
   if (RunModeEnqueue(TEnqueueKind::Last, action))
@@ -646,7 +646,7 @@ void TPlayerCommands::Install(TActionDataModule &AActions)
     AActions.SetHandler(action, [this, command = command] { (this->*command)(); });
   AActions.SetPlaySubtrack([this](const QString &AFilename, int ASubtrack) { PlaySubtrack(AFilename, ASubtrack); });
   ApplicationEventManager().RegisterListener(this);
-  FQueueRegistration.emplace(QLatin1String(ViewContextNames::PlayQueue), FQueueContext);
+  FQueueRegistration.emplace(QLatin1String(PlayQueueContextName), FQueueContext);
 }
 
 void TPlayerCommands::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *)

@@ -591,7 +591,7 @@ TEST_P(MusicExplorerTree, QueueCommandsAndDragsTakeTheNodesTracksInAlbumAndTrack
   TExplorerQueuePlayer player;
   queue.SetPlayer(&player);
   TPlayQueueContext queueContext([&queue] { return &queue; });
-  const TViewContextRegistration registered(QLatin1String(ViewContextNames::PlayQueue), queueContext);
+  const TViewContextRegistration registered(QLatin1String(PlayQueueContextName), queueContext);
 
   const auto files = [this](const char *AWhere, const QVariantList &AValues) {
     QStringList out;

@@ -16,7 +16,7 @@ class TQueueRecorder : public IPlayQueueContext
 public:
   using THanded = std::function<void(const std::vector<int32_t> &AIDs, TAlbumEnqueueKind AKind)>;
   explicit TQueueRecorder(THanded AHanded)
-    : FHanded(std::move(AHanded)), FRegistration(QLatin1String(ViewContextNames::PlayQueue), *this)
+    : FHanded(std::move(AHanded)), FRegistration(QLatin1String(PlayQueueContextName), *this)
   {
   }
   int EnqueueTracks(const QList<int> &AIDs, TEnqueuePlace APlace, bool) override

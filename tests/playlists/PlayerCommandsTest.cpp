@@ -669,8 +669,8 @@ TEST_P(PlayerCommandsTest, EnqueueCommandsTakeTheListsSelectionOrTheViewsOwnComm
     TTavrinDataModule::SplitFilename(Music + QLatin1Char('/') + QLatin1String(name), path, file);
     details.IDs << AddTrack(FVolume, path, file);
   }
-  const TViewContextRegistration fbContext(QLatin1String(ViewContextNames::FileBrowser), fileBrowser);
-  const TViewContextRegistration adContext(QLatin1String(ViewContextNames::AlbumDetails), details);
+  const TViewContextRegistration fbContext(QLatin1String(BrowserViewNames::FBFileList), fileBrowser);
+  const TViewContextRegistration adContext(QLatin1String(BrowserViewNames::AlbumDetailsFileList), details);
   const int count = Module->NowPlayingList().EntryCount();
   s.SetMusicExplorerView(mevFileBrowser);
   Commands->EnqueueAndPlay();

@@ -491,7 +491,7 @@ TEST_P(FileBrowser, ToolsAndThePlayQueueTakeTheListsAudioFilesWithTheirLibraryId
   };
   TFilesQueue queue(enqueued);
   std::optional<TViewContextRegistration> registered;
-  registered.emplace(QLatin1String(ViewContextNames::PlayQueue), queue);
+  registered.emplace(QLatin1String(PlayQueueContextName), queue);
   select({QStringLiteral("c.ogg"), QStringLiteral("a.mp3")});
   view->Action(QStringLiteral("EnqueueNextAction"))->trigger();
   view->Action(QStringLiteral("EnqueueLastAction"))->trigger();
@@ -501,7 +501,7 @@ TEST_P(FileBrowser, ToolsAndThePlayQueueTakeTheListsAudioFilesWithTheirLibraryId
   EXPECT_TRUE(enqueued[0].Active.isEmpty());
   EXPECT_EQ(enqueued[1].Mode, fbeLast);
   // The command module's enqueue commands reach the list through its context, with the same selection.
-  EXPECT_TRUE(ViewContext(QLatin1String(ViewContextNames::FileBrowser)).EnqueueSelection(TEnqueuePlace::Next));
+  EXPECT_TRUE(ViewContext(QLatin1String(BrowserViewNames::FBFileList)).EnqueueSelection(TEnqueuePlace::Next));
   ASSERT_EQ(enqueued.size(), 3u);
   EXPECT_EQ(enqueued[2].Files, enqueued[0].Files);
   EXPECT_EQ(enqueued[2].Mode, fbeNext);

@@ -34,6 +34,7 @@
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/CrossNavigationMenus.h"
+#include "shell/commands/AlbumNavigationOwner.h"
 #include "shell/views/ViewContext.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
@@ -782,6 +783,15 @@ void TAlbumBrowserViewFrame::SelectAlbumsByText(TAlbumTextSelection AWhich, cons
                                                                         : text.contains(wanted);
   });
   AlbumsCheckedBySelection();
+}
+
+QList<int> TAlbumBrowserViewFrame::CommandAlbumIDs() const { return FModel->CheckedAlbums(); }
+
+INavigationActionOwner *TAlbumBrowserViewFrame::BrowseAndSearchOwner()
+{
+  if (!FBrowseAndSearch)
+    FBrowseAndSearch = std::make_unique<TAlbumNavigationOwner>([this] { return SelectedAlbumID(); });
+  return FBrowseAndSearch.get();
 }
 
 void EnqueueBrowserTracks(const QAction *ACommand, TAlbumEnqueueKind AKind,

@@ -31,19 +31,21 @@ QString CurrentViewContextName()
 {
   const TTavrinSession *session = TTavrinSession::GetInstance();
   if (!session)
-    return QLatin1String(ViewContextNames::DatabaseList);
+    return QLatin1String(BrowserViewNames::DatabaseBrowserFileList);
   if (session->MusicExplorerView() == mevFileBrowser)
-    return QLatin1String(ViewContextNames::FileBrowser);
+    return QLatin1String(BrowserViewNames::FBFileList);
   switch (session->TracklistViewMode()) {
-  case tvmAlbumDetails: return QLatin1String(ViewContextNames::AlbumDetails);
-  case tvmThumbnails: return QLatin1String(ViewContextNames::Thumbnails);
-  default: return QLatin1String(ViewContextNames::DatabaseList);
+  case tvmAlbumDetails: return QLatin1String(BrowserViewNames::AlbumDetailsFileList);
+  case tvmThumbnails: return QLatin1String(BrowserViewNames::ThumbnailsFileList);
+  default: return QLatin1String(BrowserViewNames::DatabaseBrowserFileList);
   }
 }
 
+IViewContext &ViewContext(const char *AName) { return ViewContext(QLatin1String(AName)); }
+
 IViewContext &CurrentViewContext() { return ViewContext(CurrentViewContextName()); }
 
-IPlayQueueContext *PlayQueueContext() { return ViewContext(QLatin1String(ViewContextNames::PlayQueue)).PlayQueue(); }
+IPlayQueueContext *PlayQueueContext() { return ViewContext(PlayQueueContextName).PlayQueue(); }
 
 TViewContextRegistration::TViewContextRegistration(const QString &AName, IViewContext &AContext)
   : FName(AName), FContext(&AContext)

@@ -1,14 +1,18 @@
 #pragma once
 
 // What a command asks of a view, answered by the view itself: a view registers its context with the shell under
-// its name for as long as it lives, and a command asks the context of the view it acts on (the track list the
-// main pane shows, the play queue) instead of reaching into a peer library. A name without a living view answers
-// the empty context: "none" to every question.
+// its name (`BrowserViewNames`) for as long as it lives, and a command asks the context of the view it acts on
+// (the track list the main pane shows, the play queue, the browser in view) instead of reaching into a peer
+// library. A name without a living view answers the empty context: "none" to every question.
 
 #include "core/global/Z9DataTypes.h"
+#include "core/helpers/KVXTrack.h"
 #include "core/helpers/SQLCondition.h"
+#include "shell/commands/NavigationSources.h"
+#include "shell/views/ViewNames.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -16,34 +20,61 @@
 
 namespace tavrin {
 
+class IPlayQueueContext;
+
 // Where an enqueue puts tracks: after the playing entry and played, after the playing entry, or at the end.
 enum class TEnqueuePlace { AndPlay, Next, Last };
 
-// The names under which views register their contexts (the same names the browser frame hosts them by).
-namespace ViewContextNames {
-inline constexpr const char *DatabaseList = "DatabaseBrowserFileList";
-inline constexpr const char *AlbumDetails = "AlbumDetailsFileList";
-inline constexpr const char *Thumbnails = "ThumbnailsFileList";
-inline constexpr const char *FileBrowser = "FBFileList";
-inline constexpr const char *PlayQueue = "Now Playing";
-} // namespace ViewContextNames
-
-class IPlayQueueContext;
+// The name the play queue itself answers under (the player commands, apart from the queue's view).
+inline constexpr const char *PlayQueueContextName = "PlayQueue";
 
 class IViewContext
 {
 public:
   virtual ~IViewContext() = default;
-  // The library tracks the view hands to a command, detail ids in list order; nullopt: it has none of its own.
+
+  // The library tracks the view has selected, detail ids in list order; nullopt: it has none of its own.
   virtual std::optional<QList<int>> SelectedTrackIDs() const { return std::nullopt; }
+  // The tracks the view's enqueue commands take (the album details: the focused album's selected tracks, or all
+  // of them when none is selected and the setting says so); the selected ones unless the view says otherwise.
+  virtual std::optional<QList<int>> EnqueueTrackIDs() const { return SelectedTrackIDs(); }
   // The view puts its own selection into the play queue (files the library need not hold); false: it has no
-  // such command, and the caller takes SelectedTrackIDs.
+  // such command, and the caller takes EnqueueTrackIDs.
   virtual bool EnqueueSelection(TEnqueuePlace APlace)
   {
     (void)APlace;
     return false;
   }
-  // The play queue's answers, when this view is the queue; nullptr for every other view.
+  // The selected track: the library list's, the play queue's selected entry, the album details' first selected
+  // track, the thumbnails' first selected album as a track of that album.
+  virtual std::optional<TKVXTrack> CurrentTrack() const { return std::nullopt; }
+  // The file of the selected row (the library list, the file browser); empty for none.
+  virtual QString CurrentFilename() const { return QString(); }
+  // The folder the view shows (the file browser); empty for none.
+  virtual QString ShownFolder() const { return QString(); }
+  // The focused album, -1 for none; the focused artist (the artist browser), empty for none.
+  virtual int FocusedAlbumID() const { return -1; }
+  virtual QString FocusedArtist() const { return QString(); }
+  // The albums a command on "these albums" takes: the album browser's checked ones, every album the album
+  // details show, the thumbnails' selected ones.
+  virtual QList<int> CommandAlbumIDs() const { return {}; }
+  // The selected entries in row order (the play queue's view): file and detail id (-1 outside the library).
+  virtual QList<QPair<QString, int>> SelectedEntries() const { return {}; }
+  // The search view's condition over all its fields for a LIKE pattern (a value, bound); empty for none.
+  virtual TSQLCondition AllFieldsCondition(const QString &APattern) const
+  {
+    (void)APattern;
+    return TSQLCondition();
+  }
+  // The owner of the actions the view's "Browse && Search" menu items run; nullptr for none.
+  virtual INavigationActionOwner *BrowseAndSearchOwner() { return nullptr; }
+  // Runs the view's own action of that name (a main-menu tool command routed to the view); false: it has none.
+  virtual bool RunViewAction(const QString &AActionName)
+  {
+    (void)AActionName;
+    return false;
+  }
+  // The play queue's answers, when this context is the queue; nullptr for every view.
   virtual IPlayQueueContext *PlayQueue() { return nullptr; }
 };
 
@@ -53,6 +84,8 @@ class IPlayQueueContext : public IViewContext
 {
 public:
   IPlayQueueContext *PlayQueue() override { return this; }
+  // The number of entries.
+  virtual int EntryCount() const { return 0; }
   // Library tracks into the queue at APlace (AClearFirst: the queue emptied before); with AndPlay the first of
   // them plays. The index of the first entry put in, -1 when none went in.
   virtual int EnqueueTracks(const QList<int> &AIDs, TEnqueuePlace APlace, bool AClearFirst)
@@ -88,6 +121,7 @@ public:
 
 // The context registered under the name, or the empty one.
 IViewContext &ViewContext(const QString &AName);
+IViewContext &ViewContext(const char *AName);
 // The context of the track list the main pane shows: the file browser in its mode, else the album details or
 // album thumbnails in theirs, else the database list.
 IViewContext &CurrentViewContext();

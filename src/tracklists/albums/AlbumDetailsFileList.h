@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -147,8 +148,15 @@ public:
 
   // The list the browser frame made last (the play-queue commands take its selection); nullptr when none lives.
   static TAlbumDetailsFileList *LiveInstance();
-  // The play-queue commands' tracks while the main pane shows the list: EnqueueIDList.
+  // What the commands ask of the list (its context): the selected tracks, the play-queue commands' tracks
+  // (EnqueueIDList), the first selected track, the focused album, every album shown and the "Browse && Search"
+  // items on the focused album.
   std::optional<QList<int>> SelectedTrackIDs() const override;
+  std::optional<QList<int>> EnqueueTrackIDs() const override;
+  std::optional<TKVXTrack> CurrentTrack() const override;
+  int FocusedAlbumID() const override { return SelectedAlbumID(); }
+  QList<int> CommandAlbumIDs() const override { return GetDistinctAlbumIDs(); }
+  INavigationActionOwner *BrowseAndSearchOwner() override { return FBrowseAndSearch.get(); }
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   void UpdateSettings() override;
@@ -251,6 +259,7 @@ private:
   int FExpandTextColumnIndex = -1;
   int FSortDir = 0;
   int FHotRow = -1;
+  std::unique_ptr<INavigationActionOwner> FBrowseAndSearch;
   std::optional<TViewContextRegistration> FViewContext;
 };
 

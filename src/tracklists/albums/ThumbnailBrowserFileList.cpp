@@ -15,6 +15,7 @@
 #include "database/VTManager.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/TrackDataCache.h"
+#include "shell/commands/AlbumNavigationOwner.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/CrossNavigationMenus.h"
@@ -173,6 +174,32 @@ std::optional<QList<int>> TThumbnailBrowserFileList::SelectedTrackIDs() const
   return QList<int>(ids.begin(), ids.end());
 }
 
+std::optional<TKVXTrack> TThumbnailBrowserFileList::CurrentTrack() const
+{
+  const std::vector<const TKVXAlbumInformationItem *> albums = SelectedAlbums();
+  if (albums.empty())
+    return std::nullopt;
+  const TKVXAlbumInformationItem &a = *albums.front();
+  TKVXTrack track;
+  track.ID = -1;
+  track.Album_ID = a.AlbumID;
+  track.SetAlbum(a.Album);
+  track.SetText(TKVXTrackText::AlbumArtist, a.AlbumArtist);
+  track.SetText(TKVXTrackText::Genre, a.Genre);
+  track.SetText(TKVXTrackText::Publisher, a.Publisher);
+  track.RelYear = a.ReleaseYear;
+  track.Rating = a.Rating;
+  return track;
+}
+
+QList<int> TThumbnailBrowserFileList::CommandAlbumIDs() const
+{
+  QList<int> ids;
+  for (const TKVXAlbumInformationItem *album : SelectedAlbums())
+    ids << album->AlbumID;
+  return ids;
+}
+
 TThumbnailBrowserFileList::~TThumbnailBrowserFileList()
 {
   if (GThumbnailLive == this)
@@ -190,7 +217,8 @@ void TThumbnailBrowserFileList::CreateAndRegister(bool ARegister)
 {
   TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
   GThumbnailLive = this;
-  FViewContext.emplace(QLatin1String(ViewContextNames::Thumbnails), *this);
+  FBrowseAndSearch = std::make_unique<TAlbumNavigationOwner>([this] { return SelectedAlbumID(); });
+  FViewContext.emplace(QLatin1String(BrowserViewNames::ThumbnailsFileList), *this);
   setObjectName(QStringLiteral("ThumbnailBrowserFileList"));
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   auto *layout = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,8 +49,14 @@ public:
 
   // The list the browser frame made last (the play-queue commands take its selection); nullptr when none lives.
   static TThumbnailBrowserFileList *LiveInstance();
-  // The play-queue commands' tracks while the main pane shows the list: GetSelectedIDList.
+  // What the commands ask of the list (its context): the selected albums' loaded tracks, the first selected
+  // album as a track of that album, the focused album, the selected albums and the "Browse && Search" items on
+  // the focused album.
   std::optional<QList<int>> SelectedTrackIDs() const override;
+  std::optional<TKVXTrack> CurrentTrack() const override;
+  int FocusedAlbumID() const override { return SelectedAlbumID(); }
+  QList<int> CommandAlbumIDs() const override;
+  INavigationActionOwner *BrowseAndSearchOwner() override { return FBrowseAndSearch.get(); }
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   void ShowView() override;
@@ -136,6 +143,7 @@ private:
   bool FSortDescending = false;
   bool FPendingOperationRunning = false;
   int FFactsGeneration = 0;
+  std::unique_ptr<INavigationActionOwner> FBrowseAndSearch;
   std::optional<TViewContextRegistration> FViewContext;
   bool FWasActive = false;
 };

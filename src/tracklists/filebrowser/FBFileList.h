@@ -77,8 +77,12 @@ public:
 
   // The view the browser frame made, while it lives (the enqueue commands of the menus and keys reach it so).
   static TFBFileList *LiveInstance();
-  // The play-queue commands while the main pane shows the list: its selection goes in as files (Enqueue).
+  // What the commands ask of the list (its context): the play-queue commands put its selection in as files
+  // (Enqueue); the selected file, the folder shown, and its own action of a routed tool command.
   bool EnqueueSelection(TEnqueuePlace APlace) override;
+  QString CurrentFilename() const override { return SelectedFilename(); }
+  QString ShownFolder() const override { return BrowsingPath(); }
+  bool RunViewAction(const QString &AActionName) override;
   // The tool's input: the selected rows (all, when none is selected and the session says so) whose files exist
   // and are audio files, each with its library id. With AJobCheck a file a running job holds empties the list,
   // one with pending tag jobs is asked about (Yes writes them all first, No empties the list); BusyJobs() then

@@ -159,6 +159,15 @@ TFBFileList *&TFBFileList::LiveSlot()
 
 TFBFileList *TFBFileList::LiveInstance() { return LiveSlot(); }
 
+bool TFBFileList::RunViewAction(const QString &AActionName)
+{
+  QAction *action = Action(AActionName);
+  if (!action)
+    return false;
+  action->trigger();
+  return true;
+}
+
 bool TFBFileList::EnqueueSelection(TEnqueuePlace APlace)
 {
   Enqueue(APlace == TEnqueuePlace::AndPlay ? fbePlay : APlace == TEnqueuePlace::Next ? fbeNext : fbeLast);
@@ -168,7 +177,7 @@ bool TFBFileList::EnqueueSelection(TEnqueuePlace APlace)
 void TFBFileList::BuildActions()
 {
   LiveSlot() = this;
-  FViewContext.emplace(QLatin1String(ViewContextNames::FileBrowser), *this);
+  FViewContext.emplace(QLatin1String(BrowserViewNames::FBFileList), *this);
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   const auto make = [this](const QString &AName, const QString &ACaption, auto AHandler) {
     auto *action = new QAction(ACaption, this);
