@@ -18,7 +18,6 @@
 #include "app/ExplorerPickerTree.h"
 #include "query/ui/QueryBuilderDialogForm.h"
 #include "app/ExplorerTools.h"
-#include "app/FileBrowserCommands.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
 #include "core/files/ExternalApplicationManager.h"
@@ -523,7 +522,6 @@ void RegisterServices()
     if (auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()))
       queue->TracksRemoved(AIDs);
   });
-  RegisterExternalAppSelection();
   // The tag editors, rename window and playlist export of the explorer's node menus.
   RegisterExplorerTools();
   // The volume picker of the add-files dialog and the import: a collection and one of its volumes.

@@ -2,6 +2,7 @@
 
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
+#include "shell/commands/ExternalApplicationCommands.h"
 #include "shell/commands/NavigationSources.h"
 #include "shell/commands/ToolCommands.h"
 
@@ -239,4 +240,49 @@ TEST(ViewContext, NavigationSourcesAskTheViewEachQuestionIsAbout)
   EXPECT_FALSE(tools.ExecuteViewAction(TToolCommandView::FileBrowser, QStringLiteral("NoSuchAction")));
   EXPECT_EQ(made[1]->Ran, QStringList{QStringLiteral("TagEditorAction")});
   EXPECT_EQ(made[2]->Ran, (QStringList{QStringLiteral("MP3AnalyzerAction"), QStringLiteral("NoSuchAction")}));
+}
+
+// A launch of the user's programs takes the selected files of the list shown: the file browser's in its mode, the
+// library list's otherwise, nothing while that list is not there.
+TEST(ViewContext, AnOutsideProgramTakesTheFilesOfTheListShown)
+{
+  class TFilesView : public IViewContext
+  {
+  public:
+    explicit TFilesView(QStringList AFiles) : FFiles(std::move(AFiles)) {}
+    QStringList SelectedFilenames() const override { return FFiles; }
+
+  private:
+    QStringList FFiles;
+  };
+  TTavrinSession &s = *Glo()->Session();
+  const auto savedView = s.MusicExplorerView();
+  TFilesView library({QStringLiteral("/l/1.mp3"), QStringLiteral("/l/2.mp3")}), files({QStringLiteral("/f/3.ogg")});
+  std::optional<TViewContextRegistration> libraryContext, filesContext;
+  struct TCase
+  {
+    const char *Name;
+    TMusicExplorerView View;
+    bool Library, Files;
+    QStringList Expected;
+  };
+  const TCase cases[] = {
+      {"the library list", mevDatabase, true, true, {QStringLiteral("/l/1.mp3"), QStringLiteral("/l/2.mp3")}},
+      {"the file browser", mevFileBrowser, true, true, {QStringLiteral("/f/3.ogg")}},
+      {"the file browser not made", mevFileBrowser, true, false, {}},
+      {"the library list not made", mevDatabase, false, true, {}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    libraryContext.reset();
+    filesContext.reset();
+    if (c.Library)
+      libraryContext.emplace(QLatin1String(BrowserViewNames::DatabaseBrowserFileList), library);
+    if (c.Files)
+      filesContext.emplace(QLatin1String(BrowserViewNames::FBFileList), files);
+    s.SetMusicExplorerView(c.View);
+    EXPECT_EQ(ExternalAppSelection().SelectedFiles(), c.Expected);
+    EXPECT_EQ(ExternalAppSelection().SelectedFile(), c.Expected.value(0));
+  }
+  s.SetMusicExplorerView(savedView);
 }

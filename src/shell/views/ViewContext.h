@@ -50,6 +50,8 @@ public:
   virtual std::optional<TKVXTrack> CurrentTrack() const { return std::nullopt; }
   // The file of the selected row (the library list, the file browser); empty for none.
   virtual QString CurrentFilename() const { return QString(); }
+  // The full names of all the selected files (the library list, the file browser), in list order.
+  virtual QStringList SelectedFilenames() const { return {}; }
   // The folder the view shows (the file browser); empty for none.
   virtual QString ShownFolder() const { return QString(); }
   // The focused album, -1 for none; the focused artist (the artist browser), empty for none.

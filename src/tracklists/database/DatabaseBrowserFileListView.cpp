@@ -219,6 +219,13 @@ std::optional<TKVXTrack> TDatabaseBrowserFileListView::CurrentTrack() const
 
 QString TDatabaseBrowserFileListView::CurrentFilename() const { return TSelectionManager::GetInstance().SelectedFilename(); }
 
+QStringList TDatabaseBrowserFileListView::SelectedFilenames() const
+{
+  QStringList files;
+  TSelectionManager::GetInstance().GetSelectedFileList(files, false);
+  return files;
+}
+
 int TDatabaseBrowserFileListView::FocusedAlbumID() const { return TSelectionManager::GetInstance().SelectedAlbumID(); }
 
 TDatabaseBrowserFileListView::~TDatabaseBrowserFileListView()

@@ -93,6 +93,7 @@ public:
   // and its album.
   std::optional<TKVXTrack> CurrentTrack() const override;
   QString CurrentFilename() const override;
+  QStringList SelectedFilenames() const override;
   int FocusedAlbumID() const override;
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;

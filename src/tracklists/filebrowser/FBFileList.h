@@ -81,6 +81,7 @@ public:
   // (Enqueue); the selected file, the folder shown, and its own action of a routed tool command.
   bool EnqueueSelection(TEnqueuePlace APlace) override;
   QString CurrentFilename() const override { return SelectedFilename(); }
+  QStringList SelectedFilenames() const override;
   QString ShownFolder() const override { return BrowsingPath(); }
   bool RunViewAction(const QString &AActionName) override;
   // The tool's input: the selected rows (all, when none is selected and the session says so) whose files exist

@@ -159,6 +159,11 @@ TFBFileList *&TFBFileList::LiveSlot()
 
 TFBFileList *TFBFileList::LiveInstance() { return LiveSlot(); }
 
+QStringList TFBFileList::SelectedFilenames() const
+{
+  return SelectedFiles().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
 bool TFBFileList::RunViewAction(const QString &AActionName)
 {
   QAction *action = Action(AActionName);
