@@ -3,6 +3,8 @@
 
 Usage: check_layering.py SRC_DIR LAYER [LAYER ...] [--no-widgets LAYER --widgets-headers DIR]
 Layers are named lowest first; "platform" covers every folder under platform/, whose layers may use one another.
+A LAYER of the form "a|b|c" names siblings: layers of one rank, each of which may use those below and none of
+which may include or link another of them (the views, which reach one another only through the shell).
 A file's layer is the first folder of its path below SRC_DIR; an include "x/..." names layer x, and a target
 tavrin_x (tavrin_platform_... for platform) in a CMakeLists.txt names layer x.
 A layer named by --no-widgets (the option may be repeated) may neither include a Qt Widgets header nor link
@@ -26,6 +28,26 @@ def target_layer(name, rank):
     if name.startswith('platform'):
         return 'platform'
     return name if name in rank else None
+
+
+def ranks(args):
+    """Each layer's rank, and for a layer of a sibling group the group's other members."""
+    rank, siblings = {}, {}
+    for i, arg in enumerate(args):
+        group = [name for name in arg.split('|') if name]
+        for name in group:
+            rank[name] = i
+            siblings[name] = set(group) - {name}
+    return rank, siblings
+
+
+def fault(own, target, rank, siblings):
+    """Why a use of layer target by layer own is a fault, or None when it is allowed."""
+    if rank[target] > rank[own]:
+        return 'a layer above it'
+    if target in siblings[own]:
+        return 'a sibling of it'
+    return None
 
 
 def main() -> int:
@@ -57,7 +79,7 @@ def main() -> int:
             print(f'{widgets_dir}: holds no QWidget header, so it is no Qt Widgets include folder')
             return 2
     src = pathlib.Path(args[0])
-    rank = {name: i for i, name in enumerate(args[1:])}
+    rank, siblings = ranks(args[1:])
     faults = []
     for path in sorted(src.rglob('*')):
         if not path.is_file():
@@ -69,9 +91,10 @@ def main() -> int:
             text = COMMENT.sub('', path.read_text(encoding='utf-8', errors='replace'))
             for m in TARGET.finditer(text):
                 target = target_layer(m.group(1), rank)
-                if target is not None and rank[target] > rank[own]:
+                why = target and fault(own, target, rank, siblings)
+                if why:
                     line = text.count('\n', 0, m.start()) + 1
-                    faults.append(f'{path}:{line}: {own} links tavrin_{m.group(1)}, a layer above it')
+                    faults.append(f'{path}:{line}: {own} links tavrin_{m.group(1)}, {why}')
             if own in no_widgets:
                 for m in WIDGETS_LINK.finditer(text):
                     line = text.count('\n', 0, m.start()) + 1
@@ -88,9 +111,10 @@ def main() -> int:
             target = m.group(1)
             if target not in rank:
                 continue  # a header of an outside library with a folder of its own
-            if rank[target] > rank[own]:
+            why = fault(own, target, rank, siblings)
+            if why:
                 line = text.count('\n', 0, m.start()) + 1
-                faults.append(f'{path}:{line}: {own} includes "{target}/...", a layer above it')
+                faults.append(f'{path}:{line}: {own} includes "{target}/...", {why}')
         if own in no_widgets:
             for m in SYSTEM_INCLUDE.finditer(text):
                 header = m.group(1)

@@ -16,12 +16,9 @@
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/artists/ArtistBrowserFrame.h"
 #include "browser/options/BrowserOptionsPages.h"
-#include "app/AlbumViewEnqueue.h"
-#include "app/ExplorerPlayQueue.h"
 #include "app/ExplorerPickerTree.h"
 #include "query/ui/QueryBuilderDialogForm.h"
 #include "app/ExplorerTools.h"
-#include "app/FileBrowserCommands.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
 #include "core/files/ExternalApplicationManager.h"
@@ -43,6 +40,7 @@
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/TagDetailUpdater.h"
 #include "database/TavrinDataModule.h"
+#include "libraryupdate/LibraryRemoval.h"
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
@@ -99,7 +97,6 @@
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
 
 #include <QApplication>
-#include "app/NavigationSelection.h"
 #include "tagtools/fn2t/FN2TFrame.h"
 #include "tagtools/fn2t/FN2TSelectTemplateForm.h"
 #include "tagtools/actions/ui/ActionScriptCommands.h"
@@ -429,7 +426,6 @@ public:
       auto *commands = new TPlayerCommands([] { return ProgramPlayer().Player(); }, [] { return ProgramQueue(); });
       commands->Install(*actions);
       commands->SetManagementModule([management = FServices.Modules().Management] { return management; });
-      RegisterFileBrowserEnqueue(commands);
       InstallPlaylistCommands(*actions, [] { return ProgramQueue(); });
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
@@ -439,7 +435,6 @@ public:
         SetMPEGAnalyserPlayback({});
         SetMPEGAnalyserTransport({}, {});
         TPlayerRemotePlayback::SetCommands(nullptr);
-        RegisterFileBrowserEnqueue(nullptr);
         delete commands;
       });
     }
@@ -540,7 +535,6 @@ void RegisterServices()
   RegisterAutoCorrection();
   // The filename-to-tag engine's lists and modes on the options dialog's page.
   RegisterFilenameToTagOptions();
-  RegisterNavigationSources();
   // The search view of the left sidebar.
   RegisterSimpleSearchView();
   // The playlists view of the left sidebar.
@@ -558,11 +552,11 @@ void RegisterServices()
   });
   // The artist information editor the artist browser opens.
   SetArtistInfoEditor(std::make_unique<TEditArtistInfoService>());
-  // The play-queue commands of the album details and album thumbnail lists.
-  RegisterAlbumViewEnqueue();
-  RegisterExternalAppSelection();
-  // The play queue the music explorer's nodes go into.
-  RegisterExplorerPlayQueue();
+  // Tracks removed from the library by any view stay in the queue as plain files.
+  SetRemovedTracksListener([](const QList<int> &AIDs) {
+    if (auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()))
+      queue->TracksRemoved(AIDs);
+  });
   // The tag editors, rename window and playlist export of the explorer's node menus.
   RegisterExplorerTools();
   // The volume picker of the add-files dialog and the import: a collection and one of its volumes.

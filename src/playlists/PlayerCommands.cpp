@@ -28,7 +28,12 @@ namespace tavrin {
 
 TPlayerCommands::TPlayerCommands(TPlayerSource APlayer, TQueueSource AQueue, TGuard AGuard)
   : FPlayer(std::move(APlayer)), FQueue(std::move(AQueue)), FGuard(std::move(AGuard)),
-    FListenerID(TQWJClassHelperBase::GetNewGUID())
+    FListenerID(TQWJClassHelperBase::GetNewGUID()),
+    FQueueContext([this] { return Queue(); },
+                  [this](const QStringList &AFiles, const QString &AActive, TEnqueuePlace APlace) {
+                    return EnqueueFiles(AFiles, AActive, APlace == TEnqueuePlace::AndPlay,
+                                        APlace == TEnqueuePlace::Last);
+                  })
 {
   FChangeTrackTimer.setSingleShot(true);
   FChangeTrackTimer.setInterval(1000);
@@ -212,29 +217,12 @@ void TPlayerCommands::TrayVolumeDown()
   ApplicationEventManager().CastNotification(heUpdatePlayerVolume, -1);
 }
 
-namespace {
-
-std::map<TPlayerCommands::TEnqueueView, TPlayerCommands::TViewEnqueue> &ViewEnqueues()
+bool TPlayerCommands::RunViewEnqueue(IViewContext &AView, TEnqueueKind AKind, QAction *AAction)
 {
-  static std::map<TPlayerCommands::TEnqueueView, TPlayerCommands::TViewEnqueue> commands;
-  return commands;
-}
-
-} // namespace
-
-void TPlayerCommands::SetViewEnqueue(TEnqueueView AView, TViewEnqueue ACommand)
-{
-  if (ACommand)
-    ViewEnqueues()[AView] = std::move(ACommand);
-  else
-    ViewEnqueues().erase(AView);
-}
-
-bool TPlayerCommands::RunViewEnqueue(TEnqueueView AView, TEnqueueKind AKind, QAction *AAction)
-{
-  const auto found = ViewEnqueues().find(AView);
-  if (found != ViewEnqueues().end())
-    found->second(AKind);
+  if (AView.EnqueueSelection(AKind))
+    return true;
+  if (const std::optional<QList<int>> ids = AView.EnqueueTrackIDs())
+    FQueueContext.EnqueueTracks(*ids, AKind, false);
   else if (FActions && AAction)
     FActions->ShowNotAvailable(AAction);
   return true;
@@ -242,11 +230,10 @@ bool TPlayerCommands::RunViewEnqueue(TEnqueueView AView, TEnqueueKind AKind, QAc
 
 bool TPlayerCommands::RunModeEnqueue(TEnqueueKind AKind, QAction *AAction)
 {
-  switch (Glo()->Session()->TracklistViewMode()) {
-  case tvmAlbumDetails: return RunViewEnqueue(TEnqueueView::AlbumDetails, AKind, AAction);
-  case tvmThumbnails: return RunViewEnqueue(TEnqueueView::Thumbnails, AKind, AAction);
-  default: return false;
-  }
+  const QString view = CurrentViewContextName();
+  if (view == QLatin1String(BrowserViewNames::DatabaseBrowserFileList))
+    return false;
+  return RunViewEnqueue(ViewContext(view), AKind, AAction);
 }
 
 void TPlayerCommands::EnqueueAndPlay()
@@ -256,7 +243,7 @@ void TPlayerCommands::EnqueueAndPlay()
   TTavrinSession &s = *Glo()->Session();
   QAction *action = FActions ? FActions->EnqueueAndPlayAction : nullptr;
   if (s.ActiveControlName() == QLatin1String("FBFileList") || s.MusicExplorerView() == mevFileBrowser) {
-    RunViewEnqueue(TEnqueueView::FileBrowser, TEnqueueKind::AndPlay, action);
+    RunViewEnqueue(ViewContext(BrowserViewNames::FBFileList), TEnqueueKind::AndPlay, action);
     return;
   }
   TPLSDataModule *q = Queue();
@@ -285,7 +272,7 @@ void TPlayerCommands::EnqueueNext()
   QAction *action = FActions ? FActions->PlayNextAction : nullptr;
   // The file browser's command puts its own selection in; nothing more is taken from the hidden database list.
   if (Glo()->Session()->MusicExplorerView() == mevFileBrowser) {
-    RunViewEnqueue(TEnqueueView::FileBrowser, TEnqueueKind::Next, action);
+    RunViewEnqueue(ViewContext(BrowserViewNames::FBFileList), TEnqueueKind::Next, action);
     return;
   }
   if (RunModeEnqueue(TEnqueueKind::Next, action))
@@ -300,7 +287,7 @@ void TPlayerCommands::EnqueueLast()
     return;
   QAction *action = FActions ? FActions->EnqueueAction : nullptr;
   if (Glo()->Session()->MusicExplorerView() == mevFileBrowser) {
-    RunViewEnqueue(TEnqueueView::FileBrowser, TEnqueueKind::Last, action);
+    RunViewEnqueue(ViewContext(BrowserViewNames::FBFileList), TEnqueueKind::Last, action);
     return;
   }
   if (RunModeEnqueue(TEnqueueKind::Last, action))
@@ -658,6 +645,7 @@ void TPlayerCommands::Install(TActionDataModule &AActions)
     AActions.SetHandler(action, [this, command = command] { (this->*command)(); });
   AActions.SetPlaySubtrack([this](const QString &AFilename, int ASubtrack) { PlaySubtrack(AFilename, ASubtrack); });
   ApplicationEventManager().RegisterListener(this);
+  FQueueRegistration.emplace(QLatin1String(PlayQueueContextName), FQueueContext);
 }
 
 void TPlayerCommands::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &, QObject *)

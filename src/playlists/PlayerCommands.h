@@ -5,6 +5,7 @@
 // and record the play with one play-counter job per file.
 
 #include "core/events/TavrinEventListener.h"
+#include "playlists/PlayQueueContext.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 
@@ -66,13 +68,10 @@ public:
   // The module that writes the subtrack rows; none given: the global object's.
   void SetManagementModule(std::function<TManagementDataModule *()> ASource) { FManagement = std::move(ASource); }
 
-  // The track lists' enqueue commands: the active list's selection goes into the queue; a view that enqueues
-  // its own way (the file browser, album details, album thumbnails) runs its command instead.
-  enum class TEnqueueKind { AndPlay, Next, Last };
-  enum class TEnqueueView { FileBrowser, AlbumDetails, Thumbnails };
-  using TViewEnqueue = std::function<void(TEnqueueKind)>;
-  // A view hands its own command here; none: its enqueue commands say they are not available.
-  static void SetViewEnqueue(TEnqueueView AView, TViewEnqueue ACommand);
+  // The track lists' enqueue commands: the database list's selection goes into the queue; where the main pane
+  // shows another list (the file browser, album details, album thumbnails) its context answers instead, by
+  // enqueuing its own selection or handing its tracks; a list that is not there: the command is not available.
+  using TEnqueueKind = TEnqueuePlace;
   void EnqueueAndPlay();
   void EnqueueNext();
   void EnqueueLast();
@@ -108,7 +107,7 @@ private:
   TPLSDataModule *Queue() const;
   bool Allowed(bool AAllowOnNormalRestriction) const;
   void SetVolume(int AValue);
-  bool RunViewEnqueue(TEnqueueView AView, TEnqueueKind AKind, QAction *AAction);
+  bool RunViewEnqueue(IViewContext &AView, TEnqueueKind AKind, QAction *AAction);
   // The view mode's own enqueue command; false when the database list's selection is the one to take.
   bool RunModeEnqueue(TEnqueueKind AKind, QAction *AAction);
   // The playing file that a value may go to (none: a stream, nothing plays, or the guard refused).
@@ -135,6 +134,10 @@ private:
   QString FListenerID;
   QPointer<TActionDataModule> FActions; // the window's, gone before this at closing
   bool FInstalled = false;
+  // The queue as the other views reach it: the tracks the album views hand go in through it, and once installed
+  // it answers as the program's play queue.
+  TPlayQueueContext FQueueContext;
+  std::optional<TViewContextRegistration> FQueueRegistration;
 };
 
 } // namespace tavrin

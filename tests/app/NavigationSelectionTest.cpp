@@ -1,9 +1,10 @@
-// What the program registers for the commands to read of its views: the search view's all-fields condition
+// What the commands read of the program's views through their contexts: the search view's all-fields condition
 // finds a value in any searched field of a file library (a quote in it stays a value) and nothing else; a view
 // that is not made takes no tool command, which then stays with the library list; a file browser in view runs its
 // own action for each command it has one for; the album views hand their own selection to the tools.
 
-#include "app/NavigationSelection.h"
+#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "query/ui/SimpleSearchBrowserViewFrame.h"
 
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
@@ -57,7 +58,9 @@ TEST(NavigationSelection, TheAllFieldsSearchFindsTheValueInAnyFieldOfTheLibrary)
                                "'f.mp3', '/music/', ?)")
                     .arg(QString::fromLatin1(r.Field)),
                 {r.ID, r.Text});
-  RegisterNavigationSources();
+  // Until the search view is made, no condition; then the view's own.
+  EXPECT_TRUE(NavigationSources().SearchAllSQL(QStringLiteral("%x%")).IsEmpty());
+  const auto search = TTavrinAbstractBrowserSubViewFrame::CreateView<TSimpleSearchBrowserViewFrame>(false);
   const TSQLCondition where = NavigationSources().SearchAllSQL(QLatin1Char('%') + value + QLatin1Char('%'));
   ASSERT_FALSE(where.IsEmpty());
   std::set<int> ids;
@@ -71,7 +74,6 @@ TEST(NavigationSelection, TheAllFieldsSearchFindsTheValueInAnyFieldOfTheLibrary)
 
 TEST(NavigationSelection, AToolCommandGoesToTheFileBrowserInViewOnlyWhenItIsMadeAndHasItsOwn)
 {
-  RegisterNavigationSources();
   TTavrinSession &session = *TTavrinSession::GetInstance();
   struct Case
   {
@@ -140,7 +142,6 @@ TEST(NavigationSelection, TheAlbumViewsHandTheirOwnSelectionToTheTools)
       opened << QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(w), r.Files.join(u','), ids.join(u','));
       return false;
     });
-  RegisterNavigationSources();
   TTavrinSession &session = *TTavrinSession::GetInstance();
   session.SetMusicExplorerView(mevDatabase);
   struct Case

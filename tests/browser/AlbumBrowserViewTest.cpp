@@ -3,6 +3,7 @@
 // empty groups absent, collection and volume joined), the model under QAbstractItemModelTester, the hand-over of
 // the focused album to the track lists, incremental search, and covers painted from the worker's thumbnails.
 
+#include "browser/QueueRecorder.h"
 #include "browser/AlbumPlaylistMenuProbe.h"
 #include "browser/albums/AlbumBrowserTemplate.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
@@ -596,7 +597,8 @@ TEST_P(AlbumBrowser, PlayQueueCommandsHandOverTheAlbumsTracksInOrder)
   auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(false, FModule.get(), &loader);
   view->RefreshAction();
   QList<QPair<std::vector<int32_t>, int>> handed;
-  SetAlbumBrowserEnqueue([&](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind AKind) { handed << qMakePair(AIDs, int(AKind)); });
+  std::optional<TQueueRecorder> queueRecorder;
+  queueRecorder.emplace([&](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind AKind) { handed << qMakePair(AIDs, int(AKind)); });
   view->SelectAlbumByID(1, true);
   view->Action(QStringLiteral("PlayAlbumAction"))->trigger();
   ASSERT_EQ(handed.size(), 1);
@@ -611,7 +613,7 @@ TEST_P(AlbumBrowser, PlayQueueCommandsHandOverTheAlbumsTracksInOrder)
   ASSERT_EQ(handed.size(), 2);
   EXPECT_EQ(handed[1].first, std::vector<int32_t>{album4}) << "the checked album, not the focused one";
   EXPECT_EQ(handed[1].second, int(aekLast));
-  SetAlbumBrowserEnqueue(nullptr);
+  queueRecorder.reset();
   view->Action(QStringLiteral("EnqueueNextAction"))->trigger();
   EXPECT_EQ(handed.size(), 2);
 }

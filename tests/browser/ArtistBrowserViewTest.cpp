@@ -4,6 +4,7 @@
 // thumbnail worker (none decoded in the main thread); the tile's lines at each size; the grouping dialog; the
 // filter's toggles.
 
+#include "browser/QueueRecorder.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/artists/ArtistBrowserFrame.h"
 #include "browser/artists/ArtistFilterFrame.h"
@@ -350,7 +351,8 @@ TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
   auto view = ShownView();
   TArtistTreeModel &model = *view->Model();
   std::vector<std::vector<int32_t>> enqueued;
-  SetAlbumBrowserEnqueue([&enqueued](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind) { enqueued.push_back(AIDs); });
+  std::optional<TQueueRecorder> queueRecorder;
+  queueRecorder.emplace([&enqueued](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind) { enqueued.push_back(AIDs); });
   const auto tracks = [this](int AArtist, int AFrom, int ACount) {
     std::vector<int32_t> ids;
     for (qint64 id : FTracks[AArtist].mid(AFrom, ACount))
@@ -367,14 +369,14 @@ TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
   view->Action(QStringLiteral("EnqueueNextArtistAction"))->trigger();
   view->Tree()->setCurrentIndex(model.index(0, 0, model.index(0, 0, abba)));  // the album without release type
   view->Action(QStringLiteral("EnqueueLastArtistAction"))->trigger();
-  SetAlbumBrowserEnqueue(nullptr);
+  queueRecorder.reset();
   ASSERT_EQ(enqueued.size(), 3u);
   EXPECT_EQ(enqueued[0], tracks(1, 0, 3));
   EXPECT_EQ(enqueued[1], tracks(1, 0, 2));
   EXPECT_EQ(enqueued[2], tracks(1, 2, 1));
 
   // The first hover icon of a tile (Enqueue and Play by default) enqueues its artist.
-  SetAlbumBrowserEnqueue([&enqueued](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind) { enqueued.push_back(AIDs); });
+  queueRecorder.emplace([&enqueued](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind) { enqueued.push_back(AIDs); });
   const QRect beatles = view->Tree()->visualRect(model.IndexOfArtist(3));
   const QRect icon = TArtistItemDelegate::HoverIconRects(beatles, 96).front();
   // The tile under the pointer is drawn hot, with its icons; without hover events on the viewport it never was.
@@ -385,7 +387,7 @@ TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
   QTest::mouseMove(viewport, beatles.center());
   EXPECT_TRUE(QTest::qWaitFor([&] { return viewport->grab(beatles).toImage() != cold; }, 2000));
   QTest::mouseClick(viewport, Qt::LeftButton, {}, icon.center());
-  SetAlbumBrowserEnqueue(nullptr);
+  queueRecorder.reset();
   ASSERT_EQ(enqueued.size(), 4u);
   EXPECT_EQ(enqueued.back(), tracks(3, 0, 1));
   EXPECT_EQ(view->GetSelectedItem()->ArtistID, 3);
@@ -409,9 +411,9 @@ TEST_P(ArtistBrowserView, CommandsEnqueueStorePicturesAndMark)
   QList<qint64> browsed = TracksOf(multiple.Selected.back());
   std::sort(browsed.begin(), browsed.end());
   EXPECT_EQ(browsed, expected);
-  SetAlbumBrowserEnqueue([&enqueued](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind) { enqueued.push_back(AIDs); });
+  queueRecorder.emplace([&enqueued](const std::vector<int32_t> &AIDs, TAlbumEnqueueKind) { enqueued.push_back(AIDs); });
   view->Action(QStringLiteral("EnqueueLastArtistAction"))->trigger();
-  SetAlbumBrowserEnqueue(nullptr);
+  queueRecorder.reset();
   std::vector<int32_t> both = tracks(2, 0, 1);
   const std::vector<int32_t> fourth = tracks(4, 0, 1);
   both.insert(both.end(), fourth.begin(), fourth.end());

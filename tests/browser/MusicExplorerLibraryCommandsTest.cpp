@@ -170,12 +170,9 @@ TEST_P(MusicExplorerLibraryCommands, RemoveAsksThenTakesTheVolumeOrLibraryWithIt
 }
 
 // The queue as a folder move tells it.
-class TMovedEntriesRecorder : public IExplorerPlayQueue
+class TMovedEntriesRecorder : public IPlayQueueContext
 {
 public:
-  void Clear() override {}
-  int Transfer(const TSQLCondition &, const QString &, const TQueryContentLimiter &, bool) override { return -1; }
-  void PlayEntry(int) override {}
   void MoveEntries(const QString &AFolder, const QString &ANewFolder) override { Moves << AFolder + " > " + ANewFolder; }
   QStringList Moves;
 };
@@ -189,8 +186,7 @@ TEST_P(MusicExplorerLibraryCommands, AMovedFolderTakesItsTracksToTheVolumeOfItsN
                 {FFirst, root + QStringLiteral("/a/"), FThird, root + QStringLiteral("/b/")});
   const int live = AddTrack(FFirst, root + QStringLiteral("/a/live"), QStringLiteral("l.mp3"));
   auto queue = std::make_shared<TMovedEntriesRecorder>();
-  TExplorerNodeCommands::SetPlayQueue(queue);
-  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetPlayQueue(nullptr); });
+  const TViewContextRegistration registered(QLatin1String(PlayQueueContextName), *queue);
 
   ASSERT_TRUE(Frame().MoveFolderTo(root + QStringLiteral("/a/live"), root + QStringLiteral("/b/")));
   const auto row = Con().Query(QStringLiteral("SELECT path, volume_id FROM tblDetail WHERE detail_id = ?"), {live});
@@ -223,8 +219,7 @@ TEST_P(MusicExplorerLibraryCommands, TracksDroppedOnAnotherFolderMoveThereAndAFi
   const int one = AddTrack(FFirst, root + QStringLiteral("/a"), QStringLiteral("1.mp3"));
   AddTrack(FThird, root + QStringLiteral("/b"), QStringLiteral("2.mp3"));
   auto queue = std::make_shared<TMovedEntriesRecorder>();
-  TExplorerNodeCommands::SetPlayQueue(queue);
-  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetPlayQueue(nullptr); });
+  const TViewContextRegistration registered(QLatin1String(PlayQueueContextName), *queue);
   // The folder nodes of the two folders, below the drive "(/)".
   const auto folderNode = [this, &root](const char *AName) {
     QModelIndex parent = Expand(Child(Expand(Frame().FindRootNode(mltMyComputerRoot)), QStringLiteral("(/)")));

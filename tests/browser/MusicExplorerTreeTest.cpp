@@ -4,7 +4,7 @@
 // arrow key, none for a right click, a cleared list for a root), the tracks of the selection against a
 // hand-written query, and a refresh that keeps the user's place or takes the next node.
 
-#include "app/ExplorerPlayQueue.h"
+#include "playlists/PlayQueueContext.h"
 #include "browser/MusicExplorerCacheThread.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/explorer/ExplorerMenus.h"
@@ -590,8 +590,8 @@ TEST_P(MusicExplorerTree, QueueCommandsAndDragsTakeTheNodesTracksInAlbumAndTrack
   queue.SetRecentFile(QDir::temp().filePath(QStringLiteral("explorer-queue-recent-%1.xml").arg(int(GetParam()))));
   TExplorerQueuePlayer player;
   queue.SetPlayer(&player);
-  TExplorerNodeCommands::SetPlayQueue(std::make_shared<TExplorerPlayQueue>([&queue] { return &queue; }));
-  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetPlayQueue(nullptr); });
+  TPlayQueueContext queueContext([&queue] { return &queue; });
+  const TViewContextRegistration registered(QLatin1String(PlayQueueContextName), queueContext);
 
   const auto files = [this](const char *AWhere, const QVariantList &AValues) {
     QStringList out;

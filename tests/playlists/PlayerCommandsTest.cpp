@@ -20,6 +20,7 @@
 #include "playlists/PanelPlaylistMenusFiller.h"
 #include "common/TestSupport.h"
 #include "database/cache/TrackDataCache.h"
+#include "shell/views/ViewContext.h"
 #include "shell/commands/ActionDataModule.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 
@@ -642,27 +643,84 @@ TEST_P(PlayerCommandsTest, EnqueueCommandsTakeTheListsSelectionOrTheViewsOwnComm
   EXPECT_EQ(names().mid(8), (QStringList{"s1", "s2"}));
   EXPECT_TRUE(Player.Calls.isEmpty());
 
-  // The file browser and the album views enqueue their own selection: only their command runs.
-  QStringList ran;
-  TPlayerCommands::SetViewEnqueue(TPlayerCommands::TEnqueueView::FileBrowser,
-                                  [&ran](TPlayerCommands::TEnqueueKind k) { ran << QStringLiteral("fb %1").arg(int(k)); });
-  TPlayerCommands::SetViewEnqueue(TPlayerCommands::TEnqueueView::AlbumDetails,
-                                  [&ran](TPlayerCommands::TEnqueueKind k) { ran << QStringLiteral("ad %1").arg(int(k)); });
+  // Where the main pane shows another list, its context answers: the file browser enqueues its own selection
+  // (only its command runs), the album details hand their tracks, which go in after the active entry; the
+  // thumbnails, which are not there, put nothing in.
+  class TOwnEnqueue : public IViewContext
+  {
+  public:
+    QStringList Ran;
+    bool EnqueueSelection(TEnqueuePlace APlace) override
+    {
+      Ran << QStringLiteral("fb %1").arg(int(APlace));
+      return true;
+    }
+  };
+  class THandedTracks : public IViewContext
+  {
+  public:
+    QList<int> IDs;
+    std::optional<QList<int>> SelectedTrackIDs() const override { return IDs; }
+  };
+  TOwnEnqueue fileBrowser;
+  THandedTracks details;
+  for (const char *name : {"s2.mp3", "s1.mp3"}) {
+    QString path, file;
+    TTavrinDataModule::SplitFilename(Music + QLatin1Char('/') + QLatin1String(name), path, file);
+    details.IDs << AddTrack(FVolume, path, file);
+  }
+  const TViewContextRegistration fbContext(QLatin1String(BrowserViewNames::FBFileList), fileBrowser);
+  const TViewContextRegistration adContext(QLatin1String(BrowserViewNames::AlbumDetailsFileList), details);
   const int count = Module->NowPlayingList().EntryCount();
   s.SetMusicExplorerView(mevFileBrowser);
   Commands->EnqueueAndPlay();
   Commands->EnqueueNext();
   Commands->EnqueueLast();
+  EXPECT_EQ(fileBrowser.Ran, (QStringList{"fb 0", "fb 1", "fb 2"}));
+  EXPECT_EQ(Module->NowPlayingList().EntryCount(), count);
   s.SetMusicExplorerView(mevDatabase);
   s.SetTracklistViewMode(tvmAlbumDetails);
+  Module->NowPlayingList().SetActiveIndex(0);
+  Player.Calls.clear();
   Commands->EnqueueNext();
-  EXPECT_EQ(ran, (QStringList{"fb 0", "fb 1", "fb 2", "ad 1"}));
-  EXPECT_EQ(Module->NowPlayingList().EntryCount(), count);
-  TPlayerCommands::SetViewEnqueue(TPlayerCommands::TEnqueueView::FileBrowser, {});
-  TPlayerCommands::SetViewEnqueue(TPlayerCommands::TEnqueueView::AlbumDetails, {});
+  EXPECT_EQ(names().mid(1, 2), (QStringList{"s2", "s1"}));
+  EXPECT_EQ(Module->NowPlayingList().EntryCount(), count + 2);
+  EXPECT_TRUE(Player.Calls.isEmpty());
+  s.SetTracklistViewMode(tvmThumbnails);
+  Commands->EnqueueNext();
+  Commands->EnqueueLast();
+  EXPECT_EQ(Module->NowPlayingList().EntryCount(), count + 2);
+  EXPECT_EQ(fileBrowser.Ran.size(), 3);
   s.SetMusicExplorerView(savedView);
   s.SetTracklistViewMode(savedMode);
   Module->SetTrackSelection(nullptr);
+}
+
+// Once installed, the commands answer as the program's play queue: the other views' tracks go in through them,
+// the first played for And Play; they stop answering when they go.
+TEST_P(PlayerCommandsTest, InstalledCommandsAnswerAsThePlayQueue)
+{
+  ASSERT_EQ(PlayQueueContext(), nullptr);
+  QList<int> ids;
+  for (const char *name : {"q1.mp3", "q2.mp3"}) {
+    WriteAll(Music + QLatin1Char('/') + QLatin1String(name), "x");
+    QString path, file;
+    TTavrinDataModule::SplitFilename(Music + QLatin1Char('/') + QLatin1String(name), path, file);
+    ids << AddTrack(FVolume, path, file);
+  }
+  TActionDataModule actions(nullptr);
+  Commands->Install(actions);
+  IPlayQueueContext *queue = PlayQueueContext();
+  ASSERT_NE(queue, nullptr);
+  const int count = Module->NowPlayingList().EntryCount();
+  EXPECT_EQ(queue->EnqueueTracks(ids, TEnqueuePlace::Last, false), count);
+  EXPECT_TRUE(Player.Calls.isEmpty());
+  EXPECT_EQ(queue->EnqueueTracks(ids, TEnqueuePlace::AndPlay, true), 0);
+  EXPECT_EQ(Module->NowPlayingList().EntryCount(), 2) << "emptied first";
+  EXPECT_EQ(Player.Calls, QStringList{QStringLiteral("play q1.mp3")});
+  EXPECT_EQ(queue->EnqueueTracks({}, TEnqueuePlace::Next, false), -1);
+  Commands.reset();
+  EXPECT_EQ(PlayQueueContext(), nullptr);
 }
 
 TEST_P(PlayerCommandsTest, PlaySubtrackStartsAtTheSubtracksOffset)

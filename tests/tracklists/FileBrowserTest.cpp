@@ -22,6 +22,7 @@
 #include "core/events/TavrinBaseEventManager.h"
 #include "database/cache/TrackDataCache.h"
 #include "tags/ToolFileList.h"
+#include "shell/views/ViewContext.h"
 #include "shell/commands/ToolWindows.h"
 #include "tracklists/filebrowser/FileBrowserRemoval.h"
 #include "tracklists/selection/SelectionManager.h"
@@ -472,9 +473,25 @@ TEST_P(FileBrowser, ToolsAndThePlayQueueTakeTheListsAudioFilesWithTheirLibraryId
     TFBEnqueueMode Mode;
   };
   std::vector<TEnqueued> enqueued;
-  TFBFileList::SetEnqueueFiles([&](const QStringList &AFiles, const QString &AActive, TFBEnqueueMode AMode) {
-    enqueued.push_back({AFiles, AActive, AMode});
-  });
+  class TFilesQueue : public IPlayQueueContext
+  {
+  public:
+    explicit TFilesQueue(std::vector<TEnqueued> &AEnqueued) : FEnqueued(AEnqueued) {}
+    int EnqueueFiles(const QStringList &AFiles, const QString &AActive, TEnqueuePlace APlace) override
+    {
+      FEnqueued.push_back({AFiles, AActive,
+                           APlace == TEnqueuePlace::AndPlay ? fbePlay
+                           : APlace == TEnqueuePlace::Next  ? fbeNext
+                                                            : fbeLast});
+      return 0;
+    }
+
+  private:
+    std::vector<TEnqueued> &FEnqueued;
+  };
+  TFilesQueue queue(enqueued);
+  std::optional<TViewContextRegistration> registered;
+  registered.emplace(QLatin1String(PlayQueueContextName), queue);
   select({QStringLiteral("c.ogg"), QStringLiteral("a.mp3")});
   view->Action(QStringLiteral("EnqueueNextAction"))->trigger();
   view->Action(QStringLiteral("EnqueueLastAction"))->trigger();
@@ -483,6 +500,12 @@ TEST_P(FileBrowser, ToolsAndThePlayQueueTakeTheListsAudioFilesWithTheirLibraryId
   EXPECT_EQ(enqueued[0].Mode, fbeNext);
   EXPECT_TRUE(enqueued[0].Active.isEmpty());
   EXPECT_EQ(enqueued[1].Mode, fbeLast);
+  // The command module's enqueue commands reach the list through its context, with the same selection.
+  EXPECT_TRUE(ViewContext(QLatin1String(BrowserViewNames::FBFileList)).EnqueueSelection(TEnqueuePlace::Next));
+  ASSERT_EQ(enqueued.size(), 3u);
+  EXPECT_EQ(enqueued[2].Files, enqueued[0].Files);
+  EXPECT_EQ(enqueued[2].Mode, fbeNext);
+  enqueued.pop_back();
   view->SelectNone();
   view->Action(QStringLiteral("EnqueueAction"))->trigger();
   EXPECT_EQ(enqueued.size(), 2u);
@@ -503,7 +526,10 @@ TEST_P(FileBrowser, ToolsAndThePlayQueueTakeTheListsAudioFilesWithTheirLibraryId
   EXPECT_TRUE(enqueued[3].Active.isEmpty());
   Glo()->Reg()->SetPREFS_TransferAllItems(false);
   session.SetDoubleClickAction(0);
-  TFBFileList::SetEnqueueFiles({});
+  registered.reset();
+  // Without a play queue the list's commands put nothing anywhere.
+  view->Action(QStringLiteral("EnqueueLastAction"))->trigger();
+  EXPECT_EQ(enqueued.size(), 4u);
 }
 
 class TFBRefreshCasts : public ITavrinEventListener

@@ -35,6 +35,8 @@
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/CrossNavigationMenus.h"
+#include "shell/commands/AlbumNavigationOwner.h"
+#include "shell/views/ViewContext.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAction>
@@ -791,19 +793,13 @@ void TAlbumBrowserViewFrame::SelectAlbumsByText(TAlbumTextSelection AWhich, cons
   AlbumsCheckedBySelection();
 }
 
-namespace {
+QList<int> TAlbumBrowserViewFrame::CommandAlbumIDs() const { return FModel->CheckedAlbums(); }
 
-TAlbumBrowserEnqueue &AlbumBrowserEnqueue()
+INavigationActionOwner *TAlbumBrowserViewFrame::BrowseAndSearchOwner()
 {
-  static TAlbumBrowserEnqueue enqueue;
-  return enqueue;
-}
-
-} // namespace
-
-void SetAlbumBrowserEnqueue(TAlbumBrowserEnqueue AEnqueue)
-{
-  AlbumBrowserEnqueue() = std::move(AEnqueue);
+  if (!FBrowseAndSearch)
+    FBrowseAndSearch = std::make_unique<TAlbumNavigationOwner>([this] { return SelectedAlbumID(); });
+  return FBrowseAndSearch.get();
 }
 
 void EnqueueBrowserTracks(const QAction *ACommand, TAlbumEnqueueKind AKind,
@@ -812,14 +808,21 @@ void EnqueueBrowserTracks(const QAction *ACommand, TAlbumEnqueueKind AKind,
   TActionDataModule *actions = TActionDataModule::Instance();
   if (actions && !actions->CommandAllowed(AKind != aekAndPlay))
     return;
-  if (!AlbumBrowserEnqueue()) {
+  IPlayQueueContext *queue = PlayQueueContext();
+  if (!queue) {
     if (actions)
       actions->ShowNotAvailable(ACommand);
     return;
   }
   const std::vector<int32_t> ids = AIDs();
-  if (!ids.empty())
-    AlbumBrowserEnqueue()(ids, AKind);
+  if (ids.empty())
+    return;
+  const TEnqueuePlace place = AKind == aekAndPlay ? TEnqueuePlace::AndPlay
+                              : AKind == aekNext  ? TEnqueuePlace::Next
+                                                  : TEnqueuePlace::Last;
+  const TTavrinSession *session = TTavrinSession::GetInstance();
+  queue->EnqueueTracks(QList<int>(ids.begin(), ids.end()), place,
+                       place == TEnqueuePlace::AndPlay && session && session->ClearPlaylistBeforePlay());
 }
 
 void TAlbumBrowserViewFrame::EnqueueAlbums(int AKind)

@@ -12,6 +12,7 @@
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/MenuItems.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/ViewContext.h"
 #include "core/helpers/SQLCondition.h"
 #include "shell/commands/ActionDataModule.h"
 
@@ -54,7 +55,7 @@ struct TAlbumFirstPage
   std::vector<std::pair<int, QImage>> Covers;  // album id, thumbnail (null: the album has no picture)
 };
 
-class TAlbumBrowserViewFrame : public TTavrinAbstractBrowserSubViewFrame, public ILeftBrowserView
+class TAlbumBrowserViewFrame : public TTavrinAbstractBrowserSubViewFrame, public ILeftBrowserView, public IViewContext
 {
   Q_OBJECT
 
@@ -75,6 +76,11 @@ public:
   void SetFilterPanelVisible(bool AVisible) override;
   void ResetPosition() override;
   int SelectedAlbumID() const override;
+  // What the commands ask of the browser in view (its context): the focused album, the checked albums and the
+  // "Browse && Search" items on the focused album.
+  int FocusedAlbumID() const override { return SelectedAlbumID(); }
+  QList<int> CommandAlbumIDs() const override;
+  INavigationActionOwner *BrowseAndSearchOwner() override;
   QString FilterSQL() const override;
   int ShownItemCount() const override;
   void FocusMainControl() override;
@@ -295,15 +301,14 @@ private:
   std::function<QStringList()> FMountPoints;
   int FHooverCommandAB = 0;
   bool FDeleting = false;  // the focused album and its neighbours, reselected after a read
+  std::unique_ptr<INavigationActionOwner> FBrowseAndSearch;
 };
 
-// How the album browser puts tracks into the play queue, which lives above it: the playlists register it; without
-// one the play-queue commands say they are not available yet. nullptr puts that back.
+// How the album and artist browsers put tracks into the play queue, which lives above them.
 enum TAlbumEnqueueKind { aekAndPlay, aekNext, aekLast };
-using TAlbumBrowserEnqueue = std::function<void(const std::vector<int32_t> &ADetailIDs, TAlbumEnqueueKind AKind)>;
-void SetAlbumBrowserEnqueue(TAlbumBrowserEnqueue AEnqueue);
-// What the browsers' play-queue commands share: refused while commands are not allowed; without a registered
-// play queue the command (ACommand) says it is not available yet; else the tracks AIDs gives go into the queue.
+// What the browsers' play-queue commands share: refused while commands are not allowed; without a play queue
+// (the shell's `PlayQueueContext`) the command (ACommand) says it is not available yet; else the tracks AIDs
+// gives go into the queue, emptied first for And Play when the session says so.
 void EnqueueBrowserTracks(const QAction *ACommand, TAlbumEnqueueKind AKind,
                           const std::function<std::vector<int32_t>()> &AIDs);
 

@@ -26,6 +26,7 @@
 #include "platform/shell/Shell.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/AlbumNavigationOwner.h"
 #include "shell/commands/CrossNavigationMenus.h"
 #include "ui/forms/MessageBoxes.h"
 #include "browser/explorer/ExplorerNodeCommands.h"
@@ -744,6 +745,14 @@ const TArtistDBItem *TArtistBrowserFrame::GetSelectedItem() const
 const TArtistDBItem *TArtistBrowserFrame::GetSelectedItemEx() const
 {
   return FModel->Artist(FTree->currentIndex());
+}
+
+INavigationActionOwner *TArtistBrowserFrame::BrowseAndSearchOwner()
+{
+  if (!FBrowseAndSearch)
+    FBrowseAndSearch = std::make_unique<TAlbumNavigationOwner>([this] { return SelectedAlbumID(); },
+                                                               [this] { return SelectedArtist(); });
+  return FBrowseAndSearch.get();
 }
 
 int TArtistBrowserFrame::SelectedAlbumID() const

@@ -12,6 +12,7 @@
 #include "browser/frame/BrowserDrawTree.h"
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/ViewContext.h"
 #include "core/helpers/SQLCondition.h"
 
 #include <QPoint>
@@ -62,7 +63,7 @@ TArtistTaggingChanges ArtistTaggingChanges();
 bool ArtistPartialRefreshAllowed(const TArtistBrowserTemplateRecord &ATemplate, bool APartialRefreshes,
                                  const TArtistTaggingChanges &AChanged);
 
-class TArtistBrowserFrame : public TTavrinAbstractBrowserSubViewFrame, public ILeftBrowserView
+class TArtistBrowserFrame : public TTavrinAbstractBrowserSubViewFrame, public ILeftBrowserView, public IViewContext
 {
   Q_OBJECT
 
@@ -83,6 +84,11 @@ public:
   void ResetPosition() override;
   int SelectedAlbumID() const override;
   QString SelectedArtist() const override;
+  // What the commands ask of the browser in view (its context): the focused album and artist and the "Browse &&
+  // Search" items on them.
+  int FocusedAlbumID() const override { return SelectedAlbumID(); }
+  QString FocusedArtist() const override { return SelectedArtist(); }
+  INavigationActionOwner *BrowseAndSearchOwner() override;
   QString FilterSQL() const override;
   int ShownItemCount() const override;
   void FocusMainControl() override;
@@ -256,6 +262,7 @@ private:
     bool Requested = false;    // the menu was asked for
     bool ListUpdated = false;  // the track list reported its list
   } FMouseState;
+  std::unique_ptr<INavigationActionOwner> FBrowseAndSearch;
 };
 
 // The program's artist view data module (made on first use, main thread).

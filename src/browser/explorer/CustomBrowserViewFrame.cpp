@@ -1044,7 +1044,7 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
         data && !folder.isEmpty() ? data->CalculateVolumeIDForPath(paths::WithTrailingSlash(folder), newPath) : -1;
     const bool started = tools->MoveTracksToAlbum(AFiles, node->ID, folder, volume, newPath,
                                                   [](const QList<QPair<QString, QString>> &AMoved) {
-                                                    if (IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue())
+                                                    if (IPlayQueueContext *queue = PlayQueueContext())
                                                       for (const auto &[from, to] : AMoved)
                                                         queue->MoveEntries(from, to);
                                                     TSQLDetailIDCacheClass::GetInstance().ClearCache();
@@ -1187,7 +1187,7 @@ void TCustomBrowserViewFrame::FilesMovedToFolder(const TExplorerFolderCommands::
 {
   --FPending;
   if (!AMoves.Moved.isEmpty()) {
-    if (IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue())
+    if (IPlayQueueContext *queue = PlayQueueContext())
       for (const auto &[from, to] : AMoves.Moved)
         queue->MoveEntries(from, to);
     TSQLDetailIDCacheClass::GetInstance().ClearCache();
@@ -1408,7 +1408,7 @@ int TCustomBrowserViewFrame::EnqueueNode(const QModelIndex &AIndex, TExplorerNod
   const TMusicLibraryNode *node = FModel->NodeOf(AIndex);
   if (!node)
     return -1;
-  IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue();
+  IPlayQueueContext *queue = PlayQueueContext();
   if (!queue) {
     MessageDlg(TActionDataModule::NotAvailableText(TExplorerMenus::Caption(QStringLiteral("PlayNodeAction"))),
                mtInformation, QMessageBox::Ok);
@@ -2442,7 +2442,7 @@ bool TCustomBrowserViewFrame::MoveFolderTo(const QString &AFolder, const QString
                                                newPath, error);
   }
   if (done) {
-    if (IExplorerPlayQueue *queue = TExplorerNodeCommands::PlayQueue())
+    if (IPlayQueueContext *queue = PlayQueueContext())
       queue->MoveEntries(AFolder, moved);
     TSQLDetailIDCacheClass::GetInstance().ClearCache();
     TMusicExplorerCache::GetInstance().ClearCache();

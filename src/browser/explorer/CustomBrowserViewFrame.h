@@ -14,6 +14,7 @@
 #include "browser/explorer/ExplorerNodeCommands.h"
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/ViewContext.h"
 #include "core/helpers/SQLCondition.h"
 #include "database/explorer/CustomBrowserViewHelper.h"
 
@@ -69,7 +70,7 @@ struct TStoredNode
   bool WasExpanded = false;
 };
 
-class TCustomBrowserViewFrame : public TTavrinAbstractBrowserSubViewFrame, public ILeftBrowserView
+class TCustomBrowserViewFrame : public TTavrinAbstractBrowserSubViewFrame, public ILeftBrowserView, public IViewContext
 {
   Q_OBJECT
 
@@ -89,6 +90,8 @@ public:
   void ExecuteRefreshAction() override { RefreshActionExecute(); }
   void ResetPosition() override { PopulateWithDefaultNodes(); }
   int SelectedAlbumID() const override;
+  // The focused album, as the commands ask the explorer in view (its context).
+  int FocusedAlbumID() const override { return SelectedAlbumID(); }
   int SelectedLibraryID() const override;
   int SelectedVolumeID() const override;
   int SelectedCategoryID() const override;

@@ -11,12 +11,6 @@ namespace tavrin {
 
 namespace {
 
-std::shared_ptr<IExplorerPlayQueue> &ExplorerPlayQueueSlot()
-{
-  static std::shared_ptr<IExplorerPlayQueue> queue;
-  return queue;
-}
-
 std::shared_ptr<IExplorerTools> &ExplorerToolsSlot()
 {
   static std::shared_ptr<IExplorerTools> tools;
@@ -117,13 +111,6 @@ QList<int> TExplorerNodeCommands::VolumesOfNode(TAdoConnection &AConnection, TMu
   return volumes;
 }
 
-void TExplorerNodeCommands::SetPlayQueue(std::shared_ptr<IExplorerPlayQueue> AQueue)
-{
-  ExplorerPlayQueueSlot() = std::move(AQueue);
-}
-
-IExplorerPlayQueue *TExplorerNodeCommands::PlayQueue() { return ExplorerPlayQueueSlot().get(); }
-
 const QString &TExplorerNodeCommands::NodeTrackOrder()
 {
   static const QString order = QStringLiteral(" ORDER BY tblDetail.Album, tblDetail.Album_ID, tblDetail.current_cd, "
@@ -159,7 +146,7 @@ void TExplorerNodeCommands::SetTools(std::shared_ptr<IExplorerTools> ATools) { E
 
 IExplorerTools *TExplorerNodeCommands::Tools() { return ExplorerToolsSlot().get(); }
 
-int TExplorerNodeCommands::EnqueueNode(IExplorerPlayQueue &AQueue, const TSQLCondition &AStatement,
+int TExplorerNodeCommands::EnqueueNode(IPlayQueueContext &AQueue, const TSQLCondition &AStatement,
                                        const TQueryContentLimiter &ALimiter, TEnqueueKind AKind, bool AClearFirst)
 {
   if (AStatement.IsEmpty())
@@ -170,7 +157,7 @@ int TExplorerNodeCommands::EnqueueNode(IExplorerPlayQueue &AQueue, const TSQLCon
   condition += QStringLiteral(")");
   if (AKind == TEnqueueKind::AndPlay && AClearFirst)
     AQueue.Clear();
-  const int first = AQueue.Transfer(condition, NodeTrackOrder(), ALimiter, AKind != TEnqueueKind::Last);
+  const int first = AQueue.EnqueueStatement(condition, NodeTrackOrder(), ALimiter, AKind != TEnqueueKind::Last);
   if (AKind == TEnqueueKind::AndPlay && first >= 0)
     AQueue.PlayEntry(first);
   return first;

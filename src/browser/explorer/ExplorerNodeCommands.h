@@ -6,6 +6,7 @@
 #include "database/DatabaseConnection.h"
 #include "database/explorer/MusicLibraryTypes.h"
 #include "core/global/Z9DataTypes.h"
+#include "shell/views/ViewContext.h"
 
 #include <QList>
 #include <QString>
@@ -19,22 +20,6 @@ namespace tavrin {
 
 class TAdoConnection;
 class TToolFileList;
-
-// The play queue as the explorer's node commands fill it; the program registers the queue's data module.
-class IExplorerPlayQueue
-{
-public:
-  virtual ~IExplorerPlayQueue() = default;
-  virtual void Clear() = 0;
-  // The tracks of the condition in the given order (ORDER BY included), after the playing entry (ANext) or at
-  // the end; the index of the first, -1 when none was added.
-  virtual int Transfer(const TSQLCondition &ACondition, const QString &AOrderBy, const TQueryContentLimiter &ALimiter,
-                       bool ANext) = 0;
-  // Makes the entry the active one and plays it.
-  virtual void PlayEntry(int AIndex) = 0;
-  // The entries of files in AFolder or below it follow the folder to ANewFolder.
-  virtual void MoveEntries(const QString &AFolder, const QString &ANewFolder) = 0;
-};
 
 // The tools of a node's "Tools" menu.
 enum class TExplorerTool { EditTagsAdvanced = 1, EditTags, RenameFiles, AnalyzeFiles };
@@ -126,9 +111,6 @@ public:
   // every volume (by id); none for other nodes. "Update" and "Add Files to Library..." act on these.
   static QList<int> VolumesOfNode(TAdoConnection &AConnection, TMusicLibraryType AType, int AID);
 
-  // The queue the node commands fill; null when the program has none (the commands then say so).
-  static void SetPlayQueue(std::shared_ptr<IExplorerPlayQueue> AQueue);
-  static IExplorerPlayQueue *PlayQueue();
   // The order a node's tracks go into the queue: album by album, each by disc and track.
   static const QString &NodeTrackOrder();
   // Puts the tracks of a node's statement (the ids the track list would show) into the queue: after the playing
@@ -144,7 +126,7 @@ public:
   // The tools; null when the program has none (the commands then say they are not available).
   static void SetTools(std::shared_ptr<IExplorerTools> ATools);
   static IExplorerTools *Tools();
-  static int EnqueueNode(IExplorerPlayQueue &AQueue, const TSQLCondition &AStatement,
+  static int EnqueueNode(IPlayQueueContext &AQueue, const TSQLCondition &AStatement,
                          const TQueryContentLimiter &ALimiter, TEnqueueKind AKind, bool AClearFirst);
 };
 

@@ -5,6 +5,7 @@
 // factory gets a stand-in view that names the view and says it is not built yet.
 
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/ViewNames.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,38 +13,6 @@
 #include <memory>
 
 namespace tavrin {
-
-// The names under which the frame asks for its views (and keeps them in its view managers).
-namespace BrowserViewNames {
-// Left sidebar.
-inline constexpr const char *SimpleSearch = "SimpleSearch";
-inline constexpr const char *MIB = "MIB";
-inline constexpr const char *Playlists = "Playlists";
-inline constexpr const char *CustomBrowser = "CustomBrowser";
-inline constexpr const char *ArtistBrowser = "ArtistBrowser";
-inline constexpr const char *AlbumBrowser = "AlbumBrowser";
-// The pictures panel (not in a view manager).
-inline constexpr const char *PicturesPane = "PicturesPane";
-// Track lists.
-inline constexpr const char *DatabaseBrowserFileList = "DatabaseBrowserFileList";
-inline constexpr const char *ThumbnailsFileList = "ThumbnailsFileList";
-inline constexpr const char *AlbumDetailsFileList = "AlbumDetailsFileList";
-inline constexpr const char *CoverflowFileList = "CoverflowFileList";
-inline constexpr const char *FBFileList = "FBFileList";
-inline constexpr const char *IPodList = "IPodList";
-inline constexpr const char *MIBBrowserFileList = "MIBBrowserFileList";
-// Right sidebar and play-queue area.
-inline constexpr const char *EAR = "EAR";
-inline constexpr const char *QuickEdit = "Quick Edit";
-inline constexpr const char *Summary = "Summary";
-inline constexpr const char *NowPlaying = "Now Playing";
-// The player panel under the views (placed by the main window, not in a view manager).
-inline constexpr const char *InternalPlayer = "InternalPlayer";
-// The two content filters above the track lists (not in a view manager): the quick filter in its panel, the
-// three-column filter in the "Content Filter" dock.
-inline constexpr const char *QuickFilter = "QuickFilter";
-inline constexpr const char *ITunesFilter = "ITunesFilter";
-} // namespace BrowserViewNames
 
 // Makes one kind of view. Create returns the view set up through CreateView<T>(ARegister), or nullptr when it
 // cannot be made (the frame then goes on without it); an exception is treated the same way by the frame.

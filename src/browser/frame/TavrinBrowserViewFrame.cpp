@@ -459,6 +459,9 @@ TTavrinAbstractBrowserSubViewFrame *TTavrinBrowserViewFrame::MakeView(const char
   view->setObjectName(view->objectName().isEmpty() ? QString(name).remove(QLatin1Char(' ')) : view->objectName());
   TTavrinAbstractBrowserSubViewFrame *raw = view.get();
   FViews.emplace_back(name, std::move(view));
+  // A hosted view that answers commands does so under its name while the frame holds it.
+  if (auto *context = dynamic_cast<IViewContext *>(raw))
+    FViewContexts.push_back(std::make_unique<TViewContextRegistration>(name, *context));
   return raw;
 }
 
@@ -926,6 +929,7 @@ TTavrinBrowserViewFrame::~TTavrinBrowserViewFrame()
   }
   BrowserEventManager().UnregisterListener(FUniqueID);
   FViewManager->UnregisterAllViews(true);
+  FViewContexts.clear();
   while (!FViews.empty()) {
     FViews.back().second->setParent(nullptr);
     FViews.pop_back();

@@ -11,6 +11,7 @@
 
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
+#include "shell/views/ViewContext.h"
 
 #include <QHash>
 #include <QList>
@@ -266,6 +267,8 @@ private:
   std::unique_ptr<TViewManager> FViewManager, FViewManagerFilesList, FQuickEditViewManager, FSummaryViewManager;
   // Every view made, by name, in the order made.
   std::vector<std::pair<QString, std::unique_ptr<TTavrinAbstractBrowserSubViewFrame>>> FViews;
+  // The contexts of the hosted views that answer commands (shell/views/ViewContext.h), ended before the views go.
+  std::vector<std::unique_ptr<TViewContextRegistration>> FViewContexts;
   TNavBarBaseFrame *FNavBar = nullptr;
 
   QMenuBar *FMainMenu = nullptr;

@@ -517,6 +517,62 @@ QStringList TNowPlayingFrame::SelectedFilenames() const
   return files;
 }
 
+std::optional<TKVXTrack> TNowPlayingFrame::CurrentTrack() const
+{
+  const TNowPlayingFrame *frame = ActiveQueue();
+  if (!frame || !frame->Tree()->selectionModel())
+    return std::nullopt;
+  const QItemSelectionModel &selection = *frame->Tree()->selectionModel();
+  int row = frame->Tree()->currentIndex().row();
+  if (row < 0 || !selection.isRowSelected(row)) {
+    row = -1;
+    for (const QModelIndex &index : selection.selectedRows())
+      row = row < 0 ? index.row() : std::min(row, index.row());
+  }
+  const TPLSEntryItem *entry = row < 0 ? nullptr : frame->Queue().GetEntry(frame->Model()->RowPosition(row));
+  if (!entry)
+    return std::nullopt;
+  TKVXTrack track;
+  track.ID = entry->DatabaseID;
+  track.Album_ID = -1; // looked up by its detail row
+  const QFileInfo file(entry->Filename);
+  track.SetPath(file.path() + QLatin1Char('/'));
+  track.SetFileName(file.fileName());
+  track.SetArtist(entry->Artist);
+  track.SetTitle(entry->Title);
+  track.SetAlbum(entry->Album);
+  track.SetGenre(entry->Genre);
+  track.RelYear = entry->ReleaseYear;
+  track.RecYear = entry->RecordingYear;
+  return track;
+}
+
+QList<QPair<QString, int>> TNowPlayingFrame::SelectedEntries() const
+{
+  const TNowPlayingFrame *frame = ActiveQueue();
+  if (!frame || !frame->Tree()->selectionModel())
+    return {};
+  QList<int> rows;
+  for (const QModelIndex &index : frame->Tree()->selectionModel()->selectedRows())
+    rows << index.row();
+  std::sort(rows.begin(), rows.end());
+  QList<QPair<QString, int>> files;
+  for (const int row : rows)
+    if (const TPLSEntryItem *entry = frame->Queue().GetEntry(frame->Model()->RowPosition(row)))
+      files.append({entry->Filename, entry->DatabaseID});
+  return files;
+}
+
+bool TNowPlayingFrame::RunViewAction(const QString &AActionName)
+{
+  const TNowPlayingFrame *frame = ActiveQueue();
+  QAction *action = frame ? frame->Action(AActionName) : nullptr;
+  if (!action)
+    return false;
+  action->trigger();
+  return true;
+}
+
 TNowPlayingFrame *TNowPlayingFrame::ActiveQueue()
 {
   const QString active = Glo()->Session()->ActiveControlName();

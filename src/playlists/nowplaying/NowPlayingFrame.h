@@ -6,6 +6,7 @@
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "playlists/views/TrackPicker.h"
+#include "shell/views/ViewContext.h"
 
 #include <QList>
 #include <QPointer>
@@ -35,7 +36,7 @@ class TTavrinSession;
 class TToolFileList;
 struct TSelectResultItem;
 
-class TNowPlayingFrame : public TTavrinAbstractBrowserSubViewFrame, public IPlayQueueView
+class TNowPlayingFrame : public TTavrinAbstractBrowserSubViewFrame, public IPlayQueueView, public IViewContext
 {
 public:
   // The party-mode guard of the commands; the answer of a Yes/No question, given later (no nested loop).
@@ -62,6 +63,12 @@ public:
   QStringList SelectedFilenames() const;
   // The queue the user works in: the one whose menu or toolbar was used last, else the first there is.
   static TNowPlayingFrame *ActiveQueue();
+  // What the commands ask of the play queue's view (its context), answered by the active queue: its selected
+  // entry (the focused one when it is selected, else the first selected) as a track, its selected entries in row
+  // order, and its own action of a routed tool command.
+  std::optional<TKVXTrack> CurrentTrack() const override;
+  QList<QPair<QString, int>> SelectedEntries() const override;
+  bool RunViewAction(const QString &AActionName) override;
   QString SelectedFolder() const override;
   bool FocusTree() override;
 
@@ -248,6 +255,7 @@ private:
   int FDragStart = -1, FDragTop = -1, FDragBottom = -1;
   QStringList FDragSelection;
   std::unique_ptr<TAutoEnqueueBuffer> FAutoEnqueue;
+  TViewContextRegistration FViewContext{QLatin1String(BrowserViewNames::NowPlaying), *this};
 };
 
 // Registers the view's factory under the play queue's view name; AQueue answers the program's play queue (null

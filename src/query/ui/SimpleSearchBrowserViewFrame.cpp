@@ -240,6 +240,11 @@ TSimpleSearchBrowserViewFrame::TSimpleSearchBrowserViewFrame()
   setTabOrder(FSearchWordEdit, FSearchButton);
 }
 
+TSQLCondition TSimpleSearchBrowserViewFrame::AllFieldsCondition(const QString &APattern) const
+{
+  return TSQLSearchManager::GetAllSQL(TDatabaseConnection::ConnectionType(), APattern);
+}
+
 TSimpleSearchBrowserViewFrame::~TSimpleSearchBrowserViewFrame() = default;
 
 void TSimpleSearchBrowserViewFrame::CreateAndRegister(bool ARegister)

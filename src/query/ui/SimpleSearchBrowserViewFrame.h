@@ -11,6 +11,7 @@
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
 #include "services/query/SQLSearchManager.h"
+#include "shell/views/ViewContext.h"
 
 #include <QList>
 
@@ -25,7 +26,7 @@ class QRadioButton;
 
 namespace tavrin {
 
-class TSimpleSearchBrowserViewFrame : public TTavrinAbstractBrowserSubViewFrame
+class TSimpleSearchBrowserViewFrame : public TTavrinAbstractBrowserSubViewFrame, public IViewContext
 {
   Q_OBJECT
 
@@ -38,6 +39,9 @@ public:
   void ShowView() override;
   void RefreshView() override;
   void UpdateSettings() override;
+  // The condition over all the searched fields for a LIKE pattern, on the library's engine, as the navigation
+  // bar's search asks the view (its context).
+  TSQLCondition AllFieldsCondition(const QString &APattern) const override;
 
   // The search button.
   void SearchActionExecute();
@@ -83,6 +87,7 @@ private:
   QMenu *FMenu = nullptr;
   TSQLCondition FStoredAdvancedSearch;
   TSQLSearchManager::TArtistLookup FArtistLookup;
+  TViewContextRegistration FViewContext{QLatin1String(BrowserViewNames::SimpleSearch), *this};
 };
 
 // Registers the view's factory under "SimpleSearch" (from the composition root).

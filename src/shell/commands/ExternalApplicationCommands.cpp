@@ -3,10 +3,12 @@
 #include "core/files/ExternalApplicationManager.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "core/settings/TavrinSession.h"
 #include "foundation/Journal.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/options/ExternalApplicationsPage.h"
+#include "shell/views/ViewContext.h"
 #include "tags/QWJAudioFile.h"
 
 #include <QAction>
@@ -18,12 +20,6 @@
 namespace tavrin {
 
 namespace extappcommands {
-
-std::unique_ptr<TExternalAppSelection> &SelectionSlot()
-{
-  static std::unique_ptr<TExternalAppSelection> slot = std::make_unique<TExternalAppSelection>();
-  return slot;
-}
 
 QString Folder(const QString &AFile)
 {
@@ -51,11 +47,17 @@ void Log(const QString &APath, const QStringList &AArgs)
 
 using namespace extappcommands;
 
-const TExternalAppSelection &ExternalAppSelection() { return *SelectionSlot(); }
-
-void SetExternalAppSelection(std::unique_ptr<TExternalAppSelection> ASelection)
+QStringList TExternalAppSelection::SelectedFiles() const
 {
-  SelectionSlot() = ASelection ? std::move(ASelection) : std::make_unique<TExternalAppSelection>();
+  const bool fileBrowser = TTavrinSession::GetInstance()->MusicExplorerView() == mevFileBrowser;
+  return ViewContext(fileBrowser ? BrowserViewNames::FBFileList : BrowserViewNames::DatabaseBrowserFileList)
+      .SelectedFilenames();
+}
+
+const TExternalAppSelection &ExternalAppSelection()
+{
+  static const TExternalAppSelection selection;
+  return selection;
 }
 
 TExternalApplicationLaunch::TPlan TExternalApplicationLaunch::MakePlan(const QString &AParams, const QStringList &AFiles)

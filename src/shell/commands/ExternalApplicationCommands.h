@@ -17,21 +17,20 @@ class QAction;
 
 namespace tavrin {
 
-// The files of the active view a launch works on. The views register theirs; until then nothing is selected.
+// The files of the list shown a launch works on, as its context answers: the file browser's selected files while
+// it is shown, the library list's otherwise; nothing while that list is not made.
 class TExternalAppSelection
 {
 public:
-  virtual ~TExternalAppSelection() = default;
-  virtual QStringList SelectedFiles() const { return {}; }
+  QStringList SelectedFiles() const;
   // The one file of the single-file codes and of the default program: the first selected.
-  virtual QString SelectedFile() const
+  QString SelectedFile() const
   {
     const QStringList files = SelectedFiles();
     return files.isEmpty() ? QString() : files.first();
   }
 };
 const TExternalAppSelection &ExternalAppSelection();
-void SetExternalAppSelection(std::unique_ptr<TExternalAppSelection> ASelection);
 
 // One launch of a program from its menu item: runs its processes in order and, when asked, re-reads the
 // handed files into the library once the program has ended. Frees itself when done.

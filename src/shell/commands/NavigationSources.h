@@ -2,8 +2,9 @@
 
 // What the navigation, find-more and cross-navigation commands ask of the views above the command module: the
 // track each kind of list has selected, the album or folder a browser shows, and the view that owns the actions
-// a cross-navigation menu item runs. The views register the real answers (from src/app); until a view is built
-// its answers are "no selection" (-1 or empty) and the items that would run its actions stay disabled.
+// a cross-navigation menu item runs. The program's answers are each view's own, through the context it
+// registers with the shell (shell/views/ViewContext.h); until a view is built its answers are "no selection"
+// (-1 or empty) and the items that would run its actions stay disabled.
 
 #include "core/global/Z9DataTypes.h"
 #include "core/helpers/KVXTrack.h"
@@ -92,7 +93,7 @@ public:
   virtual int ArtistIDOf(const QString &AArtist) const;
 };
 
-// The registered sources ("no selection" until the views register theirs); nullptr puts the default back.
+// The views' answers through their contexts; tests put their own sources in, nullptr puts the views' back.
 const TNavigationSources &NavigationSources();
 void SetNavigationSources(std::unique_ptr<TNavigationSources> ASources);
 

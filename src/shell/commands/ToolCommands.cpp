@@ -17,7 +17,9 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/NavigationSources.h"
+#include "shell/commands/ToolJobChecks.h"
 #include "shell/commands/ToolWindows.h"
+#include "shell/views/ViewContext.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -159,9 +161,94 @@ bool TToolCommandViews::CoverflowActive() const
   return TTavrinSession::GetInstance()->CarouselIsActive();
 }
 
+namespace {
+
+// The views in sight: the play queue's view and the file browser run their own action of the name, through
+// their contexts; the album views have no tool actions of their own, so their selected tracks (what the action
+// list's selection source hands over in those modes) go to the tool.
+class TViewContextToolCommands : public TToolCommandViews
+{
+public:
+  bool ExecuteViewAction(TToolCommandView AView, const QString &AActionName) override
+  {
+    switch (AView) {
+    case TCV::MusicBrowserQueue:
+    case TCV::NowPlaying: return ViewContext(BrowserViewNames::NowPlaying).RunViewAction(AActionName);
+    case TCV::FileBrowser: return ViewContext(BrowserViewNames::FBFileList).RunViewAction(AActionName);
+    case TCV::Thumbnails:
+    case TCV::AlbumDetails:
+    case TCV::Coverflow: return RunOnAlbumViewSelection(AActionName);
+    case TCV::None:
+    case TCV::TrackList: break;
+    }
+    return false;
+  }
+
+private:
+  static bool RunOnAlbumViewSelection(const QString &AActionName)
+  {
+    enum TEntry { eWindow, eAudioCD, eDataCD, eConverter, eExaminer };
+    struct TRoute
+    {
+      const char *Action;
+      TEntry Entry;
+      const char *Window, *Caption;
+    };
+    static const TRoute routes[] = {
+        {"InternalTagEditorAction", eWindow, "TagEditor", "Tags (Advanced)..."},
+        {"InternalTagEditorSmAction", eWindow, "SpreadsheetTagger", "Tags..."},
+        {"InternalFN2TAction", eWindow, "FileNameToTag", "Filename to Tags..."},
+        {"InternalFRWAction", eWindow, "FileRenameWizard", "Rename Files..."},
+        {"InternalMP3AnalyzerAction", eWindow, "MPEGAnalyzer", "Analyze audio files..."},
+        {"InternalMPEGAAction", eWindow, "MPEGAnalyzer", "Analyze audio files..."},
+        {"InternalCDBurnWizardAction", eAudioCD, "", ""},
+        {"InternalCDBAction", eAudioCD, "", ""},
+        {"InternalDataCDBAction", eDataCD, "", ""},
+        {"InternalConvertToAction", eConverter, "", ""},
+        {"InternalConvertFilesAction", eConverter, "", ""},
+        {"InternalTagExaminerAction", eExaminer, "", ""}};
+    const TRoute *route = nullptr;
+    for (const TRoute &r : routes)
+      if (AActionName == QLatin1String(r.Action))
+        route = &r;
+    TActionDataModule *actions = TActionDataModule::Instance();
+    if (!route || !actions)
+      return false;
+    TToolFileList files;
+    TToolWindowRequest request;
+    QVariantList ids;
+    for (const auto &[file, id] : actions->SelectedToolFiles(route->Entry == eWindow || route->Entry == eConverter)) {
+      files.AddFile(file, id, false);
+      request.Files << file;
+      ids << id;
+    }
+    request.Argument = ids;
+    // The view's own tracks pass the checks the library list's selection passes: none a running job holds, the
+    // pending tag jobs of any applied first.
+    if (!ToolFilesFreeOfJobs(request.Files))
+      return true;
+    switch (route->Entry) {
+    case eWindow:
+      if (!request.Files.isEmpty())
+        OpenToolWindow(QString::fromLatin1(route->Window), request, QString::fromUtf8(route->Caption));
+      break;
+    case eAudioCD: InvokeCDBurnWizard(files); break;
+    case eDataCD: InvokeDataCDBurnWizard(files); break;
+    case eConverter:
+      if (files.Count() > 0)
+        InvokeConvertFiles(files, actions->StoredTranscodeMode);
+      break;
+    case eExaminer: InvokeTagExaminer(files); break;
+    }
+    return true;
+  }
+};
+
+} // namespace
+
 TToolCommandViews &ToolCommandViews()
 {
-  static TToolCommandViews defaults;
+  static TViewContextToolCommands defaults;
   return RegisteredToolViews() ? *RegisteredToolViews() : defaults;
 }
 

@@ -49,8 +49,8 @@ struct TToolCommandRoute
   std::vector<TToolRouteStep> Steps;
 };
 
-// What a route asks of the views. The defaults read the session and the registered view queries; the views
-// that run the actions register their answers (from src/app).
+// What a route asks of the views. The defaults read the session and the registered view queries; the views that
+// run the actions answer through their contexts (shell/views/ViewContext.h).
 class TToolCommandViews
 {
 public:
@@ -72,7 +72,7 @@ public:
 };
 
 TToolCommandViews &ToolCommandViews();
-// nullptr puts the defaults back.
+// nullptr puts the defaults back (tests put their own in).
 void SetToolCommandViews(std::unique_ptr<TToolCommandViews> AViews);
 
 // The route of a tool action by its name; nullptr for an action that has none.

@@ -18,6 +18,7 @@
 #include "database/VTManager.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/TrackDataCache.h"
+#include "shell/commands/AlbumNavigationOwner.h"
 #include "foundation/Journal.h"
 #include "foundation/UserFolders.h"
 #include "shell/commands/ActionDataModule.h"
@@ -499,6 +500,27 @@ TAlbumDetailsFileList *GDetailsLive = nullptr;
 
 TAlbumDetailsFileList *TAlbumDetailsFileList::LiveInstance() { return GDetailsLive; }
 
+std::optional<QList<int>> TAlbumDetailsFileList::SelectedTrackIDs() const
+{
+  const std::vector<int32_t> ids = GetSelectedIDList();
+  return QList<int>(ids.begin(), ids.end());
+}
+
+std::optional<QList<int>> TAlbumDetailsFileList::EnqueueTrackIDs() const
+{
+  const std::vector<int32_t> ids = EnqueueIDList();
+  return QList<int>(ids.begin(), ids.end());
+}
+
+std::optional<TKVXTrack> TAlbumDetailsFileList::CurrentTrack() const
+{
+  const std::vector<int32_t> ids = GetSelectedIDList();
+  const TTrackPtr track = ids.empty() ? TTrackPtr() : TDataCacheManager::GetInstance().GetItemByKey(ids.front());
+  if (!track)
+    return std::nullopt;
+  return *track;
+}
+
 TAlbumDetailsFileList::~TAlbumDetailsFileList()
 {
   if (GDetailsLive == this)
@@ -509,6 +531,8 @@ void TAlbumDetailsFileList::CreateAndRegister(bool ARegister)
 {
   TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
   GDetailsLive = this;
+  FBrowseAndSearch = std::make_unique<TAlbumNavigationOwner>([this] { return SelectedAlbumID(); });
+  FViewContext.emplace(QLatin1String(BrowserViewNames::AlbumDetailsFileList), *this);
   setObjectName(QStringLiteral("AlbumDetailsFileList"));
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   auto *layout = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/ViewContext.h"
 #include "tracklists/columns/ColumnTemplate.h"
 
 #include <QAbstractItemModel>
@@ -16,6 +17,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -135,7 +138,7 @@ private:
   qint64 FLastKey = 0;
 };
 
-class TAlbumDetailsFileList : public TTavrinAbstractBrowserSubViewFrame, public ITrackListView
+class TAlbumDetailsFileList : public TTavrinAbstractBrowserSubViewFrame, public ITrackListView, public IViewContext
 {
   Q_OBJECT
 public:
@@ -145,6 +148,15 @@ public:
 
   // The list the browser frame made last (the play-queue commands take its selection); nullptr when none lives.
   static TAlbumDetailsFileList *LiveInstance();
+  // What the commands ask of the list (its context): the selected tracks, the play-queue commands' tracks
+  // (EnqueueIDList), the first selected track, the focused album, every album shown and the "Browse && Search"
+  // items on the focused album.
+  std::optional<QList<int>> SelectedTrackIDs() const override;
+  std::optional<QList<int>> EnqueueTrackIDs() const override;
+  std::optional<TKVXTrack> CurrentTrack() const override;
+  int FocusedAlbumID() const override { return SelectedAlbumID(); }
+  QList<int> CommandAlbumIDs() const override { return GetDistinctAlbumIDs(); }
+  INavigationActionOwner *BrowseAndSearchOwner() override { return FBrowseAndSearch.get(); }
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   void UpdateSettings() override;
@@ -247,6 +259,8 @@ private:
   int FExpandTextColumnIndex = -1;
   int FSortDir = 0;
   int FHotRow = -1;
+  std::unique_ptr<INavigationActionOwner> FBrowseAndSearch;
+  std::optional<TViewContextRegistration> FViewContext;
 };
 
 void RegisterAlbumDetailsFileList();

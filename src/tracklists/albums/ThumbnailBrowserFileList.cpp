@@ -15,6 +15,7 @@
 #include "database/VTManager.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/TrackDataCache.h"
+#include "shell/commands/AlbumNavigationOwner.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/CrossNavigationMenus.h"
@@ -167,6 +168,38 @@ TThumbnailBrowserFileList *GThumbnailLive = nullptr;
 
 TThumbnailBrowserFileList *TThumbnailBrowserFileList::LiveInstance() { return GThumbnailLive; }
 
+std::optional<QList<int>> TThumbnailBrowserFileList::SelectedTrackIDs() const
+{
+  const std::vector<int32_t> ids = GetSelectedIDList();
+  return QList<int>(ids.begin(), ids.end());
+}
+
+std::optional<TKVXTrack> TThumbnailBrowserFileList::CurrentTrack() const
+{
+  const std::vector<const TKVXAlbumInformationItem *> albums = SelectedAlbums();
+  if (albums.empty())
+    return std::nullopt;
+  const TKVXAlbumInformationItem &a = *albums.front();
+  TKVXTrack track;
+  track.ID = -1;
+  track.Album_ID = a.AlbumID;
+  track.SetAlbum(a.Album);
+  track.SetText(TKVXTrackText::AlbumArtist, a.AlbumArtist);
+  track.SetText(TKVXTrackText::Genre, a.Genre);
+  track.SetText(TKVXTrackText::Publisher, a.Publisher);
+  track.RelYear = a.ReleaseYear;
+  track.Rating = a.Rating;
+  return track;
+}
+
+QList<int> TThumbnailBrowserFileList::CommandAlbumIDs() const
+{
+  QList<int> ids;
+  for (const TKVXAlbumInformationItem *album : SelectedAlbums())
+    ids << album->AlbumID;
+  return ids;
+}
+
 TThumbnailBrowserFileList::~TThumbnailBrowserFileList()
 {
   if (GThumbnailLive == this)
@@ -184,6 +217,8 @@ void TThumbnailBrowserFileList::CreateAndRegister(bool ARegister)
 {
   TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
   GThumbnailLive = this;
+  FBrowseAndSearch = std::make_unique<TAlbumNavigationOwner>([this] { return SelectedAlbumID(); });
+  FViewContext.emplace(QLatin1String(BrowserViewNames::ThumbnailsFileList), *this);
   setObjectName(QStringLiteral("ThumbnailBrowserFileList"));
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   auto *layout = new QVBoxLayout(this);

@@ -7,12 +7,15 @@
 
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/ViewContext.h"
 #include "core/global/Z9DataTypes.h"
 #include "tracklists/albums/ThumbnailGrid.h"
 
 #include <QImage>
 #include <QList>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -35,7 +38,7 @@ std::vector<TThumbnailGroup> BuildThumbnailGroups(const std::vector<const TKVXAl
                                                   TThumbnailGroupingField AField,
                                                   const TTavrinTranslationEngine &ATranslation);
 
-class TThumbnailBrowserFileList : public TTavrinAbstractBrowserSubViewFrame, public ITrackListView
+class TThumbnailBrowserFileList : public TTavrinAbstractBrowserSubViewFrame, public ITrackListView, public IViewContext
 {
   Q_OBJECT
 public:
@@ -46,6 +49,14 @@ public:
 
   // The list the browser frame made last (the play-queue commands take its selection); nullptr when none lives.
   static TThumbnailBrowserFileList *LiveInstance();
+  // What the commands ask of the list (its context): the selected albums' loaded tracks, the first selected
+  // album as a track of that album, the focused album, the selected albums and the "Browse && Search" items on
+  // the focused album.
+  std::optional<QList<int>> SelectedTrackIDs() const override;
+  std::optional<TKVXTrack> CurrentTrack() const override;
+  int FocusedAlbumID() const override { return SelectedAlbumID(); }
+  QList<int> CommandAlbumIDs() const override;
+  INavigationActionOwner *BrowseAndSearchOwner() override { return FBrowseAndSearch.get(); }
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   void ShowView() override;
@@ -132,6 +143,8 @@ private:
   bool FSortDescending = false;
   bool FPendingOperationRunning = false;
   int FFactsGeneration = 0;
+  std::unique_ptr<INavigationActionOwner> FBrowseAndSearch;
+  std::optional<TViewContextRegistration> FViewContext;
   bool FWasActive = false;
 };
 

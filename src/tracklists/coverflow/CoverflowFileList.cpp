@@ -19,6 +19,7 @@
 #include "foundation/Paths.h"
 #include "foundation/WorkerThread.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/AlbumNavigationOwner.h"
 #include "tracklists/columns/CatalogueCells.h"
 #include "tracklists/columns/TrackListDelegate.h"
 #include "tracklists/coverflow/GUIMotions.h"
@@ -741,6 +742,13 @@ void TCoverflowFileList::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &
 }
 
 // --- What the commands read.
+
+INavigationActionOwner *TCoverflowFileList::BrowseAndSearchOwner()
+{
+  if (!FBrowseAndSearch)
+    FBrowseAndSearch = std::make_unique<TAlbumNavigationOwner>([this] { return SelectedAlbumID(); });
+  return FBrowseAndSearch.get();
+}
 
 int TCoverflowFileList::SelectedAlbumID() const
 {

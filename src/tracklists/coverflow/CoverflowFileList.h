@@ -13,6 +13,7 @@
 #include "browser/coverflow/CoverflowTemplate.h"
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/ViewContext.h"
 #include "database/VTManager.h"
 
 #include <QTemporaryDir>
@@ -63,7 +64,8 @@ class TCoverflowReader;
 class TCoverflowFileList : public TTavrinAbstractBrowserSubViewFrame,
                            public ITrackListView,
                            public ITrackListCommands,
-                           public TVTTree
+                           public TVTTree,
+                           public IViewContext
 {
   Q_OBJECT
 public:
@@ -87,6 +89,10 @@ public:
   void RefreshSummary() override { UpdateSelectionSummary(); }
   void ClearItems() override { DisableRenderingAndClear(); }
   int SelectedAlbumID() const override;
+  // What the commands ask of the cover flow (its context): the album in front and the "Browse && Search" items
+  // on it.
+  int FocusedAlbumID() const override { return SelectedAlbumID(); }
+  INavigationActionOwner *BrowseAndSearchOwner() override;
   QString SelectedFilename() const override;
   bool HasFocusedRow() const override;
   void RateFiles(int AValue) override;
@@ -225,6 +231,7 @@ private:
   int FTrackListLoads = 0;
   QString FLastStatement;
   std::function<bool()> FSortDialogHook;
+  std::unique_ptr<INavigationActionOwner> FBrowseAndSearch;
 };
 
 void RegisterCoverflowFileListView();

@@ -1,3 +1,4 @@
+#include "tracklists/selection/SelectionManager.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 
 #include "ui/controls/PlaybackKeys.h"
@@ -227,6 +228,25 @@ TDatabaseBrowserFileListView::TDatabaseBrowserFileListView()
 {
   setObjectName(QStringLiteral("DatabaseBrowserFileListView"));
 }
+
+std::optional<TKVXTrack> TDatabaseBrowserFileListView::CurrentTrack() const
+{
+  const TTrackPtr track = TSelectionManager::GetInstance().SelectedData();
+  if (!track)
+    return std::nullopt;
+  return *track;
+}
+
+QString TDatabaseBrowserFileListView::CurrentFilename() const { return TSelectionManager::GetInstance().SelectedFilename(); }
+
+QStringList TDatabaseBrowserFileListView::SelectedFilenames() const
+{
+  QStringList files;
+  TSelectionManager::GetInstance().GetSelectedFileList(files, false);
+  return files;
+}
+
+int TDatabaseBrowserFileListView::FocusedAlbumID() const { return TSelectionManager::GetInstance().SelectedAlbumID(); }
 
 TDatabaseBrowserFileListView::~TDatabaseBrowserFileListView()
 {

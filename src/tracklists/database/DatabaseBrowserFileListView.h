@@ -16,6 +16,7 @@
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
 #include "database/VTManager.h"
+#include "shell/views/ViewContext.h"
 
 #include <QTreeView>
 
@@ -84,12 +85,20 @@ void ScrollTreeToNode(QTreeView &ATree, const TTrackNodeModel &AModel, TTrackNod
 
 class TDatabaseBrowserFileListView : public TTavrinAbstractBrowserSubViewFrame,
                                      public ITrackListView,
-                                     public TVTTree
+                                     public TVTTree,
+                                     public IViewContext
 {
   Q_OBJECT
 public:
   TDatabaseBrowserFileListView();
   ~TDatabaseBrowserFileListView() override;
+
+  // What the commands ask of the library list (its context): the selection manager's selected track, its file
+  // and its album.
+  std::optional<TKVXTrack> CurrentTrack() const override;
+  QString CurrentFilename() const override;
+  QStringList SelectedFilenames() const override;
+  int FocusedAlbumID() const override;
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   void UpdateSettings() override;
@@ -193,6 +202,7 @@ private:
   int FLoadsRun = 0;
   TSQLCondition FLastStatement;
   std::vector<int32_t> FStoredSelection;
+  TViewContextRegistration FViewContext{QLatin1String(BrowserViewNames::DatabaseBrowserFileList), *this};
 };
 
 void RegisterDatabaseBrowserFileListView();

@@ -14,12 +14,14 @@
 #include "browser/frame/BrowserSubViewCalls.h"
 #include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/commands/ToolWindows.h"
+#include "shell/views/ViewContext.h"
 #include "tracklists/filebrowser/QWJAFEContainer.h"
 
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -33,11 +35,11 @@ class TToolFileList;
 enum TAFEFilterMode { fmNone, fmInDB, fmNotInDB };
 // Where the play-queue commands put the files: played at once (after the active entry), at the end, or next.
 enum TFBEnqueueMode { fbePlay, fbeLast, fbeNext };
-// The files into the play queue; AActiveFilename (when not empty) is the one that plays first.
-using TFBEnqueueFiles =
-    std::function<void(const QStringList &AFiles, const QString &AActiveFilename, TFBEnqueueMode AMode)>;
 
-class TFBFileList : public TTavrinAbstractBrowserSubViewFrame, public ITrackListView, public ITrackListCommands
+class TFBFileList : public TTavrinAbstractBrowserSubViewFrame,
+                    public ITrackListView,
+                    public ITrackListCommands,
+                    public IViewContext
 {
   Q_OBJECT
 public:
@@ -75,8 +77,13 @@ public:
 
   // The view the browser frame made, while it lives (the enqueue commands of the menus and keys reach it so).
   static TFBFileList *LiveInstance();
-  // The program's enqueue command; none: the play-queue commands do nothing.
-  static void SetEnqueueFiles(TFBEnqueueFiles AEnqueue);
+  // What the commands ask of the list (its context): the play-queue commands put its selection in as files
+  // (Enqueue); the selected file, the folder shown, and its own action of a routed tool command.
+  bool EnqueueSelection(TEnqueuePlace APlace) override;
+  QString CurrentFilename() const override { return SelectedFilename(); }
+  QStringList SelectedFilenames() const override;
+  QString ShownFolder() const override { return BrowsingPath(); }
+  bool RunViewAction(const QString &AActionName) override;
   // The tool's input: the selected rows (all, when none is selected and the session says so) whose files exist
   // and are audio files, each with its library id. With AJobCheck a file a running job holds empties the list,
   // one with pending tag jobs is asked about (Yes writes them all first, No empties the list); BusyJobs() then
@@ -156,6 +163,7 @@ private:
   std::function<bool(const QString &)> FQuestionHook;
   std::function<bool(const QString &)> FTrashHook;
   QStringList FLastKept;
+  std::optional<TViewContextRegistration> FViewContext;
 };
 
 void RegisterFBFileListView();

@@ -35,12 +35,6 @@ namespace tavrin {
 
 namespace {
 
-TFBEnqueueFiles &FBEnqueueFiles()
-{
-  static TFBEnqueueFiles enqueue;
-  return enqueue;
-}
-
 TTavrinSession &FBCommandSession()
 {
   return *TTavrinSession::GetInstance();
@@ -165,11 +159,30 @@ TFBFileList *&TFBFileList::LiveSlot()
 
 TFBFileList *TFBFileList::LiveInstance() { return LiveSlot(); }
 
-void TFBFileList::SetEnqueueFiles(TFBEnqueueFiles AEnqueue) { FBEnqueueFiles() = std::move(AEnqueue); }
+QStringList TFBFileList::SelectedFilenames() const
+{
+  return SelectedFiles().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+bool TFBFileList::RunViewAction(const QString &AActionName)
+{
+  QAction *action = Action(AActionName);
+  if (!action)
+    return false;
+  action->trigger();
+  return true;
+}
+
+bool TFBFileList::EnqueueSelection(TEnqueuePlace APlace)
+{
+  Enqueue(APlace == TEnqueuePlace::AndPlay ? fbePlay : APlace == TEnqueuePlace::Next ? fbeNext : fbeLast);
+  return true;
+}
 
 void TFBFileList::BuildActions()
 {
   LiveSlot() = this;
+  FViewContext.emplace(QLatin1String(BrowserViewNames::FBFileList), *this);
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   const auto make = [this](const QString &AName, const QString &ACaption, auto AHandler) {
     auto *action = new QAction(ACaption, this);
@@ -435,8 +448,11 @@ void TFBFileList::Enqueue(TFBEnqueueMode AMode)
     names << files.GetFilename(i);
   const QString active = FActiveFilename;
   FActiveFilename.clear();
-  if (!names.isEmpty() && FBEnqueueFiles())
-    FBEnqueueFiles()(names, active, AMode);
+  if (IPlayQueueContext *queue = PlayQueueContext(); queue && !names.isEmpty())
+    queue->EnqueueFiles(names, active,
+                        AMode == fbePlay ? TEnqueuePlace::AndPlay
+                        : AMode == fbeNext ? TEnqueuePlace::Next
+                                           : TEnqueuePlace::Last);
 }
 
 void TFBFileList::DoubleClickActionExecute()

@@ -1,0 +1,3 @@
+#pragma once
+#include "shell/ViewContext.h"
+#include "core/Settings.h"
