@@ -495,6 +495,13 @@ TEST_F(FirstHourOnDisplayTest, ANewUsersFirstHour)
   };
   EXPECT_TRUE(QTest::qWaitFor([&] { return genres() == QStringList(10, newGenre); }, 30000))
       << genres().join(u',').toStdString() << "\n" << run->JournalText().right(3000).toStdString();
+  // The library has the new genre too before the next step.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return LibraryRows(home, QStringLiteral("genre")).count(newGenre) == 10;
+      },
+      30000))
+      << LibraryRows(home, QStringLiteral("path, genre")).join(u'\n').toStdString();
   // Nothing lost and nothing added but the genre.
   for (const QString &f : flacs) {
     const QStringList after = Tags(f);
