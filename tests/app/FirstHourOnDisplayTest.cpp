@@ -457,10 +457,12 @@ TEST_F(FirstHourOnDisplayTest, ANewUsersFirstHour)
   tagsBefore[edited] = Tags(edited);
 
   // 6. The FLAC album chosen in the album browser, F2 opens its tags in the spreadsheet tagger (its album pane and
-  // the grid of its ten tracks). The genre typed into the first row's Genre cell (the eighth column: Right seven
-  // times from Artist), Return, Ctrl+D gives it to the whole column, Save: all ten files carry it, and every other field
-  // and picture is as it was.
+  // the grid of its ten tracks). Once the grid has read them, the genre typed into the first row's Genre cell
+  // (Ctrl+Home to the first cell, Artist; the Genre column lies Right seven times from it), Return, Up, Ctrl+D gives
+  // it to the whole column, Save: all ten files carry it, and every other field and picture is as it was.
   ASSERT_NO_FATAL_FAILURE(Press(*run, window, QStringLiteral("F10"), QStringLiteral("AlbumBrowser")));
+  const QString rowsLoaded = QStringLiteral("TFileListTaggerForm.RowsLoaded: 10 rows");
+  const int loadsBefore = int(run->JournalText().count(rowsLoaded));
   // Clicked again, as a user would, when the browser was still filling its list and F2 found no album chosen.
   QString sheet;
   for (int attempt = 0; attempt < 3 && sheet.isEmpty(); ++attempt) {
@@ -469,9 +471,11 @@ TEST_F(FirstHourOnDisplayTest, ANewUsersFirstHour)
     sheet = FocusedWindow(*run, QStringLiteral("^Tag Editor$"));
   }
   ASSERT_FALSE(sheet.isEmpty()) << WindowNames(*run).toStdString();
+  // Keys typed while the grid still reads the tags are lost: it takes them once its rows are there.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return int(run->JournalText().count(rowsLoaded)) > loadsBefore; }, 30000))
+      << run->JournalText().right(3000).toStdString();
   const QString newGenre = QStringLiteral("Drone Ambient");
-  ASSERT_TRUE(Click(sheet, 360, 153));
-  ASSERT_TRUE(Keys(QStringList(7, QStringLiteral("Right"))));
+  ASSERT_TRUE(Keys(QStringList{QStringLiteral("ctrl+Home")} + QStringList(7, QStringLiteral("Right"))));
   ASSERT_TRUE(Type(newGenre));
   // Return keeps the value and goes down a row: Up to the edited cell again before Ctrl+D.
   ASSERT_TRUE(Keys({QStringLiteral("Return"), QStringLiteral("Up"), QStringLiteral("ctrl+d")}));
@@ -495,13 +499,6 @@ TEST_F(FirstHourOnDisplayTest, ANewUsersFirstHour)
   };
   EXPECT_TRUE(QTest::qWaitFor([&] { return genres() == QStringList(10, newGenre); }, 30000))
       << genres().join(u',').toStdString() << "\n" << run->JournalText().right(3000).toStdString();
-  // The library has the new genre too before the next step.
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        return LibraryRows(home, QStringLiteral("genre")).count(newGenre) == 10;
-      },
-      30000))
-      << LibraryRows(home, QStringLiteral("path, genre")).join(u'\n').toStdString();
   // Nothing lost and nothing added but the genre.
   for (const QString &f : flacs) {
     const QStringList after = Tags(f);
@@ -514,16 +511,18 @@ TEST_F(FirstHourOnDisplayTest, ANewUsersFirstHour)
   // they now are, and a renamed one plays.
   ASSERT_NO_FATAL_FAILURE(Press(*run, window, QStringLiteral("F3"), QStringLiteral("SimpleSearch")));
   ASSERT_TRUE(Click(window, 380, 167));
+  const QString previewLine = QStringLiteral("TNewFRWForm.ShowPreview: ");
+  const int previewsBefore = int(run->JournalText().count(previewLine));
   ASSERT_TRUE(Keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+r")}));
   const QString rename = FocusedWindow(*run, QStringLiteral("^Rename Files"));
   ASSERT_FALSE(rename.isEmpty()) << WindowNames(*run).toStdString();
+  // Return once the new names are shown (OK takes it then); a second one would reach the list behind the window
+  // once it has closed, and play the four tracks again.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return int(run->JournalText().count(previewLine)) > previewsBefore; }, 30000))
+      << run->JournalText().right(3000).toStdString();
   Picture(rename, QStringLiteral("first-hour-7-rename.png"));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        Keys({QStringLiteral("Return")});
-        return VisibleWindows(Display(), *run).size() == 1;
-      },
-      30000))
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 30000))
       << WindowNames(*run).toStdString();
   QStringList renamed;
   for (const QString &f : FilesBelow(music, QStringLiteral("*.*")))

@@ -568,6 +568,7 @@ void TNewFRWForm::ShowPreview(std::vector<TRenamePreviewItem> ARows, quint64 AGe
   BuildFolderTree();
   FPreviewReady = true;
   FOK->setEnabled(!FRunning);
+  AddToLog(QStringLiteral("TNewFRWForm.ShowPreview: %1 rows").arg(FModel->Rows().size()), elInfo);
   if (FPreviewShown)
     FPreviewShown();
 }
