@@ -3,9 +3,10 @@
 // M4A, covers in the tags and as folder.jpg, a various-artists album with accented titles, a date on every file);
 // the folder added, the albums shown with their covers and years, "tram" searched from the toolbar's box, a track
 // played, three enqueued and Next playing the second entry, a title edited (mutagen reads every other field and
-// picture back), an album's tags opened in the spreadsheet tagger (its genre is not typed yet), the found tracks renamed from the first template and a renamed one played, and a restart that keeps
-// the library and the queue with its new title and files that are there. docs/screenshots/first-hour-*.png come
-// from here (TAVRIN_SCREENSHOT_TO names a file in the folder the pictures go to).
+// picture back), an album's genre changed in the spreadsheet tagger (mutagen again), the found tracks renamed from
+// the first template and a renamed one played, and a restart that keeps the library and the queue with its new
+// title and files that are there. docs/screenshots/first-hour-*.png come from here (TAVRIN_SCREENSHOT_TO names a
+// file in the folder the pictures go to).
 #include "app/KeyedDisplayTest.h"
 
 #include "common/TestSupport.h"
@@ -455,10 +456,13 @@ TEST_F(FirstHourOnDisplayTest, ANewUsersFirstHour)
   EXPECT_EQ(Lost(tagsBefore[edited], Tags(edited), titleKeys).join(u'\n').toStdString(), "") << edited.toStdString();
   tagsBefore[edited] = Tags(edited);
 
-  // 6. The FLAC album chosen in the album browser, F2 opens its tags in the spreadsheet tagger (its album pane
-  // and the grid of its ten tracks); Cancel leaves every file as it was. The album's genre is not typed yet: the
-  // grid's Genre column lies beyond the columns the window shows.
+  // 6. The FLAC album chosen in the album browser, F2 opens its tags in the spreadsheet tagger (its album pane and
+  // the grid of its ten tracks). Once the grid has read them, the genre typed into the first row's Genre cell
+  // (Ctrl+Home to the first cell, Artist; the Genre column lies Right seven times from it), Return, Up, Ctrl+D gives
+  // it to the whole column, Save: all ten files carry it, and every other field and picture is as it was.
   ASSERT_NO_FATAL_FAILURE(Press(*run, window, QStringLiteral("F10"), QStringLiteral("AlbumBrowser")));
+  const QString rowsLoaded = QStringLiteral("TFileListTaggerForm.RowsLoaded: 10 rows");
+  const int loadsBefore = int(run->JournalText().count(rowsLoaded));
   // Clicked again, as a user would, when the browser was still filling its list and F2 found no album chosen.
   QString sheet;
   for (int attempt = 0; attempt < 3 && sheet.isEmpty(); ++attempt) {
@@ -466,35 +470,59 @@ TEST_F(FirstHourOnDisplayTest, ANewUsersFirstHour)
     ASSERT_TRUE(Keys({QStringLiteral("F2")}));
     sheet = FocusedWindow(*run, QStringLiteral("^Tag Editor$"));
   }
-  EXPECT_FALSE(sheet.isEmpty()) << WindowNames(*run).toStdString();
-  if (!sheet.isEmpty()) {
-    Picture(sheet, QStringLiteral("first-hour-6-album-tags.png"));
-    ASSERT_TRUE(Click(sheet, 762, 659));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          CloseMessages(*run, window);
-          return VisibleWindows(Display(), *run).size() == 1;
-        },
-        20000))
-        << WindowNames(*run).toStdString();
+  ASSERT_FALSE(sheet.isEmpty()) << WindowNames(*run).toStdString();
+  // Keys typed while the grid still reads the tags are lost: it takes them once its rows are there.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return int(run->JournalText().count(rowsLoaded)) > loadsBefore; }, 30000))
+      << run->JournalText().right(3000).toStdString();
+  const QString newGenre = QStringLiteral("Drone Ambient");
+  ASSERT_TRUE(Keys(QStringList{QStringLiteral("ctrl+Home")} + QStringList(7, QStringLiteral("Right"))));
+  ASSERT_TRUE(Type(newGenre));
+  // Return keeps the value and goes down a row: Up to the edited cell again before Ctrl+D.
+  ASSERT_TRUE(Keys({QStringLiteral("Return"), QStringLiteral("Up"), QStringLiteral("ctrl+d")}));
+  Picture(sheet, QStringLiteral("first-hour-6-album-tags.png"));
+  ASSERT_TRUE(Click(sheet, 848, 659));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        CloseMessages(*run, window);
+        return VisibleWindows(Display(), *run).size() == 1;
+      },
+      30000))
+      << WindowNames(*run).toStdString();
+  const QStringList flacs = files.filter(QStringLiteral(".flac"));
+  ASSERT_EQ(flacs.size(), 10);
+  const QStringList genreKeys{QStringLiteral("genre")};
+  const auto genres = [&] {
+    QStringList found;
+    for (const QString &f : flacs)
+      found << Value(Tags(f), genreKeys);
+    return found;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return genres() == QStringList(10, newGenre); }, 30000))
+      << genres().join(u',').toStdString() << "\n" << run->JournalText().right(3000).toStdString();
+  // Nothing lost and nothing added but the genre.
+  for (const QString &f : flacs) {
+    const QStringList after = Tags(f);
+    EXPECT_EQ(Lost(tagsBefore[f], after, genreKeys).join(u'\n').toStdString(), "") << f.toStdString();
+    EXPECT_EQ(Lost(after, tagsBefore[f], genreKeys).join(u'\n').toStdString(), "") << f.toStdString();
+    tagsBefore[f] = after;
   }
-  for (const QString &f : files.filter(QStringLiteral(".flac")))
-    EXPECT_EQ(Lost(tagsBefore[f], Tags(f), {}).join(u'\n').toStdString(), "") << f.toStdString();
 
   // 7. The found tracks renamed from the first template (Ctrl+A, Ctrl+R, Return): the library names them where
   // they now are, and a renamed one plays.
   ASSERT_NO_FATAL_FAILURE(Press(*run, window, QStringLiteral("F3"), QStringLiteral("SimpleSearch")));
   ASSERT_TRUE(Click(window, 380, 167));
+  const QString previewLine = QStringLiteral("TNewFRWForm.ShowPreview: ");
+  const int previewsBefore = int(run->JournalText().count(previewLine));
   ASSERT_TRUE(Keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+r")}));
   const QString rename = FocusedWindow(*run, QStringLiteral("^Rename Files"));
   ASSERT_FALSE(rename.isEmpty()) << WindowNames(*run).toStdString();
+  // Return once the new names are shown (OK takes it then); a second one would reach the list behind the window
+  // once it has closed, and play the four tracks again.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return int(run->JournalText().count(previewLine)) > previewsBefore; }, 30000))
+      << run->JournalText().right(3000).toStdString();
   Picture(rename, QStringLiteral("first-hour-7-rename.png"));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        Keys({QStringLiteral("Return")});
-        return VisibleWindows(Display(), *run).size() == 1;
-      },
-      30000))
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 30000))
       << WindowNames(*run).toStdString();
   QStringList renamed;
   for (const QString &f : FilesBelow(music, QStringLiteral("*.*")))

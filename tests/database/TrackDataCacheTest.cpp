@@ -4,6 +4,7 @@
 #include "database/cache/TrackCacheThread.h"
 #include "database/cache/TrackDataCache.h"
 #include "database/cache/TrackTotals.h"
+#include "foundation/Paths.h"
 
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/TavrinSession.h"
@@ -465,6 +466,30 @@ TEST_P(TrackCache, AReloadReplacesTheTrackAndKeepsWhatReadersHold)
   Manager().RemoveItemByID(other);
   EXPECT_FALSE(Manager().GetItemByKey(other));
   EXPECT_EQ(held->Path(), QStringLiteral("/old"));
+}
+
+// A tag save reloads its rows into the cache on a worker; a rename that moves one of the files while that reload
+// is under way names the track anew, and the reload, which read the row before the move, keeps the new name.
+TEST_P(TrackCache, AFileMovedWhileAReloadReadsItsRowKeepsItsNewName)
+{
+  const int id = AddTrack(FVolume, QStringLiteral("/old"), QStringLiteral("old.mp3"));
+  CacheAll();
+  Set(id, QStringLiteral("genre = ?"), {QStringLiteral("Drone Ambient")});
+  Run([&](auto done) {
+    Manager().UpdateAffectedIDs({id}, done);
+    ASSERT_TRUE(Manager().IsCaching());
+    Manager().UpdateFilenameByID(id, QStringLiteral("/new/place/new.mp3"));
+    EXPECT_EQ(Manager().GetItemByKey(id)->Path(), QStringLiteral("/new/place")) << "at once, before the reload ends";
+  });
+  const TTrackPtr track = Manager().GetItemByKey(id);
+  EXPECT_EQ(paths::Join(track->Path(), track->FileName()), QStringLiteral("/new/place/new.mp3"));
+  EXPECT_EQ(track->Genre(), QStringLiteral("Drone Ambient")) << "the rest of the reload's row is taken";
+  // A later reload reads the row as it is then.
+  Set(id, QStringLiteral("path = ?, filename = ?"), {QStringLiteral("/new/place"), QStringLiteral("new.mp3")});
+  Set(id, QStringLiteral("genre = ?"), {QStringLiteral("Ambient")});
+  Run([&](auto done) { Manager().UpdateAffectedIDs({id}, done); });
+  EXPECT_EQ(Manager().GetItemByKey(id)->Genre(), QStringLiteral("Ambient"));
+  EXPECT_EQ(Manager().GetItemByKey(id)->FileName(), QStringLiteral("new.mp3"));
 }
 
 TEST_P(TrackCache, SubtracksShowTheirParentsFormatAndNoFile)

@@ -1,8 +1,8 @@
 // The rename window run through: the preview arrives, OK moves the files with their rows on a connection of
 // its own, the template keeps the chosen mode, the playing file is let go and taken up at its new path, the play
-// queue hears of the moves, the lists' cached tracks are read again with the new names, the files that go with an
-// album folder follow it and the album rows follow, and emptied folders go to the trash, each as the rename
-// options say; a file whose move fails keeps the player on its old path.
+// queue hears of the moves, the lists' cached tracks name the new files at once and are read again, the files
+// that go with an album folder follow it and the album rows follow, and emptied folders go to the trash, each as
+// the rename options say; a file whose move fails keeps the player on its old path.
 #include "tagtools/rename/ui/RenameWizardForm.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
 
@@ -137,9 +137,14 @@ TEST_P(RenameWizardTest, OKMovesTheFilesWithTheirRowsAndThePlayerFollows)
   t.SaveTemplate(QStringLiteral("ByArtist"));
   const QString templateFile = Glo()->GetFileRenameWizardTemplatePath() + QStringLiteral("ByArtist.xml");
   bool done = false, renamed = false;
+  // What a list enqueues or plays the moment the window is done: the cached tracks, not yet read again.
+  QStringList cachedAtDone;
   QPointer<TNewFRWForm> form = TNewFRWForm::ShowFRW(nullptr, files, templateFile, [&](bool ARenamed, bool) {
     done = true;
     renamed = ARenamed;
+    for (int i = 0; i < 3; ++i)
+      if (const TTrackPtr track = cache.GetItemByKey(i + 1))
+        cachedAtDone << paths::Join(track->Path(), track->FileName());
   });
   form->SetConnectParams(FDb->Params());
   TRenameFakeQueue queue;
@@ -163,6 +168,10 @@ TEST_P(RenameWizardTest, OKMovesTheFilesWithTheirRowsAndThePlayerFollows)
               now);
     EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT volume_id FROM tblDetail WHERE detail_id = ?"), {i + 1}).toInt(), Volume);
   }
+  QStringList moved;
+  for (int i = 0; i < 3; ++i)
+    moved << Root + QStringLiteral("/lib/Band/0%1 - Song %2.mp3").arg(i + 1).arg(i);
+  EXPECT_EQ(cachedAtDone, moved) << "a list would enqueue the files where they were";
   // The cached tracks are read again: a list shows, and plays, each file where it now is.
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {

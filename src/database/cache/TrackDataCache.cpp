@@ -338,13 +338,23 @@ void TDataCacheManager::UpdateFilename(const QString &AOldFilename, const QStrin
   const TTrackPtr track = FCache.FindIf([&](const TKVXTrack &t) {
     return t.ID != 0 && t.Utf8(TKVXTrackText::Path) == oldPath && t.Utf8(TKVXTrackText::FileName) == oldName;
   });
+  if (track)
+    UpdateFilenameByID(track->ID, ANewFilname);
+}
+
+void TDataCacheManager::UpdateFilenameByID(int32_t AID, const QString &ANewFilename)
+{
+  const TTrackPtr track = FCache.Find(AID);
   if (!track)
     return;
   auto copy = std::make_shared<TKVXTrack>(*track);
-  copy->SetPath(paths::FolderOf(ANewFilname));
+  copy->SetPath(paths::FolderOf(ANewFilename));
   // The name changes with the folder: a renamed file keeping its old name would count as missing.
-  copy->SetFileName(paths::NameOf(ANewFilname));
+  copy->SetFileName(paths::NameOf(ANewFilename));
   FCache.ReplaceExisting(std::move(copy));
+  // A reload under way read its rows before the move: it keeps this name when it ends.
+  if (FIsCaching && FUpdateMode)
+    FMovedDuringReload.insert(AID);
 }
 
 void TDataCacheManager::UpdatePath(int32_t AID, const QString &ANewPath)
@@ -424,8 +434,18 @@ void TDataCacheManager::LoadDone()
   if (!worker.Failure().isEmpty())
     AddToLog(QStringLiteral("TDataCacheThread: %1").arg(worker.Failure()), elError);
   if (FUpdateMode)
-    for (const TTrackPtr &track : worker.Updated())
-      FCache.ReplaceExisting(track);
+    for (const TTrackPtr &track : worker.Updated()) {
+      const TTrackPtr now = FMovedDuringReload.contains(track->ID) ? FCache.Find(track->ID) : nullptr;
+      if (!now) {
+        FCache.ReplaceExisting(track);
+        continue;
+      }
+      auto kept = std::make_shared<TKVXTrack>(*track);
+      kept->SetPath(now->Path());
+      kept->SetFileName(now->FileName());
+      FCache.ReplaceExisting(std::move(kept));
+    }
+  FMovedDuringReload.clear();
   FCacheWaitThread.reset();
   FCon.reset();
   if (FCacheForm) {

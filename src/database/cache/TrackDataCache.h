@@ -12,6 +12,7 @@
 #include "database/cache/TrackNodeModel.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <deque>
 #include <functional>
@@ -81,6 +82,8 @@ public:
   void UpdateItemByID(int32_t AID, TDoneCall ADone = {});
   // A renamed file: its cached track takes the new folder and the new name.
   void UpdateFilename(const QString &AOldFilename, const QString &ANewFilname);
+  // The same for the track of a library row, found by its id.
+  void UpdateFilenameByID(int32_t AID, const QString &ANewFilename);
   void UpdatePath(int32_t AID, const QString &ANewPath);
   void RemoveItemByID(int32_t AID);
 
@@ -135,6 +138,8 @@ private:
   std::unique_ptr<TDataCacheWaitThread> FCacheWaitThread;
   std::unique_ptr<TCacheProgressWindow> FCacheForm;
   TDoneCall FDone;
+  // The tracks renamed while a reload ran (UpdateFilenameByID).
+  QSet<int32_t> FMovedDuringReload;
   std::deque<std::function<void()>> FPending;
   TWindowFactory FWindowFactory;
   TBackgroundCacheControl *FBackgroundControl = nullptr;

@@ -478,6 +478,8 @@ void TFileListTaggerForm::LoadFinished()
     PrepareShow();
     FGrid->Grid()->setFocus();
   }
+  // Keys reach the grid from here on (it was disabled while the rows were read).
+  AddToLog(QStringLiteral("TFileListTaggerForm.RowsLoaded: %1 rows").arg(model.rowCount()), elInfo);
   Q_EMIT RowsLoaded();
 }
 

@@ -566,6 +566,7 @@ void TNewFRWForm::ShowPreview(std::vector<TRenamePreviewItem> ARows, quint64 AGe
   BuildFolderTree();
   FPreviewReady = true;
   FOK->setEnabled(!FRunning);
+  AddToLog(QStringLiteral("TNewFRWForm.ShowPreview: %1 rows").arg(FModel->Rows().size()), elInfo);
   if (FPreviewShown)
     FPreviewShown();
 }
@@ -737,16 +738,19 @@ void TNewFRWForm::RunDone()
   // Moved rows may have changed albums: the lists of ids kept for the views are made again when next asked.
   if (!moved.isEmpty() && FTemplate->Template().RenameMode == rmRenameAndMove)
     TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType({});
-  // The lists show and play the library's tracks from the track cache: the moved rows are read into it again,
-  // then the views show them.
+  // The lists show and play the library's tracks from the track cache: the moved rows name their new files there
+  // at once (a track enqueued before the reload ends names a file that is there), are read into it again, then
+  // the views show them.
   TIntegerList rows;
+  TDataCacheManager &cache = TDataCacheManager::GetInstance();
   if (!copy)
     for (const TRenameJobItem &item : FRunItems)
-      if (item.Modified && item.DetailID >= 0)
+      if (item.Modified && item.DetailID >= 0) {
+        cache.UpdateFilenameByID(item.DetailID, item.NewPath);
         rows.Add(item.DetailID);
+      }
   if (rows.Count() > 0)
-    TDataCacheManager::GetInstance().UpdateAffectedIDs(
-        rows, [] { BrowserEventManager().CastNotification(dvgRefreshViews, -1); });
+    cache.UpdateAffectedIDs(rows, [] { BrowserEventManager().CastNotification(dvgRefreshViews, -1); });
   // The files that were not renamed, and why, in the log window.
   try {
     const QString log = TRenameLog::Write(FRunItems, copy);
