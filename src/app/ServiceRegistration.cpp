@@ -554,7 +554,7 @@ void RegisterServices()
   SetArtistInfoEditor(std::make_unique<TEditArtistInfoService>());
   // Tracks removed from the library by any view stay in the queue as plain files.
   SetRemovedTracksListener([](const QList<int> &AIDs) {
-    if (auto *queue = dynamic_cast<TPLSDataModule *>(Glo()->PLSDM()))
+    if (auto *queue = ProgramQueue())
       queue->TracksRemoved(AIDs);
   });
   // The tag editors, rename window and playlist export of the explorer's node menus.
