@@ -60,7 +60,7 @@ public:
   void RateFiles(int ARating) override;
   QString SelectedFiles() const override;
   // The selected entries' files in list order.
-  QStringList SelectedFilenames() const;
+  QStringList SelectedFilenames() const override;
   // The queue the user works in: the one whose menu or toolbar was used last, else the first there is.
   static TNowPlayingFrame *ActiveQueue();
   // What the commands ask of the play queue's view (its context), answered by the active queue: its selected
