@@ -1,4 +1,6 @@
 #include "platform/fileio/FileEdit.h"
+
+#include "platform/fileio/FileDescriptor.h"
 #include "platform/fileio/FileEditTesting.h"
 #include "platform/fileio/FileReplacer.h"
 
@@ -202,30 +204,6 @@ bool WriteAt(int AFd, const char *AData, qint64 ASize, qint64 AOffset)
 }
 
 bool WriteWhole(int AFd, const QByteArray &AData) { return WriteAt(AFd, AData.constData(), AData.size(), 0); }
-
-class TFd
-{
-public:
-  explicit TFd(int AFd) : FFd(AFd) {}
-  ~TFd()
-  {
-    if (FFd >= 0)
-      ::close(FFd);
-  }
-  TFd(const TFd &) = delete;
-  TFd &operator=(const TFd &) = delete;
-  int Get() const { return FFd; }
-  // Closes now, reporting the failure that close may be the first to see.
-  bool Close()
-  {
-    const int fd = FFd;
-    FFd = -1;
-    return ::close(fd) == 0;
-  }
-
-private:
-  int FFd;
-};
 
 // Puts the recorded old bytes back into the open file, with its old time stamp, and fsyncs it.
 bool WriteBack(int AFd, const TRecord &ARecord)

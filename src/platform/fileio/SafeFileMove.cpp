@@ -1,5 +1,6 @@
 #include "platform/fileio/SafeFileMove.h"
 
+#include "platform/fileio/FileDescriptor.h"
 #include "platform/fileio/FileReplacer.h"
 #include "platform/fileio/SafeFileMoveTesting.h"
 
@@ -47,23 +48,6 @@ bool PretendCrossDevice(const QString &AFrom, const QString &ATo)
 
 QString MoveErrnoText(int AErrno) { return QString::fromLocal8Bit(std::strerror(AErrno)); }
 
-class TFdCloser
-{
-public:
-  explicit TFdCloser(int AFd) : FFd(AFd) {}
-  ~TFdCloser()
-  {
-    if (FFd >= 0)
-      ::close(FFd);
-  }
-  TFdCloser(const TFdCloser &) = delete;
-  TFdCloser &operator=(const TFdCloser &) = delete;
-  int Fd() const { return FFd; }
-
-private:
-  int FFd;
-};
-
 bool PathTaken(const QByteArray &APath)
 {
   struct stat st;
@@ -84,14 +68,14 @@ TFileMoveOutcome CopyAcross(const QString &AFrom, const QString &ATo, const TCop
   TFileMoveOutcome outcome;
   outcome.Copied = true;
   const QByteArray from = QFile::encodeName(AFrom), to = QFile::encodeName(ATo);
-  const TFdCloser source(::open(from.constData(), O_RDONLY | O_CLOEXEC));
-  if (source.Fd() < 0) {
+  const TFd source(::open(from.constData(), O_RDONLY | O_CLOEXEC));
+  if (source.Get() < 0) {
     outcome.Result = errno == ENOENT ? TFileMoveResult::SourceMissing : TFileMoveResult::Failed;
     outcome.Error = QStringLiteral("Cannot read \"%1\": %2").arg(AFrom, MoveErrnoText(errno));
     return outcome;
   }
   struct stat st;
-  if (::fstat(source.Fd(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(source.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     outcome.Error = QStringLiteral("\"%1\" is not a file").arg(AFrom);
     return outcome;
   }
@@ -106,7 +90,7 @@ TFileMoveOutcome CopyAcross(const QString &AFrom, const QString &ATo, const TCop
     TFileReplacer copy(ATo, options);
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
-      const ssize_t got = ::read(source.Fd(), buffer.data(), size_t(buffer.size()));
+      const ssize_t got = ::read(source.Get(), buffer.data(), size_t(buffer.size()));
       if (got < 0) {
         if (errno == EINTR)
           continue;
