@@ -56,7 +56,7 @@ RULES = (
          'a hook that only tests set lives in a ...Testing.h header beside the code it reaches into',
          {
              'tageditor/grid/DataEnterSave.h': 'the grid\'s read of a row\'s file, which tests count',
-             'tagtools/subtracks/SubtrackWizardDialog.h': 'the editor opened by a command, which tests drive',
+             'tageditor/subtracks/SubtrackWizardDialog.h': 'the editor opened by a command, which tests drive',
              'query/ui/QueryFolderForm.h': 'the folder dialog\'s modal run, which tests answer',
              'tracklists/filebrowser/FBFileList.h': 'the question and trash calls a list member owns',
              'tracklists/coverflow/CoverflowFileList.h': 'the sort dialog a list member owns',

@@ -3,7 +3,7 @@
 #include "foundation/Errors.h"
 #include "platform/fileio/FileReplacer.h"
 #include "shell/options/FilenameToTagSettings.h"
-#include "tagtools/fn2t/FN2TEditTemplateForm.h"
+#include "tageditor/fn2t/FN2TEditTemplateForm.h"
 #include "services/fn2t/ZQFN2TClass.h"
 
 namespace tavrin {

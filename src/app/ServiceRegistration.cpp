@@ -1,7 +1,6 @@
 #include "app/ServiceRegistration.h"
 #include "app/CategoryActions.h"
 #include "app/PLSUserInterface.h"
-#include "app/DataEnterEditors.h"
 #include "app/FilenameToTagOptions.h"
 #include "app/PendingTagJobs.h"
 #include "app/PlayerRemotePlayback.h"
@@ -83,6 +82,7 @@
 #include "tageditor/dialogs/FilePropertiesForm.h"
 #include "tageditor/dialogs/Lyrics3ToolBaseForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
+#include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/options/TagEditorOptionsPages.h"
 #include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tageditor/quickedit/QuickEditFrame.h"
@@ -97,8 +97,7 @@
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
 
 #include <QApplication>
-#include "tagtools/fn2t/FN2TFrame.h"
-#include "tagtools/fn2t/FN2TSelectTemplateForm.h"
+#include "tageditor/fn2t/FN2TSelectTemplateForm.h"
 #include "tagtools/actions/ui/ActionScriptCommands.h"
 #include "tagtools/bpm/BPMTools.h"
 #include "tageditor/dialogs/LyricsEditorForm.h"
@@ -110,7 +109,7 @@
 #include "services/fn2t/FN2TStartupEngine.h"
 #include "services/rename/RenameJournal.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
-#include "tagtools/subtracks/SubtrackWizardDialog.h"
+#include "tageditor/subtracks/SubtrackWizardDialog.h"
 
 #include <QImage>
 #include <QMessageBox>
@@ -494,11 +493,8 @@ void RegisterServices()
   SetReportSources(std::make_unique<TDatabaseReportSources>());
 
   SetToolFileListUserInterface(std::make_unique<TToolFileListMessageBoxes>());
-  // The data-entry grid's dialogs: the multi-line field editors and the filename-to-tag tools' dialogs.
-  SetDataEnterServices(std::make_unique<TProgramDataEnterServices>());
   // Verbose filename to tag lets the user choose among the templates that fit.
   TZQFN2TClass::SetTemplateChooser(&TFN2TSelectTemplateForm::SelectFN2TTemplate);
-  SetFN2TPanelFactory([](QWidget *AOwner, IFN2TPanelHost &AHost) { return new TFN2TFrame(AOwner, AHost); });
 
   SetStartupServices(std::make_unique<TProgramStartupServices>(made));
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
@@ -594,6 +590,8 @@ void RegisterServices()
     if (auto *player = ProgramPlayer().Player())
       player->PlayNoEnqueue(AFile);
   });
+  // The data-entry grid's "Calculate BPM": whole files, or over subtracks the rows' time ranges of one file.
+  SetGridBPMDetector(&MeasureTempo);
   // The lyrics dialog plays through the current player and opens the artist's page under the address in the
   // settings.
   TLongTextServices longText;

@@ -79,7 +79,6 @@ protected:
   void TearDown() override
   {
     SetMessageInterceptor({});
-    SetDataEnterServices(nullptr);
   }
   int Col(const char *AKey) const { return FFrame.Model().ColumnIndexByKey(QString::fromLatin1(AKey)); }
   void Key(int AKey, Qt::KeyboardModifiers AMods = Qt::NoModifier, const QString &AText = {})
@@ -262,7 +261,8 @@ TEST_F(DataEnterFrameTest, DialogFieldsAndSeveralArtistsAreNotEditedInPlace)
   EXPECT_EQ(FFrame.Model().index(2, Col("cn_artist")).data(Qt::ForegroundRole).value<QColor>(),
             QColor(0x8D, 0x8D, 0x8D));
 
-  // The lyrics dialog is not there yet: the user is told so and the cell is left alone.
+  // Without the dialogs (a host that gives the base services): the user is told so and the cell is left alone.
+  FFrame.SetServices(std::make_unique<TDataEnterServices>());
   QStringList told;
   SetMessageInterceptor([&](const TMessageRequest &ARequest) {
     told << ARequest.Text;
@@ -332,7 +332,7 @@ TEST_F(DataEnterFrameTest, CellButtonsOpenTheirDialogsAndTakeTheSortOrder)
   // The lyrics button opens the lyrics editor over the cell, whose answer is stored.
   auto services = std::make_unique<TDataEnterButtonServices>();
   TDataEnterButtonServices *editor = services.get();
-  SetDataEnterServices(std::move(services));
+  FFrame.SetServices(std::move(services));
   FFrame.Model().SetTextCell(u"cn_lyricstesm", u"la la"_s, false, false, 3);
   FFrame.FocusCell(3, Col("cn_lyricstesm"));
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},

@@ -3,7 +3,7 @@
 // panel's pair, and the masked field's full text.
 #include "tageditor/controls/QWJImageCombo.h"
 #include "tageditor/controls/QWJSpeedButtonMaskEdit.h"
-#include "tageditor/controls/QWJSpeedButtonSpin.h"
+#include "ui/controls/QWJSpeedButtonSpin.h"
 #include "tageditor/controls/QWJTrack.h"
 
 #include "ui/controls/QWJGraphicCheckbox.h"

@@ -8,7 +8,7 @@
 
 #include "core/global/Z9DataTypes.h"
 #include "shell/commands/ToolWindows.h"
-#include "tageditor/controls/QWJSpeedButtonSpin.h"
+#include "ui/controls/QWJSpeedButtonSpin.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxesTesting.h"
@@ -218,7 +218,7 @@ TEST_F(BPMDetectionTest, TheGridsCalculateBPMFillsFilesAndSubtracksOfClickTracks
   MakeClickTrack(slow, 90, 20);
   MakeClickTrack(fast, 128, 20);
   ASSERT_FALSE(BPMRun(QStringLiteral("sox \"$1\" \"$2\" \"$3\" && echo ok"), {slow, fast, mix}).isEmpty());
-  RegisterBPMTools({});
+  SetGridBPMDetector(&MeasureTempo);
 
   TDataEnterFrame frame;
   std::vector<TListColumn> columns;
@@ -250,7 +250,6 @@ TEST_F(BPMDetectionTest, TheGridsCalculateBPMFillsFilesAndSubtracksOfClickTracks
   frame.SetSubtrackSource(mix, 40);
   EXPECT_EQ(run(wmSubtracks, {{QString(), 20}, {QString(), 0}}), (std::vector<int>{90, 128}));
   SetGridBPMDetector({});
-  SetBPMDetector({});
 }
 
 TEST_F(BPMDetectionTest, TheEditorPagesAutoAndManualButtonsFillItsBPMField)

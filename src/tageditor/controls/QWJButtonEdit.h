@@ -3,7 +3,7 @@
 // The lockable one-line field with an image button (web addresses), and the involved-people field, whose edit
 // shows a one-line summary of its list (F2 presses the button, which opens the list editor).
 
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJFieldPanel.h"
 
 class QLineEdit;
 

@@ -4,7 +4,7 @@
 // the modified test (the shown value differs from the original, or the field was loaded while locked), the
 // colour order (locked, then disabled, then changed), enabling, and the exit and change callbacks.
 
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJFieldPanel.h"
 
 class QComboBox;
 

@@ -2,7 +2,7 @@
 
 // The plain lockable one-line field.
 
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJFieldPanel.h"
 
 class QLineEdit;
 

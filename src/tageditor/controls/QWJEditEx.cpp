@@ -1,6 +1,6 @@
 #include "tageditor/controls/QWJEditEx.h"
 
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJFieldPanel.h"
 
 #include <QApplication>
 

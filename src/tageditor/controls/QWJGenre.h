@@ -3,7 +3,7 @@
 // The genre field: a sorted combo box beside its padlock. The page holds genre fields through the abstract
 // class.
 
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJFieldPanel.h"
 
 #include <QStringList>
 

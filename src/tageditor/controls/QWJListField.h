@@ -4,7 +4,7 @@
 // the field's model, the selected rows in order, the iteration cursor, and the colour rule of a list: locked,
 // else disabled, else changed or normal by State().
 
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJFieldPanel.h"
 
 #include <QList>
 

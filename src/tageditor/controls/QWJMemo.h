@@ -2,7 +2,7 @@
 
 // The lockable multi-line field (lyrics, biography and other long texts): the padlock above, the text below.
 
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJFieldPanel.h"
 
 #include <QPoint>
 

@@ -3,7 +3,7 @@
 // The lockable masked field (masked tag values; the month and day of a date, characters 1-2 and 4-5 of its full
 // text).
 
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJFieldPanel.h"
 
 class QLineEdit;
 

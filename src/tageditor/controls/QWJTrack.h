@@ -3,7 +3,7 @@
 // The lockable pair of current and total numbers (track and total tracks, disc and total discs): two padlocks,
 // two spin edits, each number locked and compared on its own. And the quick edit panel's pair without locks.
 
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJFieldPanel.h"
 
 #include <QFrame>
 

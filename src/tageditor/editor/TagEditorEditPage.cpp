@@ -29,7 +29,7 @@
 #include "tageditor/controls/QWJMemo.h"
 #include "tageditor/controls/QWJPictureList.h"
 #include "tageditor/controls/QWJSpeedButtonMaskEdit.h"
-#include "tageditor/controls/QWJSpeedButtonSpin.h"
+#include "ui/controls/QWJSpeedButtonSpin.h"
 #include "tageditor/controls/QWJTXXXList.h"
 #include "tageditor/controls/QWJTrack.h"
 #include "tags/TagSettings.h"

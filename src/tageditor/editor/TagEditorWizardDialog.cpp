@@ -1,6 +1,6 @@
 #include "tageditor/editor/TagEditorWizardDialog.h"
 
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJFieldPanel.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -13,7 +13,7 @@
 #include "tageditor/ChangedByTagging.h"
 #include "tageditor/DTETemplate.h"
 #include "tageditor/TagProgressForm.h"
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJFieldPanel.h"
 #include "tageditor/editor/AutoTrackNumberForm.h"
 #include "tageditor/editor/DTEControlCreator.h"
 #include "tageditor/fn2t/FN2TPanel.h"

@@ -1,5 +1,8 @@
 #include "tageditor/fn2t/FN2TPanel.h"
 
+#include "tageditor/fn2t/FN2TFrame.h"
+#include "tageditor/fn2t/FN2TPanelTesting.h"
+
 namespace tavrin {
 
 namespace {
@@ -19,7 +22,9 @@ void SetFN2TPanelFactory(TFN2TPanelFactory AFactory)
 
 TFN2TPanel *CreateFN2TPanel(QWidget *AOwner, IFN2TPanelHost &AHost)
 {
-  return FN2TPanelFactorySlot() ? FN2TPanelFactorySlot()(AOwner, AHost) : nullptr;
+  if (FN2TPanelFactorySlot())
+    return FN2TPanelFactorySlot()(AOwner, AHost);
+  return new TFN2TFrame(AOwner, AHost);
 }
 
 } // namespace tavrin

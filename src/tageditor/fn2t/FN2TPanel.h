@@ -2,16 +2,13 @@
 
 // The "Filename To Tag" panel of the tag editor window, as the window sees it: the window asks the panel to read
 // the current file's name into the page, and the panel asks the window for the file, the page's fields and its
-// own place in the window (IFN2TPanelHost). The panel itself is the filename-to-tag tools' (registered with
-// SetFN2TPanelFactory); without one registered the window has no panel.
+// own place in the window (IFN2TPanelHost). The panel itself is TFN2TFrame (FN2TFrame.h).
 //
-//   TFN2TPanel *panel = CreateFN2TPanel(window, host);   // nullptr: none registered
+//   TFN2TPanel *panel = CreateFN2TPanel(window, host);
 //   panel->SetIsVisible(true);
 //   panel->FN2TProcess();
 
 #include <QWidget>
-
-#include <functional>
 
 namespace tavrin {
 
@@ -57,9 +54,7 @@ public:
   virtual bool Collapsed() const = 0;
 };
 
-using TFN2TPanelFactory = std::function<TFN2TPanel *(QWidget *AOwner, IFN2TPanelHost &AHost)>;
-void SetFN2TPanelFactory(TFN2TPanelFactory AFactory);
-// The registered panel over AHost, owned by AOwner; nullptr when none is registered.
+// The panel over AHost, owned by AOwner, parsing by the program's engine.
 TFN2TPanel *CreateFN2TPanel(QWidget *AOwner, IFN2TPanelHost &AHost);
 
 } // namespace tavrin

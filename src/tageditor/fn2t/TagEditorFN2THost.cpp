@@ -6,7 +6,7 @@
 #include "tageditor/DTEContainerClasses.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/controls/QWJGenre.h"
-#include "tageditor/controls/QWJSpeedButtonSpin.h"
+#include "ui/controls/QWJSpeedButtonSpin.h"
 #include "tageditor/controls/QWJTrack.h"
 #include "tageditor/editor/ITagEditor.h"
 #include "tageditor/editor/TagEditorEditPage.h"

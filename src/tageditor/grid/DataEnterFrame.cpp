@@ -1,4 +1,6 @@
 #include "tageditor/grid/DataEnterFrame.h"
+
+#include "tageditor/grid/DataEnterEditors.h"
 #include "tageditor/dialogs/CopySelectForm.h"
 #include "tageditor/dialogs/SelectEditFieldsForm.h"
 
@@ -48,12 +50,6 @@
 namespace tavrin {
 
 namespace {
-
-std::unique_ptr<TDataEnterServices> &DataEnterServicesSlot()
-{
-  static std::unique_ptr<TDataEnterServices> services = std::make_unique<TDataEnterServices>();
-  return services;
-}
 
 QString DataEnterNotAvailableText()
 {
@@ -256,14 +252,9 @@ void TDataEnterServices::EditFN2TTemplate(QWidget *, const QString &, const QStr
   MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
 }
 
-void SetDataEnterServices(std::unique_ptr<TDataEnterServices> AServices)
+void TDataEnterFrame::SetServices(std::unique_ptr<TDataEnterServices> AServices)
 {
-  DataEnterServicesSlot() = AServices ? std::move(AServices) : std::make_unique<TDataEnterServices>();
-}
-
-TDataEnterServices &DataEnterServices()
-{
-  return *DataEnterServicesSlot();
+  FServices = AServices ? std::move(AServices) : std::make_unique<TProgramDataEnterServices>();
 }
 
 void TDataEnterFrame::SetParsers(std::unique_ptr<TFN2TParsers> AParsers)
@@ -396,7 +387,8 @@ private:
 
 // ---------------------------------------------------------------------------------------------------------------
 
-TDataEnterFrame::TDataEnterFrame(QWidget *AParent) : QWidget(AParent), FParsers(std::make_unique<TFN2TParsers>())
+TDataEnterFrame::TDataEnterFrame(QWidget *AParent) : QWidget(AParent), FParsers(std::make_unique<TFN2TParsers>()),
+      FServices(std::make_unique<TProgramDataEnterServices>())
 {
   setObjectName(QStringLiteral("DataEnterFrame"));
   FModel = new TDataEnterModel(this);
@@ -560,7 +552,7 @@ void TDataEnterFrame::CreateActions()
            FModel->Rows()[size_t(row)].Data[size_t(FocusedColumn())].toString().trimmed().isEmpty())
          MessageDlg(DataEnterText(2, "The extract feature cannot be used on a empty field"), mtError, QMessageBox::Ok);
        else
-         DataEnterServices().ExtractCustom(
+         FServices->ExtractCustom(
              this, FModel->Rows()[size_t(row)].Data[size_t(FocusedColumn())].toString(), FParsers->ExtractEngine(),
              [this](const QString &APattern) {
                if (APattern.isEmpty())
@@ -591,7 +583,7 @@ void TDataEnterFrame::CreateActions()
        const int row = SelectedRows().empty() ? FocusedRow() : SelectedRows().front();
        if (row < 0)
          return;
-       DataEnterServices().EditFN2TTemplate(this, RowFile(row), FModel->GetContent(u"cn_template", row),
+       FServices->EditFN2TTemplate(this, RowFile(row), FModel->GetContent(u"cn_template", row),
                                             [this, row](const QString &ATemplate) {
                                               if (row >= FModel->rowCount())
                                                 return;
@@ -1049,7 +1041,7 @@ void TDataEnterFrame::OpenFieldDialog(int ARow, int AColumn)
   const QString key = FModel->Columns()[size_t(AColumn)].Key;
   FModel->CreateUndoData();
   QPersistentModelIndex cell = FModel->index(ARow, AColumn);
-  DataEnterServices().EditField(this, key, FModel->GetContent(key, ARow), [this, cell, key](const QString &AText) {
+  FServices->EditField(this, key, FModel->GetContent(key, ARow), [this, cell, key](const QString &AText) {
     if (!cell.isValid())
       return;
     const bool allowEmpty = key != u"cn_tesmipl" && key != u"cn_tesmmcl" && key != u"cn_biography";

@@ -40,10 +40,10 @@ class TPropertyEditLink;
 class TToolFileList;
 class TDataEnterGridView;
 
-// What the grid asks of dialogs other parts of the program provide: the editors of the multi-line fields
-// (lyrics, involved people, musician credits, comments, pictures, biography) and the filename-to-tag tools'
-// dialogs. Until they are registered the stand-in says they are not available yet. The grid parses by the
-// filename-to-tag engine itself (Parsers()).
+// What the grid asks of dialogs: the editors of the multi-line fields (lyrics, involved people, musician credits,
+// comments, pictures, biography) and the filename-to-tag dialogs. This base says each is not available; the frame
+// opens the tag editor's own (TProgramDataEnterServices, DataEnterEditors.h) unless its host gives others. The
+// grid parses by the filename-to-tag engine itself (Parsers()).
 class TDataEnterServices
 {
 public:
@@ -59,8 +59,6 @@ public:
   virtual void EditFN2TTemplate(QWidget *AOwner, const QString &AFilename, const QString &ATemplate,
                                 std::function<void(const QString &ATemplate)> ADone);
 };
-void SetDataEnterServices(std::unique_ptr<TDataEnterServices> AServices);
-TDataEnterServices &DataEnterServices();
 
 // "Edit Subtracks": the subtrack editor over one file, its save waiting for the grid's tag write. It answers whether
 // it opened; ADone is told once, when it closed, whether the user finished it and the subtracks' average beats per
@@ -89,6 +87,9 @@ public:
   // The filename-to-tag parsing of Extract and Filename to Tag: the program's engine unless the host gives others.
   TFN2TParsers &Parsers() { return *FParsers; }
   void SetParsers(std::unique_ptr<TFN2TParsers> AParsers);
+  // The dialogs the cells' buttons and Custom Extraction open; nullptr puts the tag editor's own back.
+  TDataEnterServices &Services() { return *FServices; }
+  void SetServices(std::unique_ptr<TDataEnterServices> AServices);
 
   void SetWorkingMode(TWorkingMode AMode);
   TWorkingMode WorkingMode() const { return FModel->WorkingMode(); }
@@ -296,6 +297,7 @@ private:
   // Texts written by filename to tag are corrected by its own rules.
   bool FFN2TCapitalization = false;
   std::unique_ptr<TFN2TParsers> FParsers;
+  std::unique_ptr<TDataEnterServices> FServices;
   bool FDoNoAdjustTrackNumbers = false;
   bool FForceAdjustNodeCount = false;
   int FWorkingCDIndex = -1;

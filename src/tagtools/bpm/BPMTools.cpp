@@ -4,8 +4,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "shell/commands/ToolWindows.h"
-#include "tageditor/grid/DataEnterFrame.h"
-#include "tageditor/controls/QWJSpeedButtonSpin.h"
+#include "ui/controls/QWJSpeedButtonSpin.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 #include "tagtools/actions/BPMDetection.h"
@@ -58,16 +57,17 @@ bool PutBPMIntoEditor(QWidget *AOwner, int ABPM)
   return field != nullptr;
 }
 
+double MeasureTempo(const QString &AFilename, double AStart, double AEnd, int AMinBPM)
+{
+  return AEnd < 0 ? TBASSBPMManager::GetBPMForFile(AFilename, AMinBPM)
+                  : TBASSBPMManager::GetBPMForSubtrackByTimes(AFilename, AStart, AEnd, AMinBPM);
+}
+
 void RegisterBPMTools(std::function<void(const QString &)> APlayFile)
 {
   SetBPMDetector([](const QString &AFilename, uint8_t AMinBPM) -> std::optional<double> {
     const double bpm = TBASSBPMManager::GetBPMForFile(AFilename, AMinBPM);
     return bpm > 0 ? std::optional<double>(bpm) : std::nullopt;
-  });
-  // The data-entry grid's "Calculate BPM": whole files, or over subtracks the rows' time ranges of one file.
-  SetGridBPMDetector([](const QString &AFilename, double AStart, double AEnd, int AMinBPM) {
-    return AEnd < 0 ? TBASSBPMManager::GetBPMForFile(AFilename, AMinBPM)
-                    : TBASSBPMManager::GetBPMForSubtrackByTimes(AFilename, AStart, AEnd, AMinBPM);
   });
   TBPMCounterToolBaseForm::SetPlayFile(std::move(APlayFile));
 

@@ -11,6 +11,10 @@ class QWidget;
 
 namespace tavrin {
 
+// The tempo of a whole file (AEnd below 0) or of the range from AStart to AEnd seconds; 0 when none was found.
+// Any thread: what the data-entry grid's "Calculate BPM" measures with.
+double MeasureTempo(const QString &AFilename, double AStart, double AEnd, int AMinBPM);
+
 void RegisterBPMTools(std::function<void(const QString &AFilename)> APlayFile);
 
 // The page's BPM field (the spin control the editor names "ctrl_bpm_zz" and the field key) takes ABPM; false when

@@ -20,7 +20,7 @@
 #include "tageditor/grid/DataEnterSave.h"
 #include "tageditor/spreadsheet/AlbumInfoFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
-#include "tagtools/fn2t/FN2TSelectTemplateForm.h"
+#include "tageditor/fn2t/FN2TSelectTemplateForm.h"
 #include "services/fn2t/ZQFN2TClass.h"
 
 #include "common/TestSupport.h"

@@ -17,7 +17,7 @@
 #include "tageditor/controls/QWJGenre.h"
 #include "tageditor/controls/QWJImageCombo.h"
 #include "tageditor/controls/QWJSpeedButtonMaskEdit.h"
-#include "tageditor/controls/QWJSpeedButtonSpin.h"
+#include "ui/controls/QWJSpeedButtonSpin.h"
 #include "tageditor/controls/QWJTrack.h"
 #include "tageditor/controls/QWJMemo.h"
 #include "ui/controls/QWJGraphicCheckbox.h"

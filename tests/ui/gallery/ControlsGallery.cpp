@@ -17,6 +17,7 @@
 #include "ui/controls/QWJPictureControl.h"
 #include "ui/controls/QWJQualityLabel.h"
 #include "ui/controls/QWJRatingControl.h"
+#include "ui/controls/QWJSpeedButtonSpin.h"
 #include "ui/controls/QWJSpinEditXP.h"
 #include "ui/controls/QWJTBXImageTabSet.h"
 #include "ui/controls/QWJTaskButton.h"
@@ -262,6 +263,13 @@ std::vector<TGalleryRow> GalleryRows()
         e->SetValue(5);
         e->resize(70, 22);
       }),
+      Row<TQWJSpeedButtonSpin>(QStringLiteral("TQWJSpeedButtonSpin"),
+                               [](TQWJSpeedButtonSpin *e) {
+                                 e->SetChkCaption(QStringLiteral("BPM"));
+                                 e->SetDefault(128, 128, false);
+                                 e->resize(140, 22);
+                               },
+                               [](TQWJSpeedButtonSpin *e) { e->SetLocked(true); }),
       Row<TQWJHTMLColorEditEx>(QStringLiteral("TQWJHTMLColorEditEx"), [](TQWJHTMLColorEditEx *e) {
         e->setText(QStringLiteral("3366CC"));
         e->resize(100, 22);

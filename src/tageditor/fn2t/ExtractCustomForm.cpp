@@ -1,8 +1,8 @@
-#include "tagtools/fn2t/ExtractCustomForm.h"
+#include "tageditor/fn2t/ExtractCustomForm.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "tageditor/EditDialogs.h"
-#include "tagtools/fn2t/FN2TCodeMenu.h"
+#include "tageditor/fn2t/FN2TCodeMenu.h"
 #include "services/fn2t/ZQFN2TClass.h"
 #include "ui/forms/FormLook.h"
 

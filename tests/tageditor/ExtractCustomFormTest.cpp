@@ -2,10 +2,10 @@
 // stored caret position, front of an untouched template), the values a template finds listed in the order of the
 // value table as the user types, the pictures for fit and no fit, OK handing back the template and Cancel nothing;
 // "Edit Template" and "Select Filename To Tag template" over the same menu.
-#include "tagtools/fn2t/ExtractCustomForm.h"
-#include "tagtools/fn2t/FN2TCodeMenu.h"
-#include "tagtools/fn2t/FN2TEditTemplateForm.h"
-#include "tagtools/fn2t/FN2TSelectTemplateForm.h"
+#include "tageditor/fn2t/ExtractCustomForm.h"
+#include "tageditor/fn2t/FN2TCodeMenu.h"
+#include "tageditor/fn2t/FN2TEditTemplateForm.h"
+#include "tageditor/fn2t/FN2TSelectTemplateForm.h"
 #include "services/fn2t/ZQFN2TClass.h"
 
 #include <QAction>

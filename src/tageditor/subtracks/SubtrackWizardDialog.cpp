@@ -1,4 +1,4 @@
-#include "tagtools/subtracks/SubtrackWizardDialog.h"
+#include "tageditor/subtracks/SubtrackWizardDialog.h"
 
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalNames.h"
@@ -20,7 +20,7 @@
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/ToolFileList.h"
-#include "tagtools/subtracks/CUESheetReader.h"
+#include "tageditor/subtracks/CUESheetReader.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"

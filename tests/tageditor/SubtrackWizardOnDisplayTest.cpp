@@ -11,7 +11,7 @@
 #include "database/CollectionTestDatabase.h"
 #include "foundation/Paths.h"
 #include "tageditor/grid/DataEnterFrame.h"
-#include "tagtools/subtracks/SubtrackWizardDialog.h"
+#include "tageditor/subtracks/SubtrackWizardDialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "tagtools/subtracks/CUESheetReader.h"
+#include "tageditor/subtracks/CUESheetReader.h"
 
 #include "foundation/SmallRoutines.h"
 

@@ -1,10 +1,10 @@
-#include "tagtools/fn2t/FN2TFrame.h"
+#include "tageditor/fn2t/FN2TFrame.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
-#include "tagtools/fn2t/FN2TCodeMenu.h"
+#include "tageditor/fn2t/FN2TCodeMenu.h"
 #include "services/fn2t/ZQFN2TClass.h"
 #include "ui/controls/QWJCaptionPanel.h"
 #include "ui/forms/MessageBoxes.h"

@@ -1,9 +1,9 @@
-#include "tagtools/fn2t/FN2TSelectTemplateForm.h"
+#include "tageditor/fn2t/FN2TSelectTemplateForm.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "platform/fileio/FileReplacer.h"
 #include "tageditor/EditDialogs.h"
-#include "tagtools/fn2t/FN2TCodeMenu.h"
+#include "tageditor/fn2t/FN2TCodeMenu.h"
 #include "ui/forms/FormLook.h"
 #include "ui/forms/MessageBoxes.h"
 

@@ -3,10 +3,10 @@
 // next opening editing that pending save, and removing every row taking the rows and the job away; standalone,
 // the save written into the file at once, the buttons out of the tab order while a cell is edited; a broken sheet
 // line named to the user; a text file's lines as titles; the question before the first page closes over rows.
-#include "tagtools/subtracks/SubtrackWizardDialog.h"
+#include "tageditor/subtracks/SubtrackWizardDialog.h"
 
 #include "common/TestSupport.h"
-#include "tagtools/SubtrackTestSupport.h"
+#include "SubtrackTestSupport.h"
 #include "database/CollectionTestDatabase.h"
 #include "foundation/JobList.h"
 #include "foundation/Paths.h"

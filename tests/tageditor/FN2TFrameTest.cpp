@@ -4,12 +4,13 @@
 // template that does not fit makes the window read the file again, one that fits is kept by Save (once) and by
 // the automatic saving of templates; verbose mode hands the values only once the user has answered. In the tag
 // editor window itself, a template typed into the panel fills the page's fields.
-#include "tagtools/fn2t/FN2TFrame.h"
+#include "tageditor/fn2t/FN2TFrame.h"
+#include "tageditor/fn2t/FN2TPanelTesting.h"
 
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
-#include "tagtools/fn2t/FN2TCodeMenu.h"
+#include "tageditor/fn2t/FN2TCodeMenu.h"
 #include "services/fn2t/ZQFN2TClass.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/editor/TagEditorWizardDialog.h"

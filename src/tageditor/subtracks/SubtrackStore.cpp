@@ -1,4 +1,4 @@
-#include "tagtools/subtracks/SubtrackStore.h"
+#include "tageditor/subtracks/SubtrackStore.h"
 
 #include "core/helpers/MultipleArtists.h"
 #include "database/TagDetailUpdater.h"

@@ -2,10 +2,10 @@
 // transaction (a cache that cannot be written changes no row; a row that cannot be written rolls them all back
 // and takes the cache away), the file's tag read back by mutagen; removal on a worker with its own connection,
 // also of the rows of a save still waiting for the tag writer; the subtracks read back from the rows.
-#include "tagtools/subtracks/SubtrackStore.h"
+#include "tageditor/subtracks/SubtrackStore.h"
 
 #include "common/TestSupport.h"
-#include "tagtools/SubtrackTestSupport.h"
+#include "SubtrackTestSupport.h"
 #include "database/CollectionTestDatabase.h"
 #include "foundation/Paths.h"
 #include "foundation/WorkerThread.h"

@@ -11,7 +11,7 @@
 
 #include "platform/ado/AdoTypes.h"
 #include "shell/commands/ToolWindows.h"
-#include "tagtools/subtracks/SubtrackStore.h"
+#include "tageditor/subtracks/SubtrackStore.h"
 #include "ui/forms/AbstractWizardDialog.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 // texts by extraction patterns (a first use makes the extraction settings from the user's, whose own patterns the
 // Custom submenu offers), file names by the
 // best template and by a row's own template (its cell painted by whether it fit), numbers only above 0.
-#include "app/DataEnterEditors.h"
+#include "tageditor/grid/DataEnterEditors.h"
 
 #include "common/TestSupport.h"
 #include "tageditor/DataEnterTestColumns.h"
@@ -11,9 +11,9 @@
 #include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
-#include "tagtools/fn2t/ExtractCustomForm.h"
-#include "tagtools/fn2t/FN2TEditTemplateForm.h"
-#include "tagtools/fn2t/FN2TSelectTemplateForm.h"
+#include "tageditor/fn2t/ExtractCustomForm.h"
+#include "tageditor/fn2t/FN2TEditTemplateForm.h"
+#include "tageditor/fn2t/FN2TSelectTemplateForm.h"
 #include "services/fn2t/FN2TParsers.h"
 #include "services/fn2t/ZQFN2TClass.h"
 #include "ui/forms/MessageBoxesTesting.h"
@@ -54,7 +54,6 @@ protected:
     ASSERT_TRUE(user.open(QIODevice::WriteOnly));
     user.write(settings.ToText(0));
     user.close();
-    SetDataEnterServices(std::make_unique<TProgramDataEnterServices>());
     FFrame = std::make_unique<TDataEnterFrame>();
     FFrame->SetParsers(std::make_unique<TFN2TParsers>(FFolder));
     FFrame->SetWorkingMode(wmAudioFiles);
@@ -67,7 +66,6 @@ protected:
   }
   void TearDown() override
   {
-    SetDataEnterServices(nullptr);
     TZQFN2TClass::SetTemplateChooser({});
   }
   void AddRows(const QStringList &AFiles)

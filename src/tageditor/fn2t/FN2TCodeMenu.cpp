@@ -1,4 +1,4 @@
-#include "tagtools/fn2t/FN2TCodeMenu.h"
+#include "tageditor/fn2t/FN2TCodeMenu.h"
 
 #include "ui/look/QWJGraphicHelper.h"
 

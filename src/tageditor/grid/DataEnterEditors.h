@@ -1,7 +1,8 @@
 #pragma once
 
-// The data-entry grid's dialogs from the tag editor and the filename-to-tag tools: the editors of the multi-line
-// fields, "Custom Extraction" over the grid's extraction engine, and the template editor of a row's template.
+// The data-entry grid's own dialogs, which every frame opens unless its host gives others: the editors of the
+// multi-line fields, "Custom Extraction" over the grid's extraction engine, and the template editor of a row's
+// filename-to-tag template.
 
 #include "tageditor/grid/DataEnterFrame.h"
 

@@ -3,7 +3,7 @@
 // The lockable number field (beats per minute, the year of a date). An empty field reads -1; 0 is shown as an
 // empty field, and an original of 0 is kept as -1 so that the two compare equal.
 
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJFieldPanel.h"
 
 namespace tavrin {
 

@@ -1,11 +1,11 @@
-#include "app/DataEnterEditors.h"
+#include "tageditor/grid/DataEnterEditors.h"
 
 #include "foundation/QWJClassHelperBase.h"
 #include "tageditor/dialogs/EditAPICUIForm.h"
 #include "tageditor/dialogs/PeopleEditForm.h"
 #include "tageditor/dialogs/LyricsEditorForm.h"
-#include "tagtools/fn2t/ExtractCustomForm.h"
-#include "tagtools/fn2t/FN2TEditTemplateForm.h"
+#include "tageditor/fn2t/ExtractCustomForm.h"
+#include "tageditor/fn2t/FN2TEditTemplateForm.h"
 
 namespace tavrin {
 

@@ -1,4 +1,4 @@
-#include "tageditor/controls/QWJSpeedButtonSpin.h"
+#include "ui/controls/QWJSpeedButtonSpin.h"
 
 #include "ui/controls/QWJGraphicCheckbox.h"
 #include "ui/controls/QWJSpinEditXP.h"

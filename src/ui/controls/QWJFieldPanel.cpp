@@ -1,4 +1,4 @@
-#include "tageditor/controls/QWJFieldPanel.h"
+#include "ui/controls/QWJFieldPanel.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "ui/controls/QWJComponentsColorHelper.h"

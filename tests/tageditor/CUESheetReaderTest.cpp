@@ -2,7 +2,7 @@
 // the sheet's encodings, lines that cannot be read or start past the audio; the starts beside cuebreakpoints' over
 // the same sheets; a sheet the grid exported reads back to the same rows, and shntool cuts a WAV by it into pieces
 // of those lengths.
-#include "tagtools/subtracks/CUESheetReader.h"
+#include "tageditor/subtracks/CUESheetReader.h"
 
 #include "common/TestSupport.h"
 #include "tageditor/grid/DataEnterSubtracks.h"
