@@ -6,6 +6,7 @@
 // each into a "prop_" file of the temporary folder, removed again when the page goes; the writes run on a worker
 // behind the tag progress window.
 
+#include "services/tagwrite/AttachedPictureWrite.h"
 #include "tageditor/dialogs/APICRows.h"
 #include "tags/TagUpdateServices.h"
 
@@ -39,18 +40,7 @@ struct TFilePictures
 TFilePictures ReadFilePictures(const QString &AFilename, const QString &AFolder);
 
 // The pictures of the rows in the order they are written: the first front cover first, the others as listed.
-struct TAPICWriteItem
-{
-  quint8 PictureType = 0;
-  QString Description, Filename;
-};
 QList<TAPICWriteItem> PicturesInWriteOrder(const QList<TAPICRow> &ARows);
-
-// Replaces all the attached pictures of the file by AItems, in that order (the file's other tags stay); when
-// AModule and AConnection are given and ADetailID is a row, that row is read again. False, with the reasons in
-// AErrors, when the file could not be written. Call it off the main thread.
-bool WriteAttachedPictures(const QString &AFilename, const QList<TAPICWriteItem> &AItems, int ADetailID,
-                           TManagementDataModule *AModule, TAdoConnection *AConnection, QList<TTagSaveError> &AErrors);
 
 class TFilePropertiesPicturesPage : public QWidget
 {

@@ -2,7 +2,7 @@
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/QWJClassHelperBase.h"
-#include "tageditor/dialogs/FilePropertiesPictures.h"
+#include "services/tagwrite/AttachedPictureWrite.h"
 #include "tags/QWJAudioFile.h"
 #include "foundation/TagSessionValues.h"
 #include "tags/TagCacheWriters.h"
