@@ -96,7 +96,7 @@ public:
   TTavrinAbstractBrowserSubViewFrame *View(const QString &AName) const;
   // The program's view of that name (the main window's frame), or nullptr before the frame or the view is made.
   static TTavrinAbstractBrowserSubViewFrame *ProgramView(const QString &AName);
-  QMenu *SubMenu(const QString &AName) const { return FSubMenus.value(AName); }
+  QMenu *SubMenu(const QString &AName) const override { return FSubMenus.value(AName); }
   const TKVXToolbarManager &ToolbarManager() const { return *FToolbarManager; }
 
   // --- View switching and track-list modes -------------------------------------------------------------------
@@ -295,11 +295,6 @@ private:
   QList<int> FLeftWidthTrace;
   std::vector<std::pair<QDockWidget *, int>> FPendingDockSizes;
 };
-
-// What fills a submenu of the main menu that another subsystem owns (the playlists' menus): called each time the
-// submenu named opens, with the frame, whose SubMenu gives the submenus to fill. An empty filler removes it.
-using TBrowserMenuFiller = std::function<void(TTavrinBrowserViewFrame &AFrame)>;
-void SetBrowserMenuFiller(const QString &AMenuName, TBrowserMenuFiller AFiller);
 
 // The factory the composition root registers with SetBrowserViewFrameFactory.
 class TTavrinBrowserViewFrameFactory : public TBrowserViewFrameFactory

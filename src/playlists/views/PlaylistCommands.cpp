@@ -229,7 +229,7 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     QObject::connect(button, &QObject::destroyed, [menu] { delete menu; });
   }
   SetBrowserMenuFiller(QStringLiteral("MainMenuPlaylistsTBXSubmenuItem"), [actions, addTo, play, playSmart](
-                                                                                TTavrinBrowserViewFrame &AFrame) {
+                                                                                TTavrinBrowserViewFrameBase &AFrame) {
     TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
     QMenu *add = AFrame.SubMenu(QStringLiteral("AddToPlaylisTSpTBXSubmenuItem"));
     QMenu *playMenu = AFrame.SubMenu(QStringLiteral("PlayPlaylistsTBXSubmenuItem"));

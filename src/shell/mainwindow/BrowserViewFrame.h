@@ -8,9 +8,11 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 
 namespace tavrin {
@@ -39,6 +41,8 @@ public:
   // The frame's own actions by name (AlbumBrowserAction, CustomBrowserViewAction, RefreshAction, ...).
   virtual QAction *FrameAction(const QString &AName) const = 0;
   virtual QMenuBar *MainMenu() const = 0;
+  // A submenu of the main menu by its name; nullptr when the frame has none of the name.
+  virtual QMenu *SubMenu(const QString &AName) const { (void)AName; return nullptr; }
   // The player panel the frame made (it stays the frame's); nullptr when there is none.
   virtual QWidget *PlayerPanel() const { return nullptr; }
 };
@@ -55,5 +59,13 @@ public:
 // the window shows none; setting nullptr puts that default back.
 TBrowserViewFrameFactory &BrowserViewFrameFactory();
 void SetBrowserViewFrameFactory(std::unique_ptr<TBrowserViewFrameFactory> AFactory);
+
+// What fills a submenu of the main menu that another subsystem owns (the playlists' menus, the action scripts):
+// called each time the submenu named opens, with the frame, whose SubMenu gives the submenus to fill. An empty
+// filler removes it.
+using TBrowserMenuFiller = std::function<void(TTavrinBrowserViewFrameBase &AFrame)>;
+void SetBrowserMenuFiller(const QString &AMenuName, TBrowserMenuFiller AFiller);
+// The filler of the submenu named; empty when none is set.
+TBrowserMenuFiller BrowserMenuFiller(const QString &AMenuName);
 
 } // namespace tavrin

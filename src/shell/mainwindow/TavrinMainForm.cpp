@@ -42,6 +42,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -108,6 +109,26 @@ TBrowserViewFrameFactory &BrowserViewFrameFactory()
   static TNoBrowserViewFrameFactory none;
   return FrameFactorySlot() ? *FrameFactorySlot() : none;
 }
+
+namespace {
+
+QHash<QString, TBrowserMenuFiller> &BrowserMenuFillers()
+{
+  static QHash<QString, TBrowserMenuFiller> fillers;
+  return fillers;
+}
+
+} // namespace
+
+void SetBrowserMenuFiller(const QString &AMenuName, TBrowserMenuFiller AFiller)
+{
+  if (AFiller)
+    BrowserMenuFillers().insert(AMenuName, std::move(AFiller));
+  else
+    BrowserMenuFillers().remove(AMenuName);
+}
+
+TBrowserMenuFiller BrowserMenuFiller(const QString &AMenuName) { return BrowserMenuFillers().value(AMenuName); }
 
 TWindowPlacement ParseWindowOptions(const QString &AText, const QRect &ADesktop)
 {

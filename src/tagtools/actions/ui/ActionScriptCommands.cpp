@@ -1,6 +1,5 @@
 #include "tagtools/actions/ui/ActionScriptCommands.h"
 
-#include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
@@ -18,7 +17,9 @@
 #include "tagtools/actions/ZQActionManager.h"
 #include "tagtools/actions/ui/TagAdjustForm.h"
 #include "shell/commands/ToolWindows.h"
-#include "tracklists/filebrowser/FBFileList.h"
+#include "shell/mainwindow/BrowserViewFrame.h"
+#include "shell/views/ViewContext.h"
+#include "shell/views/ViewNames.h"
 #include "tracklists/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -55,8 +56,7 @@ QStringList ExistingScriptFiles(const QStringList &AFiles)
 bool SelectedScriptFiles(QStringList &AFiles)
 {
   if (TTavrinSession::GetInstance()->MusicExplorerView() == mevFileBrowser) {
-    if (const TFBFileList *fb = TFBFileList::LiveInstance())
-      AFiles = ExistingScriptFiles(fb->SelectedFiles().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    AFiles = ExistingScriptFiles(ViewContext(BrowserViewNames::FBFileList).SelectedFilenames());
     return !AFiles.isEmpty();
   }
   return TSelectionManager::GetInstance().CheckMissingFiles(false, false, [&AFiles](const QString &AFile, int32_t) {
@@ -290,7 +290,7 @@ void InstallActionScriptCommands(TActionDataModule &AActions, TLibraryModules AM
     return true;
   });
   SetBrowserMenuFiller(
-      QStringLiteral("ActionManagerSpTBXSubmenuItem"), [actions, AModules](TTavrinBrowserViewFrame &AFrame) {
+      QStringLiteral("ActionManagerSpTBXSubmenuItem"), [actions, AModules](TTavrinBrowserViewFrameBase &AFrame) {
         if (QMenu *menu = AFrame.SubMenu(QStringLiteral("ActionManagerSpTBXSubmenuItem")); menu && actions)
           BuildActionMenu(*menu, actions->AdjustTagsAction, AModules);
       });
