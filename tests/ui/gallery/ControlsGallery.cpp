@@ -266,6 +266,7 @@ std::vector<TGalleryRow> GalleryRows()
       Row<TQWJSpeedButtonSpin>(QStringLiteral("TQWJSpeedButtonSpin"),
                                [](TQWJSpeedButtonSpin *e) {
                                  e->SetChkCaption(QStringLiteral("BPM"));
+                                 e->SetcEnabled(true);
                                  e->SetDefault(128, 128, false);
                                  e->resize(140, 22);
                                },
