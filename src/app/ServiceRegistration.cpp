@@ -1,6 +1,5 @@
 #include "app/ServiceRegistration.h"
 #include "app/CategoryActions.h"
-#include "app/PLSUserInterface.h"
 #include "app/DataEnterEditors.h"
 #include "app/FilenameToTagOptions.h"
 #include "app/PendingTagJobs.h"
@@ -58,6 +57,7 @@
 #include "app/ProgramServices.h"
 #include "services/player/CurrentPlayer.h"
 #include "services/playlists/PLSDataModule.h"
+#include "playlists/PLSMessageBoxes.h"
 #include "playlists/PanelPlaylistMenusFiller.h"
 #include "playlists/PlayerCommands.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
@@ -66,6 +66,7 @@
 #include "playlists/views/PlaylistFrame.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/BugReportCommand.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/RemotePlayback.h"
@@ -306,7 +307,7 @@ public:
   std::unique_ptr<IPLSDataModule> CreatePLSDataModule() override
   {
     auto module = std::make_unique<TPLSDataModule>();
-    module->SetUserInterface(std::make_unique<TPLSMessageBoxes>());
+    module->SetUserInterface(std::make_unique<TPLSMessageBoxes>(FModules.Management));
     static TQueueTrackSelection trackListSelection;
     module->SetTrackSelection(&trackListSelection);
     module->SetCurrentPlayer(&ProgramPlayer());
@@ -368,6 +369,9 @@ public:
         main->DataModule()->KillSleepingMySQLProcesses(ADatabase, ATimeout);
     });
     QTimer::singleShot(0, form, &OfferCrashReports);
+    // The add-files commands, and the outside programs' re-read of their files, through the library's module.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      actions->AddFiles().SetManagement(FServices.Modules().Management);
     // The rating, popularity, quality and release-type commands change the selected files' tags and rows.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallTagFieldCommands(*actions);
@@ -540,7 +544,7 @@ void RegisterServices()
   // The playlists view of the left sidebar.
   RegisterPlaylistsView([] { return ProgramQueue(); });
   // The album browser of the left sidebar.
-  RegisterAlbumBrowserView();
+  RegisterAlbumBrowserView(&made.Modules());
   // The artist browser of the left sidebar.
   RegisterArtistBrowserView();
   // What the last tagging run changed, for the artist browser's refresh after it.
