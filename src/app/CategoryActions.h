@@ -1,5 +1,7 @@
 #pragma once
 
+// Here because it joins the browser's category commands to the tag editor's selection of tracks.
+
 #include <functional>
 
 namespace tavrin {

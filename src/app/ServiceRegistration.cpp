@@ -1,10 +1,10 @@
 #include "app/ServiceRegistration.h"
 #include "app/CategoryActions.h"
 #include "app/DataEnterEditors.h"
-#include "app/FilenameToTagOptions.h"
+#include "tagtools/fn2t/FilenameToTagOptions.h"
 #include "app/PendingTagJobs.h"
 #include "app/PlayerRemotePlayback.h"
-#include "app/QueueTrackSelection.h"
+#include "playlists/QueueTrackSelection.h"
 
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "browser/filters/ITunesFilterFrame.h"
