@@ -407,8 +407,7 @@ public:
       InstallRenameWizardCommand(*actions);
     // "Edit Subtracks...": the subtrack editor on the selected track, its player bar on the program's player.
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      InstallSubtrackEditorCommand(*actions);
-    SetSubtrackWizardPlayer(std::make_shared<TSubtrackEditorPlayer>());
+      InstallSubtrackEditorCommand(*actions, std::make_shared<TSubtrackEditorPlayer>());
     // "Edit Actions...", the built-in swap and copy scripts, the saved scripts and the tag-removal commands.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallActionScriptCommands(*actions, FServices.Modules());
@@ -545,10 +544,8 @@ void RegisterServices()
   RegisterPlaylistsView([] { return ProgramQueue(); });
   // The album browser of the left sidebar.
   RegisterAlbumBrowserView(&made.Modules());
-  // The artist browser of the left sidebar.
-  RegisterArtistBrowserView();
-  // What the last tagging run changed, for the artist browser's refresh after it.
-  SetArtistTaggingChangesSource([] {
+  // The artist browser of the left sidebar, told what the last tagging run changed for its refresh after it.
+  RegisterArtistBrowserView([] {
     const TChangedByTagging &c = TChangedByTagging::GetInstance();
     return TArtistTaggingChanges{c.ArtistChanged(),  c.PublisherChanged(), c.GenreChanged(),      c.RelYearChanged(),
                                  c.RelTypeChanged(), c.RecYearChanged(),   c.TempoChanged(),      c.MoodChanged(),
