@@ -1,5 +1,4 @@
 #include "app/ServiceRegistration.h"
-#include "app/CategoryActions.h"
 #include "app/DataEnterEditors.h"
 #include "tagtools/fn2t/FilenameToTagOptions.h"
 #include "app/PendingTagJobs.h"
@@ -10,6 +9,7 @@
 #include "browser/filters/ITunesFilterFrame.h"
 #include "browser/filters/QuickFilterFrame.h"
 #include "browser/summary/SummaryViewFrame.h"
+#include "browser/explorer/CategoryCommands.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/explorer/VolumeDialogs.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
@@ -395,7 +395,15 @@ public:
       InstallRemoveTracksCommand(*actions);
     // "Category (Add)..." and "No Category (Remove)" on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      InstallCategoryActions(*actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
+      InstallCategoryActions(
+          *actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; },
+          [] {
+            QList<int> ids;
+            for (const auto &[file, id] : SelectedTracks())
+              if (id >= 0)
+                ids << id;
+            return ids;
+          });
     // The "Favourites" commands on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallFavouriteCommands(*actions);
