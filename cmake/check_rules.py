@@ -47,11 +47,8 @@ RULES = (
          'a service of the global object is used through its interface, never cast back to its class',
          dict.fromkeys([
              'tageditor/editor/TagEditorCommand.cpp', 'tageditor/RemoveTracks.cpp', 'tageditor/TagFieldCommand.cpp',
-             'tageditor/dialogs/FilePropertiesPictures.cpp', 'tageditor/PictureTagCommands.cpp',
-             'browser/frame/TavrinBrowserViewFrame.cpp',
-             'browser/albums/AlbumBrowserViewFrame.cpp', 'shell/commands/ExternalApplicationCommands.cpp',
-             'browser/frame/TavrinBrowserViewFrame.cpp', 'browser/albums/AlbumBrowserViewFrame.cpp', 'shell/commands/ExternalApplicationCommands.cpp',
-             'services/playlists/PLSDataModule.cpp', ], PEER_THROUGH_GLOBAL)),
+             'tageditor/dialogs/FilePropertiesPictures.cpp', 'tageditor/PictureTagCommands.cpp', ],
+             PEER_THROUGH_GLOBAL)),
     Rule('hook-setter-in-header', r'\bvoid\s+Set\w*Hook\s*\(',
          'a hook that only tests set lives in a ...Testing.h header beside the code it reaches into',
          {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Here, not in the browser, because it joins the music explorer to the tag editor, the tag tools and the playlists.
+
 #include "browser/explorer/ExplorerNodeCommands.h"
 
 namespace tavrin {

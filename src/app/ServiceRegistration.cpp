@@ -1,15 +1,14 @@
 #include "app/ServiceRegistration.h"
-#include "app/CategoryActions.h"
-#include "app/PLSUserInterface.h"
-#include "app/FilenameToTagOptions.h"
+#include "tageditor/fn2t/FilenameToTagOptions.h"
 #include "app/PendingTagJobs.h"
 #include "app/PlayerRemotePlayback.h"
-#include "app/QueueTrackSelection.h"
+#include "playlists/QueueTrackSelection.h"
 
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "browser/filters/ITunesFilterFrame.h"
 #include "browser/filters/QuickFilterFrame.h"
 #include "browser/summary/SummaryViewFrame.h"
+#include "browser/explorer/CategoryCommands.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/explorer/VolumeDialogs.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
@@ -57,6 +56,7 @@
 #include "app/ProgramServices.h"
 #include "services/player/CurrentPlayer.h"
 #include "services/playlists/PLSDataModule.h"
+#include "playlists/PLSMessageBoxes.h"
 #include "playlists/PanelPlaylistMenusFiller.h"
 #include "playlists/PlayerCommands.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
@@ -65,6 +65,7 @@
 #include "playlists/views/PlaylistFrame.h"
 #include "shell/ShellServices.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/BugReportCommand.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/mainwindow/RemotePlayback.h"
@@ -305,7 +306,7 @@ public:
   std::unique_ptr<IPLSDataModule> CreatePLSDataModule() override
   {
     auto module = std::make_unique<TPLSDataModule>();
-    module->SetUserInterface(std::make_unique<TPLSMessageBoxes>());
+    module->SetUserInterface(std::make_unique<TPLSMessageBoxes>(FModules.Management));
     static TQueueTrackSelection trackListSelection;
     module->SetTrackSelection(&trackListSelection);
     module->SetCurrentPlayer(&ProgramPlayer());
@@ -367,6 +368,9 @@ public:
         main->DataModule()->KillSleepingMySQLProcesses(ADatabase, ATimeout);
     });
     QTimer::singleShot(0, form, &OfferCrashReports);
+    // The add-files commands, and the outside programs' re-read of their files, through the library's module.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      actions->AddFiles().SetManagement(FServices.Modules().Management);
     // The rating, popularity, quality and release-type commands change the selected files' tags and rows.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallTagFieldCommands(*actions);
@@ -390,7 +394,15 @@ public:
       InstallRemoveTracksCommand(*actions);
     // "Category (Add)..." and "No Category (Remove)" on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      InstallCategoryActions(*actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
+      InstallCategoryActions(
+          *actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; },
+          [] {
+            QList<int> ids;
+            for (const auto &[file, id] : SelectedTracks())
+              if (id >= 0)
+                ids << id;
+            return ids;
+          });
     // The "Favourites" commands on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallFavouriteCommands(*actions);
@@ -402,8 +414,7 @@ public:
       InstallRenameWizardCommand(*actions);
     // "Edit Subtracks...": the subtrack editor on the selected track, its player bar on the program's player.
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      InstallSubtrackEditorCommand(*actions);
-    SetSubtrackWizardPlayer(std::make_shared<TSubtrackEditorPlayer>());
+      InstallSubtrackEditorCommand(*actions, std::make_shared<TSubtrackEditorPlayer>());
     // "Edit Actions...", the built-in swap and copy scripts, the saved scripts and the tag-removal commands.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallActionScriptCommands(*actions, FServices.Modules());
@@ -536,11 +547,9 @@ void RegisterServices()
   // The playlists view of the left sidebar.
   RegisterPlaylistsView([] { return ProgramQueue(); });
   // The album browser of the left sidebar.
-  RegisterAlbumBrowserView();
-  // The artist browser of the left sidebar.
-  RegisterArtistBrowserView();
-  // What the last tagging run changed, for the artist browser's refresh after it.
-  SetArtistTaggingChangesSource([] {
+  RegisterAlbumBrowserView(&made.Modules());
+  // The artist browser of the left sidebar, told what the last tagging run changed for its refresh after it.
+  RegisterArtistBrowserView([] {
     const TChangedByTagging &c = TChangedByTagging::GetInstance();
     return TArtistTaggingChanges{c.ArtistChanged(),  c.PublisherChanged(), c.GenreChanged(),      c.RelYearChanged(),
                                  c.RelTypeChanged(), c.RecYearChanged(),   c.TempoChanged(),      c.MoodChanged(),

@@ -755,13 +755,10 @@ TEST_P(ArtistBrowserView, RefreshAfterTaggingRereadsTheFocusedArtistOnly)
   auto view = ShownView();
   TArtistTreeModel &model = *view->Model();
   TArtistTaggingChanges changed;
-  SetArtistTaggingChangesSource([&changed] { return changed; });
+  view->SetTaggingChangesSource([&changed] { return changed; });
   TTavrinSession &session = *TTavrinSession::GetInstance();
   session.SetOptimizedRefresh(true);
-  const auto restore = qScopeGuard([&session] {
-    SetArtistTaggingChangesSource({});
-    session.SetOptimizedRefresh(false);
-  });
+  const auto restore = qScopeGuard([&session] { session.SetOptimizedRefresh(false); });
   const auto expandArtist = [&](int AID) {
     const QModelIndex artist = model.IndexOfArtist(AID);
     view->Tree()->expand(artist);
@@ -1138,9 +1135,8 @@ TEST(ArtistPartialRefresh, AllowedUnlessTheGroupsStandOnAChangedField)
     EXPECT_EQ(ArtistPartialRefreshAllowed(record, c.Partial, changed), c.Allowed);
   }
   // Without a record of the changes every field counts as changed.
-  SetArtistTaggingChangesSource({});
   EXPECT_FALSE(ArtistPartialRefreshAllowed({QStringLiteral("2"), true, QStringLiteral("1"), true}, false,
-                                           ArtistTaggingChanges()));
+                                           ArtistTaggingChanges({})));
 }
 
 TEST(ArtistTile, LinesForEachSize)

@@ -302,6 +302,64 @@ TEST_P(ExplorerFolderCommands, AFileMovedToAnotherFileSystemKeepsItsContentAndTi
   EXPECT_EQ(row->Field(1).toString(), QStringLiteral("a.mp3"));
 }
 
+// Every file of a folder moved to another file system, or copied, arrives whole with its modification time (the
+// library's file date) and its permissions, as the one safe move of a user's file leaves them.
+TEST_P(ExplorerFolderCommands, AFolderMovedAcrossFileSystemsOrCopiedKeepsItsFilesContentAndTime)
+{
+  const QString other = OtherFileSystemFolder("tree");
+  const auto cleanUp = qScopeGuard([&] {
+    if (!other.isEmpty())
+      QDir(other).removeRecursively();
+  });
+  const QByteArray content(90000, 'y');
+  const QDateTime stamp(QDate(2003, 4, 5), QTime(6, 7, 8), Qt::UTC);
+  const auto fill = [&] {
+    for (const char *name : {"/rock/a.mp3", "/rock/live/b.flac"}) {
+      QFile out(FRoot + QLatin1String(name));
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(content) == content.size() && out.flush());
+      ASSERT_TRUE(out.setFileTime(stamp, QFileDevice::FileModificationTime));
+      ::chmod(QFile::encodeName(out.fileName()).constData(), 0640);
+    }
+  };
+  struct Case
+  {
+    const char *Name;
+    bool Move;
+  };
+  for (const Case c : {Case{"move to another file system", true}, Case{"copy", false}}) {
+    SCOPED_TRACE(c.Name);
+    if (c.Move && other.isEmpty())
+      continue; // no second file system here
+    fill();
+    QString error, to;
+    if (c.Move) {
+      ASSERT_TRUE(TExplorerFolderCommands::MoveFolder(*FCon, FEngine, FRoot + QStringLiteral("/rock"), other, -1,
+                                                      false, error))
+          << error.toStdString();
+      to = other + QStringLiteral("/rock");
+      EXPECT_FALSE(QFileInfo::exists(FRoot + QStringLiteral("/rock")));
+    } else {
+      ASSERT_TRUE(QDir().mkpath(FRoot + QStringLiteral("/copies")));
+      to = TExplorerFolderCommands::CopyFolder(FRoot + QStringLiteral("/rock"), FRoot + QStringLiteral("/copies"), error);
+      ASSERT_FALSE(to.isEmpty()) << error.toStdString();
+    }
+    for (const char *name : {"/a.mp3", "/live/b.flac"}) {
+      SCOPED_TRACE(name);
+      QFile in(to + QLatin1String(name));
+      ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+      EXPECT_EQ(in.readAll(), content);
+      EXPECT_EQ(QFileInfo(in.fileName()).lastModified().toUTC().toString(Qt::ISODate).toStdString(),
+                stamp.toString(Qt::ISODate).toStdString());
+      EXPECT_EQ(QFileInfo(in.fileName()).permissions(),
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+                    QFileDevice::ReadGroup);
+    }
+    if (c.Move) { // back for the copy
+      ASSERT_TRUE(TExplorerFolderCommands::MoveFolder(*FCon, FEngine, to, FRoot, -1, false, error)) << error.toStdString();
+    }
+  }
+}
+
 TEST_P(ExplorerFolderCommands, CopyTakesAFreeNameAndLeavesTheLibraryAlone)
 {
   ASSERT_TRUE(QDir().mkpath(FRoot + QStringLiteral("/new")));

@@ -1,4 +1,5 @@
 #include "browser/albums/AlbumBrowserViewFrame.h"
+#include "libraryupdate/LibraryModules.h"
 #include "browser/albums/AlbumBrowserSortForm.h"
 #include "browser/albums/AlbumFindForm.h"
 #include "browser/albums/AlbumHintWindow.h"
@@ -1722,7 +1723,7 @@ void TAlbumBrowserViewFrame::DeleteAlbumAction()
       return;
     // The program's management module; one of the view's own where the program made none.
     static TManagementDataModule own;
-    auto *program = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+    TManagementDataModule *program = self->FModules ? self->FModules->Management : nullptr;
     TManagementDataModule *module = program ? program : &own;
     self->FDeleting = true;
     TTavrinSession::GetInstance()->SetBusy(true);
@@ -1777,9 +1778,29 @@ TAlbumViewDataModule &ProgramAlbumViewDataModule()
   return module;
 }
 
-void RegisterAlbumBrowserView()
+namespace {
+
+class TAlbumBrowserViewFactory : public TBrowserSubViewFactory
 {
-  SetBrowserSubViewFactory(QString::fromLatin1(BrowserViewNames::AlbumBrowser), std::make_unique<TBrowserSubViewFactoryOf<TAlbumBrowserViewFrame>>());
+public:
+  explicit TAlbumBrowserViewFactory(const TLibraryModules *AModules) : FModules(AModules) {}
+  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
+  {
+    auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TAlbumBrowserViewFrame>(ARegister);
+    view->SetLibraryModules(FModules);
+    return view;
+  }
+
+private:
+  const TLibraryModules *FModules;
+};
+
+} // namespace
+
+void RegisterAlbumBrowserView(const TLibraryModules *AModules)
+{
+  SetBrowserSubViewFactory(QString::fromLatin1(BrowserViewNames::AlbumBrowser),
+                           std::make_unique<TAlbumBrowserViewFactory>(AModules));
 }
 
 } // namespace tavrin

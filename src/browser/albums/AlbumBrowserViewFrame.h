@@ -39,6 +39,7 @@ class TDBAlbumItem;
 class TAlbumFilterFrame;
 class TAlbumHintWindow;
 class TAdoConnection;
+struct TLibraryModules;
 class TTavrinDataModule;
 class TThumbnailLoader;
 
@@ -63,6 +64,9 @@ public:
   // ADataModule: the album list's module (default: the program's); the loader the covers come from.
   explicit TAlbumBrowserViewFrame(TAlbumViewDataModule *ADataModule = nullptr, TThumbnailLoader *ALoader = nullptr);
   ~TAlbumBrowserViewFrame() override;
+  // The library's data modules the removal of albums writes rows through (the composition root's); without them
+  // the view removes through a management module of its own.
+  void SetLibraryModules(const TLibraryModules *AModules) { FModules = AModules; }
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   QString GetViewName() const override;
@@ -301,6 +305,7 @@ private:
   std::function<QStringList()> FMountPoints;
   int FHooverCommandAB = 0;
   bool FDeleting = false;  // the focused album and its neighbours, reselected after a read
+  const TLibraryModules *FModules = nullptr; // the composition root's, alive until the program ends
   std::unique_ptr<INavigationActionOwner> FBrowseAndSearch;
 };
 
@@ -327,7 +332,8 @@ QString MovedAlbumOldRoot(const QString &AFirstFile, const QString &ANewRoot);
 
 // The program's album view data module (made on first use, main thread).
 TAlbumViewDataModule &ProgramAlbumViewDataModule();
-// Registers the album browser's factory with the browser frame.
-void RegisterAlbumBrowserView();
+// Registers the album browser's factory with the browser frame; its views remove albums through AModules (filled
+// once the library is open).
+void RegisterAlbumBrowserView(const TLibraryModules *AModules = nullptr);
 
 } // namespace tavrin

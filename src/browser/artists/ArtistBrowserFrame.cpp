@@ -68,12 +68,6 @@ namespace {
 
 const char *const kArtistBrowserStateFile = "ArtistBrowser.xml";
 
-std::function<TArtistTaggingChanges()> &ArtistTaggingChangesSource()
-{
-  static std::function<TArtistTaggingChanges()> source;
-  return source;
-}
-
 } // namespace
 
 TArtistBrowserFrame::TArtistBrowserFrame(TArtistViewDataModule *ADataModule)
@@ -561,15 +555,10 @@ bool ArtistPartialRefreshAllowed(const TArtistBrowserTemplateRecord &ATemplate, 
   return sub <= 0 || !standsOn[sub];
 }
 
-void SetArtistTaggingChangesSource(std::function<TArtistTaggingChanges()> ASource)
+TArtistTaggingChanges ArtistTaggingChanges(const TArtistTaggingChangesSource &ASource)
 {
-  ArtistTaggingChangesSource() = std::move(ASource);
-}
-
-TArtistTaggingChanges ArtistTaggingChanges()
-{
-  if (const auto &source = ArtistTaggingChangesSource())
-    return source();
+  if (ASource)
+    return ASource();
   return {true, true, true, true, true, true, true, true, true, true};
 }
 
@@ -669,7 +658,7 @@ void TArtistBrowserFrame::RefreshAction()
   // Right after a tagging run: the focused artist alone, when the changes leave the tree standing.
   const TTavrinSession &session = *TTavrinSession::GetInstance();
   if (session.OptimizedRefresh() && FModel->rowCount() > 0 &&
-      ArtistPartialRefreshAllowed(FActiveTemplate, session.PartialRefreshes(), ArtistTaggingChanges())) {
+      ArtistPartialRefreshAllowed(FActiveTemplate, session.PartialRefreshes(), ArtistTaggingChanges(FTaggingChanges))) {
     AddToLog(QStringLiteral("TArtistBrowserFrame.PartialRefresh"), elInfo, true);
     if (PartialRefresh())
       return;
@@ -1544,10 +1533,29 @@ TArtistViewDataModule &ProgramArtistViewDataModule()
   return module;
 }
 
-void RegisterArtistBrowserView()
+namespace {
+
+class TArtistBrowserViewFactory : public TBrowserSubViewFactory
+{
+public:
+  explicit TArtistBrowserViewFactory(TArtistTaggingChangesSource ASource) : FSource(std::move(ASource)) {}
+  std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
+  {
+    auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TArtistBrowserFrame>(ARegister);
+    view->SetTaggingChangesSource(FSource);
+    return view;
+  }
+
+private:
+  TArtistTaggingChangesSource FSource;
+};
+
+} // namespace
+
+void RegisterArtistBrowserView(TArtistTaggingChangesSource ASource)
 {
   SetBrowserSubViewFactory(QString::fromLatin1(BrowserViewNames::ArtistBrowser),
-                           std::make_unique<TBrowserSubViewFactoryOf<TArtistBrowserFrame>>());
+                           std::make_unique<TArtistBrowserViewFactory>(std::move(ASource)));
 }
 
 } // namespace tavrin

@@ -54,10 +54,11 @@ struct TArtistTaggingChanges
   bool Situation = false;
 };
 
-// Where the artist browser reads the last tagging run's changes (the program gives the tag editor's record);
-// without a source every field counts as changed.
-void SetArtistTaggingChangesSource(std::function<TArtistTaggingChanges()> ASource);
-TArtistTaggingChanges ArtistTaggingChanges();
+// Where the artist browser reads the last tagging run's changes (the composition root hands the views the tag
+// editor's record through their factory).
+using TArtistTaggingChangesSource = std::function<TArtistTaggingChanges()>;
+// The changes ASource gives; without a source every field counts as changed.
+TArtistTaggingChanges ArtistTaggingChanges(const TArtistTaggingChangesSource &ASource);
 // Whether a refresh after tagging may re-read the focused artist alone: always with APartialRefreshes, else
 // when no field the template's grouping or sub-grouping stands on changed (no grouping: never).
 bool ArtistPartialRefreshAllowed(const TArtistBrowserTemplateRecord &ATemplate, bool APartialRefreshes,
@@ -71,6 +72,8 @@ public:
   // ADataModule: the artist list's module (default: the program's).
   explicit TArtistBrowserFrame(TArtistViewDataModule *ADataModule = nullptr);
   ~TArtistBrowserFrame() override;
+  // The last tagging run's changes, which decide whether a refresh after it re-reads the focused artist alone.
+  void SetTaggingChangesSource(TArtistTaggingChangesSource ASource) { FTaggingChanges = std::move(ASource); }
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   QString GetViewName() const override;
@@ -263,11 +266,12 @@ private:
     bool ListUpdated = false;  // the track list reported its list
   } FMouseState;
   std::unique_ptr<INavigationActionOwner> FBrowseAndSearch;
+  TArtistTaggingChangesSource FTaggingChanges;
 };
 
 // The program's artist view data module (made on first use, main thread).
 TArtistViewDataModule &ProgramArtistViewDataModule();
-// Registers the artist browser's factory with the browser frame.
-void RegisterArtistBrowserView();
+// Registers the artist browser's factory with the browser frame; its views read the tagging changes from ASource.
+void RegisterArtistBrowserView(TArtistTaggingChangesSource ASource = {});
 
 } // namespace tavrin

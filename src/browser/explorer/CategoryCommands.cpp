@@ -2,9 +2,13 @@
 
 #include "browser/explorer/AddToCategoryForm.h"
 #include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/SQLDetailIDCache.h"
+#include "shell/commands/ActionDataModule.h"
+
+#include <QApplication>
 
 #include <QMessageBox>
 #include <QPointer>
@@ -82,6 +86,26 @@ void TCategoryCommands::RemoveFromCategory(TTavrinDataModule &AData, QWidget *AO
       ADone(yes);
   });
   box->open();
+}
+
+void InstallCategoryActions(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule,
+                            std::function<QList<int>()> ASelectedTrackIDs)
+{
+  const QPointer<TActionDataModule> actions(&AActions);
+  AActions.SetHandler(AActions.AddToCategoryAction, [actions, ADataModule, ASelectedTrackIDs] {
+    if (!actions || !actions->CommandAllowed(false))
+      return;
+    if (TTavrinDataModule *data = ADataModule ? ADataModule() : nullptr)
+      TCategoryCommands::AddToCategory(*data, QApplication::activeWindow(),
+                                       ASelectedTrackIDs ? ASelectedTrackIDs() : QList<int>());
+  });
+  AActions.SetHandler(AActions.RemoveFromCategoryAction, [actions, ADataModule, ASelectedTrackIDs] {
+    if (!actions || !actions->CommandAllowed(false))
+      return;
+    if (TTavrinDataModule *data = ADataModule ? ADataModule() : nullptr)
+      TCategoryCommands::RemoveFromCategory(*data, QApplication::activeWindow(), Glo()->GetSelectedCategoryID(),
+                                            ASelectedTrackIDs ? ASelectedTrackIDs() : QList<int>());
+  });
 }
 
 } // namespace tavrin

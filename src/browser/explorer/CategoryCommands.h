@@ -12,6 +12,7 @@ class QWidget;
 
 namespace tavrin {
 
+class TActionDataModule;
 class TTavrinDataModule;
 
 class TCategoryCommands
@@ -28,5 +29,11 @@ public:
   static void RemoveFromCategory(TTavrinDataModule &AData, QWidget *AOwner, int ACategoryID, const QList<int> &AIDs,
                                  std::function<void(bool)> ADone = {});
 };
+
+// The action list's "Category (Add)..." and "No Category (Remove)" on the tracks ASelectedTrackIDs gives (the
+// active list's selection, handed over by the composition root): into the category chosen in the category dialog,
+// out of the category selected in the music explorer (none: out of all of them, after asking).
+void InstallCategoryActions(TActionDataModule &AActions, std::function<TTavrinDataModule *()> ADataModule,
+                            std::function<QList<int>()> ASelectedTrackIDs);
 
 } // namespace tavrin

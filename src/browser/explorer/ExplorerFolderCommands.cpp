@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavrin {
 
@@ -49,19 +51,51 @@ void RebaseColumn(TAdoConnection &ACon, TDatabaseType AEngine, const QString &AT
   }
 }
 
-// Copies the folder AFrom with all below it to ATo; a partial copy is removed when it fails.
+// Copies the folder AFrom with all below it to ATo (made when missing), each file by the safe copy, which never
+// replaces one and keeps its content, permissions and times; a symbolic link is copied as a link. A partial copy
+// is removed when it fails.
 bool CopyTree(const QString &AFrom, const QString &ATo, QString &AError)
 {
-  std::error_code failed;
-  std::filesystem::copy(QFile::encodeName(AFrom).toStdString(), QFile::encodeName(ATo).toStdString(),
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
-                        failed);
-  if (!failed)
+  const auto copyBelow = [&AError](const auto &ASelf, const QString &AFolder, const QString &ATarget) -> bool {
+    const bool made = !QFileInfo::exists(ATarget);
+    if (!MakeFolders(ATarget, AError))
+      return false;
+    const QFileInfoList entries =
+        QDir(AFolder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+      const QString target = ATarget + QLatin1Char('/') + entry.fileName();
+      if (entry.isSymLink()) {
+        const QByteArray link = QFile::encodeName(entry.filePath());
+        QByteArray points(4096, Qt::Uninitialized);
+        const ssize_t size = ::readlink(link.constData(), points.data(), size_t(points.size()));
+        if (size < 0 || size >= points.size() || ::symlink(QByteArray(points.constData(), int(size)).constData(),
+                                  QFile::encodeName(target).constData()) != 0) {
+          AError = QStringLiteral("\"%1\" could not be copied: %2")
+                       .arg(entry.filePath(), QString::fromLocal8Bit(std::strerror(errno)));
+          return false;
+        }
+      } else if (entry.isDir()) {
+        if (!ASelf(ASelf, entry.filePath(), target))
+          return false;
+      } else {
+        const TFileMoveOutcome copied = CopyFileNoReplace(entry.filePath(), target);
+        if (!copied.Ok()) {
+          AError = copied.Error;
+          return false;
+        }
+      }
+    }
+    // A folder made here takes the permissions of its source once it is filled, as the files do.
+    struct stat source;
+    if (made && ::stat(QFile::encodeName(AFolder).constData(), &source) == 0)
+      ::chmod(QFile::encodeName(ATarget).constData(), source.st_mode & 07777);
+    return true;
+  };
+  if (copyBelow(copyBelow, AFrom, ATo))
     return true;
   std::error_code ignored;
   std::filesystem::remove_all(QFile::encodeName(ATo).toStdString(), ignored);
-  AError = QStringLiteral("\"%1\" could not be copied to \"%2\": %3")
-               .arg(AFrom, ATo, QString::fromStdString(failed.message()));
+  AError = QStringLiteral("\"%1\" could not be copied to \"%2\": %3").arg(AFrom, ATo, AError);
   return false;
 }
 

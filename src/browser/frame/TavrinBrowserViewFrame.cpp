@@ -17,6 +17,8 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/KVXToolbarManager.h"
 #include "shell/mainwindow/TavrinMainForm.h"
+
+#include <QPointer>
 #include "shell/views/ViewManager.h"
 #include "ui/look/KVX2010Skin.h"
 #include "ui/look/QWJStyleManager.h"
@@ -184,9 +186,22 @@ const char *const kFrameDockNames[] = {"LefTSpTBXMultiDockablePanel", "APICTBXDo
 
 void SetColumnTemplateResourceFolder(const QString &AFolder) { ColumnResourceFolder() = AFolder; }
 
+namespace {
+
+// The frame the factory made for the main window; it goes with the window.
+QPointer<TTavrinBrowserViewFrame> &FactoryMadeFrame()
+{
+  static QPointer<TTavrinBrowserViewFrame> frame;
+  return frame;
+}
+
+} // namespace
+
 TTavrinBrowserViewFrameBase *TTavrinBrowserViewFrameFactory::Create(TActionDataModule &AActions)
 {
-  return new TTavrinBrowserViewFrame(AActions);
+  auto *frame = new TTavrinBrowserViewFrame(AActions);
+  FactoryMadeFrame() = frame;
+  return frame;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -437,8 +452,7 @@ TTavrinAbstractBrowserSubViewFrame *TTavrinBrowserViewFrame::View(const QString 
 
 TTavrinAbstractBrowserSubViewFrame *TTavrinBrowserViewFrame::ProgramView(const QString &AName)
 {
-  const auto *form = dynamic_cast<TTavrinMainForm *>(Glo()->Owner());
-  const auto *frame = form ? dynamic_cast<TTavrinBrowserViewFrame *>(form->BrowserView()) : nullptr;
+  const TTavrinBrowserViewFrame *frame = FactoryMadeFrame();
   return frame ? frame->View(AName) : nullptr;
 }
 

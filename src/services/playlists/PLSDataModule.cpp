@@ -38,8 +38,7 @@ void IPLSUserInterface::SelectVolume(int, std::function<void(int)> ADone)
 
 void IPLSUserInterface::AddFilesToDatabase(const QStringList &AFiles, int AVolumeID, std::function<void()> ADone)
 {
-  auto *management = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
-  TAddFilesWaitThread *job = management ? management->AddFilesToDatabase(AFiles, AVolumeID) : nullptr;
+  TAddFilesWaitThread *job = FManagement ? FManagement->AddFilesToDatabase(AFiles, AVolumeID) : nullptr;
   if (!job) {
     ADone();
     return;

@@ -28,12 +28,16 @@ class TCurrentPlayer;
 class TAdoConnection;
 class TAdoRecordset;
 class TAddToHistoryThread;
+class TManagementDataModule;
 
 // What the module shows or asks of the user, and what it learns from windows above it. The program registers the
 // boxes; the default logs and answers safely.
 class IPLSUserInterface
 {
 public:
+  // AManagement (the composition root's management data module) adds unknown files to the library; without one
+  // nothing is added.
+  explicit IPLSUserInterface(TManagementDataModule *AManagement = nullptr) : FManagement(AManagement) {}
   virtual ~IPLSUserInterface() = default;
   // "The selected music format is not supported." (suppressible box).
   virtual void ShowUnsupportedFormat(const QString &AFilename);
@@ -47,11 +51,14 @@ public:
   // default, which says so in the journal).
   virtual void SelectVolume(int ALibraryID, std::function<void(int)> ADone);
   // Adds files to the library in the volume and calls ADone in the main thread once the adding has ended: the
-  // library update's add-files job when the global object has its module, else at once. A job that could not
+  // library update's add-files job when this was given the management module, else at once. A job that could not
   // reach the database or stopped midway shows its cause by ShowAddFilesStopped first.
   virtual void AddFilesToDatabase(const QStringList &AFiles, int AVolumeID, std::function<void()> ADone);
   // The add job stopped after AAdded files for ACause (the default writes it to the journal).
   virtual void ShowAddFilesStopped(int AAdded, const QString &ACause);
+
+private:
+  TManagementDataModule *FManagement; // the global object's, made before the queue's data module
 };
 
 struct TPLSPlayCounterChanged

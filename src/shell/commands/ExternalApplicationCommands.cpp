@@ -7,6 +7,7 @@
 #include "foundation/Journal.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/AddFilesCommands.h"
 #include "shell/options/ExternalApplicationsPage.h"
 #include "shell/views/ViewContext.h"
 #include "tags/QWJAudioFile.h"
@@ -150,7 +151,9 @@ void TExternalApplicationLaunch::Done()
   if (FPlan.Refresh && FRefresh) {
     FRefresh(FPlan.RefreshFiles);
   } else if (FPlan.Refresh) {
-    if (auto *m = dynamic_cast<TManagementDataModule *>(Glo()->MMDM())) {
+    // The management module the composition root handed the action list's add-files commands.
+    const TActionDataModule *actions = TActionDataModule::Instance();
+    if (TManagementDataModule *m = actions ? actions->AddFiles().Management() : nullptr) {
       for (const QString &file : FPlan.RefreshFiles)
         m->DBUpdateMP3DetailByFilename(file);
       m->UpdateArtistAndGenreTable(nullptr, nullptr, false);

@@ -47,7 +47,8 @@ public:
     QStringList RefreshFiles;
   };
   static TPlan MakePlan(const QString &AParams, const QStringList &AFiles);
-  // Re-reads files into the library; the default goes through the global object's management data module.
+  // Re-reads files into the library; the default goes through the management data module of the action list's
+  // add-files commands.
   using TRefresh = std::function<void(const QStringList &AFiles)>;
   // Starts the program; the returned launch emits Finished when every process has ended (at once when none
   // waits) and the refresh is done.

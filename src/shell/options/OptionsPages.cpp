@@ -51,10 +51,19 @@ std::vector<TOptionsPage> &RegisteredOptionsPages()
   return pages;
 }
 
+int &OptionsPagesRegistrations()
+{
+  static int count = 0;
+  return count;
+}
+
 } // namespace
+
+int OptionsPagesGeneration() { return OptionsPagesRegistrations(); }
 
 void RegisterOptionsPage(TOptionsPage APage)
 {
+  ++OptionsPagesRegistrations();
   std::vector<TOptionsPage> &pages = RegisteredOptionsPages();
   auto same = std::find_if(pages.begin(), pages.end(), [&](const TOptionsPage &p) { return p.Id == APage.Id; });
   if (same != pages.end())

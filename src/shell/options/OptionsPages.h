@@ -2,8 +2,11 @@
 
 // The pages of the options dialog. The shell's own pages are there from the start; a subsystem registers its
 // pages from its registration function, which the composition root calls, as tool windows register
-// (RegisterToolWindow). The dialog lists the pages by group and, within a group, by position, and builds a page
-// from its rows of the control table and then the page's own Build step.
+// (RegisterToolWindow), with its controls as rows of the control table. The dialog lists the pages by group and,
+// within a group, by position, and builds a page from its rows of the control table and then the page's own Build
+// step.
+
+#include "shell/options/SettingsControlTable.h"
 
 #include <QString>
 
@@ -50,10 +53,14 @@ struct TOptionsPage
   const char *Caption = "";
   // What the page shows below its controls; none for a page of controls only.
   std::function<void(const TOptionsPageBuild &)> Build;
+  // The page's controls, which the control table holds after the shell's own (SettingsControlRows.h makes them).
+  std::vector<TSettingsControlRow> Rows;
 };
 
 // Adds the page, replacing one of the same id.
 void RegisterOptionsPage(TOptionsPage APage);
+// Counts the registrations: the control table is made again once it changed.
+int OptionsPagesGeneration();
 // The pages in the order the page list shows them.
 std::vector<TOptionsPage> OptionsPages();
 // The page of the id; nullptr when none is registered. Pages are registered at start, before any is looked up.

@@ -1,5 +1,8 @@
 #include "shell/options/SettingsControlTable.h"
 
+#include "shell/options/OptionsPages.h"
+#include "shell/options/SettingsControlRows.h"
+
 #include "core/settings/RegTavrin.h"
 #include "foundation/Journal.h"
 
@@ -10,100 +13,19 @@ namespace tavrin {
 
 namespace {
 
-using R = TSettingsControlRow;
 using K = TControlKind;
-
-R Flag(int page, const char *group, const char *object, const char *caption, const char *setting)
-{
-  return R{page, group, object, caption, setting, K::Flag};
-}
-
-R Num(int page, const char *group, const char *object, const char *caption, const char *setting, int min, int max,
-      const char *suffix = nullptr)
-{
-  R r{page, group, object, caption, setting, K::Number, min, max};
-  r.Suffix = suffix;
-  return r;
-}
-
-R Choice(int page, const char *group, const char *caption, const char *setting, std::vector<TControlChoice> choices,
-         int fallback = -1)
-{
-  R r{page, group, choices.front().Object, caption, setting, K::Choice};
-  r.Choices = std::move(choices);
-  r.Fallback = fallback;
-  return r;
-}
-
-R List(int page, const char *group, const char *object, const char *caption, const char *setting,
-       std::vector<TControlChoice> choices, int fallback = -1)
-{
-  R r{page, group, object, caption, setting, K::List};
-  r.Choices = std::move(choices);
-  r.Fallback = fallback;
-  return r;
-}
-
-R Colour(int page, const char *group, int pair, const char *caption, const char *setting)
-{
-  // The pair's colour edit is named after its number, as the button that shares it.
-  static std::deque<QByteArray> names;
-  names.push_back("ColourEdit" + QByteArray::number(pair));
-  return R{page, group, names.back().constData(), caption, setting, K::Colour};
-}
-
-R RawColour(int page, const char *group, int pair, const char *caption, const char *value, int def)
-{
-  R r = Colour(page, group, pair, caption, "");
-  r.RawKey = "Preferences\\Colors";
-  r.RawValue = value;
-  r.RawDefault = def;
-  return r;
-}
-
-R Text(int page, const char *group, const char *object, const char *caption, const char *setting,
-       K kind = K::Text)
-{
-  return R{page, group, object, caption, setting, kind};
-}
-
-R Lines(int page, const char *group, const char *object, const char *caption, const char *setting,
-        const char *separator, bool terminated, decltype(R::LinesStyle) style)
-{
-  R r{page, group, object, caption, setting, K::Lines};
-  r.Separator = separator;
-  r.Terminated = terminated;
-  r.LinesStyle = style;
-  return r;
-}
-
-R Hidden(R r)
-{
-  r.Hidden = true;
-  return r;
-}
 
 const std::vector<TControlChoice> kTrayModes = {
     {"", "Taskbar only", 0}, {"", "System tray only", 1}, {"", "Taskbar and system tray", 2}};
-
-std::vector<TControlChoice> Named(std::vector<const char *> objects, const std::vector<TControlChoice> &captions)
-{
-  std::vector<TControlChoice> out;
-  for (size_t i = 0; i < objects.size(); ++i)
-    out.push_back({objects[i], captions[i].Caption, captions[i].Stored});
-  return out;
-}
 
 const std::vector<TControlChoice> kDoubleClick = {{"", "Analyse MP3 files", 0},
                                                   {"", "Edit tags", 1},
                                                   {"", "Default Enqueing option", 2},
                                                   {"", "Execute Default External Application", 3}};
-const std::vector<TControlChoice> kEnqueue = {{"", "Enqueue and Play", 0}, {"", "Enqueue Next", 1}, {"", "Enqueue Last", 2}};
-const std::vector<TControlChoice> kSizes = {
-    {"", "32*32 pixels", 32}, {"", "64*64 pixels", 64}, {"", "96*96 pixels", 96}, {"", "128*128 pixels", 128}};
 
-std::vector<R> MakeRows()
+std::vector<TSettingsControlRow> MakeRows()
 {
+  using namespace settingsrows;
   std::vector<R> t;
   // General (0)
   t.push_back(Flag(0, " General ", "StartShowHelpCheckBox", "Show Add Music Wizard on start-up", "PREFS_ShowQuickGuide"));
@@ -144,78 +66,11 @@ std::vector<R> MakeRows()
   t.push_back(Flag(8, " Desktop Alerts ", "ShowOnlyAlertsWhenNotActiveCheckBox",
                    "Show Desktop Alerts only when Tavrin is not the active window", "PREFS_DesktopAlertsWhenInactive"));
 
-  // Player (20)
-  t.push_back(Choice(20, " Player ", "", "PREFS_PlayerType",
-                     {{"UseInternalPlayerRadioButton", "Internal Player", 1},
-                      {"UseWMPRadioButton", "Windows Media Player (Embedded)", 2},
-                      {"UseITunesRadioButton", "iTunes 4.2+", 3},
-                      {"UseWinampRadioButton", "Winamp 2.x or Winamp 5.x", 4}}));
-  t.push_back(Flag(20, " Player ", "PlayerScrollTitleCheckBox", "Scroll title in the Windows taskbar", "PREFS_PlayerScrollTitle"));
-  t.push_back(Num(20, " Player ", "PlayCounterQWJSpinEditXP", "Update playcounter after 50% of the track length or",
-                  "PREFS_PlayerUpdatePlaycounterInterval", 5, 960, "seconds."));
-  t.push_back(Flag(20, " Player ", "AutostartCADCheckBox", "Autostart CD Art Display", "PREFS_AutostartCAD"));
-  t.push_back(Flag(20, " Player ", "CADAutoCoversCheckBox", "Auto apply covers downloaded with CD Art Display",
-                   "PREFS_AutoApplyCoversDownloadedFromCAD"));
-  // Internal player (27)
-  const char *ip = " Internal Player Options ";
-  t.push_back(List(27, ip, "BASSDeviceComboBox", "Device", "", {}, 0)); // the devices: the dialog's
-  t.push_back(Num(27, ip, "PlaybackBufferQWJSpinEditXP", "Playback buffer", "PREFS_BASSBuffer", 0, 5000, "ms"));
-  t.push_back(Flag(27, ip, "AccurateVBRCheckBox", "Enable accurate VBR replaying (slower reading)", "PREFS_BASSAccurateVBR"));
-  t.push_back(Flag(27, ip, "BASSEvilLyricsCheckBox", "Use Evil Lyrics (if available)", "PREFS_BASSUseEvilLyrics"));
-  t.push_back(Flag(27, ip, "NotifyMSNCheckBox", "Send Now Playing information to Windows Live Messenger", "PREFS_NotifyMSN"));
-  t.push_back(Flag(27, ip, "UpdateMSNPictureCheckBox",
-                   "Update Windows Live Messenger picture with the active album picture", "PREFS_UpdatePictureMSN"));
-  t.push_back(Flag(27, ip, "BASSUseCrossfaderCheckBox", "Enable crossfader", "PREFS_BASSUseCrossfader"));
-  t.push_back(Num(27, ip, "XFadeIntervalQWJSpinEditXP", "Crossfade for", "PREFS_BASSCrossfadeInterval", 1, 9, "seconds."));
-  t.push_back(Num(27, ip, "XFadeStartQWJSpinEditXP", "Start crossfade when ", "PREFS_BASSCrossfadeStart", 1, 60,
-                  "seconds of the current track remains."));
-  t.push_back(Flag(27, ip, "BASSXFadeOnDblClickCheckBox", "Crossfade on double-click", "PREFS_BASSCrossfadeOnDoubleClick"));
-  t.push_back(Flag(27, ip, "MarkPlayedTrackCheckBox", "Mark the played track in the content views", "MarkPlayedTrackInContentViews"));
-  t.push_back(Flag(27, ip, "ContinousPlaybackCheckBox", "Continuous playback", "ContinousPlayback"));
-  t.push_back(Flag(27, ip, "ExtractNPPicCheckBox", "Extract the active album picture to file: ", "ExtractNowPlayingPictures"));
-  t.push_back(Text(27, ip, "ExtractNPPicPathEdit", "Path:", "ExtractNowPlayingPicturePath", K::Folder));
-  t.push_back(Choice(27, "Replay Gain", "", "PREFS_BASSReplayGainMode",
-                     {{"GainDontUseRadioButton", "Don't use Replay Gain", 0},
-                      {"GainTrackRadioButton", "Use Track Gain ", 1},
-                      {"GainAlbumRadioButton", "Use Album Gain", 2}}));
-  // Play queue (35)
-  const char *dq = " Default enqueueing option ";
-  t.push_back(List(35, dq, "MIBStoppedActionComboBox", "Action when player is stopped", "PREFS_NowPlayingPlayMode", kEnqueue));
-  t.push_back(List(35, dq, "MIBPlayingActionComboBox", "Action when player is playing", "PREFS_NowPlayingPlayModePlaying",
-                   kEnqueue));
-  t.push_back(Choice(35, "General", "When switching database:", "APChangeDBClearMode",
-                     {{"AlwaysClearAPRadioButton", "Clear the Play Queue", 0},
-                      {"NeverClearAPRadioButton", "Leave the Play Queue", 1},
-                      {"AskActivePlaylistCLearRadioButton", "Ask me", 2}}));
-  t.push_back(Flag(35, "General", "ClearPlaylistOnPlayCheckBox", "Clear playlist before adding songs", "PREFS_ClearPlaylistOnAdd"));
-  t.push_back(Flag(35, "General", "ConfirmAPClearCheckBox", "Confirm action to clear all contents in the Play Queue",
-                   "ConfirmAPClear"));
-  t.push_back(Flag(35, "General", "CenterActiveTrackCheckBox", "Center the active track in the Play Queue",
-                   "PREFS_PlayerCenterActiveTrack"));
-  // Add-ons (30)
-  t.push_back(Flag(30, "AMIP - Advanced mIRC Integration Plug-in.", "UseAMIPCheckBox", "Use AMIP", "UseAMIP"));
-  t.push_back(Flag(30, "CDG Disk Player Plug-in", "UseCDGPluginCheckBox", "Use CDG Plug-in", "UseCDGPlugin"));
-  t.push_back(Text(30, "DSP Plug-in Options", "ShoutCastTitleEdit", "Title format:", "PREFS_BASSShoutCastTitleFormat"));
   // Party mode (28)
   t.push_back(Flag(28, " Party Mode ", "PartyModeCheckBox", "Enable Party Mode", "")); // the session's, not stored
   t.push_back(Text(28, " Party Mode ", "PartyModePasswordEdit", "Party Mode password:", "", K::Password)); // hashed
   t.push_back(Choice(28, " Party Mode ", "", "PartyModeRestrictionLevel",
                      {{"PMLevel1RadioButton", "Hard restrictions", 0}, {"PMLevel2RadioButton", "Normal restrictions", 1}}, 0));
-  // Playlists and now playing (22)
-  t.push_back(Text(22, " Playlist export format ", "PLEFEdit", "", "PLSE_ExtendedFormat"));
-  t.push_back(Num(22, "Now Playing", "SuggestedItemsQWJSpinEditXP", "Number of suggested tracks:",
-                  "PREFS_SuggestedItemsInNowPlaying", 10, 50));
-  t.push_back(Num(22, "Now Playing", "NumFavQWJSpinEditXP", "Number of favourite tracks:", "PREFS_FavItemsInNowPlaying", 10, 50));
-  // Last.fm and Twitter (34)
-  t.push_back(Text(34, " Last.fm ", "LastFMUserNameEdit", "Username", "PREFS_LastFMUserName"));
-  t.push_back(Text(34, " Last.fm ", "LastFMPasswordEdit", "Password", "PREFS_LastFMPassword", K::Password));
-  t.push_back(Flag(34, " Last.fm ", "UseLastFMCheckBox", "Enable Last.fm scrobbling", "PREFS_UseLastFM"));
-  t.push_back(Flag(34, " Last.fm ", "SyncPodToLastFmCheckBox",
-                   "Update Last.fm when synchronizing playcounters from an iPod device", "UpdateLastFmWhenSyncPCNTIpod"));
-  t.push_back(Text(34, "Twitter", "TwitterUNEdit", "Username", "PREFS_TwitterUserName"));
-  t.push_back(Text(34, "Twitter", "TwitterPWDEdit", "Password", "PREFS_TwitterPassword", K::Password));
-  t.push_back(Flag(34, "Twitter", "EnableTwitterCheckBox", "Update Twitter when loving a track on Last.fm", "PREFS_UseTwitter"));
-  t.push_back(Flag(34, "Twitter", "UseTwitterOnPlayCheckBox", "Update Twitter when a track is played", "PREFS_UseTwitterPlay"));
 
   // Views in general (9)
   const char *vg = " General ";
@@ -234,79 +89,17 @@ std::vector<R> MakeRows()
   t.push_back(List(9, "Actions", "DoubleClickActionPlayingComboBox",
                    "Action to perform on double-click when a file is playing:", "PREFS_DoubleClickActionPlaying", kDoubleClick));
   t.push_back(Flag(9, "Actions", "TransferAllItemsCheckBox", "Add all tracks on double-click.", "PREFS_TransferAllItems"));
-  // Album view (10)
-  const char *av = "Album view options ";
-  t.push_back(Flag(10, av, "ShowAVFilterCheckBox", "Show Album Filter", "DBE_AVFilterVisible"));
-  t.push_back(Flag(10, av, "AVToolTipsCheckBox", "Show tooltips", "DBE_AVShowTooltips"));
-  t.push_back(Flag(10, av, "ABMultiSelectCheckBox", "Enable multiple selections", "AlbumBrowserShowChecks"));
-  t.push_back(Flag(10, av, "ABShowMultipleContentsCheckBox", "Show contents from multiple albums", "AlbumBrowserShowMultiContents"));
-  t.push_back(Flag(10, av, "AVShowMissingOriginalPicturesCheckBox", "Indicate if original album picture is missing",
-                   "AlbumBrowserShowMissingOriginalPictures"));
-  t.push_back(Flag(10, av, "DBEApplyABFilterCheckBox", "Apply Album Filter to track list", "DBE_ApplyABFilterToFileList"));
-  t.push_back(Flag(10, av, "AVOddEvenPaintCheckBox", "Use odd/even row coloring", "AlbumViewUseOddEvenColoring"));
-  t.push_back(Choice(10, " Thumbnail Size ", "", "PREFS_PICSize",
-                     Named({"PicSize32RadioButton", "PicSize64RadioButton", "PicSize96RadioButton", "PicSize128RadioButton"},
-                           kSizes)));
-  t.push_back(Text(10, " Additional file types to remove when an album is removed ", "DBEAVRemoveExtEdit",
-                   "Additional file types to remove (separate file types with comma, e.g. jpg,bmp,cue)",
-                   "AlbumBrowserAdditionalFilesToDelete"));
-  t.push_back(Flag(10, "Album view sort painting", "ABUseHighlightingCheckBox", "Highlight sort text in the following color:",
-                   "UseAlbumBrowserHighlighting"));
-  t.push_back(Colour(10, "Album view sort painting", 7200, "Sort text", "AlbumBrowserSortColor"));
-  t.push_back(Lines(10, "Album view sort painting", "ABSortPaintExclusionsMemo", "", "AlbumBrowserSortPaintExclusions",
-                    "\r\n", false, R::Memo));
   // Music explorer (11)
   const char *me = " Music Explorer Settings ";
   t.push_back(Flag(11, me, "ShowCVFilterCheckBox", "Show Music Explorer Filter", "DBE_CVFilterVisible"));
   t.push_back(Flag(11, me, "DBEApplyFilterCheckBox", "Apply Music Explorer Filter to track list", "DBE_ApplyFilterToFileList"));
   t.push_back(Flag(11, me, "CVAutoRecurseCheckBox", "Automatically recurse sub-contents", "DBE_CustomViewAutoRecurse"));
-  // File browser (23)
-  t.push_back(Text(23, "", "FBExtensionsEdit", "Additional file types to display", "DBE_FBExtensions"));
-  t.push_back(Lines(23, "", "FBPathsListBox", "Selected Extra Paths:", "DBE_FBExtraPaths", "\r\n", true, R::FolderList));
-  t.push_back(Lines(23, "", "FBExcludedPathsListBox", "Excluded Paths", "DBE_FBExcludePaths", "\r\n", true, R::FolderList));
-  t.push_back(Colour(23, "", 6000, "Display files not in library in the following color:", "DBE_FBNotInDBColor"));
-  t.push_back(Flag(23, "", "FBCheckDBCheckBox", "Check if files exists in the Database", "DBE_FBPerformDBCheck"));
-  // Artist view (24)
-  const char *ar = " Artist view options";
-  t.push_back(Flag(24, ar, "ShowARBFilterCheckBox", "Show Artist Filter", "ArtistBrowserFilterVisible"));
-  t.push_back(Flag(24, ar, "ARBTooltipsCheckBox", "Show tooltips", "ArtistBrowserShowTooltips"));
-  t.push_back(Flag(24, ar, "ARBMultiSelectCheckBox", "Enable multiple selections", "ArtistBrowserShowChecks"));
-  t.push_back(Flag(24, ar, "ARBShowMultipleCheckBox", "Show contents from multiple artists", "ArtistBrowserShowMultiContents"));
-  t.push_back(Flag(24, ar, "DBEApplyARBFilterCheckBox", "Apply Artist Filter to track list", "DBE_ApplyARBFilterToFileList"));
-  t.push_back(Flag(24, ar, "ARBShowMissingPicsCheckBox", "Indicate if original artist picture is missing",
-                   "ArtistBrowserShowMissingOriginalPictures"));
-  t.push_back(Flag(24, ar, "ArtistViewOddEvenColoringCheckBox", "Use odd/even row coloring", "ArtistViewUseOddEvenColoring"));
-  t.push_back(Choice(24, " Thumbnail Size ", "", "PREFS_ArtistPICSize",
-                     Named({"ARBSize32x32RadioButton", "ARBSize64x64RadioButton", "ARBSize96x96RadioButton",
-                            "ARBSize128x128RadioButton"},
-                           kSizes)));
   // Music browser (19)
   t.push_back(Flag(19, " General ", "MiBLinkUnavailableCheckBox", "Create links for items not in my library",
                    "PREFS_MiBLinkUnavailable"));
   t.push_back(Num(19, " Tooltip Images Transparency ", "TransparencyTrackBar", "How transparent should tooltip images be?",
                   "MIB_TooltipsOpacity", 0, 100, "%"));
 
-  // Tag editor (12)
-  const char *te = " General Settings ";
-  t.push_back(Flag(12, te, "TESaveID31CheckBox", "Save ID3 v1.1 tag", "DTE_SaveID31"));
-  t.push_back(Flag(12, te, "TESaveL32CheckBox", "Save Lyrics3 v2.0 tag", "DTE_SaveL32"));
-  t.push_back(Flag(12, te, "TEAutoIncTrackCheckBox", "Auto increase/decrease track number", "DTE_AutoIncTrack"));
-  t.push_back(Flag(12, te, "TEAutoTotalTrackCheckBox", "Auto assign total track number", "DTE_AutoTotalTrack"));
-  t.push_back(Flag(12, te, "TEAutoOrgFilenameCheckBox", "Auto assign original filename", "DTE_GetOrgFilename"));
-  t.push_back(Flag(12, te, "TEAutoPlayCheckBox", "Auto play", "DTE_AutoPlay"));
-  t.push_back(Flag(12, te, "TEAutoBPMCheckBox", "Auto calculate BPM", "DTE_AutoBPMActive"));
-  t.push_back(Flag(12, te, "TEOnlyUserGenresCheckBox", "Show only user defined genres", "DTE_ShowOnlyUserGenres"));
-  t.push_back(Flag(12, te, "TEUseDatabaseDataCheckBox", "Load images and biography from Library", "DTE_LoadDatabaseData"));
-  t.push_back(Flag(12, te, "TEUsePreviousDataCheckbox", "Enable Auto-Complete", "DTE_UsePreviousData"));
-  t.push_back(Flag(12, te, "SaveTaggingTimeCheckBox", "Save tagging time", "PREFS_SaveTDTG"));
-  t.push_back(Flag(12, te, "TEAutoExtractArtistsCheckBox", "Auto extract multiple artists", "DTE_AutoExtractArtists"));
-  t.push_back(Flag(12, te, "TEUseGenreInAlbumPaneCheckBox", "Use genre in album information pane", "TE_UseGenreInAlbumPane"));
-  t.push_back(Flag(12, te, "TEUsePublisherInAlbumPaneCheckBox", "Use publisher in album information pane",
-                   "TE_UsePublisherInAlbumPane"));
-  t.push_back(Colour(12, "Colors", 8000, "Locked", "DTE_LockedColor"));
-  t.push_back(Colour(12, "Colors", 8001, "Changed", "DTE_ChangedColor"));
-  t.push_back(Colour(12, "Colors", 8002, "Changed (FN2T)", "DTE_ChangedFN2TColor"));
-  t.push_back(Colour(12, "Colors", 8003, "Changed (Download)", "DTE_ChangedDownloadColor"));
   // Filename to tag (7)
   const char *fn = " Filename To Tag Settings ";
   t.push_back(Flag(7, fn, "TEFN2TAutoModeCheckBox", "Automatic filename parsing", "FN2T_AutomaticFilenameReading"));
@@ -463,39 +256,55 @@ std::vector<R> MakeRows()
 
 } // namespace
 
-const std::vector<TSettingsControlRow> &TSettingsControlTable::Rows()
+namespace {
+
+// The shell's rows and then those of each registered page, with their index and catalogue rows; made again after
+// a page is registered. A table made before stays alive, so a row handed out earlier stays valid.
+struct TBuiltControlTable
 {
-  static const std::vector<TSettingsControlRow> rows = MakeRows();
-  return rows;
+  std::vector<TSettingsControlRow> Rows;
+  QHash<QString, const TSettingsControlRow *> Index;
+  std::vector<const TSettingRow *> Settings;
+};
+
+const TSettingRow *CatalogueRowOf(const TSettingsControlRow &ARow)
+{
+  return ARow.Setting[0] ? TRegTavrin::FindSetting(QString::fromLatin1(ARow.Setting)) : nullptr;
 }
+
+const TBuiltControlTable &BuiltControlTable()
+{
+  static std::deque<TBuiltControlTable> tables;
+  static int generation = -1;
+  if (tables.empty() || generation != OptionsPagesGeneration()) {
+    generation = OptionsPagesGeneration();
+    TBuiltControlTable &t = tables.emplace_back();
+    t.Rows = MakeRows();
+    for (const TOptionsPage &page : OptionsPages())
+      t.Rows.insert(t.Rows.end(), page.Rows.begin(), page.Rows.end());
+    for (const TSettingsControlRow &r : t.Rows) {
+      t.Index.insert(QString::fromLatin1(r.Object), &r);
+      t.Settings.push_back(CatalogueRowOf(r));
+    }
+  }
+  return tables.back();
+}
+
+} // namespace
+
+const std::vector<TSettingsControlRow> &TSettingsControlTable::Rows() { return BuiltControlTable().Rows; }
 
 const TSettingsControlRow *TSettingsControlTable::Find(const QString &AObject)
 {
-  static const QHash<QString, const TSettingsControlRow *> index = [] {
-    QHash<QString, const TSettingsControlRow *> h;
-    for (const TSettingsControlRow &r : Rows())
-      h.insert(QString::fromLatin1(r.Object), &r);
-    return h;
-  }();
-  return index.value(AObject);
+  return BuiltControlTable().Index.value(AObject);
 }
 
 const TSettingRow *TSettingsControlTable::SettingOf(const TSettingsControlRow &ARow)
 {
-  auto find = [](const TSettingsControlRow &r) {
-    return r.Setting[0] ? TRegTavrin::FindSetting(QString::fromLatin1(r.Setting)) : nullptr;
-  };
-  // The table's rows are looked up once.
-  static const std::vector<const TSettingRow *> settings = [&] {
-    std::vector<const TSettingRow *> v;
-    for (const TSettingsControlRow &r : Rows())
-      v.push_back(find(r));
-    return v;
-  }();
-  const std::vector<TSettingsControlRow> &rows = Rows();
-  if (&ARow >= rows.data() && &ARow < rows.data() + rows.size())
-    return settings[size_t(&ARow - rows.data())];
-  return find(ARow);
+  const TBuiltControlTable &t = BuiltControlTable();
+  if (&ARow >= t.Rows.data() && &ARow < t.Rows.data() + t.Rows.size())
+    return t.Settings[size_t(&ARow - t.Rows.data())];
+  return CatalogueRowOf(ARow);
 }
 
 namespace {

@@ -89,10 +89,6 @@ QAction *SubtrackAction(QWidget *AOwner, const char *AName, const char *AText)
 
 } // namespace
 
-void SetSubtrackWizardPlayer(std::shared_ptr<ISubtrackWizardPlayer> APlayer)
-{
-  SubtrackPlayerSlot() = std::move(APlayer);
-}
 
 void SetSubtrackWizardDownloads(std::shared_ptr<TFileListTaggerDownloads> ADownloads)
 {
@@ -875,8 +871,9 @@ bool InvokeSubtrackEditor(const QString &AFilelist, QWidget *AOwner, std::functi
   });
 }
 
-void InstallSubtrackEditorCommand(TActionDataModule &AActions)
+void InstallSubtrackEditorCommand(TActionDataModule &AActions, std::shared_ptr<ISubtrackWizardPlayer> APlayer)
 {
+  SubtrackPlayerSlot() = std::move(APlayer);
   // Views that hand over their own files open it on the first, embedded: its save waits for the tag writer. A save
   // of it that still waits holds the file only for the editor itself, which edits that save again.
   RegisterModelessToolWindow(QStringLiteral("SubtrackEditor"), [](const TToolWindowRequest &ARequest) {

@@ -48,8 +48,6 @@ public:
   // Seconds from the start of the active file.
   virtual int Position() const = 0;
 };
-// None until the program registers one (the player bar then does nothing).
-void SetSubtrackWizardPlayer(std::shared_ptr<ISubtrackWizardPlayer> APlayer);
 class TFileListTaggerDownloads;
 // The plug-ins' download windows behind "Download" (none: the stand-in, which says they are not available yet).
 void SetSubtrackWizardDownloads(std::shared_ptr<TFileListTaggerDownloads> ADownloads);
@@ -205,7 +203,8 @@ bool InvokeSubtrackEditor(const QString &AFilelist, QWidget *AOwner,
 void SetSubtrackEditorOpenedHook(std::function<void(TSubtrackWizardDialog &)> AHook);
 
 class TActionDataModule;
-// The "SubtrackEditor" tool window and the action list's "Edit Subtracks..." for the selected track.
-void InstallSubtrackEditorCommand(TActionDataModule &AActions);
+// The "SubtrackEditor" tool window and the action list's "Edit Subtracks..." for the selected track; every editor
+// plays on APlayer (none: the player bar does nothing).
+void InstallSubtrackEditorCommand(TActionDataModule &AActions, std::shared_ptr<ISubtrackWizardPlayer> APlayer = {});
 
 } // namespace tavrin

@@ -1,6 +1,6 @@
 // The playlists' data module's messages and volume question as the program answers them: the boxes the user sees
 // (answered here in the user's place) and the volume picker of database administration.
-#include "app/PLSUserInterface.h"
+#include "playlists/PLSMessageBoxes.h"
 
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -14,7 +14,7 @@
 namespace tavrin::test {
 namespace {
 
-class PLSUserInterface : public ::testing::Test
+class PLSMessageBoxes : public ::testing::Test
 {
 protected:
   void SetUp() override
@@ -33,7 +33,7 @@ protected:
   bool TickDontShow = false;
 };
 
-TEST_F(PLSUserInterface, AnUnsupportedFormatIsAnErrorTheUserCanSuppress)
+TEST_F(PLSMessageBoxes, AnUnsupportedFormatIsAnErrorTheUserCanSuppress)
 {
   TPLSMessageBoxes ui;
   ui.ShowUnsupportedFormat(QStringLiteral("/music/a.xyz"));
@@ -48,7 +48,7 @@ TEST_F(PLSUserInterface, AnUnsupportedFormatIsAnErrorTheUserCanSuppress)
   EXPECT_EQ(Boxes.size(), 2u);
 }
 
-TEST_F(PLSUserInterface, AFileBeingTaggedIsToldInTheLanguageFilesText)
+TEST_F(PLSMessageBoxes, AFileBeingTaggedIsToldInTheLanguageFilesText)
 {
   TPLSMessageBoxes ui;
   ui.ShowFileBeingTagged(QStringLiteral("/music/a.mp3"));
@@ -58,7 +58,7 @@ TEST_F(PLSUserInterface, AFileBeingTaggedIsToldInTheLanguageFilesText)
   EXPECT_FALSE(Boxes[0].HasCheckBox);
 }
 
-TEST_F(PLSUserInterface, TheVolumeComesFromThePickerAndIsCancelledWithoutOne)
+TEST_F(PLSMessageBoxes, TheVolumeComesFromThePickerAndIsCancelledWithoutOne)
 {
   TPLSMessageBoxes ui;
   std::vector<int> answers;

@@ -1,4 +1,4 @@
-#include "app/PLSUserInterface.h"
+#include "playlists/PLSMessageBoxes.h"
 
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"

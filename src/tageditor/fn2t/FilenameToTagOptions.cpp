@@ -1,4 +1,4 @@
-#include "app/FilenameToTagOptions.h"
+#include "tageditor/fn2t/FilenameToTagOptions.h"
 
 #include "foundation/Errors.h"
 #include "platform/fileio/FileReplacer.h"

@@ -1,4 +1,4 @@
-#include "app/QueueTrackSelection.h"
+#include "playlists/QueueTrackSelection.h"
 
 #include "tracklists/selection/SelectionManager.h"
 

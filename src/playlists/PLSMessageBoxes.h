@@ -10,6 +10,7 @@ namespace tavrin {
 class TPLSMessageBoxes : public IPLSUserInterface
 {
 public:
+  using IPLSUserInterface::IPLSUserInterface;
   // "The selected music format is not supported.", in a box the user can suppress.
   void ShowUnsupportedFormat(const QString &AFilename) override;
   // The language file's text 344 (without one, its English gist).

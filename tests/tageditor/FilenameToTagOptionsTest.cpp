@@ -1,7 +1,7 @@
 // The options dialog's filename-to-tag page over the program's engine: the lists and modes read from the engine,
 // written to its settings file (well-formed, read back by the settings' own reader) and handed to the engine again;
 // a file that cannot be written raises.
-#include "app/FilenameToTagOptions.h"
+#include "tageditor/fn2t/FilenameToTagOptions.h"
 
 #include "common/TestSupport.h"
 #include "foundation/Errors.h"
