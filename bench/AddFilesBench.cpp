@@ -29,6 +29,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/ado/SqliteSearchText.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -116,9 +118,11 @@ void MakeLibrary(const TAdoConnectParams &AParams, TDatabaseType AEngine, bool A
   TAdoConnection con(AParams);
   schema::CreateSchema(con, AEngine, schema::kCurrentMinor);
   if (!ASearchIndex && AEngine == dtAccess) {
-    for (const char *trigger : {"tblDetailSearch_ai", "tblDetailSearch_ad", "tblDetailSearch_au"})
+    for (const char *trigger : {"tblDetailSearch_ai", "tblDetailSearch_ad", "tblDetailSearch_au",
+                                "tblDetailSearch_folded_ai", "tblDetailSearch_folded_ad", "tblDetailSearch_folded_au"})
       con.Execute(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger)));
     con.Execute(QStringLiteral("DROP TABLE tblDetailSearch"));
+    con.Execute(QStringLiteral("DROP TABLE tblDetailFolded"));
   }
   con.Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main')"));
   con.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
@@ -173,8 +177,9 @@ void BM_AddFilesSqlite(benchmark::State &state)
 }
 
 // The least the rows need, through SQLite's C API alone: the same track rows, as the job stored them, inserted again
-// into a new database of the same schema and indexes (the program's name collation registered, as the extension
-// does) by one prepared statement, and their search index rows written by one statement after them, all in one
+// into a new database of the same schema and indexes (the program's name collation and row folding registered, as
+// the extension does) by one prepared statement, and their search index rows and folded rows written by a statement
+// each after them, all in one
 // transaction, with nothing else (no albums, artists, pictures or reading). The track table's indexes make most of it.
 void BM_TrackRowsAloneSqlite(benchmark::State &state)
 {
@@ -188,12 +193,13 @@ void BM_TrackRowsAloneSqlite(benchmark::State &state)
                         nullptr) != SQLITE_OK)
       qFatal("%s", sqlite3_errmsg(db));
     sqlite3_create_collation_v2(db, kSqliteNameCollation, SQLITE_UTF8, nullptr, SqliteCompareFolded, nullptr);
+    RegisterSqliteFoldRow(db);
     return db;
   };
   const auto run = [](sqlite3 *ADb, const QString &ASql) {
     char *error = nullptr;
     if (sqlite3_exec(ADb, ASql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
-      qFatal("%s", error);
+      qFatal("%s: %s", error, qPrintable(ASql.left(120)));
   };
   // The rows as SQLite holds them, each value kept in its own storage class.
   QStringList columns;
@@ -227,6 +233,9 @@ void BM_TrackRowsAloneSqlite(benchmark::State &state)
   const QString indexColumns = searchindex::Columns().join(u',');
   const QString indexRows = QStringLiteral("INSERT INTO tblDetailSearch (rowid, %1) SELECT Detail_ID, %1 FROM tblDetail")
                                 .arg(indexColumns);
+  const QString foldedRows =
+      QStringLiteral("INSERT INTO tblDetailFolded (Detail_ID, Folded) SELECT Detail_ID, tavrin_fold(%1) FROM tblDetail")
+          .arg(indexColumns);
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -238,6 +247,7 @@ void BM_TrackRowsAloneSqlite(benchmark::State &state)
       // The index rows go in after the track rows, not row by row.
       TAdoConnection con(params);
       con.Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_ai"));
+      con.Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_folded_ai"));
     }
     sqlite3 *db = open(file);
     run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -256,6 +266,7 @@ void BM_TrackRowsAloneSqlite(benchmark::State &state)
     }
     sqlite3_finalize(stmt);
     run(db, indexRows);
+    run(db, foldedRows);
     run(db, QStringLiteral("COMMIT"));
     state.PauseTiming();
     sqlite3_close_v2(db);

@@ -1,10 +1,13 @@
 // The search view's Search button to the painted database track list, over the library of 100,000 tracks of
 // TrackListBenchList.h (every track cached, 1600 x 1000, offscreen). Beside it in the same run: the same search driven
-// directly, the search's SQL made, the same list loaded with it and painted. Each timed search is the first of its
-// text ("kvasa", a word, and "ov", two letters): nothing answers it from an earlier run.
+// directly, the search's SQL made, the same list loaded with it and painted; and the least any search giving those
+// rows costs, the same list loaded with the same ids read from a table of them. Each timed search is the first of its
+// text ("kvasa", a word, and "ov", two letters): nothing answers it from an earlier run. One search a repetition:
+// the median and the worst of the repetitions are what a user meets.
 //
 //   search view   a word typed, the Search button clicked, the list's load of the matching ids and its first frame
 //   direct        the same word's SQL, the same load and frame
+//   floor         the same ids by a condition that reads no text (a table of them), the same load and frame
 //
 // The query editor dialog ("Query Editor") opened on a stored query of 40 conditions until its first frame is
 // painted, offscreen. Beside it in the same run: a bare QDialog holding 40 rows of the same Qt widgets, each row a
@@ -41,11 +44,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <malloc.h>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -65,17 +71,17 @@ int RowsShown(const TList &AList)
   return AList.View->NodeModel().rowCount(QModelIndex());
 }
 
-// Each search starts from the list showing the whole library, and is the first of its text: the id cache, which
-// answers a statement it has seen, is emptied before it, so the search's SQL runs in the timing as it does when a
-// user types a word.
+// Each search starts from the list showing the whole library, as a user has it, and is the first of its text: the
+// id cache, which answers a statement it has seen, is emptied before the library is loaded, so that it holds the
+// library's list alone (as when a user has just looked at it) and the search's SQL runs in the timing.
 void TimeSearches(benchmark::State &state, TList &AList, const std::function<void(const QString &)> &ASearch)
 {
   const QString text = kSearchTexts[state.range(0)];
   int rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    AList.Load();
     TSQLDetailIDCacheClass::GetInstance().ClearCache();
+    AList.Load();
     state.ResumeTiming();
     ASearch(text);
     state.PauseTiming();
@@ -84,6 +90,25 @@ void TimeSearches(benchmark::State &state, TList &AList, const std::function<voi
   }
   state.SetLabel(text.toStdString());
   state.counters["rows"] = rows;
+}
+
+// The ids each text finds, in a table of the library (made once, by the search's own condition, untimed): the floor
+// loads them through a condition that tests no text.
+QString FoundTable(const QString &AText)
+{
+  static QSet<QString> made;
+  const QString table = QStringLiteral("tblBenchFound_") + QString::number(qHash(AText));
+  if (!made.contains(table)) {
+    TAdoConnection &c = *Library().Main;
+    const TSQLCondition where = TSQLSearchManager::GetSQLQuery(TDatabaseConnection::ConnectionType(), sstAll, AText,
+                                                               sslaUndefined, false);
+    c.Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+    c.Execute(QStringLiteral("CREATE TABLE %1 (Detail_ID INTEGER PRIMARY KEY)").arg(table));
+    c.Execute(QStringLiteral("INSERT INTO %1 SELECT Detail_ID FROM tblDetail WHERE %2").arg(table, where.SQL),
+              where.Values);
+    made.insert(table);
+  }
+  return table;
 }
 
 // The program's own texts, as a user sees them: the field names, operator lists and captions all come from them.
@@ -121,6 +146,19 @@ void BM_SearchButton_Direct(benchmark::State &state)
     const TSQLCondition where = TSQLSearchManager::GetSQLQuery(TDatabaseConnection::ConnectionType(), sstAll,
                                                                AText, sslaUndefined, false);
     list.View->UpdateListViewContents(where);
+    WaitFor([&] { return !list.View->IsLoading(); });
+    list.Paint();
+  });
+}
+
+void BM_SearchButton_Floor(benchmark::State &state)
+{
+  UseProgramTexts();
+  TList list(true);
+  const QString table = FoundTable(kSearchTexts[state.range(0)]);
+  TimeSearches(state, list, [&](const QString &) {
+    list.View->UpdateListViewContents(
+        TSQLCondition(QStringLiteral("(tblDetail.Detail_ID IN (SELECT Detail_ID FROM %1))").arg(table)));
     WaitFor([&] { return !list.View->IsLoading(); });
     list.Paint();
   });
@@ -370,8 +408,17 @@ void BM_BareDialogOpen40(benchmark::State &state)
   state.counters["held_MB"] = held / 1e6;
 }
 
-BENCHMARK(BM_SearchButton_SearchView)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
-BENCHMARK(BM_SearchButton_Direct)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+double Worst(const std::vector<double> &AValues)
+{
+  return AValues.empty() ? 0 : *std::max_element(AValues.begin(), AValues.end());
+}
+
+BENCHMARK(BM_SearchButton_SearchView)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(9)->ComputeStatistics("worst", Worst);
+BENCHMARK(BM_SearchButton_Direct)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(9)->ComputeStatistics("worst", Worst);
+BENCHMARK(BM_SearchButton_Floor)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(9)->ComputeStatistics("worst", Worst);
 BENCHMARK(BM_QueryEditorOpen40)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
     ->ReportAggregatesOnly(false);
 BENCHMARK(BM_BareDialogOpen40)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)

@@ -10,6 +10,11 @@ const QString kTable = QStringLiteral("tblDetailSearch");
 const QString kInsertTrigger = QStringLiteral("tblDetailSearch_ai");
 const QString kDeleteTrigger = QStringLiteral("tblDetailSearch_ad");
 const QString kUpdateTrigger = QStringLiteral("tblDetailSearch_au");
+// The folded values, one row per track; its triggers share the index's prefix (tests and tools keep those).
+const QString kFoldedTable = QStringLiteral("tblDetailFolded");
+const QString kFoldedInsertTrigger = QStringLiteral("tblDetailSearch_folded_ai");
+const QString kFoldedDeleteTrigger = QStringLiteral("tblDetailSearch_folded_ad");
+const QString kFoldedUpdateTrigger = QStringLiteral("tblDetailSearch_folded_au");
 
 bool IsAsciiRun(const QString &run)
 {
@@ -31,6 +36,69 @@ QString InsertRowSql()
 QString InsertTriggerSql()
 {
   return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON tblDetail BEGIN %2 END").arg(kInsertTrigger, InsertRowSql());
+}
+
+// tavrin_fold(<row>.path, ..., <row>.recyear)
+QString FoldSql(const QString &row)
+{
+  QStringList values;
+  for (const QString &c : Columns())
+    values << row + QLatin1Char('.') + c;
+  return QStringLiteral("tavrin_fold(%1)").arg(values.join(QStringLiteral(", ")));
+}
+
+QString FoldedInsertTriggerSql()
+{
+  return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON tblDetail BEGIN INSERT OR REPLACE INTO %2 (Detail_ID, "
+                        "Folded) VALUES (new.Detail_ID, %3); END")
+      .arg(kFoldedInsertTrigger, kFoldedTable, FoldSql(QStringLiteral("new")));
+}
+
+QString SchemaSql(TAdoConnection &connection, const QString &name)
+{
+  return connection.Scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {name}).toString();
+}
+
+// The folded values kept with each row: made, or made again when its table or a trigger is not as it should
+// be (rebuilding tblDetail drops the triggers).
+void EnsureFolded(TAdoConnection &connection)
+{
+  const QString table = QStringLiteral("CREATE TABLE %1 (Detail_ID INTEGER PRIMARY KEY, Folded BLOB NOT NULL)")
+                            .arg(kFoldedTable);
+  const QString remove = QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON tblDetail BEGIN DELETE FROM %2 WHERE "
+                                        "Detail_ID = old.Detail_ID; END")
+                             .arg(kFoldedDeleteTrigger, kFoldedTable);
+  QStringList changed;
+  for (const QString &c : Columns())
+    changed << QStringLiteral("old.%1 IS NOT new.%1").arg(c);
+  const QString update =
+      QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF Detail_ID, %2 ON tblDetail WHEN old.Detail_ID IS NOT "
+                     "new.Detail_ID OR %3 BEGIN DELETE FROM %4 WHERE Detail_ID = old.Detail_ID; INSERT OR REPLACE "
+                     "INTO %4 (Detail_ID, Folded) VALUES (new.Detail_ID, %5); END")
+          .arg(kFoldedUpdateTrigger, Columns().join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")),
+               kFoldedTable, FoldSql(QStringLiteral("new")));
+  const QString insert = FoldedInsertTriggerSql();
+  if (SchemaSql(connection, kFoldedTable) == table && SchemaSql(connection, kFoldedInsertTrigger) == insert &&
+      SchemaSql(connection, kFoldedDeleteTrigger) == remove && SchemaSql(connection, kFoldedUpdateTrigger) == update)
+    return;
+  TAdoWriteScope transaction(connection);
+  for (const QString &trigger : {kFoldedInsertTrigger, kFoldedDeleteTrigger, kFoldedUpdateTrigger})
+    connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger));
+  connection.Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kFoldedTable));
+  connection.Execute(table);
+  connection.Execute(insert);
+  connection.Execute(remove);
+  connection.Execute(update);
+  connection.Execute(QStringLiteral("INSERT INTO %1 (Detail_ID, Folded) SELECT Detail_ID, %2 FROM tblDetail")
+                         .arg(kFoldedTable, FoldSql(QStringLiteral("tblDetail"))));
+  transaction.Commit();
+}
+
+bool TriggerExists(TAdoConnection &connection, const QString &name)
+{
+  return connection.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                           {name})
+             .toInt() > 0;
 }
 
 } // namespace
@@ -72,6 +140,7 @@ void Ensure(TAdoConnection &connection)
   const QString made =
       connection.Scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {kTable}).toString();
   const bool table = made == create;
+  EnsureFolded(connection);
   // Rebuilding tblDetail (upgrades, collations) drops its triggers with it; the index is then stale.
   if (table && exists(kInsertTrigger) && exists(kDeleteTrigger) && exists(kUpdateTrigger))
     return;
@@ -108,27 +177,39 @@ bool Exists(TAdoConnection &connection)
 
 TInsertBatch::TInsertBatch(TAdoConnection &connection) : FConnection(connection)
 {
-  if (!Exists(connection) ||
-      connection.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
-                        {kInsertTrigger})
-              .toInt() == 0)
+  if (!Exists(connection))
+    return;
+  FActive = TriggerExists(connection, kInsertTrigger);
+  FFoldedActive = TriggerExists(connection, kFoldedInsertTrigger);
+  if (!FActive && !FFoldedActive)
     return;
   FLastBefore = connection.Scalar(QStringLiteral("SELECT coalesce(max(Detail_ID), 0) FROM tblDetail")).toLongLong();
-  connection.Execute(QStringLiteral("DROP TRIGGER %1").arg(kInsertTrigger));
-  FActive = true;
+  if (FActive)
+    connection.Execute(QStringLiteral("DROP TRIGGER %1").arg(kInsertTrigger));
+  if (FFoldedActive)
+    connection.Execute(QStringLiteral("DROP TRIGGER %1").arg(kFoldedInsertTrigger));
 }
 
 void TInsertBatch::Finish()
 {
-  if (!FActive)
-    return;
-  FActive = false;
   // A new row's id is above every id before it (AUTOINCREMENT), and this transaction is the only writer: the
   // rows above the largest id from before are exactly the batch's (a group undone took its rows along).
-  FConnection.Execute(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT Detail_ID, %2 FROM tblDetail WHERE Detail_ID > ?")
-                          .arg(kTable, Columns().join(QStringLiteral(", "))),
-                      {FLastBefore});
-  FConnection.Execute(InsertTriggerSql());
+  if (FActive) {
+    FActive = false;
+    FConnection.Execute(
+        QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT Detail_ID, %2 FROM tblDetail WHERE Detail_ID > ?")
+            .arg(kTable, Columns().join(QStringLiteral(", "))),
+        {FLastBefore});
+    FConnection.Execute(InsertTriggerSql());
+  }
+  if (FFoldedActive) {
+    FFoldedActive = false;
+    FConnection.Execute(QStringLiteral("INSERT OR REPLACE INTO %1 (Detail_ID, Folded) SELECT Detail_ID, %2 FROM "
+                                       "tblDetail WHERE Detail_ID > ?")
+                            .arg(kFoldedTable, FoldSql(QStringLiteral("tblDetail"))),
+                        {FLastBefore});
+    FConnection.Execute(FoldedInsertTriggerSql());
+  }
 }
 
 TSQLCondition Candidates(const QString &word)
@@ -158,6 +239,13 @@ TSQLCondition Candidates(const QString &word)
   return TSQLCondition(
       QStringLiteral("(tblDetail.Detail_ID IN (SELECT rowid FROM %1 WHERE %1 MATCH ?))").arg(kTable),
       {trigrams.join(QStringLiteral(" AND "))});
+}
+
+TSQLCondition FoldedMatch(const QString &likePattern)
+{
+  return TSQLCondition(
+      QStringLiteral("(tblDetail.Detail_ID IN (SELECT Detail_ID FROM %1 WHERE tavrin_search(Folded, ?)))").arg(kFoldedTable),
+      {likePattern});
 }
 
 } // namespace tavrin::searchindex

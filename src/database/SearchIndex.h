@@ -2,8 +2,9 @@
 
 // A trigram index of the columns the all-fields search reads, on the file database only (MariaDB's FULLTEXT
 // finds whole words, not parts of them). It never decides a row: it narrows the candidates to rows holding the
-// word's literal runs, and the search condition then tests each candidate, so the answer is the scan's. Made
-// with the schema and by the upgrade of an older file, kept by triggers.
+// word's literal runs, and the search condition then tests each candidate, so the answer is the scan's. Beside
+// it, each row's searched values folded once (tblDetailFolded), which a word too short for trigrams is matched
+// against. Both made with the schema and, for an older file, when it is opened; kept by triggers.
 
 #include "core/helpers/SQLCondition.h"
 
@@ -26,8 +27,8 @@ void Ensure(TAdoConnection &connection);
 bool Exists(TAdoConnection &connection);
 
 // Rows added in bulk inside one write transaction (or savepoint) of the connection: made, it takes away the
-// index's per-row insert trigger (whose work at the end of every INSERT costs more than the row itself); Finish
-// writes the index rows of every row added since in one statement and puts the trigger back. Both happen inside
+// index's and the folded values' per-row insert triggers (whose work at the end of every INSERT costs more than the row itself); Finish
+// writes the index rows and folded rows of every row added since, a statement each, and puts the triggers back. Both happen inside
 // the caller's transaction, so an undo or a crash before its commit leaves the trigger and the index as they
 // were. Nothing else may update the searched columns of the new rows before Finish. Does nothing on MariaDB or
 // a database without the index.
@@ -43,12 +44,19 @@ private:
   TAdoConnection &FConnection;
   qint64 FLastBefore = 0;
   bool FActive = false;
+  bool FFoldedActive = false;
 };
 
 // "tblDetail.Detail_ID IN (...)" for a search word with "*", "?", "%" and "_" as wildcards, or an empty
 // condition when the word has no literal run of three characters or more the index can be trusted with
 // (runs outside ASCII fold differently in the index).
 TSQLCondition Candidates(const QString &word);
+
+// "tblDetail.Detail_ID IN (...)" for the tracks of which any searched column matches the LIKE pattern (escape
+// "!") as the folding LIKE matches it: the same rows as the LIKE over every column, read from each row's
+// folded values (tblDetailFolded, made with the index and kept by triggers) instead of folding every value at
+// every search. File database only.
+TSQLCondition FoldedMatch(const QString &likePattern);
 
 } // namespace searchindex
 } // namespace tavrin

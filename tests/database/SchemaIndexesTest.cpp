@@ -112,6 +112,55 @@ TEST_P(SchemaIndexes, TheFileDatabasesSearchIndexIsMadeAndRepairedWhenTheDatabas
             QStringLiteral("2,3"));
 }
 
+// The tracks whose folded values hold the LIKE pattern, read from those values alone.
+QString FoldedFound(TAdoConnection &ACon, const QString &APattern)
+{
+  const TSQLCondition w = searchindex::FoldedMatch(APattern);
+  return ACon
+      .Scalar(QStringLiteral("SELECT group_concat(Detail_ID) FROM (SELECT Detail_ID FROM tblDetail WHERE %1 ORDER BY "
+                             "Detail_ID)")
+                  .arg(w.SQL),
+              w.Values)
+      .toString();
+}
+
+// A file database made before the folded values (the trigram index alone), or whose tblDetail was rebuilt and
+// lost their triggers, gets them, made from every row, when it is opened; the triggers then keep them.
+TEST_P(SchemaIndexes, TheFoldedValuesAreMadeForAnOlderFileDatabaseAndRepairedWhenItIsOpened)
+{
+  if (IsMySql())
+    GTEST_SKIP() << "the folded values serve the file database's search";
+  const auto track = [&](int id, const QString &title) {
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, title) VALUES (?, 1, ?)"), {id, title});
+  };
+  FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'L')"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'V')"));
+  for (const char *trigger : {"tblDetailSearch_folded_ai", "tblDetailSearch_folded_ad", "tblDetailSearch_folded_au"})
+    FCon->Execute(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger)));
+  FCon->Execute(QStringLiteral("DROP TABLE tblDetailFolded"));
+  track(1, QStringLiteral("Öl older"));
+  track(2, QStringLiteral("newer"));
+  TUpgradeDataModule::UpgradeDataBase(*FCon);
+  EXPECT_EQ(FoldedFound(*FCon, QStringLiteral("%ö%")), QStringLiteral("1"));
+  EXPECT_EQ(FoldedFound(*FCon, QStringLiteral("%ER%")), QStringLiteral("1,2"));
+
+  FCon->Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_folded_au"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET title = 'ÖL unseen' WHERE Detail_ID = 2"));
+  TUpgradeDataModule::UpgradeDataBase(*FCon);
+  EXPECT_EQ(FoldedFound(*FCon, QStringLiteral("%öl%")), QStringLiteral("1,2"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET title = 'renamed' WHERE Detail_ID = 1"));
+  track(3, QStringLiteral("later öl"));
+  FCon->Execute(QStringLiteral("DELETE FROM tblDetail WHERE Detail_ID = 2"));
+  EXPECT_EQ(FoldedFound(*FCon, QStringLiteral("%öl%")), QStringLiteral("3"));
+  EXPECT_EQ(FoldedFound(*FCon, QStringLiteral("renamed")), QStringLiteral("1"));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT count(*) FROM tblDetailFolded")).toInt(), 2);
+  // Whole values are left as they are when the database is opened again: made anew at every start, they would
+  // cost a large library seconds.
+  FCon->Execute(QStringLiteral("UPDATE tblDetailFolded SET Folded = x'FF' WHERE Detail_ID = 3"));
+  TUpgradeDataModule::UpgradeDataBase(*FCon);
+  EXPECT_EQ(FoldedFound(*FCon, QStringLiteral("%öl%")), QString());
+}
+
 // Rows added in bulk are indexed by one statement at the end of their batch; the batch's work is the caller's
 // transaction's, so an undone batch (or a group undone inside one) leaves the index whole and the trigger in place.
 TEST_P(SchemaIndexes, RowsAddedInABatchAreIndexedAtItsEndAndAnUndoneBatchKeepsTheTrigger)
@@ -137,8 +186,21 @@ TEST_P(SchemaIndexes, RowsAddedInABatchAreIndexedAtItsEndAndAnUndoneBatchKeepsTh
     if (IsMySql())
       return true;
     FCon->Execute(QStringLiteral("INSERT INTO tblDetailSearch (tblDetailSearch, rank) VALUES ('integrity-check', 1)"));
-    return FCon->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'tblDetailSearch_ai'"))
-               .toInt() == 1;
+    return FCon->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('tblDetailSearch_ai', "
+                                       "'tblDetailSearch_folded_ai')"))
+                   .toInt() == 2 &&
+           FCon->Scalar(QStringLiteral("SELECT count(*) FROM tblDetailFolded")) ==
+               FCon->Scalar(QStringLiteral("SELECT count(*) FROM tblDetail"));
+  };
+  // The same from the folded values alone.
+  const auto foldedFound = [&](const char *word) {
+    const TSQLCondition w = searchindex::FoldedMatch(QStringLiteral("%") + QLatin1String(word) + QStringLiteral("%"));
+    QStringList titles;
+    for (auto rs = FCon->Query(QStringLiteral("SELECT title FROM tblDetail WHERE %1 ORDER BY Detail_ID").arg(w.SQL),
+                               w.Values);
+         !rs->Eof(); rs->MoveNext())
+      titles << rs->Field(0).toString();
+    return titles.join(QLatin1Char(','));
   };
 
   {
@@ -156,6 +218,9 @@ TEST_P(SchemaIndexes, RowsAddedInABatchAreIndexedAtItsEndAndAnUndoneBatchKeepsTh
   }
   EXPECT_EQ(found("kvasa"), QStringLiteral("kvasa one,kvasa two"));
   EXPECT_TRUE(sound());
+  if (!IsMySql()) {
+    EXPECT_EQ(foldedFound("WO"), QStringLiteral("kvasa two"));
+  }
 
   {
     TAdoWriteScope scope(*FCon);
@@ -167,6 +232,9 @@ TEST_P(SchemaIndexes, RowsAddedInABatchAreIndexedAtItsEndAndAnUndoneBatchKeepsTh
   track("kvasa three");
   EXPECT_EQ(found("kvasa"), QStringLiteral("kvasa one,kvasa two,kvasa three"));
   EXPECT_TRUE(sound());
+  if (!IsMySql()) {
+    EXPECT_EQ(foldedFound("KV"), QStringLiteral("kvasa one,kvasa two,kvasa three"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaIndexes, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

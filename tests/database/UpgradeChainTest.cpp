@@ -139,6 +139,11 @@ TEST_P(UpgradeChainTest, AnEarlyDatabaseBecomesAFreshOneAndKeepsItsRows)
                     candidates.Values)
                   .toString(),
               QStringLiteral("1"));
+    // and the rows' folded values, which a word of two letters is matched against.
+    const TSQLCondition folded = searchindex::FoldedMatch(QStringLiteral("%'Q%"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(Detail_ID) FROM tblDetail WHERE ") + folded.SQL, folded.Values)
+                  .toString(),
+              QStringLiteral("1"));
   }
 
   // The chain finds nothing more to do, and the keys hold: deleting a track takes its rows along.

@@ -3,6 +3,7 @@
 #include "AddFilesTestSupport.h"
 
 #include "database/CollectionTestDatabase.h"
+#include "database/SearchIndex.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -78,6 +79,21 @@ protected:
       }
       if (FCon->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'tblDetailSearch_ai'")).toInt() != 1)
         problems << QStringLiteral("search index trigger missing");
+      // So are the folded values: one row each track, as its values are now.
+      if (FCon->Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'tblDetailSearch_folded_ai'"))
+              .toInt() != 1)
+        problems << QStringLiteral("folded values' trigger missing");
+      QStringList values;
+      for (const QString &c : searchindex::Columns())
+        values << QStringLiteral("d.") + c;
+      if (FCon->Scalar(QStringLiteral("SELECT count(*) FROM tblDetail d LEFT JOIN tblDetailFolded f ON f.Detail_ID = "
+                                      "d.Detail_ID WHERE f.Folded IS NOT tavrin_fold(%1)")
+                           .arg(values.join(QLatin1Char(','))))
+                  .toInt() > 0 ||
+          FCon->Scalar(QStringLiteral("SELECT count(*) FROM tblDetailFolded WHERE Detail_ID NOT IN (SELECT Detail_ID "
+                                      "FROM tblDetail)"))
+                  .toInt() > 0)
+        problems << QStringLiteral("folded values differ from the tracks");
     } else {
       for (const char *table : {"tblDetail", "tblAlbums", "tblArtist_x_Detail", "tblComments", "tblLyrics"}) {
         auto rs = FCon->Query(QStringLiteral("CHECK TABLE %1").arg(QLatin1String(table)));
@@ -131,6 +147,7 @@ protected:
       EXPECT_EQ(Check().toStdString(), "");
       RunChildToTheEnd();
       EXPECT_EQ(Dump(*FCon, Tree()), reference);
+      EXPECT_EQ(Check().toStdString(), "") << "after the next add";
     }
     // The kills must mostly land while the child runs, or the loop proves nothing.
     EXPECT_GE(cutShort, ARounds / 2);

@@ -12,6 +12,7 @@
 #include "core/settings/TavrinSession.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/SearchIndex.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/TagSettings.h"
 
@@ -680,8 +681,16 @@ TEST_P(SyncWorker, SqlitesShellChecksAndVacuumsTheLibraryWithTheCollationExtensi
   ASSERT_EQ(shell(true, "PRAGMA integrity_check; SELECT ArtistName FROM tblArtists ORDER BY ArtistName", &out, &err), 0)
       << err.toStdString();
   EXPECT_EQ(QString::fromUtf8(out).trimmed().split(QLatin1Char('\n')), QStringList{QStringLiteral("ok")} + ours);
+  // A track written in the shell keeps its folded values, which the search reads.
+  ASSERT_EQ(shell(true, "UPDATE tblDetail SET title = char(214) || 'X from the shell' WHERE Detail_ID = (SELECT "
+                        "min(Detail_ID) FROM tblDetail)",
+                  &out, &err),
+            0)
+      << err.toStdString();
   FCon = std::make_unique<TAdoConnection>(FDb->Params());
   EXPECT_EQ(Rows(), 2);
+  const TSQLCondition found = searchindex::FoldedMatch(QStringLiteral("%öx%"));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT count(*) FROM tblDetail WHERE ") + found.SQL, found.Values).toInt(), 1);
 }
 
 TEST_P(SyncWorker, AStopInAnyStepLeavesASoundDatabaseAndTheNextRunCompletes)

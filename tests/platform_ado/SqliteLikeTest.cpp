@@ -169,3 +169,60 @@ TEST(SqliteLike, FoldsCaseBeyondAsciiAndKeepsItsRules)
                                          << rows[i].Case.Pattern.toStdString() << "' ESCAPE '"
                                          << rows[i].Case.Escape.toStdString() << "'";
 }
+
+// The search over a row's values folded once answers as the folding LIKE over each value does (escape "!", as the
+// search writes its patterns): random values, NULLs among them, beyond ASCII and in both cases, against random
+// patterns and against words within "%...%" and whole, which it looks for as bytes (and "%...!%", which it must not).
+TEST(SqliteLike, TheSearchOverFoldedValuesAnswersAsTheLikeOverEachValue)
+{
+  QRandomGenerator random(20261228);
+  const QStringList letters = {QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("ö"), QStringLiteral("Ö"),
+                               QStringLiteral("ß"), QStringLiteral("s"), QStringLiteral("Æ"), QStringLiteral("🎵"),
+                               QStringLiteral("%"), QStringLiteral("_"), QStringLiteral("!"), QStringLiteral(" ")};
+  const auto text = [&](int AMaxLength, qsizetype ALetters) {
+    QString s;
+    for (int i = int(random.bounded(AMaxLength + 1)); i > 0; --i)
+      s += letters[qsizetype(random.bounded(quint32(ALetters)))];
+    return s;
+  };
+  const auto escaped = [](QString AWord) {
+    AWord.replace(QLatin1Char('!'), QStringLiteral("!!"));
+    AWord.replace(QLatin1Char('%'), QStringLiteral("!%"));
+    return AWord.replace(QLatin1Char('_'), QStringLiteral("!_"));
+  };
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  con.Execute(QStringLiteral("CREATE TABLE c (n INTEGER PRIMARY KEY, a TEXT, b TEXT, y INTEGER, pat TEXT)"));
+  {
+    TAdoTransaction t(con);
+    for (int i = 0; i < 6000; ++i) {
+      QString pattern;
+      switch (i % 4) {
+      case 0: pattern = text(6, letters.size()); break;
+      case 3: pattern = QLatin1Char('%') + text(2, 8) + QStringLiteral("!%"); break;  // a value ending in "%"
+      case 1: pattern = QLatin1Char('%') + escaped(text(3, i % 2 ? 8 : letters.size())) + QLatin1Char('%'); break;
+      default: pattern = escaped(text(3, i % 2 ? 8 : letters.size())); break;
+      }
+      const QVariant b = i % 4 == 0 ? QVariant() : QVariant(text(5, letters.size()));
+      const QVariant year = i % 5 == 0 ? QVariant(qint64(1990 + i % 30)) : QVariant();
+      con.Execute(QStringLiteral("INSERT INTO c (n, a, b, y, pat) VALUES (?, ?, ?, ?, ?)"),
+                  {i, text(8, letters.size()), b, year, pattern});
+    }
+    t.Commit();
+  }
+  int differ = 0, matches = 0;
+  for (auto rs = con.Query(QStringLiteral(
+           "SELECT a, b, y, pat, coalesce(a LIKE pat ESCAPE '!', 0) OR coalesce(b LIKE pat ESCAPE '!', 0) OR "
+           "coalesce(y LIKE pat ESCAPE '!', 0), tavrin_search(tavrin_fold(a, b, y), pat) FROM c ORDER BY n"));
+       !rs->Eof(); rs->MoveNext()) {
+    const int like = rs->Field(4).toInt();
+    matches += like;
+    if (rs->Field(5).toInt() != like && ++differ <= 10)
+      ADD_FAILURE() << "'" << rs->Field(0).toString().toStdString() << "', '" << rs->Field(1).toString().toStdString()
+                    << "', " << rs->Field(2).toString().toStdString() << " LIKE '"
+                    << rs->Field(3).toString().toStdString() << "': " << like;
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(matches, 600);
+  EXPECT_LT(matches, 5400);
+}

@@ -222,12 +222,26 @@ TEST_P(SearchIndexEngines, EveryWordFindsTheScansTracksAsRowsChange)
   Track(12, "relyear", QStringLiteral("2010"));
   Track(13, "publisher", QStringLiteral("a!b\\c"));
   Track(14, "title", QStringLiteral("ſtraße with a long s"));
+  Track(16, "title", QStringLiteral("Öl und Bier"));
+  Track(17, "artist", QStringLiteral("ÆBLE"));
+  Track(18, "album", QStringLiteral("Weißbier"));
+  Track(19, "comment", QStringLiteral("ösen Æther"));
+  Track(20, "filename", QStringLiteral("x"));
+  Track(21, "title", QStringLiteral(""));
+  Track(22, "title", QStringLiteral("😀o"));
 
   const char *const words[] = {"kvasa",  "KVASA",    "vas",      "ärz",    "ÄRZTE",  "arzte",   "STRASSE",
                                "straße", "50%",      "% off",    "f_s",    "off_sale", "o'brien", "\"quoted\"",
                                "brûl",   "BRÛLÉE",   "ab",       "b",      "é",      "éclair",  "track_01",
                                "2010",   "01",       "a!b\\c",   "!b\\",   "k*sa",   "v?sa",    "ſtr",
-                               "str",    "\"",       "'",        "%",      "_",      "ost",     "nothing here"};
+                               "str",    "\"",       "'",        "%",      "_",      "ost",     "nothing here",
+                               // one and two letters, outside ASCII and in either case, wildcards among them
+                               "o",      "O",        "x",        "X",      "1",      "ö",       "Ö",
+                               "æ",      "Æ",        "ß",        "ss",     "SS",     "öl",      "ÖL",
+                               "Öl",     "æb",       "ÆB",       "iß",     "IS",     "øl",      "😀",
+                               "😀O",    "_o",       "o_",       "?",      "*",      "%%",      "_%",
+                               "%_",     "__",       "!",        "!!",     "!%",     "%!",      "ö*",
+                               "?Æ",     "e_t"};
   const auto compare = [&](const char *stage) {
     for (const char *w : words)
       for (const bool exact : {false, true}) {
@@ -237,7 +251,14 @@ TEST_P(SearchIndexEngines, EveryWordFindsTheScansTracksAsRowsChange)
       }
   };
   compare("inserted");
+  if (FType == dtAccess) {  // else the table would compare the scan with itself
+    EXPECT_TRUE(TSQLSearchManager::GetSQLQuery(FType, sstAll, QStringLiteral("ö"), sslaUndefined, false)
+                    .SQL.contains(QLatin1String("tavrin_search")));
+  }
   EXPECT_EQ(Found(QStringLiteral("kvasa"), false, true), (std::set<int>{1, 2, 6}));
+  EXPECT_EQ(Found(QStringLiteral("Ö"), false, true), (std::set<int>{16, 19}));
+  EXPECT_EQ(Found(QStringLiteral("æ"), false, true), (std::set<int>{17, 19}));
+  EXPECT_EQ(Found(QStringLiteral("x"), true, true), (std::set<int>{20}));
   EXPECT_EQ(Found(QStringLiteral("ÄRZTE"), false, true), (std::set<int>{3, 10}));
   EXPECT_EQ(Found(QStringLiteral("ab"), false, true), (std::set<int>{8}));
 
@@ -245,7 +266,11 @@ TEST_P(SearchIndexEngines, EveryWordFindsTheScansTracksAsRowsChange)
   FCon->Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = 3 WHERE Detail_ID = 2"));
   FCon->Execute(QStringLiteral("DELETE FROM tblDetail WHERE Detail_ID IN (3, 6)"));
   Track(15, "composer", QStringLiteral("Kvasar"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET title = 'ÖÖ', artist = NULL WHERE Detail_ID IN (17, 21)"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET Detail_ID = 23 WHERE Detail_ID = 22"));
   compare("changed");
+  EXPECT_EQ(Found(QStringLiteral("öö"), false, true), (std::set<int>{17, 21}));
+  EXPECT_EQ(Found(QStringLiteral("😀"), false, true), (std::set<int>{23}));
   EXPECT_EQ(Found(QStringLiteral("kvasa"), false, true), (std::set<int>{1, 2, 15}));
   EXPECT_EQ(Found(QStringLiteral("nostra"), false, true), (std::set<int>{}));
 }

@@ -3,6 +3,7 @@
 #include "platform/ado/SqliteCollation.h"
 
 #include <QChar>
+#include <QString>
 
 #include <algorithm>
 #include <cstring>
@@ -32,6 +33,22 @@ char32_t NextCodePoint(const unsigned char *&p, const unsigned char *end)
 }
 
 } // namespace
+
+void AppendSqliteFolded(QByteArray &out, const char *utf8, int size)
+{
+  unsigned char any = 0;
+  for (int i = 0; i < size; ++i)
+    any |= static_cast<unsigned char>(utf8[i]);
+  if (any < 0x80) {
+    const qsizetype at = out.size();
+    out.append(utf8, size);
+    for (qsizetype i = at; i < out.size(); ++i)
+      if (out[i] >= 'A' && out[i] <= 'Z')
+        out[i] = char(out[i] + ('a' - 'A'));
+    return;
+  }
+  out += QString::fromUtf8(utf8, size).toCaseFolded().toUtf8();
+}
 
 int SqliteCompareFolded(void *, int lengthA, const void *a, int lengthB, const void *b)
 {

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/ado/SqliteSearchText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -63,6 +65,7 @@ struct TAsciiFolded
   qsizetype size() const { return Size; }
   int operator[](qsizetype i) const { return Fold(Data[i]); }
   qsizetype Step(qsizetype) const { return 1; }
+  qsizetype Next(qsizetype at) const { return at + 1; }
 };
 
 // Case-folded UTF-16, where a surrogate pair is one character.
@@ -72,6 +75,25 @@ struct TUtf16Folded
   qsizetype size() const { return Text.size(); }
   int operator[](qsizetype i) const { return Text[i].unicode(); }
   qsizetype Step(qsizetype at) const { return Text[at].isHighSurrogate() && at + 1 < Text.size() ? 2 : 1; }
+  qsizetype Next(qsizetype at) const { return at + 1; }
+};
+
+// Folded valid UTF-8 (tavrin_fold's values), byte by byte, where a character's bytes are one character: a
+// character starts where a code unit of UTF-16 does, so matching bytes finds what matching UTF-16 does.
+struct TUtf8Folded
+{
+  const unsigned char *Data;
+  qsizetype Size;
+  qsizetype size() const { return Size; }
+  int operator[](qsizetype i) const { return Data[i]; }
+  qsizetype Step(qsizetype at) const { return Next(at) - at; }
+  qsizetype Next(qsizetype at) const
+  {
+    ++at;
+    while (at < Size && (Data[at] & 0xC0) == 0x80)
+      ++at;
+    return at;
+  }
 };
 
 // LIKE over folded text: "%" any run, "_" one character, `escape` takes the next character literally (a lone
@@ -133,7 +155,7 @@ bool FoldedLike(const View &pattern, const View &text, int escape)
     // A mismatch, or text left over: the part after the last "%" starts one position later.
     if (starP < 0 || starT >= tn)
       return false;
-    ++starT;
+    starT = text.Next(starT);
     if (!seek())
       return false;
     p = starP;
@@ -181,6 +203,93 @@ void FoldingLike(sqlite3_context *context, int argc, sqlite3_value **argv)
       QString::fromUtf8(reinterpret_cast<const char *>(patternData), patternSize).toCaseFolded();
   const QString text = QString::fromUtf8(reinterpret_cast<const char *>(textData), textSize).toCaseFolded();
   sqlite3_result_int(context, FoldedLike(TUtf16Folded{pattern}, TUtf16Folded{text}, escape) ? 1 : 0);
+}
+
+// The escape character of the search's LIKE patterns.
+constexpr char kSearchEscape = '!';
+
+// A search pattern of tavrin_search, folded once per statement: a word within "%...%" or a whole value without
+// wildcards is looked for as bytes, any other pattern is matched value by value.
+struct TFoldedPattern
+{
+  enum TKind { Within, Whole, Like } Kind = Like;
+  QByteArray Folded;  // the pattern folded
+  QByteArray Needle;  // Within: the word's bytes; Whole: the same between two 0xFF
+};
+
+TFoldedPattern ReadFoldedPattern(const unsigned char *data, int size)
+{
+  TFoldedPattern result;
+  AppendSqliteFolded(result.Folded, reinterpret_cast<const char *>(data), size);
+  const QByteArray &p = result.Folded;
+  const bool within = p.size() >= 2 && p.front() == '%' && p.back() == '%';
+  qsizetype from = within ? 1 : 0, to = within ? p.size() - 1 : p.size();
+  QByteArray literal;
+  for (qsizetype i = from; i < to; ++i) {
+    const char c = p[i];
+    if (c == '%' || c == '_')
+      return result;
+    if (c == kSearchEscape) {
+      if (i + 1 < to)
+        ++i;
+      else if (within)
+        return result;  // it takes the closing "%" literally
+    }
+    literal += p[i];
+  }
+  result.Kind = within ? TFoldedPattern::Within : TFoldedPattern::Whole;
+  result.Needle = within ? literal : kSqliteFoldedEnd + literal + kSqliteFoldedEnd;
+  return result;
+}
+
+bool FoldedRowMatches(const TFoldedPattern &pattern, const unsigned char *row, int size)
+{
+  switch (pattern.Kind) {
+  case TFoldedPattern::Within:
+    // A value always exists between two 0xFF bytes; the word holds none, so no match runs across two values.
+    if (pattern.Needle.isEmpty())
+      return size > 1;
+    return memmem(row, size_t(size), pattern.Needle.constData(), size_t(pattern.Needle.size())) != nullptr;
+  case TFoldedPattern::Whole:
+    return memmem(row, size_t(size), pattern.Needle.constData(), size_t(pattern.Needle.size())) != nullptr;
+  case TFoldedPattern::Like:
+    break;
+  }
+  const TUtf8Folded p{reinterpret_cast<const unsigned char *>(pattern.Folded.constData()), pattern.Folded.size()};
+  const unsigned char *end = row + size;
+  const unsigned char *value = row;
+  if (value < end && *value == uchar(kSqliteFoldedEnd))
+    ++value;
+  while (value < end) {
+    const auto *stop = static_cast<const unsigned char *>(memchr(value, uchar(kSqliteFoldedEnd), size_t(end - value)));
+    if (!stop)
+      stop = end;
+    if (FoldedLike(p, TUtf8Folded{value, stop - value}, int(kSearchEscape)))
+      return true;
+    value = stop + 1;
+  }
+  return false;
+}
+
+// tavrin_search(folded, pattern): whether any value of a tavrin_fold row matches the LIKE pattern (escape "!")
+// as the folding LIKE matches it against that value.
+void FoldedSearch(sqlite3_context *context, int, sqlite3_value **argv)
+{
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return;
+  auto *pattern = static_cast<TFoldedPattern *>(sqlite3_get_auxdata(context, 1));
+  if (!pattern) {
+    pattern = new TFoldedPattern(ReadFoldedPattern(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1])));
+    sqlite3_set_auxdata(context, 1, pattern, [](void *p) { delete static_cast<TFoldedPattern *>(p); });
+    // SQLite may free it at once (no memory): ask again.
+    pattern = static_cast<TFoldedPattern *>(sqlite3_get_auxdata(context, 1));
+    if (!pattern) {
+      sqlite3_result_error_nomem(context);
+      return;
+    }
+  }
+  const auto *row = static_cast<const unsigned char *>(sqlite3_value_blob(argv[0]));
+  sqlite3_result_int(context, FoldedRowMatches(*pattern, row, sqlite3_value_bytes(argv[0])) ? 1 : 0);
 }
 
 // The current row of a stepped statement. The text of a column declared as a date is a date-time.
@@ -348,6 +457,9 @@ public:
     for (const int args : {2, 3})
       sqlite3_create_function_v2(FDb, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldingLike, nullptr,
                                  nullptr, nullptr);
+    RegisterSqliteFoldRow(FDb);
+    sqlite3_create_function_v2(FDb, "tavrin_search", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               FoldedSearch, nullptr, nullptr, nullptr);
     try {
       Run(QStringLiteral("PRAGMA foreign_keys = ON"), {}, false);
       Run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, true);

@@ -112,9 +112,15 @@ TSQLCondition TSQLSearchManager::GetSQLQuery(TDatabaseType AEngine, TSQLSearchTy
   TSQLCondition result;
   switch (AType) {
   case sstAll: {
-    // The index only narrows; the condition decides each candidate.
-    const TSQLCondition candidates =
-        AUseSearchIndex && AEngine == dtAccess ? searchindex::Candidates(ASearchTerm) : TSQLCondition();
+    const bool indexed = AUseSearchIndex && AEngine == dtAccess;
+    // The trigram index only narrows, to few rows for a word it serves; the condition decides each candidate.
+    // A word it cannot serve (one or two letters, runs outside ASCII) is matched against each row's values
+    // folded once, the same rows as the LIKE over every column gives.
+    const TSQLCondition candidates = indexed ? searchindex::Candidates(ASearchTerm) : TSQLCondition();
+    if (indexed && candidates.IsEmpty()) {
+      result = searchindex::FoldedMatch(v);
+      break;
+    }
     result = candidates;
     if (!result.IsEmpty())
       result += QStringLiteral(" AND ");

@@ -29,8 +29,9 @@ public:
   static QString FixLike(const QString &AString, bool AExact);
   static TSQLSearchType GetSearchType(const QString &AType, bool AIsIpod);
 
-  // The all-fields search on the file database first narrows to the rows of the trigram index, which the
-  // schema and the upgrade give every file database; AUseSearchIndex false scans every row (for comparisons).
+  // The all-fields search on the file database first narrows to the rows of the trigram index, or for a word
+  // that index cannot serve reads the rows' folded values, both of which the schema and the upgrade give every
+  // file database; AUseSearchIndex false scans every row with the LIKE of each column (for comparisons).
   // Words without a literal run of three characters scan in any case.
   static TSQLCondition GetSQLQuery(TDatabaseType AEngine, TSQLSearchType AType, const QString &ASearchTerm,
                                    TSQLSearchLengthArg ALengthArg, bool AExact,
