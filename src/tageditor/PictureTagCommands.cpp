@@ -2,7 +2,7 @@
 // pictures written out into a folder.
 #include "tageditor/PictureTagCommands.h"
 
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"

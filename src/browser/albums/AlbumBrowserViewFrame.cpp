@@ -9,7 +9,7 @@
 #include "browser/albums/AlbumViewDataModule.h"
 #include "browser/explorer/ExplorerNodeCommands.h"
 #include "browser/filters/FilterFrame.h"
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "browser/frame/MenuItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"

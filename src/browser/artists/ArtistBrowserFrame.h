@@ -10,8 +10,8 @@
 #include "browser/artists/ArtistBrowserTemplate.h"
 #include "browser/frame/MenuItems.h"
 #include "browser/frame/BrowserDrawTree.h"
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/views/ViewContext.h"
 #include "core/helpers/SQLCondition.h"
 

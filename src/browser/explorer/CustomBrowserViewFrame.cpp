@@ -13,7 +13,7 @@
 #include "browser/explorer/VolumeDialogs.h"
 #include "shell/commands/NavigationRequests.h"
 #include "browser/filters/FilterFrame.h"
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"

@@ -1,6 +1,6 @@
 #include "browser/filters/QuickFilterFrame.h"
 
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "browser/filters/QuickFilterConditionRow.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "ui/controls/QWJCaptionPanel.h"

@@ -9,7 +9,7 @@
 // the sub-view base and the small interfaces of BrowserSubViewCalls.h. The frame owns each view and frees it
 // before its own widgets go.
 
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/views/ViewContext.h"
 

@@ -1,6 +1,6 @@
 #include "playlists/views/PlaylistFrame.h"
 
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TrackListRequest.h"
 #include "core/global/Z9Global.h"

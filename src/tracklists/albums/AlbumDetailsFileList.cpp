@@ -4,7 +4,7 @@
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "base/Exception.h"
 #include "browser/frame/MenuItems.h"
 #include "core/events/TavrinBaseEventManager.h"

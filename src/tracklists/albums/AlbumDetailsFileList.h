@@ -5,8 +5,8 @@
 // tracks drawn as 16-pixel lines in the others. It has no query of its own: it is rebuilt from the rows of the
 // database list, which is read in album order for this mode. A row shows seven tracks until it is expanded.
 
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/views/ViewContext.h"
 #include "tracklists/columns/ColumnTemplate.h"
 

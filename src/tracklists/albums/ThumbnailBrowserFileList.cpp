@@ -2,7 +2,7 @@
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumViewDataModule.h"
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "browser/frame/MenuItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"

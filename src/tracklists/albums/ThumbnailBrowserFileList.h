@@ -5,8 +5,8 @@
 // tracks of its own: its commands act on every loaded track of the selected albums. The pictures are thumbnails
 // the loader's worker decodes; an album not decoded yet shows its frame only until the picture arrives.
 
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/views/ViewContext.h"
 #include "core/global/Z9DataTypes.h"
 #include "tracklists/albums/ThumbnailGrid.h"

@@ -3,7 +3,7 @@
 #include "browser/albums/AlbumViewDataModule.h"
 #include "browser/coverflow/CoverflowSortForm.h"
 #include "browser/explorer/ExplorerWorker.h"
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalNames.h"

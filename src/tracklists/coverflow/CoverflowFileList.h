@@ -11,8 +11,8 @@
 // the front cover 750 ms after the strip stops changing; a held arrow key reports only the cover it stops on.
 
 #include "browser/coverflow/CoverflowTemplate.h"
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/views/ViewContext.h"
 #include "database/VTManager.h"
 

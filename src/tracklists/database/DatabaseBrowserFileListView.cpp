@@ -2,7 +2,7 @@
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 
 #include "ui/controls/PlaybackKeys.h"
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TrackListRequest.h"
 #include "core/global/Z9Global.h"

@@ -12,8 +12,8 @@
 // The objects of cbfMusicLibraryChange, cbfPlaylistBrowserChange and qbfExecuteSearch are read as a
 // TTrackListRequest (core/events/TrackListRequest.h), which names the properties they carry.
 
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
 #include "database/VTManager.h"
 #include "shell/views/ViewContext.h"

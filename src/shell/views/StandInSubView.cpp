@@ -1,4 +1,4 @@
-#include "browser/frame/StandInSubView.h"
+#include "shell/views/StandInSubView.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/translation/TavrinTranslationEngine.h"

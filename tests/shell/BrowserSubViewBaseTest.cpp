@@ -2,8 +2,8 @@
 // manager, the inherited set-up order, a subclass that overrides nothing, and the stand-in for a name without a
 // factory.
 
-#include "browser/frame/BrowserSubViewFactory.h"
-#include "browser/frame/StandInSubView.h"
+#include "shell/views/BrowserSubViewFactory.h"
+#include "shell/views/StandInSubView.h"
 #include "core/events/TavrinBaseEventManager.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 
-#include "browser/frame/StandInSubView.h"
+#include "shell/views/StandInSubView.h"
 
 #include <map>
 

@@ -3,7 +3,7 @@
 // What the frame shows for a view whose subsystem has not registered a factory: a page that names the view and
 // says it is not built yet. It hears no event and answers every question of the frame with nothing.
 
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 
 class QLabel;
 

@@ -1,10 +1,10 @@
 #pragma once
 
-// The views of the browser frame come from factories registered by view name: the browser library links no
-// subsystem above it, and the program's composition root registers each view's factory. A name without a
-// factory gets a stand-in view that names the view and says it is not built yet.
+// The views come from factories registered by view name in the shell: a view library registers its factories
+// and links no other view, and the browser frame hosts each view through the factory of its name. A name
+// without a factory gets a stand-in view that names the view and says it is not built yet.
 
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/views/ViewNames.h"
 
 #include <QString>
