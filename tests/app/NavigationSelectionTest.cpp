@@ -22,7 +22,7 @@
 #include <QAction>
 
 #include "ui/forms/MessageBoxesTesting.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 
 #include <gtest/gtest.h>
 

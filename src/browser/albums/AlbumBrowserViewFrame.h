@@ -10,7 +10,7 @@
 #include "browser/albums/AlbumTreeBuilder.h"
 #include "browser/frame/BrowserDrawTree.h"
 #include "shell/views/BrowserSubViewCalls.h"
-#include "browser/frame/MenuItems.h"
+#include "viewkit/menus/MenuItems.h"
 #include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/views/ViewContext.h"
 #include "core/helpers/SQLCondition.h"

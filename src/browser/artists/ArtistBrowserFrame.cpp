@@ -1,6 +1,6 @@
-#include "browser/frame/MenuItems.h"
+#include "viewkit/menus/MenuItems.h"
 #include "browser/artists/ArtistBrowserFrame.h"
-#include "browser/artists/ArtistInfoEditor.h"
+#include "viewkit/artists/ArtistInfoEditor.h"
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumFindForm.h"
@@ -320,7 +320,7 @@ void TArtistBrowserFrame::BuildMenus()
     const TArtistDBItem *item = GetSelectedItem();
     if (!item)
       return;
-    if (IExplorerTools *tools = TExplorerNodeCommands::Tools())
+    if (IExplorerTools *tools = ExplorerTools())
       tools->RenameArtist(item->ArtistName, item->ArtistID);
   });
   FPopupMenu->addSeparator();
@@ -1512,28 +1512,6 @@ void TArtistBrowserFrame::ArtistInformationEdited()
   FEditArtistRefresh = true;
   RefreshAction();
   BrowserEventManager().CastNotification(dvgRefreshSummary, QVariant(-1));
-}
-
-// ---- the editor of the music information
-
-namespace {
-
-std::unique_ptr<IArtistInfoEditor> &ArtistInfoEditorSlot()
-{
-  static std::unique_ptr<IArtistInfoEditor> slot;
-  return slot;
-}
-
-} // namespace
-
-IArtistInfoEditor *ArtistInfoEditor()
-{
-  return ArtistInfoEditorSlot().get();
-}
-
-void SetArtistInfoEditor(std::unique_ptr<IArtistInfoEditor> AEditor)
-{
-  ArtistInfoEditorSlot() = std::move(AEditor);
 }
 
 // ---- the program's module and the factory

@@ -8,7 +8,7 @@
 
 #include "browser/albums/AlbumViewDataModule.h"
 #include "browser/artists/ArtistBrowserTemplate.h"
-#include "browser/frame/MenuItems.h"
+#include "viewkit/menus/MenuItems.h"
 #include "browser/frame/BrowserDrawTree.h"
 #include "shell/views/BrowserSubViewCalls.h"
 #include "shell/views/TavrinAbstractBrowserSubViewFrame.h"

@@ -25,7 +25,7 @@
 #include "tageditor/controls/QWJTrack.h"
 #include "tags/QWJAudioFile.h"
 #include "foundation/QWJClassHelperBase.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/controls/QWJSpinEditXP.h"
 #include "ui/forms/MessageBoxes.h"
 

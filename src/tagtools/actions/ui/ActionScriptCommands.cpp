@@ -19,7 +19,7 @@
 #include "tagtools/actions/ui/TagAdjustForm.h"
 #include "shell/commands/ToolWindows.h"
 #include "tracklists/filebrowser/FBFileList.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
