@@ -39,7 +39,7 @@
 #include "database/cache/AlbumInformationCache.h"
 #include "database/VTManager.h"
 #include "database/cache/TrackDataCache.h"
-#include "tracklists/albums/ThumbnailBrowserFileList.h"
+#include "browser/albums/ThumbnailBrowserFileList.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <benchmark/benchmark.h>

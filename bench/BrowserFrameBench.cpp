@@ -3,7 +3,7 @@
 // memory the frame adds, beside the landed stand-in's (a menu bar of the same menu and one page).
 // Runs on the display it is given (Xvfb, or QT_QPA_PLATFORM=offscreen).
 
-#include "browser/frame/StandInSubView.h"
+#include "shell/views/StandInSubView.h"
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"

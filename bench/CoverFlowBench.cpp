@@ -3,7 +3,7 @@
 // image), beside a bare QPainter frame drawing the same visible pictures unslanted at their places. Counters:
 // the 95th percentile and mean of the frame times, the bare frame's, the pictures decoded on the window thread
 // and the bytes of prepared pictures (their most over the run, and after the drag).
-#include "tracklists/coverflow/GUIMotions.h"
+#include "browser/coverflow/GUIMotions.h"
 
 #include <benchmark/benchmark.h>
 

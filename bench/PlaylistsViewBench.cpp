@@ -30,7 +30,7 @@
 #include "playlists/views/TrackPicker.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "database/browse/DatabaseSortHelper.h"
-#include "tracklists/database/DatabaseTrackListSQL.h"
+#include "viewkit/database/DatabaseTrackListSQL.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <benchmark/benchmark.h>

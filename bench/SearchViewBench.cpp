@@ -24,10 +24,10 @@
 #include "services/query/SQLSearchManager.h"
 
 #include "services/query/QueryFieldDataTypes.h"
-#include "query/ui/QueryBuilderDialogForm.h"
-#include "query/ui/QueryBuilderFrame.h"
-#include "query/ui/QueryEditorRows.h"
-#include "query/ui/QueryPanel.h"
+#include "viewkit/query/QueryBuilderDialogForm.h"
+#include "viewkit/query/QueryBuilderFrame.h"
+#include "viewkit/query/QueryEditorRows.h"
+#include "viewkit/query/QueryPanel.h"
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
 #include "core/translation/TavrinTranslationEngine.h"
 

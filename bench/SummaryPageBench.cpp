@@ -3,7 +3,7 @@
 // transform of the same template and XML into a file, and beside a bare QWebEngineView loading the same page,
 // in the same run. Goal: the page within 100 ms.
 // Run offscreen (the main's default); as root Chromium runs without its sandbox.
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "browser/summary/SummarySources.h"
 #include "browser/summary/SummaryViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"

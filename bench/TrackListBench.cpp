@@ -18,7 +18,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/VTManager.h"
 #include "database/cache/TrackDataCache.h"
-#include "tracklists/columns/CellText.h"
+#include "viewkit/columns/CellText.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 
 #include <benchmark/benchmark.h>

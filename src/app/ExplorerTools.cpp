@@ -19,7 +19,7 @@
 #include "tags/ToolFileList.h"
 #include "tagtools/rename/ui/RenameWizardCommand.h"
 #include "tagtools/rename/ui/RenameWizardForm.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "shell/commands/ToolWindows.h"
 
 #include <QApplication>
@@ -214,6 +214,6 @@ bool TExplorerTools::MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, 
   return true;
 }
 
-void RegisterExplorerTools() { TExplorerNodeCommands::SetTools(std::make_shared<TExplorerTools>()); }
+void RegisterExplorerTools() { SetExplorerTools(std::make_shared<TExplorerTools>()); }
 
 } // namespace tavrin

@@ -11,7 +11,7 @@
 #include "tags/PCNTUpdater.h"
 #include "tags/ThrededTagUpdateManager.h"
 #include "tags/TagUpdateServices.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 
 #include <QFileInfo>
 

@@ -12,10 +12,13 @@
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/explorer/VolumeDialogs.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
+#include "browser/albums/AlbumDetailsFileList.h"
+#include "browser/albums/ThumbnailBrowserFileList.h"
+#include "browser/coverflow/CoverflowFileList.h"
 #include "browser/artists/ArtistBrowserFrame.h"
 #include "browser/options/BrowserOptionsPages.h"
 #include "app/ExplorerPickerTree.h"
-#include "query/ui/QueryBuilderDialogForm.h"
+#include "viewkit/query/QueryBuilderDialogForm.h"
 #include "app/ExplorerTools.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
@@ -92,9 +95,9 @@
 #include "tags/TagUpdateServices.h"
 #include "tracklists/TrackListsRegistration.h"
 #include "tracklists/options/TrackListsOptionsPages.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
-#include "query/ui/QWJFilterControl.h"
+#include "viewkit/query/QWJFilterControl.h"
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
 
 #include <QApplication>
@@ -515,6 +518,10 @@ void RegisterServices()
   RegisterITunesFilterView();
   // The track lists: the database list's view and the column templates of the track-list manager.
   RegisterTrackLists();
+  // The album browser's and the cover flow's track panes.
+  RegisterAlbumDetailsFileList();
+  RegisterThumbnailBrowserFileList();
+  RegisterCoverflowFileListView();
   // A tool asks whether a selected file waits for pending tag jobs, which the user may have written first.
   SetSelectionJobChecks(MakePendingJobSelectionChecks());
   SetBugReportCommand(std::make_unique<TBugReporterCommand>());

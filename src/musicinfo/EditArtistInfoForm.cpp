@@ -1,7 +1,5 @@
 #include "musicinfo/EditArtistInfoForm.h"
 
-#include "browser/artists/ArtistDBItem.h"
-#include "browser/artists/ArtistViewDataModule.h"
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalNames.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -104,7 +102,7 @@ const std::array<TEditArtistInfoForm::TRelationPage, 8> &TEditArtistInfoForm::Re
   return pages;
 }
 
-TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, TArtistViewDataModule &AModule)
+TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModule)
     : TUIBaseForm(AOwner, QLatin1String(kEditArtistForm)), FModule(AModule)
 {
   setWindowTitle(QStringLiteral("Edit Artist/Group Information"));
@@ -528,7 +526,7 @@ void TEditArtistInfoForm::SaveChanges()
   // The picture first: one the store refuses leaves the old one, and the rest is stored all the same.
   if (FPictureFile != FInitialPicture) {
     if (FPictureFile.isEmpty()) {
-      FModule.DeletePictureByArtistID(FArtistID, nullptr);
+      FModule.DeleteArtistPicture(FArtistID);
     } else if (QFileInfo::exists(FPictureFile) && FPictureFile != FStoredPicturePath) {
       // The picture manager moves what it places into the artist picture folder: a file the user chose is
       // handed over as a copy, so that it stays where the user keeps it.
@@ -545,7 +543,7 @@ void TEditArtistInfoForm::SaveChanges()
       if (placed == source)
         placed = FPictureFile;  // left where it was: the chosen file is the original
       if (!error)
-        FModule.AddReplacePictureByArtistID(placed, FArtistID, nullptr, true);
+        FModule.ReplaceArtistPicture(placed, FArtistID);
       else
         AddToLog(QStringLiteral("EditArtistInfoForm: the picture %1 could not be placed").arg(FPictureFile), elError);
     }
@@ -584,7 +582,7 @@ void TEditArtistInfoForm::SaveChanges()
   scope.Commit();
 }
 
-TEditArtistInfoForm *TEditArtistInfoForm::EditArtistInfo(QWidget *AOwner, TArtistViewDataModule &AModule,
+TEditArtistInfoForm *TEditArtistInfoForm::EditArtistInfo(QWidget *AOwner, IArtistInfoData &AModule,
                                                          int AArtistID, const QString &AArtistName, int ADefaultTab,
                                                          std::function<void(bool)> ADone)
 {

@@ -8,7 +8,7 @@
 //
 //   TEditArtistInfoForm::EditArtistInfo(owner, module, 12, "Abba", 0, [](bool AStored) { ... });
 
-#include "browser/artists/ArtistInfoEditor.h"
+#include "viewkit/artists/ArtistInfoEditor.h"
 #include "musicinfo/MIBDataModule.h"
 #include "ui/forms/UIBaseForm.h"
 
@@ -29,7 +29,6 @@ class QTextEdit;
 
 namespace tavrin {
 
-class TArtistViewDataModule;
 
 class TEditArtistInfoForm : public TUIBaseForm
 {
@@ -46,12 +45,12 @@ public:
   };
   static const std::array<TRelationPage, 8> &RelationPages();
 
-  TEditArtistInfoForm(QWidget *AOwner, TArtistViewDataModule &AModule);
+  TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModule);
   ~TEditArtistInfoForm() override;
 
   // Opens the dialog on the artist and page (window-modal, no event loop of its own); ADone(true) once OK
   // stored the edits.
-  static TEditArtistInfoForm *EditArtistInfo(QWidget *AOwner, TArtistViewDataModule &AModule, int AArtistID,
+  static TEditArtistInfoForm *EditArtistInfo(QWidget *AOwner, IArtistInfoData &AModule, int AArtistID,
                                              const QString &AArtistName, int ADefaultTab,
                                              std::function<void(bool)> ADone);
 
@@ -95,7 +94,7 @@ private:
   QAction *AddAction(QWidget *AHost, const char *AName, const QString &ACaption, std::function<void()> AHandler);
   void NotAvailable(const char *AActionName);
 
-  TArtistViewDataModule &FModule;
+  IArtistInfoData &FModule;
   int FArtistID = -1;
   QString FArtistName;
   QString FInitialPicture;
@@ -132,7 +131,7 @@ private:
 class TEditArtistInfoService : public IArtistInfoEditor
 {
 public:
-  void EditArtistInfo(QWidget *AOwner, TArtistViewDataModule &AModule, int AArtistID, const QString &AArtistName,
+  void EditArtistInfo(QWidget *AOwner, IArtistInfoData &AModule, int AArtistID, const QString &AArtistName,
                       int ADefaultTab, std::function<void()> ASaved) override
   {
     TEditArtistInfoForm::EditArtistInfo(AOwner, AModule, AArtistID, AArtistName, ADefaultTab,

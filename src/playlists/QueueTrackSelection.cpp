@@ -1,6 +1,6 @@
 #include "playlists/QueueTrackSelection.h"
 
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 
 namespace tavrin {
 

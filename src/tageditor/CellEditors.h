@@ -7,7 +7,7 @@
 // Ctrl+Enter: 0), cancel it (Escape), the previous cell (Shift+Tab). A rating or popularity that is not one of
 // the ten steps shows the nearest step and is written only when the user chose another entry.
 
-#include "tracklists/columns/ColumnCatalogue.h"  // TVTEditNodeType
+#include "viewkit/columns/ColumnCatalogue.h"  // TVTEditNodeType
 
 #include <QIcon>
 #include <QList>

@@ -10,7 +10,7 @@
 #include "foundation/IntegerList.h"
 #include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 
 #include <QAction>
 #include <QDir>

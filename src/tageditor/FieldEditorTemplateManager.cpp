@@ -9,7 +9,7 @@
 #include "foundation/QWJXMLHelper.h"
 #include "platform/fileio/FileReplacer.h"
 #include "platform/xml/Xml.h"
-#include "tracklists/columns/ColumnCatalogue.h"
+#include "viewkit/columns/ColumnCatalogue.h"
 
 #include <QFile>
 #include <QHash>

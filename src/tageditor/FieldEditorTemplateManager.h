@@ -21,7 +21,7 @@
 #include "base/Exception.h"
 #include "core/xml/TemplateParser.h"  // TTemplateType
 #include "tageditor/EditNode.h"
-#include "tracklists/columns/ColumnTemplate.h"  // TListColumn, TColumnItem
+#include "viewkit/columns/ColumnTemplate.h"  // TListColumn, TColumnItem
 
 #include <QByteArray>
 #include <QString>

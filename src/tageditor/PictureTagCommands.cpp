@@ -2,7 +2,7 @@
 // pictures written out into a folder.
 #include "tageditor/PictureTagCommands.h"
 
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
@@ -17,10 +17,10 @@
 #include "tageditor/TagFieldCommand.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/ToolFileList.h"
-#include "tracklists/albums/AlbumDetailsFileList.h"
-#include "tracklists/albums/ThumbnailBrowserFileList.h"
-#include "tracklists/coverflow/CoverflowFileList.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "browser/albums/AlbumDetailsFileList.h"
+#include "browser/albums/ThumbnailBrowserFileList.h"
+#include "browser/coverflow/CoverflowFileList.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SelectAlbumBaseForm.h"
 

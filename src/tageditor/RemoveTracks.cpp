@@ -15,7 +15,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolCommands.h"
 #include "tageditor/TagFieldCommand.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 

@@ -21,7 +21,7 @@
 #include "tageditor/TrackValueCommands.h"
 #include "tags/ThrededTagUpdateManager.h"
 #include "tags/ToolFileList.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>

@@ -2,11 +2,8 @@
 
 #include "database/VTManager.h"
 #include "foundation/Journal.h"
-#include "tracklists/columns/ColumnTemplate.h"
-#include "tracklists/albums/AlbumDetailsFileList.h"
-#include "tracklists/albums/ThumbnailBrowserFileList.h"
+#include "viewkit/columns/ColumnTemplate.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
-#include "tracklists/coverflow/CoverflowFileList.h"
 #include "tracklists/filebrowser/FBFileList.h"
 #include "tracklists/selection/DatabaseListCommands.h"
 
@@ -62,9 +59,6 @@ void RegisterTrackLists()
 {
   RegisterDatabaseBrowserFileListView();
   RegisterFBFileListView();
-  RegisterThumbnailBrowserFileList();
-  RegisterAlbumDetailsFileList();
-  RegisterCoverflowFileListView();
   TVTManager::SetColumnStore(std::make_unique<TTemplateColumnStore>());
   // The main list's selection, move, column and sorting commands, and the tree the selection manager reads.
   RegisterTrackListCommands();

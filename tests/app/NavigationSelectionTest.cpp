@@ -3,7 +3,7 @@
 // that is not made takes no tool command, which then stays with the library list; a file browser in view runs its
 // own action for each command it has one for; the album views hand their own selection to the tools.
 
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
 
 #include "core/settings/TavrinSession.h"
@@ -22,7 +22,7 @@
 #include <QAction>
 
 #include "ui/forms/MessageBoxesTesting.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "common/TestSupport.h"
 #include "tageditor/PendingJobList.h"
 #include "tags/TagUpdateServices.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 
 #include <QDir>
 

@@ -519,7 +519,7 @@ TEST_P(AlbumBrowser, EditsWriteTheAlbumsFilesThroughTheTagCommands)
     }
     return out;
   };
-  TExplorerNodeCommands::SetTools(recorder);
+  SetExplorerTools(recorder);
   const QString ident = QStringLiteral("Album Browser Multi Mode Operation");
   DSAIdentsSetState(DSADefaultStorage(), ident, true);
   QStringList asked;
@@ -529,7 +529,7 @@ TEST_P(AlbumBrowser, EditsWriteTheAlbumsFilesThroughTheTagCommands)
     return TMessageAnswer{answer, false};
   });
   const auto restore = qScopeGuard([&] {
-    TExplorerNodeCommands::SetTools(nullptr);
+    SetExplorerTools(nullptr);
     SetMessageInterceptor({});
     DSAIdentsSetState(DSADefaultStorage(), ident, true);
   });
@@ -1490,8 +1490,8 @@ TEST_P(AlbumBrowser, ReleaseTypeChangeReadsTheListAgain)
   TThumbnailLoader loader;
   const auto view = ListedView(loader);
   auto recorder = std::make_shared<TFieldChangeRecorder>();
-  TExplorerNodeCommands::SetTools(recorder);
-  const auto restore = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  SetExplorerTools(recorder);
+  const auto restore = qScopeGuard([] { SetExplorerTools(nullptr); });
   view->SelectAlbumByID(1, true);
   // What the tag commands write, done before they say so.
   FCon->Execute(QStringLiteral("UPDATE tblAlbums SET Releasetype = 5 WHERE Album_ID = 1"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/frame/MenuItems.h"
+#include "viewkit/menus/MenuItems.h"
 
 #include <QMenu>
 #include <QString>

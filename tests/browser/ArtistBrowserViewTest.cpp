@@ -10,7 +10,7 @@
 #include "browser/artists/ArtistFilterFrame.h"
 #include "browser/artists/ArtistGroupingForm.h"
 #include "browser/artists/ArtistHintWindow.h"
-#include "browser/artists/ArtistInfoEditor.h"
+#include "viewkit/artists/ArtistInfoEditor.h"
 #include "browser/summary/SummaryItems.h"
 #include "core/global/ActiveViewQueries.h"
 #include "browser/artists/ArtistItemDelegate.h"
@@ -35,7 +35,7 @@
 #include "foundation/IntegerList.h"
 #include "query/QueryTestLibrary.h"
 #include "shell/commands/ActionDataModule.h"
-#include "tracklists/database/DatabaseTrackListSQL.h"
+#include "viewkit/database/DatabaseTrackListSQL.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "ui/pictures/TavrinImageCacheController.h"
@@ -490,7 +490,7 @@ TEST_P(ArtistBrowserView, ValuesAndDroppedTracksGoToTheArtistsFiles)
   auto view = ShownView();
   TArtistTreeModel &model = *view->Model();
   auto recorder = std::make_shared<TFieldChangeRecorder>();
-  TExplorerNodeCommands::SetTools(recorder);
+  SetExplorerTools(recorder);
   QStringList asked;
   int answer = mrNo;
   SetMessageInterceptor([&](const TMessageRequest &ARequest) {
@@ -498,7 +498,7 @@ TEST_P(ArtistBrowserView, ValuesAndDroppedTracksGoToTheArtistsFiles)
     return TMessageAnswer{answer, false};
   });
   const auto restore = qScopeGuard([] {
-    TExplorerNodeCommands::SetTools(nullptr);
+    SetExplorerTools(nullptr);
     SetMessageInterceptor({});
     Glo()->Reg()->SetArtistBrowserShowChecks(false);
   });
@@ -996,7 +996,7 @@ TEST_P(ArtistBrowserView, RefreshesHeldEditedArtistAndTheLoadingText)
 class TArtistInfoEditorStandIn : public IArtistInfoEditor
 {
 public:
-  void EditArtistInfo(QWidget *, TArtistViewDataModule &, int AArtistID, const QString &AArtistName, int ADefaultTab,
+  void EditArtistInfo(QWidget *, IArtistInfoData &, int AArtistID, const QString &AArtistName, int ADefaultTab,
                       std::function<void()> ASaved) override
   {
     Opened << std::tuple{AArtistID, AArtistName, ADefaultTab};

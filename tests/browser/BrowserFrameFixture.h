@@ -5,8 +5,8 @@
 
 #include "../shell/ShellFixture.h"
 
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TrackListRequest.h"

@@ -4,7 +4,7 @@
 #include "BrowserFrameFixture.h"
 
 #include "shell/views/NavigationBar.h"
-#include "browser/frame/StandInSubView.h"
+#include "shell/views/StandInSubView.h"
 #include "browser/frame/TavrinBrowserViewFrameTesting.h"
 #include "shell/views/ViewManager.h"
 

@@ -8,7 +8,7 @@
 #include "browser/explorer/MusicLibraryModel.h"
 #include "browser/ExplorerTestSupport.h"
 #include "browser/FakeConditionRow.h"
-#include "browser/filters/FilterFrame.h"
+#include "viewkit/filters/FilterFrame.h"
 #include "common/TestTranslation.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"

@@ -3,7 +3,7 @@
 // A condition row that yields the condition and field element it is given, and remembers the file it was told
 // to load: the library filters' tests use it in place of the query windows' row, which lives above this layer.
 
-#include "browser/filters/QuickFilterConditionRow.h"
+#include "viewkit/filters/QuickFilterConditionRow.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 

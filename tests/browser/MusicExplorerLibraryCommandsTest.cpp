@@ -13,7 +13,7 @@
 #include "tags/ToolFileList.h"
 #include "browser/ExplorerTestSupport.h"
 #include "browser/FakeConditionRow.h"
-#include "browser/filters/FilterFrame.h"
+#include "viewkit/filters/FilterFrame.h"
 #include "ui/controls/QWJDropDownTree.h"
 #include "common/TestTranslation.h"
 #include "core/events/TavrinBaseEventManager.h"
@@ -366,8 +366,8 @@ TEST_P(MusicExplorerLibraryCommands, RemovingAFolderAsksHowAndTrashesTheFolderOn
   AddTrack(FFirst, root + QStringLiteral("/x/sub"), QStringLiteral("2.mp3"));
   AddTrack(FFirst, root + QStringLiteral("/y"), QStringLiteral("3.mp3"));
   auto tools = std::make_shared<TRemovalRecorder>();
-  TExplorerNodeCommands::SetTools(tools);
-  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  SetExplorerTools(tools);
+  const auto forget = qScopeGuard([] { SetExplorerTools(nullptr); });
   // The folder's node below the drive "/".
   const auto folderNode = [&](const QString &AName) {
     const QModelIndex computer = Expand(Frame().FindRootNode(mltMyComputerRoot));

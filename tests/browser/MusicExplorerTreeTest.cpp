@@ -10,7 +10,7 @@
 #include "browser/explorer/ExplorerMenus.h"
 #include "browser/explorer/MusicLibraryItem.h"
 #include "browser/explorer/MusicLibraryModel.h"
-#include "browser/filters/FilterFrame.h"
+#include "viewkit/filters/FilterFrame.h"
 #include "browser/BrowserTestSupport.h"
 #include "browser/ExplorerTestSupport.h"
 #include "browser/FakeConditionRow.h"
@@ -714,8 +714,8 @@ TEST_P(MusicExplorerTree, TracksDroppedOnAValueNodeTakeItsValueInTheirTags)
 {
   Frame();
   auto recorder = std::make_shared<TExplorerToolsRecorder>();
-  TExplorerNodeCommands::SetTools(recorder);
-  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  SetExplorerTools(recorder);
+  const auto forget = qScopeGuard([] { SetExplorerTools(nullptr); });
   // The first node of the type below the root, a few levels down at most.
   const auto firstOfType = [this](TMusicLibraryType ARoot, TMusicLibraryType AType) {
     QList<QModelIndex> level{Expand(Frame().FindRootNode(ARoot))};
@@ -774,7 +774,7 @@ TEST_P(MusicExplorerTree, TracksDroppedOnAValueNodeTakeItsValueInTheirTags)
   WaitSettled();
 
   // Without the program's tag writing the drop changes nothing and says so.
-  TExplorerNodeCommands::SetTools(nullptr);
+  SetExplorerTools(nullptr);
   int told = 0;
   SetMessageInterceptor([&told](const TMessageRequest &) {
     ++told;
@@ -935,8 +935,8 @@ TEST_P(MusicExplorerTree, TheFileBrowserBranchShowsTheFoldersOnDisk)
   // "Remove Folder" after Yes: the folder goes to the trash, its tracks' rows out of the collection; a top node
   // offers nothing.
   auto tools = std::make_shared<TExplorerToolsRecorder>();
-  TExplorerNodeCommands::SetTools(tools);
-  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  SetExplorerTools(tools);
+  const auto forget = qScopeGuard([] { SetExplorerTools(nullptr); });
   FLib->Connection().Execute(
       QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename) VALUES (900, 2, ?, 'x.mp3')"),
       {extra + QStringLiteral("/b")});
@@ -965,8 +965,8 @@ TEST_P(MusicExplorerTree, TracksDroppedOnAnAlbumJoinItAfterAsking)
 {
   Frame();
   auto recorder = std::make_shared<TExplorerToolsRecorder>();
-  TExplorerNodeCommands::SetTools(recorder);
-  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  SetExplorerTools(recorder);
+  const auto forget = qScopeGuard([] { SetExplorerTools(nullptr); });
   const QModelIndex hits = Child(Expand(Child(Expand(Frame().FindRootNode(mltAlbumRoot)), QStringLiteral("H"))),
                                  QStringLiteral("Hits"));
   ASSERT_TRUE(hits.isValid());
@@ -991,8 +991,8 @@ TEST_P(MusicExplorerTree, ToolsAndTheExportTakeTheNodesTracksRenamingOnlyThoseOn
 {
   Frame();
   auto recorder = std::make_shared<TExplorerToolsRecorder>();
-  TExplorerNodeCommands::SetTools(recorder);
-  const auto forget = qScopeGuard([] { TExplorerNodeCommands::SetTools(nullptr); });
+  SetExplorerTools(recorder);
+  const auto forget = qScopeGuard([] { SetExplorerTools(nullptr); });
   const QModelIndex artists = Expand(Frame().FindRootNode(mltArtistRoot));
   const QModelIndex bjork = Expand(Child(Expand(Child(artists, QStringLiteral("B"))), QStringLiteral("Björk")));
   // The artist's tracks by hand, in the node order.

@@ -1,5 +1,5 @@
 // The quick filter casts the condition, the reset, the collapse and the close on the browser event manager.
-#include "browser/filters/QuickFilterConditionRow.h"
+#include "viewkit/filters/QuickFilterConditionRow.h"
 #include "browser/filters/QuickFilterFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "ui/controls/QWJCaptionPanel.h"

@@ -2,7 +2,7 @@
 #include "services/playlists/AutoEnqueueWorker.h"
 #include "playlists/autoenqueue/AutoEnqueueForms.h"
 #include "services/playlists/SmartPlaylistManager.h"
-#include "query/ui/QWJFilterControl.h"
+#include "viewkit/query/QWJFilterControl.h"
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"

@@ -18,7 +18,7 @@
 #include "playlists/nowplaying/NowPlayingModel.h"
 #include "playlists/nowplaying/SelectAPColumnsForm.h"
 #include "foundation/Journal.h"
-#include "tracklists/dialogs/ColumnChooserForm.h"
+#include "viewkit/columns/ColumnChooserForm.h"
 #include "ui/dragdrop/TrackMimeData.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "ui/look/ResourceDataModule.h"

@@ -1,6 +1,6 @@
 #include "playlists/views/PlaylistFrame.h"
 
-#include "browser/frame/MenuItems.h"
+#include "viewkit/menus/MenuItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "core/global/Z9Global.h"

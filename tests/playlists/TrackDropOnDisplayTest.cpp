@@ -20,7 +20,7 @@
 #include "services/player/NullPlayer.h"
 #include "services/playlists/PLSDataModule.h"
 #include "services/playlists/TrackSelection.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/dragdrop/TrackMimeData.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 // A visible grid column of the key, as the data-entry grid tests build their templates.
 
-#include "tracklists/columns/ColumnTemplate.h"
+#include "viewkit/columns/ColumnTemplate.h"
 
 namespace tavrin::test {
 

@@ -6,7 +6,7 @@
 
 #include "core/global/Z9Global.h"
 #include "foundation/Paths.h"
-#include "tracklists/columns/ColumnCatalogue.h"
+#include "viewkit/columns/ColumnCatalogue.h"
 #include "common/TestSupport.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "common/TestSupport.h"
 #include "core/xml/TemplateParser.h"
 #include "tageditor/grid/DataEnterFrame.h"
-#include "tracklists/dialogs/ColumnChooserForm.h"
+#include "viewkit/columns/ColumnChooserForm.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 

@@ -11,7 +11,7 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "tagtools/mpeg/VBRFix.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QAbstractItemModelTester>

@@ -10,7 +10,7 @@
 #include "platform/fileio/FileReplacer.h"
 #include "tagtools/mpeg/MPEGCheckerObject.h"
 #include "tagtools/mpeg/VBRFix.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "tags/mpeg/QWJAudioFileMPEGFile.h"
 #include "tagtools/splitter/MPEGSplitter.h"
 #include "tagtools/splitter/SubtrackSplitterForm.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
-#include "tracklists/menus/DatabaseListMenus.h"
+#include "viewkit/menus/DatabaseListMenus.h"
 
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"

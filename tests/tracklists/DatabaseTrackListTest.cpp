@@ -13,7 +13,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "database/cache/TrackDataCache.h"
-#include "tracklists/database/DatabaseTrackListSQL.h"
+#include "viewkit/database/DatabaseTrackListSQL.h"
 #include "ui/dragdrop/TrackMimeData.h"
 
 #include <QHeaderView>

@@ -8,7 +8,7 @@
 // show from a state file the child rewrites after every change. TAVRIN_SCREENSHOT_TO keeps a picture of the file
 // browser, TAVRIN_COVERFLOW_SCREENSHOT_TO one of the cover flow.
 
-#include "tracklists/coverflow/GUIMotions.h"
+#include "browser/coverflow/GUIMotions.h"
 #include "tracklists/filebrowser/FBFileList.h"
 
 #include "TrackListWalk.h"

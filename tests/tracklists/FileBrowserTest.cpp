@@ -25,7 +25,7 @@
 #include "shell/views/ViewContext.h"
 #include "shell/commands/ToolWindows.h"
 #include "tracklists/filebrowser/FileBrowserRemoval.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/ProgressForms.h"
 
 #include <QAbstractItemModelTester>

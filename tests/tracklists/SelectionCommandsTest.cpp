@@ -7,9 +7,9 @@
 #include "database/VTManager.h"
 #include "database/cache/TrackDictionary.h"
 #include "database/cache/TrackNodeModel.h"
-#include "tracklists/dialogs/ColumnChooserForm.h"
+#include "viewkit/columns/ColumnChooserForm.h"
 #include "tracklists/selection/DatabaseListCommands.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 // What the template and column chooser tests share: writing a file and reading a template back.
 
-#include "tracklists/columns/ColumnTemplate.h"
+#include "viewkit/columns/ColumnTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "database/cache/TrackDataCache.h"
 #include "shell/commands/ActionDataModule.h"
 #include "tracklists/TrackListsRegistration.h"
-#include "tracklists/columns/ColumnTemplate.h"
+#include "viewkit/columns/ColumnTemplate.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -17,9 +17,9 @@
 #include "TemplateTestFiles.h"
 #include "TrackListTestDoubles.h"
 #include "tracklists/TrackListsRegistration.h"
-#include "tracklists/columns/ColumnTemplate.h"
-#include "tracklists/menus/DatabaseListMenus.h"
-#include "tracklists/search/IncrementalSearch.h"
+#include "viewkit/columns/ColumnTemplate.h"
+#include "viewkit/menus/DatabaseListMenus.h"
+#include "viewkit/search/IncrementalSearch.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 #include "foundation/IntegerList.h"
 #include "tracklists/TrackListsRegistration.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 
 #include <QHeaderView>
 #include <QTemporaryDir>

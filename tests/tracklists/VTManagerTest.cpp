@@ -11,7 +11,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "database/cache/TrackDataCache.h"
-#include "tracklists/columns/CellPainting.h"
+#include "viewkit/columns/CellPainting.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>

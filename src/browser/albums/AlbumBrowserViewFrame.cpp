@@ -9,9 +9,9 @@
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
 #include "browser/explorer/ExplorerNodeCommands.h"
-#include "browser/filters/FilterFrame.h"
-#include "browser/frame/BrowserSubViewFactory.h"
-#include "browser/frame/MenuItems.h"
+#include "viewkit/filters/FilterFrame.h"
+#include "shell/views/BrowserSubViewFactory.h"
+#include "viewkit/menus/MenuItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -894,7 +894,7 @@ void ChangeAlbumField(TTagChangeType AField, const QString &AValue, const TToolF
 {
   if (AFiles.Count() == 0)
     return;
-  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  IExplorerTools *tools = ExplorerTools();
   if (tools) {
     tools->ChangeFieldThen(AField, AValue, AFiles, [view = QPointer<TAlbumBrowserViewFrame>(AView)] {
       if (view) {

@@ -5,7 +5,7 @@
 // Its state is the file "AlbumBrowser.xml" and the album settings; all fifteen release types are stored, and the
 // older seventeen-line form (thirteen types) still reads.
 
-#include "browser/filters/FilterFrame.h"
+#include "viewkit/filters/FilterFrame.h"
 
 #include <QList>
 

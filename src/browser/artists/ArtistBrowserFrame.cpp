@@ -1,6 +1,6 @@
-#include "browser/frame/MenuItems.h"
+#include "viewkit/menus/MenuItems.h"
 #include "browser/artists/ArtistBrowserFrame.h"
-#include "browser/artists/ArtistInfoEditor.h"
+#include "viewkit/artists/ArtistInfoEditor.h"
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumFindForm.h"
@@ -10,7 +10,7 @@
 #include "browser/artists/ArtistItemDelegate.h"
 #include "browser/artists/ArtistTreeModel.h"
 #include "browser/artists/ArtistViewDataModule.h"
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "browser/summary/SummaryItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
@@ -314,7 +314,7 @@ void TArtistBrowserFrame::BuildMenus()
     const TArtistDBItem *item = GetSelectedItem();
     if (!item)
       return;
-    if (IExplorerTools *tools = TExplorerNodeCommands::Tools())
+    if (IExplorerTools *tools = ExplorerTools())
       tools->RenameArtist(item->ArtistName, item->ArtistID);
   });
   FPopupMenu->addSeparator();
@@ -1501,28 +1501,6 @@ void TArtistBrowserFrame::ArtistInformationEdited()
   FEditArtistRefresh = true;
   RefreshAction();
   BrowserEventManager().CastNotification(dvgRefreshSummary, QVariant(-1));
-}
-
-// ---- the editor of the music information
-
-namespace {
-
-std::unique_ptr<IArtistInfoEditor> &ArtistInfoEditorSlot()
-{
-  static std::unique_ptr<IArtistInfoEditor> slot;
-  return slot;
-}
-
-} // namespace
-
-IArtistInfoEditor *ArtistInfoEditor()
-{
-  return ArtistInfoEditorSlot().get();
-}
-
-void SetArtistInfoEditor(std::unique_ptr<IArtistInfoEditor> AEditor)
-{
-  ArtistInfoEditorSlot() = std::move(AEditor);
 }
 
 // ---- the program's module and the factory

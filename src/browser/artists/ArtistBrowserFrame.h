@@ -8,10 +8,10 @@
 
 #include "browser/albums/AlbumViewDataModule.h"
 #include "browser/artists/ArtistBrowserTemplate.h"
-#include "browser/frame/MenuItems.h"
+#include "viewkit/menus/MenuItems.h"
 #include "browser/frame/BrowserDrawTree.h"
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/views/ViewContext.h"
 #include "core/helpers/SQLCondition.h"
 

@@ -9,7 +9,7 @@
 //   filter.PicturesAction()->setChecked(true);
 //   filter.GetSQLArgument(false)  -> "(tblArtists.HasPicture = 1)"
 
-#include "browser/filters/FilterFrame.h"
+#include "viewkit/filters/FilterFrame.h"
 
 class QAction;
 class QToolBar;

@@ -10,6 +10,7 @@
 
 #include "browser/albums/AlbumViewDataModule.h"
 #include "browser/artists/ArtistDBItem.h"
+#include "viewkit/artists/ArtistInfoEditor.h"
 #include "core/helpers/SQLCondition.h"
 #include "database/DatabaseConnection.h"
 
@@ -36,7 +37,7 @@ struct TArtistListOptions
   QString VariousArtists;        // the stored name of various-artists albums, never listed as an artist
 };
 
-class TArtistViewDataModule
+class TArtistViewDataModule : public IArtistInfoData
 {
 public:
   // AConnection gives the connection of each operation; the default is the program's. AWorkerConnection is
@@ -100,7 +101,13 @@ public:
   // thumbnail, else the stored JPEG as it is. AFilename, or empty when the artist has no picture.
   QString ExtractArtistPicture(int AArtistID, const QString &AFilename);
   // The stored JPEG of the artist; empty when it has none.
-  QByteArray ArtistPictureBytes(int AArtistID);
+  QByteArray ArtistPictureBytes(int AArtistID) override;
+  // The artist editor's picture changes: no caller's record to update, an existing picture replaced.
+  void DeleteArtistPicture(int AArtistID) override { DeletePictureByArtistID(AArtistID, nullptr); }
+  void ReplaceArtistPicture(const QString &AFilename, int AArtistID) override
+  {
+    AddReplacePictureByArtistID(AFilename, AArtistID, nullptr, true);
+  }
   // Whether the too-large message is shown (off unless a caller turns it on), and where it goes (default: a
   // message box).
   bool VerboseWarnings() const { return FVerboseWarnings; }
@@ -113,7 +120,7 @@ public:
   void MarkAsGroup(int AArtistID);
   void UpdateBiography(int AArtistID, const QString &ABiography);
 
-  TConnectionLease Connection() const;
+  TConnectionLease Connection() const override;
 
 private:
   static void FillItem(TArtistDBItem &AItem, const TAdoRow &ARow);

@@ -12,8 +12,8 @@
 #include "browser/explorer/NewCollectionForm.h"
 #include "browser/explorer/VolumeDialogs.h"
 #include "shell/commands/NavigationRequests.h"
-#include "browser/filters/FilterFrame.h"
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "viewkit/filters/FilterFrame.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -779,7 +779,7 @@ int TCustomBrowserViewFrame::AddFilesToNode(const QModelIndex &AIndex)
 
 bool TCustomBrowserViewFrame::InvokeToolForNode(const QModelIndex &AIndex, TExplorerTool ATool)
 {
-  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  IExplorerTools *tools = ExplorerTools();
   if (!tools || !tools->HasTool(ATool)) {
     static const char *const names[] = {"", "EditTagsNodeAction", "TEsmAction", "RenameFilesNodeAction",
                                         "AnalyzeNodeAction"};
@@ -818,7 +818,7 @@ bool TCustomBrowserViewFrame::InvokeToolForNode(const QModelIndex &AIndex, TExpl
 
 bool TCustomBrowserViewFrame::ExportNodePlaylist(const QModelIndex &AIndex)
 {
-  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  IExplorerTools *tools = ExplorerTools();
   if (!tools) {
     MessageDlg(TActionDataModule::NotAvailableText(TExplorerMenus::Caption(QStringLiteral("ExportPlaylistNodeAction"))),
                mtInformation, QMessageBox::Ok);
@@ -1022,7 +1022,7 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
   }
   case mltAlbum: {
     // The tracks join the album: into its folder, with its name in their tags, once the user agrees.
-    IExplorerTools *tools = TExplorerNodeCommands::Tools();
+    IExplorerTools *tools = ExplorerTools();
     TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
     if (!tools || !connection) {
       MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
@@ -1063,7 +1063,7 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
   case mltRecYear:
   case mltRelYear: {
     // The tracks take the node's value in their tags and rows.
-    IExplorerTools *tools = TExplorerNodeCommands::Tools();
+    IExplorerTools *tools = ExplorerTools();
     const TExplorerContext context = MainContext();
     // With sort orders shown the caption is a sort order, not the name itself.
     const bool sortCaption = context.UseSortOrder && context.SortOrderDisplaySortValue;
@@ -2289,7 +2289,7 @@ void TCustomBrowserViewFrame::RemoveFileBrowserFolder(const QModelIndex &AIndex)
     }
     // The tracks that were in it leave the collection (their files are in the trash with the folder).
     TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
-    IExplorerTools *tools = TExplorerNodeCommands::Tools();
+    IExplorerTools *tools = ExplorerTools();
     if (connection && tools) {
       const TSQLCondition where = H::GetPathRecursedQuery(MainContext().Engine, paths::WithTrailingSlash(folder), {});
       QList<QPair<QString, int>> tracks;
@@ -2395,7 +2395,7 @@ QStringList TCustomBrowserViewFrame::RemoveFolder(const QModelIndex &AIndex, TFo
 {
   const QString folder = FolderOfNode(AIndex, true);
   TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
-  IExplorerTools *tools = TExplorerNodeCommands::Tools();
+  IExplorerTools *tools = ExplorerTools();
   TQueryContentLimiter limiter;
   const TSQLCondition statement = WholeNodeStatement(AIndex, limiter);
   if (folder.isEmpty() || !connection || !tools || statement.IsEmpty())

@@ -11,12 +11,6 @@ namespace tavrin {
 
 namespace {
 
-std::shared_ptr<IExplorerTools> &ExplorerToolsSlot()
-{
-  static std::shared_ptr<IExplorerTools> tools;
-  return tools;
-}
-
 // The rows of a node's statement, in the node's order: path, file name, id, then AColumns.
 TSQLCondition NodeRowsStatement(const QString &AColumns, const TSQLCondition &AStatement)
 {
@@ -141,10 +135,6 @@ TSQLCondition TExplorerNodeCommands::ExportStatement(const TSQLCondition &AState
                                           "tblDetail.bitrate, tblDetail.songlength"),
                            AStatement);
 }
-
-void TExplorerNodeCommands::SetTools(std::shared_ptr<IExplorerTools> ATools) { ExplorerToolsSlot() = std::move(ATools); }
-
-IExplorerTools *TExplorerNodeCommands::Tools() { return ExplorerToolsSlot().get(); }
 
 int TExplorerNodeCommands::EnqueueNode(IPlayQueueContext &AQueue, const TSQLCondition &AStatement,
                                        const TQueryContentLimiter &ALimiter, TEnqueueKind AKind, bool AClearFirst)

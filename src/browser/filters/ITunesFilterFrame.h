@@ -8,8 +8,8 @@
 
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/filters/ThreeColumnFilterSQL.h"
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 
 #include <QAbstractListModel>
 

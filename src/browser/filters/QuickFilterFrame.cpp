@@ -1,7 +1,7 @@
 #include "browser/filters/QuickFilterFrame.h"
 
-#include "browser/frame/BrowserSubViewFactory.h"
-#include "browser/filters/QuickFilterConditionRow.h"
+#include "shell/views/BrowserSubViewFactory.h"
+#include "viewkit/filters/QuickFilterConditionRow.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "ui/controls/QWJCaptionPanel.h"
 

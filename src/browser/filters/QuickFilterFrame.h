@@ -4,8 +4,8 @@
 // "Reset". It filters nothing itself: it casts the row's SQL fragment, or the reset, on the browser event
 // manager, and the views that listen narrow their lists.
 
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 
 class QLabel;
 class QPushButton;

@@ -1,7 +1,7 @@
 #include "browser/frame/TavrinBrowserViewFrame.h"
 
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "shell/views/NavigationBar.h"
 #include "browser/frame/TavrinBrowserViewFrameTesting.h"
 #include "core/events/TavrinBaseEventManager.h"
@@ -20,6 +20,7 @@
 
 #include <QPointer>
 #include "shell/views/ViewManager.h"
+#include "viewkit/columns/ColumnTemplate.h"
 #include "ui/look/KVX2010Skin.h"
 #include "ui/look/QWJStyleManager.h"
 
@@ -611,31 +612,6 @@ void TTavrinBrowserViewFrame::CreateNavigationBar()
 
 // ---------------------------------------------------------------------------------------------------------------
 // Column templates
-
-QString TTavrinBrowserViewFrame::ColumnTemplateResourceName(const QString &AFileName, int AKind)
-{
-  static const std::pair<const char *, const char *> byName[] = {
-      {"AlbumBrowser.xml", "AlbumBrowserColumns"},       {"ArtistBrowser.xml", "ArtistBrowserColumns"},
-      {"MusicLibrary.xml", "MusicLibraryColumns"},       {"PlaylistBrowser.xml", "PlaylistBrowserColumns"},
-      {"SimpleSearch.xml", "SimpleSearchColumns"},       {"FileBrowser.xml", "FileBrowserColumns"},
-      {"AlbumDetails.xml", "AlbumDetailColumns"},        {"ipod.xml", "IPodColumns"},
-      {"Coverflow.xml", "CoverflowColumns"},
-  };
-  const QString name = QFileInfo(AFileName).fileName();
-  for (const auto &[file, resource] : byName)
-    if (name == QLatin1String(file))
-      return QString::fromLatin1(resource);
-  switch (AKind) {
-  case 3:
-    return QStringLiteral("FileBrowserColumns");
-  case 18:
-    return QStringLiteral("IPodColumns");
-  case 17:
-    return QStringLiteral("AlbumDetailColumns");
-  default:
-    return QStringLiteral("AlbumBrowserColumns");
-  }
-}
 
 void TTavrinBrowserViewFrame::EnsureColumnTemplateFile(const QString &AFileName, int AKind)
 {

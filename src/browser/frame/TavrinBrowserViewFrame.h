@@ -9,7 +9,7 @@
 // the sub-view base and the small interfaces of BrowserSubViewCalls.h. The frame owns each view and frees it
 // before its own widgets go.
 
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/views/ViewContext.h"
 
@@ -73,8 +73,6 @@ public:
   // --- Layout and views -------------------------------------------------------------------------------------
   // Copies the built-in default of a column template when the file is missing; an existing file stays.
   static void EnsureColumnTemplateFile(const QString &AFileName, int AKind);
-  // The resource name of a column template file ("AlbumBrowser.xml" -> "AlbumBrowserColumns").
-  static QString ColumnTemplateResourceName(const QString &AFileName, int AKind);
   // Writes "toolbars.ini" now (the destructor does it too).
   void SaveDocks();
   static QString ToolbarsIniPath();

@@ -1,7 +1,7 @@
 #include "browser/frame/TavrinBrowserViewFrame.h"
 
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalNames.h"
@@ -47,12 +47,6 @@ void RefreshStep(const QString &AName, const std::function<void()> &AStep)
   }
 }
 
-std::unique_ptr<ITrackListCommands> &MainTrackListCommandsSlot()
-{
-  static std::unique_ptr<ITrackListCommands> slot = std::make_unique<ITrackListCommands>();
-  return slot;
-}
-
 // The hourglass while the columns are fitted, the normal cursor again whatever happens.
 struct TFrameWaitCursor
 {
@@ -63,13 +57,6 @@ struct TFrameWaitCursor
 };
 
 } // namespace
-
-ITrackListCommands &MainTrackListCommands() { return *MainTrackListCommandsSlot(); }
-
-void SetMainTrackListCommands(std::unique_ptr<ITrackListCommands> ACommands)
-{
-  MainTrackListCommandsSlot() = ACommands ? std::move(ACommands) : std::make_unique<ITrackListCommands>();
-}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Track-list commands

@@ -1,7 +1,7 @@
 #include "browser/frame/TavrinBrowserViewFrame.h"
 
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"

@@ -1,5 +1,5 @@
 #include "browser/frame/TavrinBrowserViewFrame.h"
-#include "browser/frame/MenuItems.h"
+#include "viewkit/menus/MenuItems.h"
 #include "shell/commands/CrossNavigationMenus.h"
 
 #include "core/events/TavrinBaseEventManager.h"

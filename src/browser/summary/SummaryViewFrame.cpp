@@ -1,6 +1,6 @@
 #include "browser/summary/SummaryViewFrame.h"
 
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "browser/summary/SummaryPages.h"
 #include "browser/summary/SummarySources.h"
 #include "core/events/TavrinBaseEventManager.h"

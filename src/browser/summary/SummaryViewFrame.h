@@ -5,8 +5,8 @@
 // template of the chosen summary skin, shown in the program's web view. Web links open in the user's browser.
 
 #include "browser/summary/SummaryRenderer.h"
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/global/Z9DataTypes.h"
 
 #include <QUrl>

@@ -5,7 +5,7 @@
 // toggles. It makes the program's player manager (and so the one current player) and follows the player's
 // notifications on the application event manager.
 
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "services/player/PlayerManager.h"
 #include "player/panel/NowPlayingAlert.h"
 

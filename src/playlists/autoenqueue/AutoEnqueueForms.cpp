@@ -12,7 +12,7 @@
 #include "services/playlists/SmartPlaylistManager.h"
 #include "services/playlists/AutoEnqueueWorker.h"
 #include "services/query/QueryController.h"
-#include "query/ui/QWJFilterControl.h"
+#include "viewkit/query/QWJFilterControl.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QButtonGroup>

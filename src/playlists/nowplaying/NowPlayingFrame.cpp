@@ -2,7 +2,7 @@
 
 #include "playlists/autoenqueue/AutoEnqueueBuffer.h"
 
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "database/VTManager.h"

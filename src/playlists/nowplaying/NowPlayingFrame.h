@@ -3,8 +3,8 @@
 // The play queue as a view of the browser frame: a flat list over the queue the playlist data module owns. The
 // view keeps no entries of its own; every change goes to the queue first and the rows are rebuilt from it.
 
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "playlists/views/TrackPicker.h"
 #include "shell/views/ViewContext.h"
 

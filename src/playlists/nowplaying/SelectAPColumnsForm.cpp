@@ -1,6 +1,6 @@
 #include "playlists/nowplaying/SelectAPColumnsForm.h"
 
-#include "tracklists/dialogs/ColumnChooserForm.h"
+#include "viewkit/columns/ColumnChooserForm.h"
 #include "ui/look/VistaListviewPainter.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "playlists/views/PlaylistCommands.h"
 
-#include "browser/frame/MenuItems.h"
+#include "viewkit/menus/MenuItems.h"
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
@@ -20,8 +20,8 @@
 #include "playlists/views/PlaylistMenus.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
-#include "tracklists/menus/DatabaseListMenus.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/menus/DatabaseListMenus.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QApplication>

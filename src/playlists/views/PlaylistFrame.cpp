@@ -1,6 +1,6 @@
 #include "playlists/views/PlaylistFrame.h"
 
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TrackListRequest.h"
 #include "core/global/Z9Global.h"
@@ -20,8 +20,8 @@
 #include "playlists/views/PlaylistTreeModel.h"
 #include "playlists/views/PlaylistTreeStore.h"
 #include "playlists/views/TrackPicker.h"
-#include "query/ui/QueryBuilderDialogForm.h"
-#include "query/ui/QueryFolderForm.h"
+#include "viewkit/query/QueryBuilderDialogForm.h"
+#include "viewkit/query/QueryFolderForm.h"
 #include "shell/commands/ActionDataModule.h"
 #include "ui/dragdrop/TrackMimeData.h"
 #include "ui/forms/MessageBoxes.h"

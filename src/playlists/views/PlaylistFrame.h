@@ -6,7 +6,7 @@
 // the context node stands for: the node last right-clicked while its menu is open, else the focused node. A
 // right click never moves the selection.
 
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
 #include "services/playlists/NowPlayingList.h"
 #include "playlists/views/TrackPicker.h"

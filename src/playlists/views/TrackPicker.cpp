@@ -18,8 +18,8 @@
 #include "platform/ado/AdoRecordset.h"
 #include "playlists/views/DialogButtons.h"
 #include "shell/mainwindow/TavrinMainForm.h"
-#include "tracklists/columns/CatalogueCells.h"
-#include "tracklists/database/DatabaseTrackListSQL.h"
+#include "viewkit/columns/CatalogueCells.h"
+#include "viewkit/database/DatabaseTrackListSQL.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
 
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "core/global/ActiveViewQueries.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9DataTypes.h"

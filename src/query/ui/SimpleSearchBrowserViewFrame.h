@@ -8,7 +8,7 @@
 // A find-more request (dvgFindMoreFromSame) is read from the event's object, a `TFindMoreRequest`
 // (shell/commands/NavigationRequests.h): its field and word are put into the view and searched.
 
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/SQLCondition.h"
 #include "services/query/SQLSearchManager.h"
 #include "shell/views/ViewContext.h"

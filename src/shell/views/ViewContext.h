@@ -18,6 +18,8 @@
 
 #include <optional>
 
+class QAbstractItemView;
+
 namespace tavrin {
 
 class IPlayQueueContext;
@@ -78,6 +80,9 @@ public:
   }
   // The play queue's answers, when this context is the queue; nullptr for every view.
   virtual IPlayQueueContext *PlayQueue() { return nullptr; }
+  // The tree whose tracks the main list's selection commands take while this view is shown in the main list's
+  // place (the cover flow's track pane); nullptr when it is not.
+  virtual QAbstractItemView *CommandTrackTree() { return nullptr; }
 };
 
 // "Enqueue these": what the play queue does for the other views' commands. Each does nothing by default and

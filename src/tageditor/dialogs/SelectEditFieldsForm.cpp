@@ -1,7 +1,7 @@
 #include "tageditor/dialogs/SelectEditFieldsForm.h"
 
 #include "foundation/Journal.h"
-#include "tracklists/dialogs/ColumnChooserForm.h"
+#include "viewkit/columns/ColumnChooserForm.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 #include "ui/look/ResourceDataModule.h"

@@ -18,7 +18,7 @@
 #include "tageditor/editor/TagEditorWizardDialog.h"
 #include "tageditor/grid/DataEnterSave.h"
 #include "tags/ToolFileList.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 
 #include <QAction>
 #include <QApplication>

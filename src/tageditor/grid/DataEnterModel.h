@@ -12,8 +12,8 @@
 //   m.StoreOriginalData();
 
 #include "tageditor/EditNode.h"
-#include "tracklists/columns/ColumnCatalogue.h"  // TVTEditNodeType
-#include "tracklists/columns/ColumnTemplate.h"   // TListColumn
+#include "viewkit/columns/ColumnCatalogue.h"  // TVTEditNodeType
+#include "viewkit/columns/ColumnTemplate.h"   // TListColumn
 
 #include <QAbstractTableModel>
 #include <QColor>

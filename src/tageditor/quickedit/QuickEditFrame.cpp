@@ -1,6 +1,6 @@
 #include "tageditor/quickedit/QuickEditFrame.h"
 
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalNames.h"
@@ -25,7 +25,7 @@
 #include "tageditor/controls/QWJTrack.h"
 #include "tags/QWJAudioFile.h"
 #include "foundation/QWJClassHelperBase.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/controls/QWJSpinEditXP.h"
 #include "ui/forms/MessageBoxes.h"
 

@@ -6,8 +6,8 @@
 // then lays the caches into the file, and once it has, a changed file name is given to the file and its row
 // together. The main thread reads the file's tags (a small read) and waits on nothing.
 
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "core/helpers/MultipleArtists.h"
 #include "platform/ado/AdoConnection.h"
 #include "services/tagwrite/TagWriteService.h"

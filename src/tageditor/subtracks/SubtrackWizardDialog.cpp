@@ -21,7 +21,7 @@
 #include "tags/QWJAudioFile.h"
 #include "tags/ToolFileList.h"
 #include "tageditor/subtracks/CUESheetReader.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"
 

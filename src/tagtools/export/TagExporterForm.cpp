@@ -13,7 +13,7 @@
 #include "tageditor/TagFieldCommand.h"
 #include "tags/ToolFileList.h"
 #include "tagtools/export/TagExporter.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/ResourceDataModule.h"

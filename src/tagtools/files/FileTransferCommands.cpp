@@ -22,7 +22,7 @@
 #include "tageditor/TrackFileRename.h"
 #include "tagtools/files/TrackAlbumMove.h"
 #include "tagtools/files/TrackFileTransfer.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/SelectAlbumBaseForm.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"

@@ -14,7 +14,7 @@
 #include "tageditor/TagUpdateManager.h"
 #include "tags/ToolFileList.h"
 #include "tagtools/files/FileTransferCommands.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/ResourceDataModule.h"

@@ -4,7 +4,7 @@
 #include "platform/fileio/FileReplacer.h"
 #include "tags/mpeg/QWJAudioFileMPEGFile.h"
 #include "tagtools/mpeg/MPEGCheckerObject.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 
 #include <QFile>
 #include <QFileInfo>

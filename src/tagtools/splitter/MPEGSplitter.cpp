@@ -11,7 +11,7 @@
 #include "tags/ThrededTagUpdateManager.h"
 #include "tagtools/mpeg/VBRFix.h"
 #include "tagtools/splitter/SplitterTexts.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "core/settings/TavrinSession.h"
 
 #include <QFile>

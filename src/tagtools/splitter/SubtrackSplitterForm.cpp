@@ -6,7 +6,7 @@
 #include "tags/ToolFileList.h"
 #include "tagtools/splitter/MPEGSplitter.h"
 #include "tagtools/splitter/SplitterTexts.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
 

@@ -11,8 +11,8 @@
 #include "core/global/Z9DataTypes.h"
 #include "database/VTManager.h"
 #include "database/cache/TrackNodeModel.h"
-#include "tracklists/columns/CellText.h"
-#include "tracklists/columns/ColumnTemplate.h"
+#include "viewkit/columns/CellText.h"
+#include "viewkit/columns/ColumnTemplate.h"
 
 #include <QAbstractItemModel>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "tracklists/filebrowser/FBFileList.h"
 
-#include "browser/frame/BrowserSubViewFactory.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -12,7 +12,7 @@
 #include "foundation/QWJClassHelperBase.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/shell/Shell.h"
-#include "tracklists/dialogs/ColumnChooserForm.h"
+#include "viewkit/columns/ColumnChooserForm.h"
 #include "tracklists/filebrowser/FileBrowserRemoval.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/look/QWJGraphicHelper.h"

@@ -11,8 +11,8 @@
 // tool that has none says it is not available yet; the play-queue commands hand the files to the enqueue
 // command the program plugs in.
 
-#include "browser/frame/BrowserSubViewCalls.h"
-#include "browser/frame/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/views/ViewContext.h"
 #include "tracklists/filebrowser/QWJAFEContainer.h"

@@ -3,7 +3,7 @@
 
 #include "tracklists/filebrowser/FBFileList.h"
 
-#include "browser/frame/MenuItems.h"
+#include "viewkit/menus/MenuItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -18,8 +18,8 @@
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
-#include "tracklists/menus/DatabaseListMenus.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/menus/DatabaseListMenus.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 #include "foundation/Paths.h"
 

@@ -1,11 +1,11 @@
 #include "tracklists/selection/DatabaseListCommands.h"
 
 #include "database/VTManager.h"
-#include "tracklists/coverflow/CoverflowFileList.h"
+#include "shell/views/ViewContext.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
-#include "tracklists/dialogs/ColumnChooserForm.h"
+#include "viewkit/columns/ColumnChooserForm.h"
 #include "tracklists/dialogs/FileListSortForm.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -131,8 +131,8 @@ void RegisterTrackListCommands()
   SetMainTrackListCommands(std::make_unique<TDatabaseListCommands>());
   TSelectionManager::SetTreeResolver([]() -> QAbstractItemView * {
     // While the cover flow is shown, the commands take the tracks of its list.
-    if (TCoverflowFileList *coverflow = TCoverflowFileList::Shown())
-      return coverflow->Tree();
+    if (QAbstractItemView *shown = ViewContext(QLatin1String(BrowserViewNames::CoverflowFileList)).CommandTrackTree())
+      return shown;
     TDatabaseBrowserFileListView *view = ListCommandsDatabaseView();
     return view ? view->Tree() : nullptr;
   });

@@ -4,7 +4,7 @@
 // the process-wide selection manager, the manual order, the columns and the sorting through the track-list
 // manager, the sorting window of the track lists.
 
-#include "browser/frame/BrowserSubViewCalls.h"
+#include "shell/views/BrowserSubViewCalls.h"
 
 #include <functional>
 

@@ -20,7 +20,7 @@
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/views/ViewContext.h"
 #include "shell/views/ViewNames.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>

@@ -11,8 +11,8 @@
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
-#include "tracklists/menus/DatabaseListMenus.h"
-#include "tracklists/selection/SelectionManager.h"
+#include "viewkit/menus/DatabaseListMenus.h"
+#include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 
 #include <QAction>
