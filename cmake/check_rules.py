@@ -46,8 +46,6 @@ RULES = (
     Rule('global-service-cast', r'\b(dynamic|qobject)_cast<[^>]*>\s*\(\s*Glo\(\)',
          'a service of the global object is used through its interface, never cast back to its class',
          dict.fromkeys([
-             'tageditor/editor/TagEditorCommand.cpp', 'tageditor/RemoveTracks.cpp', 'tageditor/TagFieldCommand.cpp',
-             'tageditor/dialogs/FilePropertiesPictures.cpp', 'tageditor/PictureTagCommands.cpp',
              'browser/frame/TavrinBrowserViewFrame.cpp',
              'browser/albums/AlbumBrowserViewFrame.cpp', 'shell/commands/ExternalApplicationCommands.cpp',
              'browser/frame/TavrinBrowserViewFrame.cpp', 'browser/albums/AlbumBrowserViewFrame.cpp', 'shell/commands/ExternalApplicationCommands.cpp',

@@ -93,6 +93,7 @@ public:
   // on it.
   int FocusedAlbumID() const override { return SelectedAlbumID(); }
   INavigationActionOwner *BrowseAndSearchOwner() override;
+  std::optional<QList<QPair<QString, int>>> CommandFiles(bool AFailOnNoItems) override;
   QString SelectedFilename() const override;
   bool HasFocusedRow() const override;
   void RateFiles(int AValue) override;
