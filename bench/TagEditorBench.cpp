@@ -21,8 +21,8 @@
 
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "shell/commands/TagWriterQueue.h"
-#include "tageditor/TagFieldChange.h"
+#include "services/tagwrite/TagWriterQueue.h"
+#include "services/tagwrite/TagFieldChange.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/DTEConst.h"
 #include "tageditor/editor/TagEditorEditPage.h"

@@ -1,7 +1,7 @@
 // A rating and a genre given to 1,000 distinct files (250 each of MP3, FLAC, Ogg Vorbis and MP4 from the tag
-// benchmarks' generated corpus) as a command gives them: TTagUpdateManagerEx writes the tag caches and the rows
-// (the artist and genre tables refreshed once for the list), then the threaded tag writer lays the caches into
-// the files and updates their rows. Beside it, in the same run, the bare facade: each file loaded, the same
+// benchmarks' generated corpus) as a command gives them: TTagUpdateManagerEx makes the edits and writes the rows
+// from them (the artist and genre tables refreshed once for the list), then the tag-write service writes the
+// files from the same edits and updates their rows. Beside it, in the same run, the bare facade: each file loaded, the same
 // change set, the tag written (no cache files, no rows). Goal: the manager's road within 2x of the bare one.
 // Every iteration works on fresh copies of the corpus files, made while the clock is stopped.
 // Usage: bench_tag_update_manager [--corpus=FOLDER] [--files=N per format] [benchmark options]
@@ -13,8 +13,8 @@
 #include "database/TagDetailUpdater.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
-#include "tageditor/TagFieldChange.h"
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagFieldChange.h"
+#include "services/tagwrite/TagUpdateManager.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/TagCacheWriters.h"
 #include "tags/TagUpdateServices.h"
@@ -107,7 +107,7 @@ QVariant ChangeValue(TTagChangeType AType, qint64 AIteration)
   return AIteration % 2 ? QStringLiteral("Jazz") : QStringLiteral("Bebop");
 }
 
-// Caches and rows by the list manager, then the threaded writer.
+// Edits and rows by the list manager, then the files by the tag-write service.
 void BM_ManagerAndTagWriter(benchmark::State &state, TTagChangeType AType)
 {
   PrepareUpdateCorpus();
@@ -123,14 +123,13 @@ void BM_ManagerAndTagWriter(benchmark::State &state, TTagChangeType AType)
     state.ResumeTiming();
     TAdoConnection con(BenchLibrary());
     TTagUpdateContext context{&module, &con, {}, options};
+    std::vector<TTagWriteItem> edits;
     const TTagUpdateResult result =
-        TTagUpdateManagerEx::UpdateFiles(list, ChangeValue(AType, state.iterations()), AType, false, true, context);
-    TThrededTagUpdateManager writer(list, true, options.UseAPE2AndID3v1, options.IgnoreReadOnly);
-    writer.start();
-    writer.wait();
-    writer.FreeAllocatedData();
+        TTagUpdateManagerEx::UpdateFiles(list, ChangeValue(AType, state.iterations()), AType, false, true, context, edits);
+    TTagWriteService service(TTagWriteService::TSettings::FromSession(), nullptr);
+    const QList<TTagSaveError> errors = TTagUpdateManagerEx::WriteFiles(edits, service);
     written = result.Count(TTagFileOutcome::Written);
-    if (!writer.ErrorList().isEmpty() || !result.Failures().isEmpty())
+    if (!errors.isEmpty() || !result.Failures().isEmpty())
       state.SkipWithError("a file failed");
   }
   state.counters["files_written"] = double(written);

@@ -35,7 +35,6 @@ class Rule:
 
 
 # The views still reach their peers through the global object; these go as each view is handed its services.
-PEER_THROUGH_GLOBAL = 'reaches a peer view or service through the global object until it is handed it'
 POOL = 'a one-off job on the shared pool, its result handed back by a queued call; bounded and short'
 FORK_JOIN = 'splits one call\'s work in two and joins before it returns: no thread outlives the call'
 
@@ -45,10 +44,7 @@ RULES = (
          {}),
     Rule('global-service-cast', r'\b(dynamic|qobject)_cast<[^>]*>\s*\(\s*Glo\(\)',
          'a service of the global object is used through its interface, never cast back to its class',
-         dict.fromkeys([
-             'tageditor/editor/TagEditorCommand.cpp', 'tageditor/RemoveTracks.cpp', 'tageditor/TagFieldCommand.cpp',
-             'tageditor/dialogs/FilePropertiesPictures.cpp', 'tageditor/PictureTagCommands.cpp', ],
-             PEER_THROUGH_GLOBAL)),
+         {}),
     Rule('hook-setter-in-header', r'\bvoid\s+Set\w*Hook\s*\(',
          'a hook that only tests set lives in a ...Testing.h header beside the code it reaches into',
          {

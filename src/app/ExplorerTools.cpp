@@ -11,7 +11,7 @@
 #include "tageditor/FavouriteCommands.h"
 #include "tageditor/RemoveTracks.h"
 #include "tageditor/TagFieldCommand.h"
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagUpdateManager.h"
 #include "tageditor/TrackValueCommands.h"
 #include "database/TavrinDataModule.h"
 #include "tageditor/editor/TagEditorCommand.h"
@@ -38,8 +38,8 @@ bool TExplorerTools::OpenTool(TExplorerTool ATool, const TToolFileList &AFiles)
       return false;
   QWidget *owner = QApplication::activeWindow();
   switch (ATool) {
-  case TExplorerTool::EditTagsAdvanced: return InvokeTagEditor(AFiles, owner, true, false);
-  case TExplorerTool::EditTags: return InvokeTagEditorSpreadSheetMode(AFiles, owner, true, false);
+  case TExplorerTool::EditTagsAdvanced: return InvokeTagEditor(AFiles, owner, true, false, FModules);
+  case TExplorerTool::EditTags: return InvokeTagEditorSpreadSheetMode(AFiles, owner, true, false, FModules);
   case TExplorerTool::RenameFiles: {
     std::vector<TRenameWizardFile> files;
     for (int i = 0; i < AFiles.Count(); ++i)
@@ -91,7 +91,7 @@ bool TExplorerTools::ChangeFieldThen(TTagChangeType AType, const QVariant &AValu
   QList<QPair<QString, int>> tracks;
   for (int i = 0; i < AFiles.Count(); ++i)
     tracks.append({AFiles.GetFilename(i), AFiles.GetDatabaseID(i)});
-  const TTrackValueServices services = LibraryTrackValueServices();
+  const TTrackValueServices services = LibraryTrackValueServices(FModules);
   if (AType == tctArtist)
     return ChangeArtistOfTracks(tracks, AValue.toString(), services) != nullptr;
   if (ChangeValueOfTracks(tracks, AType, AValue.toInt(), services))
@@ -214,6 +214,9 @@ bool TExplorerTools::MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, 
   return true;
 }
 
-void RegisterExplorerTools() { SetExplorerTools(std::make_shared<TExplorerTools>()); }
+void RegisterExplorerTools(const TLibraryModules &AModules)
+{
+  SetExplorerTools(std::make_shared<TExplorerTools>(AModules));
+}
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 // Here, not in the browser, because it joins the music explorer to the tag editor, the tag tools and the playlists.
 
 #include "browser/explorer/ExplorerNodeCommands.h"
+#include "libraryupdate/LibraryModules.h"
 
 namespace tavrin {
 
@@ -12,6 +13,8 @@ namespace tavrin {
 class TExplorerTools : public IExplorerTools
 {
 public:
+  // AModules: the composition root's, filled once the library's modules are made.
+  explicit TExplorerTools(const TLibraryModules &AModules) : FModules(AModules) {}
   bool HasTool(TExplorerTool ATool) const override;
   bool OpenTool(TExplorerTool ATool, const TToolFileList &AFiles) override;
   void ExportPlaylist(const TSQLCondition &AStatement) override;
@@ -27,9 +30,12 @@ public:
   bool MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, const QString &AAlbumFolder, int AVolume,
                          bool AAddVolumePath,
                          std::function<void(const QList<QPair<QString, QString>> &AMoved)> AMovedDone) override;
+
+private:
+  const TLibraryModules &FModules;
 };
 
 // Registers the program's tools for the explorer.
-void RegisterExplorerTools();
+void RegisterExplorerTools(const TLibraryModules &AModules);
 
 } // namespace tavrin

@@ -74,10 +74,10 @@
 #include "shell/mainwindow/RemotePlayback.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "tageditor/AutoCorrectManager.h"
-#include "tageditor/CacheHandler.h"
+#include "services/tagwrite/CacheHandler.h"
 #include "tageditor/ChangedByTagging.h"
 #include "services/player/TagEditorPlayer.h"
-#include "tageditor/PendingJobList.h"
+#include "services/tagwrite/PendingJobList.h"
 #include "tageditor/FavouriteCommands.h"
 #include "tageditor/PictureTagCommands.h"
 #include "tageditor/PendingJobRunner.h"
@@ -376,17 +376,17 @@ public:
       actions->AddFiles().SetManagement(FServices.Modules().Management);
     // The rating, popularity, quality and release-type commands change the selected files' tags and rows.
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      InstallTagFieldCommands(*actions);
+      InstallTagFieldCommands(*actions, FServices.Modules());
     // "Tags (Advanced)...": the tag editor window on the selection, its changes then written by the tag writer.
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      InstallTagEditorCommands(*actions);
+      InstallTagEditorCommands(*actions, FServices.Modules());
     // "Properties...": the file's properties window, from the views and the now-playing list.
-    RegisterFilePropertiesWindow();
+    RegisterFilePropertiesWindow(FServices.Modules().Management);
     // "Edit Lyrics3v2 Tags...": the Lyrics3 editor over the selection's MP3 files.
     RegisterLyrics3EditorWindow();
     // "Tags...": the spreadsheet tag editor on the selection, every file of it then written by the tag writer.
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      InstallSpreadsheetTaggerCommands(*actions, [](const QString &AFile) {
+      InstallSpreadsheetTaggerCommands(*actions, FServices.Modules(), [](const QString &AFile) {
         if (auto *player = ProgramPlayer().Player())
           player->PlayNoEnqueue(AFile);
       });
@@ -394,7 +394,7 @@ public:
     AnnouncePendingJobsAfterWriterRuns();
     // "Recycle Bin (Remove)...": the selected tracks out of the library, their files to the trash when asked.
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      InstallRemoveTracksCommand(*actions);
+      InstallRemoveTracksCommand(*actions, FServices.Modules().Management);
     // "Category (Add)..." and "No Category (Remove)" on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallCategoryActions(
@@ -411,7 +411,7 @@ public:
       InstallFavouriteCommands(*actions);
     // The picture commands through the tags: the front cover into them, their pictures out into a folder.
     if (TActionDataModule *actions = TActionDataModule::Instance())
-      InstallPictureTagCommands(*actions);
+      InstallPictureTagCommands(*actions, FServices.Modules().Management);
     // "Rename Files...": the rename window on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRenameWizardCommand(*actions);
@@ -490,10 +490,11 @@ void RegisterServices()
   TagUpdateServices::SetDetailUpdaterFactory(std::make_unique<TSessionDetailUpdaterFactory>());
   // Files the tag-update thread could not write wait in the program's pending-job list.
   TagUpdateServices::SetPendingJobs(TPendingJobList::GetShared());
-  // Before each write: the player lets go of the file, the read-only rule, Retry / Cancel when it is busy.
-  TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>());
   // The player in use lets go of the file it plays around such a write and takes it up again after.
-  SetTagEditorPlayer(std::make_shared<TTagEditorPlayerService>([] { return ProgramPlayer().Player(); }));
+  const auto tagPlayer = std::make_shared<TTagEditorPlayerService>([] { return ProgramPlayer().Player(); });
+  // Before each write: the player lets go of the file, the read-only rule, Retry / Cancel when it is busy.
+  TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>(tagPlayer));
+  SetTagEditorPlayer(tagPlayer);
 
   // The data modules that InitializeDB makes once the main data module has connected.
   auto services = std::make_unique<TProgramServiceFactory>();
@@ -570,7 +571,7 @@ void RegisterServices()
       queue->TracksRemoved(AIDs);
   });
   // The tag editors, rename window and playlist export of the explorer's node menus.
-  RegisterExplorerTools();
+  RegisterExplorerTools(made.Modules());
   // The volume picker of the add-files dialog and the import: a collection and one of its volumes.
   SetSelectVolume([](QWidget *AOwner, int ALibraryID, std::function<void(int)> ADone) {
     TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr;

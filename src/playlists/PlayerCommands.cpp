@@ -13,7 +13,7 @@
 #include "services/player/NowPlayingMetaDataManager.h"
 #include "services/playlists/PLSDataModule.h"
 #include "shell/commands/ActionDataModule.h"
-#include "tageditor/PendingJobList.h"
+#include "services/tagwrite/PendingJobList.h"
 #include "tags/QWJAudioFile.h"
 #include "libraryupdate/ManagementDataModule.h"
 

@@ -2,8 +2,6 @@
 // pictures written out into a folder.
 #include "tageditor/PictureTagCommands.h"
 
-#include "shell/views/BrowserSubViewFactory.h"
-#include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
@@ -14,12 +12,10 @@
 #include "foundation/QWJClassHelperBase.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/views/ViewContext.h"
 #include "tageditor/TagFieldCommand.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/ToolFileList.h"
-#include "browser/albums/AlbumDetailsFileList.h"
-#include "browser/albums/ThumbnailBrowserFileList.h"
-#include "browser/coverflow/CoverflowFileList.h"
 #include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SelectAlbumBaseForm.h"
@@ -35,19 +31,18 @@
 namespace tavrin {
 
 void ApplyFrontCoverToFiles(std::unique_ptr<TToolFileList> AList, const QString &APicture, QWidget *AOwner,
-                            std::function<void()> ADone)
+                            TManagementDataModule *AModule, std::function<void()> ADone)
 {
-  ApplyPictureToFiles(std::move(AList), APicture, tctFrontPicture, AOwner, std::move(ADone));
+  ApplyPictureToFiles(std::move(AList), APicture, tctFrontPicture, AOwner, AModule, std::move(ADone));
 }
 
 void ApplyPictureToFiles(std::unique_ptr<TToolFileList> AList, const QString &APicture, TTagChangeType AType,
-                         QWidget *AOwner, std::function<void()> ADone)
+                         QWidget *AOwner, TManagementDataModule *AModule, std::function<void()> ADone)
 {
   if (!AList || AList->Count() == 0 || !QFileInfo(APicture).isFile())
     return;
-  auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
   auto *run = new TTagFieldCommand(std::move(AList), APicture, AType, TDatabaseConnection::ActiveConnectionParams(),
-                                   module, AOwner);
+                                   AModule, AOwner);
   QObject::connect(run, &TTagFieldCommand::Finished, run, [ADone] {
     BrowserEventManager().CastNotification(dvgRefreshViews, -1);
     if (ADone)
@@ -57,7 +52,7 @@ void ApplyPictureToFiles(std::unique_ptr<TToolFileList> AList, const QString &AP
 }
 
 void ApplyPictureBatches(const QList<TActionDataModule::TPictureTagBatch> &ABatches, TTagChangeType AType,
-                         QWidget *AOwner, std::function<void()> ADone)
+                         QWidget *AOwner, TManagementDataModule *AModule, std::function<void()> ADone)
 {
   // One batch after the other: each picture's run starts when the one before it has ended.
   QList<TActionDataModule::TPictureTagBatch> rest = ABatches;
@@ -73,8 +68,8 @@ void ApplyPictureBatches(const QList<TActionDataModule::TPictureTagBatch> &ABatc
   for (const auto &[file, id] : batch.Files)
     list->AddFile(file, id, false);
   const QPointer<QWidget> owner(AOwner);
-  ApplyPictureToFiles(std::move(list), batch.Picture, AType, AOwner, [rest, AType, owner, ADone] {
-    ApplyPictureBatches(rest, AType, owner, ADone);
+  ApplyPictureToFiles(std::move(list), batch.Picture, AType, AOwner, AModule, [rest, AType, owner, AModule, ADone] {
+    ApplyPictureBatches(rest, AType, owner, AModule, ADone);
   });
 }
 
@@ -140,57 +135,32 @@ void CollectListTracks(const QAbstractItemModel &AModel, const QModelIndex &APar
   }
 }
 
-// A selection manager's selected files; without a selection the list's tracks when the user agrees.
-QList<QPair<QString, int>> SelectedFilesOf(TSelectionManager &ASelection, bool AFailOnNoItems)
-{
-  TToolFileList list;
-  if (ASelection.SelectListViewItemsEx(AFailOnNoItems, true, true, true, true))
-    ASelection.GetSelectedFiles(list, true);
-  QList<QPair<QString, int>> files;
-  for (int i = 0; i < list.Count(); ++i)
-    files.append({list.GetFilename(i), list.GetDatabaseID(i)});
-  return files;
-}
-
 // The files a picture goes into: the selected albums' tracks of the thumbnails, the album details' selected
-// tracks (or its album's), the cover flow's own selection, otherwise the library list's selection; without one the list's tracks are taken when
-// the user agrees (or the settings say so). Files that are gone are left out.
+// tracks (or its album's), the cover flow's own selection, otherwise the library list's selection; without one
+// the list's tracks are taken when the user agrees (or the settings say so). Files that are gone are left out.
+// The view in the main pane answers through its context.
 QList<QPair<QString, int>> SelectedToolFilesOfActiveList(bool AFailOnNoItems)
 {
-  QList<QPair<QString, int>> files;
-  std::vector<int32_t> ids;
-  bool fromView = false;
+  std::optional<QList<int>> ids;
   switch (TTavrinSession::GetInstance()->TracklistViewMode()) {
-  case tvmThumbnails:
-    if (const TThumbnailBrowserFileList *view = TThumbnailBrowserFileList::LiveInstance()) {
-      ids = view->GetSelectedIDList();
-      fromView = true;
-    }
-    break;
-  case tvmAlbumDetails:
-    if (const TAlbumDetailsFileList *view = TAlbumDetailsFileList::LiveInstance()) {
-      ids = view->EnqueueIDList();
-      fromView = true;
-    }
-    break;
+  case tvmThumbnails: ids = ViewContext(BrowserViewNames::ThumbnailsFileList).SelectedTrackIDs(); break;
+  case tvmAlbumDetails: ids = ViewContext(BrowserViewNames::AlbumDetailsFileList).EnqueueTrackIDs(); break;
   case tvmCoverflow:
-    // The cover flow's own selection of the album in front.
-    if (auto *view = dynamic_cast<TCoverflowFileList *>(
-            TTavrinBrowserViewFrame::ProgramView(QLatin1String(BrowserViewNames::CoverflowFileList)))) {
-      return SelectedFilesOf(view->SelectionManager(), AFailOnNoItems);
-    }
+    if (auto files = ViewContext(BrowserViewNames::CoverflowFileList).CommandFiles(AFailOnNoItems))
+      return *files;
     break;
   default:
     break;
   }
-  if (fromView) {
-    for (const int32_t id : ids)
+  if (ids) {
+    QList<QPair<QString, int>> files;
+    for (const int id : *ids)
       if (const TTrackPtr track = TDataCacheManager::GetInstance().GetItemByKey(id))
         if (const QString file = TSelectionManager::FullPath(*track); QFileInfo(file).isFile())
           files.append({file, id});
     return files;
   }
-  return SelectedFilesOf(TSelectionManager::GetInstance(), AFailOnNoItems);
+  return TSelectionManager::GetInstance().SelectedCommandFiles(AFailOnNoItems);
 }
 
 } // namespace
@@ -225,7 +195,8 @@ void LoadAlbumPictureFromTrackList(TActionDataModule &AActions, const QList<TTra
       true, std::move(ADone));
 }
 
-void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChooser AChooseFolder)
+void InstallPictureTagCommands(TActionDataModule &AActions, TManagementDataModule *AModule,
+                               TPictureFolderChooser AChooseFolder)
 {
   const QPointer<TActionDataModule> actions(&AActions);
   if (!AChooseFolder)
@@ -233,19 +204,19 @@ void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChoose
 
   AActions.SetSelectedToolFiles(&SelectedToolFilesOfActiveList);
   // The albums' and artists' pictures into the files, one picture after another.
-  AActions.SetPictureTagWriter([](TActionDataModule::TTagPicture AKind,
-                                  const QList<TActionDataModule::TPictureTagBatch> &ABatches) {
+  AActions.SetPictureTagWriter([AModule](TActionDataModule::TTagPicture AKind,
+                                         const QList<TActionDataModule::TPictureTagBatch> &ABatches) {
     ApplyPictureBatches(ABatches, AKind == TActionDataModule::TTagPicture::Artist ? tctArtistPicture : tctFrontPicture,
-                        QApplication::activeWindow());
+                        QApplication::activeWindow(), AModule);
   });
   // The front cover named by FrontCoverFilename into the selected files.
-  AActions.SetHandler(AActions.actApplyFrontCover, [actions] {
+  AActions.SetHandler(AActions.actApplyFrontCover, [actions, AModule] {
     if (!actions || !actions->CommandAllowed(false))
       return;
     auto list = std::make_unique<TToolFileList>();
     for (const auto &[file, id] : SelectedToolFilesOfActiveList(true))
       list->AddFile(file, id, false);
-    ApplyFrontCoverToFiles(std::move(list), actions->FrontCoverFilename, QApplication::activeWindow());
+    ApplyFrontCoverToFiles(std::move(list), actions->FrontCoverFilename, QApplication::activeWindow(), AModule);
   });
 
   // "Load Album Picture from Tags": the first track of the active list whose tags hold a front picture.

@@ -5,7 +5,7 @@
 
 #include "database/cache/TrackDictionary.h"
 #include "shell/commands/ActionDataModule.h"
-#include "tageditor/TagFieldChange.h"
+#include "services/tagwrite/TagFieldChange.h"
 
 #include <QList>
 #include <QString>
@@ -19,20 +19,21 @@ class QWidget;
 namespace tavrin {
 
 class TActionDataModule;
+class TManagementDataModule;
 class TToolFileList;
 
-// Writes APicture as front cover into the tags of the listed files (their caches and rows on a worker, then the
-// tag writer), behind the tag progress window of AOwner; files that already have a front cover keep it. ADone
-// is called on the main thread once the files are written (not for an empty list).
+// Writes APicture as front cover into the tags of the listed files (their rows through AModule, when given, and
+// the files, on a worker), behind the tag progress window of AOwner; files that already have a front cover keep
+// it. ADone is called on the main thread once the files are written (not for an empty list).
 void ApplyFrontCoverToFiles(std::unique_ptr<TToolFileList> AList, const QString &APicture, QWidget *AOwner,
-                            std::function<void()> ADone = {});
+                            TManagementDataModule *AModule, std::function<void()> ADone = {});
 
 // The same for the artist picture (AType tctArtistPicture: an ID3v2 artist picture frame beside the others).
 void ApplyPictureToFiles(std::unique_ptr<TToolFileList> AList, const QString &APicture, TTagChangeType AType,
-                         QWidget *AOwner, std::function<void()> ADone = {});
+                         QWidget *AOwner, TManagementDataModule *AModule, std::function<void()> ADone = {});
 // Each batch's picture into its files, one run after the other; ADone once the last has ended.
 void ApplyPictureBatches(const QList<TActionDataModule::TPictureTagBatch> &ABatches, TTagChangeType AType,
-                         QWidget *AOwner, std::function<void()> ADone = {});
+                         QWidget *AOwner, TManagementDataModule *AModule, std::function<void()> ADone = {});
 
 // Writes every attached picture of the MPEG, FLAC, WMA and MP4 files among AFiles into AFolder on a worker (other
 // kinds are passed over), each under a name of its own there; ADone(the pictures written, the files that failed)
@@ -52,7 +53,8 @@ using TPictureFolderChooser = std::function<void(std::function<void(const QStrin
 
 // Gives "Extract Attached Pictures...", the front-cover command behind "Save album picture to tags" and the
 // album command's writer their handlers. AChooseFolder: none, a folder dialog that does not wait in a loop of
-// its own.
-void InstallPictureTagCommands(TActionDataModule &AActions, TPictureFolderChooser AChooseFolder = {});
+// its own. AModule: the rows follow the files through it.
+void InstallPictureTagCommands(TActionDataModule &AActions, TManagementDataModule *AModule,
+                               TPictureFolderChooser AChooseFolder = {});
 
 } // namespace tavrin

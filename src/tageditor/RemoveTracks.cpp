@@ -70,23 +70,22 @@ namespace {
 
 // The removal of the tracks from the library, their files to the trash unless kept, on a worker behind the
 // progress window; a file the trash refused keeps its row and is named.
-void StartTrackRemoval(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles)
+void StartTrackRemoval(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles, TManagementDataModule *AModule)
 {
-  auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
-  if (!module || ATracks.isEmpty())
+  if (!AModule || ATracks.isEmpty())
     return;
   StartDirectRun(
-      [ATracks, AKeepFiles, module](const TTagUpdateContext &AContext) {
+      [ATracks, AKeepFiles, AModule](const TTagUpdateContext &AContext) {
         TTagUpdateResult result;
         if (!AContext.Connection)
           return result;
-        const TRemoveTracksResult removed = RemoveTracksFromLibrary(ATracks, AKeepFiles, *module, *AContext.Connection);
+        const TRemoveTracksResult removed = RemoveTracksFromLibrary(ATracks, AKeepFiles, *AModule, *AContext.Connection);
         for (const QString &f : removed.NotTrashed)
           result.Files.append({f, TTagFileOutcome::Failed,
                                QStringLiteral("could not be moved to the trash; it stays in the library")});
         return result;
       },
-      int(ATracks.size()), module, [] {
+      int(ATracks.size()), AModule, [] {
         // Track lists read fresh ids afterwards.
         TSQLDetailIDCacheClass::GetInstance().RemoveItems({});
         BrowserEventManager().CastNotification(dvgUpdateSummary, -1);
@@ -116,10 +115,10 @@ bool RemovalRefusedWhileBusy(bool AAlsoJobs)
 
 } // namespace
 
-void InstallRemoveTracksCommand(TActionDataModule &AActions)
+void InstallRemoveTracksCommand(TActionDataModule &AActions, TManagementDataModule *AModule)
 {
   const QPointer<TActionDataModule> actions(&AActions);
-  AActions.SetHandler(AActions.RecycleBinListviewAction, [actions] {
+  AActions.SetHandler(AActions.RecycleBinListviewAction, [actions, AModule] {
     if (!actions || !actions->CommandAllowed(false) || RemovalRefusedWhileBusy(true))
       return;
     const QList<QPair<QString, int>> tracks = SelectedTracks();
@@ -128,17 +127,17 @@ void InstallRemoveTracksCommand(TActionDataModule &AActions)
     if (tracks.isEmpty())
       return;
     TRemoveItemsForm::RemoveItems(QApplication::activeWindow(), int(tracks.size()), hard,
-                                  [tracks](bool AKeepFiles) { StartTrackRemoval(tracks, AKeepFiles); });
+                                  [tracks, AModule](bool AKeepFiles) { StartTrackRemoval(tracks, AKeepFiles, AModule); });
   });
   // "Remove...": the selected tracks whose files are there go to the trash and from the library.
-  const auto removeFiles = [actions] {
+  const auto removeFiles = [actions, AModule] {
     if (!actions || RemovalRefusedWhileBusy(false) || !actions->CommandAllowed(false))
       return;
     QList<QPair<QString, int>> tracks;
     for (const auto &track : actions->SelectedToolFiles(true))
       if (QFileInfo(track.first).isFile())
         tracks << track;
-    StartTrackRemoval(tracks, false);
+    StartTrackRemoval(tracks, false, AModule);
   };
   AActions.SetHandler(AActions.actDeleteFiles, removeFiles);
   AActions.SetHandler(AActions.SendToRecycleBinAction, removeFiles);

@@ -17,6 +17,7 @@ class QRadioButton;
 namespace tavrin {
 
 class TActionDataModule;
+class TManagementDataModule;
 
 // The question before a removal: the files with the rows, or the rows alone.
 class TRemoveItemsForm : public QDialog
@@ -40,7 +41,7 @@ private:
 // the library is updated or a device is synchronised), and "Remove..." its handler for the active list's
 // selection: the files there go to the trash and from the library, without a question (refused while a device is
 // synchronised); "Remove..." of the delegation menu goes to the file browser's own removal while it is shown, else
-// to "Recycle Bin (Remove)...".
-void InstallRemoveTracksCommand(TActionDataModule &AActions);
+// to "Recycle Bin (Remove)...". AModule: the library's rows go through it.
+void InstallRemoveTracksCommand(TActionDataModule &AActions, TManagementDataModule *AModule);
 
 } // namespace tavrin

@@ -16,10 +16,10 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "tageditor/TagProgressForm.h"
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagUpdateManager.h"
 #include "tageditor/TagUpdateRunner.h"
 #include "tageditor/TrackValueCommands.h"
-#include "tags/ThrededTagUpdateManager.h"
+#include "services/tagwrite/TagFieldCommand.h"
 #include "tags/ToolFileList.h"
 #include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
@@ -45,22 +45,26 @@ TTagFieldCommand::TTagFieldCommand(TDirectJob AJob, int ACount, TAdoConnectParam
 
 TTagFieldCommand::~TTagFieldCommand()
 {
-  // Both workers are children and wait for their threads when they go; the list outlives them.
+  // The worker is a child and waits for its thread when it goes; the list outlives it.
   delete FRunner;
-  delete FWriter;
 }
 
 void TTagFieldCommand::Start()
 {
   TToolFileList *list = FList.get();
   TDirectJob job = FDirectJob;
-  if (!job)
-    job = [list, value = FValue, type = FType, followUp = FFollowUp](const TTagUpdateContext &AContext) {
-      TTagUpdateResult result = TTagUpdateManagerEx::UpdateFiles(*list, value, type, true, true, AContext);
-      if (followUp)
-        followUp(AContext);
-      return result;
+  if (!job) {
+    // The edits and rows, then the files from the same edits, all on the worker; the settings the writes read
+    // are taken here, on the main thread.
+    auto writeErrors = std::make_shared<QList<TTagSaveError>>();
+    FListWriteErrors = writeErrors;
+    job = [list, value = FValue, type = FType, followUp = FFollowUp, settings = TTagWriteService::TSettings::FromSession(),
+           writeErrors](const TTagUpdateContext &AContext) {
+      TFieldListRun run = ChangeFieldOfList(*list, value, type, AContext, settings, followUp);
+      *writeErrors = std::move(run.WriteErrors);
+      return std::move(run.Result);
     };
+  }
   FRunner = new TTagUpdateRunner(FParams, FModule, TTagUpdateOptions::FromSession(), std::move(job), this);
   if (FOwner) {
     FProgress = new TTagProgressForm(FOwner);
@@ -77,24 +81,8 @@ void TTagFieldCommand::Start()
 void TTagFieldCommand::ManagerFinished()
 {
   FResult = FRunner->Result();
-  if (FDirectJob || !FResult.AnyWritten()) {
-    Finish();
-    return;
-  }
-  // The caches the manager wrote go into the files; the writer copies the list. Only those: a file the change
-  // passed over has no cache, and writing one would empty its tags.
-  const TTagUpdateOptions options = TTagUpdateOptions::FromSession();
-  TToolFileList written(FList->CacheFolder());
-  written.CopyFrom(*FList, true);
-  FWriter = new TThrededTagUpdateManager(written, true, options.UseAPE2AndID3v1, options.IgnoreReadOnly, this);
-  connect(FWriter, &QThread::finished, this, &TTagFieldCommand::WriterFinished);
-  FWriter->start();
-}
-
-void TTagFieldCommand::WriterFinished()
-{
-  FWriteErrors = FWriter->ErrorList();
-  FWriter->FreeAllocatedData();
+  if (FListWriteErrors)
+    FWriteErrors = *FListWriteErrors;
   Finish();
 }
 
@@ -128,12 +116,12 @@ QList<QPair<QString, int>> SelectedTracks()
   return tracks;
 }
 
-TTrackValueServices LibraryTrackValueServices()
+TTrackValueServices LibraryTrackValueServices(const TLibraryModules &AModules)
 {
   TTrackValueServices services;
   services.Params = TDatabaseConnection::ActiveConnectionParams();
-  services.Module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
-  services.Albums = dynamic_cast<TAlbumDetailUpdateDataModule *>(Glo()->ADUDM());
+  services.Module = AModules.Management;
+  services.Albums = AModules.Albums;
   services.Owner = QApplication::activeWindow();
   services.Offline = TTavrinSession::GetInstance()->OfflineMode();
   return services;
@@ -152,24 +140,7 @@ void StartDirectRun(TTagFieldCommand::TDirectJob AJob, int ACount, TManagementDa
   run->Start();
 }
 
-namespace {
-
-// After the album field of the files changed: their rows read again from their tags, the artist and genre
-// tables, and the albums of the tracks derived anew.
-void InvokeAlbumHandler(const QStringList &AFiles, TManagementDataModule &AModule, TAlbumDetailUpdateDataModule *AAlbums,
-                        TAdoConnection &AConnection)
-{
-  TTavrinDataModule::FixMySQLNULLBugs(AConnection);
-  for (const QString &f : AFiles)
-    AModule.DBUpdateMP3DetailByFilename(f, &AConnection, &AConnection);
-  AModule.UpdateArtistAndGenreTable(&AConnection, &AConnection, false);
-  if (AAlbums)
-    AAlbums->PerformAlbumUpgrade(AFiles, true, &AConnection);
-}
-
-} // namespace
-
-void InstallTagFieldCommands(TActionDataModule &AActions)
+void InstallTagFieldCommands(TActionDataModule &AActions, TLibraryModules AModules)
 {
   const QPointer<TActionDataModule> actions(&AActions);
   // The set commands: every selected track, its file on disc or not (the row takes the value then).
@@ -187,8 +158,9 @@ void InstallTagFieldCommands(TActionDataModule &AActions)
   install(AActions.actSetQuality, &TActionDataModule::InvokeChangeQuality);
   install(AActions.SetReleaseTypeAction, &TActionDataModule::InvokeChangeReleasetype);
   // The views' field commands on their own tracks.
-  AActions.SetTrackValueCommand([](TTagChangeType AType, const QVariant &AValue, const QList<QPair<QString, int>> &ATracks) {
-    const TTrackValueServices services = LibraryTrackValueServices();
+  AActions.SetTrackValueCommand([AModules](TTagChangeType AType, const QVariant &AValue,
+                                           const QList<QPair<QString, int>> &ATracks) {
+    const TTrackValueServices services = LibraryTrackValueServices(AModules);
     switch (AType) {
     case tctAlbum: ChangeAlbumNameOfTracks(ATracks, AValue.toString(), services); break;
     case tctPublisher: ChangePublisherOfTracks(ATracks, AValue.toString(), services); break;
@@ -200,7 +172,7 @@ void InstallTagFieldCommands(TActionDataModule &AActions)
   // "Remove Fields": the field goes from the selected files that exist, their rows follow; an album removed
   // re-derives the albums of those tracks; album rows no track uses any longer go.
   auto removeField = [&](QAction *AAction, TTagChangeType AType) {
-    AActions.SetHandler(AAction, [actions, AType] {
+    AActions.SetHandler(AAction, [actions, AType, AModules] {
       if (!actions || !actions->CommandAllowed(false))
         return;
       std::vector<std::unique_ptr<TFileListItemEx>> items;
@@ -214,19 +186,12 @@ void InstallTagFieldCommands(TActionDataModule &AActions)
           MessageDlg(Glo()->TM()->MiscString(63), mtInformation, QMessageBox::Ok);
         return;
       }
-      auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
-      auto *albums = dynamic_cast<TAlbumDetailUpdateDataModule *>(Glo()->ADUDM());
+      TAlbumDetailUpdateDataModule *albums = AModules.Albums;
       StartDirectRun(
           [files, AType, albums](const TTagUpdateContext &AContext) {
-            TTagUpdateResult result = TTagUpdateManager::DeleteTagInFiles(files, AType, AContext);
-            if (AContext.Module && AContext.Connection) {
-              if (AType == tctAlbum)
-                InvokeAlbumHandler(files, *AContext.Module, albums, *AContext.Connection);
-              AContext.Module->DeleteUnmatchedRecords(false, AContext.Connection);
-            }
-            return result;
+            return RemoveFieldFromFiles(files, AType, albums, AContext);
           },
-          int(files.size()), module);
+          int(files.size()), AModules.Management);
     });
   };
   removeField(AActions.actDeleteArtist, tctArtist);
@@ -240,7 +205,7 @@ void InstallTagFieldCommands(TActionDataModule &AActions)
   removeField(AActions.actDeleteTrack, tctTrack);
 
   // "Auto Track Numbering...": the selected files numbered in list order from the number the user gives.
-  AActions.SetHandler(AActions.AutoTrackAction, [actions] {
+  AActions.SetHandler(AActions.AutoTrackAction, [actions, AModules] {
     if (!actions || !actions->CommandAllowed(false))
       return;
     QStringList files;
@@ -257,70 +222,20 @@ void InstallTagFieldCommands(TActionDataModule &AActions)
         [files, start, useTotal](const TTagUpdateContext &AContext) {
           return TTagUpdateManager::ApplyAutoTrackNumber(files, start, useTotal, AContext);
         },
-        int(files.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()));
+        int(files.size()), AModules.Management);
   });
 
   // "Reset Play Counter": the tracks' playing history goes from the library and their files' counter frames
   // are emptied; a file without an ID3v2 tag kind keeps its tag as it is.
-  AActions.SetHandler(AActions.ResetPlayCounterAction, [actions] {
+  AActions.SetHandler(AActions.ResetPlayCounterAction, [actions, AModules] {
     if (!actions || !actions->CommandAllowed(false))
       return;
     const QList<QPair<QString, int>> tracks = SelectedTracks();
     if (tracks.isEmpty())
       return;
     StartDirectRun([tracks](const TTagUpdateContext &AContext) { return ResetPlayCounters(tracks, AContext); },
-                   int(tracks.size()), dynamic_cast<TManagementDataModule *>(Glo()->MMDM()));
+                   int(tracks.size()), AModules.Management);
   });
-}
-
-TTagUpdateResult ResetPlayCounters(const QList<QPair<QString, int>> &ATracks, const TTagUpdateContext &AContext)
-{
-  TTagUpdateResult result;
-  const TTagUpdateOptions &options = AContext.Options;
-  for (int i = 0; i < ATracks.size(); ++i) {
-    const auto &[file, id] = ATracks[i];
-    if (AContext.Progress)
-      AContext.Progress(i + 1, int(ATracks.size()), file);
-    TTagFileResult one{file, TTagFileOutcome::PassedOver, QString()};
-    try {
-      if (id != -1 && AContext.Connection)
-        playhistory::Clear(*AContext.Connection, id);
-      if (QFileInfo::exists(file)) {
-        TQWJAudioFile af;
-        af.LoadFromFile(file);
-        if (af.SupportsID3v2()) {
-          TContainedTags tags;
-          af.GetTags(tags);
-          af.RemapTagContentsToID3v2();
-          af.ClearPCNT();
-          const QString base = TempFolder() + QLatin1Char('/') + TQWJClassHelperBase::GetNewGUID();
-          const QString id3v2 = base + QStringLiteral(".ID32");
-          const QString id3v1 = tags.ID3v1 ? base + QStringLiteral(".ID31") : QString();
-          const QString lyrics3 = tags.Lyrics3v2 ? base + QStringLiteral(".L3") : QString();
-          af.SaveID3v2CacheAsFile(id3v2);
-          if (!id3v1.isEmpty())
-            af.SaveID3v1CacheAsFile(id3v1);
-          if (!lyrics3.isEmpty())
-            af.SaveLyrics3v2CacheAsFile(lyrics3);
-          QList<TTagSaveError> errors;
-          const bool written = TThrededTagUpdateManager::ApplyCachedTags(
-              file, id3v2, id3v1, lyrics3, id, options.UseAPE2AndID3v1, options.IgnoreReadOnly, nullptr, false, false,
-              &errors);
-          for (const QString &f : {id3v2, id3v1, lyrics3})
-            if (!f.isEmpty())
-              QFile::remove(f);
-          one.Outcome = written ? TTagFileOutcome::Written : TTagFileOutcome::Failed;
-          if (!written)
-            one.Reason = errors.isEmpty() ? QStringLiteral("the tags were not written") : errors.front().ExceptionMessage;
-        }
-      }
-    } catch (const std::exception &e) {
-      one.Outcome = TTagFileOutcome::Failed;
-      one.Reason = QString::fromUtf8(e.what());
-    }
-    result.Files.append(one);
-  }
-  return result;
 }
 
 } // namespace tavrin

@@ -1,18 +1,21 @@
 #pragma once
 
 // A single-field change of many files as the commands run it ("Set rating", popularity, quality, release type):
-// TTagUpdateManagerEx writes the tag caches and rows on a worker with a connection of its own, behind the tag
-// progress window (window-modal, closed when the worker ends); the threaded tag writer then lays the caches
-// into the files. Every file that failed on either road is shown in one message and reported by Finished;
-// nothing waits on the main thread.
+// on a worker with a connection of its own, behind the tag progress window (window-modal, closed when the worker
+// ends), each file's edit is made once, its rows are written from it and then its file, through the tag-write
+// service (services/tagwrite/TagFieldCommand.h); no cache file is written but for a file something else holds,
+// which waits as a pending job. Every file that failed on either road is shown in one message and reported by
+// Finished; nothing waits on the main thread.
 //
 //   auto *run = new TTagFieldCommand(std::move(list), 204, tctRating, params, module, window);
 //   connect(run, &TTagFieldCommand::Finished, ...);   // the command frees itself afterwards
 //   run->Start();
 
+#include "libraryupdate/LibraryModules.h"
 #include "platform/ado/AdoConnection.h"
-#include "tageditor/TagFieldChange.h"
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagFieldChange.h"
+#include "services/tagwrite/TagFieldCommand.h"
+#include "services/tagwrite/TagUpdateManager.h"
 #include "tags/TagUpdateServices.h"  // TTagSaveError
 
 #include <QObject>
@@ -30,7 +33,6 @@ class TActionDataModule;
 class TManagementDataModule;
 class TTagProgressForm;
 class TTagUpdateRunner;
-class TThrededTagUpdateManager;
 class TToolFileList;
 
 class TTagFieldCommand : public QObject
@@ -53,17 +55,17 @@ public:
   void Start();
   // Whether the failures are shown in a message at the end (on by default).
   void SetShowFailures(bool AValue) { FShowFailures = AValue; }
-  // Runs on the worker after the managers changed the caches and rows, with the run's connection (before Start).
+  // Runs on the worker after the edits were made and the rows written, before the files are, with the run's
+  // connection (before Start).
   using TFollowUp = std::function<void(const TTagUpdateContext &AContext)>;
   void SetFollowUp(TFollowUp AFollowUp) { FFollowUp = std::move(AFollowUp); }
 
 Q_SIGNALS:
-  // The managers' result per file, and the files the tag writer could not write.
+  // The managers' result per file, and the files that could not be written.
   void Finished(const tavrin::TTagUpdateResult &AResult, const QList<tavrin::TTagSaveError> &AWriteErrors);
 
 private:
   void ManagerFinished();
-  void WriterFinished();
   void Finish();
 
   std::unique_ptr<TToolFileList> FList;
@@ -76,8 +78,9 @@ private:
   TManagementDataModule *FModule;
   QPointer<QWidget> FOwner;
   QPointer<TTagProgressForm> FProgress;
-  TTagUpdateRunner *FRunner = nullptr;          // owned as a child
-  TThrededTagUpdateManager *FWriter = nullptr;  // owned as a child
+  TTagUpdateRunner *FRunner = nullptr;  // owned as a child
+  // Filled by the list run's worker, read after it finished.
+  std::shared_ptr<QList<TTagSaveError>> FListWriteErrors;
   TTagUpdateResult FResult;
   QList<TTagSaveError> FWriteErrors;
   bool FShowFailures = true;
@@ -85,22 +88,19 @@ private:
 
 // The selected tracks of the database list (file, detail id), existing or not.
 QList<QPair<QString, int>> SelectedTracks();
-// What the field commands on tracks work with in the program: the active connection, the library's modules, the
-// active window and the session's offline mode.
+// What the field commands on tracks work with in the program: the active connection, the library's modules
+// (AModules), the active window and the session's offline mode.
 struct TTrackValueServices;
-TTrackValueServices LibraryTrackValueServices();
+TTrackValueServices LibraryTrackValueServices(const TLibraryModules &AModules);
 // Starts a run whose manager writes the files itself behind the tag progress window of AOwner (none: the active
 // window); when it ends AFinished runs, then the views re-read what they show. The command frees itself afterwards.
 void StartDirectRun(TTagFieldCommand::TDirectJob AJob, int ACount, TManagementDataModule *AModule,
                     std::function<void()> AFinished = {}, QWidget *AOwner = nullptr);
 
-// The play counts of the tracks (file, detail id) set back: the playing history of each row that exists, and the
-// counter frame of each file with an ID3v2 tag kind, written at once. Called on a worker with its connection.
-TTagUpdateResult ResetPlayCounters(const QList<QPair<QString, int>> &ATracks, const TTagUpdateContext &AContext);
-
 // Gives the rating, popularity, quality and release-type commands, the "Remove Fields" commands, automatic
 // track numbering and the play-counter reset their handler: the change of the track
-// list's selected files to the value the caller set in the command module.
-void InstallTagFieldCommands(TActionDataModule &AActions);
+// list's selected files to the value the caller set in the command module. AModules: the library's modules the
+// rows and albums follow through.
+void InstallTagFieldCommands(TActionDataModule &AActions, TLibraryModules AModules);
 
 } // namespace tavrin

@@ -7,8 +7,8 @@
 
 #include "foundation/WorkerThread.h"
 #include "platform/ado/AdoConnection.h"
-#include "tageditor/TagFieldChange.h"
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagFieldChange.h"
+#include "services/tagwrite/TagUpdateManager.h"
 
 #include <QPointer>
 

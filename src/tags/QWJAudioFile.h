@@ -282,7 +282,8 @@ public:
   // The bytes SaveID3v2CacheAsFile would write; none for a master it would leave no file for.
   std::optional<QByteArray> ID3v2CacheBytes();
   // The bytes SaveID3v1CacheAsFile (filled from the master) and SaveLyrics3v2CacheAsFile would write.
-  QByteArray ID3v1CacheBytes();
+  // AForceEmptyYear: the year left empty (a release year of 0 being written), as SaveID3v1CacheAsFile.
+  QByteArray ID3v1CacheBytes(bool AForceEmptyYear = false);
   QByteArray Lyrics3v2CacheBytes();
   // Lays an ID3v2 master over the loaded file as LoadFromFile does with a ".ID32" cache holding ATag: the
   // writers' direct path, with no file between the edit and the save. AName stands for the cache's name.

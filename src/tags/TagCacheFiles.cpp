@@ -67,9 +67,9 @@ std::optional<QByteArray> TQWJAudioFile::ID3v2CacheBytes()
   return buffer.data();
 }
 
-QByteArray TQWJAudioFile::ID3v1CacheBytes()
+QByteArray TQWJAudioFile::ID3v1CacheBytes(bool AForceEmptyYear)
 {
-  FillID3v1Cache(false);
+  FillID3v1Cache(AForceEmptyYear);
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   SaveID3v1Cache(buffer);

@@ -46,7 +46,7 @@ std::optional<QByteArray> TCacheWriteJob::ID3v2() const
 std::optional<QByteArray> TCacheWriteJob::ID3v1() const
 {
   if (Master && MasterID3v1)
-    return Master->ID3v1CacheBytes();
+    return Master->ID3v1CacheBytes(MasterID3v1EmptyYear);
   return ReadID3v1Cache(ID3v1CacheFile);
 }
 

@@ -35,6 +35,8 @@ struct TCacheWriteJob
   TQWJAudioFile *Master = nullptr;
   bool MasterID3v1 = false;
   bool MasterLyrics3 = false;
+  // The master's ID3v1 tag with an empty year (a release year of 0 being written).
+  bool MasterID3v1EmptyYear = false;
   bool CopyOriginalTags = false;
   bool IgnoreReadOnly = false;
   // The WAV writer empties the integer-valued INFO fields the master leaves empty (a year, rating, track or

@@ -4,6 +4,7 @@
 // own action for each command it has one for; the album views hand their own selection to the tools.
 
 #include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
+#include "common/GlobalLibraryModules.h"
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
 
 #include "core/settings/TavrinSession.h"
@@ -129,8 +130,8 @@ TEST(NavigationSelection, TheAlbumViewsHandTheirOwnSelectionToTheTools)
   QWidget owner;
   TActionDataModule actions(&owner);
   TActionDataModule::SetInstance(&actions);
-  InstallTagEditorCommands(actions);
-  InstallSpreadsheetTaggerCommands(actions, {});
+  InstallTagEditorCommands(actions, test::GlobalLibraryModules());
+  InstallSpreadsheetTaggerCommands(actions, test::GlobalLibraryModules(), {});
   const QList<QPair<QString, int>> own = {{QStringLiteral("/albums/1.mp3"), 11}, {QStringLiteral("/albums/2.mp3"), 12}};
   actions.SetSelectedToolFiles([&](bool) { return own; });
   QStringList opened;

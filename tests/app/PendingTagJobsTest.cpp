@@ -6,7 +6,7 @@
 #include "app/PendingTagJobs.h"
 
 #include "common/TestSupport.h"
-#include "tageditor/PendingJobList.h"
+#include "services/tagwrite/PendingJobList.h"
 #include "tags/TagUpdateServices.h"
 #include "viewkit/selection/SelectionManager.h"
 

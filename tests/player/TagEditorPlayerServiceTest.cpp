@@ -9,7 +9,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "services/player/BassPlayer.h"
 #include "services/player/TagEditorPlayerService.h"
-#include "tageditor/CacheHandler.h"
+#include "services/tagwrite/CacheHandler.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/TagCacheWriters.h"
 #include "tags/ThrededTagUpdateManager.h"
@@ -59,7 +59,7 @@ protected:
     Player->InitializePlayer(nullptr);
     Service = std::make_shared<TTagEditorPlayerService>([this] { return Player.get(); });
     SetTagEditorPlayer(Service);
-    TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>());
+    TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>(Service));
     // While the writer has the file: what the player is doing, asked as the tag-update thread asks.
     TagCacheWriters::Override(TCacheWriterKind::MPEG, [this](const TCacheWriteJob &AJob) {
       DuringWrite = {Service->IsSuspended(), Service->IsPlaying(), Service->ActiveFile()};

@@ -21,27 +21,6 @@ using namespace tavrin::test;
 
 namespace {
 
-class TWriteServicePlayer : public IPlayerActiveFile
-{
-public:
-  explicit TWriteServicePlayer(QString AFile) : File(std::move(AFile)) {}
-  QString File;
-  QString ActiveFile() const override { return File; }
-};
-
-// The ID3v2 title of a cache file, as mutagen reads it.
-QString MutagenCacheTitle(const QString &ACache)
-{
-  QByteArray out, err;
-  if (RunProgram(SystemPython(),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nprint(ID3(sys.argv[1])['TIT2'].text[0])"),
-                  ACache},
-                 &out, &err) != 0)
-    return QStringLiteral("<unreadable: %1>").arg(QString::fromUtf8(err));
-  return QString::fromUtf8(out).trimmed();
-}
-
 QByteArray WriteServiceBytes(const QString &AFile)
 {
   QFile f(AFile);
@@ -100,7 +79,7 @@ TEST_P(TagWriteService, TheFileAndItsRowAreWrittenFromTheOneEditOrItWaitsOrStays
     const QByteArray before = WriteServiceBytes(file);
     FPending->Clear();
     if (c.Course == PlayerHoldsIt)
-      TagUpdateServices::SetPlayer(std::make_shared<TWriteServicePlayer>(file));
+      TagUpdateServices::SetPlayer(std::make_shared<TActiveFilePlayer>(file));
     if (c.Course == WriterFails) {
       // The writer gives up after it began: what it did must not reach the file.
       const auto fail = [](const TCacheWriteJob &) { throw Exception(QStringLiteral("disc gone half way")); };

@@ -2,6 +2,7 @@
 // template that fits its name once the rows are read; "OK" writes each row's ID3v2 cache (read back by mutagen),
 // and in the spreadsheet's run a grid-data file holding the rows instead. Cancel writes nothing.
 #include "tageditor/fn2t/FN2TForm.h"
+#include "common/GlobalLibraryModules.h"
 
 #include "ToneFixtures.h"
 #include "common/TestSupport.h"
@@ -154,7 +155,7 @@ TEST_F(FN2TWindow, TheCommandTellsTheOpeningViewOnlyOnceTheWindowClosed)
   TToolFileList files;
   files.AddFile(FDir + QStringLiteral("/Zed - Long Road.mp3"), 1, true);
   QStringList heard;
-  ASSERT_TRUE(InvokeFileNameToTag(files, nullptr, [&](bool AChanged, const TToolFileList &) {
+  ASSERT_TRUE(InvokeFileNameToTag(files, nullptr, test::GlobalLibraryModules(), [&](bool AChanged, const TToolFileList &) {
     heard << (AChanged ? QStringLiteral("changed") : QStringLiteral("unchanged"));
   }));
   SetFileNameToTagOpened({});

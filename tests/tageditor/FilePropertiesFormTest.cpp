@@ -2,6 +2,7 @@
 // bit alone (stat the oracle, so two clicks give the exact mode back, set-group-id and all), a hidden file staying
 // hidden and keeping its name, the audio facts against ffprobe, and a file that is gone showing its library row.
 #include "tageditor/dialogs/FilePropertiesForm.h"
+#include "common/GlobalLibraryModules.h"
 
 #include "ToneFixtures.h"
 #include "common/TestSupport.h"
@@ -163,7 +164,7 @@ TEST_P(FilePropertiesWindow, ThePictureCommandOpensTheAttachedPicturesPage)
   for (const bool pictures : {false, true}) {
     SCOPED_TRACE(pictures);
     bool finished = false;
-    DisplayFileProperties(FTone, pictures, nullptr, [&](bool) { finished = true; });
+    DisplayFileProperties(FTone, pictures, nullptr, test::GlobalLibraryModules().Management, [&](bool) { finished = true; });
     TFilePropertiesForm *form = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
       if (auto *f = qobject_cast<TFilePropertiesForm *>(w); f && f->isVisible())

@@ -2,7 +2,7 @@
 // caret's line; linked pictures and their order kept in the file's Lyrics3 cache; No at closing leaves every file
 // and the other tools' caches alone; Yes writes a Lyrics3 v2.00 tag before the ID3v1 tag (the ID3 tags read by
 // mutagen and the audio by ffmpeg unchanged) and names a read-only file in "Error Saving Tags".
-#include "tageditor/CacheHandler.h"
+#include "services/tagwrite/CacheHandler.h"
 #include "tageditor/LyricsTimeStamps.h"
 #include "tageditor/controls/QWJEdit.h"
 #include "tageditor/dialogs/Lyrics3ToolBaseForm.h"

@@ -1,6 +1,6 @@
 // The pending tag jobs: queueing, replacing, the order, the hint text, the rating merged into a waiting apply
 // job (its cache read back by mutagen), and the tag thread queueing while the main thread takes jobs out.
-#include "tageditor/PendingJobList.h"
+#include "services/tagwrite/PendingJobList.h"
 
 #include "common/TestSupport.h"
 #include "tags/QWJAudioFile.h"

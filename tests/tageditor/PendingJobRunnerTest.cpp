@@ -6,12 +6,12 @@
 #include "common/TestSupport.h"
 #include "tageditor/ToneFixtures.h"
 #include "core/settings/TavrinSession.h"
-#include "shell/commands/TagWriterQueue.h"
+#include "services/tagwrite/TagWriterQueue.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/global/Z9DataTypes.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "foundation/QWJClassHelperBase.h"
-#include "tageditor/PendingJobList.h"
+#include "services/tagwrite/PendingJobList.h"
 #include "tags/QWJAudioFile.h"
 
 #include <QFile>

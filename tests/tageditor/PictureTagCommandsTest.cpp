@@ -2,6 +2,7 @@
 // back (and a file's own front cover kept), and every attached picture written out into a folder: two pictures of
 // one description give two files, and descriptions that name other folders, hold control characters or run long
 // stay one name inside the chosen folder.
+#include "libraryupdate/ManagementDataModule.h"
 #include "tageditor/PictureTagCommands.h"
 
 #include "FfmpegEngineTest.h"
@@ -121,7 +122,7 @@ TEST_P(PictureTagCommands, TheFrontCoverIsWrittenAsJpegAndAFilesOwnFrontCoverSta
   for (const QString &f : {plain, flac, own})
     list->AddFile(f, AddRow(f), false);
   bool done = false;
-  ApplyFrontCoverToFiles(std::move(list), cover, nullptr, [&] { done = true; });
+  ApplyFrontCoverToFiles(std::move(list), cover, nullptr, MMDM(), [&] { done = true; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
 
   EXPECT_EQ(MutagenPictures(plain), QStringList{QStringLiteral("3:image/jpeg:Autocreated")});
@@ -147,7 +148,7 @@ TEST_P(PictureTagCommands, EachBatchsArtistPictureGoesIntoItsOwnFiles)
   bool done = false;
   ApplyPictureBatches({{red, {{first, AddRow(first)}}}, {FDir + QStringLiteral("/gone.jpg"), {{first, 0}}},
                        {blue, {{second, AddRow(second)}}}},
-                      tctArtistPicture, nullptr, [&] { done = true; });
+                      tctArtistPicture, nullptr, MMDM(), [&] { done = true; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
   EXPECT_EQ(MutagenPictures(first), QStringList{QStringLiteral("8:image/jpeg:Autocreated")});
   EXPECT_EQ(MutagenPictures(second), (QStringList{QStringLiteral("3:image/jpeg:cover"), QStringLiteral("8:image/jpeg:Autocreated")}));

@@ -113,7 +113,7 @@ TEST(RemoveCommandsWhileBusy, EachBusyStateRefusesWithItsMessage)
 {
   const TTavrinTranslationEngine &tm = TTavrinTranslationEngine::GetInstance();
   TActionDataModule actions(nullptr);
-  InstallRemoveTracksCommand(actions);
+  InstallRemoveTracksCommand(actions, nullptr);
   int asked = 0;
   actions.SetSelectedToolFiles([&asked](bool) {
     ++asked;

@@ -3,6 +3,7 @@
 // such list (or one without that action) the command stays with the library list and asks no view.
 
 #include "tageditor/editor/TagEditorCommand.h"
+#include "common/GlobalLibraryModules.h"
 #include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 
 #include "shell/commands/ActionDataModule.h"
@@ -46,8 +47,8 @@ TEST(TagCommandRouting, TheListInViewTakesTheMainMenusTagCommands)
     return TMessageAnswer{int(mrOk), false};
   });
   TActionDataModule actions(nullptr);
-  InstallTagEditorCommands(actions);
-  InstallSpreadsheetTaggerCommands(actions, {});
+  InstallTagEditorCommands(actions, test::GlobalLibraryModules());
+  InstallSpreadsheetTaggerCommands(actions, test::GlobalLibraryModules(), {});
   struct Case
   {
     QAction *Action;

@@ -13,7 +13,7 @@
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
-#include "shell/commands/TagWriterQueue.h"
+#include "services/tagwrite/TagWriterQueue.h"
 #include "tageditor/controls/QWJCombo.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tags/TagUpdateServices.h"

@@ -3,6 +3,7 @@
 // left alone, a rating step not forced on a file, a failed cache write leaving neither a flag nor a partial cache,
 // the "Apply to All" questions, and Finish bringing the rows in line on both engines.
 #include "tageditor/editor/TagEditorWizardDialog.h"
+#include "common/GlobalLibraryModules.h"
 
 #include "ToneFixtures.h"
 #include "common/TestSupport.h"
@@ -852,7 +853,7 @@ TEST_F(TagEditorWindow, CommandOpensWithoutWaitingAndLetsGoWhenClosed)
   files.AddFile(File("tone.mp3"), -1, true);
   // The opening view hears once, when the window closed.
   QStringList finished;
-  const bool started = InvokeTagEditor(files, nullptr, false, false, [&finished](bool AChanged, const TToolFileList &) {
+  const bool started = InvokeTagEditor(files, nullptr, false, false, test::GlobalLibraryModules(), [&finished](bool AChanged, const TToolFileList &) {
     finished << (AChanged ? QStringLiteral("ran") : QStringLiteral("cancelled"));
   });
   SetTagEditorOpened(nullptr);
@@ -908,7 +909,7 @@ TEST_F(TagEditorWindow, FinishRefreshesTheViewsWhileTheRefreshMayBeOptimised)
     });
     TToolFileList files;
     files.AddFile(File("tone.m4a"), -1, true);
-    const bool started = InvokeTagEditor(files, nullptr, c.Summary, c.MIB);
+    const bool started = InvokeTagEditor(files, nullptr, c.Summary, c.MIB, test::GlobalLibraryModules());
     SetTagEditorOpened(nullptr);
     ASSERT_TRUE(started);
     ASSERT_FALSE(opened.isNull());

@@ -2,11 +2,11 @@
 // MariaDB: each change read back by mutagen (ffprobe for RIFF INFO), the rows, the audio unchanged (ffmpeg's
 // MD5 of the decode), the refusals, the numbering, the read-only mode, the playing file, and one failing file
 // reported among written ones.
-#include "tageditor/CacheHandler.h"
-#include "tageditor/CacheHandlerTesting.h"
-#include "tageditor/PendingJobList.h"
+#include "services/tagwrite/CacheHandler.h"
+#include "services/tagwrite/CacheHandlerTesting.h"
+#include "services/tagwrite/PendingJobList.h"
 #include "services/player/TagEditorPlayer.h"
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagUpdateManager.h"
 
 #include "ToneFixtures.h"
 #include "common/TestSupport.h"
@@ -386,6 +386,7 @@ TEST_P(TagUpdateManagers, ReadOnlyFileKeepsItsExactModeAndThePlayingFileIsResume
   player->File = file;
   player->Playing = true;
   SetTagEditorPlayer(player);
+  TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>(player));
   FContext.Options.IgnoreReadOnly = true;
   result = TTagUpdateManager::UpdateFiles({file}, QStringLiteral("Jazz"), tctGenre, true, true, false, FContext);
   EXPECT_TRUE(result.AnyWritten());
@@ -430,7 +431,7 @@ TEST_P(TagUpdateManagers, OneFailingFileOfThreeIsReportedAndTheOthersWritten)
   EXPECT_EQ(caches(), cachesBefore);
 }
 
-TEST_P(TagUpdateManagers, TheListManagerWritesCachesAndRowsAndTheThreadTheFiles)
+TEST_P(TagUpdateManagers, TheListManagerWritesEditsAndRowsAndTheServiceTheFilesFromThem)
 {
   const QString wav = Copy(QStringLiteral("wav"));
   const QString ogg = Copy(QStringLiteral("ogg"));
@@ -439,7 +440,13 @@ TEST_P(TagUpdateManagers, TheListManagerWritesCachesAndRowsAndTheThreadTheFiles)
   for (const QString &file : {wav, ogg, flac})
     list.AddFile(file, FIds[file], false);
   list.AddFile(FDir + QStringLiteral("/gone.mp3"), 999, false);
-  TTagUpdateResult result = TTagUpdateManagerEx::UpdateFiles(list, 204, tctRating, true, true, FContext);
+  const auto caches = [] {
+    return QDir(TempFolder()).entryList({QStringLiteral("*.ID32"), QStringLiteral("*.ID31"), QStringLiteral("*.L32")},
+                                        QDir::Files).size();
+  };
+  const qsizetype cachesBefore = caches();
+  std::vector<TTagWriteItem> edits;
+  TTagUpdateResult result = TTagUpdateManagerEx::UpdateFiles(list, 204, tctRating, true, true, FContext, edits);
   EXPECT_EQ(result.Count(TTagFileOutcome::Written), 3);
   EXPECT_EQ(result.Count(TTagFileOutcome::PassedOver), 1);
   for (const QString &file : {wav, ogg, flac})
@@ -447,15 +454,15 @@ TEST_P(TagUpdateManagers, TheListManagerWritesCachesAndRowsAndTheThreadTheFiles)
   EXPECT_TRUE(list.GetItem(2).CopyOriginalContents);   // FLAC and a rating
   EXPECT_FALSE(list.GetItem(1).CopyOriginalContents);
   EXPECT_TRUE(list.GetItem(0).ForceClearWAVIntergerTags);
-  // The files are not written yet: the threaded writer does that with the caches.
+  ASSERT_EQ(edits.size(), 3u);
+  EXPECT_TRUE(edits[2].CopyOriginalTags);
+  EXPECT_TRUE(edits[0].ForceClearWAVIntergerTags);
+  // The files are not written yet: the service does that from the same edits.
   TQWJAudioFile before;
   before.LoadFromFile(ogg);
   EXPECT_NE(before.Rating(), 204);
-  TThrededTagUpdateManager writer(list, true, false, false);
-  writer.start();
-  ASSERT_TRUE(writer.wait(60000));
-  writer.FreeAllocatedData();
-  EXPECT_TRUE(writer.ErrorList().isEmpty());
+  TTagWriteService service(TTagWriteService::TSettings::FromSession(), nullptr);
+  EXPECT_TRUE(TTagUpdateManagerEx::WriteFiles(edits, service).isEmpty());
   for (const QString &file : {wav, ogg, flac}) {
     SCOPED_TRACE(file.toStdString());
     TQWJAudioFile after;
@@ -463,6 +470,8 @@ TEST_P(TagUpdateManagers, TheListManagerWritesCachesAndRowsAndTheThreadTheFiles)
     EXPECT_EQ(after.Rating(), 204);
     EXPECT_EQ(ReadUpdated(file)[QStringLiteral("title")].toString(), QStringLiteral("Original"));
   }
+  // No cache file was made on the way.
+  EXPECT_EQ(caches(), cachesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TagUpdateManagers, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -1,6 +1,6 @@
 // The program's tag writer queue: a run handed in while another is held waits and is written after it (read back
 // by mutagen), nothing shown when all went well.
-#include "shell/commands/TagWriterQueue.h"
+#include "services/tagwrite/TagWriterQueue.h"
 
 #include "common/TestSupport.h"
 #include "tags/QWJAudioFile.h"

@@ -5,8 +5,31 @@
 
 #include "libraryupdate/ManagementTestDatabase.h"
 #include "tageditor/ToneFixtures.h"
+#include "tags/TagUpdateServices.h"
 
 namespace tavrin::test {
+
+// A player that has AFile open, as the tag writers ask it.
+class TActiveFilePlayer : public IPlayerActiveFile
+{
+public:
+  explicit TActiveFilePlayer(QString AFile) : File(std::move(AFile)) {}
+  QString File;
+  QString ActiveFile() const override { return File; }
+};
+
+// The ID3v2 title of a cache file, as mutagen reads it.
+inline QString MutagenCacheTitle(const QString &ACache)
+{
+  QByteArray out, err;
+  if (RunProgram(SystemPython(),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nprint(ID3(sys.argv[1])['TIT2'].text[0])"),
+                  ACache},
+                 &out, &err) != 0)
+    return QStringLiteral("<unreadable: %1>").arg(QString::fromUtf8(err));
+  return QString::fromUtf8(out).trimmed();
+}
 
 class TToneRowsTest : public TManagementEngineTest
 {

@@ -13,7 +13,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "common/TestTranslation.h"
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagUpdateManager.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 

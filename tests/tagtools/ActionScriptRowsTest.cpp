@@ -12,7 +12,7 @@
 #include "libraryupdate/ManagementTestDatabase.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagUpdateManager.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QJsonDocument>

@@ -14,9 +14,9 @@
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "foundation/TagSessionValues.h"
-#include "tageditor/CacheHandler.h"
+#include "services/tagwrite/CacheHandler.h"
 #include "services/player/TagEditorPlayer.h"
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagUpdateManager.h"
 #include "core/global/Z9GlobalNames.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/TagUpdateServices.h"
@@ -593,7 +593,7 @@ TEST_F(TagAdjustTasks, RemovingTagsFromThePlayingFileLetsThePlayerGoOnAfterwards
   const QStringList files = Copies(kActionSource).mid(0, 3);
   auto player = std::make_shared<TRemovalPlayer>(files[1]);
   SetTagEditorPlayer(player);
-  TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>());
+  TagUpdateServices::SetSaveCheck(std::make_shared<TCacheHandlerSaveCheck>(player));
   const auto restore = qScopeGuard([] {
     SetTagEditorPlayer(nullptr);
     TagUpdateServices::SetSaveCheck(nullptr);

@@ -14,7 +14,7 @@
 #include "platform/fileio/FileReplacer.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagUpdateManager.h"
 #include "tags/TagCacheWriters.h"
 #include "tags/TagUpdateServices.h"
 #include "ui/forms/MessageBoxesTesting.h"

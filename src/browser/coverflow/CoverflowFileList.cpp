@@ -752,6 +752,11 @@ INavigationActionOwner *TCoverflowFileList::BrowseAndSearchOwner()
   return FBrowseAndSearch.get();
 }
 
+std::optional<QList<QPair<QString, int>>> TCoverflowFileList::CommandFiles(bool AFailOnNoItems)
+{
+  return FSelM->SelectedCommandFiles(AFailOnNoItems);
+}
+
 int TCoverflowFileList::SelectedAlbumID() const
 {
   const int index = FStrip->ImageSelected();

@@ -95,6 +95,7 @@ public:
   INavigationActionOwner *BrowseAndSearchOwner() override;
   // While it is shown, the main list's selection commands take the tracks of its list.
   QAbstractItemView *CommandTrackTree() override;
+  std::optional<QList<QPair<QString, int>>> CommandFiles(bool AFailOnNoItems) override;
   QString SelectedFilename() const override;
   bool HasFocusedRow() const override;
   void RateFiles(int AValue) override;

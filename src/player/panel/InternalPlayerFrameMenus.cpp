@@ -19,9 +19,8 @@
 #include "player/panel/ThumbnailHintImage.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolCommands.h"
 #include "shell/mainwindow/RemotePlayback.h"
-#include "tageditor/editor/TagEditorCommand.h"
-#include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJQualityLabel.h"
 #include "ui/controls/QWJRatingControl.h"
@@ -214,9 +213,7 @@ bool TInternalPlayerFrame::EditTags(bool AAdvanced)
   files.AddFile(file, id, true);
   if (OpenTagEditor)
     return OpenTagEditor(files, AAdvanced);
-  if (AAdvanced)
-    return InvokeTagEditor(files, window(), true, false);
-  return InvokeTagEditorSpreadSheetMode(files, window(), true, false);
+  return InvokeTagEditorWindow(files, AAdvanced, this);
 }
 
 void TInternalPlayerFrame::SetRatingFromMenu(int ALevel)

@@ -25,8 +25,6 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
-#include "tageditor/editor/TagEditorCommand.h"
-#include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -182,10 +180,8 @@ void TNowPlayingFrame::CreateActions()
         return;
       if (FOpenTagEditor)
         FOpenTagEditor(files, advanced);
-      else if (advanced)
-        InvokeTagEditor(files, window(), true, false);
       else
-        InvokeTagEditorSpreadSheetMode(files, window(), true, false);
+        InvokeTagEditorWindow(files, advanced, this);
     });
   // The pair's parts by name, not a structured binding: clang before 16 cannot capture one.
   for (const auto &entry : {std::pair{"RenameFilesAction", "FileRenameWizard"}, {"AnalyzeFilesAction", "MPEGAnalyzer"}}) {

@@ -75,6 +75,7 @@ TTagWriteResult TTagWriteService::WriteFile(const TTagWriteItem &AItem)
   TCacheWriteJob job = TCacheWriteJob::OfMaster(AItem.Filename, *AItem.Master, false, AItem.CopyOriginalTags);
   job.MasterID3v1 = AItem.MasterID3v1;
   job.MasterLyrics3 = AItem.MasterLyrics3;
+  job.MasterID3v1EmptyYear = AItem.MasterID3v1EmptyYear;
   job.ID3v1CacheFile = AItem.MasterID3v1 ? QString() : AItem.ID3v1CacheFile;
   job.Lyrics3CacheFile = AItem.MasterLyrics3 ? QString() : AItem.Lyrics3CacheFile;
   job.IgnoreReadOnly = FSettings.IgnoreReadOnly;
@@ -125,7 +126,7 @@ bool TTagWriteService::Defer(const TTagWriteItem &AItem, TTagSaveError &AError)
     AItem.Master->SaveID3v2CacheAsFile(waiting.ID3v2CacheFile);
     if (id3v1)
       trailing(AItem.MasterID3v1, AItem.ID3v1CacheFile, waiting.ID3v1CacheFile,
-               [&] { AItem.Master->SaveID3v1CacheAsFile(waiting.ID3v1CacheFile, false, false); });
+               [&] { AItem.Master->SaveID3v1CacheAsFile(waiting.ID3v1CacheFile, false, AItem.MasterID3v1EmptyYear); });
     if (lyrics3)
       trailing(AItem.MasterLyrics3, AItem.Lyrics3CacheFile, waiting.Lyrics3CacheFile,
                [&] { AItem.Master->SaveLyrics3v2CacheAsFile(waiting.Lyrics3CacheFile); });

@@ -31,6 +31,8 @@ struct TTagWriteItem
   // of them (none named: the file's own stay).
   bool MasterID3v1 = false;
   bool MasterLyrics3 = false;
+  // The ID3v1 tag from the master with an empty year (a release year of 0 being written).
+  bool MasterID3v1EmptyYear = false;
   QString ID3v1CacheFile;
   QString Lyrics3CacheFile;
   bool CopyOriginalTags = false;

@@ -35,6 +35,9 @@ struct TToolWindowRequest
   TToolWindowFinished Finished;
 };
 
+// The request of a window that works on AFiles: their names, with their library ids as the Argument.
+TToolWindowRequest ToolWindowRequestOf(const TToolFileList &AFiles, QWidget *AOwner);
+
 // Opens the window modally; true when the user saved or changed something.
 using TToolWindowOpener = std::function<bool(const TToolWindowRequest &)>;
 

@@ -64,6 +64,15 @@ public:
   virtual QList<int> CommandAlbumIDs() const { return {}; }
   // The selected entries in row order (the play queue's view): file and detail id (-1 outside the library).
   virtual QList<QPair<QString, int>> SelectedEntries() const { return {}; }
+  // The files with their detail ids a command on the view's tracks takes, for a view that keeps a selection of
+  // its own (the cover flow: the album in front's selected tracks; without a selection all of them when the user
+  // agrees, or none with AFailOnNoItems after saying so); nullopt: the view has none, the caller asks for its
+  // track ids.
+  virtual std::optional<QList<QPair<QString, int>>> CommandFiles(bool AFailOnNoItems)
+  {
+    (void)AFailOnNoItems;
+    return std::nullopt;
+  }
   // The search view's condition over all its fields for a LIKE pattern (a value, bound); empty for none.
   virtual TSQLCondition AllFieldsCondition(const QString &APattern) const
   {

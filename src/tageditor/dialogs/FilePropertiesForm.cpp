@@ -118,7 +118,7 @@ bool SetOwnerWritable(const QString &AFilename, bool AWritable)
   return ::chmod(path.constData(), mode & 07777) == 0;
 }
 
-TFilePropertiesForm::TFilePropertiesForm(QWidget *AParent) : QDialog(AParent)
+TFilePropertiesForm::TFilePropertiesForm(QWidget *AParent, TManagementDataModule *AModule) : QDialog(AParent)
 {
   setObjectName(QStringLiteral("FilePropertiesForm"));
   setWindowTitle(QStringLiteral("Properties"));
@@ -161,7 +161,7 @@ TFilePropertiesForm::TFilePropertiesForm(QWidget *AParent) : QDialog(AParent)
 
   FExaminer = new TTagExaminerFrame(FPages);
   FPages->addTab(FExaminer, QStringLiteral("Detailed File && Tag Information"));
-  FPictures = new TFilePropertiesPicturesPage(FPages);
+  FPictures = new TFilePropertiesPicturesPage(FPages, AModule);
   FPages->addTab(FPictures, QStringLiteral("Attached Pictures"));
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -303,9 +303,10 @@ void TFilePropertiesForm::ReadOnlyClicked(bool AChecked)
   }
 }
 
-void DisplayFileProperties(const QString &AFilename, bool APicMode, QWidget *AOwner, std::function<void(bool)> AFinished)
+void DisplayFileProperties(const QString &AFilename, bool APicMode, QWidget *AOwner, TManagementDataModule *AModule,
+                           std::function<void(bool)> AFinished)
 {
-  auto *form = new TFilePropertiesForm(AOwner ? AOwner->window() : nullptr);
+  auto *form = new TFilePropertiesForm(AOwner ? AOwner->window() : nullptr, AModule);
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->Populate(AFilename);
   if (APicMode && !form->NotAvailable())
@@ -324,14 +325,14 @@ void DisplayFileProperties(const QString &AFilename, bool APicMode, QWidget *AOw
     form->PicturesPage()->View()->setFocus();
 }
 
-void RegisterFilePropertiesWindow()
+void RegisterFilePropertiesWindow(TManagementDataModule *AModule)
 {
-  const auto opener = [](const TToolWindowRequest &ARequest) {
+  const auto opener = [AModule](const TToolWindowRequest &ARequest) {
     const QString file = ARequest.Files.value(0);
     if (file.isEmpty())
       return false;
     const TToolWindowFinished finished = ARequest.Finished;
-    DisplayFileProperties(file, ARequest.Mode == QLatin1String("Pictures"), ARequest.Owner, [finished](bool AChanged) {
+    DisplayFileProperties(file, ARequest.Mode == QLatin1String("Pictures"), ARequest.Owner, AModule, [finished](bool AChanged) {
       if (finished)
         finished(AChanged, TToolFileList());
     });

@@ -28,6 +28,8 @@ class QTabWidget;
 
 namespace tavrin {
 
+class TManagementDataModule;
+
 class TFilePropertiesFrame;
 class TFilePropertiesPicturesPage;
 class TTagExaminerFrame;
@@ -53,7 +55,8 @@ class TFilePropertiesForm : public QDialog
   Q_OBJECT
 
 public:
-  explicit TFilePropertiesForm(QWidget *AParent = nullptr);
+  // AModule: the rows follow the pictures written on the pictures page (none: the file alone).
+  explicit TFilePropertiesForm(QWidget *AParent = nullptr, TManagementDataModule *AModule = nullptr);
 
   void Populate(const QString &AFilename);
   const QString &Filename() const { return FFilename; }
@@ -93,10 +96,10 @@ private:
 
 // Opens the window for the file, deleted when closed; AFinished (may be empty) is told when it closed, with
 // whether views must be refreshed.
-void DisplayFileProperties(const QString &AFilename, bool APicMode, QWidget *AOwner,
+void DisplayFileProperties(const QString &AFilename, bool APicMode, QWidget *AOwner, TManagementDataModule *AModule,
                            std::function<void(bool)> AFinished = {});
 
-// Registers the window under the names the commands open it by.
-void RegisterFilePropertiesWindow();
+// Registers the window under the names the commands open it by; AModule as for the window.
+void RegisterFilePropertiesWindow(TManagementDataModule *AModule);
 
 } // namespace tavrin

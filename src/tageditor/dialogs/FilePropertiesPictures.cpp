@@ -96,7 +96,8 @@ QList<TAPICWriteItem> PicturesInWriteOrder(const QList<TAPICRow> &ARows)
   return items;
 }
 
-TFilePropertiesPicturesPage::TFilePropertiesPicturesPage(QWidget *AParent) : QWidget(AParent)
+TFilePropertiesPicturesPage::TFilePropertiesPicturesPage(QWidget *AParent, TManagementDataModule *AModule)
+  : QWidget(AParent), FModule(AModule)
 {
   setObjectName(QStringLiteral("PicturesSheet"));
   FToolBar = new QToolBar(this);
@@ -288,7 +289,6 @@ void TFilePropertiesPicturesPage::StartWrite()
   const QList<TAPICWriteItem> items = PicturesInWriteOrder(FModel->Rows());
   const QString file = FFilename;
   const int detail = FDetailID;
-  auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
   auto *run = new TTagFieldCommand(
       [file, items, detail](const TTagUpdateContext &AContext) {
         TTagUpdateResult result;
@@ -298,7 +298,7 @@ void TFilePropertiesPicturesPage::StartWrite()
                              errors.isEmpty() ? QString() : errors.front().ExceptionMessage});
         return result;
       },
-      1, TDatabaseConnection::ActiveConnectionParams(), module, window());
+      1, TDatabaseConnection::ActiveConnectionParams(), FModule, window());
   FRun = run;
   const QPointer<TFilePropertiesPicturesPage> self(this);
   connect(run, &TTagFieldCommand::Finished, this, [self](const TTagUpdateResult &AResult) {

@@ -47,7 +47,8 @@ class TFilePropertiesPicturesPage : public QWidget
   Q_OBJECT
 
 public:
-  explicit TFilePropertiesPicturesPage(QWidget *AParent = nullptr);
+  // AModule: the file's rows follow its pictures through it (none: the file alone).
+  explicit TFilePropertiesPicturesPage(QWidget *AParent = nullptr, TManagementDataModule *AModule = nullptr);
   ~TFilePropertiesPicturesPage() override;
 
   // Reads the file's pictures (on a worker); ADetailID is the file's library row (-1: none).
@@ -77,6 +78,7 @@ private:
   void UpdateActions();
   int FirstSelectedRow() const;
 
+  TManagementDataModule *FModule;
   QString FFilename;
   int FDetailID = -1;
   bool FM4A = false;

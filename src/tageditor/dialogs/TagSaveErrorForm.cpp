@@ -1,6 +1,6 @@
 #include "tageditor/dialogs/TagSaveErrorForm.h"
 
-#include "shell/commands/TagWriterQueue.h"
+#include "services/tagwrite/TagWriterQueue.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
-#include "shell/commands/TagWriterQueue.h"
+#include "services/tagwrite/TagWriterQueue.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/examiner/TagExaminerForm.h"
@@ -73,7 +73,7 @@ void RefreshViewsAfterTagging(bool ARefreshSummary, bool ARefreshMIB, const std:
 }
 
 bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB,
-                     TToolWindowFinished AFinished)
+                     const TLibraryModules &AModules, TToolWindowFinished AFinished)
 {
   if (AFiles.Count() == 0)
     return false;
@@ -83,7 +83,7 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
   QPointer<QWidget> focus = QApplication::focusWidget();
   session->SetToolActive(true);
   TTagEditorWindowServices services;
-  auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+  TManagementDataModule *module = AModules.Management;
   services.Page.Module = module;
   services.Page.CachedValues = [](const QString &AColumn) {
     QStringList values;
@@ -92,7 +92,7 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
   };
   services.Update.ConnectionParams = TDatabaseConnection::ActiveConnectionParams();
   services.Update.Module = module;
-  services.Update.AlbumModule = dynamic_cast<TAlbumDetailUpdateDataModule *>(Glo()->ADUDM());
+  services.Update.AlbumModule = AModules.Albums;
   services.PauseWriter = [] { TTagWriterQueue::Instance().Pause(); };
   // Called on the rows' worker, last of all: the queue lives on the main thread.
   services.ResumeWriter = [] {
@@ -129,10 +129,10 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
   return true;
 }
 
-void LibraryGridServices(TDataEnterLoadServices &ALoad, TDataEnterSaveServices &ASave,
+void LibraryGridServices(const TLibraryModules &AModules, TDataEnterLoadServices &ALoad, TDataEnterSaveServices &ASave,
                          std::function<void()> &APauseWriter)
 {
-  auto *module = dynamic_cast<TManagementDataModule *>(Glo()->MMDM());
+  TManagementDataModule *module = AModules.Management;
   ALoad.Module = module;
   ASave.ConnectionParams = TDatabaseConnection::ActiveConnectionParams();
   ASave.Module = module;
@@ -169,22 +169,22 @@ void ToolWindowFileList(const TToolWindowRequest &ARequest, TToolFileList &AFile
     AFiles.AddFile(ARequest.Files[i], i < ids.size() ? ids[i].toInt() : -1, true);
 }
 
-void InstallTagEditorCommands(TActionDataModule &AActions)
+void InstallTagEditorCommands(TActionDataModule &AActions, TLibraryModules AModules)
 {
   // The views that hand over their own files (the file browser's, which need not be in the library).
   // The editor stays open after its opener returned: it tells the view when it closes.
-  RegisterModelessToolWindow(QStringLiteral("TagEditor"), [](const TToolWindowRequest &ARequest) {
+  RegisterModelessToolWindow(QStringLiteral("TagEditor"), [AModules](const TToolWindowRequest &ARequest) {
     TToolFileList files;
     ToolWindowFileList(ARequest, files);
     return files.Count() > 0 && InvokeTagEditor(files, ARequest.Owner ? ARequest.Owner->window() : nullptr, true,
-                                                false, ARequest.Finished);
+                                                false, AModules, ARequest.Finished);
   });
   // Filename to Tags likewise stays open after its opener returned.
-  RegisterModelessToolWindow(QStringLiteral("FileNameToTag"), [](const TToolWindowRequest &ARequest) {
+  RegisterModelessToolWindow(QStringLiteral("FileNameToTag"), [AModules](const TToolWindowRequest &ARequest) {
     TToolFileList files;
     ToolWindowFileList(ARequest, files);
     return files.Count() > 0 &&
-           InvokeFileNameToTag(files, ARequest.Owner ? ARequest.Owner->window() : nullptr, ARequest.Finished);
+           InvokeFileNameToTag(files, ARequest.Owner ? ARequest.Owner->window() : nullptr, AModules, ARequest.Finished);
   });
   // The examiner opens on the first two files it is given and returns at once.
   RegisterToolWindow(QStringLiteral("TagExaminer"), [](const TToolWindowRequest &ARequest) {
@@ -193,14 +193,14 @@ void InstallTagEditorCommands(TActionDataModule &AActions)
     return false;
   });
   const QPointer<TActionDataModule> actions(&AActions);
-  AActions.SetHandler(AActions.FN2TAction, [actions] {
+  AActions.SetHandler(AActions.FN2TAction, [actions, AModules] {
     if (!actions || !actions->CommandAllowed(false))
       return;
     if (ToolCommandTakenByView(QStringLiteral("FN2TAction")))
       return;
     TToolFileList files;
     if (GatherSelectionForEditing(files))
-      InvokeFileNameToTag(files, QApplication::activeWindow());
+      InvokeFileNameToTag(files, QApplication::activeWindow(), AModules);
   });
   AActions.SetHandler(AActions.TagExaminerAction, [actions] {
     if (!actions || !actions->CommandAllowed(false))
@@ -212,14 +212,14 @@ void InstallTagEditorCommands(TActionDataModule &AActions)
     if (files.Count() > 0)
       InvokeTagExaminer(files);
   });
-  AActions.SetHandler(AActions.TagEditorAction, [actions] {
+  AActions.SetHandler(AActions.TagEditorAction, [actions, AModules] {
     if (!actions || !actions->CommandAllowed(false))
       return;
     if (ToolCommandTakenByView(QStringLiteral("TagEditorAction")))
       return;
     TToolFileList files;
     if (GatherSelectionForEditing(files))
-      InvokeTagEditor(files, QApplication::activeWindow(), true, false);
+      InvokeTagEditor(files, QApplication::activeWindow(), true, false, AModules);
   });
 }
 

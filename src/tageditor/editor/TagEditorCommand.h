@@ -3,6 +3,7 @@
 // "Tags (Advanced)...": the tag editor window on the selected files (files missing on disc too, so that their
 // rows can be edited), and afterwards the files it changed handed to the tag writer.
 
+#include "libraryupdate/LibraryModules.h"
 #include "shell/commands/ToolWindows.h"
 
 #include <QStringList>
@@ -21,9 +22,9 @@ class TTagEditorWizardDialog;
 
 // Opens the editor on AFiles, window-modal to AOwner; false when it could not be opened. When it is closed
 // after Finish (its save wrote the changed files and their rows), the views are told; AFinished then hears whether
-// it ran (no file is renamed).
+// it ran (no file is renamed). AModules write the rows and albums (none: the files alone).
 bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary, bool ARefreshMIB,
-                     TToolWindowFinished AFinished = {});
+                     const TLibraryModules &AModules, TToolWindowFinished AFinished = {});
 // After an accepted run of an editor: the views refresh (the library list and the browser on the left), then the
 // summary and the information browser when asked. The session's OptimizedRefresh holds while they do, so a view
 // that can re-read only what the run changed does so; it is off again afterwards. ALog is given each step's name
@@ -48,13 +49,14 @@ void ToolWindowFileList(const TToolWindowRequest &ARequest, TToolFileList &AFile
 
 // The library's side of a grid window's load and save: the management data module that reads and writes rows,
 // the connection the save worker opens, and the tag writer paused around the save (resumed by the worker).
-void LibraryGridServices(TDataEnterLoadServices &ALoad, TDataEnterSaveServices &ASave,
+void LibraryGridServices(const TLibraryModules &AModules, TDataEnterLoadServices &ALoad, TDataEnterSaveServices &ASave,
                          std::function<void()> &APauseWriter);
 // Runs the main action of that name when it is there (the player's "PauseAction", "StopAction", ...).
 std::function<void()> MainActionTrigger(const char *AName);
 
 // Gives "Tags (Advanced)...", "Filename to Tags..." and "Examine Tags..." their handlers: a list in view with its
-// own command for it takes it, else the selection of the library list.
-void InstallTagEditorCommands(TActionDataModule &AActions);
+// own command for it takes it, else the selection of the library list. AModules: the library's modules the
+// windows write rows and albums through.
+void InstallTagEditorCommands(TActionDataModule &AActions, TLibraryModules AModules);
 
 } // namespace tavrin

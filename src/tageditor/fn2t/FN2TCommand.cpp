@@ -5,7 +5,7 @@
 #include "core/settings/TavrinSession.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
-#include "shell/commands/TagWriterQueue.h"
+#include "services/tagwrite/TagWriterQueue.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/fn2t/FN2TForm.h"
 #include "tags/ToolFileList.h"
@@ -24,10 +24,10 @@ std::function<void(TFN2TForm &)> &FN2TOpenedHook()
   return hook;
 }
 
-TFN2TServices FN2TCommandServices()
+TFN2TServices FN2TCommandServices(const TLibraryModules &AModules)
 {
   TFN2TServices services;
-  LibraryGridServices(services.Load, services.Save, services.PauseWriter);
+  LibraryGridServices(AModules, services.Load, services.Save, services.PauseWriter);
   services.Explore = [](const QString &AFolder) { TShell::ExploreFolder(AFolder); };
   services.Pause = MainActionTrigger("PauseAction");
   services.Stop = MainActionTrigger("StopAction");
@@ -40,7 +40,8 @@ TFN2TServices FN2TCommandServices()
 
 void SetFileNameToTagOpened(std::function<void(TFN2TForm &)> AOpened) { FN2TOpenedHook() = std::move(AOpened); }
 
-bool InvokeFileNameToTag(const TToolFileList &AFiles, QWidget *AOwner, TToolWindowFinished AFinished)
+bool InvokeFileNameToTag(const TToolFileList &AFiles, QWidget *AOwner, const TLibraryModules &AModules,
+                         TToolWindowFinished AFinished)
 {
   if (AFiles.Count() == 0)
     return false;
@@ -52,7 +53,7 @@ bool InvokeFileNameToTag(const TToolFileList &AFiles, QWidget *AOwner, TToolWind
     if (focus)
       focus->setFocus();
   };
-  auto *form = new TFN2TForm(AOwner, FN2TCommandServices());
+  auto *form = new TFN2TForm(AOwner, FN2TCommandServices(AModules));
   form->setAttribute(Qt::WA_DeleteOnClose);
   for (int i = 0; i < AFiles.Count(); ++i)
     form->AddFileCallback(AFiles.GetFilename(i), AFiles.GetDatabaseID(i));

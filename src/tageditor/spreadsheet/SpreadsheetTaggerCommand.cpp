@@ -11,7 +11,7 @@
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolCommands.h"
-#include "shell/commands/TagWriterQueue.h"
+#include "services/tagwrite/TagWriterQueue.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/options/SettingsForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
@@ -79,10 +79,10 @@ std::function<void(const QString &)> &SpreadsheetPlayFile()
   return play;
 }
 
-TFileListTaggerServices SpreadsheetServices()
+TFileListTaggerServices SpreadsheetServices(const TLibraryModules &AModules)
 {
   TFileListTaggerServices services;
-  LibraryGridServices(services.Load, services.Save, services.PauseWriter);
+  LibraryGridServices(AModules, services.Load, services.Save, services.PauseWriter);
   services.CommonAlbumID = SpreadsheetCommonAlbumID;
   services.AcoustIDKey = TRegTavrinDatabaseSettings().AcoustIDKey();
   services.MusicBrainzAddress = TRegTavrinDatabaseSettings().MusicBrainzAddress();
@@ -154,7 +154,7 @@ void SetSpreadsheetTaggerOpened(std::function<void(TFileListTaggerForm &)> AOpen
 }
 
 bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner, bool ARefreshSummary,
-                                    bool ARefreshMIB)
+                                    bool ARefreshMIB, const TLibraryModules &AModules)
 {
   if (AFiles.Count() == 0)
     return false;
@@ -166,7 +166,7 @@ bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner
   SpreadsheetLog(QStringLiteral("TEsm: 3"));
   bool saved = false;
   try {
-    TFileListTaggerForm form(AOwner, SpreadsheetServices());
+    TFileListTaggerForm form(AOwner, SpreadsheetServices(AModules));
     for (int i = 0; i < AFiles.Count(); ++i)
       form.AddFileCallback(AFiles.GetFilename(i), AFiles.GetDatabaseID(i));
     SpreadsheetLog(QStringLiteral("TEsm: 4"));
@@ -216,25 +216,26 @@ bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner
   return saved;
 }
 
-void InstallSpreadsheetTaggerCommands(TActionDataModule &AActions, std::function<void(const QString &AFile)> APlayFile)
+void InstallSpreadsheetTaggerCommands(TActionDataModule &AActions, TLibraryModules AModules,
+                                      std::function<void(const QString &AFile)> APlayFile)
 {
   SpreadsheetPlayFile() = std::move(APlayFile);
   // The views that hand over their own files (the file browser's, which need not be in the library).
-  RegisterToolWindow(QStringLiteral("SpreadsheetTagger"), [](const TToolWindowRequest &ARequest) {
+  RegisterToolWindow(QStringLiteral("SpreadsheetTagger"), [AModules](const TToolWindowRequest &ARequest) {
     TToolFileList files;
     ToolWindowFileList(ARequest, files);
-    return files.Count() > 0 &&
-           InvokeTagEditorSpreadSheetMode(files, ARequest.Owner ? ARequest.Owner->window() : nullptr, true, false);
+    return files.Count() > 0 && InvokeTagEditorSpreadSheetMode(files, ARequest.Owner ? ARequest.Owner->window() : nullptr,
+                                                               true, false, AModules);
   });
   const QPointer<TActionDataModule> actions(&AActions);
-  AActions.SetHandler(AActions.FileListTaggerAction, [actions] {
+  AActions.SetHandler(AActions.FileListTaggerAction, [actions, AModules] {
     if (!actions || !actions->CommandAllowed(false))
       return;
     if (ToolCommandTakenByView(QStringLiteral("FileListTaggerAction")))
       return;
     TToolFileList files;
     if (GatherSelectionForEditing(files))
-      InvokeTagEditorSpreadSheetMode(files, QApplication::activeWindow(), true, false);
+      InvokeTagEditorSpreadSheetMode(files, QApplication::activeWindow(), true, false, AModules);
   });
 }
 

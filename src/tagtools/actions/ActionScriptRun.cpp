@@ -4,7 +4,7 @@
 #include "database/TavrinDataModule.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagUpdateManager.h"
 #include "tagtools/actions/ZQActionManager.h"
 #include "tags/ThrededTagUpdateManager.h"
 #include "tags/ToolFileList.h"

@@ -5,7 +5,7 @@
 // and genre tables and their albums brought up to date from the files. A script whose only action removes tag
 // blocks writes the files itself and has no caches to write.
 
-#include "tageditor/TagFieldChange.h"
+#include "services/tagwrite/TagFieldChange.h"
 #include "tagtools/actions/TagAdjustTask.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "platform/fileio/FileReplacer.h"
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagUpdateManager.h"
 #include "tagtools/actions/ActionScriptRun.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/ThrededTagUpdateManager.h"

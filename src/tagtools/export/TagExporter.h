@@ -4,7 +4,7 @@
 // source's tags, brought into the ID3v2 model where the source is no MPEG file, become the destination's new tag
 // set in one save through the tag writer: a save that fails leaves the destination as it was, never without tags.
 
-#include "tageditor/TagFieldChange.h"
+#include "services/tagwrite/TagFieldChange.h"
 
 #include <QList>
 #include <QPair>

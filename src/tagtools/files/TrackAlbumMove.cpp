@@ -6,7 +6,7 @@
 #include "foundation/Paths.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
-#include "tageditor/PendingJobList.h"
+#include "services/tagwrite/PendingJobList.h"
 #include "tagtools/files/TrackFileTransfer.h"
 
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 //   const TTagUpdateResult result = MoveTracksToAlbum(album, tracks, sources, context, &moved);
 //   // then on the main thread: the track cache and the play queue follow moved
 
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagUpdateManager.h"
 
 #include <QHash>
 #include <QList>

@@ -11,7 +11,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/TagFieldCommand.h"
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagUpdateManager.h"
 #include "tags/ToolFileList.h"
 #include "tagtools/files/FileTransferCommands.h"
 #include "viewkit/selection/SelectionManager.h"

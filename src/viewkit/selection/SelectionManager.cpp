@@ -766,6 +766,17 @@ bool TSelectionManager::SelectAllWhenNothingIsSelected()
   return SelectedCount() > 0;
 }
 
+QList<QPair<QString, int>> TSelectionManager::SelectedCommandFiles(bool AFailOnNoItems)
+{
+  TToolFileList list;
+  if (SelectListViewItemsEx(AFailOnNoItems, true, true, true, true))
+    GetSelectedFiles(list, true);
+  QList<QPair<QString, int>> files;
+  for (int i = 0; i < list.Count(); ++i)
+    files.append({list.GetFilename(i), list.GetDatabaseID(i)});
+  return files;
+}
+
 bool TSelectionManager::SelectListViewItemsEx(bool AFailOnNoItems, bool AAcceptOgg, bool AAcceptMPC,
                                               bool AAcceptWMA, bool AAcceptFLAC)
 {

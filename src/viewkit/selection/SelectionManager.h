@@ -117,6 +117,9 @@ public:
   // after the user agreed (text 64). False when nothing may be used.
   bool SelectListViewItemsEx(bool AFailOnNoItems, bool AAcceptOgg, bool AAcceptMPC, bool AAcceptWMA,
                              bool AAcceptFLAC);
+  // The selected files that exist with their detail ids, after SelectListViewItemsEx of every kind (without a
+  // selection the list's rows when the user agrees); empty when nothing may be used.
+  QList<QPair<QString, int>> SelectedCommandFiles(bool AFailOnNoItems);
   void StoreSelection();
   void RestoreSelection();
   const std::vector<int32_t> &StoredSelection() const { return FStoredSelectionID; }

@@ -6,6 +6,7 @@
 // closes, printing "people TEXT" when the people editor was confirmed and "pictures N" when the picture editor
 // closed with N pictures.
 #include "tageditor/dialogs/EditAPICUIForm.h"
+#include "common/GlobalLibraryModules.h"
 #include "tageditor/dialogs/FilePropertiesForm.h"
 #include "tageditor/dialogs/PeopleEditForm.h"
 
@@ -105,7 +106,7 @@ int main(int argc, char **argv)
     con.Execute(QStringLiteral("INSERT INTO tblCategory_x_Detail (Category_ID, Detail_ID) VALUES (?, ?)"),
                 {int(con.LastInsertId()), detail});
   }
-  tavrin::RegisterFilePropertiesWindow();
+  tavrin::RegisterFilePropertiesWindow(tavrin::test::GlobalLibraryModules().Management);
   tavrin::TToolWindowRequest request;
   request.Files = {file.absoluteFilePath()};
   if (args.value(2) == QLatin1String("--pictures"))

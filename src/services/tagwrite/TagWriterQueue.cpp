@@ -1,4 +1,4 @@
-#include "shell/commands/TagWriterQueue.h"
+#include "services/tagwrite/TagWriterQueue.h"
 
 #include "core/settings/TavrinSession.h"
 #include "foundation/Journal.h"
@@ -6,7 +6,6 @@
 #include "tags/TagSettings.h"
 #include "tags/ThrededTagUpdateManager.h"
 #include "tags/ToolFileList.h"
-#include "ui/forms/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -76,13 +75,9 @@ void TTagWriterQueue::WriterFinished()
     if (FShowFailures) {
       FShowFailures(errors);
     } else {
-      QStringList lines;
-      for (const TTagSaveError &e : errors) {
-        lines << QStringLiteral("%1: %2").arg(paths::NameOf(e.ExceptionFile), e.ExceptionMessage);
-        AddToLog(QStringLiteral("Tag writer: ") + lines.last(), elWarning);
-      }
-      MessageDlg(QStringLiteral("These files could not be written:\r\n\r\n") + lines.join(QStringLiteral("\r\n")),
-                 mtWarning, QMessageBox::Ok);
+      // No window to show them in (the program registers the tag editor's list of failed files): the log keeps them.
+      for (const TTagSaveError &e : errors)
+        AddToLog(QStringLiteral("Tag writer: %1: %2").arg(paths::NameOf(e.ExceptionFile), e.ExceptionMessage), elWarning);
     }
   }
   Q_EMIT RunFinished(errors);

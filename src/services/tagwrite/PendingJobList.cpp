@@ -1,4 +1,4 @@
-#include "tageditor/PendingJobList.h"
+#include "services/tagwrite/PendingJobList.h"
 
 #include "foundation/IntegerList.h"
 #include "foundation/Journal.h"

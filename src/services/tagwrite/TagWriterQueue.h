@@ -3,7 +3,7 @@
 // The program's background tag writer as the commands reach it: the files whose tag caches an editor wrote go
 // to it as one run; a run handed in while another writes waits and starts after it, so no run is dropped. The
 // tag editor holds the writer while it updates rows (Pause, Resume). When a run ends, the files it could not
-// write are shown together in one message.
+// write are shown together, by the handler the program registers (none: they are logged).
 
 #include "tags/TagUpdateServices.h"  // TTagSaveError
 #include "tags/ToolFileList.h"
@@ -34,7 +34,7 @@ public:
   // Holds the running writer before its next file / lets it go on; a run that starts while held waits too.
   void Pause();
   void Resume();
-  // How the failures of a run are shown (none: a warning box); tests record them.
+  // How the failures of a run are shown (none: logged); the tag editor registers its list, tests record them.
   void SetShowFailures(std::function<void(const QList<TTagSaveError> &)> AShow) { FShowFailures = std::move(AShow); }
 
 Q_SIGNALS:

@@ -1,11 +1,10 @@
-#include "tageditor/TrackFileRename.h"
+#include "services/tagwrite/TrackFileRename.h"
 
 #include "database/VTManager.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
-#include "platform/fileio/FileReplacer.h"
+#include "platform/fileio/SafeFileMove.h"
 
-#include <cerrno>
 #include <exception>
 
 namespace tavrin {
@@ -26,9 +25,10 @@ TTrackRenameResult RenameTrackFile(const QString &AOld, const QString &ANew,
   result.Error = CheckFileNameComponent(paths::NameOf(ANew));
   if (!result.Error.isEmpty())
     return result;
-  int error = 0;
-  if (!RenameNoReplace(AOld, ANew, result.Error, &error)) {
-    result.Exists = error == EEXIST;
+  const TFileMoveOutcome moved = MoveFileNoReplace(AOld, ANew);
+  if (!moved.Ok()) {
+    result.Exists = moved.Result == TFileMoveResult::TargetExists;
+    result.Error = moved.Error.isEmpty() ? QStringLiteral("\"%1\" could not be renamed.").arg(AOld) : moved.Error;
     return result;
   }
   if (ARenameRow) {
@@ -36,11 +36,10 @@ TTrackRenameResult RenameTrackFile(const QString &AOld, const QString &ANew,
       ARenameRow(AOld, ANew);
     } catch (const std::exception &e) {
       // The row keeps the old name, so the file goes back to it.
-      QString back;
       result.Error = QStringLiteral("The library entry of \"%1\" could not be renamed: %2")
                          .arg(paths::NameOf(AOld), QString::fromUtf8(e.what()));
-      if (!RenameNoReplace(ANew, AOld, back)) {
-        AddToLog(back, elError);
+      if (const TFileMoveOutcome back = MoveFileNoReplace(ANew, AOld); !back.Ok()) {
+        AddToLog(back.Error, elError);
         result.Error += QStringLiteral("\r\nThe file keeps its new name \"%1\".").arg(ANew);
         result.Renamed = true;
       }

@@ -1,4 +1,4 @@
-#include "tageditor/TagFieldChange.h"
+#include "services/tagwrite/TagFieldChange.h"
 
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -234,22 +234,20 @@ bool SetFieldInTag(TQWJAudioFile &AAF, const TTagFieldChange &AChange, const TTa
   return true;
 }
 
-TSavedCaches SaveCaches(TQWJAudioFile &AAF, const TTagFieldChange &AChange, const QString &AID3v2Cache,
-                        const QString &AID3v1Cache, const QString &ALyrics3Cache)
+TTagWriteItem EditOf(TQWJAudioFile &AAF, const TTagFieldChange &AChange, const QString &AFilename, qint32 ADatabaseID)
 {
   TContainedTags tags;
   AAF.GetTags(tags);
-  AAF.SaveID3v2CacheAsFile(AID3v2Cache);
-  TSavedCaches saved;
-  if (tags.ID3v1) {
-    AAF.SaveID3v1CacheAsFile(AID3v1Cache, false, AChange.Type == tctRelYear && AChange.Value.toInt() == 0);
-    saved.ID3v1 = true;
-  }
-  if (tags.Lyrics3v2) {
-    AAF.SaveLyrics3v2CacheAsFile(ALyrics3Cache);
-    saved.Lyrics3 = true;
-  }
-  return saved;
+  TTagWriteItem item;
+  item.Filename = AFilename;
+  item.DatabaseID = ADatabaseID;
+  item.Master = TTagWriteService::MasterOf(AAF);
+  item.MasterID3v1 = tags.ID3v1;
+  item.MasterLyrics3 = tags.Lyrics3v2;
+  item.MasterID3v1EmptyYear = AChange.Type == tctRelYear && AChange.Value.toInt() == 0;
+  item.CopyOriginalTags = TQWJClassHelperBase::IsFLACFile(AFilename) && AChange.Type == tctRating;
+  item.ForceClearWAVIntergerTags = ForcesWAVIntegerClear(AChange.Type);
+  return item;
 }
 
 } // namespace TagFieldChange

@@ -1,16 +1,18 @@
 #pragma once
 
 // Single-field edits carried into files: TTagUpdateManager writes a list of files at once (and, when asked,
-// their rows); TTagUpdateManagerEx writes the tag caches and rows of a tool file list, which the caller then
-// hands to the threaded tag writer. Both run in the calling thread, on the connection given (a worker passes
+// their rows); TTagUpdateManagerEx makes the edits and writes the rows of a tool file list, whose files the
+// caller then writes from the same edits through the tag-write service (WriteFiles). No cache file is written. Both run in the calling thread, on the connection given (a worker passes
 // its own), and answer a result per file: written, passed over, or failed with the reason.
 
-#include "tageditor/TagFieldChange.h"
+#include "services/tagwrite/TagFieldChange.h"
+#include "services/tagwrite/TagWriteService.h"
 
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 namespace tavrin {
 
@@ -72,8 +74,8 @@ private:
   TTagFileResult ProcessFile(const QString &AFile, const TTagFieldChange &AChange, bool AAccepted);
   // The written file's row read again from the file (when asked).
   TTagFileResult UpdateRow(const QString &AFile);
-  // Lays the loaded file's caches into it; the reason when that failed.
-  QString ApplyCachesToFile(TQWJAudioFile &AAF, const TTagFieldChange &AChange);
+  // Writes the loaded file's edit into it; the reason when that failed.
+  QString WriteEditToFile(TQWJAudioFile &AAF, const TTagFieldChange &AChange);
   void Step(int APosition, const QString &AFile);
   void RefreshTables(TTagUpdateResult &AResult);
 
@@ -93,12 +95,16 @@ private:
 class TTagUpdateManagerEx
 {
 public:
-  TTagUpdateManagerEx(TToolFileList &AFileList, TTagUpdateContext AContext);
+  TTagUpdateManagerEx(TToolFileList &AFileList, TTagUpdateContext AContext, std::vector<TTagWriteItem> &AEdits);
 
-  // Writes the caches of every accepted item (marked modified, its copy and WAV flags set) and their rows; the
-  // caller hands AFileList to the threaded writer afterwards.
+  // Makes the edit of every accepted item (marked modified, its copy and WAV flags set) and writes its rows
+  // from it; the edits of the items with a file go to AEdits, for WriteFiles afterwards.
   static TTagUpdateResult UpdateFiles(TToolFileList &AFileList, const QVariant &AValue, TTagChangeType AType,
-                                      bool AProgress, bool AUpdateAritstAndGenre, const TTagUpdateContext &AContext);
+                                      bool AProgress, bool AUpdateAritstAndGenre, const TTagUpdateContext &AContext,
+                                      std::vector<TTagWriteItem> &AEdits);
+  // The files of AEdits written from them, now (a file something else holds is deferred as a pending job);
+  // the files that could not be written.
+  static QList<TTagSaveError> WriteFiles(const std::vector<TTagWriteItem> &AEdits, TTagWriteService &AService);
 
   bool NoProgress() const { return FNoProgress; }
   void SetNoProgress(bool AValue) { FNoProgress = AValue; }
@@ -115,6 +121,7 @@ private:
   qint32 FCurrentTrack = -1;
   qint32 FTotalTrack = -1;
   TToolFileList &FFileList;
+  std::vector<TTagWriteItem> &FEdits;
   QVariant FValue;
   TTagChangeType FType = tctUndefined;
   bool FNoProgress = false;

@@ -1,9 +1,10 @@
 #pragma once
 
 // One single-field change (a rating, a genre, a picture, a track number ...) laid into a file's ID3v2 model
-// and saved as its tag caches: the part the two tag update managers share.
+// and rendered as the edit its rows and its file are written from: the part the tag update managers share.
 
 #include "core/global/Z9DataTypes.h"
+#include "services/tagwrite/TagWriteService.h"
 
 #include <QString>
 #include <QVariant>
@@ -78,15 +79,10 @@ bool ForcesWAVIntegerClear(TTagChangeType AType);
 bool SetFieldInTag(TQWJAudioFile &AAF, const TTagFieldChange &AChange, const TTagUpdateOptions &AOptions);
 // The tagging time of a save now.
 TQWJAudioFileDateRecord TaggingTimeNow();
-// The ID3v2 cache always; the ID3v1 and Lyrics3 caches only when the file has such a tag (the year forced
-// empty when a release year of 0 is written). Answers which of the two were written.
-struct TSavedCaches
-{
-  bool ID3v1 = false;
-  bool Lyrics3 = false;
-};
-TSavedCaches SaveCaches(TQWJAudioFile &AAF, const TTagFieldChange &AChange, const QString &AID3v2Cache,
-                        const QString &AID3v1Cache, const QString &ALyrics3Cache);
+// The edit of AAF (loaded from AFilename, the change laid in) for the tag-write service: the master rendered
+// once, and the ID3v1 and Lyrics3 tags filled from it only where the file has such a tag (the year left empty
+// when a release year of 0 is written).
+TTagWriteItem EditOf(TQWJAudioFile &AAF, const TTagFieldChange &AChange, const QString &AFilename, qint32 ADatabaseID);
 
 } // namespace TagFieldChange
 

@@ -1,6 +1,6 @@
-#include "tageditor/TagUpdateManager.h"
+#include "services/tagwrite/TagUpdateManager.h"
 
-#include "tageditor/PendingJobList.h"
+#include "services/tagwrite/PendingJobList.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/JobList.h"
@@ -83,28 +83,22 @@ void TTagUpdateManager::Step(int APosition, const QString &AFile)
     FContext.Progress(APosition, int(FFileList.size()), AFile);
 }
 
-QString TTagUpdateManager::ApplyCachesToFile(TQWJAudioFile &AAF, const TTagFieldChange &AChange)
+QString TTagUpdateManager::WriteEditToFile(TQWJAudioFile &AAF, const TTagFieldChange &AChange)
 {
   const QString file = AAF.ActiveFilename();
-  const QString base = paths::WithTrailingSlash(TempFolder()) + TQWJClassHelperBase::GetNewGUID();
-  const QString id3v2 = base + QStringLiteral(".ID32");
-  const QString id3v1 = base + QStringLiteral(".ID31");
-  const QString lyrics3 = base + QStringLiteral(".L32");
-  const TagFieldChange::TSavedCaches saved = TagFieldChange::SaveCaches(AAF, AChange, id3v2, id3v1, lyrics3);
-  TCacheWriteJob job =
-      TCacheWriteJob::OfCaches(file, id3v2, TQWJClassHelperBase::IsFLACFile(file) && AChange.Type == tctRating);
-  job.ID3v1CacheFile = saved.ID3v1 ? id3v1 : QString();
-  job.Lyrics3CacheFile = saved.Lyrics3 ? lyrics3 : QString();
+  // The edit rendered once in memory and written from there: no cache file stands between it and the save.
+  const TTagWriteItem edit = TagFieldChange::EditOf(AAF, AChange, file, -1);
+  TCacheWriteJob job = TCacheWriteJob::OfMaster(file, *edit.Master, false, edit.CopyOriginalTags);
+  job.MasterID3v1 = edit.MasterID3v1;
+  job.MasterLyrics3 = edit.MasterLyrics3;
+  job.MasterID3v1EmptyYear = edit.MasterID3v1EmptyYear;
   job.IgnoreReadOnly = FContext.Options.IgnoreReadOnly;
-  job.ForceClearWAVIntergerTags = TagFieldChange::ForcesWAVIntegerClear(AChange.Type);
+  job.ForceClearWAVIntergerTags = edit.ForceClearWAVIntergerTags;
   QList<TTagSaveError> errors;
   const bool written =
       TThrededTagUpdateManager::ApplyTags(job, -1, FContext.Options.UseAPE2AndID3v1, nullptr, true, &errors);
   if (written)
     return QString();
-  // A save that did not happen leaves no cache behind.
-  for (const QString &cache : {id3v2, id3v1, lyrics3})
-    QFile::remove(cache);
   if (!errors.isEmpty())
     return errors.constLast().ExceptionMessage;
   return TThrededTagUpdateManager::LastSaveOpenFailed() ? QStringLiteral("The file cannot be opened for writing")
@@ -121,7 +115,7 @@ TTagFileResult TTagUpdateManager::ProcessFile(const QString &AFile, const TTagFi
       return FileResult(AFile, TTagFileOutcome::Failed, QStringLiteral("The file cannot be read"));
     if (!TagFieldChange::SetFieldInTag(audio, AChange, FContext.Options))
       return FileResult(AFile, TTagFileOutcome::PassedOver);
-    if (const QString failure = ApplyCachesToFile(audio, AChange); !failure.isEmpty())
+    if (const QString failure = WriteEditToFile(audio, AChange); !failure.isEmpty())
       return FileResult(AFile, TTagFileOutcome::Failed, failure);
   } catch (const std::exception &e) {
     return FileResult(AFile, TTagFileOutcome::Failed, WhatOf(e));
@@ -208,7 +202,7 @@ TTagUpdateResult TTagUpdateManager::UpdateQualityOnServeralFiles(const QStringLi
       audio.SetQuality(TTrackQuality(change.Value.toInt()));
       if (manager.FContext.Options.SaveTDTG)
         audio.SetTaggingTime(TagFieldChange::TaggingTimeNow());
-      if (const QString failure = manager.ApplyCachesToFile(audio, change); !failure.isEmpty())
+      if (const QString failure = manager.WriteEditToFile(audio, change); !failure.isEmpty())
         return FileResult(AFile, TTagFileOutcome::Failed, failure);
     } catch (const std::exception &e) {
       return FileResult(AFile, TTagFileOutcome::Failed, WhatOf(e));
@@ -241,16 +235,30 @@ TTagUpdateResult TTagUpdateManager::ApplyAutoTrackNumber(const QStringList &AFil
 
 // --- TTagUpdateManagerEx -------------------------------------------------------------------------------------
 
-TTagUpdateManagerEx::TTagUpdateManagerEx(TToolFileList &AFileList, TTagUpdateContext AContext)
-  : FContext(std::move(AContext)), FFileList(AFileList)
+TTagUpdateManagerEx::TTagUpdateManagerEx(TToolFileList &AFileList, TTagUpdateContext AContext,
+                                         std::vector<TTagWriteItem> &AEdits)
+  : FContext(std::move(AContext)), FFileList(AFileList), FEdits(AEdits)
 {
+}
+
+QList<TTagSaveError> TTagUpdateManagerEx::WriteFiles(const std::vector<TTagWriteItem> &AEdits,
+                                                     TTagWriteService &AService)
+{
+  QList<TTagSaveError> errors;
+  for (const TTagWriteItem &edit : AEdits) {
+    const TTagWriteResult written = AService.WriteFile(edit);
+    if (written.Outcome == TTagWriteOutcome::Failed)
+      errors << written.Error;
+  }
+  return errors;
 }
 
 TTagUpdateResult TTagUpdateManagerEx::UpdateFiles(TToolFileList &AFileList, const QVariant &AValue,
                                                   TTagChangeType AType, bool AProgress, bool AUpdateAritstAndGenre,
-                                                  const TTagUpdateContext &AContext)
+                                                  const TTagUpdateContext &AContext,
+                                                  std::vector<TTagWriteItem> &AEdits)
 {
-  TTagUpdateManagerEx manager(AFileList, AContext);
+  TTagUpdateManagerEx manager(AFileList, AContext, AEdits);
   manager.FValue = AValue;
   manager.FType = AType;
   manager.FNoProgress = !AProgress;
@@ -271,7 +279,7 @@ TTagFileResult TTagUpdateManagerEx::ProcessItem(int AIndex)
   change.CurrentTrack = FCurrentTrack;
   change.TotalTrack = FTotalTrack;
   change.Ex = true;
-  const QString id3v2 = FFileList.GetID3v2CacheFilename(AIndex);
+  TTagWriteItem edit;
   try {
     TQWJAudioFile audio;
     if (cda) {
@@ -284,22 +292,24 @@ TTagFileResult TTagUpdateManagerEx::ProcessItem(int AIndex)
     }
     if (!TagFieldChange::SetFieldInTag(audio, change, FContext.Options))
       return FileResult(file, TTagFileOutcome::PassedOver);
-    TagFieldChange::SaveCaches(audio, change, id3v2, FFileList.GetID3v1CacheFilename(AIndex),
-                               FFileList.GetLyrics3CacheFilename(AIndex));
+    edit = TagFieldChange::EditOf(audio, change, file, item.DatabaseID);
   } catch (const std::exception &e) {
     return FileResult(file, TTagFileOutcome::Failed, WhatOf(e));
   }
   FFileList.SetModified(AIndex, true);
-  FFileList.SetCopyOriginalContents(AIndex, TQWJClassHelperBase::IsFLACFile(file) && FType == tctRating);
-  FFileList.SetForceClearWAVIntergerTags(AIndex, TagFieldChange::ForcesWAVIntegerClear(FType));
+  FFileList.SetCopyOriginalContents(AIndex, edit.CopyOriginalTags);
+  FFileList.SetForceClearWAVIntergerTags(AIndex, edit.ForceClearWAVIntergerTags);
   if (FContext.Module) {
     try {
       const qint64 age = QFileInfo::exists(file) ? qint64(TQWJAbstractFile::FileAge(file)) : -1;
-      FContext.Module->DBUpdateMP3DetailFromCache(item.DatabaseID, id3v2, age, FContext.Connection);
+      FContext.Module->DBUpdateMP3DetailFromMaster(item.DatabaseID, *edit.Master, age, FContext.Connection);
     } catch (const std::exception &e) {
-      return FileResult(file, TTagFileOutcome::Failed, QStringLiteral("The cache was written, the row not: ") + WhatOf(e));
+      return FileResult(file, TTagFileOutcome::Failed, QStringLiteral("The edit was made, the row not: ") + WhatOf(e));
     }
   }
+  // An audio-CD track has no file to write: its row is all there is.
+  if (item.Exists && !cda)
+    FEdits.push_back(std::move(edit));
   return FileResult(file, TTagFileOutcome::Written);
 }
 

@@ -1,6 +1,6 @@
-#include "tageditor/CacheHandler.h"
+#include "services/tagwrite/CacheHandler.h"
 
-#include "tageditor/CacheHandlerTesting.h"
+#include "services/tagwrite/CacheHandlerTesting.h"
 #include "services/player/TagEditorPlayer.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
@@ -68,7 +68,7 @@ TCacheHandler::~TCacheHandler() { Undo(); }
 
 void TCacheHandler::TakeFromPlayer()
 {
-  const std::shared_ptr<ITagEditorPlayer> player = TagEditorPlayer();
+  ITagEditorPlayer *player = FPlayer.get();
   if (!player)
     return;
   if (!FSuspendedPlayer) {
@@ -85,7 +85,7 @@ bool TCacheHandler::CheckSavePossible(const QString &AFilename, bool AVerbose, b
   AIsReadOnly = false;
   AIsEFOpenError = false;
   FPlayedFilename.clear();
-  if (const std::shared_ptr<ITagEditorPlayer> player = TagEditorPlayer(); player && player->ActiveFile() == AFilename) {
+  if (FPlayer && FPlayer->ActiveFile() == AFilename) {
     FPlayedFilename = AFilename;
     TakeFromPlayer();
   }
@@ -144,14 +144,14 @@ void TCacheHandler::Undo()
   }
   if (FSuspendedPlayer) {
     FSuspendedPlayer = false;
-    if (const std::shared_ptr<ITagEditorPlayer> player = TagEditorPlayer(); player && player->IsSuspended())
-      player->Resume(FWasPlaying, FPlayedFilename);
+    if (FPlayer && FPlayer->IsSuspended())
+      FPlayer->Resume(FWasPlaying, FPlayedFilename);
   }
 }
 
 TSavePossible TCacheHandlerSaveCheck::CheckSavePossible(const QString &AFilename, bool AVerbose, bool AIgnoreReadOnly)
 {
-  auto handler = std::make_shared<TCacheHandler>();
+  auto handler = std::make_shared<TCacheHandler>(FPlayer);
   TSavePossible result;
   result.Possible = handler->CheckSavePossible(AFilename, AVerbose, AIgnoreReadOnly, result.OpenFailed, result.IsReadOnly);
   result.Release = [handler] { handler->Undo(); };

@@ -1,7 +1,7 @@
 #pragma once
 
-// Giving a library file a new name: the file is renamed without replacing anything at the new name (a file
-// made there meanwhile stays and the rename fails), its row follows in the same step, and when the row cannot
+// Giving a library file a new name: the file is moved without replacing anything at the new name (a file
+// made there meanwhile stays and the rename fails; across file systems a compared copy that keeps its time), its row follows in the same step, and when the row cannot
 // follow the file gets its old name back, so the file and its row never part.
 
 #include <QString>

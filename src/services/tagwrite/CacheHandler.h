@@ -1,10 +1,13 @@
 #pragma once
 
-// The check before a tag write that the file can be written: the player lets go of it, the read-only rule is
-// applied, and the file must open for reading and writing (with Retry / Cancel put to the user). Undo gives the
-// file back: the exact mode it had, and the player resumed as it was.
+// The check before a tag write that the file can be written: the player it is handed lets go of the file, the
+// read-only rule is applied, and the file must open for reading and writing (with Retry / Cancel put to the
+// user). Undo gives the file back: the exact mode it had, and the player resumed as it was.
 
+#include "services/player/TagEditorPlayer.h"
 #include "tags/TagUpdateServices.h"
+
+#include <memory>
 
 #include <QString>
 
@@ -15,7 +18,8 @@ namespace tavrin {
 class TCacheHandler
 {
 public:
-  TCacheHandler() = default;
+  // APlayer: the player that lets go of the file it plays (none: no player to ask).
+  explicit TCacheHandler(std::shared_ptr<ITagEditorPlayer> APlayer) : FPlayer(std::move(APlayer)) {}
   ~TCacheHandler();
   TCacheHandler(const TCacheHandler &) = delete;
   TCacheHandler &operator=(const TCacheHandler &) = delete;
@@ -35,6 +39,7 @@ public:
 private:
   void TakeFromPlayer();
 
+  std::shared_ptr<ITagEditorPlayer> FPlayer;
   bool FWasPlaying = false;
   QString FFilename;
   QString FPlayedFilename;
@@ -43,11 +48,16 @@ private:
   bool FSuspendedPlayer = false;
 };
 
-// The check as the tag library asks it before every write it applies; registered in place of the default.
+// The check as the tag library asks it before every write it applies; registered in place of the default, with
+// the player the composition root made.
 class TCacheHandlerSaveCheck : public ITagSaveCheck
 {
 public:
+  explicit TCacheHandlerSaveCheck(std::shared_ptr<ITagEditorPlayer> APlayer = {}) : FPlayer(std::move(APlayer)) {}
   TSavePossible CheckSavePossible(const QString &AFilename, bool AVerbose, bool AIgnoreReadOnly) override;
+
+private:
+  std::shared_ptr<ITagEditorPlayer> FPlayer;
 };
 
 } // namespace tavrin
