@@ -29,6 +29,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
   tavrin::TWebView::PrepareProcess();
   QApplication app(argc, argv);
+  tavrin::TWebView::ChooseRenderer();
 #elif defined(TAVRIN_BENCH_WIDGETS)
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,6 +6,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"
+#include "platform/webview/WebView.h"
 #include "platform/registry/RegistryHives.h"
 #include "shell/ShellServices.h"
 #include "shell/mainwindow/TavrinMainForm.h"
@@ -96,7 +97,10 @@ int main(int argc, char **argv)
   QTemporaryDir root;
   gRoot = root.path();
   qputenv("HOME", QFile::encodeName(gRoot));
+  // As the program starts: the web engine's process settings before the application, its renderer after.
+  TWebView::PrepareProcess();
   QApplication app(argc, argv);
+  TWebView::ChooseRenderer();
   QApplication::setApplicationName(QStringLiteral("Tavrin"));
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
   // A fresh user's first close would ask: nothing is closed here, and no box may block a start.

@@ -612,6 +612,9 @@ private:
   // may have written it since the scan that chose it. Asked inside the chunk's write transaction, which no
   // other add job shares, so that both cannot write it.
   bool AlreadyStored(const TAddFileRecord &ARecord);
+  // The same for a whole group in one query: the folders and names of its records that the library holds.
+  using TStoredFiles = QSet<QPair<QString, QString>>;
+  TStoredFiles StoredOf(const std::vector<std::pair<int, TAddFileRecord>> &ARows);
   void AppendTrackRow(const TAddFileRecord &ARecord);
   // The job cannot go on (a full disc, a server gone): the cause is the job's error, and every file from
   // AFrom on that has no failure line yet gets one.
@@ -970,11 +973,16 @@ void TAddFilesWorker::WriteRows(std::vector<std::pair<int, TAddFileRecord>> &ARo
   std::vector<bool> known(ARows.size(), false);
   try {
     TAdoWriteScope rows(FCon);
+    TStoredFiles stored = StoredOf(ARows);
     for (size_t k = 0; k < ARows.size(); ++k)
       if (const TAddFileRecord &record = ARows[k].second; record.Failure.isEmpty()) {
-        known[k] = AlreadyStored(record);
-        if (!known[k])
+        // A file the list names twice (in other spellings) is stored by the first of them.
+        const QPair<QString, QString> file{record.RowPath, record.RowName};
+        known[k] = !record.RowName.isEmpty() && stored.contains(file);
+        if (!known[k]) {
           AppendTrackRow(record);
+          stored.insert(file);
+        }
       }
     rows.Commit();
   } catch (const Exception &) {
@@ -1025,6 +1033,40 @@ bool TAddFilesWorker::AlreadyStored(const TAddFileRecord &ARecord)
   return !ARecord.RowName.isEmpty() &&
          FCon.Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE path = ? AND filename = ?"),
                      {ARecord.RowPath, ARecord.RowName}).isValid();
+}
+
+TAddFilesWorker::TStoredFiles TAddFilesWorker::StoredOf(const std::vector<std::pair<int, TAddFileRecord>> &ARows)
+{
+  QStringList folders, names;
+  for (const auto &[index, record] : ARows)
+    if (record.Failure.isEmpty() && !record.RowName.isEmpty()) {
+      if (!folders.contains(record.RowPath))
+        folders.append(record.RowPath);
+      if (!names.contains(record.RowName))
+        names.append(record.RowName);
+    }
+  TStoredFiles stored;
+  if (names.isEmpty())
+    return stored;
+  // Both columns are compared byte for byte on both engines, so the rows answer the question exactly. SQLite,
+  // without statistics, searches the name index for "path = ? AND filename = ?" and so visits every row of
+  // that name ("01.mp3" in every album); the few folders of a group go through the path index.
+  QVariantList values;
+  for (const QString &folder : folders)
+    values.append(folder);
+  for (const QString &name : names)
+    values.append(name);
+  const auto marks = [](qsizetype ACount) {
+    QStringList m;
+    m.fill(QStringLiteral("?"), ACount);
+    return m.join(QLatin1Char(','));
+  };
+  for (auto rs = FCon.Query(QStringLiteral("SELECT path, filename FROM tblDetail WHERE path IN (%1) AND filename IN (%2)")
+                                .arg(marks(folders.size()), marks(names.size())),
+                            values);
+       !rs->Eof(); rs->MoveNext())
+    stored.insert({rs->Field(0).toString(), rs->Field(1).toString()});
+  return stored;
 }
 
 void TAddFilesWorker::EndWithError(const QString &ACause, int AFrom)

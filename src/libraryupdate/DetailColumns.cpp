@@ -8,6 +8,10 @@
 #include "tags/mp4/M4ATag.h"
 #include "tags/vorbis/VorbisCommentTagIterator.h"
 
+#include <cctype>
+#include <string>
+#include <unordered_map>
+
 namespace tavrin {
 
 namespace {
@@ -91,10 +95,21 @@ const std::vector<TDetailTagColumn> kColumns = {
 
 int DetailColumnWidth(const char *AColumn)
 {
-  for (const schema::TColumnDef &c : schema::ColumnsAt(QStringLiteral("tblDetail"), schema::kCurrentMinor))
-    if (QString::fromLatin1(c.Name).compare(QLatin1String(AColumn), Qt::CaseInsensitive) == 0)
-      return c.Width;
-  return 0;
+  // Asked for each text column of each file an add job reads: the schema's widths are gathered once.
+  const auto lower = [](const char *AName) {
+    std::string name(AName);
+    for (char &c : name)
+      c = char(std::tolower(uchar(c)));
+    return name;
+  };
+  static const std::unordered_map<std::string, int> widths = [&lower] {
+    std::unordered_map<std::string, int> w;
+    for (const schema::TColumnDef &c : schema::ColumnsAt(QStringLiteral("tblDetail"), schema::kCurrentMinor))
+      w.emplace(lower(c.Name), c.Width);
+    return w;
+  }();
+  const auto it = widths.find(lower(AColumn));
+  return it == widths.end() ? 0 : it->second;
 }
 
 const std::vector<TDetailTagColumn> &DetailTagColumns()

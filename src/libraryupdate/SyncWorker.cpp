@@ -354,39 +354,40 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
     // A row's file name is put together in one buffer, its folder's part made once for the rows of that folder
     // (they come together); an item whose file the walk met shares the walk's text. Otherwise every row's name
     // would be a string of its own, kept to the end of the run: megabytes of fresh heap, each page faulted in.
-    QString rowFolder, rowPrefix, joined;
+    // The rows are taken as the engine hands them over, not kept in a record set first, and a folder's text is
+    // decoded once for its rows.
+    QByteArray rowFolder;
+    QString rowPrefix, joined;
     // Only what tells whether a file changed; the few rows that are re-read fetch their artists then.
-    for (auto rs = ACon.Query(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id "
-                                             "FROM tblDetail WHERE ") +
-                                  inFolder.SQL,
-                              inFolder.Values);
-         !rs->Eof(); rs->MoveNext()) {
+    ACon.ReadRows(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id "
+                                 "FROM tblDetail WHERE ") +
+                      inFolder.SQL,
+                  inFolder.Values, [&](const TAdoRow &ARow) {
       if (CheckPoint())
         return false;
-      if (rs->Field(0).isNull() || rs->Field(4).isNull())
-        continue;
-      const QString path = rs->Field(4).toString();
-      if (path != rowFolder || rowPrefix.isEmpty()) {
-        rowFolder = path;
-        rowPrefix = paths::WithTrailingSlash(path);
+      if (ARow.IsNull(0) || ARow.IsNull(4))
+        return true;
+      if (const QByteArrayView path = ARow.Utf8(4); path != rowFolder || rowPrefix.isEmpty()) {
+        rowFolder = path.toByteArray();
+        rowPrefix = paths::WithTrailingSlash(ARow.Text(4));
       }
       joined.truncate(0);
-      joined.append(rowPrefix).append(rs->Field(0).toString());
+      joined.append(rowPrefix).append(ARow.Text(0));
       // The walk's files that have a row are not new; a row met again below a second chosen folder marks its
       // file in that folder's walk too, and is counted once.
       const auto walked = walk.Index.constFind(joined);
       if (walked != walk.Index.constEnd())
         walk.Files[size_t(*walked)].HasRow = true;
-      const int id = rs->Field(5).toInt();
+      const int id = ARow.Int(5);
       if (seen.contains(id))
-        continue;
+        return true;
       seen.insert(id);
       TSynchronizeItem item;
       item.DetailID = id;
       item.Filename = walked != walk.Index.constEnd() ? walk.Files[size_t(*walked)].Filename : QString(joined);
-      item.TimeStamp = quint32(rs->Field(1).toLongLong());
-      item.VolumeID = rs->Field(2).toInt();
-      item.FileSize = rs->Field(3).toLongLong();
+      item.TimeStamp = quint32(ARow.Int64(1));
+      item.VolumeID = ARow.Int(2);
+      item.FileSize = ARow.Int64(3);
       item.Folder = f;
       // A file the walk did not meet (a hidden folder, another extension, 0 bytes, gone) is looked at alone
       // before it counts as missing; a row the walk cannot know of keeps its file from being taken as new.
@@ -415,7 +416,8 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
         FOfflineReasons[f] = QStringLiteral("%1 cannot be looked at (%2)")
                                  .arg(item.Filename, QString::fromLocal8Bit(strerror(s.Error)));
       }
-    }
+      return true;
+    });
     return false;
   });
   Log(QStringLiteral("Step 1 completed"));

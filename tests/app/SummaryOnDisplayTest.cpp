@@ -1,6 +1,7 @@
-// The summary tab in the program on a virtual X display without OpenGL (the tests' display has no GLX, as a
-// remote X display may not): the web view inside it is composed in software, so the main window shows the page
-// rather than turning black once the view is shown.
+// The summary tab in the program on a virtual X display, with the display's OpenGL turned off (as a remote X
+// display may have none) and with it there (Xvfb's GLX, drawn by Mesa in software): the web view inside it is
+// composed in software, so the main window shows the page rather than turning black once the view is shown, and
+// the program loads no OpenGL driver even then (with Mesa's software rasteriser and its compiler, some 50 MiB).
 #include "app/KeyedDisplayTest.h"
 
 #include "common/TestSupport.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtCore/qtestsupport_core.h>
@@ -21,13 +23,51 @@ namespace {
 
 class SummaryOnDisplayTest : public TKeyedDisplayTest
 {
+protected:
+  // Starts the program on its summary tab, waits until the page shows and stops it.
+  void ShowSummary(bool AOpenGLOff);
 };
 
-TEST_F(SummaryOnDisplayTest, ThePageShowsWithoutOpenGL)
+// The shared libraries of an OpenGL driver the process has mapped, one a line; empty when none.
+QString OpenGLDriversOf(qint64 pid)
+{
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+  if (!maps.open(QIODevice::ReadOnly))
+    return QStringLiteral("(no maps)");
+  QStringList found;
+  for (const QByteArray &line : maps.readAll().split('\n')) {
+    const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+    if ((path.contains(QLatin1String("/dri/")) || path.contains(QLatin1String("libGLX_mesa")) ||
+         path.contains(QLatin1String("libEGL_mesa")) || path.contains(QLatin1String("libLLVM"))) &&
+        !found.contains(path))
+      found << path;
+  }
+  return found.join(QLatin1Char('\n'));
+}
+
+TEST_F(SummaryOnDisplayTest, ThePageShowsInSoftwareAndNoOpenGLDriverIsLoaded)
 {
   if (Display().isEmpty() || !HaveProgram(QStringLiteral("import")))
     GTEST_SKIP() << "no Xvfb, xdotool or ImageMagick";
+  struct TCase
+  {
+    const char *Name;
+    bool OpenGLOff;
+  };
+  for (const TCase &c : {TCase{"display's OpenGL turned off", true}, TCase{"display's OpenGL there", false}}) {
+    SCOPED_TRACE(c.Name);
+    ShowSummary(c.OpenGLOff);
+  }
+}
+
+void SummaryOnDisplayTest::ShowSummary(bool AOpenGLOff)
+{
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  if (AOpenGLOff)
+    run->Environment().insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+  else
+    run->Environment().remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
+  run->Process().setProcessEnvironment(run->Environment());
   // The right sidebar opens on its "Summary" tab.
   WithUserSettings(run->Home(), [] {
     TRegistry reg(HKEY_CURRENT_USER);
@@ -57,6 +97,7 @@ TEST_F(SummaryOnDisplayTest, ThePageShowsWithoutOpenGL)
       },
       40000);
   EXPECT_TRUE(shown) << "heading pixels " << headingPixels << ", white pixels " << whitePixels;
+  EXPECT_EQ(OpenGLDriversOf(run->Process().processId()).toStdString(), "");
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 

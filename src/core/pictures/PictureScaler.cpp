@@ -12,7 +12,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tavrin {
 
@@ -98,6 +103,32 @@ void AddWeightedRow(TSum *ASum, const uchar *ALine, int AWeight, int ALength, bo
     ASum[i] = TSum((AFirst ? 0 : ASum[i]) + ALine[i] * AWeight);
 }
 
+#ifdef __SSE2__
+// The 16-bit form, the usual one, spelt out: the compiler widened the bytes one by one, which made this loop
+// most of an album picture's scaling. The products and sums wrap at 16 bits exactly as the plain form's do.
+template <>
+void AddWeightedRow<quint16>(quint16 *ASum, const uchar *ALine, int AWeight, int ALength, bool AFirst)
+{
+  const __m128i weight = _mm_set1_epi16(short(AWeight));
+  const __m128i zero = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 16 <= ALength; i += 16) {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(ALine + i));
+    __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(in, zero), weight);
+    __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(in, zero), weight);
+    auto *sum = reinterpret_cast<__m128i *>(ASum + i);
+    if (!AFirst) {
+      low = _mm_add_epi16(low, _mm_loadu_si128(sum));
+      high = _mm_add_epi16(high, _mm_loadu_si128(sum + 1));
+    }
+    _mm_storeu_si128(sum, low);
+    _mm_storeu_si128(sum + 1, high);
+  }
+  for (; i < ALength; ++i)
+    ASum[i] = quint16((AFirst ? 0 : ASum[i]) + ALine[i] * AWeight);
+}
+#endif
+
 // The bytes of a source pixel: its size and where red, green and blue are.
 template <int kSize, int kRed, int kGreen, int kBlue>
 struct TPixelLayout
@@ -131,6 +162,25 @@ void ResampleRows(const QImage &ASource, QImage &ADest, const TAxisTaps &AX, con
     for (int k = first; k < last; ++k)
       AddWeightedRow(column.data(), ASource.constScanLine(AY.Index[k]), AY.Weight[k], rowBytes, k == first);
     uchar *out = ADest.scanLine(y);
+#ifdef __SSE2__
+    if constexpr (std::is_same_v<TSum, quint16> && TLayout::Size == 4) {
+      // A pixel's four 16-bit sums at once, each product taken whole to 32 bits from its low and high halves.
+      for (int x = 0; x < width; ++x) {
+        __m128i acc = _mm_setzero_si128();
+        for (int k = start[x], end = start[x + 1]; k < end; ++k) {
+          const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(sums + index[k] * 4));
+          const __m128i w = _mm_set1_epi16(short(weight[k]));
+          acc = _mm_add_epi32(acc, _mm_unpacklo_epi16(_mm_mullo_epi16(p, w), _mm_mulhi_epu16(p, w)));
+        }
+        alignas(16) qint32 pixel[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(pixel), acc);
+        out[x * 3] = round(pixel[TLayout::Red]);
+        out[x * 3 + 1] = round(pixel[TLayout::Green]);
+        out[x * 3 + 2] = round(pixel[TLayout::Blue]);
+      }
+      continue;
+    }
+#endif
     for (int x = 0; x < width; ++x) {
       TAcc r = 0, g = 0, b = 0;
       for (int k = start[x], end = start[x + 1]; k < end; ++k) {

@@ -152,7 +152,14 @@ TRowValues ByDataType(const TExplorerContext &context, TQueryDataType kind, cons
 }
 
 // The values of one row of the expansion statement for a child of type t.
-TRowValues RowValues(const TExplorerContext &context, TMusicLibraryType t, const TAdoRecordset &rs)
+// The field of the query table that the rows of a node type without a rule of their own are read as; -1 when none.
+int FieldIndexOf(const TExplorerContext &context, TMusicLibraryType t)
+{
+  return context.Fields ? context.Fields->FindIndexByDatabaseName(H::getDBFieldNameByNodeType(t)) : -1;
+}
+
+// AFieldIndex: FieldIndexOf(context, t), the same for every row of a statement.
+TRowValues RowValues(const TExplorerContext &context, TMusicLibraryType t, const TAdoRecordset &rs, int AFieldIndex)
 {
   const QVariant value = rs.Field(0);
   const QString v = value.toString();
@@ -213,13 +220,11 @@ TRowValues RowValues(const TExplorerContext &context, TMusicLibraryType t, const
     break;
   }
   default: {
-    const QString column = H::getDBFieldNameByNodeType(t);
-    const int index = context.Fields ? context.Fields->FindIndexByDatabaseName(column) : -1;
-    if (index < 0) {
+    if (AFieldIndex < 0) {
       r.Caption = v;
       break;
     }
-    r = ByDataType(context, context.Fields->GetField(index).DataType(), value);
+    r = ByDataType(context, context.Fields->GetField(AFieldIndex).DataType(), value);
     break;
   }
   }
@@ -434,9 +439,10 @@ TExpandResult H::ExpandMLNode(const TExplorerContext &AContext, const TMusicLibr
   const bool childrenHaveChildren = n < levels.Count() - 1;
   const bool keyById = t == mltRating || t == mltAlbum || t == mltAlbumRating;
   QSet<QString> seen;
+  const int fieldIndex = FieldIndexOf(AContext, t);
   auto rs = ConnectionOf(AContext).Query(statement.SQL, statement.Values);
   for (; !rs->Eof(); rs->MoveNext()) {
-    const TRowValues row = RowValues(AContext, t, *rs);
+    const TRowValues row = RowValues(AContext, t, *rs, fieldIndex);
     if (row.Skip || row.Caption.isEmpty())
       continue;
     const QString key = keyById ? QString::number(row.ID) : row.Caption.toUpper();

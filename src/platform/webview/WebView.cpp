@@ -61,9 +61,24 @@ void TWebView::ShowText(const QString &text)
               .arg(text.toHtmlEscaped()));
 }
 
+namespace {
+
+// Whether PrepareProcess turned the X display's OpenGL off for the start.
+bool gOpenGLOffForStart = false;
+
+} // namespace
+
 bool TWebView::PrepareProcess()
 {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Qt WebEngine makes the context its views share while the application starts, whether a page is ever shown
+  // or not, and on an X display that loads the OpenGL driver: with no graphics card of its own, Mesa's software
+  // rasteriser and its compiler, some 50 MiB of every start. The views are composed in software instead (see
+  // ChooseRenderer); a user who names an integration keeps it.
+  if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    gOpenGLOffForStart = true;
+  }
   // As root Chromium ends the whole process at its first view unless the sandbox is off.
   if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
       qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")))
@@ -74,8 +89,14 @@ bool TWebView::PrepareProcess()
 
 void TWebView::ChooseRenderer()
 {
+  // The display's integration was chosen as the application started; programs started from here (a file
+  // manager, an editor) choose their own.
+  if (gOpenGLOffForStart) {
+    qunsetenv("QT_XCB_GL_INTEGRATION");
+    gOpenGLOffForStart = false;
+  }
   // With shared contexts asked for, the application made the shared one as it started: it is valid only when
-  // OpenGL works on this display.
+  // OpenGL works on this display and was not turned off for the start.
   const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
   if (!shared || !shared->isValid())
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

@@ -32,8 +32,9 @@ public:
   // Shows a text as it stands (a message instead of a page): nothing in it is taken as markup.
   void ShowText(const QString &text);
 
-  // Called once before the application object is made. True when it turned the sandbox off for root, which the
-  // caller says in its journal.
+  // Called once before the application object is made: the X display's OpenGL is left unloaded (the views are
+  // composed in software) unless QT_XCB_GL_INTEGRATION names an integration. True when it turned the sandbox off
+  // for root, which the caller says in its journal.
   static bool PrepareProcess();
   // Called once after it is made, before the first window: without OpenGL (a remote X display, a virtual
   // framebuffer without GLX) the views are composed in software, since a view that needs OpenGL and gets none

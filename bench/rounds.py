@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Runs a benchmark program in alternating rounds and gives the median and worst of each benchmark's real time
+(and of its process CPU time where it counts one).
+
+  rounds.py [--rounds N] [--cores LIST] [--libs DIR] PROGRAM [benchmark arguments...]
+
+Each round runs PROGRAM once (its benchmarks, the reference among them, in the same run), pinned to LIST
+(taskset -c; default 2-3). With --libs, every round runs twice in turn: with the program's own libraries and
+with those of DIR first on the library path (an earlier build kept there), so that both meet the same load.
+"""
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+
+
+def run(program, args, cores, env):
+    out = subprocess.run(["taskset", "-c", cores, program, "--benchmark_format=json", *args],
+                         env=env, check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    found = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type", "iteration") != "iteration" or "error_occurred" in b:
+            continue
+        found[b["name"]] = b["real_time"]
+        # The process's CPU time, where the benchmark counts it: steadier than the wall time on a shared machine.
+        if "process_cpu_ms" in b:
+            found[b["name"] + " [process cpu ms]"] = b["process_cpu_ms"]
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--cores", default="2-3")
+    parser.add_argument("--libs")
+    parser.add_argument("program")
+    parser.add_argument("args", nargs=argparse.REMAINDER)
+    a = parser.parse_args()
+    variants = [("now", dict(os.environ))]
+    if a.libs:
+        env = dict(os.environ)
+        env["LD_LIBRARY_PATH"] = a.libs + (":" + env["LD_LIBRARY_PATH"] if env.get("LD_LIBRARY_PATH") else "")
+        variants.insert(0, ("before", env))
+    times = {}
+    for r in range(a.rounds):
+        for name, env in (variants if r % 2 == 0 else variants[::-1]):
+            for bench, t in run(a.program, a.args, a.cores, env).items():
+                times.setdefault((bench, name), []).append(t)
+    for (bench, name), ts in sorted(times.items()):
+        print("%-60s %-6s median %9.1f  worst %9.1f  (%d rounds)" % (bench, name, statistics.median(ts), max(ts), len(ts)))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
