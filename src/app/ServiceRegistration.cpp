@@ -58,7 +58,6 @@
 #include "app/ProgramServices.h"
 #include "services/player/CurrentPlayer.h"
 #include "services/playlists/PLSDataModule.h"
-#include "playlists/PanelPlaylistMenusFiller.h"
 #include "playlists/PlayerCommands.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/options/PlaylistsOptionsPages.h"
@@ -520,7 +519,6 @@ void RegisterServices()
   RegisterBrowserOptionsPages();
   RegisterTrackListsOptionsPages();
   RegisterTagEditorOptionsPages();
-  RegisterPanelPlaylistMenus([] { return ProgramQueue(); });
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
   // The filter panels' condition row: the query windows' one-condition row.
   SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());

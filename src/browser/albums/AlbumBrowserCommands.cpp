@@ -36,20 +36,6 @@ namespace tavrin {
 
 namespace {
 
-// The files of the albums as the tool windows take them: names and their library ids.
-TToolWindowRequest AlbumFilesRequest(const TToolFileList &AFiles, QWidget *AOwner)
-{
-  TToolWindowRequest request;
-  QVariantList ids;
-  for (int i = 0; i < AFiles.Count(); ++i) {
-    request.Files << AFiles.GetFilename(i);
-    ids << AFiles.GetDatabaseID(i);
-  }
-  request.Argument = ids;
-  request.Owner = AOwner;
-  return request;
-}
-
 bool AlbumCommandAllowed()
 {
   TActionDataModule *actions = TActionDataModule::Instance();
@@ -100,7 +86,7 @@ void TAlbumBrowserViewFrame::EditAlbumInformationAction()
   AlbumFiles(albums, files);
   if (files.Count() == 0)
     return;
-  if (OpenToolWindow(QStringLiteral("SpreadsheetTagger"), AlbumFilesRequest(files, this),
+  if (OpenToolWindow(QStringLiteral("SpreadsheetTagger"), ToolWindowRequestFor(files, this),
                      Action(QStringLiteral("EditAlbumInformationAction"))->text())) {
     FDoRebuildList = true;
     RefreshAction();

@@ -296,11 +296,6 @@ private:
   std::vector<std::pair<QDockWidget *, int>> FPendingDockSizes;
 };
 
-// What fills a submenu of the main menu that another subsystem owns (the playlists' menus): called each time the
-// submenu named opens, with the frame, whose SubMenu gives the submenus to fill. An empty filler removes it.
-using TBrowserMenuFiller = std::function<void(TTavrinBrowserViewFrame &AFrame)>;
-void SetBrowserMenuFiller(const QString &AMenuName, TBrowserMenuFiller AFiller);
-
 // The factory the composition root registers with SetBrowserViewFrameFactory.
 class TTavrinBrowserViewFrameFactory : public TBrowserViewFrameFactory
 {

@@ -397,24 +397,6 @@ void TTavrinBrowserViewFrame::BuildValueMenus()
   }
 }
 
-namespace {
-
-QHash<QString, TBrowserMenuFiller> &BrowserMenuFillers()
-{
-  static QHash<QString, TBrowserMenuFiller> fillers;
-  return fillers;
-}
-
-} // namespace
-
-void SetBrowserMenuFiller(const QString &AMenuName, TBrowserMenuFiller AFiller)
-{
-  if (AFiller)
-    BrowserMenuFillers().insert(AMenuName, std::move(AFiller));
-  else
-    BrowserMenuFillers().remove(AMenuName);
-}
-
 QMenu *TTavrinBrowserViewFrame::ImportMenu() const { return FSubMenus.value(QStringLiteral("ImportMMSpTBXSubmenuItem")); }
 
 void TTavrinBrowserViewFrame::BuildMenu(TActionDataModule &AActions)
@@ -471,8 +453,8 @@ void TTavrinBrowserViewFrame::BuildMenu(TActionDataModule &AActions)
   // Submenus that other subsystems fill, looked up as they open.
   for (QMenu *menu : std::as_const(FSubMenus))
     QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-      if (const TBrowserMenuFiller filler = BrowserMenuFillers().value(menu->objectName()))
-        filler(*this);
+      if (const TBrowserMenuFiller filler = BrowserMenuFiller(menu->objectName()))
+        filler(*menu);
     });
   for (QMenu *menu : std::as_const(FSubMenus))
     new TEmptyMenuItem(menu);

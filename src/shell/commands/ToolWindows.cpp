@@ -58,4 +58,17 @@ bool OpenToolWindow(const QString &AName, const TToolWindowRequest &ARequest, co
   return answer;
 }
 
+TToolWindowRequest ToolWindowRequestFor(const TToolFileList &AFiles, QWidget *AOwner)
+{
+  TToolWindowRequest request;
+  QVariantList ids;
+  for (int i = 0; i < AFiles.Count(); ++i) {
+    request.Files << AFiles.GetFilename(i);
+    ids << AFiles.GetDatabaseID(i);
+  }
+  request.Argument = ids;
+  request.Owner = AOwner;
+  return request;
+}
+
 } // namespace tavrin

@@ -49,5 +49,7 @@ bool HasToolWindow(const QString &AName);
 // Opens the window of the name; without an opener the user is told that ACaption is not available yet, and the
 // answer is false.
 bool OpenToolWindow(const QString &AName, const TToolWindowRequest &ARequest, const QString &ACaption);
+// A request for a window on files: their names, and their library ids (-1 outside the library) as the Argument.
+TToolWindowRequest ToolWindowRequestFor(const TToolFileList &AFiles, QWidget *AOwner);
 
 } // namespace tavrin

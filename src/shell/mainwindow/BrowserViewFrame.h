@@ -8,9 +8,11 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 
 namespace tavrin {
@@ -55,5 +57,13 @@ public:
 // the window shows none; setting nullptr puts that default back.
 TBrowserViewFrameFactory &BrowserViewFrameFactory();
 void SetBrowserViewFrameFactory(std::unique_ptr<TBrowserViewFrameFactory> AFactory);
+
+// What fills a submenu of the frame's main menu that another subsystem owns (the playlists' menus, the action
+// scripts): called each time the submenu of that name opens, with that submenu, whose own submenus are its
+// children by their names. An empty filler removes it.
+using TBrowserMenuFiller = std::function<void(QMenu &ASubMenu)>;
+void SetBrowserMenuFiller(const QString &AMenuName, TBrowserMenuFiller AFiller);
+// The filler of the submenu of that name, empty for none; the frame asks as the submenu opens.
+TBrowserMenuFiller BrowserMenuFiller(const QString &AMenuName);
 
 } // namespace tavrin
