@@ -60,7 +60,6 @@
 #include "services/player/CurrentPlayer.h"
 #include "services/playlists/PLSDataModule.h"
 #include "playlists/PLSMessageBoxes.h"
-#include "playlists/PanelPlaylistMenusFiller.h"
 #include "playlists/PlayerCommands.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/options/PlaylistsOptionsPages.h"
@@ -535,7 +534,6 @@ void RegisterServices()
   RegisterBrowserOptionsPages();
   RegisterTrackListsOptionsPages();
   RegisterTagEditorOptionsPages();
-  RegisterPanelPlaylistMenus([] { return ProgramQueue(); });
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
   // The filter panels' condition row: the query windows' one-condition row.
   SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());

@@ -4,7 +4,6 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
-#include "player/panel/PanelPlaylistMenus.h"
 #include "services/playlists/PLSDataModule.h"
 #include "playlists/views/PlaylistMenus.h"
 #include "shell/commands/ActionDataModule.h"
@@ -21,46 +20,32 @@ bool PanelPlaylistCommandAllowed()
   return !actions || actions->CommandAllowed(false);
 }
 
-class TPanelPlaylistMenusFiller : public IPanelPlaylistMenus
-{
-public:
-  explicit TPanelPlaylistMenusFiller(std::function<TPLSDataModule *()> AModule) : FModule(std::move(AModule)) {}
-
-  void Fill(QMenu &AAddTo, QMenu &APlay, QMenu &APlaySmart, const QString &APlayingFile) override
-  {
-    const auto module = FModule;
-    TActionDataModule *actions = TActionDataModule::Instance();
-    QAction *newPlaylist = actions ? actions->FindAction(QStringLiteral("AddToNewPlaylistIPAction")) : nullptr;
-    if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection())
-      PlaylistMenus::BuildPlaylistMenus(
-        &AAddTo, &APlay, newPlaylist, *con,
-        [module, APlayingFile](int AID) {
-          TPLSDataModule *m = module ? module() : nullptr;
-          if (m && !APlayingFile.isEmpty() && PanelPlaylistCommandAllowed())
-            m->AddFilesToPlaylistFromFileList(
-                AID, {APlayingFile}, [AID] { BrowserEventManager().CastNotification(cbfPlaylistUpdated, AID); });
-        },
-        [module](int AID) {
-          if (TPLSDataModule *m = module ? module() : nullptr; m && PanelPlaylistCommandAllowed())
-            PlaylistMenus::PlayPlaylist(*m, AID);
-        });
-    APlaySmart.clear();
-    APlaySmart.setEnabled(PlaylistMenus::FillSmartPlaylistMenu(
-                            &APlaySmart, Glo()->GetSmartPlaylistsTemplatePath(), [module](const QString &AFile) {
-                              if (TPLSDataModule *m = module ? module() : nullptr; m && PanelPlaylistCommandAllowed())
-                                PlaylistMenus::PlaySmartPlaylist(*m, *Glo()->Session(), AFile);
-                            }) > 0);
-  }
-
-private:
-  std::function<TPLSDataModule *()> FModule;
-};
-
 } // namespace
 
-void RegisterPanelPlaylistMenus(std::function<TPLSDataModule *()> AModule)
+void TPanelPlaylistMenusFiller::Fill(QMenu &AAddTo, QMenu &APlay, QMenu &APlaySmart, const QString &APlayingFile)
 {
-  SetPanelPlaylistMenus(std::make_unique<TPanelPlaylistMenusFiller>(std::move(AModule)));
+  const auto module = FModule;
+  TActionDataModule *actions = TActionDataModule::Instance();
+  QAction *newPlaylist = actions ? actions->FindAction(QStringLiteral("AddToNewPlaylistIPAction")) : nullptr;
+  if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection())
+    PlaylistMenus::BuildPlaylistMenus(
+      &AAddTo, &APlay, newPlaylist, *con,
+      [module, APlayingFile](int AID) {
+        TPLSDataModule *m = module ? module() : nullptr;
+        if (m && !APlayingFile.isEmpty() && PanelPlaylistCommandAllowed())
+          m->AddFilesToPlaylistFromFileList(
+              AID, {APlayingFile}, [AID] { BrowserEventManager().CastNotification(cbfPlaylistUpdated, AID); });
+      },
+      [module](int AID) {
+        if (TPLSDataModule *m = module ? module() : nullptr; m && PanelPlaylistCommandAllowed())
+          PlaylistMenus::PlayPlaylist(*m, AID);
+      });
+  APlaySmart.clear();
+  APlaySmart.setEnabled(PlaylistMenus::FillSmartPlaylistMenu(
+                          &APlaySmart, Glo()->GetSmartPlaylistsTemplatePath(), [module](const QString &AFile) {
+                            if (TPLSDataModule *m = module ? module() : nullptr; m && PanelPlaylistCommandAllowed())
+                              PlaylistMenus::PlaySmartPlaylist(*m, *Glo()->Session(), AFile);
+                          }) > 0);
 }
 
 } // namespace tavrin

@@ -1,7 +1,9 @@
 #pragma once
 
 // The player panel's "Playlists && Smart Playlists" submenus from the playlists: the playing file added to a
-// playlist, a playlist played, a smart playlist played.
+// playlist, a playlist played, a smart playlist played. The play queue's context hands it to the panel.
+
+#include "shell/views/ViewContext.h"
 
 #include <functional>
 
@@ -9,8 +11,16 @@ namespace tavrin {
 
 class TPLSDataModule;
 
-// Registers the filler with the panel; AModule gives the program's playlist data module (none: the items do
-// nothing).
-void RegisterPanelPlaylistMenus(std::function<TPLSDataModule *()> AModule);
+class TPanelPlaylistMenusFiller : public IPanelPlaylistMenus
+{
+public:
+  // AModule gives the playlist data module at each call (none: the items do nothing).
+  explicit TPanelPlaylistMenusFiller(std::function<TPLSDataModule *()> AModule) : FModule(std::move(AModule)) {}
+
+  void Fill(QMenu &AAddTo, QMenu &APlay, QMenu &APlaySmart, const QString &APlayingFile) override;
+
+private:
+  std::function<TPLSDataModule *()> FModule;
+};
 
 } // namespace tavrin

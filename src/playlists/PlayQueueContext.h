@@ -1,8 +1,10 @@
 #pragma once
 
 // The play queue as the other views' commands reach it through the shell: the album views' and browsers'
-// tracks, the file browser's files and the music explorer's nodes go into the queue of one data module.
+// tracks, the file browser's files and the music explorer's nodes go into the queue of one data module, and the
+// player panel's playlist submenus are filled from its playlists.
 
+#include "playlists/PanelPlaylistMenusFiller.h"
 #include "shell/views/ViewContext.h"
 
 #include <functional>
@@ -20,7 +22,7 @@ public:
   // The queue is looked up at each call (none: nothing is added); AFiles puts the file browser's files in (none:
   // they are not added).
   explicit TPlayQueueContext(TQueueSource AQueue, TFilesEnqueue AFiles = {})
-    : FQueue(std::move(AQueue)), FFiles(std::move(AFiles))
+    : FQueue(std::move(AQueue)), FFiles(std::move(AFiles)), FPlaylistMenus(FQueue)
   {
   }
 
@@ -32,10 +34,12 @@ public:
   void Clear() override;
   void PlayEntry(int AIndex) override;
   void MoveEntries(const QString &AFolder, const QString &ANewFolder) override;
+  IPanelPlaylistMenus *PanelPlaylistMenus() override { return &FPlaylistMenus; }
 
 private:
   TQueueSource FQueue;
   TFilesEnqueue FFiles;
+  TPanelPlaylistMenusFiller FPlaylistMenus;
 };
 
 } // namespace tavrin

@@ -149,11 +149,11 @@ protected:
     ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), run).size() == 1; }, 20000))
         << WindowNames(run).toStdString();
   }
-  // The program started with the folder added to its library, window the main window. Callers check
-  // HasFatalFailure.
-  void StartWithLibrary(TProgramRun &run, QString &window, const QString &folder)
+  // The program started (with the arguments given) with the folder added to its library, window the main window.
+  // Callers check HasFatalFailure.
+  void StartWithLibrary(TProgramRun &run, QString &window, const QString &folder, const QStringList &args = {})
   {
-    run.Start();
+    run.Start(args);
     ASSERT_TRUE(run.WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run.JournalText());
     window = MainWindowOf(Display(), run);
     ASSERT_FALSE(window.isEmpty()) << "no main window mapped";

@@ -54,47 +54,6 @@ protected:
       return -100;
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section(QLatin1Char(' '), -1).toInt();
   }
-  // The play queue a previous run left: the files given, none active yet.
-  static void WriteQueue(const QString &home, const QStringList &files)
-  {
-    const QString queueFile = home + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/recent.xml");
-    QDir().mkpath(QFileInfo(queueFile).absolutePath());
-    QByteArray xml = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><xmldata id=\"Tavrin Playlist\">\r\n"
-                     "<header>  <field name=\"name\" content=\"Recent Playlist\"/>  <field name=\"comment\" content=\"\"/>"
-                     "  <field name=\"picture\" content=\"\"/>  <field name=\"activeid\" content=\"0\"/></header>\r\n"
-                     "<entries>\r\n";
-    for (int i = 0; i < files.size(); ++i)
-      xml += QStringLiteral("<entry file=\"%1\" artist=\"Generated\" title=\"Tone %2\" length=\"40\" dbid=\"-1\" "
-                            "rating=\"0\" bpm=\"-1\" album=\"\" genre=\"\" relyear=\"0\" recyear=\"0\" popularity=\"0\" "
-                            "mood=\"\" situation=\"\"/>\r\n")
-                 .arg(files[i].toHtmlEscaped())
-                 .arg(i + 1)
-                 .toUtf8();
-    xml += "</entries></xmldata>\r\n";
-    WriteAll(queueFile, xml);
-  }
-  // Tagged stereo tones of the given lengths at AFrom Hz and up by AStep (the file's suffix picks the format),
-  // left in the queue, played to the null output: nothing is heard, the clock runs as a sound card's would.
-  static void PrepareTones(TProgramRun &run, const QStringList &files, int from, int step, int seconds,
-                           bool queued = true)
-  {
-    for (int i = 0; i < files.size(); ++i)
-      ASSERT_EQ(RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                   QStringLiteral("sine=frequency=%1:duration=%2:sample_rate=44100")
-                                       .arg(from + step * i)
-                                       .arg(seconds),
-                                   "-ac", "2", "-metadata", "artist=Generated", "-metadata",
-                                   QStringLiteral("title=Tone %1").arg(i + 1), "-metadata", "album=Test Tones",
-                                   "-metadata", "genre=Ambient", files[i]}),
-                QString());
-    if (queued)
-      WriteQueue(run.Home(), files);
-    WithUserSettings(run.Home(), [] {
-      TRegistry reg(HKEY_CURRENT_USER);
-      ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
-      reg.WriteInteger(QStringLiteral("BASS Sound Device"), 0);
-    });
-  }
   // The program started on the display; its main window once it listens on the bus (empty when it did not).
   static QString StartProgram(TProgramRun &run)
   {
@@ -133,30 +92,6 @@ protected:
   {
     return OnBus(QStringLiteral("playerctl"), QStringList{QStringLiteral("-p"), QStringLiteral("tavrin")} + args);
   }
-  // The panel's place in a picture of the window: the rows and columns of its own colour.
-  static QRect PanelIn(const QImage &shot)
-  {
-    const QRgb panel = qRgb(214, 234, 240);
-    int top = -1, bottom = -1, left = -1;
-    const int x = shot.width() / 2;
-    for (int y = shot.height() - 1; y >= 0; --y)
-      if (shot.pixel(x, y) == panel) {
-        if (bottom < 0)
-          bottom = y;
-        top = y;
-      } else if (bottom >= 0 && bottom - y > 70) {
-        break;
-      }
-    if (top < 0)
-      return {};
-    for (int cx = 0; cx < shot.width(); ++cx)
-      if (shot.pixel(cx, top + 1) == panel) {
-        left = cx;
-        break;
-      }
-    return QRect(QPoint(left, top), QPoint(x, bottom));
-  }
-
   // The panel in a picture of the program's window taken now; empty when none could be taken.
   static QRect PanelOf(TProgramRun &run, const QString &window)
   {
@@ -165,7 +100,7 @@ protected:
     if (!DisplayTool(Desktop.Display, QStringLiteral("import"),
                      {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot}))
       return {};
-    return PanelIn(QImage(shot));
+    return PlayerPanelIn(QImage(shot));
   }
 
   static TDesktopOnDisplay Desktop;
@@ -179,7 +114,7 @@ TEST_F(PlayerPanelOnDisplayTest, PlayPauseNextSeekAndVolumeFromThePanel)
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
   const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.flac")};
-  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 330, 110, 40));
+  ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, {tracks[0], tracks[1]}, 330, 110, 40));
 
   const QString window = StartProgram(*run);
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
@@ -193,7 +128,7 @@ TEST_F(PlayerPanelOnDisplayTest, PlayPauseNextSeekAndVolumeFromThePanel)
            QFile::exists(shot);
   };
   ASSERT_TRUE(take());
-  const QRect panel = PanelIn(QImage(shot));
+  const QRect panel = PlayerPanelIn(QImage(shot));
   ASSERT_TRUE(panel.isValid() && panel.height() >= 60) << panel.x() << "," << panel.y() << " " << panel.height();
   // The buttons from the left: Previous (36), Play (48), Stop (36), Next (36), four pixels apart.
   const int y = panel.top() + panel.height() / 2;
@@ -261,7 +196,7 @@ TEST_F(PlayerPanelOnDisplayTest, PlayerctlControlsWhatThePanelPlays)
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
   const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.mp3")};
-  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 30));
+  ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, {tracks[0], tracks[1]}, 440, 220, 30));
   const QString window = StartProgram(*run);
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
   ASSERT_EQ(Command(117), 2);
@@ -271,7 +206,7 @@ TEST_F(PlayerPanelOnDisplayTest, PlayerctlControlsWhatThePanelPlays)
   ASSERT_TRUE(DisplayTool(Desktop.Display, QStringLiteral("import"),
                           {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
                   .has_value());
-  const QRect panel = PanelIn(QImage(shot));
+  const QRect panel = PlayerPanelIn(QImage(shot));
   ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
   const int y = panel.top() + panel.height() / 2;
   auto click = [&](int x) {
@@ -359,7 +294,7 @@ TEST_F(PlayerPanelOnDisplayTest, PanelMenusSubtracksAndPlayerMode)
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
   const QString tracks[] = {music + QStringLiteral("/01 Mix.mp3"), music + QStringLiteral("/02 Second.flac")};
-  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 60));
+  ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, {tracks[0], tracks[1]}, 440, 220, 60));
   // The mix's subtracks in its tag, as ffmpeg writes a tag it has no name for.
   const QString mixed = music + QStringLiteral("/mix-tagged.mp3");
   ASSERT_EQ(RunTool("ffmpeg",
@@ -379,7 +314,7 @@ TEST_F(PlayerPanelOnDisplayTest, PanelMenusSubtracksAndPlayerMode)
   ASSERT_TRUE(DisplayTool(Desktop.Display, QStringLiteral("import"),
                           {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
                   .has_value());
-  const QRect panel = PanelIn(QImage(shot));
+  const QRect panel = PlayerPanelIn(QImage(shot));
   ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
   const int y = panel.top() + panel.height() / 2;
   auto at = [&](int x, int yy, const QStringList &what) {
@@ -459,7 +394,7 @@ TEST_F(PlayerPanelOnDisplayTest, EqualizerFromItsFlyOut)
                           {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
                   .has_value());
   const QImage picture(shot);
-  const QRect panel = PanelIn(picture);
+  const QRect panel = PlayerPanelIn(picture);
   ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
   // The toggles under the volume: auto-enqueue, repeat, crossfade, Last.fm, equalizer, 18 pixels and 2 apart,
   // from the left of the right-hand column, which the mute button starts.
@@ -579,7 +514,7 @@ TEST_F(PlayerPanelOnDisplayTest, LastFmFlyOutSwitchesLastFmOff)
                           {QStringLiteral("-display"), Desktop.Display, QStringLiteral("-window"), window, shot})
                   .has_value());
   const QImage picture(shot);
-  const QRect panel = PanelIn(picture);
+  const QRect panel = PlayerPanelIn(picture);
   ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
   const int rowY = panel.top() + 37;
   int column = -1;
@@ -652,7 +587,7 @@ TEST_F(PlayerPanelOnDisplayTest, NowPlayingAlertAtTheCornerGoesWhenClicked)
     GTEST_SKIP() << "no Xvfb, xdotool, openbox or import";
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
-  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {music + QStringLiteral("/01 First.flac")}, 330, 110, 40));
+  ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, {music + QStringLiteral("/01 First.flac")}, 330, 110, 40));
   AlertsAlsoWhileActive(*run);
   const QString window = StartProgram(*run);
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
@@ -702,7 +637,7 @@ TEST_F(PlayerPanelOnDisplayTest, PlayerctlStartsTheQueueAndTrackChangesReachTheN
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
   const QStringList tracks{music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.flac")};
-  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, tracks, 330, 110, 40));
+  ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, tracks, 330, 110, 40));
   for (const QString &track : tracks)
     ASSERT_EQ(RunTool("metaflac", {"--remove-tag=ALBUM", "--set-tag=ALBUM=Rock & Roll <b>Live</b>", track}), QString());
   AlertsAlsoWhileActive(*run);
@@ -747,7 +682,7 @@ TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
   const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.mp3")};
-  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 30, false));
+  ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, {tracks[0], tracks[1]}, 440, 220, 30, false));
   // The default device: the sound server.
   WithUserSettings(run->Home(), [] {
     TRegistry reg(HKEY_CURRENT_USER);

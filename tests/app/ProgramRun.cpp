@@ -1,12 +1,17 @@
 #include "app/ProgramRun.h"
 
+#include "common/AudioFixtures.h"
 #include "common/TestSupport.h"
 #include "core/settings/RegTavrin.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryHives.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtCore/qtestsupport_core.h>
@@ -250,6 +255,73 @@ void StopWindowManager(QProcess *&wm)
   wm->waitForFinished(5000);
   delete wm;
   wm = nullptr;
+}
+
+namespace {
+
+// The play queue a previous run left: the files given, none active yet.
+void WriteLastQueue(const QString &home, const QStringList &files)
+{
+  const QString queueFile = home + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/recent.xml");
+  QDir().mkpath(QFileInfo(queueFile).absolutePath());
+  QByteArray xml = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><xmldata id=\"Tavrin Playlist\">\r\n"
+                   "<header>  <field name=\"name\" content=\"Recent Playlist\"/>  <field name=\"comment\" content=\"\"/>"
+                   "  <field name=\"picture\" content=\"\"/>  <field name=\"activeid\" content=\"0\"/></header>\r\n"
+                   "<entries>\r\n";
+  for (int i = 0; i < files.size(); ++i)
+    xml += QStringLiteral("<entry file=\"%1\" artist=\"Generated\" title=\"Tone %2\" length=\"40\" dbid=\"-1\" "
+                          "rating=\"0\" bpm=\"-1\" album=\"\" genre=\"\" relyear=\"0\" recyear=\"0\" popularity=\"0\" "
+                          "mood=\"\" situation=\"\"/>\r\n")
+               .arg(files[i].toHtmlEscaped())
+               .arg(i + 1)
+               .toUtf8();
+  xml += "</entries></xmldata>\r\n";
+  WriteAll(queueFile, xml);
+}
+
+} // namespace
+
+void PreparePlayerTones(TProgramRun &run, const QStringList &files, int from, int step, int seconds, bool queued)
+{
+  for (int i = 0; i < files.size(); ++i)
+    ASSERT_EQ(RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                 QStringLiteral("sine=frequency=%1:duration=%2:sample_rate=44100")
+                                     .arg(from + step * i)
+                                     .arg(seconds),
+                                 "-ac", "2", "-metadata", "artist=Generated", "-metadata",
+                                 QStringLiteral("title=Tone %1").arg(i + 1), "-metadata", "album=Test Tones",
+                                 "-metadata", "genre=Ambient", files[i]}),
+              QString());
+  if (queued)
+    WriteLastQueue(run.Home(), files);
+  WithUserSettings(run.Home(), [] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+    reg.WriteInteger(QStringLiteral("BASS Sound Device"), 0);
+  });
+}
+
+QRect PlayerPanelIn(const QImage &shot)
+{
+  const QRgb panel = qRgb(214, 234, 240);
+  int top = -1, bottom = -1, left = -1;
+  const int x = shot.width() / 2;
+  for (int y = shot.height() - 1; y >= 0; --y)
+    if (shot.pixel(x, y) == panel) {
+      if (bottom < 0)
+        bottom = y;
+      top = y;
+    } else if (bottom >= 0 && bottom - y > 70) {
+      break;
+    }
+  if (top < 0)
+    return {};
+  for (int cx = 0; cx < shot.width(); ++cx)
+    if (shot.pixel(cx, top + 1) == panel) {
+      left = cx;
+      break;
+    }
+  return QRect(QPoint(left, top), QPoint(x, bottom));
 }
 
 void WithUserSettings(const QString &home, const std::function<void()> &AUse)

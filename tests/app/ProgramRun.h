@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QImage>
 #include <QRect>
 #include <QSet>
 #include <QString>
@@ -93,6 +94,14 @@ bool WaitUntilUnmapped(const QString &display, TProgramRun &run, const QString &
 // Runs AUse with the settings hives of the child's home loaded in this process (the program's key of a
 // section: TRegTavrin::KeyPath), saves what AUse wrote, and gives the test its own hives back.
 void WithUserSettings(const QString &home, const std::function<void()> &AUse);
+
+// Tagged stereo tones of the given lengths at AFrom Hz and up by AStep (the file's suffix picks the format), made
+// by ffmpeg; with AQueued the play queue a previous run left (the files, none played yet); played to the null
+// output: nothing is heard, the clock runs as a sound card's would. Callers check HasFatalFailure.
+void PreparePlayerTones(TProgramRun &run, const QStringList &files, int from, int step, int seconds,
+                        bool queued = true);
+// The player panel's place in a picture of the main window: the rows and columns of its own colour.
+QRect PlayerPanelIn(const QImage &shot);
 
 // The lines of the journal whose text contains each needle, in the order of the needles: empty when they all
 // appear in that order, else the first needle that is missing or out of order.

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QImage>
 #include <QMap>
+#include <QRect>
+#include <QSet>
 #include <QtCore/qtestsupport_core.h>
 
 #include <signal.h>
@@ -305,6 +307,69 @@ TEST_F(TagEditorOnDisplayTest, FilenameToTagsAndTheExaminerFromTheContextMenu)
   ASSERT_FALSE(examiner.isEmpty()) << WindowNames(*run).toStdString();
   Picture(examiner, QStringLiteral("tag-examiner-window.png"));
   ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 20000))
+      << WindowNames(*run).toStdString();
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+// "Edit Tags (Advanced)..." from the player panel's pop-up menu, as a user reaches it: of two library tracks in
+// the queue the second plays (paused), and the tag editor opens on that track alone, as the editor's detailed
+// journal names the files it loads.
+TEST_F(TagEditorOnDisplayTest, ThePanelsEditTagsOpensTheEditorOnThePlayingTrack)
+{
+  QString music;
+  std::unique_ptr<TProgramRun> run;
+  NewRun(run, music);
+  if (!run || HasFatalFailure())
+    return;
+  if (!HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no import";
+  const QStringList files{music + QStringLiteral("/01 First.mp3"), music + QStringLiteral("/02 Second.mp3")};
+  ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, files, 330, 110, 60));
+  QString window;
+  // The detailed journal has the editor's steps.
+  ASSERT_NO_FATAL_FAILURE(StartWithLibrary(*run, window, music, {QStringLiteral("/LOG_STARTUP")}));
+  ASSERT_EQ(Command(117), 2) << "the queue of two tracks";
+  Command(100);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(115) == 1; }, 15000)) << run->JournalText().right(3000).toStdString();
+  Command(104);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(121) == 1 && Command(115) == 1; }, 15000));
+  Command(101);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(116) == 1; }, 10000));
+  const QString shot = run->Home() + QStringLiteral("/panel.png");
+  ASSERT_TRUE(DisplayTool(Display(), QStringLiteral("import"),
+                          {QStringLiteral("-display"), Display(), QStringLiteral("-window"), window, shot})
+                  .has_value());
+  const QRect panel = PlayerPanelIn(QImage(shot));
+  ASSERT_TRUE(panel.isValid() && panel.height() >= 60);
+  // The pop-up menu over the panel's title, Edit, its second item.
+  const int titleX = panel.left() + 4 + 36 + 4 + 48 + 4 + 36 + 4 + 36 + 4 + 48 + 4 + 40;
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(titleX),
+                   QString::number(panel.top() + panel.height() / 2), QStringLiteral("click"), QStringLiteral("3")})
+                  .has_value());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() > 1; }, 10000)) << "no pop-up menu";
+  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Return")}));
+  const QString editor = FocusedWindow(*run, QStringLiteral("Tag"));
+  ASSERT_FALSE(editor.isEmpty()) << WindowNames(*run).toStdString() << "\n"
+                                 << run->JournalText().right(3000).toStdString();
+  EXPECT_TRUE(run->WaitForJournal(QStringLiteral("ATE: LoadFile: %1, idx: 0, tot: 1").arg(files[1])))
+      << run->JournalText().right(3000).toStdString();
+  EXPECT_FALSE(run->JournalText().contains(QStringLiteral("ATE: LoadFile: ") + files[0]));
+  // Escape, and Yes (the default) to the question whether to close without saving.
+  const QSet<QString> open = VisibleWindows(Display(), *run);
+  ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  QString question;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const QString &w : VisibleWindows(Display(), *run))
+          if (!open.contains(w))
+            question = w;
+        return !question.isEmpty();
+      },
+      20000))
+      << WindowNames(*run).toStdString();
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question}).has_value());
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() == 1; }, 20000))
       << WindowNames(*run).toStdString();
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();

@@ -16,6 +16,8 @@
 #include "player/panel/ThumbnailHintImage.h"
 #include "player/panel/EqualizerForm.h"
 #include "player/panel/PlayerFlyOuts.h"
+#include "shell/commands/ToolWindows.h"
+#include "shell/views/ViewContext.h"
 #include "ui/controls/QWJTaskButton.h"
 #include "tags/TagUpdateServices.h"
 #include "tags/ToolFileList.h"
@@ -936,14 +938,19 @@ TEST_F(PlayerPanelTest, EditTagsOpensTheEditorsOnThePlayingLibraryTrackOnly)
   meta.Clear();
   EXPECT_FALSE(panel->EditTags(true));
 
+  // The editors' windows as the tag editor registers them with the shell.
   QStringList opened;
-  panel->OpenTagEditor = [&opened](const TToolFileList &AFiles, bool AAdvanced) {
-    for (int i = 0; i < AFiles.Count(); ++i)
-      opened << QStringLiteral("%1 %2 %3")
-                    .arg(AAdvanced ? QStringLiteral("advanced") : QStringLiteral("spreadsheet"), AFiles.GetFilename(i))
-                    .arg(AFiles.GetDatabaseID(i));
-    return true;
-  };
+  for (const bool advanced : {false, true})
+    RegisterToolWindow(advanced ? QStringLiteral("TagEditor") : QStringLiteral("SpreadsheetTagger"),
+                       [&opened, advanced](const TToolWindowRequest &ARequest) {
+                         const QVariantList ids = ARequest.Argument.toList();
+                         for (int i = 0; i < ARequest.Files.size(); ++i)
+                           opened << QStringLiteral("%1 %2 %3")
+                                         .arg(advanced ? QStringLiteral("advanced") : QStringLiteral("spreadsheet"),
+                                              ARequest.Files[i])
+                                         .arg(ids.value(i, -1).toInt());
+                         return true;
+                       });
   TNowPlayingMetaData data;
   data.ActiveFile = file;
   data.DatabaseID = 7;
@@ -961,6 +968,51 @@ TEST_F(PlayerPanelTest, EditTagsOpensTheEditorsOnThePlayingLibraryTrackOnly)
   meta.Apply(data);
   EXPECT_FALSE(panel->EditTags(true));
   meta.Clear();
+  RegisterToolWindow(QStringLiteral("TagEditor"), {});
+  RegisterToolWindow(QStringLiteral("SpreadsheetTagger"), {});
+}
+
+// "Playlists && Smart Playlists": the play queue's context fills the submenus each time they open, with the
+// playing file for Add to Playlist (which waits for one); without a queue that offers them they are disabled.
+TEST_F(PlayerPanelTest, PlaylistSubmenusAreFilledByThePlayQueue)
+{
+  class TMenusQueue : public IPlayQueueContext, public IPanelPlaylistMenus
+  {
+  public:
+    QStringList Filled;
+    IPanelPlaylistMenus *PanelPlaylistMenus() override { return this; }
+    void Fill(QMenu &AAddTo, QMenu &APlay, QMenu &APlaySmart, const QString &APlayingFile) override
+    {
+      Filled << APlayingFile;
+      for (QMenu *m : {&AAddTo, &APlay, &APlaySmart}) {
+        m->clear();
+        m->addAction(QStringLiteral("Mine"));
+      }
+    }
+  };
+  TSetPlayer *player = nullptr;
+  auto panel = PanelOver(player);
+  const auto opened = [&panel] {
+    std::unique_ptr<QMenu> menu = panel->MakePanelMenu();
+    QMenu *playlists = menu->findChild<QMenu *>(QStringLiteral("PlaylistsTBXSubmenuItem"));
+    if (!playlists)
+      return QStringLiteral("none");
+    if (!playlists->isEnabled())
+      return QStringLiteral("off");
+    Q_EMIT playlists->aboutToShow();
+    return playlists->actions().value(0)->isEnabled() ? QStringLiteral("add on") : QStringLiteral("add off");
+  };
+  EXPECT_EQ(opened(), QStringLiteral("off"));
+  TMenusQueue queue;
+  {
+    TViewContextRegistration registration(QLatin1String(PlayQueueContextName), queue);
+    player->File = QStringLiteral("/music/a.mp3");
+    EXPECT_EQ(opened(), QStringLiteral("add on"));
+    player->File.clear();
+    EXPECT_EQ(opened(), QStringLiteral("add off"));
+    EXPECT_EQ(queue.Filled, (QStringList{QStringLiteral("/music/a.mp3"), QString()}));
+  }
+  EXPECT_EQ(opened(), QStringLiteral("off"));
 }
 
 } // namespace

@@ -583,13 +583,21 @@ TEST_P(NowPlayingView, ToolsTakeTheSelectionWithItsIdsAndStreamsStayOut)
     messages << ARequest.Text;
     return TMessageAnswer{mrOk, false};
   });
+  // The tag editors' windows as the tag editor registers them with the shell.
   QStringList editors;
-  View->SetTagEditorOpener([&editors](const TToolFileList &AFiles, bool AAdvanced) {
-    QStringList files;
-    for (int i = 0; i < AFiles.Count(); ++i)
-      files << QStringLiteral("%1=%2").arg(QFileInfo(AFiles.GetFilename(i)).fileName()).arg(AFiles.GetDatabaseID(i));
-    editors << (AAdvanced ? QStringLiteral("advanced ") : QStringLiteral("spreadsheet ")) + files.join(QLatin1Char(' '));
-  });
+  for (const bool advanced : {false, true})
+    RegisterToolWindow(advanced ? QStringLiteral("TagEditor") : QStringLiteral("SpreadsheetTagger"),
+                       [&editors, advanced](const TToolWindowRequest &ARequest) {
+                         QStringList files;
+                         const QVariantList ids = ARequest.Argument.toList();
+                         for (int i = 0; i < ARequest.Files.size(); ++i)
+                           files << QStringLiteral("%1=%2")
+                                        .arg(QFileInfo(ARequest.Files[i]).fileName())
+                                        .arg(ids.value(i, -1).toInt());
+                         editors << (advanced ? QStringLiteral("advanced ") : QStringLiteral("spreadsheet ")) +
+                                        files.join(QLatin1Char(' '));
+                         return true;
+                       });
   QList<TToolWindowRequest> renames;
   RegisterToolWindow(QStringLiteral("FileRenameWizard"), [&renames](const TToolWindowRequest &ARequest) {
     renames << ARequest;
@@ -612,6 +620,8 @@ TEST_P(NowPlayingView, ToolsTakeTheSelectionWithItsIdsAndStreamsStayOut)
   EXPECT_EQ(renames[0].Files, (QStringList{e0, e2}));
   EXPECT_EQ(renames[0].Argument.toList(), (QVariantList{11, 13}));
   RegisterToolWindow(QStringLiteral("FileRenameWizard"), {});
+  RegisterToolWindow(QStringLiteral("TagEditor"), {});
+  RegisterToolWindow(QStringLiteral("SpreadsheetTagger"), {});
   EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 
   // Windows this build has not got: each says it is not available (the stream says it has no properties).

@@ -16,8 +16,6 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "tags/ThrededTagUpdateManager.h"
 #include "services/tagwrite/TagUpdateManager.h"
-#include "player/panel/PanelPlaylistMenus.h"
-#include "playlists/PanelPlaylistMenusFiller.h"
 #include "common/TestSupport.h"
 #include "database/cache/TrackDataCache.h"
 #include "shell/views/ViewContext.h"
@@ -485,8 +483,12 @@ TEST_P(PlayerCommandsTest, PanelPlaylistMenusAddThePlayingFileAndPlayAPlaylist)
 {
   const int id = AddFirstEntryToLibrary();
   const int list = Module->CreateNewPlaylist(QStringLiteral("Mine"), {}, {}, -1);
-  RegisterPanelPlaylistMenus([this] { return Module.get(); });
-  ASSERT_NE(PanelPlaylistMenus(), nullptr);
+  // The installed commands' queue context hands the panel its menus.
+  TActionDataModule actions(nullptr);
+  Commands->Install(actions);
+  ASSERT_NE(PlayQueueContext(), nullptr);
+  IPanelPlaylistMenus *menus = PlayQueueContext()->PanelPlaylistMenus();
+  ASSERT_NE(menus, nullptr);
   QMenu add, play, smart;
   auto item = [&](QMenu &AMenu) -> QAction * {
     for (QAction *a : AMenu.actions())
@@ -495,7 +497,7 @@ TEST_P(PlayerCommandsTest, PanelPlaylistMenusAddThePlayingFileAndPlayAPlaylist)
     return nullptr;
   };
   const QString playing = Music + QStringLiteral("/e0.mp3");
-  PanelPlaylistMenus()->Fill(add, play, smart, playing);
+  menus->Fill(add, play, smart, playing);
   // No playlist holds a track yet: nothing to play; the add menu offers "Mine".
   ASSERT_NE(item(add), nullptr);
   item(add)->trigger();
@@ -504,12 +506,12 @@ TEST_P(PlayerCommandsTest, PanelPlaylistMenusAddThePlayingFileAndPlayAPlaylist)
                 .toInt(),
             1);
   // Played, the playlist replaces the queue.
-  PanelPlaylistMenus()->Fill(add, play, smart, playing);
+  menus->Fill(add, play, smart, playing);
   ASSERT_NE(item(play), nullptr);
   item(play)->trigger();
   EXPECT_EQ(Module->NowPlayingList().EntryCount(), 1);
   EXPECT_EQ(Module->NowPlayingList().GetEntry(0)->Filename, playing);
-  SetPanelPlaylistMenus(nullptr);
+  Commands.reset();
 }
 
 class TCommandsSelection : public ITrackSelection

@@ -1,6 +1,7 @@
 #include "playlists/views/PlaylistFrame.h"
 
 #include "viewkit/menus/MenuItems.h"
+#include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "core/global/Z9Global.h"
@@ -11,7 +12,6 @@
 #include "database/cache/SQLDetailIDCache.h"
 #include "services/player/NullPlayer.h"
 #include "PlaylistTexts.h"
-#include "player/panel/PanelPlaylistMenus.h"
 #include "services/playlists/PLSDataModule.h"
 #include "playlists/PanelPlaylistMenusFiller.h"
 #include "services/playlists/SmartPlaylistManager.h"
@@ -891,6 +891,30 @@ TEST_P(PlaylistsView, AddItemsTakeOnlyTheTrackListShown)
   EXPECT_EQ(entries(fresh), ids({picked}));
 }
 
+// The browser frame's main menu "Playlists": as it opens, the playlists fill its Add To Playlist and Play Playlist
+// submenus (found below the menu that opens, by their names).
+TEST_P(PlaylistsView, MainMenuPlaylistsFillsItsSubmenusAsItOpens)
+{
+  QWidget window;
+  TActionDataModule actions(&window);
+  TDatabaseCommandHelper::SetMainConnection(&Con());
+  InstallPlaylistCommands(actions, [this] { return Module.get(); });
+  std::unique_ptr<TTavrinBrowserViewFrameBase> base(TTavrinBrowserViewFrameFactory().Create(actions));
+  auto *frame = static_cast<TTavrinBrowserViewFrame *>(base.get());
+  Playlist(QStringLiteral("Mine"));
+  QMenu *playlists = frame->SubMenu(u"MainMenuPlaylistsTBXSubmenuItem"_qs);
+  ASSERT_NE(playlists, nullptr);
+  Q_EMIT playlists->aboutToShow();
+  for (const char *name : {"AddToPlaylisTSpTBXSubmenuItem", "PlayPlaylistsTBXSubmenuItem"}) {
+    SCOPED_TRACE(name);
+    const QMenu *sub = frame->SubMenu(QLatin1String(name));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(MenuText(sub).contains(u"Mine"_qs)) << MenuText(sub).toStdString();
+  }
+  SetBrowserMenuFiller(u"MainMenuPlaylistsTBXSubmenuItem"_qs, {});
+  TDatabaseCommandHelper::SetMainConnection(nullptr);
+}
+
 TEST_P(PlaylistsView, PanelsAddToPlaylistTellsTheTrackListsOnceTheFileIsIn)
 {
   TActionDataModule actions(nullptr);
@@ -898,9 +922,9 @@ TEST_P(PlaylistsView, PanelsAddToPlaylistTellsTheTrackListsOnceTheFileIsIn)
   TDatabaseCommandHelper::SetMainConnection(&Con());
   const int track = Track(QStringLiteral("playing.mp3"));
   const int list = Playlist(QStringLiteral("Mine"));
-  RegisterPanelPlaylistMenus([this] { return Module.get(); });
+  TPanelPlaylistMenusFiller menus([this] { return Module.get(); });
   QMenu add, play, smart;
-  PanelPlaylistMenus()->Fill(add, play, smart, Music + QStringLiteral("/playing.mp3"));
+  menus.Fill(add, play, smart, Music + QStringLiteral("/playing.mp3"));
   // The panel's own Add to New Playlist... comes first.
   EXPECT_EQ(add.actions().value(0), actions.FindAction(u"AddToNewPlaylistIPAction"_qs));
   QAction *mine = nullptr;
@@ -912,7 +936,6 @@ TEST_P(PlaylistsView, PanelsAddToPlaylistTellsTheTrackListsOnceTheFileIsIn)
   mine->trigger();
   EXPECT_EQ(Column(u"SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = ?"_qs, {list}), QStringList{QString::number(track)});
   EXPECT_EQ(Counter.Count(cbfPlaylistUpdated), before + 1);
-  SetPanelPlaylistMenus(nullptr);
   TDatabaseCommandHelper::SetMainConnection(nullptr);
   TActionDataModule::SetInstance(nullptr);
 }

@@ -86,7 +86,7 @@ void TAlbumBrowserViewFrame::EditAlbumInformationAction()
   AlbumFiles(albums, files);
   if (files.Count() == 0)
     return;
-  if (OpenToolWindow(QStringLiteral("SpreadsheetTagger"), ToolWindowRequestOf(files, this),
+  if (OpenToolWindow(QStringLiteral("SpreadsheetTagger"), ToolWindowRequestFor(files, this),
                      Action(QStringLiteral("EditAlbumInformationAction"))->text())) {
     FDoRebuildList = true;
     RefreshAction();

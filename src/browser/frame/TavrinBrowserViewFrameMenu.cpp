@@ -454,7 +454,7 @@ void TTavrinBrowserViewFrame::BuildMenu(TActionDataModule &AActions)
   for (QMenu *menu : std::as_const(FSubMenus))
     QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] {
       if (const TBrowserMenuFiller filler = BrowserMenuFiller(menu->objectName()))
-        filler(*this);
+        filler(*menu);
     });
   for (QMenu *menu : std::as_const(FSubMenus))
     new TEmptyMenuItem(menu);

@@ -32,7 +32,6 @@ class TQWJBitmapButton;
 class TQWJPNGSlider;
 class TQWJQualityLabel;
 class TQWJRatingControl;
-class TToolFileList;
 
 class TInternalPlayerFrame : public TTavrinAbstractBrowserSubViewFrame
 {
@@ -164,10 +163,9 @@ public:
   std::unique_ptr<QMenu> MakePanelMenu();
   std::unique_ptr<QMenu> MakePictureMenu();
   // "Edit Tags..." (the spreadsheet tag editor) and "Edit Tags (Advanced)..." (the tag editor) on the playing
-  // file; nothing for a stream or a file outside the library. True when the editor opened.
+  // file, opened through the shell's tool windows ("SpreadsheetTagger", "TagEditor", which the tag editor
+  // registers); nothing for a stream or a file outside the library. True when the editor opened.
   bool EditTags(bool AAdvanced);
-  // Opens the tag editor (AAdvanced) or the spreadsheet tag editor on the files (tests answer in their place).
-  std::function<bool(const TToolFileList &AFiles, bool AAdvanced)> OpenTagEditor;
   void ViewOriginalPicture();
   // The thumbnail menu's picture commands for the album of the playing file (nothing when it has none).
   void AddUpdatePictureFromMenu();

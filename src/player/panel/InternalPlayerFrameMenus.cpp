@@ -13,14 +13,14 @@
 #include "services/player/MetaDataCacheThread.h"
 #include "services/player/NowPlayingMetaDataManager.h"
 #include "player/panel/GenreMenu.h"
-#include "player/panel/PanelPlaylistMenus.h"
 #include "services/player/BassPlayer.h"
 #include "player/panel/PlayerSkin.h"
 #include "player/panel/ThumbnailHintImage.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
-#include "shell/commands/ToolCommands.h"
+#include "shell/commands/ToolWindows.h"
 #include "shell/mainwindow/RemotePlayback.h"
+#include "shell/views/ViewContext.h"
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJQualityLabel.h"
 #include "ui/controls/QWJRatingControl.h"
@@ -211,9 +211,9 @@ bool TInternalPlayerFrame::EditTags(bool AAdvanced)
     return false;
   TToolFileList files;
   files.AddFile(file, id, true);
-  if (OpenTagEditor)
-    return OpenTagEditor(files, AAdvanced);
-  return InvokeTagEditorWindow(files, AAdvanced, this);
+  return OpenToolWindow(AAdvanced ? QStringLiteral("TagEditor") : QStringLiteral("SpreadsheetTagger"),
+                        ToolWindowRequestFor(files, this),
+                        AAdvanced ? QStringLiteral("Edit Tags (Advanced)...") : QStringLiteral("Edit Tags..."));
 }
 
 void TInternalPlayerFrame::SetRatingFromMenu(int ALevel)
@@ -249,15 +249,19 @@ std::unique_ptr<QMenu> TInternalPlayerFrame::MakePanelMenu()
       a->setEnabled(fileActive);
   QMenu *tools = menu->addMenu(QStringLiteral("Tools"));
   tools->addAction(QStringLiteral("Copy Now Playing Information"), this, [this] { CopyNowPlayingInformation(); });
-  // The playlists' submenus, filled as they open by the playlists subsystem.
+  // The playlists' submenus, filled as they open by the playlists through the play queue's context.
+  const auto playlistMenus = [] {
+    IPlayQueueContext *queue = PlayQueueContext();
+    return queue ? queue->PanelPlaylistMenus() : nullptr;
+  };
   QMenu *playlists = menu->addMenu(QStringLiteral("Playlists && Smart Playlists"));
   playlists->setObjectName(QStringLiteral("PlaylistsTBXSubmenuItem"));
   QMenu *addTo = playlists->addMenu(QStringLiteral("Add to Playlist"));
   QMenu *play = playlists->addMenu(QStringLiteral("Play Playlist"));
   QMenu *playSmart = playlists->addMenu(QStringLiteral("Play Smart Playlist"));
-  playlists->setEnabled(PanelPlaylistMenus() != nullptr);
-  QObject::connect(playlists, &QMenu::aboutToShow, this, [this, addTo, play, playSmart] {
-    IPanelPlaylistMenus *filler = PanelPlaylistMenus();
+  playlists->setEnabled(playlistMenus() != nullptr);
+  QObject::connect(playlists, &QMenu::aboutToShow, this, [this, addTo, play, playSmart, playlistMenus] {
+    IPanelPlaylistMenus *filler = playlistMenus();
     const TAbstractPlayer *p = Player();
     const QString playing = PanelFileActive(p) ? p->ActiveFile() : QString();
     if (filler)

@@ -79,10 +79,7 @@ public:
   // when the user closes it, false when cancelled.
   using TTrackPicker = std::function<void(TSelectDBTrackForm::TPickedExHandler ADone)>;
   void SetTrackPicker(TTrackPicker APicker) { FPickTracks = std::move(APicker); }
-  // The tag editors of "Edit Tags..." (AAdvanced false) and "Edit Tags (Advanced)...", and the stream address
-  // dialog of "Enqueue URL..." (false when cancelled); tests answer in their place.
-  using TTagEditorOpener = std::function<void(const TToolFileList &AFiles, bool AAdvanced)>;
-  void SetTagEditorOpener(TTagEditorOpener AOpener) { FOpenTagEditor = std::move(AOpener); }
+  // The stream address dialog of "Enqueue URL..." (false when cancelled); tests answer in its place.
   using TURLQuestion = std::function<bool(QString &AAddress, QString &ATitle)>;
   void SetURLQuestion(TURLQuestion AAsk) { FAskURL = std::move(AAsk); }
   void SetColumnsFile(const QString &AFilename) { FColumnsFile = AFilename; }
@@ -234,7 +231,6 @@ private:
   TCommandGuard FGuard;
   TConfirm FConfirm;
   TTrackPicker FPickTracks;
-  TTagEditorOpener FOpenTagEditor;
   TURLQuestion FAskURL;
   QString FColumnsFile;
   bool FNoWarningOnClear = false;

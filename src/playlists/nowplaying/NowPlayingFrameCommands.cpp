@@ -171,34 +171,20 @@ void TNowPlayingFrame::CreateActions()
     if (TActionDataModule *actions = TActionDataModule::Instance())
       actions->EnqueueSimiliarAction->trigger();
   });
-  // The tools take the selection's files (with their library ids); a tool whose window this build has not got
+  // The tools take the selection's files (with their library ids) through the windows their subsystems register
+  // with the shell (the tag editors, the rename window, the analyser); a tool whose window this build has not got
   // says so.
-  for (const bool advanced : {false, true})
-    on(advanced ? "EditTagsAction" : "TEsmAction", [this, advanced] {
-      TToolFileList files;
-      if (FillToolFileList(&files).isEmpty())
-        return;
-      if (FOpenTagEditor)
-        FOpenTagEditor(files, advanced);
-      else
-        InvokeTagEditorWindow(files, advanced, this);
-    });
   // The pair's parts by name, not a structured binding: clang before 16 cannot capture one.
-  for (const auto &entry : {std::pair{"RenameFilesAction", "FileRenameWizard"}, {"AnalyzeFilesAction", "MPEGAnalyzer"}}) {
+  for (const auto &entry : {std::pair{"TEsmAction", "SpreadsheetTagger"}, {"EditTagsAction", "TagEditor"},
+                            {"RenameFilesAction", "FileRenameWizard"}, {"AnalyzeFilesAction", "MPEGAnalyzer"}}) {
     const char *name = entry.first;
     const char *window = entry.second;
     on(name, [this, name, window] {
       TToolFileList files;
-      TToolWindowRequest request;
-      request.Files = FillToolFileList(&files);
-      if (request.Files.isEmpty())
+      if (FillToolFileList(&files).isEmpty())
         return;
-      QVariantList ids;
-      for (int i = 0; i < files.Count(); ++i)
-        ids << files.GetDatabaseID(i);
-      request.Argument = ids;
-      request.Owner = this;
-      OpenToolWindow(QString::fromLatin1(window), request, Action(QString::fromLatin1(name))->text());
+      OpenToolWindow(QString::fromLatin1(window), ToolWindowRequestFor(files, this),
+                     Action(QString::fromLatin1(name))->text());
     });
   }
   on("TagExaminerAction", [this] {

@@ -1,7 +1,6 @@
 #include "playlists/views/PlaylistCommands.h"
 
 #include "viewkit/menus/MenuItems.h"
-#include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -20,6 +19,7 @@
 #include "playlists/views/PlaylistMenus.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
+#include "shell/mainwindow/BrowserViewFrame.h"
 #include "viewkit/menus/DatabaseListMenus.h"
 #include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
@@ -228,12 +228,16 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     button->setMenu(menu);
     QObject::connect(button, &QObject::destroyed, [menu] { delete menu; });
   }
-  SetBrowserMenuFiller(QStringLiteral("MainMenuPlaylistsTBXSubmenuItem"), [actions, addTo, play, playSmart](
-                                                                                TTavrinBrowserViewFrameBase &AFrame) {
+  // The main menu's Playlists: its submenus filled as it opens.
+  SetBrowserMenuFiller(QStringLiteral("MainMenuPlaylistsTBXSubmenuItem"), [actions, addTo, play,
+                                                                           playSmart](QMenu &APlaylists) {
     TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
-    QMenu *add = AFrame.SubMenu(QStringLiteral("AddToPlaylisTSpTBXSubmenuItem"));
-    QMenu *playMenu = AFrame.SubMenu(QStringLiteral("PlayPlaylistsTBXSubmenuItem"));
-    QMenu *smart = AFrame.SubMenu(QStringLiteral("PlaySmartPlaylisTSpTBXSubmenuItem"));
+    const auto sub = [&APlaylists](const char *AName) {
+      return APlaylists.findChild<QMenu *>(QLatin1String(AName), Qt::FindDirectChildrenOnly);
+    };
+    QMenu *add = sub("AddToPlaylisTSpTBXSubmenuItem");
+    QMenu *playMenu = sub("PlayPlaylistsTBXSubmenuItem");
+    QMenu *smart = sub("PlaySmartPlaylisTSpTBXSubmenuItem");
     if (!con || !add || !playMenu || !smart)
       return;
     PlaylistMenus::BuildPlaylistMenus(add, playMenu, actions->FindAction(QStringLiteral("AddToNewPlaylistAction")), *con,

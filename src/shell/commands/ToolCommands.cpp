@@ -341,13 +341,6 @@ bool InvokeTagExaminer(const TToolFileList &AFiles)
   return OpenToolWindow(QStringLiteral("TagExaminer"), request, QStringLiteral("Tag Examiner"));
 }
 
-bool InvokeTagEditorWindow(const TToolFileList &AFiles, bool AAdvanced, QWidget *AOwner)
-{
-  const TToolWindowRequest request = ToolWindowRequestOf(AFiles, AOwner);
-  return AAdvanced ? OpenToolWindow(QStringLiteral("TagEditor"), request, QStringLiteral("Tags (Advanced)"))
-                   : OpenToolWindow(QStringLiteral("SpreadsheetTagger"), request, QStringLiteral("Tags"));
-}
-
 bool InvokeConvertFiles(const TToolFileList &AFiles, int APreset)
 {
   TToolWindowRequest request;

@@ -99,9 +99,6 @@ bool InvokeDataCDBurnWizard(const TToolFileList &AFiles);
 
 // The tag examiner compares the first two files (an empty name for a missing one; a third is not looked at).
 bool InvokeTagExaminer(const TToolFileList &AFiles);
-// The tag editor ("Tags (Advanced)...", AAdvanced) or the spreadsheet tag editor ("Tags...") on the files with
-// their library ids, over AOwner's window; false when it did not open (or, for the spreadsheet, was not saved).
-bool InvokeTagEditorWindow(const TToolFileList &AFiles, bool AAdvanced, QWidget *AOwner);
 // The converter on the files with the format preset (a TPredefinedTranscoding); afterwards the cached track-id
 // lists are dropped, since converted files may have replaced tracks.
 bool InvokeConvertFiles(const TToolFileList &AFiles, int APreset);

@@ -44,19 +44,6 @@ void RegisterModelessToolWindow(const QString &AName, TToolWindowOpener AOpener)
 
 bool HasToolWindow(const QString &AName) { return ToolWindowOpeners().contains(AName); }
 
-TToolWindowRequest ToolWindowRequestOf(const TToolFileList &AFiles, QWidget *AOwner)
-{
-  TToolWindowRequest request;
-  QVariantList ids;
-  for (int i = 0; i < AFiles.Count(); ++i) {
-    request.Files << AFiles.GetFilename(i);
-    ids << AFiles.GetDatabaseID(i);
-  }
-  request.Argument = ids;
-  request.Owner = AOwner;
-  return request;
-}
-
 bool OpenToolWindow(const QString &AName, const TToolWindowRequest &ARequest, const QString &ACaption)
 {
   // A copy: the window may register or remove openers while it is open.
@@ -69,6 +56,19 @@ bool OpenToolWindow(const QString &AName, const TToolWindowRequest &ARequest, co
   if (ARequest.Finished && !(entry.Modeless && answer))
     ARequest.Finished(answer && !entry.Modeless, TToolFileList());
   return answer;
+}
+
+TToolWindowRequest ToolWindowRequestFor(const TToolFileList &AFiles, QWidget *AOwner)
+{
+  TToolWindowRequest request;
+  QVariantList ids;
+  for (int i = 0; i < AFiles.Count(); ++i) {
+    request.Files << AFiles.GetFilename(i);
+    ids << AFiles.GetDatabaseID(i);
+  }
+  request.Argument = ids;
+  request.Owner = AOwner;
+  return request;
 }
 
 } // namespace tavrin

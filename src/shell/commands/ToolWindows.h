@@ -35,9 +35,6 @@ struct TToolWindowRequest
   TToolWindowFinished Finished;
 };
 
-// The request of a window that works on AFiles: their names, with their library ids as the Argument.
-TToolWindowRequest ToolWindowRequestOf(const TToolFileList &AFiles, QWidget *AOwner);
-
 // Opens the window modally; true when the user saved or changed something.
 using TToolWindowOpener = std::function<bool(const TToolWindowRequest &)>;
 
@@ -52,5 +49,7 @@ bool HasToolWindow(const QString &AName);
 // Opens the window of the name; without an opener the user is told that ACaption is not available yet, and the
 // answer is false.
 bool OpenToolWindow(const QString &AName, const TToolWindowRequest &ARequest, const QString &ACaption);
+// A request for a window on files: their names, and their library ids (-1 outside the library) as the Argument.
+TToolWindowRequest ToolWindowRequestFor(const TToolFileList &AFiles, QWidget *AOwner);
 
 } // namespace tavrin

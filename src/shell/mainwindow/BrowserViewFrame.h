@@ -60,12 +60,12 @@ public:
 TBrowserViewFrameFactory &BrowserViewFrameFactory();
 void SetBrowserViewFrameFactory(std::unique_ptr<TBrowserViewFrameFactory> AFactory);
 
-// What fills a submenu of the main menu that another subsystem owns (the playlists' menus, the action scripts):
-// called each time the submenu named opens, with the frame, whose SubMenu gives the submenus to fill. An empty
-// filler removes it.
-using TBrowserMenuFiller = std::function<void(TTavrinBrowserViewFrameBase &AFrame)>;
+// What fills a submenu of the frame's main menu that another subsystem owns (the playlists' menus, the action
+// scripts): called each time the submenu of that name opens, with that submenu, whose own submenus are its
+// children by their names. An empty filler removes it.
+using TBrowserMenuFiller = std::function<void(QMenu &ASubMenu)>;
 void SetBrowserMenuFiller(const QString &AMenuName, TBrowserMenuFiller AFiller);
-// The filler of the submenu named; empty when none is set.
+// The filler of the submenu of that name, empty for none; the frame asks as the submenu opens.
 TBrowserMenuFiller BrowserMenuFiller(const QString &AMenuName);
 
 } // namespace tavrin

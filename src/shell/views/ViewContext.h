@@ -19,6 +19,7 @@
 #include <optional>
 
 class QAbstractItemView;
+class QMenu;
 
 namespace tavrin {
 
@@ -94,12 +95,24 @@ public:
   virtual QAbstractItemView *CommandTrackTree() { return nullptr; }
 };
 
+// The player panel's "Playlists && Smart Playlists" submenus, which the playlists fill each time they open.
+class IPanelPlaylistMenus
+{
+public:
+  virtual ~IPanelPlaylistMenus() = default;
+  // Adding the playing file (APlayingFile, empty when none plays) to a playlist, playing a playlist, playing a
+  // smart playlist.
+  virtual void Fill(QMenu &AAddTo, QMenu &APlay, QMenu &APlaySmart, const QString &APlayingFile) = 0;
+};
+
 // "Enqueue these": what the play queue does for the other views' commands. Each does nothing by default and
 // answers -1 ("none went in").
 class IPlayQueueContext : public IViewContext
 {
 public:
   IPlayQueueContext *PlayQueue() override { return this; }
+  // What fills the player panel's playlist submenus; nullptr: the panel offers them disabled.
+  virtual IPanelPlaylistMenus *PanelPlaylistMenus() { return nullptr; }
   // The number of entries.
   virtual int EntryCount() const { return 0; }
   // Library tracks into the queue at APlace (AClearFirst: the queue emptied before); with AndPlay the first of

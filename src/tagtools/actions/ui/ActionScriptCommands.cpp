@@ -289,11 +289,10 @@ void InstallActionScriptCommands(TActionDataModule &AActions, TLibraryModules AM
                                });
     return true;
   });
-  SetBrowserMenuFiller(
-      QStringLiteral("ActionManagerSpTBXSubmenuItem"), [actions, AModules](TTavrinBrowserViewFrameBase &AFrame) {
-        if (QMenu *menu = AFrame.SubMenu(QStringLiteral("ActionManagerSpTBXSubmenuItem")); menu && actions)
-          BuildActionMenu(*menu, actions->AdjustTagsAction, AModules);
-      });
+  SetBrowserMenuFiller(QStringLiteral("ActionManagerSpTBXSubmenuItem"), [actions, AModules](QMenu &AMenu) {
+    if (actions)
+      BuildActionMenu(AMenu, actions->AdjustTagsAction, AModules);
+  });
 }
 
 } // namespace tavrin
