@@ -1,7 +1,7 @@
 // The tag-saving windows: offscreen, SetParams and Hide; on a virtual X display, the windows as a user meets
 // them (Tab between the buttons, Return on Hide), and their picture, kept when TAVRIN_TAG_SAVING_SCREENSHOT
 // names a file (docs/screenshots/tag-saving.png).
-#include "tageditor/TagProgressForm.h"
+#include "viewkit/tagging/TagProgressForm.h"
 
 #include "TagEditorGalleryRun.h"
 

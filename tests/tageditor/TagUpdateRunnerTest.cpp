@@ -1,9 +1,9 @@
 // A manager run on its worker: it works on a connection of its own off the main thread, the steps reach the
 // window on the main thread, which counts them and closes at the end, the file and its row are changed (the file
 // read back by mutagen), and a run that fails as a whole says so in its result.
-#include "tageditor/TagUpdateRunner.h"
+#include "viewkit/tagging/TagUpdateRunner.h"
 #include "tageditor/TagFieldCommand.h"
-#include "tageditor/TagProgressForm.h"
+#include "viewkit/tagging/TagProgressForm.h"
 
 #include "common/TestSupport.h"
 #include "libraryupdate/ManagementDataModule.h"

@@ -110,26 +110,6 @@ TBrowserViewFrameFactory &BrowserViewFrameFactory()
   return FrameFactorySlot() ? *FrameFactorySlot() : none;
 }
 
-namespace {
-
-QHash<QString, TBrowserMenuFiller> &BrowserMenuFillers()
-{
-  static QHash<QString, TBrowserMenuFiller> fillers;
-  return fillers;
-}
-
-} // namespace
-
-void SetBrowserMenuFiller(const QString &AMenuName, TBrowserMenuFiller AFiller)
-{
-  if (AFiller)
-    BrowserMenuFillers().insert(AMenuName, std::move(AFiller));
-  else
-    BrowserMenuFillers().remove(AMenuName);
-}
-
-TBrowserMenuFiller BrowserMenuFiller(const QString &AMenuName) { return BrowserMenuFillers().value(AMenuName); }
-
 TWindowPlacement ParseWindowOptions(const QString &AText, const QRect &ADesktop)
 {
   const QStringList f = AText.split(QLatin1Char('|'));

@@ -6,6 +6,7 @@
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 #include "ui/look/ResourceDataModule.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QBoxLayout>
 #include <QDir>

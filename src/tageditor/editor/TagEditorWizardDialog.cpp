@@ -12,7 +12,7 @@
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/ChangedByTagging.h"
 #include "tageditor/DTETemplate.h"
-#include "tageditor/TagProgressForm.h"
+#include "viewkit/tagging/TagProgressForm.h"
 #include "ui/controls/QWJFieldPanel.h"
 #include "tageditor/editor/AutoTrackNumberForm.h"
 #include "tageditor/editor/DTEControlCreator.h"

@@ -17,7 +17,7 @@
 #include "tageditor/EditMultipleArtistsForm.h"
 #include "services/tagwrite/PendingJobList.h"
 #include "tageditor/QuickTagEditorCache.h"
-#include "tageditor/TagUpdateRunner.h"
+#include "viewkit/tagging/TagUpdateRunner.h"
 #include "services/tagwrite/TrackFileRename.h"
 #include "tageditor/controls/QWJEditEx.h"
 #include "tageditor/editor/TagEditorCommand.h"

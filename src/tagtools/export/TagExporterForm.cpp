@@ -10,7 +10,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/RecursiveScan.h"
 #include "shell/commands/ToolWindows.h"
-#include "tageditor/TagFieldCommand.h"
+#include "viewkit/tagging/TagFieldCommand.h"
 #include "tags/ToolFileList.h"
 #include "tagtools/export/TagExporter.h"
 #include "viewkit/selection/SelectionManager.h"

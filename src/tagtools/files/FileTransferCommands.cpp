@@ -18,7 +18,7 @@
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
 #include "services/tagwrite/TagWriterQueue.h"
-#include "tageditor/TagFieldCommand.h"
+#include "viewkit/tagging/TagFieldCommand.h"
 #include "services/tagwrite/TrackFileRename.h"
 #include "tagtools/files/TrackAlbumMove.h"
 #include "tagtools/files/TrackFileTransfer.h"

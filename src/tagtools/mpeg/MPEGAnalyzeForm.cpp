@@ -10,7 +10,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
-#include "tageditor/TagFieldCommand.h"
+#include "viewkit/tagging/TagFieldCommand.h"
 #include "services/tagwrite/TagUpdateManager.h"
 #include "tags/ToolFileList.h"
 #include "tagtools/files/FileTransferCommands.h"

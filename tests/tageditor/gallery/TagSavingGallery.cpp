@@ -8,7 +8,7 @@
 #include "tageditor/COMMEditForm.h"
 #include "tageditor/EditMultipleArtistsForm.h"
 #include "tageditor/TXXXEditForm.h"
-#include "tageditor/TagProgressForm.h"
+#include "viewkit/tagging/TagProgressForm.h"
 #include "core/helpers/MultipleArtists.h"
 #include "tageditor/controls/QWJButtonEdit.h"
 #include "tageditor/controls/QWJCombo.h"

@@ -10,7 +10,7 @@
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
-#include "tageditor/TagFieldCommand.h"
+#include "viewkit/tagging/TagFieldCommand.h"
 #include "services/tagwrite/TagUpdateManager.h"
 #include "tagtools/actions/ActionScriptRun.h"
 #include "tagtools/actions/TagDeleteManager.h"

@@ -1,6 +1,6 @@
-#include "tageditor/TagUpdateRunner.h"
+#include "viewkit/tagging/TagUpdateRunner.h"
 
-#include "tageditor/TagProgressForm.h"
+#include "viewkit/tagging/TagProgressForm.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "tageditor/TagProgressForm.h"
+#include "viewkit/tagging/TagProgressForm.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
