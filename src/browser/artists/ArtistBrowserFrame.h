@@ -172,6 +172,7 @@ public:
   // The files a command works on: each checked artist's tracks in tree order, or else the focused artist's
   // (on its album for an album node); no files for other nodes.
   void CommandFiles(TToolFileList &AFiles) const;
+  using IViewContext::CommandFiles;
   // Asked before a command runs on the checked artists (a don't-show-again box); true on Yes.
   bool ConfirmMultiArtistCommand() const;
   // Tracks of the library dragged from a track list onto an artist tile take that artist; false when none did.

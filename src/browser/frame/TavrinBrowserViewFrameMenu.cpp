@@ -452,7 +452,7 @@ void TTavrinBrowserViewFrame::BuildMenu(TActionDataModule &AActions)
   });
   // Submenus that other subsystems fill, looked up as they open.
   for (QMenu *menu : std::as_const(FSubMenus))
-    QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    QObject::connect(menu, &QMenu::aboutToShow, this, [menu] {
       if (const TBrowserMenuFiller filler = BrowserMenuFiller(menu->objectName()))
         filler(*menu);
     });
