@@ -1,7 +1,7 @@
 // The tempo of 100 distinct FLAC tracks (click patterns of different tempos, pitches and lengths under a noise
 // bed, made at start by sox; FLAC since this sox reads no MP3): our detection beside bpm-tools fed the decoded
 // samples by sox, as its manual shows, over the same files in the same run.
-#include "tagtools/bpm/BASSBPMManager.h"
+#include "services/tempo/BASSBPMManager.h"
 
 #include "BenchSpawn.h"
 

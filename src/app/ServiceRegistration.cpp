@@ -425,8 +425,25 @@ public:
       InstallFileTransferCommands(
           *actions, [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; },
           FServices.Modules().Management);
-    // "Analyze audio files...": the MPEG and FLAC analyser on the selection.
-    InstallMPEGAnalyzerCommand(FServices.Modules().Management);
+    // "Analyze audio files...": the MPEG and FLAC analyser on the selection, playing through the player commands
+    // below for as long as they live.
+    auto playerCommands = std::make_shared<TPlayerCommands *>(nullptr);
+    TMPEGAnalyserPlayer analyserPlayer;
+    if (TActionDataModule::Instance()) {
+      analyserPlayer.PlayFrom = [playerCommands](const QString &AFile, int ASeconds) {
+        if (*playerCommands)
+          (*playerCommands)->PlayFileFromOffset(AFile, ASeconds);
+      };
+      analyserPlayer.Pause = [playerCommands] {
+        if (*playerCommands)
+          (*playerCommands)->Pause();
+      };
+      analyserPlayer.Stop = [playerCommands] {
+        if (*playerCommands)
+          (*playerCommands)->Stop();
+      };
+    }
+    InstallMPEGAnalyzerCommand(FServices.Modules().Management, std::move(analyserPlayer));
     // "Split Subtracks...": the splitter on the selected file.
     InstallSubtrackSplitterCommand();
     // "Export/Import Tags...": the tags of source files copied onto destination files.
@@ -441,11 +458,9 @@ public:
       InstallPlaylistCommands(*actions, [] { return ProgramQueue(); });
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
-      SetMPEGAnalyserPlayback([commands](const QString &AFile, int ASeconds) { commands->PlayFileFromOffset(AFile, ASeconds); });
-      SetMPEGAnalyserTransport([commands] { commands->Pause(); }, [commands] { commands->Stop(); });
-      QObject::connect(form, &QObject::destroyed, [commands] {
-        SetMPEGAnalyserPlayback({});
-        SetMPEGAnalyserTransport({}, {});
+      *playerCommands = commands;
+      QObject::connect(form, &QObject::destroyed, [commands, playerCommands] {
+        *playerCommands = nullptr;
         TPlayerRemotePlayback::SetCommands(nullptr);
         delete commands;
       });
@@ -605,8 +620,6 @@ void RegisterServices()
     if (auto *player = ProgramPlayer().Player())
       player->PlayNoEnqueue(AFile);
   });
-  // The data-entry grid's "Calculate BPM": whole files, or over subtracks the rows' time ranges of one file.
-  SetGridBPMDetector(&MeasureTempo);
   // The lyrics dialog plays through the current player and opens the artist's page under the address in the
   // settings.
   TLongTextServices longText;

@@ -40,11 +40,7 @@ protected:
       return TMessageAnswer{};
     });
   }
-  void TearDown() override
-  {
-    SetGridBPMDetector({});
-    SetMessageInterceptor({});
-  }
+  void TearDown() override { SetMessageInterceptor({}); }
   // Rows of the files named (created empty unless AMissing), with the BPM cells given.
   void Rows(const std::vector<std::tuple<QString, int, int>> &AFiles, const QString &AMissing = {})
   {
@@ -83,7 +79,7 @@ TEST_F(DataEnterBPMTest, TheSelectedFilesTakeTheRoundedTempoAndUndoBringsTheOldO
   Rows({{u"a.wav"_s, 0, 77}, {u"b.wav"_s, 0, 0}, {u"c.wav"_s, 0, 66}, {u"d.wav"_s, 0, 55}, {u"e.wav"_s, 0, 44}},
        u"e.wav"_s);
   QStringList asked;
-  SetGridBPMDetector([&asked, dir = FDir.path()](const QString &AFile, double, double AEnd, int AMinBPM) {
+  FFrame.SetBPMDetector([&asked, dir = FDir.path()](const QString &AFile, double, double AEnd, int AMinBPM) {
     EXPECT_LT(AEnd, 0);
     EXPECT_EQ(AMinBPM, 120);
     const QString name = AFile.mid(dir.size() + 1);
@@ -123,7 +119,7 @@ TEST_F(DataEnterBPMTest, SubtracksAreMeasuredOverTheirTimeRangesOfTheSourceFile)
   file.close();
   FFrame.SetSubtrackSource(source, 200);
   std::vector<std::tuple<QString, double, double>> asked;
-  SetGridBPMDetector([&asked](const QString &AFile, double AStart, double AEnd, int) {
+  FFrame.SetBPMDetector([&asked](const QString &AFile, double AStart, double AEnd, int) {
     asked.emplace_back(AFile, AStart, AEnd);
     return 100.0 + AStart;
   });
@@ -148,7 +144,7 @@ TEST_F(DataEnterBPMTest, CancelStopsTheRunAndWritesNothingMore)
     QWaitCondition released;
     bool measuring = false, release = false;
     int calls = 0;
-    SetGridBPMDetector([&](const QString &, double, double, int) {
+    FFrame.SetBPMDetector([&](const QString &, double, double, int) {
       QMutexLocker locker(&lock);
       ++calls;
       measuring = true;
@@ -187,6 +183,7 @@ TEST_F(DataEnterBPMTest, WithoutADetectorTheUserIsToldAndNothingChanges)
 {
   FFrame.SetWorkingMode(wmAudioFiles);
   Rows({{u"a.wav"_s, 0, 5}});
+  FFrame.SetBPMDetector({});
   FFrame.Action(u"GetBPMAction"_s)->trigger();
   EXPECT_EQ(FTold, QStringList{u"This feature is not available yet."_s});
   EXPECT_EQ(BPM(0), 5);

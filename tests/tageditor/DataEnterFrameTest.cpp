@@ -405,6 +405,7 @@ TEST_F(DataEnterFrameTest, TheSubtrackEditorGivesItsAverageTempoToASelectedRowWi
     messages << ARequest.Text;
     return TMessageAnswer{int(mrOk), false};
   });
+  FFrame.SetServices(std::make_unique<TDataEnterServices>());
   FFrame.FocusCell(0, Col("cn_title"));
   FFrame.Action(u"SubtrackEditorAction"_s)->trigger();
   ASSERT_EQ(messages.size(), 1);
@@ -412,11 +413,18 @@ TEST_F(DataEnterFrameTest, TheSubtrackEditorGivesItsAverageTempoToASelectedRowWi
 
   QStringList opened;
   std::function<void(bool, int)> done;
-  SetSubtrackEditorInvoker([&](QWidget *, const QString &AFilename, std::function<void(bool, int)> ADone) {
-    opened << AFilename;
-    done = std::move(ADone);
-    return true;
-  });
+  struct TSubtrackRecorder : TDataEnterServices
+  {
+    QStringList &Opened;
+    std::function<void(bool, int)> &Done;
+    TSubtrackRecorder(QStringList &AOpened, std::function<void(bool, int)> &ADone) : Opened(AOpened), Done(ADone) {}
+    void EditSubtracks(QWidget *, const QString &AFilename, std::function<void(bool, int)> ADone) override
+    {
+      Opened << AFilename;
+      Done = std::move(ADone);
+    }
+  };
+  FFrame.SetServices(std::make_unique<TSubtrackRecorder>(opened, done));
   struct Case
   {
     int Row;
@@ -439,7 +447,7 @@ TEST_F(DataEnterFrameTest, TheSubtrackEditorGivesItsAverageTempoToASelectedRowWi
     EXPECT_EQ(FFrame.Model().GetContent(u"cn_bpm", c.Row), QString::fromLatin1(c.After));
   }
   EXPECT_EQ(messages.size(), 1);
-  SetSubtrackEditorInvoker({});
+  FFrame.SetServices({});
   FFrame.AssignFileList(nullptr);
 }
 

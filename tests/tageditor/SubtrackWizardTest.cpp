@@ -344,7 +344,6 @@ struct TSubtrackWizardProgramLibrary
   ~TSubtrackWizardProgramLibrary()
   {
     SetSubtrackEditorOpenedHook({});
-    SetSubtrackEditorInvoker({});
     RegisterModelessToolWindow(u"SubtrackEditor"_s, {});
     TRegTavrinDatabaseSettings &settings = DatabaseSettings();
     if (KeptType)

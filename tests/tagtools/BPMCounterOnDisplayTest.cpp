@@ -31,7 +31,7 @@ TEST(BPMCounterOnDisplayChild, ShowsTheWindow)
   test::UseFreshSettings();
   test::TestTranslation();
   bool done = false;
-  TBPMCounterToolBaseForm::GetBPM(nullptr, QStringLiteral("/music/a.mp3"), [&](bool AOK, const QString &ABPM) {
+  TBPMCounterToolBaseForm::GetBPM(nullptr, QStringLiteral("/music/a.mp3"), {}, [&](bool AOK, const QString &ABPM) {
     say(QStringLiteral("closed\t%1\t%2").arg(AOK ? 1 : 0).arg(ABPM));
     done = true;
   });

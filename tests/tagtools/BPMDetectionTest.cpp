@@ -2,7 +2,7 @@
 // range by the minimum-BPM option; subtracks and time ranges; the data-entry grid's Calculate BPM over files and
 // subtracks; bad input; the tap counter on an injected clock.
 #include "tagtools/actions/BPMDetection.h"
-#include "tagtools/bpm/BASSBPMManager.h"
+#include "services/tempo/BASSBPMManager.h"
 #include "tagtools/bpm/BPMCounterToolBaseForm.h"
 #include "tagtools/bpm/BPMTools.h"
 
@@ -202,14 +202,10 @@ TEST_F(BPMDetectionTest, TheActionScriptsBPMKindReachesTheDetector)
 {
   const QString wav = P(QStringLiteral("c.wav"));
   MakeClickTrack(wav, 120, 20);
-  RegisterBPMTools({});
-  const TBPMDetector detect = BPMDetector();
-  ASSERT_TRUE(detect);
-  const std::optional<double> bpm = detect(wav, 120);
+  const std::optional<double> bpm = DetectFileTempo(wav, 120);
   ASSERT_TRUE(bpm);
   EXPECT_EQ(BPMText(*bpm), QStringLiteral("120"));
-  EXPECT_FALSE(detect(P(QStringLiteral("missing.mp3")), 120));
-  SetBPMDetector({});
+  EXPECT_FALSE(DetectFileTempo(P(QStringLiteral("missing.mp3")), 120));
 }
 
 TEST_F(BPMDetectionTest, TheGridsCalculateBPMFillsFilesAndSubtracksOfClickTracks)
@@ -218,8 +214,7 @@ TEST_F(BPMDetectionTest, TheGridsCalculateBPMFillsFilesAndSubtracksOfClickTracks
   MakeClickTrack(slow, 90, 20);
   MakeClickTrack(fast, 128, 20);
   ASSERT_FALSE(BPMRun(QStringLiteral("sox \"$1\" \"$2\" \"$3\" && echo ok"), {slow, fast, mix}).isEmpty());
-  SetGridBPMDetector(&MeasureTempo);
-
+  // The frame measures with the program's beat detection of its own.
   TDataEnterFrame frame;
   std::vector<TListColumn> columns;
   for (const char *key : {"cn_title", "cn_path", "cn_filename", "cn_length", "cn_bpm"}) {
@@ -249,7 +244,6 @@ TEST_F(BPMDetectionTest, TheGridsCalculateBPMFillsFilesAndSubtracksOfClickTracks
   EXPECT_EQ(run(wmAudioFiles, {{slow, 0}, {fast, 0}}), (std::vector<int>{90, 128}));
   frame.SetSubtrackSource(mix, 40);
   EXPECT_EQ(run(wmSubtracks, {{QString(), 20}, {QString(), 0}}), (std::vector<int>{90, 128}));
-  SetGridBPMDetector({});
 }
 
 TEST_F(BPMDetectionTest, TheEditorPagesAutoAndManualButtonsFillItsBPMField)
@@ -337,15 +331,14 @@ TEST_F(BPMDetectionTest, TheEditorPagesAutoAndManualButtonsFillItsBPMField)
     EXPECT_EQ(changed, ok);
     EXPECT_EQ(field->Value(), ok ? 95 : 128);
   }
-  SetBPMDetector({});
 }
 
 TEST(BPMCounterTest, TapsCountAgainstTheTimerOnAnInjectedClock)
 {
   qint64 now = 1000000;
   QString played;
-  TBPMCounterToolBaseForm::SetPlayFile([&played](const QString &AFile) { played = AFile; });
-  TBPMCounterToolBaseForm form(nullptr, QStringLiteral("/music/a.mp3"), [&now] { return now; });
+  TBPMCounterToolBaseForm form(nullptr, QStringLiteral("/music/a.mp3"), [&now] { return now; },
+                               [&played](const QString &AFile) { played = AFile; });
   form.show();
   EXPECT_FALSE(form.StopAction()->isEnabled());
   EXPECT_TRUE(form.ClearAction()->isEnabled());
@@ -391,7 +384,6 @@ TEST(BPMCounterTest, TapsCountAgainstTheTimerOnAnInjectedClock)
 
   form.PlayClick();
   EXPECT_EQ(played, QStringLiteral("/music/a.mp3"));
-  TBPMCounterToolBaseForm::SetPlayFile({});
 }
 
 TEST(BPMCounterTest, TheBPMTextIsRoundedHalfUpToThreeDigits)

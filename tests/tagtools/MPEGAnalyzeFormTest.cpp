@@ -229,9 +229,10 @@ TEST_F(MPEGAnalyzeFormTest, ClosingRemovesThePagesItMade)
 TEST_F(MPEGAnalyzeFormTest, PlayLinksOfTheReportPlayTheRowsFileFromThere)
 {
   QStringList played;
-  SetMPEGAnalyserPlayback(
-      [&](const QString &AFile, int ASeconds) { played << QStringLiteral("%1 %2").arg(AFile).arg(ASeconds); });
   TMPEGAnalyzeForm form;
+  form.SetPlayer({[&](const QString &AFile, int ASeconds) { played << QStringLiteral("%1 %2").arg(AFile).arg(ASeconds); },
+                  {},
+                  {}});
   form.AddFileCallback(File("cut.mp3"));
   form.ScanFiles();
   ASSERT_TRUE(WaitForScan(form));
@@ -245,7 +246,6 @@ TEST_F(MPEGAnalyzeFormTest, PlayLinksOfTheReportPlayTheRowsFileFromThere)
   Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("https://example.org/play?seconds=7")));
   Q_EMIT browser->anchorClicked(QUrl(QStringLiteral("tavrin-mpega:play?seconds=x")));
   EXPECT_EQ(played, QStringList{File("cut.mp3") + QStringLiteral(" 7")});
-  SetMPEGAnalyserPlayback({});
 }
 
 TEST_F(MPEGAnalyzeFormTest, VerdictsGoIntoTheQualityTags)
@@ -555,9 +555,9 @@ TEST_F(MPEGAnalyzeFormTest, EveryCommandIsReachableAndTheWindowFitsASmallScreen)
 {
   QStringList played;
   int paused = 0, stopped = 0;
-  SetMPEGAnalyserPlayback([&](const QString &AFile, int ASeconds) { played << QStringLiteral("%1 %2").arg(AFile).arg(ASeconds); });
-  SetMPEGAnalyserTransport([&] { ++paused; }, [&] { ++stopped; });
   TMPEGAnalyzeForm form;
+  form.SetPlayer({[&](const QString &AFile, int ASeconds) { played << QStringLiteral("%1 %2").arg(AFile).arg(ASeconds); },
+                  [&] { ++paused; }, [&] { ++stopped; }});
   form.AddFileCallback(File("good.mp3"));
   form.AddFileCallback(File("cut.mp3"));
 
@@ -609,8 +609,6 @@ TEST_F(MPEGAnalyzeFormTest, EveryCommandIsReachableAndTheWindowFitsASmallScreen)
     EXPECT_EQ(form.SidebarShown(), shown);
     EXPECT_EQ(sidebar->isHidden(), !shown);
   }
-  SetMPEGAnalyserPlayback({});
-  SetMPEGAnalyserTransport({}, {});
 
   // The report page offers no menu of its own.
   auto *browser = form.findChild<QTextBrowser *>(QStringLiteral("WebBrowser"));

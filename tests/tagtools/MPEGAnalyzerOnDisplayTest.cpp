@@ -68,8 +68,7 @@ TEST(MPEGAnalyzerOnDisplayChild, ShowsTheWindow)
   QObject::connect(form.findChild<QAction *>(QStringLiteral("ToggleRSBAction")), &QAction::triggered, &form,
                    [&] { say(QStringLiteral("sidebar\t%1").arg(form.SidebarShown() ? 1 : 0)); });
   // A player to play to, as in the program.
-  SetMPEGAnalyserPlayback([](const QString &, int) {});
-  SetMPEGAnalyserTransport([] {}, [] {});
+  form.SetPlayer({[](const QString &, int) {}, [] {}, [] {}});
   bool done = false;
   QObject::connect(&form, &QDialog::finished, &form, [&] { done = true; });
   form.open();
@@ -88,8 +87,6 @@ TEST(MPEGAnalyzerOnDisplayChild, ShowsTheWindow)
   ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
   say(QStringLiteral("closed"));
   TResourceDataModule::SetInstance(nullptr);
-  SetMPEGAnalyserPlayback({});
-  SetMPEGAnalyserTransport({}, {});
   SetFileEditUndoFolder(QString());
 }
 

@@ -47,7 +47,7 @@ struct TSmallWindowOpener
 
 const TSmallWindowOpener kSmallWindows[] = {
     {"splitter", [](QWidget *AOwner) { (new TSubtrackSplitterForm(AOwner))->open(); }},
-    {"bpmcounter", [](QWidget *AOwner) { TBPMCounterToolBaseForm::GetBPM(AOwner, QStringLiteral("/music/a.mp3"), {}); }},
+    {"bpmcounter", [](QWidget *AOwner) { TBPMCounterToolBaseForm::GetBPM(AOwner, QStringLiteral("/music/a.mp3"), {}, {}); }},
     {"people", [](QWidget *AOwner) { (new TIPLMCLEditForm(TIPLEditMode::emIPL, AOwner))->open(); }},
     {"lyrics",
      [](QWidget *AOwner) {

@@ -884,17 +884,16 @@ TEST_F(TagAdjustTasks, DetectedBeatsPerMinuteAreRoundedHalfToEvenIntoFilesWithou
   const QStringList files = Copies(kActionSource).mid(0, 3);
   ActionBPM(QStringLiteral("120"), {files[2]});
   QStringList asked;
-  SetBPMDetector([&](const QString &AFile, uint8_t AMin) -> std::optional<double> {
-    asked << AFile;
-    EXPECT_EQ(AMin, 90);
-    return AFile.endsWith(QLatin1String(".mp3")) ? 127.5 : 126.5;
-  });
   TZ9ActionManager manager;
   manager.AddAction(MakeAction(taaCalculateBPM));
   TTagAdjustOptions options;
   options.MinBPM = 90;
+  options.DetectBPM = [&](const QString &AFile, uint8_t AMin) -> std::optional<double> {
+    asked << AFile;
+    EXPECT_EQ(AMin, 90);
+    return AFile.endsWith(QLatin1String(".mp3")) ? 127.5 : 126.5;
+  };
   QList<TTagSaveError> errors = RunScriptOn(manager, files, options);
-  SetBPMDetector({});
   EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
   EXPECT_EQ(asked, files.mid(0, 2));
   const QJsonObject bpm = ActionBPM(QString(), files);

@@ -27,19 +27,6 @@ namespace tavrin {
 
 namespace {
 
-QMutex GridBPMDetectorLock;
-TGridBPMDetector &GridBPMDetectorSlot()
-{
-  static TGridBPMDetector detector;
-  return detector;
-}
-
-TGridBPMDetector GridBPMDetector()
-{
-  const QMutexLocker lock(&GridBPMDetectorLock);
-  return GridBPMDetectorSlot();
-}
-
 struct TGridBPMJob
 {
   int Row = 0;
@@ -50,17 +37,17 @@ struct TGridBPMJob
 
 } // namespace
 
-void SetGridBPMDetector(TGridBPMDetector ADetector)
+void TDataEnterFrame::SetBPMDetector(TGridBPMDetector ADetector)
 {
-  const QMutexLocker lock(&GridBPMDetectorLock);
-  GridBPMDetectorSlot() = std::move(ADetector);
+  FBPMDetector = std::move(ADetector);
 }
 
 void TDataEnterFrame::CalculateBPM(std::function<void()> ADone)
 {
   if (FCalculatingBPM)
     return;
-  const TGridBPMDetector detector = GridBPMDetector();
+  // A copy for the worker: a detector set while it runs does not disturb it.
+  const TGridBPMDetector detector = FBPMDetector;
   if (!detector) {
     MessageDlg(DataEnterText(1, "This feature is not available yet."), mtInformation, QMessageBox::Ok);
     if (ADone)

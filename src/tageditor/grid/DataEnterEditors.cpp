@@ -6,6 +6,9 @@
 #include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tageditor/fn2t/ExtractCustomForm.h"
 #include "tageditor/fn2t/FN2TEditTemplateForm.h"
+#include "tageditor/subtracks/SubtrackWizardDialog.h"
+#include "foundation/JobList.h"
+#include "shell/commands/ToolJobChecks.h"
 
 namespace tavrin {
 
@@ -19,6 +22,13 @@ void TProgramDataEnterServices::EditFN2TTemplate(QWidget *AOwner, const QString 
                                                  std::function<void(const QString &ATemplate)> ADone)
 {
   TFN2TEditTemplateForm::EditTemplate(AOwner, AFilename, ATemplate, std::move(ADone));
+}
+
+void TProgramDataEnterServices::EditSubtracks(QWidget *AOwner, const QString &AFilename,
+                                              std::function<void(bool, int)> ADone)
+{
+  if (ToolFilesFreeOfJobs({AFilename}, jtPendingSubtrack))
+    InvokeSubtrackEditor(AFilename, AOwner ? AOwner->window() : nullptr, std::move(ADone));
 }
 
 void TProgramDataEnterServices::EditField(QWidget *AOwner, const QString &AKey, const QString &AText,

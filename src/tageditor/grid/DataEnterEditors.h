@@ -19,6 +19,8 @@ public:
   // dialogs over the focused row; the other fields as the grid's own services.
   void EditField(QWidget *AOwner, const QString &AKey, const QString &AText,
                  std::function<void(const QString &AText)> ADone) override;
+  // The subtrack editor embedded, unless a tag job holds the file.
+  void EditSubtracks(QWidget *AOwner, const QString &AFilename, std::function<void(bool AProcessed, int ABPM)> ADone) override;
 };
 
 } // namespace tavrin

@@ -14,6 +14,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "services/fn2t/FN2TParsers.h"
+#include "services/tempo/BASSBPMManager.h"
 #include "tageditor/CellEditors.h"
 #include "tageditor/EditMultipleArtistsForm.h"
 #include "tageditor/FieldEditorTemplateManager.h"
@@ -252,6 +253,11 @@ void TDataEnterServices::EditFN2TTemplate(QWidget *, const QString &, const QStr
   MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
 }
 
+void TDataEnterServices::EditSubtracks(QWidget *, const QString &, std::function<void(bool, int)>)
+{
+  MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
+}
+
 void TDataEnterFrame::SetServices(std::unique_ptr<TDataEnterServices> AServices)
 {
   FServices = AServices ? std::move(AServices) : std::make_unique<TProgramDataEnterServices>();
@@ -260,21 +266,6 @@ void TDataEnterFrame::SetServices(std::unique_ptr<TDataEnterServices> AServices)
 void TDataEnterFrame::SetParsers(std::unique_ptr<TFN2TParsers> AParsers)
 {
   FParsers = AParsers ? std::move(AParsers) : std::make_unique<TFN2TParsers>();
-}
-
-namespace {
-
-TSubtrackEditorInvoker &SubtrackEditorInvokerSlot()
-{
-  static TSubtrackEditorInvoker invoker;
-  return invoker;
-}
-
-} // namespace
-
-void SetSubtrackEditorInvoker(TSubtrackEditorInvoker AInvoker)
-{
-  SubtrackEditorInvokerSlot() = std::move(AInvoker);
 }
 
 // The table view of the grid: keys go to the frame first, an empty grid paints its two-part text, the pop-up
@@ -390,6 +381,7 @@ private:
 TDataEnterFrame::TDataEnterFrame(QWidget *AParent) : QWidget(AParent), FParsers(std::make_unique<TFN2TParsers>()),
       FServices(std::make_unique<TProgramDataEnterServices>())
 {
+  FBPMDetector = &MeasureTempo;
   setObjectName(QStringLiteral("DataEnterFrame"));
   FModel = new TDataEnterModel(this);
   FGrid = new TDataEnterGridView(this);
@@ -1053,17 +1045,12 @@ void TDataEnterFrame::EditSubtracks()
 {
   if (FSelectedFilename.isEmpty() || !QFileInfo::exists(FSelectedFilename))
     return;
-  const TSubtrackEditorInvoker &invoke = SubtrackEditorInvokerSlot();
-  if (!invoke) {
-    MessageDlg(DataEnterNotAvailableText(), mtInformation, QMessageBox::Ok);
-    return;
-  }
   // The row is the one selected when the editor opened, wherever it is when it closed.
   const std::vector<int> selected = SelectedRows();
   const QPersistentModelIndex row = selected.empty() ? QModelIndex() : FModel->index(selected.front(), 0);
   FModel->CreateUndoData();
   const QPointer<TDataEnterFrame> self(this);
-  invoke(this, FSelectedFilename, [self, row](bool AProcessed, int ABPM) {
+  FServices->EditSubtracks(this, FSelectedFilename, [self, row](bool AProcessed, int ABPM) {
     if (!self || !AProcessed || !row.isValid() || self->FModel->GetContent(u"cn_bpm", row.row()).toDouble() != 0)
       return;
     if (self->FModel->SetIntCell(u"cn_bpm", ABPM, false, row.row()))

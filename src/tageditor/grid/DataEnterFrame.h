@@ -58,20 +58,16 @@ public:
   // "Edit Template" over a row's filename-to-tag template; ADone gets the edited template when the user confirms.
   virtual void EditFN2TTemplate(QWidget *AOwner, const QString &AFilename, const QString &ATemplate,
                                 std::function<void(const QString &ATemplate)> ADone);
+  // "Edit Subtracks": the subtrack editor over one file, its save waiting for the grid's tag write. ADone is told
+  // once, when it closed, whether the user finished it and the subtracks' average beats per minute.
+  virtual void EditSubtracks(QWidget *AOwner, const QString &AFilename,
+                             std::function<void(bool AProcessed, int ABPM)> ADone);
 };
 
-// "Edit Subtracks": the subtrack editor over one file, its save waiting for the grid's tag write. It answers whether
-// it opened; ADone is told once, when it closed, whether the user finished it and the subtracks' average beats per
-// minute. Until one is registered the command says it is not available yet; an empty one puts that back.
-using TSubtrackEditorInvoker = std::function<bool(QWidget *AOwner, const QString &AFilename,
-                                                  std::function<void(bool AProcessed, int ABPM)> ADone)>;
-void SetSubtrackEditorInvoker(TSubtrackEditorInvoker AInvoker);
-
 // What measures the beats per minute for "Calculate BPM": the whole file when AEnd is below 0, else the range from
-// AStart to AEnd seconds; 0 when no tempo was found. Called on a worker. The beat tools register theirs at
-// start-up; without one the command says it is not available.
+// AStart to AEnd seconds; 0 when no tempo was found. Called on a worker. The frame measures with the service
+// layer's beat detection unless given another; without one the command says it is not available.
 using TGridBPMDetector = std::function<double(const QString &AFilename, double AStart, double AEnd, int AMinBPM)>;
-void SetGridBPMDetector(TGridBPMDetector ADetector);
 
 class TDataEnterFrame : public QWidget
 {
@@ -232,6 +228,7 @@ public:
   // file, or over subtracks each row's time range of the source file, is measured on a worker behind a progress
   // window with Cancel; a tempo found goes rounded into the row's BPM cell. ADone runs when the run has ended.
   void CalculateBPM(std::function<void()> ADone = {});
+  void SetBPMDetector(TGridBPMDetector ADetector);
   bool CalculatingBPM() const { return FCalculatingBPM; }
   // The file the subtrack rows are parts of and its length in seconds (the last row's range ends there).
   void SetSubtrackSource(const QString &AFilename, int ALength)
@@ -277,6 +274,7 @@ private:
   TDataEnterModel *FModel = nullptr;
   TDataEnterGridView *FGrid = nullptr;
   bool FCalculatingBPM = false;
+  TGridBPMDetector FBPMDetector;
   QString FSubtrackFilename;
   int FTotalFileLength = 0;
   TToolFileList *FFileList = nullptr;

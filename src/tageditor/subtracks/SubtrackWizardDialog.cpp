@@ -881,11 +881,6 @@ void InstallSubtrackEditorCommand(TActionDataModule &AActions, std::shared_ptr<I
     return ToolFilesFreeOfJobs({file}, jtPendingSubtrack) &&
            OpenSubtrackEditor(file, true, ARequest.Owner ? ARequest.Owner->window() : nullptr, ARequest.Finished);
   });
-  // The data-entry grid's "Edit Subtracks" on its selected file, embedded too; it takes the average tempo back.
-  SetSubtrackEditorInvoker([](QWidget *AOwner, const QString &AFilename, std::function<void(bool, int)> ADone) {
-    return ToolFilesFreeOfJobs({AFilename}, jtPendingSubtrack) &&
-           InvokeSubtrackEditor(AFilename, AOwner ? AOwner->window() : nullptr, std::move(ADone));
-  });
   const QPointer<TActionDataModule> actions(&AActions);
   AActions.SetHandler(AActions.actNewSTE, [actions] {
     if (!actions || !actions->CommandAllowed(false) || ToolCommandTakenByView(QStringLiteral("actNewSTE")))

@@ -1,7 +1,7 @@
 #pragma once
 
-// What detects the beats per minute of an audio file for the batch tag actions. The beat detection tools register
-// theirs at start-up; without one no BPM is found. Called on the worker that runs a script.
+// What detects the beats per minute of an audio file for the batch tag actions: the script run's options carry
+// it; without one no BPM is found. Called on the worker that runs a script.
 
 #include <QString>
 
@@ -13,10 +13,6 @@ namespace tavrin {
 
 // The beats per minute of the file, with AMinBPM the lowest tempo to consider; nothing when none was found.
 using TBPMDetector = std::function<std::optional<double>(const QString &AFilename, uint8_t AMinBPM)>;
-
-void SetBPMDetector(TBPMDetector ADetector);
-// The registered detector (empty when none); a copy, so a later registration does not disturb a running call.
-TBPMDetector BPMDetector();
 
 // A detected tempo as the BPM field holds it: rounded to the nearest whole number, halves to the even neighbour.
 QString BPMText(double ABPM);

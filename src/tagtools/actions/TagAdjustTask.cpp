@@ -454,7 +454,7 @@ protected:
   void Change(TQWJAudioFile &, const TTagActionObject &, const TTagAdjustOptions &) override {}
 };
 
-// Kind 12: the beats per minute of each file without them, from the registered beat detection.
+// Kind 12: the beats per minute of each file without them, from the options' beat detection.
 class TTagAdjustCalculateBPMTask : public TTagAdjustCacheOnlyTask
 {
 protected:
@@ -464,8 +464,8 @@ protected:
   {
     if (!AFile.BPM().trimmed().isEmpty())
       return;
-    const TBPMDetector detect = BPMDetector();
-    const std::optional<double> bpm = detect ? detect(AAudioFile, AOptions.MinBPM) : std::nullopt;
+    const std::optional<double> bpm =
+        AOptions.DetectBPM ? AOptions.DetectBPM(AAudioFile, AOptions.MinBPM) : std::nullopt;
     if (!bpm) {
       AddToLog(QStringLiteral("No BPM for %1").arg(AAudioFile), elWarning);
       return;

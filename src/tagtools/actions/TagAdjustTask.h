@@ -6,6 +6,8 @@
 // hand them to the tag writer afterwards); AdjustTags changes the audio files of a plain list directly, each
 // through the tag writer, which leaves a file as it was when its save fails.
 
+#include "tagtools/actions/BPMDetection.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -204,6 +206,8 @@ struct TTagAdjustOptions
   QString AcoustIDKey;
   // PREFS_MinBPM: the lowest tempo beat detection considers.
   uint8_t MinBPM = 120;
+  // What measures the tempo for the BPM kind; none finds no BPM.
+  TBPMDetector DetectBPM;
 };
 
 // A field by its action value: dates as their year in decimal ("-1" when unset); 0 and values above 50 read

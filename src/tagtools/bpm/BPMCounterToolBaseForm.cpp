@@ -17,23 +17,10 @@
 
 namespace tavrin {
 
-namespace {
-
-std::function<void(const QString &)> &BPMCounterPlayFile()
-{
-  static std::function<void(const QString &)> play;
-  return play;
-}
-
-} // namespace
-
-void TBPMCounterToolBaseForm::SetPlayFile(std::function<void(const QString &)> APlay)
-{
-  BPMCounterPlayFile() = std::move(APlay);
-}
-
-TBPMCounterToolBaseForm::TBPMCounterToolBaseForm(QWidget *AOwner, const QString &AFilename, TClock AClock)
-    : TUIBaseForm(AOwner, QStringLiteral("BPMCounterForm")), FFilename(AFilename), FClock(std::move(AClock))
+TBPMCounterToolBaseForm::TBPMCounterToolBaseForm(QWidget *AOwner, const QString &AFilename, TClock AClock,
+                                                 TPlayFile APlayFile)
+    : TUIBaseForm(AOwner, QStringLiteral("BPMCounterForm")), FFilename(AFilename), FClock(std::move(AClock)),
+      FPlayFile(std::move(APlayFile))
 {
   if (!FClock) {
     auto steady = std::make_shared<QElapsedTimer>();
@@ -101,10 +88,10 @@ TBPMCounterToolBaseForm::TBPMCounterToolBaseForm(QWidget *AOwner, const QString 
   SizeBeforeShowing(sizeHint());
 }
 
-void TBPMCounterToolBaseForm::GetBPM(QWidget *AOwner, const QString &AFilename,
+void TBPMCounterToolBaseForm::GetBPM(QWidget *AOwner, const QString &AFilename, TPlayFile APlayFile,
                                      std::function<void(bool, const QString &)> ADone)
 {
-  auto *form = new TBPMCounterToolBaseForm(AOwner, AFilename);
+  auto *form = new TBPMCounterToolBaseForm(AOwner, AFilename, {}, std::move(APlayFile));
   OpenModal(form, AOwner, [form, done = std::move(ADone)](bool AOK) {
     if (done)
       done(AOK, form->BPM());
@@ -174,8 +161,8 @@ void TBPMCounterToolBaseForm::ClearClick()
 
 void TBPMCounterToolBaseForm::PlayClick()
 {
-  if (BPMCounterPlayFile() && !FFilename.isEmpty())
-    BPMCounterPlayFile()(FFilename);
+  if (FPlayFile && !FFilename.isEmpty())
+    FPlayFile(FFilename);
 }
 
 QString TBPMCounterToolBaseForm::BPMTextOf(const QString &AEditText)

@@ -24,13 +24,14 @@ public:
   // Milliseconds from any fixed moment; empty uses a steady clock of the window's own.
   using TClock = std::function<qint64()>;
 
-  TBPMCounterToolBaseForm(QWidget *AOwner, const QString &AFilename, TClock AClock = {});
+  // What plays the file on "Play" (the program's current player); none leaves Play without effect.
+  using TPlayFile = std::function<void(const QString &AFilename)>;
+
+  TBPMCounterToolBaseForm(QWidget *AOwner, const QString &AFilename, TClock AClock = {}, TPlayFile APlayFile = {});
 
   // Opens the window for the file (no event loop of its own); ADone tells whether the user confirmed and the BPM.
-  static void GetBPM(QWidget *AOwner, const QString &AFilename,
+  static void GetBPM(QWidget *AOwner, const QString &AFilename, TPlayFile APlayFile,
                      std::function<void(bool AOK, const QString &ABPM)> ADone);
-  // What plays the file on "Play" (the program registers the current player); none leaves Play without effect.
-  static void SetPlayFile(std::function<void(const QString &AFilename)> APlay);
 
   // The number in the BPM edit rounded half up, padded to three digits ("095"); "000" when it is not a number.
   QString BPM() const;
@@ -61,6 +62,7 @@ private:
 
   QString FFilename;
   TClock FClock;
+  TPlayFile FPlayFile;
   int Fbpm = 0;
   int FBeats = 0;
   qint64 FStartTime = 0, FCurrTime = 0;

@@ -8,7 +8,7 @@
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 #include "tagtools/actions/BPMDetection.h"
-#include "tagtools/bpm/BASSBPMManager.h"
+#include "services/tempo/BASSBPMManager.h"
 #include "tagtools/bpm/BPMCounterToolBaseForm.h"
 #include "ui/forms/ProgressForms.h"
 
@@ -57,24 +57,19 @@ bool PutBPMIntoEditor(QWidget *AOwner, int ABPM)
   return field != nullptr;
 }
 
-double MeasureTempo(const QString &AFilename, double AStart, double AEnd, int AMinBPM)
+std::optional<double> DetectFileTempo(const QString &AFilename, uint8_t AMinBPM)
 {
-  return AEnd < 0 ? TBASSBPMManager::GetBPMForFile(AFilename, AMinBPM)
-                  : TBASSBPMManager::GetBPMForSubtrackByTimes(AFilename, AStart, AEnd, AMinBPM);
+  const double bpm = TBASSBPMManager::GetBPMForFile(AFilename, AMinBPM);
+  return bpm > 0 ? std::optional<double>(bpm) : std::nullopt;
 }
 
 void RegisterBPMTools(std::function<void(const QString &)> APlayFile)
 {
-  SetBPMDetector([](const QString &AFilename, uint8_t AMinBPM) -> std::optional<double> {
-    const double bpm = TBASSBPMManager::GetBPMForFile(AFilename, AMinBPM);
-    return bpm > 0 ? std::optional<double>(bpm) : std::nullopt;
-  });
-  TBPMCounterToolBaseForm::SetPlayFile(std::move(APlayFile));
 
   // "Manual BPM": the tap counter over the page; OK puts the counted tempo into its BPM field.
-  RegisterModelessToolWindow(QStringLiteral("BPMCounterForm"), [](const TToolWindowRequest &ARequest) {
+  RegisterModelessToolWindow(QStringLiteral("BPMCounterForm"), [APlayFile](const TToolWindowRequest &ARequest) {
     QPointer<QWidget> owner = ARequest.Owner;
-    TBPMCounterToolBaseForm::GetBPM(ARequest.Owner, ARequest.Files.value(0),
+    TBPMCounterToolBaseForm::GetBPM(ARequest.Owner, ARequest.Files.value(0), APlayFile,
                                     [owner, finished = ARequest.Finished](bool AOK, const QString &ABPM) {
                                       const bool put = AOK && PutBPMIntoEditor(owner, ABPM.toInt());
                                       if (finished)

@@ -1,19 +1,20 @@
 #pragma once
 
-// Puts the tempo detection behind the batch tag actions' BPM kind and behind the tag editor page's "Auto BPM",
+// Puts the tempo detection behind the tag editor page's "Auto BPM",
 // the tap counter behind its "Manual BPM", and the player behind the tap counter's Play.
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace tavrin {
 
-// The tempo of a whole file (AEnd below 0) or of the range from AStart to AEnd seconds; 0 when none was found.
-// Any thread: what the data-entry grid's "Calculate BPM" measures with.
-double MeasureTempo(const QString &AFilename, double AStart, double AEnd, int AMinBPM);
+// The tempo of a whole file as the batch tag actions' BPM kind takes it: nothing when none was found.
+std::optional<double> DetectFileTempo(const QString &AFilename, uint8_t AMinBPM);
 
 void RegisterBPMTools(std::function<void(const QString &AFilename)> APlayFile);
 

@@ -55,19 +55,6 @@ QString AnalyzerText(int AIndex)
   return TTavrinTranslationEngine::GetInstance().MPEGAString(AIndex);
 }
 
-std::function<void(const QString &, int)> &AnalyzerPlayback()
-{
-  static std::function<void(const QString &, int)> play;
-  return play;
-}
-
-// Pause and stop of the current player.
-std::pair<std::function<void()>, std::function<void()>> &AnalyzerTransport()
-{
-  static std::pair<std::function<void()>, std::function<void()>> transport;
-  return transport;
-}
-
 // The pictures of the side bar's switch: the bar is shown, the bar is hidden.
 constexpr int kSidebarShownImage = 358;
 constexpr int kSidebarHiddenImage = 357;
@@ -505,14 +492,14 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
       MakeAction(QStringLiteral("PropertiesAction"), QStringLiteral("P&roperties..."), &TMPEGAnalyzeForm::ShowProperties);
   FPlayAction = MakeAction(QStringLiteral("PlayAction"), QStringLiteral("Play"), &TMPEGAnalyzeForm::PlaySelected);
   FPauseAction = MakeAction(QStringLiteral("PauseAction"), QStringLiteral("Pause"), nullptr);
-  connect(FPauseAction, &QAction::triggered, this, [] {
-    if (AnalyzerTransport().first)
-      AnalyzerTransport().first();
+  connect(FPauseAction, &QAction::triggered, this, [this] {
+    if (FPlayer.Pause)
+      FPlayer.Pause();
   });
   FStopAction = MakeAction(QStringLiteral("StopAction"), QStringLiteral("Stop"), nullptr);
-  connect(FStopAction, &QAction::triggered, this, [] {
-    if (AnalyzerTransport().second)
-      AnalyzerTransport().second();
+  connect(FStopAction, &QAction::triggered, this, [this] {
+    if (FPlayer.Stop)
+      FPlayer.Stop();
   });
   FPlayAction->setIcon(AnalyzerSmallIcon(1, "media-playback-start"));
   FPauseAction->setIcon(AnalyzerSmallIcon(2, "media-playback-pause"));
@@ -606,12 +593,12 @@ TMPEGAnalyzeForm::TMPEGAnalyzeForm(QWidget *AParent) : QDialog(AParent)
   connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl &AUrl) {
     const QModelIndex current = FList->currentIndex();
     if (AUrl.scheme() != QLatin1String("tavrin-mpega") || AUrl.path() != QLatin1String("play") || !current.isValid() ||
-        !AnalyzerPlayback())
+        !FPlayer.PlayFrom)
       return;
     bool ok = false;
     const int seconds = QUrlQuery(AUrl).queryItemValue(QStringLiteral("seconds")).toInt(&ok);
     if (ok && seconds >= 0)
-      AnalyzerPlayback()(FModel->Row(current.row()).Node.Filename, seconds);
+      FPlayer.PlayFrom(FModel->Row(current.row()).Node.Filename, seconds);
   });
   connect(FCancel, &QPushButton::clicked, this, &TMPEGAnalyzeForm::StopScan);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -858,9 +845,9 @@ void TMPEGAnalyzeForm::UpdateDetails()
   FMoveAction->setEnabled(selection && !busy);
   FDeleteAction->setEnabled(selection && !busy);
   FPropertiesAction->setEnabled(selection);
-  FPlayAction->setEnabled(selection && bool(AnalyzerPlayback()));
-  FPauseAction->setEnabled(bool(AnalyzerTransport().first));
-  FStopAction->setEnabled(bool(AnalyzerTransport().second));
+  FPlayAction->setEnabled(selection && bool(FPlayer.PlayFrom));
+  FPauseAction->setEnabled(bool(FPlayer.Pause));
+  FStopAction->setEnabled(bool(FPlayer.Stop));
   FRemoveFile->setEnabled(false);
   FSaveMenu->setEnabled(true);
   FPopupSaveMenu->setEnabled(true);
@@ -1096,8 +1083,14 @@ void TMPEGAnalyzeForm::ShowProperties()
 
 void TMPEGAnalyzeForm::PlaySelected()
 {
-  if (const QList<int> rows = SelectedRows(); !rows.isEmpty() && AnalyzerPlayback())
-    AnalyzerPlayback()(FModel->Row(rows.first()).Node.Filename, 0);
+  if (const QList<int> rows = SelectedRows(); !rows.isEmpty() && FPlayer.PlayFrom)
+    FPlayer.PlayFrom(FModel->Row(rows.first()).Node.Filename, 0);
+}
+
+void TMPEGAnalyzeForm::SetPlayer(TMPEGAnalyserPlayer APlayer)
+{
+  FPlayer = std::move(APlayer);
+  UpdateDetails();
 }
 
 bool TMPEGAnalyzeForm::SidebarShown() const { return !FSidebar->isHidden(); }
@@ -1109,17 +1102,8 @@ void TMPEGAnalyzeForm::ToggleSidebar()
                                         : AnalyzerSmallIcon(kSidebarHiddenImage, "go-previous"));
 }
 
-void SetMPEGAnalyserPlayback(std::function<void(const QString &, int)> APlay)
-{
-  AnalyzerPlayback() = std::move(APlay);
-}
-
-void SetMPEGAnalyserTransport(std::function<void()> APause, std::function<void()> AStop)
-{
-  AnalyzerTransport() = {std::move(APause), std::move(AStop)};
-}
-
-void AnalyzeFile(const QString &AFilename, QWidget *AOwner, TManagementDataModule *AManagement)
+void AnalyzeFile(const QString &AFilename, QWidget *AOwner, TManagementDataModule *AManagement,
+                 TMPEGAnalyserPlayer APlayer)
 {
   if (TActionDataModule *actions = TActionDataModule::Instance(); actions && !actions->CommandAllowed(false))
     return;
@@ -1130,6 +1114,7 @@ void AnalyzeFile(const QString &AFilename, QWidget *AOwner, TManagementDataModul
   auto *form = new TMPEGAnalyzeForm(AOwner ? AOwner->window() : QApplication::activeWindow());
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->SetManagementModule(AManagement);
+  form->SetPlayer(std::move(APlayer));
   if (!form->AddFileCallback(AFilename)) {
     delete form;
     return;
@@ -1150,11 +1135,12 @@ void AnalyzeFile(const QString &AFilename, QWidget *AOwner, TManagementDataModul
   form->ScanFiles();
 }
 
-void InstallMPEGAnalyzerCommand(TManagementDataModule *AManagement)
+void InstallMPEGAnalyzerCommand(TManagementDataModule *AManagement, TMPEGAnalyserPlayer APlayer)
 {
-  RegisterModelessToolWindow(QStringLiteral("MPEGAnalyzer"), [AManagement](const TToolWindowRequest &ARequest) {
+  RegisterModelessToolWindow(QStringLiteral("MPEGAnalyzer"), [AManagement, APlayer](const TToolWindowRequest &ARequest) {
     auto *form = new TMPEGAnalyzeForm(ARequest.Owner ? ARequest.Owner->window() : QApplication::activeWindow());
     form->SetManagementModule(AManagement);
+    form->SetPlayer(APlayer);
     form->setAttribute(Qt::WA_DeleteOnClose);
     for (const QString &file : ARequest.Files)
       form->AddFileCallback(file);

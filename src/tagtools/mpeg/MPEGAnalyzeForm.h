@@ -106,6 +106,15 @@ private:
   QString FTitle;
 };
 
+// The current player as the window sees it: PlayFrom plays a file from a second on (Play, and the report's "play
+// from here" link of a sync error), Pause and Stop are the window's own buttons. What is missing does nothing.
+struct TMPEGAnalyserPlayer
+{
+  std::function<void(const QString &AFilename, int ASeconds)> PlayFrom;
+  std::function<void()> Pause;
+  std::function<void()> Stop;
+};
+
 class TMPEGAnalyzeForm : public QDialog
 {
   Q_OBJECT
@@ -150,6 +159,8 @@ public:
   void SetManagementModule(TManagementDataModule *AManagement) { FManagement = AManagement; }
   // The program's properties window for the first selected file.
   void ShowProperties();
+  // The player the window plays to; none: its player commands do nothing.
+  void SetPlayer(TMPEGAnalyserPlayer APlayer);
   // The current player plays the first selected file; pauses; stops.
   void PlaySelected();
   void ToggleSidebar();
@@ -237,20 +248,17 @@ private:
   bool FRepairRun = false;
   bool FNeedsRefresh = false;
   TManagementDataModule *FManagement = nullptr;
+  TMPEGAnalyserPlayer FPlayer;
 };
 
 // Registers the window as the "MPEGAnalyzer" tool window the analyser commands open; its moves keep the rows
-// up to date through AManagement.
-void InstallMPEGAnalyzerCommand(TManagementDataModule *AManagement);
+// up to date through AManagement; they play to APlayer.
+void InstallMPEGAnalyzerCommand(TManagementDataModule *AManagement, TMPEGAnalyserPlayer APlayer = {});
 // The remote control's way in, while the command guard allows: an MPEG file (".mp3", ".mp2") is checked in a new window
 // shown modally, which goes again when the check is cancelled; the views read again after it closed when it changed
 // tags. Any other file is answered with a message and opens nothing. A move in it keeps the rows up to date through
-// AManagement.
-void AnalyzeFile(const QString &AFilename, QWidget *AOwner = nullptr, TManagementDataModule *AManagement = nullptr);
-// What plays a file from a second on when the report's "play from here" link of a sync error is followed (the
-// player commands plug it in; without it the link does nothing).
-void SetMPEGAnalyserPlayback(std::function<void(const QString &AFilename, int ASeconds)> APlay);
-// What pauses and stops the current player (the window's Pause and Stop; without them they do nothing).
-void SetMPEGAnalyserTransport(std::function<void()> APause, std::function<void()> AStop);
+// AManagement; the window plays to APlayer.
+void AnalyzeFile(const QString &AFilename, QWidget *AOwner = nullptr, TManagementDataModule *AManagement = nullptr,
+                 TMPEGAnalyserPlayer APlayer = {});
 
 } // namespace tavrin

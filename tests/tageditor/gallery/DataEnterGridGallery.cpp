@@ -333,7 +333,7 @@ int main(int argc, char **argv)
     mix.close();
     frame->SetWorkingMode(tavrin::wmSubtracks);
     frame->SetSubtrackSource(mix.fileName(), 3600);
-    tavrin::SetGridBPMDetector([&](const QString &, double, double, int) {
+    frame->SetBPMDetector([&](const QString &, double, double, int) {
       QMetaObject::invokeMethod(&window, [&] { say(QStringLiteral("measuring")); }, Qt::QueuedConnection);
       bpmHeld.acquire();
       return 120.0;

@@ -16,6 +16,7 @@
 #include "tagtools/actions/TagDeleteManager.h"
 #include "tagtools/actions/ZQActionManager.h"
 #include "tagtools/actions/ui/TagAdjustForm.h"
+#include "tagtools/bpm/BPMTools.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/views/ViewContext.h"
@@ -150,6 +151,7 @@ bool RunActionScriptFile(const QString &AScript, const QStringList &AFiles, cons
   options.AutoSetSort = TTagUpdateOptions::FromSession().AutoSetSort;
   options.AcoustIDKey = TRegTavrinDatabaseSettings().AcoustIDKey();
   options.MinBPM = uint8_t(std::min<quint32>(Glo()->Reg()->PREFS_MinBPM(), 255));
+  options.DetectBPM = &DetectFileTempo;
   TAlbumDetailUpdateDataModule *albums = AModules.Albums;
   StartDirectRun(
       [script, AFiles, options, albums](const TTagUpdateContext &AContext) {

@@ -1,4 +1,4 @@
-#include "tagtools/bpm/BASSBPMManager.h"
+#include "services/tempo/BASSBPMManager.h"
 
 #include "core/helpers/SubtrackManager.h"
 #include "platform/audio/AudioDecoder.h"
@@ -178,6 +178,12 @@ double TBASSBPMManager::GetBPMForSubtrackByTimes(const QString &AFilename, doubl
   TBASSBPMManager manager;
   manager.SetBPM(AMinBPM);
   return manager.DetectBPMForSubtrackByTimes(AFilename, AStart, AEnd);
+}
+
+double MeasureTempo(const QString &AFilename, double AStart, double AEnd, int AMinBPM)
+{
+  return AEnd < 0 ? TBASSBPMManager::GetBPMForFile(AFilename, AMinBPM)
+                  : TBASSBPMManager::GetBPMForSubtrackByTimes(AFilename, AStart, AEnd, AMinBPM);
 }
 
 } // namespace tavrin

@@ -45,4 +45,8 @@ private:
   uint8_t FMinBPM = 0, FMaxBPM = 0;
 };
 
+// The tempo of a whole file (AEnd below 0) or of the range from AStart to AEnd seconds; 0 when none was found.
+// Any thread: what the data-entry grid's "Calculate BPM" measures with.
+double MeasureTempo(const QString &AFilename, double AStart, double AEnd, int AMinBPM);
+
 } // namespace tavrin
