@@ -193,15 +193,7 @@ bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner
         Glo()->AddToTaggingLog(QStringLiteral("Glo.MMDM.UpdateArtistAndGenreTable"));
         RefreshViewsAfterTagging(ARefreshSummary, ARefreshMIB,
                                  [](const QString &AStep) { Glo()->AddToTaggingLog(AStep); });
-        Glo()->AddToTaggingLog(QStringLiteral("CopyToCacheList"));
-        // Files missing on disc had only their rows edited: the writer is given the others.
-        TToolFileList written(form.FileList().CacheFolder());
-        for (int i = 0; i < form.FileList().Count(); ++i)
-          if (form.FileList().GetExists(i))
-            written.CopyFromItem(form.FileList().GetItem(i));
-        Glo()->AddToTaggingLog(QStringLiteral("CreateAndStartTagUpdateThread"));
-        if (!session->OfflineMode())
-          TTagWriterQueue::Instance().Start(written);
+        // The save worker wrote the files on disc (a held one is a pending job); missing ones had their rows.
         saved = true;
       }
     }
