@@ -16,6 +16,7 @@
 #include "libraryupdate/ManagementTestDatabase.h"
 #include "tags/QWJAudioFile.h"
 #include "tageditor/ToneRowsTest.h"
+#include "tags/TagCacheWriters.h"
 #include "tags/TagUpdateServices.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QSignalSpy>
 #include <QThread>
@@ -364,6 +366,25 @@ TEST_P(DataEnterSaveWorker, AFileThePlayerHoldsWaitsAsAPendingJob)
   EXPECT_EQ(jobs[0].DatabaseID, held);
   EXPECT_EQ(DataEnterSaveMutagenTitle(jobs[0].ID3v2CacheFile), QStringLiteral("Held Title"));
   QFile::remove(jobs[0].ID3v2CacheFile);
+}
+
+// A file whose writer gives up is left as it was and named; its row, which took the edit, is read back from it.
+TEST_P(DataEnterSaveWorker, AFileThatCannotBeWrittenIsNamedAndItsRowReadBack)
+{
+  const int id = AddFile(QStringLiteral("a.mp3"));
+  const QString before = DataEnterSaveMutagenTitle(FList->GetFilename(0));
+  TagCacheWriters::Override(TCacheWriterKind::MPEG,
+                            [](const TCacheWriteJob &) { throw Exception(QStringLiteral("disc gone half way")); });
+  const auto restore = qScopeGuard([] { TagCacheWriters::Override(TCacheWriterKind::MPEG, {}); });
+  TDataEnterModel model;
+  DataEnterSaveFill(model, {QStringLiteral("Never Written")});
+  const auto worker = Run(model);
+  EXPECT_TRUE(worker->Committed());
+  ASSERT_EQ(worker->FileErrors().size(), 1);
+  EXPECT_EQ(worker->FileErrors()[0].ExceptionFile, FList->GetFilename(0));
+  EXPECT_EQ(DataEnterSaveMutagenTitle(FList->GetFilename(0)), before);
+  EXPECT_NE(Field(id, "title"), QStringLiteral("Never Written"));
+  EXPECT_TRUE(FPending->Jobs().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataEnterSaveWorker, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

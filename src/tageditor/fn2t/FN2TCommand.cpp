@@ -5,6 +5,7 @@
 #include "core/settings/TavrinSession.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
+#include "tageditor/dialogs/TagSaveErrorForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/fn2t/FN2TForm.h"
 #include "tags/ToolFileList.h"
@@ -66,6 +67,7 @@ bool InvokeFileNameToTag(const TToolFileList &AFiles, QWidget *AOwner, const TLi
     if (changed) {
       // The files were written by the save worker (a held one is a pending job): the views read them again.
       BrowserEventManager().CastNotification(dvgRefreshSummary, QVariant(-1));
+      TTagSaveErrorForm::ShowSaveTagErrors(form->parentWidget(), form->FileErrors());
     }
     leave();
     if (AFinished)

@@ -14,6 +14,7 @@
 #include "services/tagwrite/TagWriterQueue.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/options/SettingsForm.h"
+#include "tageditor/dialogs/TagSaveErrorForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tags/ToolFileList.h"
@@ -194,6 +195,7 @@ bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner
         RefreshViewsAfterTagging(ARefreshSummary, ARefreshMIB,
                                  [](const QString &AStep) { Glo()->AddToTaggingLog(AStep); });
         // The save worker wrote the files on disc (a held one is a pending job); missing ones had their rows.
+        TTagSaveErrorForm::ShowSaveTagErrors(AOwner, form.FileErrors());
         saved = true;
       }
     }
