@@ -1,6 +1,8 @@
-// The data-entry grid's way out: rows paired with their files after a move, caches read back by mutagen, the
-// save worker on both engines (one transaction, two runs adding up, an injected failure rolled back with the writer resumed, offline
-// rows seeded from the library), a save killed halfway leaving the library as it was, and the save log appended to.
+// The data-entry grid's way out: rows paired with their files after a move, files read back by mutagen, the
+// save worker on both engines (one transaction, the files written from the same edit with no cache left, a file
+// the player holds deferred as a pending job, two runs adding up, an injected failure rolled back with no file
+// written and the writer resumed, offline rows seeded from the library), a save killed halfway leaving the
+// library as it was, and the save log appended to.
 #include "tageditor/grid/DataEnterSave.h"
 
 #include "DataEnterTestColumns.h"
@@ -13,12 +15,16 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
 #include "tags/QWJAudioFile.h"
-#include "tags/ThrededTagUpdateManager.h"
+#include "tageditor/ToneRowsTest.h"
+#include "tags/TagCacheWriters.h"
+#include "tags/TagUpdateServices.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QSignalSpy>
 #include <QThread>
@@ -30,7 +36,7 @@ using namespace tavrin::test;
 
 namespace {
 
-// The title of an ID3v2 cache as mutagen reads it.
+// The ID3v2 title of a file (or cache) as mutagen reads it.
 QString DataEnterSaveMutagenTitle(const QString &ACache)
 {
   QByteArray out, err;
@@ -58,7 +64,7 @@ void DataEnterSaveFill(TDataEnterModel &AModel, const QStringList &ATitles)
 
 } // namespace
 
-TEST(DataEnterSave, MovedRowsLandInTheirOwnFilesCaches)
+TEST(DataEnterSave, MovedRowsLandInTheirOwnFiles)
 {
   if (!HaveProgram(QStringLiteral("ffmpeg")))
     GTEST_SKIP() << "ffmpeg missing";
@@ -73,21 +79,25 @@ TEST(DataEnterSave, MovedRowsLandInTheirOwnFilesCaches)
   DataEnterSaveFill(model, {QStringLiteral("Song A"), QStringLiteral("Song B"), QStringLiteral("Sång C")});
   model.MoveRows({0}, 2); // grid order now B, C, A
   ASSERT_EQ(model.GetContent(u"cn_title", 2), QStringLiteral("Song A"));
-  EXPECT_TRUE(DataEnterCreateCacheFiles(model, list, {}).isEmpty());
-  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(0)), QStringLiteral("Song A"));
-  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(1)), QStringLiteral("Song B"));
-  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(2)), QStringLiteral("Sång C"));
+  const TTagWriteService::TSettings settings;
+  EXPECT_TRUE(DataEnterWriteFiles(model, list, {}, settings).isEmpty());
+  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetFilename(0)), QStringLiteral("Song A"));
+  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetFilename(1)), QStringLiteral("Song B"));
+  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetFilename(2)), QStringLiteral("Sång C"));
+  // Written directly: no cache is left for a file nobody holds.
+  for (int i = 0; i < list.Count(); ++i)
+    EXPECT_FALSE(QFileInfo::exists(list.GetID3v2CacheFilename(i))) << i;
 
-  // A locked title keeps the cache's value; an empty cell leaves it too.
+  // A locked title keeps the file's value; an empty cell leaves it too.
   TTrackGetterLockedFields locked;
   locked.Title = true;
   model.Row(0).Data[0] = QStringLiteral("Changed");
   model.Row(1).Data[0] = QString();
-  DataEnterCreateCacheFiles(model, list, locked);
-  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(1)), QStringLiteral("Song B"));
-  DataEnterCreateCacheFiles(model, list, {});
-  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(1)), QStringLiteral("Changed"));
-  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetID3v2CacheFilename(2)), QStringLiteral("Sång C"));
+  DataEnterWriteFiles(model, list, locked, settings);
+  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetFilename(1)), QStringLiteral("Song B"));
+  DataEnterWriteFiles(model, list, {}, settings);
+  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetFilename(1)), QStringLiteral("Changed"));
+  EXPECT_EQ(DataEnterSaveMutagenTitle(list.GetFilename(2)), QStringLiteral("Sång C"));
 }
 
 // The grid (and the spreadsheet tagger, which saves through it) writes the columns it shows: a title set on
@@ -112,9 +122,8 @@ TEST(DataEnterSave, ATitleSavedFromTheGridKeepsEveryOtherFieldAndPicture)
   for (int i = 0; i < kinds.size(); ++i)
     titles << QStringLiteral("New Title");
   DataEnterSaveFill(model, titles);
-  ASSERT_TRUE(DataEnterCreateCacheFiles(model, list, {}).isEmpty());
-  const QList<TTagSaveError> errors = TNonThreadedTagManager::ApplyTagsFromFilelist(list, false);
-  EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().ExceptionMessage.toStdString());
+  const QStringList errors = DataEnterWriteFiles(model, list, {}, TTagWriteService::TSettings{});
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
   for (const QString &kind : kinds) {
     SCOPED_TRACE(kind.toStdString());
     TQWJAudioFile written;
@@ -124,7 +133,7 @@ TEST(DataEnterSave, ATitleSavedFromTheGridKeepsEveryOtherFieldAndPicture)
   }
 }
 
-// A row whose rating cell is empty (an unrated file) gives its cache no rating; a rated row its rating.
+// A row whose rating cell is empty (an unrated file) gives its file no rating; a rated row its rating.
 TEST(DataEnterSave, AnEmptyRatingCellWritesNoRating)
 {
   if (!HaveProgram(QStringLiteral("ffmpeg")))
@@ -145,7 +154,7 @@ TEST(DataEnterSave, AnEmptyRatingCellWritesNoRating)
   }
   rows[1].Data[1] = 153;
   model.SetRows(std::move(rows));
-  EXPECT_TRUE(DataEnterCreateCacheFiles(model, list, {}).isEmpty());
+  EXPECT_TRUE(DataEnterWriteFiles(model, list, {}, TTagWriteService::TSettings{}).isEmpty());
   const auto ratings = [](const QString &ACache) {
     QByteArray out, err;
     EXPECT_EQ(RunProgram(SystemPython(),
@@ -158,8 +167,8 @@ TEST(DataEnterSave, AnEmptyRatingCellWritesNoRating)
         << err.toStdString();
     return QString::fromUtf8(out).trimmed();
   };
-  EXPECT_EQ(ratings(list.GetID3v2CacheFilename(0)), QString());
-  EXPECT_EQ(ratings(list.GetID3v2CacheFilename(1)), QStringLiteral("153"));
+  EXPECT_EQ(ratings(list.GetFilename(0)), QString());
+  EXPECT_EQ(ratings(list.GetFilename(1)), QStringLiteral("153"));
 }
 
 TEST(DataEnterSave, TheSaveLogIsAppendedLineByLine)
@@ -199,6 +208,8 @@ protected:
     // A library row is found through its volume.
     FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (71, 'L')"));
     FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (71, 71, 'V')"));
+    FPending = std::make_shared<TInMemoryPendingTagJobs>();
+    TagUpdateServices::SetPendingJobs(FPending);
   }
   // A silent MP3 (or, AExists false, none) with a row holding album "Kept".
   int AddFile(const QString &AName, bool AExists = true)
@@ -218,13 +229,17 @@ protected:
     return FCon->Scalar(QStringLiteral("SELECT %1 FROM tblDetail WHERE detail_id = ?").arg(QLatin1String(AColumn)), {AID})
         .toString();
   }
-  std::unique_ptr<TDataEnterUpdateThread> Run(const TDataEnterModel &AModel)
+  void TearDown() override
   {
-    TDataEnterSaveServices services;
-    services.ConnectionParams = FDb->Params();
-    services.Module = &FModule;
-    services.ResumeWriter = [this] { ++FResumed; };
-    auto worker = std::make_unique<TDataEnterUpdateThread>(AModel, *FList, services);
+    TagUpdateServices::SetPendingJobs(nullptr);
+    TManagementEngineTest::TearDown();
+  }
+  std::unique_ptr<TDataEnterUpdateThread> Run(const TDataEnterModel &AModel, TDataEnterSaveServices AServices = {})
+  {
+    AServices.ConnectionParams = FDb->Params();
+    AServices.Module = &FModule;
+    AServices.ResumeWriter = [this] { ++FResumed; };
+    auto worker = std::make_unique<TDataEnterUpdateThread>(AModel, *FList, AServices);
     QSignalSpy finished(worker.get(), &QThread::finished);
     worker->start();
     EXPECT_TRUE(finished.wait(60000));
@@ -235,6 +250,7 @@ protected:
   QString FDir;
   std::unique_ptr<TToolFileList> FList;
   TManagementDataModule FModule;
+  std::shared_ptr<TInMemoryPendingTagJobs> FPending;
   std::atomic<int> FResumed{0};
 };
 
@@ -256,7 +272,13 @@ TEST_P(DataEnterSaveWorker, RowsAreSavedInOneRunAndOfflineRowsKeepTheirOtherFiel
   EXPECT_EQ(Field(gone, "title"), QStringLiteral("New Gone"));
   // The offline row started from its library row: the album it has no column for stays.
   EXPECT_EQ(Field(gone, "album"), QStringLiteral("Kept"));
-  EXPECT_EQ(DataEnterSaveMutagenTitle(FList->GetID3v2CacheFilename(0)), QStringLiteral("New A"));
+  // The files on disc were written from the same edit, directly: no cache is left behind.
+  EXPECT_EQ(DataEnterSaveMutagenTitle(FList->GetFilename(0)), QStringLiteral("New A"));
+  EXPECT_EQ(DataEnterSaveMutagenTitle(FList->GetFilename(1)), QStringLiteral("New B"));
+  EXPECT_TRUE(worker->FileErrors().isEmpty());
+  for (int i = 0; i < FList->Count(); ++i)
+    EXPECT_FALSE(QFileInfo::exists(FList->GetID3v2CacheFilename(i))) << i;
+  EXPECT_TRUE(FPending->Jobs().isEmpty());
   EXPECT_EQ(FResumed, 1);
   EXPECT_FALSE(TTavrinSession::GetInstance()->UpdatingDatabase());
 }
@@ -278,6 +300,8 @@ TEST_P(DataEnterSaveWorker, AFailingRowRollsTheRunBackAndTheWriterGoesOn)
   EXPECT_TRUE(worker->Error().contains(QLatin1String("refused"))) << worker->Error().toStdString();
   EXPECT_EQ(Field(a, "title"), QStringLiteral("Old"));
   EXPECT_EQ(Field(b, "title"), QStringLiteral("Old"));
+  // Rows rolled back: no file takes the edit either.
+  EXPECT_NE(DataEnterSaveMutagenTitle(FList->GetFilename(0)), QStringLiteral("New A"));
   EXPECT_EQ(FResumed, 1);
   EXPECT_FALSE(TTavrinSession::GetInstance()->UpdatingDatabase());
 }
@@ -286,13 +310,10 @@ TEST_P(DataEnterSaveWorker, TwoRunsOverTheSameFilesAddUp)
 {
   const int a = AddFile(QStringLiteral("a.mp3"));
   const int b = AddFile(QStringLiteral("b.mp3"));
-  // The first run edits the titles, the tag writer lays its caches into the files, the second edits the genres.
+  // The first run edits the titles, the second the genres.
   TDataEnterModel titles;
   DataEnterSaveFill(titles, {QStringLiteral("Title A"), QStringLiteral("Title B")});
   ASSERT_TRUE(Run(titles)->Committed());
-  for (int i = 0; i < FList->Count(); ++i)
-    ASSERT_TRUE(TThrededTagUpdateManager::ApplyCachedTags(FList->GetFilename(i), FList->GetID3v2CacheFilename(i), {},
-                                                          {}, -1, false, false, nullptr, false, false, nullptr));
   TDataEnterModel genres;
   genres.SetColumns({DataEnterTestColumn("cn_genre")});
   std::vector<TEditNode> rows(2);
@@ -306,8 +327,64 @@ TEST_P(DataEnterSaveWorker, TwoRunsOverTheSameFilesAddUp)
   EXPECT_EQ(Field(b, "title"), QStringLiteral("Title B"));
   EXPECT_EQ(Field(a, "genre"), QStringLiteral("Genre 0"));
   EXPECT_EQ(Field(b, "genre"), QStringLiteral("Genre 1"));
-  // The second run's cache holds both edits.
-  EXPECT_EQ(DataEnterSaveMutagenTitle(FList->GetID3v2CacheFilename(1)), QStringLiteral("Title B"));
+  // The file holds both edits.
+  QByteArray out, err;
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                                       "sys.stdout.write(str(t['TIT2']) + '|' + str(t['TCON']))"),
+                        FList->GetFilename(1)},
+                       &out, &err),
+            0)
+      << err.toStdString();
+  EXPECT_EQ(QString::fromUtf8(out), QStringLiteral("Title B|Genre 1"));
+}
+
+// A file the player holds is not written now: its row takes the edit, the file stays as it was and waits as a
+// pending job whose cache holds the edit; the free file beside it is written.
+TEST_P(DataEnterSaveWorker, AFileThePlayerHoldsWaitsAsAPendingJob)
+{
+  const int held = AddFile(QStringLiteral("held.mp3"));
+  AddFile(QStringLiteral("free.mp3"));
+  const QString heldFile = FList->GetFilename(0);
+  const QString before = DataEnterSaveMutagenTitle(heldFile);
+  TagUpdateServices::SetPlayer(std::make_shared<TActiveFilePlayer>(heldFile));
+  TDataEnterModel model;
+  DataEnterSaveFill(model, {QStringLiteral("Held Title"), QStringLiteral("Free Title")});
+  TDataEnterSaveServices services;
+  services.WriteSettings = TTagWriteService::TSettings::FromSession();
+  const auto worker = Run(model, services);
+  TagUpdateServices::SetPlayer(nullptr);
+  EXPECT_TRUE(worker->Committed());
+  EXPECT_TRUE(worker->FileErrors().isEmpty());
+  EXPECT_EQ(Field(held, "title"), QStringLiteral("Held Title"));
+  EXPECT_EQ(DataEnterSaveMutagenTitle(heldFile), before);
+  EXPECT_EQ(DataEnterSaveMutagenTitle(FList->GetFilename(1)), QStringLiteral("Free Title"));
+  const QList<TPendingTagJob> jobs = FPending->Jobs();
+  ASSERT_EQ(jobs.size(), 1);
+  EXPECT_EQ(jobs[0].Filename, heldFile);
+  EXPECT_EQ(jobs[0].DatabaseID, held);
+  EXPECT_EQ(DataEnterSaveMutagenTitle(jobs[0].ID3v2CacheFile), QStringLiteral("Held Title"));
+  QFile::remove(jobs[0].ID3v2CacheFile);
+}
+
+// A file whose writer gives up is left as it was and named; its row, which took the edit, is read back from it.
+TEST_P(DataEnterSaveWorker, AFileThatCannotBeWrittenIsNamedAndItsRowReadBack)
+{
+  const int id = AddFile(QStringLiteral("a.mp3"));
+  const QString before = DataEnterSaveMutagenTitle(FList->GetFilename(0));
+  TagCacheWriters::Override(TCacheWriterKind::MPEG,
+                            [](const TCacheWriteJob &) { throw Exception(QStringLiteral("disc gone half way")); });
+  const auto restore = qScopeGuard([] { TagCacheWriters::Override(TCacheWriterKind::MPEG, {}); });
+  TDataEnterModel model;
+  DataEnterSaveFill(model, {QStringLiteral("Never Written")});
+  const auto worker = Run(model);
+  EXPECT_TRUE(worker->Committed());
+  ASSERT_EQ(worker->FileErrors().size(), 1);
+  EXPECT_EQ(worker->FileErrors()[0].ExceptionFile, FList->GetFilename(0));
+  EXPECT_EQ(DataEnterSaveMutagenTitle(FList->GetFilename(0)), before);
+  EXPECT_NE(Field(id, "title"), QStringLiteral("Never Written"));
+  EXPECT_TRUE(FPending->Jobs().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataEnterSaveWorker, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -1,5 +1,5 @@
 // The filename-to-tag window over files whose names say more than their tags: every row takes the values of the
-// template that fits its name once the rows are read; "OK" writes each row's ID3v2 cache (read back by mutagen),
+// template that fits its name once the rows are read; "OK" writes each row into its file (read back by mutagen),
 // and in the spreadsheet's run a grid-data file holding the rows instead. Cancel writes nothing.
 #include "tageditor/fn2t/FN2TForm.h"
 #include "common/GlobalLibraryModules.h"
@@ -88,7 +88,7 @@ for name in ('Zed - Long Road.mp3', 'untitled.mp3'):
   QString FDir;
 };
 
-TEST_F(FN2TWindow, RowsTakeTheirNamesValuesAndOKWritesTheCaches)
+TEST_F(FN2TWindow, RowsTakeTheirNamesValuesAndOKWritesTheFiles)
 {
   auto form = Open(false);
   // The row whose name fits takes its values; the other keeps what its tags say.
@@ -100,13 +100,15 @@ TEST_F(FN2TWindow, RowsTakeTheirNamesValuesAndOKWritesTheCaches)
   form->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
   ASSERT_TRUE(saved.count() == 1 || saved.wait(20000));
   EXPECT_TRUE(form->Error().isEmpty()) << form->Error().toStdString();
-  const QString cache = form->FileList().GetID3v2CacheFilename(0);
+  // The file itself has the row's values, written directly: no cache is left for it.
+  const QString file = form->FileList().GetFilename(0);
+  EXPECT_FALSE(QFileInfo::exists(form->FileList().GetID3v2CacheFilename(0)));
   QByteArray out, err;
   ASSERT_EQ(RunProgram(SystemPython(),
                        {QStringLiteral("-c"),
                         QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
                                        "print(t['TPE1'].text[0] + '|' + t['TIT2'].text[0])"),
-                        cache},
+                        file},
                        &out, &err),
             0)
       << err.toStdString();

@@ -2,7 +2,7 @@
 // panel left hidden), album-panel edits reaching every row (text, release type, year, emptied values at saving),
 // a sort order set by its button, the filename-to-tag result merged into the rows (and a file that is no grid
 // data refused with nothing changed), the Cancel question, the track-number question of the full-album look-up,
-// and the whole road over tagged MP3 files: rows loaded, one panel edit, saved caches read back by mutagen.
+// and the whole road over tagged MP3 files: rows loaded, one panel edit, the saved files read back by mutagen.
 #include "tageditor/spreadsheet/AlbumInfoFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 
@@ -32,6 +32,7 @@
 #include <QItemSelectionModel>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMutex>
 #include <QSemaphore>
@@ -772,7 +773,7 @@ TEST_F(FileListTaggerForm, LookUpsAskForTheRightTracksAndFillTheRows)
   form->close();
 }
 
-TEST_F(FileListTaggerForm, TaggedFilesAreLoadedEditedInThePanelAndSavedToTheirCaches)
+TEST_F(FileListTaggerForm, TaggedFilesAreLoadedEditedInThePanelAndSavedToTheirFiles)
 {
   if (!HaveProgram(QStringLiteral("ffmpeg")))
     GTEST_SKIP() << "ffmpeg missing";
@@ -811,12 +812,14 @@ TEST_F(FileListTaggerForm, TaggedFilesAreLoadedEditedInThePanelAndSavedToTheirCa
   form->ApplyChanges();
   ASSERT_TRUE(form->Applied());
   EXPECT_TRUE(form->Error().isEmpty()) << form->Error().toStdString();
+  // The files themselves, written directly: no cache is left for them.
   for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(QFileInfo::exists(list.GetID3v2CacheFilename(i))) << i;
     ASSERT_EQ(RunProgram(SystemPython(),
                          {QStringLiteral("-c"),
                           QStringLiteral("import sys\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
                                          "sys.stdout.write(str(t['TCON']) + '|' + str(t['TIT2']))"),
-                          list.GetID3v2CacheFilename(i)},
+                          files.at(i)},
                          &out, &err),
               0)
         << err.toStdString();

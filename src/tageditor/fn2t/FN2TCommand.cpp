@@ -5,7 +5,7 @@
 #include "core/settings/TavrinSession.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
-#include "services/tagwrite/TagWriterQueue.h"
+#include "tageditor/dialogs/TagSaveErrorForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/fn2t/FN2TForm.h"
 #include "tags/ToolFileList.h"
@@ -62,18 +62,12 @@ bool InvokeFileNameToTag(const TToolFileList &AFiles, QWidget *AOwner, const TLi
     leave();
     return false;
   }
-  QObject::connect(form, &QDialog::finished, form, [form, session, leave, AFinished](int AResult) {
+  QObject::connect(form, &QDialog::finished, form, [form, leave, AFinished](int AResult) {
     const bool changed = AResult == QDialog::Accepted && form->Applied() && form->Error().isEmpty();
     if (changed) {
+      // The files were written by the save worker (a held one is a pending job): the views read them again.
       BrowserEventManager().CastNotification(dvgRefreshSummary, QVariant(-1));
-      // Files missing on disc had only their rows edited: the writer is given the others.
-      if (!session->OfflineMode()) {
-        TToolFileList written(form->FileList().CacheFolder());
-        for (int i = 0; i < form->FileList().Count(); ++i)
-          if (form->FileList().GetExists(i))
-            written.CopyFromItem(form->FileList().GetItem(i));
-        TTagWriterQueue::Instance().Start(written);
-      }
+      TTagSaveErrorForm::ShowSaveTagErrors(form->parentWidget(), form->FileErrors());
     }
     leave();
     if (AFinished)

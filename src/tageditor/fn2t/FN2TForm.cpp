@@ -297,6 +297,7 @@ void TFN2TForm::SaveFinished()
   if (FSaveThread) {
     FSaveThread->wait();
     FError = FSaveThread->Error();
+    FFileErrors = FSaveThread->FileErrors();
     FSaveThread.reset();
   }
   if (FProgress)

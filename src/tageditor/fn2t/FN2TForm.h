@@ -67,6 +67,8 @@ public:
   // Whether the save has run, and what went wrong (empty: nothing).
   bool Applied() const { return FApplied; }
   const QString &Error() const { return FError; }
+  // The files the save could not write (their rows read back from them), for the caller to show.
+  const QList<TTagSaveError> &FileErrors() const { return FFileErrors; }
 
   // "OK": in the spreadsheet's run the grid data file, else the rows' caches and library rows on a worker.
   void ApplyChanges();
@@ -104,6 +106,7 @@ private:
   bool FEmbedded = false;
   bool FApplied = false;
   QString FError, FGridDataFile;
+  QList<TTagSaveError> FFileErrors;
 };
 
 } // namespace tavrin

@@ -263,29 +263,33 @@ void DataEnterLoadNodesFromFileList(TDataEnterModel &AModel, const TToolFileList
     DataEnterLoadNodeFromFile(AModel, AList, i, i, AServices);
 }
 
-QStringList DataEnterCreateCacheFiles(const TDataEnterModel &AModel, const TToolFileList &AList,
-                                      const TTrackGetterLockedFields &ALockedFields)
+QStringList DataEnterWriteFiles(const TDataEnterModel &AModel, const TToolFileList &AList,
+                                const TTrackGetterLockedFields &ALockedFields,
+                                const TTagWriteService::TSettings &ASettings)
 {
   QStringList errors;
   const auto &rows = AModel.Rows();
   const int count = AList.Count();
+  TTagWriteService writer(ASettings, nullptr);
   for (int row = 0; row < int(rows.size()); ++row) {
     const int item = DataEnterItemOfRow(rows[size_t(row)], row, count);
     if (item < 0)
       continue;
+    const QString file = AList.GetFilename(item);
+    if (!QFileInfo::exists(file))
+      continue;
     try {
-      const QString cache = AList.GetID3v2CacheFilename(item);
-      const QString file = AList.GetFilename(item);
       TQWJAudioFile af;
-      // An earlier edit not yet written to the file is kept.
-      if (QFileInfo::exists(cache))
-        af.LoadFromFile(cache);
-      else if (QFileInfo::exists(file)) {
-        af.LoadFromFile(file);
-        af.RemapTagContentsToID3v2();
-      }
+      af.LoadFromFile(file);
+      af.RemapTagContentsToID3v2();
       DataEnterMapNodeToAudioFile(AModel, row, af, ALockedFields, true);
-      af.SaveID3v2CacheAsFile(cache);
+      TTagWriteItem edit;
+      edit.Filename = file;
+      edit.DatabaseID = AList.GetDatabaseID(item);
+      edit.Master = TTagWriteService::MasterOf(af);
+      const TTagWriteResult result = writer.WriteFile(edit);
+      if (result.Outcome == TTagWriteOutcome::Failed)
+        errors << result.Error.ExceptionFile + QStringLiteral(": ") + result.Error.ExceptionMessage;
     } catch (const std::exception &e) {
       errors << QString::fromUtf8(e.what());
     }
@@ -315,7 +319,7 @@ TDataEnterUpdateThread::TDataEnterUpdateThread(const TDataEnterModel &AModel, co
 
 TDataEnterUpdateThread::~TDataEnterUpdateThread() = default;
 
-void TDataEnterUpdateThread::SaveRows(TAdoConnection &ACon)
+void TDataEnterUpdateThread::SaveRows(TAdoConnection &ACon, std::vector<TTagWriteItem> &AEdits)
 {
   const int count = FFileList.Count();
   const auto &rows = FModel.Rows();
@@ -336,24 +340,41 @@ void TDataEnterUpdateThread::SaveRows(TAdoConnection &ACon)
     const TFileListItemEx &entry = FFileList.GetItem(item);
     Q_EMIT Progress(row + 1, count, entry.Filename, QString());
     const bool offline = !entry.Exists || TQWJClassHelperBase::IsCDAFile(entry.Filename) || FServices.OfflineMode;
-    const QString cache = FFileList.GetID3v2CacheFilename(item);
     TQWJAudioFile af;
     if (offline) {
       // Fields without a grid column keep the values the library holds.
-      FServices.Module->CreateID3v2CacheFromDatabaseAsAudioFileObject(af, entry.DatabaseID, cache, true, &ACon);
+      const QString cache =
+          FServices.Module->CreateID3v2CacheFromDatabaseAsAudioFileObject(af, entry.DatabaseID, QString(), true, &ACon);
+      QFile::remove(cache);
     } else {
       af.LoadFromFile(entry.Filename);
       af.RemapTagContentsToID3v2();
     }
     DataEnterMapNodeToAudioFile(FModel, row, af, noLocks, false);
-    // The cache is what the tag writer lays into the file afterwards; the rows come from the same edit.
-    af.SaveID3v2CacheAsFile(cache);
-    FFileList.SetCopyOriginalContents(item, false);
+    // The rows now, the file from the same edit once the rows are in.
     TTagWriteItem edit;
     edit.Filename = entry.Filename;
     edit.DatabaseID = entry.DatabaseID;
     edit.Master = TTagWriteService::MasterOf(af);
     rowWriter.WriteRows(edit, !offline, ACon);
+    if (!offline)
+      AEdits.push_back(std::move(edit));
+  }
+}
+
+void TDataEnterUpdateThread::WriteFiles(std::vector<TTagWriteItem> &AEdits, TAdoConnection &ACon)
+{
+  TTagWriteService writer(FServices.WriteSettings, FServices.Module);
+  for (const TTagWriteItem &edit : AEdits) {
+    const TTagWriteResult result = writer.WriteFile(edit);
+    if (result.Outcome != TTagWriteOutcome::Failed)
+      continue;
+    // The rows took the edit the file did not: they are read back from the file as it still is.
+    const QString restore = writer.RestoreRows(edit.Filename, ACon);
+    AddToLog(QStringLiteral("Tag write of %1 failed: %2").arg(edit.Filename, result.Error.ExceptionMessage), elWarning);
+    if (!restore.isEmpty())
+      AddToLog(QStringLiteral("The rows of %1 were not read back: %2").arg(edit.Filename, restore), elError);
+    FFileErrors << result.Error;
   }
 }
 
@@ -363,9 +384,10 @@ void TDataEnterUpdateThread::run()
   try {
     TAdoConnection con(FServices.ConnectionParams);
     con.Open();
+    std::vector<TTagWriteItem> edits;
     con.BeginTrans();
     try {
-      SaveRows(con);
+      SaveRows(con, edits);
       con.CommitTrans();
       FCommitted = true;
     } catch (...) {
@@ -386,6 +408,7 @@ void TDataEnterUpdateThread::run()
         con.RollbackTrans();
       throw;
     }
+    WriteFiles(edits, con);
   } catch (const std::exception &e) {
     FError = QString::fromUtf8(e.what());
     AddToLog(QStringLiteral("The data-entry grid's rows were not saved: ") + FError, elError);
@@ -401,7 +424,7 @@ void StartDataEnterSave(QWidget *AOwner, const TDataEnterModel &AModel, const TT
                         QString &AError, std::function<void()> ADone)
 {
   if (!AServices.Module) {
-    AError = DataEnterCreateCacheFiles(AModel, AList, {}).join(u'\n');
+    AError = DataEnterWriteFiles(AModel, AList, {}, TTagWriteService::TSettings::FromSession()).join(u'\n');
     ADone();
     return;
   }
@@ -409,6 +432,7 @@ void StartDataEnterSave(QWidget *AOwner, const TDataEnterModel &AModel, const TT
     APauseWriter();
   TDataEnterSaveServices save = AServices;
   save.OfflineMode = TTavrinSession::GetInstance()->OfflineMode();
+  save.WriteSettings = TTagWriteService::TSettings::FromSession();
   AThread = std::make_unique<TDataEnterUpdateThread>(AModel, AList, save);
   AProgress = new TSmallProgressForm(AOwner);
   AProgress->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,11 +1,12 @@
 #pragma once
 
-// From the data-entry grid's rows to tag caches and the library. A row belongs to the host's file-list item its
+// From the data-entry grid's rows to the files and the library. A row belongs to the host's file-list item its
 // slot 95 names (set when the row was loaded), so rows moved or sorted in the grid still land in their own files.
-// The save worker writes one ID3v2 cache per row and brings the rows of the library in line with them on a
-// connection of its own, in one transaction: any failure rolls the whole run back, and the paused tag writer is
-// resumed on every path. Offline rows start from their library row, so fields without a grid column keep their
-// values.
+// The save worker makes one edit per row and writes the rows of the library from it on a connection of its own,
+// in one transaction: any failure rolls the whole run back (no file is written then), and the paused tag writer
+// is resumed on every path. Once the rows are in, each file on disc is written from the same edit through the tag
+// write service (a file the player or another program holds is deferred as a pending job). Offline rows start
+// from their library row, so fields without a grid column keep their values; they have no file to write.
 //
 //   TDataEnterSaveServices s{params, &module, [] { writer.Resume(); }, offline};
 //   TDataEnterUpdateThread w(model.Rows(), model.Columns(), files, s);
@@ -16,6 +17,7 @@
 #include "core/global/Z9DataTypes.h"
 #include "foundation/WorkerThread.h"
 #include "platform/ado/AdoConnection.h"
+#include "services/tagwrite/TagWriteService.h"
 #include "tags/ToolFileList.h"
 
 #include <QPointer>
@@ -68,10 +70,12 @@ void DataEnterLoadNodesFromFileList(TDataEnterModel &AModel, const TToolFileList
 void DataEnterMapNodeToAudioFile(const TDataEnterModel &AModel, int ARow, TQWJAudioFile &AF,
                                  const TTrackGetterLockedFields &ALockedFields, bool ACheckEmpty);
 
-// One ID3v2 cache per row (in the caller's thread), starting from the item's existing cache, else from its file,
-// else from nothing. Answers the messages of rows that could not be written; the other rows are written.
-QStringList DataEnterCreateCacheFiles(const TDataEnterModel &AModel, const TToolFileList &AList,
-                                      const TTrackGetterLockedFields &ALockedFields);
+// Each row's file written from the row (in the caller's thread) through the tag write service, without a library;
+// a held file is deferred. Rows whose file is not on disc are passed over. Answers the messages of rows that
+// could not be written; the other rows are written.
+QStringList DataEnterWriteFiles(const TDataEnterModel &AModel, const TToolFileList &AList,
+                                const TTrackGetterLockedFields &ALockedFields,
+                                const TTagWriteService::TSettings &ASettings);
 
 // The grid's save log: each line "[time]text" is appended to the file (never rewritten whole).
 class TDataEnterSaveLog
@@ -92,6 +96,8 @@ struct TDataEnterSaveServices
   // Lets the paused tag writer go on; called on the worker's thread, last of all, whatever happened.
   std::function<void()> ResumeWriter;
   bool OfflineMode = false;
+  // How the files are written, taken on the main thread when the save starts.
+  TTagWriteService::TSettings WriteSettings;
 };
 
 // Reads the tags of every item of a copy of the list, the first item first, and hands them over in batches by
@@ -131,6 +137,8 @@ public:
   bool Committed() const { return FCommitted; }
   // Empty when all went well.
   const QString &Error() const { return FError; }
+  // The files that could not be written (their rows were read back from them); read once the worker ended.
+  const QList<TTagSaveError> &FileErrors() const { return FFileErrors; }
 
 Q_SIGNALS:
   void Progress(int AIterator, int AIteratorMax, const QString &AActiveFilename, const QString &AStatusMessage);
@@ -139,16 +147,18 @@ protected:
   void run() override;
 
 private:
-  void SaveRows(TAdoConnection &ACon);
+  void SaveRows(TAdoConnection &ACon, std::vector<TTagWriteItem> &AEdits);
+  void WriteFiles(std::vector<TTagWriteItem> &AEdits, TAdoConnection &ACon);
 
   TDataEnterModel FModel;
   TToolFileList FFileList;
   TDataEnterSaveServices FServices;
   bool FCommitted = false;
   QString FError;
+  QList<TTagSaveError> FFileErrors;
 };
 
-// The save of a window over a grid: without a library only the rows' caches are written (AError gets the messages
+// The save of a window over a grid: without a library only the rows' files are written (AError gets the messages
 // of rows that could not be) and ADone runs at once; else APauseWriter runs, the worker starts behind a small
 // window-modal progress window over AOwner (AOwner disabled meanwhile) and ADone runs on AOwner's thread once it
 // has finished. The caller keeps the worker and the progress window, and re-enables itself in ADone.

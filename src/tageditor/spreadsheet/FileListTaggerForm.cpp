@@ -1049,6 +1049,7 @@ void TFileListTaggerForm::SaveFinished()
   if (FSaveThread) {
     FSaveThread->wait();
     FError = FSaveThread->Error();
+    FFileErrors = FSaveThread->FileErrors();
     committed = FSaveThread->Committed();
     FSaveThread.reset();
   }

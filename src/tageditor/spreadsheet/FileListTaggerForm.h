@@ -138,6 +138,8 @@ public:
   // Set when the save has run (whatever it answered); Error() is empty when it went well.
   bool Applied() const { return FApplied; }
   const QString &Error() const { return FError; }
+  // The files the save could not write (their rows read back from them), for the caller to show.
+  const QList<TTagSaveError> &FileErrors() const { return FFileErrors; }
 
   TDataEnterFrame *Grid() const { return FGrid; }
   TAlbumInfoFrame *AlbumPanel() const { return FAlbumPanel; }
@@ -230,6 +232,7 @@ private:
   QPointer<QMessageBox> FCancelQuestion;
   bool FCancelledPUID = false;
   QString FError;
+  QList<TTagSaveError> FFileErrors;
   std::unique_ptr<TDataEnterUpdateThread> FSaveThread;
   std::unique_ptr<TDataEnterLoadThread> FLoadThread;
   int FRowsRead = 0;

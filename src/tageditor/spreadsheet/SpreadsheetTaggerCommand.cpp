@@ -14,6 +14,7 @@
 #include "services/tagwrite/TagWriterQueue.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/options/SettingsForm.h"
+#include "tageditor/dialogs/TagSaveErrorForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tags/ToolFileList.h"
@@ -193,15 +194,8 @@ bool InvokeTagEditorSpreadSheetMode(const TToolFileList &AFiles, QWidget *AOwner
         Glo()->AddToTaggingLog(QStringLiteral("Glo.MMDM.UpdateArtistAndGenreTable"));
         RefreshViewsAfterTagging(ARefreshSummary, ARefreshMIB,
                                  [](const QString &AStep) { Glo()->AddToTaggingLog(AStep); });
-        Glo()->AddToTaggingLog(QStringLiteral("CopyToCacheList"));
-        // Files missing on disc had only their rows edited: the writer is given the others.
-        TToolFileList written(form.FileList().CacheFolder());
-        for (int i = 0; i < form.FileList().Count(); ++i)
-          if (form.FileList().GetExists(i))
-            written.CopyFromItem(form.FileList().GetItem(i));
-        Glo()->AddToTaggingLog(QStringLiteral("CreateAndStartTagUpdateThread"));
-        if (!session->OfflineMode())
-          TTagWriterQueue::Instance().Start(written);
+        // The save worker wrote the files on disc (a held one is a pending job); missing ones had their rows.
+        TTagSaveErrorForm::ShowSaveTagErrors(AOwner, form.FileErrors());
         saved = true;
       }
     }
