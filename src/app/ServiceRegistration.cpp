@@ -94,6 +94,7 @@
 #include "tags/TagUpdateServices.h"
 #include "tracklists/TrackListsRegistration.h"
 #include "tracklists/options/TrackListsOptionsPages.h"
+#include "tracklists/selection/DatabaseListCommands.h"
 #include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
 #include "viewkit/query/QWJFilterControl.h"
@@ -526,7 +527,7 @@ void RegisterServices()
   TZQFN2TClass::SetTemplateChooser(&TFN2TSelectTemplateForm::SelectFN2TTemplate);
 
   SetStartupServices(std::make_unique<TProgramStartupServices>(made));
-  SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>());
+  SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>(std::make_shared<TDatabaseListCommands>()));
   RegisterSummaryView();
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
@@ -552,8 +553,6 @@ void RegisterServices()
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
   // The filter panels' condition row: the query windows' one-condition row.
   SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());
-  // The library filters' advanced mode: the query editor.
-  RegisterFilterQueryEditor();
   // The music explorer.
   RegisterMusicExplorer();
   // The track picker's library tree: the music explorer's embedded tree.
@@ -569,15 +568,14 @@ void RegisterServices()
   RegisterPlaylistsView([] { return ProgramQueue(); });
   // The album browser of the left sidebar.
   RegisterAlbumBrowserView(&made.Modules());
-  // The artist browser of the left sidebar, told what the last tagging run changed for its refresh after it.
+  // The artist browser of the left sidebar, told what the last tagging run changed for its refresh after it, and
+  // opening the music information's artist editor.
   RegisterArtistBrowserView([] {
     const TChangedByTagging &c = TChangedByTagging::GetInstance();
     return TArtistTaggingChanges{c.ArtistChanged(),  c.PublisherChanged(), c.GenreChanged(),      c.RelYearChanged(),
                                  c.RelTypeChanged(), c.RecYearChanged(),   c.TempoChanged(),      c.MoodChanged(),
                                  c.PreferenceChanged(), c.SituationChanged()};
-  });
-  // The artist information editor the artist browser opens.
-  SetArtistInfoEditor(std::make_unique<TEditArtistInfoService>());
+  }, std::make_shared<TEditArtistInfoService>());
   // Tracks removed from the library by any view stay in the queue as plain files.
   SetRemovedTracksListener([](const QList<int> &AIDs) {
     if (auto *queue = ProgramQueue())

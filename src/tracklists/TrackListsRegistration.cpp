@@ -5,7 +5,6 @@
 #include "viewkit/columns/ColumnTemplate.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 #include "tracklists/filebrowser/FBFileList.h"
-#include "tracklists/selection/DatabaseListCommands.h"
 
 namespace tavrin {
 
@@ -60,8 +59,6 @@ void RegisterTrackLists()
   RegisterDatabaseBrowserFileListView();
   RegisterFBFileListView();
   TVTManager::SetColumnStore(std::make_unique<TTemplateColumnStore>());
-  // The main list's selection, move, column and sorting commands, and the tree the selection manager reads.
-  RegisterTrackListCommands();
 }
 
 } // namespace tavrin

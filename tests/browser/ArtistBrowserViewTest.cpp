@@ -1049,7 +1049,6 @@ TEST_P(ArtistBrowserView, InformationEditorAndSummaryHearOfTheFocusedArtist)
   });
   const auto restore = qScopeGuard([] {
     SetMessageInterceptor({});
-    SetArtistInfoEditor(nullptr);
     SetActiveViewQueries(nullptr);
   });
   view->Tree()->setCurrentIndex(model.IndexOfArtist(1));
@@ -1060,9 +1059,9 @@ TEST_P(ArtistBrowserView, InformationEditorAndSummaryHearOfTheFocusedArtist)
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("not available"))) << messages[0].toStdString();
 
-  auto standIn = std::make_unique<TArtistInfoEditorStandIn>();
+  auto standIn = std::make_shared<TArtistInfoEditorStandIn>();
   TArtistInfoEditorStandIn &editor = *standIn;
-  SetArtistInfoEditor(std::move(standIn));
+  view->SetInfoEditor(standIn);
   TArtistSummaryRecorder summary;
   const QPersistentModelIndex beatles(model.IndexOfArtist(3));
   information->trigger();

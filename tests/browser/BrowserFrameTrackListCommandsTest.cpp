@@ -67,13 +67,18 @@ protected:
   void SetUp() override
   {
     BrowserFrameTest::SetUp();
-    auto main = std::make_unique<TrackListCommandsMain>(Log);
-    Main = main.get();
-    SetMainTrackListCommands(std::move(main));
+    MainCommands = std::make_shared<TrackListCommandsMain>(Log);
+    Main = MainCommands.get();
+  }
+  // The frame, running the recorder's commands for the main track list.
+  TTavrinBrowserViewFrame &MakeWithMain()
+  {
+    TTavrinBrowserViewFrame &frame = Make();
+    frame.SetMainTrackListCommands(MainCommands);
+    return frame;
   }
   void TearDown() override
   {
-    SetMainTrackListCommands(nullptr);
     SetPartyModePasswordExecHook({});
     TTavrinSession &s = *TTavrinSession::GetInstance();
     s.SetActiveControlName(QString());
@@ -97,6 +102,7 @@ protected:
   {
     return Log.Calls.contains(QStringLiteral("DatabaseBrowserFileList:event %1 -1").arg(QLatin1String(AEvent)));
   }
+  std::shared_ptr<TrackListCommandsMain> MainCommands;
   TrackListCommandsMain *Main = nullptr;
 };
 
@@ -133,7 +139,7 @@ TEST_F(BrowserFrameTrackListCommandsTest, SelectionCommandsReachTheListThatAppli
        false},
       {"cover flow", "", mevDatabase, tvmCoverflow, true, "SelectAllAction", "CoverflowFileList:SelectAll", true},
   };
-  Make();
+  MakeWithMain();
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     TTavrinSession &s = *TTavrinSession::GetInstance();
@@ -163,7 +169,7 @@ TEST_F(BrowserFrameTrackListCommandsTest, SelectionCommandsReachTheListThatAppli
 
 TEST_F(BrowserFrameTrackListCommandsTest, MoveCommandsAndTheirProfiles)
 {
-  Make();
+  MakeWithMain();
   TTavrinSession &s = *TTavrinSession::GetInstance();
   Frame->EnableActionsFor(tlpDetails);
   ASSERT_TRUE(Actions->MoveUpAction->isEnabled());
@@ -216,7 +222,7 @@ TEST_F(BrowserFrameTrackListCommandsTest, AutoFitFollowsTheExplorerView)
       {"iPod list", mevIPod, tvmDetails, "IPodList:AutoFitColumns"},
       {"no explorer view", mevUndefined, tvmDetails, ""},
   };
-  Make();
+  MakeWithMain();
   Frame->EnableActionsFor(tlpDetails);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -231,7 +237,7 @@ TEST_F(BrowserFrameTrackListCommandsTest, AutoFitFollowsTheExplorerView)
 
 TEST_F(BrowserFrameTrackListCommandsTest, ConfigureColumnsStoresTheTemplateOfTheBrowserShown)
 {
-  Make();
+  MakeWithMain();
   TTavrinSession &s = *TTavrinSession::GetInstance();
   TRegTavrin &reg = *Glo()->Reg();
   // The settings keep only templates that exist.
@@ -278,7 +284,7 @@ TEST_F(BrowserFrameTrackListCommandsTest, ConfigureColumnsStoresTheTemplateOfThe
 
 TEST_F(BrowserFrameTrackListCommandsTest, SortingReadsAndSortsAgainAfterOk)
 {
-  Make();
+  MakeWithMain();
   TTavrinSession &s = *TTavrinSession::GetInstance();
   Frame->EnableActionsFor(tlpDetails);
   Actions->SortingAction->trigger();
@@ -318,7 +324,7 @@ TEST_F(BrowserFrameTrackListCommandsTest, SortingReadsAndSortsAgainAfterOk)
 
 TEST_F(BrowserFrameTrackListCommandsTest, PartyModeGuardsColumnsAndSortingOnly)
 {
-  Make();
+  MakeWithMain();
   Frame->EnableActionsFor(tlpDetails);
   TTavrinSession::GetInstance()->SetPartyModeActive(true);
   int asked = 0;
@@ -336,7 +342,7 @@ TEST_F(BrowserFrameTrackListCommandsTest, PartyModeGuardsColumnsAndSortingOnly)
 
 TEST_F(BrowserFrameTrackListCommandsTest, CommandsOutliveNoFrame)
 {
-  Make();
+  MakeWithMain();
   Frame.reset();
   Log.Calls.clear();
   Actions->SelectAllAction->trigger();

@@ -183,19 +183,17 @@ TEST_P(LibraryFilterFrame, AdvancedModeTakesTheEditorsQueryInPlaceOfVolumesAndRo
     told << ARequest.Text;
     return TMessageAnswer{int(mrOk), false};
   });
-  const auto quiet = qScopeGuard([] {
-    SetMessageInterceptor({});
-    SetFilterQueryEditor(nullptr);
-  });
-  // Without the query windows the command says so and nothing changes.
+  const auto quiet = qScopeGuard([] { SetMessageInterceptor({}); });
+  // Without a query editor the command says so and nothing changes.
+  frame->SetQueryEditor(nullptr);
   frame->AdvancedModeActionExecute();
   EXPECT_EQ(told.size(), 1);
   EXPECT_FALSE(frame->AdvancedMode());
   EXPECT_TRUE(frame->FilterFilename().isEmpty());
 
-  auto owned = std::make_unique<TFilterEditorRecorder>();
+  auto owned = std::make_shared<TFilterEditorRecorder>();
   TFilterEditorRecorder *editor = owned.get();
-  SetFilterQueryEditor(std::move(owned));
+  frame->SetQueryEditor(owned);
   frame->VolumeTree()->CheckItemsFromRegistryString(QStringLiteral("2"));
   // Cancelled, or OK without a condition: still simple mode; a cancelled one keeps the file it had.
   editor->Accept = false;
@@ -250,10 +248,9 @@ TEST_P(LibraryFilterFrame, AStoredQueryIsEditedInPlaceAndAppliedOnlyWithAConditi
 {
   auto frame = MakeFrame();
   QSignalSpy applied(frame.get(), &TFilterFrame::ApplyClicked);
-  auto owned = std::make_unique<TFilterEditorRecorder>();
+  auto owned = std::make_shared<TFilterEditorRecorder>();
   TFilterEditorRecorder *editor = owned.get();
-  SetFilterQueryEditor(std::move(owned));
-  const auto forget = qScopeGuard([] { SetFilterQueryEditor(nullptr); });
+  frame->SetQueryEditor(owned);
   const QString stored = QStringLiteral("/templates/rated.xml");
   // Without a condition: advanced mode on the file, nothing applied, the placeholder shown.
   frame->LoadStoredQuery(stored);

@@ -1477,7 +1477,7 @@ void TArtistBrowserFrame::EditArtistInformation()
   TActionDataModule *actions = TActionDataModule::Instance();
   if (!item || (actions && !actions->CommandAllowed(true)))
     return;
-  IArtistInfoEditor *editor = ArtistInfoEditor();
+  IArtistInfoEditor *editor = FInfoEditor.get();
   if (!editor) {
     const QAction *command = Action(QStringLiteral("ArtistInformationAction"));
     if (actions)
@@ -1516,24 +1516,29 @@ namespace {
 class TArtistBrowserViewFactory : public TBrowserSubViewFactory
 {
 public:
-  explicit TArtistBrowserViewFactory(TArtistTaggingChangesSource ASource) : FSource(std::move(ASource)) {}
+  TArtistBrowserViewFactory(TArtistTaggingChangesSource ASource, std::shared_ptr<IArtistInfoEditor> AEditor)
+      : FSource(std::move(ASource)), FEditor(std::move(AEditor))
+  {
+  }
   std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
   {
     auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TArtistBrowserFrame>(ARegister);
     view->SetTaggingChangesSource(FSource);
+    view->SetInfoEditor(FEditor);
     return view;
   }
 
 private:
   TArtistTaggingChangesSource FSource;
+  std::shared_ptr<IArtistInfoEditor> FEditor;
 };
 
 } // namespace
 
-void RegisterArtistBrowserView(TArtistTaggingChangesSource ASource)
+void RegisterArtistBrowserView(TArtistTaggingChangesSource ASource, std::shared_ptr<IArtistInfoEditor> AEditor)
 {
   SetBrowserSubViewFactory(QString::fromLatin1(BrowserViewNames::ArtistBrowser),
-                           std::make_unique<TArtistBrowserViewFactory>(std::move(ASource)));
+                           std::make_unique<TArtistBrowserViewFactory>(std::move(ASource), std::move(AEditor)));
 }
 
 } // namespace tavrin

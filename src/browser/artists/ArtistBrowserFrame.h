@@ -28,6 +28,7 @@ class QMimeData;
 
 namespace tavrin {
 
+class IArtistInfoEditor;
 class TArtistItemObject;
 
 class TArtistDBItem;
@@ -74,6 +75,8 @@ public:
   ~TArtistBrowserFrame() override;
   // The last tagging run's changes, which decide whether a refresh after it re-reads the focused artist alone.
   void SetTaggingChangesSource(TArtistTaggingChangesSource ASource) { FTaggingChanges = std::move(ASource); }
+  // The window "Artist Information" opens; without one the command says it is not available.
+  void SetInfoEditor(std::shared_ptr<IArtistInfoEditor> AEditor) { FInfoEditor = std::move(AEditor); }
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   QString GetViewName() const override;
@@ -268,11 +271,14 @@ private:
   } FMouseState;
   std::unique_ptr<INavigationActionOwner> FBrowseAndSearch;
   TArtistTaggingChangesSource FTaggingChanges;
+  std::shared_ptr<IArtistInfoEditor> FInfoEditor;
 };
 
 // The program's artist view data module (made on first use, main thread).
 TArtistViewDataModule &ProgramArtistViewDataModule();
-// Registers the artist browser's factory with the browser frame; its views read the tagging changes from ASource.
-void RegisterArtistBrowserView(TArtistTaggingChangesSource ASource = {});
+// Registers the artist browser's factory with the browser frame; its views read the tagging changes from ASource
+// and open AEditor (the music information's) for "Artist Information".
+void RegisterArtistBrowserView(TArtistTaggingChangesSource ASource = {},
+                               std::shared_ptr<IArtistInfoEditor> AEditor = nullptr);
 
 } // namespace tavrin

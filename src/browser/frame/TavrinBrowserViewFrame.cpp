@@ -201,6 +201,7 @@ QPointer<TTavrinBrowserViewFrame> &FactoryMadeFrame()
 TTavrinBrowserViewFrameBase *TTavrinBrowserViewFrameFactory::Create(TActionDataModule &AActions)
 {
   auto *frame = new TTavrinBrowserViewFrame(AActions);
+  frame->SetMainTrackListCommands(FMainTrackList);
   FactoryMadeFrame() = frame;
   return frame;
 }
@@ -208,7 +209,8 @@ TTavrinBrowserViewFrameBase *TTavrinBrowserViewFrameFactory::Create(TActionDataM
 // ---------------------------------------------------------------------------------------------------------------
 // Construction
 
-TTavrinBrowserViewFrame::TTavrinBrowserViewFrame(TActionDataModule &AActions) : FActions(AActions)
+TTavrinBrowserViewFrame::TTavrinBrowserViewFrame(TActionDataModule &AActions)
+  : FActions(AActions), FMainTrackListCommands(std::make_shared<ITrackListCommands>())
 {
   AddToLog(QStringLiteral("TavrinBrowserViewFrame.Create"), elBegin);
   setObjectName(QStringLiteral("TavrinBrowserViewFrame"));

@@ -50,6 +50,8 @@ class TTavrinBrowserViewFrame : public TTavrinBrowserViewFrameBase
 public:
   explicit TTavrinBrowserViewFrame(TActionDataModule &AActions);
   ~TTavrinBrowserViewFrame() override;
+  // The main track list's commands (the database list's); a list without any until they are given.
+  void SetMainTrackListCommands(std::shared_ptr<ITrackListCommands> ACommands);
 
   // --- What the main window calls ---------------------------------------------------------------------------
   QString ListenerUniqueID() const override { return FUniqueID; }
@@ -198,6 +200,7 @@ private:
   void BuildValueMenus();
   void InstallTrackListCommands();
   ITrackListCommands *ListCommands(const char *AViewName) const;
+  ITrackListCommands &MainTrackListCommands() const { return *FMainTrackListCommands; }
   QDockWidget *AddDock(const char *AName, const QString &ATitle, Qt::DockWidgetArea AArea, QWidget *AContent,
                        bool AFloatable);
   TTavrinAbstractBrowserSubViewFrame *MakeView(const char *AName, bool ARegister, bool AGuarded);
@@ -292,13 +295,22 @@ private:
   bool FLayoutStored = false;
   QList<int> FLeftWidthTrace;
   std::vector<std::pair<QDockWidget *, int>> FPendingDockSizes;
+  std::shared_ptr<ITrackListCommands> FMainTrackListCommands;
 };
 
 // The factory the composition root registers with SetBrowserViewFrameFactory.
 class TTavrinBrowserViewFrameFactory : public TBrowserViewFrameFactory
 {
 public:
+  // Each frame runs AMainTrackList's commands for the main track list (none: a list without any).
+  explicit TTavrinBrowserViewFrameFactory(std::shared_ptr<ITrackListCommands> AMainTrackList = nullptr)
+    : FMainTrackList(std::move(AMainTrackList))
+  {
+  }
   TTavrinBrowserViewFrameBase *Create(TActionDataModule &AActions) override;
+
+private:
+  std::shared_ptr<ITrackListCommands> FMainTrackList;
 };
 
 } // namespace tavrin

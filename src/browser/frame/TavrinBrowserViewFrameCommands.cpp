@@ -94,6 +94,11 @@ void TTavrinBrowserViewFrame::InstallTrackListCommands()
   handle(FActions.EditToolbarAction, &TTavrinBrowserViewFrame::EditToolbarCommand);
 }
 
+void TTavrinBrowserViewFrame::SetMainTrackListCommands(std::shared_ptr<ITrackListCommands> ACommands)
+{
+  FMainTrackListCommands = ACommands ? std::move(ACommands) : std::make_shared<ITrackListCommands>();
+}
+
 ITrackListCommands *TTavrinBrowserViewFrame::ListCommands(const char *AViewName) const
 {
   return Calls<ITrackListCommands>(QString::fromLatin1(AViewName));
@@ -247,7 +252,7 @@ void TTavrinBrowserViewFrame::SortingCommand()
   main.ChangeSorting([frame](bool AOk) {
     if (!AOk || !frame)
       return;
-    MainTrackListCommands().ResortView();
+    frame->MainTrackListCommands().ResortView();
     if (CommandsSession().TracklistViewMode() == tvmCoverflow)
       if (ITrackListCommands *coverflow = frame->ListCommands(BrowserViewNames::CoverflowFileList))
         coverflow->ResortView();

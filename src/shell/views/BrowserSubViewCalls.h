@@ -151,7 +151,7 @@ public:
 
 // The commands of the action list that act on a track list itself: its selection, the manual order of its rows,
 // its columns and its sorting. A list view that has them implements this beside the base; the main track list
-// (the database list) registers its own with SetMainTrackListCommands.
+// (the database list) has its own, which the composition root hands to the browser frame.
 class ITrackListCommands
 {
 public:
@@ -177,10 +177,5 @@ public:
   // Reads the list again and sorts it by the stored levels.
   virtual void ResortView() {}
 };
-
-// The main track list's commands; a list without any until the track lists register theirs. nullptr puts that
-// back.
-ITrackListCommands &MainTrackListCommands();
-void SetMainTrackListCommands(std::unique_ptr<ITrackListCommands> ACommands);
 
 } // namespace tavrin

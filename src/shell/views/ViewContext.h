@@ -90,8 +90,8 @@ public:
   }
   // The play queue's answers, when this context is the queue; nullptr for every view.
   virtual IPlayQueueContext *PlayQueue() { return nullptr; }
-  // The tree whose tracks the main list's selection commands take while this view is shown in the main list's
-  // place (the cover flow's track pane); nullptr when it is not.
+  // The tree whose tracks the main list's selection commands take: the library list's while it is the active
+  // list, the cover flow's track pane while it is shown in the list's place; nullptr when the view's is not.
   virtual QAbstractItemView *CommandTrackTree() { return nullptr; }
 };
 

@@ -76,6 +76,12 @@ QStringList TDatabaseBrowserFileListView::SelectedFilenames() const
 
 int TDatabaseBrowserFileListView::FocusedAlbumID() const { return TSelectionManager::GetInstance().SelectedAlbumID(); }
 
+QAbstractItemView *TDatabaseBrowserFileListView::CommandTrackTree()
+{
+  // The selection commands take this list while it is the active one.
+  return dynamic_cast<TDatabaseBrowserFileListView *>(TVTManager::GetInstance().ActiveTree()) == this ? Tree() : nullptr;
+}
+
 TDatabaseBrowserFileListView::~TDatabaseBrowserFileListView()
 {
   // The delegate reads the paint source, which goes before the tree does.

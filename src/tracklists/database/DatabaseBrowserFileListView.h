@@ -54,6 +54,7 @@ public:
   QString CurrentFilename() const override;
   QStringList SelectedFilenames() const override;
   int FocusedAlbumID() const override;
+  QAbstractItemView *CommandTrackTree() override;
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   void UpdateSettings() override;

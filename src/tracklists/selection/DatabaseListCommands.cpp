@@ -126,16 +126,4 @@ void TDatabaseListCommands::ResortView()
   TVTManager::GetInstance().ResortTree();
 }
 
-void RegisterTrackListCommands()
-{
-  SetMainTrackListCommands(std::make_unique<TDatabaseListCommands>());
-  TSelectionManager::SetTreeResolver([]() -> QAbstractItemView * {
-    // While the cover flow is shown, the commands take the tracks of its list.
-    if (QAbstractItemView *shown = ViewContext(QLatin1String(BrowserViewNames::CoverflowFileList)).CommandTrackTree())
-      return shown;
-    TDatabaseBrowserFileListView *view = ListCommandsDatabaseView();
-    return view ? view->Tree() : nullptr;
-  });
-}
-
 } // namespace tavrin

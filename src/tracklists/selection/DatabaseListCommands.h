@@ -40,8 +40,4 @@ private:
   TSelectionManager &FSelection;
 };
 
-// The main track list's commands with the browser frame, and the tree of the database list as the one the
-// process-wide selection manager reads when no tree is bound to it.
-void RegisterTrackListCommands();
-
 } // namespace tavrin

@@ -1,11 +1,11 @@
 #pragma once
 
 // The window in which the user edits what the library knows about one artist (person or group, country, years,
-// web page, sort order, picture, biography, related artists). It belongs to the music information, which
-// registers it at start-up; without it the artist browser says the command is not available.
+// web page, sort order, picture, biography, related artists). It belongs to the music information; the
+// composition root hands it to the artist browser's factory, and without it the browser says the command is not
+// available.
 //
-//   if (IArtistInfoEditor *editor = ArtistInfoEditor())
-//     editor->EditArtistInfo(this, module, 12, "Abba", 0, [] { /* the edits are stored */ });
+//   editor->EditArtistInfo(this, module, 12, "Abba", 0, [] { /* the edits are stored */ });
 
 #include "database/DatabaseCommandHelper.h"
 
@@ -44,9 +44,5 @@ public:
   virtual void EditArtistInfo(QWidget *AOwner, IArtistInfoData &AModule, int AArtistID,
                               const QString &AArtistName, int ADefaultTab, std::function<void()> ASaved) = 0;
 };
-
-// The registered editor; nullptr when none is.
-IArtistInfoEditor *ArtistInfoEditor();
-void SetArtistInfoEditor(std::unique_ptr<IArtistInfoEditor> AEditor);
 
 } // namespace tavrin

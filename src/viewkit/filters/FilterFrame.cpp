@@ -1,6 +1,7 @@
 #include "viewkit/filters/FilterFrame.h"
 
 #include "viewkit/filters/QuickFilterConditionRow.h"
+#include "viewkit/query/QueryBuilderDialogForm.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -36,20 +37,6 @@ namespace tavrin {
 
 namespace {
 
-std::unique_ptr<IFilterQueryEditor> &FilterQueryEditorSlot()
-{
-  static std::unique_ptr<IFilterQueryEditor> editor;
-  return editor;
-}
-
-} // namespace
-
-void SetFilterQueryEditor(std::unique_ptr<IFilterQueryEditor> AEditor) { FilterQueryEditorSlot() = std::move(AEditor); }
-
-IFilterQueryEditor *FilterQueryEditor() { return FilterQueryEditorSlot().get(); }
-
-namespace {
-
 // The state file is ISO-8859-1: a character outside it is written as a character reference, which every XML
 // reader turns back into the character.
 QByteArray Latin1WithReferences(const QString &AText)
@@ -80,7 +67,7 @@ QList<int> VolumeIDs(const QString &AList)
 
 } // namespace
 
-TFilterFrame::TFilterFrame(QWidget *AParent) : QWidget(AParent)
+TFilterFrame::TFilterFrame(QWidget *AParent) : QWidget(AParent), FQueryEditor(QueryBuilderFilterEditor())
 {
   setObjectName(QStringLiteral("FilterFrame"));
   auto *outer = new QVBoxLayout(this);
@@ -206,7 +193,7 @@ void TFilterFrame::SetAdvancedMode(bool AValue)
 
 void TFilterFrame::RunQueryEditor(const QString &AFile, bool AEdit, bool AApply, const QString &APreviousFile)
 {
-  IFilterQueryEditor *editor = FilterQueryEditor();
+  IFilterQueryEditor *editor = FQueryEditor.get();
   if (!editor) {
     FFilterFilename = APreviousFile;
     MessageDlg(TActionDataModule::NotAvailableText(FAdvancedModeAction->text()), mtInformation, QMessageBox::Ok);
@@ -285,7 +272,7 @@ QMenu *TFilterFrame::BuildPopupMenu()
 
 void TFilterFrame::LoadStoredQuery(const QString &AFile)
 {
-  IFilterQueryEditor *editor = FilterQueryEditor();
+  IFilterQueryEditor *editor = FQueryEditor.get();
   SetAdvancedMode(true);
   FFilterFilename = AFile;
   FAdvancedSQL.Clear();

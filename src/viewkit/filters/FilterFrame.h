@@ -27,7 +27,7 @@ class TQWJCaptionPanel;
 class TQWJDropDownTree;
 class TQuickFilterConditionRow;
 
-// The query editor of the filters' advanced mode: the query windows register it (until then the advanced
+// The query editor of the filters' advanced mode: the query windows' by default (without one the advanced
 // commands say they are not available).
 class IFilterQueryEditor
 {
@@ -41,8 +41,6 @@ public:
   // Reads a stored query: its condition, description and readable text; false when the file cannot be read.
   virtual bool LoadStoredQuery(const QString &AFile, TSQLCondition &ASQL, QString &ADescription, QString &AText) = 0;
 };
-void SetFilterQueryEditor(std::unique_ptr<IFilterQueryEditor> AEditor);
-IFilterQueryEditor *FilterQueryEditor();
 
 class TFilterFrame : public QWidget
 {
@@ -87,6 +85,8 @@ public:
   // Advanced mode on the stored query's file (Edit... then edits it in place), applied when it has a condition.
   void LoadStoredQuery(const QString &AFile);
   QString FilterFilename() const { return FFilterFilename; }
+  // The editor of the advanced mode's queries (the query windows' unless replaced; nullptr: none).
+  void SetQueryEditor(std::shared_ptr<IFilterQueryEditor> AEditor) { FQueryEditor = std::move(AEditor); }
   QPushButton *AdvancedButton() const { return FAdvancedButton; }
   QPlainTextEdit *QueryMemo() const { return FQueryMemo; }
 
@@ -142,6 +142,7 @@ private:
   TQWJCaptionPanel *FPanel = nullptr;
   TQWJDropDownTree *FTree = nullptr;
   TQuickFilterConditionRow *FRow = nullptr;
+  std::shared_ptr<IFilterQueryEditor> FQueryEditor;
   QPlainTextEdit *FQueryMemo = nullptr;
   QPushButton *FApply = nullptr;
   QPushButton *FReset = nullptr;

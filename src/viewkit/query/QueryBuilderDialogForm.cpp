@@ -281,6 +281,6 @@ public:
 
 } // namespace
 
-void RegisterFilterQueryEditor() { SetFilterQueryEditor(std::make_unique<TQueryBuilderFilterEditor>()); }
+std::shared_ptr<IFilterQueryEditor> QueryBuilderFilterEditor() { return std::make_shared<TQueryBuilderFilterEditor>(); }
 
 } // namespace tavrin

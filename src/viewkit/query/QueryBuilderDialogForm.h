@@ -10,11 +10,13 @@
 #include "ui/forms/UIBaseForm.h"
 
 #include <functional>
+#include <memory>
 
 class QPushButton;
 
 namespace tavrin {
 
+class IFilterQueryEditor;
 class TQueryBuilderFrame;
 
 class TQueryBuilderDialogForm : public TUIBaseForm
@@ -75,6 +77,6 @@ private:
 };
 
 // The library filters' advanced mode edits its queries in this dialog.
-void RegisterFilterQueryEditor();
+std::shared_ptr<IFilterQueryEditor> QueryBuilderFilterEditor();
 
 } // namespace tavrin

@@ -13,6 +13,7 @@
 #include "foundation/IntegerList.h"
 #include "foundation/JobList.h"
 #include "foundation/Paths.h"
+#include "shell/views/ViewContext.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -28,12 +29,6 @@
 namespace tavrin {
 
 namespace {
-
-TSelectionManager::TTreeResolver &SelectionTreeResolver()
-{
-  static TSelectionManager::TTreeResolver resolver;
-  return resolver;
-}
 
 QString SelectionMiscText(int AIndex) { return TTavrinTranslationEngine::GetInstance().MiscString(AIndex); }
 
@@ -106,8 +101,6 @@ TSelectionManager::TSelectionManager(TTrackDictionary *ACache)
 {
 }
 
-void TSelectionManager::SetTreeResolver(TTreeResolver AResolver) { SelectionTreeResolver() = std::move(AResolver); }
-
 void TSelectionManager::SetActiveTree(QAbstractItemView *ATree)
 {
   FOldTree = FActiveTree;
@@ -120,7 +113,10 @@ QAbstractItemView *TSelectionManager::VirtualStringTree() const
     return FActiveTree;
   if (!ActiveViewQueries().BrowserFrameActive())
     return nullptr;
-  return SelectionTreeResolver() ? SelectionTreeResolver()() : nullptr;
+  // While the cover flow is shown, the commands take the tracks of its list; else the library list's.
+  if (QAbstractItemView *shown = ViewContext(QLatin1String(BrowserViewNames::CoverflowFileList)).CommandTrackTree())
+    return shown;
+  return ViewContext(QLatin1String(BrowserViewNames::DatabaseBrowserFileList)).CommandTrackTree();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -49,14 +49,10 @@ class TSelectionManager
 public:
   // The tool's collector: takes (full path, detail id) and answers whether it took the file.
   using TFileCallback = std::function<bool(const QString &AFilename, int32_t AID)>;
-  // The tree of the browser frame's active list, asked when no tree is bound.
-  using TTreeResolver = std::function<QAbstractItemView *()>;
 
   static TSelectionManager &GetInstance();
   // ACache is where rows are resolved; the process-wide track cache when null.
   explicit TSelectionManager(TTrackDictionary *ACache = nullptr);
-
-  static void SetTreeResolver(TTreeResolver AResolver);
 
   // Binds a tree (nullptr: resolve anew at every call); the previous binding is kept as the old tree.
   void SetActiveTree(QAbstractItemView *ATree);
