@@ -251,8 +251,6 @@ void TTagEditorUpdateThread::run()
     AddToLog(QStringLiteral("The tag editor's rows were not updated: ") + FError, elError);
   }
   TTavrinSession::GetInstance()->SetUpdatingDatabase(false);
-  if (FServices.ResumeWriter)
-    FServices.ResumeWriter();
 }
 
 } // namespace tavrin

@@ -7,8 +7,8 @@
 // none and records the fields the run changed; once the rows are in, it writes each file from the same edit
 // through the tag-writing service (a file the player or another program holds waits as a pending job; a file that
 // fails keeps its tags, and its rows are read again from it), and re-derives the albums of every file of the run.
-// The editor shows its window while it runs and closes it on the finished signal; the paused tag writer is resumed
-// and the session's "updating database" flag cleared whatever happened.
+// The editor runs it with the background tag writer held (TTagWriterQueue::RunHeld), shows its window while it
+// runs and closes it at the end; the session's "updating database" flag is cleared whatever happened.
 
 #include "foundation/WorkerThread.h"
 #include "platform/ado/AdoConnection.h"
@@ -43,8 +43,6 @@ struct TTagEditorUpdateServices
   TManagementDataModule *Module = nullptr;
   TAlbumDetailUpdateDataModule *AlbumModule = nullptr;
   std::shared_ptr<IAlbumPictureStore> Pictures;
-  // Lets the paused tag writer go on (called on the worker's thread, last of all).
-  std::function<void()> ResumeWriter;
   bool OfflineMode = false;
   // Taken on the main thread when the run is made (the editor takes them again when it saves).
   TTagWriteService::TSettings WriteSettings = TTagWriteService::TSettings::FromSession();

@@ -134,7 +134,8 @@ TCacheWriteJob TThrededTagUpdateManager::CachedJob(const QString &AFilename, con
 }
 
 bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
-                                         ITagDetailUpdater *ACommand, bool AVerbose, QList<TTagSaveError> *AErrorList)
+                                         ITagDetailUpdater *ACommand, bool AVerbose, QList<TTagSaveError> *AErrorList,
+                                         const TSavePossible *AChecked)
 {
   const QString &AFilename = AJob.Filename;
   const bool AIgnoreReadOnly = AJob.IgnoreReadOnly;
@@ -148,7 +149,8 @@ bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &AJob, qint32 ADat
   bool readOnly = false;
   bool handled = false;
   QString message, className;
-  const TSavePossible check = TagUpdateServices::SaveCheck()->CheckSavePossible(AFilename, AVerbose, AIgnoreReadOnly);
+  const TSavePossible check =
+      AChecked ? *AChecked : TagUpdateServices::SaveCheck()->CheckSavePossible(AFilename, AVerbose, AIgnoreReadOnly);
   readOnly = check.IsReadOnly;
   tLastSaveOpenFailed = check.OpenFailed;
   if (!check.Possible) {

@@ -160,14 +160,14 @@ bool TThrededTagUpdateManager::IsHeldElsewhere(const QString &AFilename, const Q
 TThrededTagUpdateManager::TApplyOutcome
 TThrededTagUpdateManager::ApplyOrHold(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
                                       ITagDetailUpdater *ACommand, const QSet<QString> &AHeldByJobs,
-                                      QList<TTagSaveError> &AErrors)
+                                      QList<TTagSaveError> &AErrors, const TSavePossible *AChecked)
 {
   const QString &file = AJob.Filename;
   if (TagUpdateServices::PlayerActiveFile() == file)
     return TApplyOutcome::Held;
   const qsizetype errorsBefore = AErrors.size();
   try {
-    if (ApplyTags(AJob, ADatabaseID, AUseAPE2AndID3v2, ACommand, false, &AErrors))
+    if (ApplyTags(AJob, ADatabaseID, AUseAPE2AndID3v2, ACommand, false, &AErrors, AChecked))
       return TApplyOutcome::Written;
     // Only a file that something else holds waits for a later turn, and is no error then. One that is gone,
     // that we may not open, or whose folder takes no new file would wait for ever unseen: it is named with the

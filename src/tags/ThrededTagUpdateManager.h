@@ -34,9 +34,11 @@ public:
                               bool AForceClearWAVIntergerTags = false);
   // The same for a job: cache files by name, or the master the caller holds (the direct path, which writes no
   // cache file and so leaves none behind when the save fails). The job's CopyOriginalTags and IgnoreReadOnly
-  // stand for the arguments above.
+  // stand for the arguments above. AChecked: the save check the caller ran already (its Release is called where
+  // the registered check's would be); none: the registered check is asked.
   static bool ApplyTags(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
-                        ITagDetailUpdater *ACommand, bool AVerbose, QList<TTagSaveError> *AErrorList);
+                        ITagDetailUpdater *ACommand, bool AVerbose, QList<TTagSaveError> *AErrorList,
+                        const TSavePossible *AChecked = nullptr);
   // The job ApplyCachedTags writes: the caches by name, the APEv2 one beside the ID3v2 one.
   static TCacheWriteJob CachedJob(const QString &AFilename, const QString &AID3v2CacheFile,
                                   const QString &AID3v1CacheFile, const QString &ALyrics3CacheFile,
@@ -45,9 +47,10 @@ public:
   // something else has the file (the player, a job of the job list, another program's lock), so that it waits
   // for a later turn as a pending job; or failed, with AErrors telling why.
   enum class TApplyOutcome { Written, Held, Failed };
+  // AChecked as for ApplyTags; a file the player has open is held before any check.
   static TApplyOutcome ApplyOrHold(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
                                    ITagDetailUpdater *ACommand, const QSet<QString> &AHeldByJobs,
-                                   QList<TTagSaveError> &AErrors);
+                                   QList<TTagSaveError> &AErrors, const TSavePossible *AChecked = nullptr);
   // The files the job list's other jobs hold; the list is the main thread's, so it is read there.
   static QSet<QString> FilesHeldByJobs();
   // Why the calling thread's last ApplyCachedTags failed: the file could not be opened / a new file could not

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <sys/stat.h>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -145,6 +147,49 @@ TEST_P(TagWriteService, TheFileAndItsRowAreWrittenFromTheOneEditOrItWaitsOrStays
       ASSERT_EQ(service.WriteFile(item).Outcome, TTagWriteOutcome::Written);
       service.WriteRows(item, true, *FCon);
     }
+  }
+}
+
+// The service runs the save check itself before the writer: a write-protected file stays as it was unless
+// write-protected files are to be written, and then it gets the edit and its exact mode back.
+TEST_P(TagWriteService, AWriteProtectedFileIsWrittenOnlyWhenAskedAndKeepsItsMode)
+{
+  struct TCase
+  {
+    const char *Name;
+    bool IgnoreReadOnly;
+  };
+  const TCase cases[] = {{"protection kept", false}, {"protection ignored", true}};
+  const QString file = FDir + QLatin1Char('/') + FNames[0];
+  const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  const auto writable = qScopeGuard([&file] { QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner); });
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(QFile::setPermissions(file, readOnly));
+    const QByteArray before = WriteServiceBytes(file);
+    TTagWriteItem item;
+    item.Filename = file;
+    item.DatabaseID = FIDs[0];
+    TQWJAudioFile edited;
+    ASSERT_TRUE(edited.LoadFromFile(file));
+    edited.RemapTagContentsToID3v2();
+    edited.SetTitle(QStringLiteral("Edited"));
+    item.Master = TTagWriteService::MasterOf(edited);
+    TTagWriteService::TSettings settings = TTagWriteService::TSettings::FromSession();
+    settings.IgnoreReadOnly = c.IgnoreReadOnly;
+    TTagWriteService service(settings, &FModule);
+    const TTagWriteResult result = service.WriteFile(item);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    if (c.IgnoreReadOnly) {
+      EXPECT_EQ(result.Outcome, TTagWriteOutcome::Written) << result.Error.ExceptionMessage.toStdString();
+      EXPECT_EQ(MutagenTitleOf(file), QStringLiteral("Edited"));
+    } else {
+      EXPECT_EQ(result.Outcome, TTagWriteOutcome::Failed);
+      EXPECT_EQ(WriteServiceBytes(file), before);
+    }
+    EXPECT_TRUE(FPending->Jobs().isEmpty());
   }
 }
 

@@ -8,6 +8,7 @@
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
+#include "services/tagwrite/TagWriterQueue.h"
 #include "tageditor/ToneFixtures.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/TagCacheWriters.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -103,13 +105,15 @@ protected:
     services.AlbumModule = &FAlbums;
     services.Pictures = FPictures;
     services.OfflineMode = AOffline;
-    services.ResumeWriter = [this] { ++FResumed; };
     auto worker = std::make_unique<TTagEditorUpdateThread>(*FList, false, services);
-    QSignalSpy finished(worker.get(), &QThread::finished);
     QSignalSpy progress(worker.get(), &TTagEditorUpdateThread::Progress);
-    worker->start();
-    EXPECT_TRUE(finished.wait(60000));
+    bool ended = false;
+    QObject context;
+    TTagWriterQueue::Instance().RunHeld(worker.get(), &context, [&ended] { ended = true; });
+    EXPECT_TRUE(TTagWriterQueue::Instance().Held());
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return ended; }, 60000));
     worker->wait();
+    FResumed = !TTagWriterQueue::Instance().Held();
     FProgress = progress.count();
     return worker;
   }
@@ -119,7 +123,8 @@ protected:
   std::shared_ptr<TRecordingPictureStore> FPictures;
   TManagementDataModule FModule;
   TAlbumDetailUpdateDataModule FAlbums{FModule};
-  std::atomic<int> FResumed{0};
+  // The background writer went on once the run had ended.
+  bool FResumed = false;
   int FProgress = 0;
 };
 
@@ -136,7 +141,7 @@ TEST_P(TagEditorDatabaseThread, RowsFollowTheirCachesInOneRun)
   EXPECT_EQ(Title(a), QStringLiteral("New A"));
   EXPECT_EQ(Title(b), QStringLiteral("New B"));
   EXPECT_EQ(FProgress, 3); // two modified files and the last phase
-  EXPECT_EQ(FResumed, 1);
+  EXPECT_TRUE(FResumed);
   EXPECT_FALSE(TTavrinSession::GetInstance()->UpdatingDatabase());
 }
 
@@ -155,7 +160,7 @@ TEST_P(TagEditorDatabaseThread, AFailingRowRollsTheRunBackAndTheWriterGoesOn)
   EXPECT_TRUE(worker->Error().contains(QLatin1String("refused"))) << worker->Error().toStdString();
   EXPECT_EQ(Title(a), QStringLiteral("Old"));
   EXPECT_EQ(Title(b), QStringLiteral("Old"));
-  EXPECT_EQ(FResumed, 1);
+  EXPECT_TRUE(FResumed);
   EXPECT_FALSE(TTavrinSession::GetInstance()->UpdatingDatabase());
 }
 

@@ -16,6 +16,7 @@
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
+#include "services/tagwrite/TagWriterQueue.h"
 #include "tageditor/DTETemplate.h"
 #include "tageditor/editor/AutoTrackNumberForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
@@ -743,9 +744,6 @@ TEST_P(TagEditorWindowFinish, FinishUpdatesTheRowsOfTheEditedFilesOnly)
   services.Update.ConnectionParams = FDb->Params();
   services.Update.Module = &FModule;
   services.Update.AlbumModule = &FAlbums;
-  int paused = 0, resumed = 0;
-  services.PauseWriter = [&paused] { ++paused; };
-  services.ResumeWriter = [&resumed] { ++resumed; };
   TTagEditorWizardDialog w(nullptr, services);
   w.Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
   w.Inform = [](const QString &, const QString &) {};
@@ -759,11 +757,13 @@ TEST_P(TagEditorWindowFinish, FinishUpdatesTheRowsOfTheEditedFilesOnly)
   w.Next();
   w.Next();
   title()->SetEditText(QStringLiteral("Last edited"));
+  ASSERT_FALSE(TTagWriterQueue::Instance().Held());
   w.Next();
+  // The background writer is held while the save runs, and goes on after it.
+  EXPECT_TRUE(TTagWriterQueue::Instance().Held());
   ASSERT_TRUE(QTest::qWaitFor([&w] { return w.HasProcessed(); }, 60000));
   EXPECT_TRUE(w.Applied()) << w.ApplyError().toStdString();
-  EXPECT_EQ(paused, 1);
-  EXPECT_EQ(resumed, 1);
+  EXPECT_FALSE(TTagWriterQueue::Instance().Held());
   EXPECT_FALSE(TTavrinSession::GetInstance()->UpdatingDatabase());
   auto rowTitle = [this](int AID) {
     return FCon->Scalar(QStringLiteral("SELECT title FROM tblDetail WHERE detail_id = ?"), {AID}).toString();

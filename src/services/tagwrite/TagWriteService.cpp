@@ -15,6 +15,9 @@
 
 #include <QFile>
 
+#include <optional>
+#include <utility>
+
 namespace tavrin {
 
 TTagWriteService::TSettings TTagWriteService::TSettings::FromSession()
@@ -23,6 +26,7 @@ TTagWriteService::TSettings TTagWriteService::TSettings::FromSession()
   settings.UseAPE2AndID3v1 = TagSessionValues().UseAPE2AndID3v1();
   settings.IgnoreReadOnly = TagSettings::IgnoreReadOnly();
   settings.HeldByJobs = TThrededTagUpdateManager::FilesHeldByJobs();
+  settings.SaveCheck = TagUpdateServices::SaveCheck();
   return settings;
 }
 
@@ -80,9 +84,25 @@ TTagWriteResult TTagWriteService::WriteFile(const TTagWriteItem &AItem)
   job.Lyrics3CacheFile = AItem.MasterLyrics3 ? QString() : AItem.Lyrics3CacheFile;
   job.IgnoreReadOnly = FSettings.IgnoreReadOnly;
   job.ForceClearWAVIntergerTags = AItem.ForceClearWAVIntergerTags;
+  // The save check runs here, before the file goes to the writer, except on a file the player has open (held,
+  // unchecked) or a CD track (nothing to write). Its release runs once: where the writer would run it, or after
+  // the writer when the player took the file meanwhile and the writer held it unchecked.
+  std::optional<TSavePossible> checked;
+  if (FSettings.SaveCheck && TagUpdateServices::PlayerActiveFile() != AItem.Filename &&
+      !TQWJClassHelperBase::IsCDAFile(AItem.Filename)) {
+    checked = FSettings.SaveCheck->CheckSavePossible(AItem.Filename, false, FSettings.IgnoreReadOnly);
+    checked->Release = [release = std::move(checked->Release), done = std::make_shared<bool>(false)] {
+      if (!std::exchange(*done, true) && release)
+        release();
+    };
+  }
   QList<TTagSaveError> errors;
-  switch (TThrededTagUpdateManager::ApplyOrHold(job, AItem.DatabaseID, FSettings.UseAPE2AndID3v1, FDetails.get(),
-                                                FSettings.HeldByJobs, errors)) {
+  const auto outcome = TThrededTagUpdateManager::ApplyOrHold(job, AItem.DatabaseID, FSettings.UseAPE2AndID3v1,
+                                                             FDetails.get(), FSettings.HeldByJobs, errors,
+                                                             checked ? &*checked : nullptr);
+  if (checked)
+    checked->Release();
+  switch (outcome) {
   case TThrededTagUpdateManager::TApplyOutcome::Written:
     result.Outcome = TTagWriteOutcome::Written;
     break;

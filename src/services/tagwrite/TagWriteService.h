@@ -58,6 +58,9 @@ public:
     bool UseAPE2AndID3v1 = false;
     bool IgnoreReadOnly = false;
     QSet<QString> HeldByJobs;
+    // The save check the write runs itself before it hands the file to the format's writer (the read-only rule,
+    // the player letting go of the file); none: the writer asks the registered one.
+    std::shared_ptr<ITagSaveCheck> SaveCheck;
 
     static TSettings FromSession();
   };

@@ -63,6 +63,19 @@ void TTagWriterQueue::Resume()
     FWriter->Unpause();
 }
 
+void TTagWriterQueue::RunHeld(QThread *AWorker, QObject *AContext, std::function<void()> AEnd)
+{
+  Pause();
+  connect(AWorker, &QThread::finished, this,
+          [this, context = QPointer<QObject>(AContext), end = std::move(AEnd)] {
+            Resume();
+            if (context && end)
+              end();
+          },
+          Qt::QueuedConnection);
+  AWorker->start();
+}
+
 void TTagWriterQueue::WriterFinished()
 {
   TThrededTagUpdateManager *writer = FWriter;

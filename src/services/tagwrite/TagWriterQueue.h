@@ -3,17 +3,21 @@
 // The program's background tag writer as the commands reach it: the files whose tag caches an editor wrote go
 // to it as one run; a run handed in while another writes waits and starts after it, so no run is dropped. The
 // tag editor holds the writer while it updates rows (Pause, Resume). When a run ends, the files it could not
-// write are shown together, by the handler the program registers (none: they are logged).
+// write are shown together, by the handler the program registers (none: they are logged). An editor's own save
+// runs as one call, RunHeld: its worker writes with the writer held, and its end comes back once.
 
 #include "tags/TagUpdateServices.h"  // TTagSaveError
 #include "tags/ToolFileList.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <deque>
 #include <functional>
 #include <memory>
+
+class QThread;
 
 namespace tavrin {
 
@@ -34,6 +38,10 @@ public:
   // Holds the running writer before its next file / lets it go on; a run that starts while held waits too.
   void Pause();
   void Resume();
+  bool Held() const { return FPauses > 0; }
+  // Starts AWorker with the writer held, so that no run writes its files meanwhile; once it has ended, one queued
+  // call on the main thread lets the writer go on and runs AEnd, unless AContext is gone by then.
+  void RunHeld(QThread *AWorker, QObject *AContext, std::function<void()> AEnd);
   // How the failures of a run are shown (none: logged); the tag editor registers its list, tests record them.
   void SetShowFailures(std::function<void(const QList<TTagSaveError> &)> AShow) { FShowFailures = std::move(AShow); }
 

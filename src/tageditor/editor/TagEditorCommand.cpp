@@ -93,12 +93,6 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
   services.Update.ConnectionParams = TDatabaseConnection::ActiveConnectionParams();
   services.Update.Module = module;
   services.Update.AlbumModule = AModules.Albums;
-  services.PauseWriter = [] { TTagWriterQueue::Instance().Pause(); };
-  // Called on the rows' worker, last of all: the queue lives on the main thread.
-  services.ResumeWriter = [] {
-    QMetaObject::invokeMethod(&TTagWriterQueue::Instance(), [] { TTagWriterQueue::Instance().Resume(); },
-                              Qt::QueuedConnection);
-  };
   // Window-modal without a nested loop: the steps after it run when it is closed.
   auto *editor = new TTagEditorWizardDialog(AOwner, services);
   for (int i = 0; i < AFiles.Count(); ++i)

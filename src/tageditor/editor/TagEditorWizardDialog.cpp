@@ -12,6 +12,7 @@
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/ChangedByTagging.h"
 #include "tageditor/DTETemplate.h"
+#include "services/tagwrite/TagWriterQueue.h"
 #include "viewkit/tagging/TagProgressForm.h"
 #include "ui/controls/QWJFieldPanel.h"
 #include "tageditor/editor/AutoTrackNumberForm.h"
@@ -575,12 +576,9 @@ void TTagEditorWizardDialog::ApplyTags()
     return;
   }
   TTavrinSession::GetInstance()->SetUpdatingDatabase(true);
-  if (FServices.PauseWriter)
-    FServices.PauseWriter();
   TTagEditorUpdateServices services = FServices.Update;
   services.OfflineMode = offline;
   services.WriteSettings = TTagWriteService::TSettings::FromSession();
-  services.ResumeWriter = FServices.ResumeWriter;
   FUpdateThread = new TTagEditorUpdateThread(FFileList, false, services);
   if (FShownEdit)
     FUpdateThread->SetEdit(FShownEdit->first, std::move(FShownEdit->second));
@@ -603,10 +601,10 @@ void TTagEditorWizardDialog::ApplyTags()
                 QStringLiteral("Updating item %1 of %2: %3").arg(AIterator).arg(AMax).arg(paths::NameOf(AFile)));
           },
           Qt::QueuedConnection);
-  connect(FUpdateThread, &QThread::finished, this, [this] { DatabaseUpdateFinished(); }, Qt::QueuedConnection);
   setEnabled(false);
   FProgress->show();
-  FUpdateThread->start();
+  // One call: the rows, then the files, written with the background writer held; one end back.
+  TTagWriterQueue::Instance().RunHeld(FUpdateThread, this, [this] { DatabaseUpdateFinished(); });
 }
 
 void TTagEditorWizardDialog::DatabaseUpdateFinished()

@@ -39,10 +39,8 @@ class TTagProgressForm;
 struct TTagEditorWindowServices
 {
   TTagEditorPageServices Page;
-  // The rows' worker: its connection, modules and picture store (ResumeWriter is set by the window).
+  // The rows' worker: its connection, modules and picture store.
   TTagEditorUpdateServices Update;
-  // The background tag writer is held while the rows are updated (none: no writer runs).
-  std::function<void()> PauseWriter, ResumeWriter;
   // The download windows of the information plug-ins (none: each download says it is not available yet).
   std::shared_ptr<TFileListTaggerDownloads> Downloads;
 };
