@@ -152,8 +152,6 @@ function(tavrin_test folder)
   set(target test_${folder})
   add_executable(${target} ${_sources})
   target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS} ${TAVRIN_TEST_SOURCE_OPTIONS})
-  target_compile_definitions(${target} PRIVATE
-    TAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAVRIN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   target_link_libraries(${target} PRIVATE ${_main} ${ARG_LINKS} GTest::gtest GTest::gmock)
   tavrin_use_test_pch(${target})
   tavrin_unity(${target})
@@ -165,6 +163,18 @@ function(tavrin_test folder)
             -P ${CMAKE_SOURCE_DIR}/cmake/TavrinSuites.cmake
     BYPRODUCTS ${_suites} VERBATIM)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_suites})
+endfunction()
+
+# tavrin_test_build_path(<target> <NAME> <path>) and tavrin_test_source_path(<target> <NAME> <path>): a file of the
+# build folder (a path or $<TARGET_FILE:...>) or of the checkout for a test's sources, as NAME, a path relative to its
+# folder that the test reads through BuildPath(NAME) or SourcePath(NAME). An absolute path in a compile flag would
+# keep the compiler cache from serving the test's objects to a clone in another folder.
+function(tavrin_test_build_path target name path)
+  target_compile_definitions(${target} PRIVATE ${name}="/$<PATH:RELATIVE_PATH,${path},${CMAKE_BINARY_DIR}>")
+endfunction()
+function(tavrin_test_source_path target name path)
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${path})
+  target_compile_definitions(${target} PRIVATE ${name}="/${_rel}")
 endfunction()
 
 # tavrin_languages_beside(<target>): the language files beside a program, where the translation engine looks for
@@ -203,3 +213,4 @@ function(tavrin_fuzz_target name)
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_LINKS})
   endif()
 endfunction()
+

@@ -576,7 +576,7 @@ TEST(DataEnterFrameTexts, TheTextsComeFromTheLanguageFileByTheWindowsOwnNames)
 </project>
 )");
   TTavrinTranslationEngine texts;
-  texts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), language);
+  texts.LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), language);
   // The engine the other tests run with comes back afterwards.
   const TTavrinTranslationEngine *before = &TTavrinTranslationEngine::GetInstance();
   TTavrinTranslationEngine::SetInstance(&texts);
@@ -606,7 +606,7 @@ TEST(DataEnterFrameTexts, TheTextsComeFromTheLanguageFileByTheWindowsOwnNames)
 
 TEST(DataEnterGridOnDisplay, FiveHundredFilesOfOneAlbumAreEditedFromTheKeyboard)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({u"--rows"_s, u"500"_s}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(u"ready"_s));
@@ -630,7 +630,7 @@ TEST(DataEnterGridOnDisplay, FiveHundredFilesOfOneAlbumAreEditedFromTheKeyboard)
 // (docs/screenshots/select-filename-to-tag-template.png).
 TEST(DataEnterGridOnDisplay, TheTemplateChoiceOfVerboseFilenameToTagIsMadeFromTheKeyboard)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({u"--rows"_s, u"40"_s, u"--select-template"_s}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(u"choice"_s));
@@ -648,7 +648,7 @@ TEST(DataEnterGridOnDisplay, TheTemplateChoiceOfVerboseFilenameToTagIsMadeFromTh
 // names a file (docs/screenshots/select-cd.png).
 TEST(DataEnterGridOnDisplay, TheDiscOfASeveralDiscAnswerIsChosenFromTheKeyboard)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({u"--rows"_s, u"20"_s, u"--select-cd"_s}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(u"selectcd"_s));
@@ -663,7 +663,7 @@ TEST(DataEnterGridOnDisplay, TheDiscOfASeveralDiscAnswerIsChosenFromTheKeyboard)
 // file (docs/screenshots/select-data.png).
 TEST(DataEnterGridOnDisplay, CopyToExcelAsksWhatToCopyFromTheKeyboard)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({u"--rows"_s, u"20"_s}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(u"ready"_s));
@@ -679,7 +679,7 @@ TEST(DataEnterGridOnDisplay, CopyToExcelAsksWhatToCopyFromTheKeyboard)
 // Escape in "Select CD" takes no disc: the rows keep their titles (not the first disc's).
 TEST(DataEnterGridOnDisplay, CancellingTheDiscChoiceFillsNothing)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({u"--rows"_s, u"20"_s, u"--select-cd"_s}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(u"selectcd"_s));
@@ -699,7 +699,7 @@ TEST(DataEnterGridOnDisplay, CancellingTheDiscChoiceFillsNothing)
 // picture is kept when TAVRIN_CALCULATE_BPM_SCREENSHOT names a file (docs/screenshots/calculate-bpm.png).
 TEST(DataEnterGridOnDisplay, CalculateBPMIsCancelledFromTheKeyboard)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({u"--rows"_s, u"20"_s, u"--bpm"_s}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(u"measuring"_s));
