@@ -158,6 +158,18 @@ function(tavrin_test folder)
     set(_main tavrin_test_main_global)
   endif()
   set(target test_${folder})
+  # Qt Test's target defines the folders of its user's sources and build (QT_TESTCASE_SOURCEDIR, for QFINDTESTDATA,
+  # which no test uses): absolute paths in the compile flags. Its headers and library come without them.
+  if("Qt6::Test" IN_LIST ARG_LINKS)
+    if(NOT TARGET tavrin_qt_test)
+      add_library(tavrin_qt_test INTERFACE)
+      target_include_directories(tavrin_qt_test SYSTEM INTERFACE
+        $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+      target_compile_definitions(tavrin_qt_test INTERFACE QT_TESTLIB_LIB)
+      target_link_libraries(tavrin_qt_test INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+    endif()
+    list(TRANSFORM ARG_LINKS REPLACE "^Qt6::Test$" tavrin_qt_test)
+  endif()
   add_executable(${target} ${_sources})
   target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS} ${TAVRIN_TEST_SOURCE_OPTIONS})
   target_link_libraries(${target} PRIVATE ${_main} ${ARG_LINKS} GTest::gtest GTest::gmock)
