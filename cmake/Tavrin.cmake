@@ -45,6 +45,14 @@ if(TAVRIN_PCH)
   add_library(tavrin_pch_lib STATIC ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp)
   target_link_libraries(tavrin_pch_lib PRIVATE tavrin_base)
   target_precompile_headers(tavrin_pch_lib PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinPrecompiled.h)
+  if(TAVRIN_FUZZ)
+    # The same header for the libraries that carry the fuzz build's instrumentation (clang refuses a header made
+    # without the sanitizers its user has).
+    add_library(tavrin_pch_fuzz STATIC ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp)
+    target_link_libraries(tavrin_pch_fuzz PRIVATE tavrin_base)
+    target_compile_options(tavrin_pch_fuzz PRIVATE ${TAVRIN_FUZZ_OPTIONS})
+    target_precompile_headers(tavrin_pch_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinPrecompiled.h)
+  endif()
 endif()
 
 # Gives <target> the libraries' precompiled headers.
@@ -150,10 +158,20 @@ function(tavrin_test folder)
     set(_main tavrin_test_main_global)
   endif()
   set(target test_${folder})
+  # Qt Test's target defines the folders of its user's sources and build (QT_TESTCASE_SOURCEDIR, for QFINDTESTDATA,
+  # which no test uses): absolute paths in the compile flags. Its headers and library come without them.
+  if("Qt6::Test" IN_LIST ARG_LINKS)
+    if(NOT TARGET tavrin_qt_test)
+      add_library(tavrin_qt_test INTERFACE)
+      target_include_directories(tavrin_qt_test SYSTEM INTERFACE
+        $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+      target_compile_definitions(tavrin_qt_test INTERFACE QT_TESTLIB_LIB)
+      target_link_libraries(tavrin_qt_test INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+    endif()
+    list(TRANSFORM ARG_LINKS REPLACE "^Qt6::Test$" tavrin_qt_test)
+  endif()
   add_executable(${target} ${_sources})
   target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS} ${TAVRIN_TEST_SOURCE_OPTIONS})
-  target_compile_definitions(${target} PRIVATE
-    TAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAVRIN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   target_link_libraries(${target} PRIVATE ${_main} ${ARG_LINKS} GTest::gtest GTest::gmock)
   tavrin_use_test_pch(${target})
   tavrin_unity(${target})
@@ -165,6 +183,18 @@ function(tavrin_test folder)
             -P ${CMAKE_SOURCE_DIR}/cmake/TavrinSuites.cmake
     BYPRODUCTS ${_suites} VERBATIM)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_suites})
+endfunction()
+
+# tavrin_test_build_path(<target> <NAME> <path>) and tavrin_test_source_path(<target> <NAME> <path>): a file of the
+# build folder (a path or $<TARGET_FILE:...>) or of the checkout for a test's sources, as NAME, a path relative to its
+# folder that the test reads through BuildPath(NAME) or SourcePath(NAME). An absolute path in a compile flag would
+# keep the compiler cache from serving the test's objects to a clone in another folder.
+function(tavrin_test_build_path target name path)
+  target_compile_definitions(${target} PRIVATE ${name}="/$<PATH:RELATIVE_PATH,${path},${CMAKE_BINARY_DIR}>")
+endfunction()
+function(tavrin_test_source_path target name path)
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${path})
+  target_compile_definitions(${target} PRIVATE ${name}="/${_rel}")
 endfunction()
 
 # tavrin_languages_beside(<target>): the language files beside a program, where the translation engine looks for
@@ -198,8 +228,38 @@ function(tavrin_fuzz_target name)
   endif()
   if(TAVRIN_FUZZ)
     add_executable(fuzz_${name} ${ARG_SOURCE})
-    target_compile_options(fuzz_${name} PRIVATE ${TAVRIN_WARNINGS})
+    target_compile_options(fuzz_${name} PRIVATE ${TAVRIN_WARNINGS} ${TAVRIN_FUZZ_OPTIONS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_LINKS})
+    set_property(GLOBAL APPEND PROPERTY TAVRIN_FUZZ_LINKS ${ARG_LINKS})
   endif()
+endfunction()
+
+# tavrin_fuzz_instrument(): gives the fuzz build's instrumentation to every library of the project that a fuzz
+# target links, directly or through another library. Called once, after the last fuzz target.
+function(tavrin_fuzz_instrument)
+  get_property(_todo GLOBAL PROPERTY TAVRIN_FUZZ_LINKS)
+  set(_done "")
+  while(_todo)
+    list(POP_FRONT _todo _lib)
+    if(NOT _lib MATCHES "^tavrin_" OR NOT TARGET ${_lib} OR _lib IN_LIST _done)
+      continue()
+    endif()
+    list(APPEND _done ${_lib})
+    get_target_property(_type ${_lib} TYPE)
+    if(_type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(_links ${_lib} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(_links ${_lib} LINK_LIBRARIES)
+      target_compile_options(${_lib} PRIVATE ${TAVRIN_FUZZ_OPTIONS})
+      if(TAVRIN_PCH)
+        set_target_properties(${_lib} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tavrin_pch_fuzz)
+        add_dependencies(${_lib} tavrin_pch_fuzz)
+      endif()
+    endif()
+    if(_links)
+      list(APPEND _todo ${_links})
+    endif()
+  endwhile()
+  message(STATUS "Fuzz instrumentation: ${_done}")
 endfunction()

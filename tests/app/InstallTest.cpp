@@ -17,7 +17,7 @@ TEST(InstallTest, AnInstalledProgramFindsItsFilesAndReachesItsWindow)
   const QString prefix = MakeTempDir(QStringLiteral("prefix"));
   QByteArray out;
   ASSERT_EQ(RunProgram(QStringLiteral("cmake"),
-                       {QStringLiteral("--install"), QStringLiteral(TAVRIN_BUILD_DIR), QStringLiteral("--prefix"),
+                       {QStringLiteral("--install"), tavrin::test::BuildPath(""), QStringLiteral("--prefix"),
                         prefix, QStringLiteral("--component"), QStringLiteral("Unspecified")},
                        &out, &out),
             0)

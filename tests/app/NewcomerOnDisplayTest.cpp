@@ -119,7 +119,7 @@ QStringList CommandKeys()
                                                 QStringLiteral("EnqueueAction")};
   QStringList keys;
   const QString table =
-      QString::fromUtf8(ReadAll(QStringLiteral(TAVRIN_SOURCE_DIR "/src/shell/commands/ActionTable.inc")));
+      QString::fromUtf8(ReadAll(tavrin::test::SourcePath("/src/shell/commands/ActionTable.inc")));
   static const QRegularExpression row(
       QString::fromLatin1(R"re(TAVRIN_ACTION\((\w+), "[^"]*", "[^"]*", "([^"]+)", -?\d+, (\w+)\))re"));
   for (auto it = row.globalMatch(table); it.hasNext();) {

@@ -52,7 +52,7 @@ TProgramRun::TProgramRun(const QString &busAddress, const QString &home) : FHome
   FEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   FEnv.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
   FProcess.setProcessEnvironment(FEnv);
-  FProcess.setProgram(QStringLiteral(TAVRIN_EXE));
+  FProcess.setProgram(tavrin::test::BuildPath(TAVRIN_EXE));
 }
 
 QString TProgramRun::LogsFolder() const

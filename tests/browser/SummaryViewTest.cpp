@@ -135,7 +135,7 @@ protected:
     SetActiveViewQueries(std::move(views));
     Glo()->Reg()->SetPREFS_SummaryTemplate(QStringLiteral("Default"));
     SkinFolder = Glo()->GetSummaryTemplatePath() + QStringLiteral("Default/");
-    SummaryCopySkin(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Summary/Default/"), SkinFolder);
+    SummaryCopySkin(tavrin::test::SourcePath("/resources/Summary/Default/"), SkinFolder);
     Glo()->Session()->SetMusicExplorerView(mevDatabase);
     Glo()->Session()->SetTracklistViewMode(tvmDetails);
     for (const QString &f : SummaryFiles())

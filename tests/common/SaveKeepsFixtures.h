@@ -8,7 +8,7 @@
 
 namespace tavrin::test {
 
-inline QString SaveKeepsTools() { return QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/save_keeps_tools.py"); }
+inline QString SaveKeepsTools() { return tavrin::test::SourcePath("/tests/tags/save_keeps_tools.py"); }
 
 // keep.flac, keep.ogg, keep.m4a, keep.mp3 and keep.wma made in AFolder; the tools' errors, empty when they worked.
 inline QString MakeSaveKeepsFiles(const QString &AFolder)

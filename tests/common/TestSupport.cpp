@@ -36,6 +36,11 @@ extern char **environ;
 
 namespace tavrin::test {
 
+QString SourcePath(const char *relative) { return QStringLiteral(TAVRIN_SOURCE_DIR) + QString::fromUtf8(relative); }
+
+QString BuildPath(const char *relative) { return QStringLiteral(TAVRIN_BUILD_DIR) + QString::fromUtf8(relative); }
+
+
 namespace {
 QString g_root;
 std::atomic<int> g_counter{0};

@@ -12,6 +12,12 @@ class QProcessEnvironment;
 
 namespace tavrin::test {
 
+// A file of the checkout (relative begins with "/") and one of the build folder. Their folders are compiled into
+// one source only: as a compile flag of every test source, a clone's own path would keep the compiler cache from
+// serving any test object built in another folder.
+QString SourcePath(const char *relative);
+QString BuildPath(const char *relative);
+
 // The private folder that this test process runs in: XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME,
 // XDG_RUNTIME_DIR, HOME and TAVRIN_MACHINE_DIR (the machine-wide hive and data) all lie below it.
 QString ProcessRoot();

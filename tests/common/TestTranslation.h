@@ -4,6 +4,7 @@
 // process's engine on first use.
 
 #include "core/translation/TavrinTranslationEngine.h"
+#include "common/TestSupport.h"
 
 namespace tavrin::test {
 
@@ -11,7 +12,7 @@ inline const TTavrinTranslationEngine &TestTranslation()
 {
   static TTavrinTranslationEngine *engine = [] {
     auto *e = new TTavrinTranslationEngine;
-    e->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    e->LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
     TTavrinTranslationEngine::SetInstance(e);
     return e;
   }();

@@ -1,9 +1,10 @@
 #include "foundation/Errors.h"
+#include "XmlTestSupport.h"
+#include "common/TestSupport.h"
 #include "core/helpers/Lists.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/translation/TranslationClass.h"
-#include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +190,7 @@ TEST(ValueLists, NamesFollowTheLanguage)
 // The language file the program ships must load and carry every section the core's lists read.
 TEST(TranslationEngine, ShippedNativeFile)
 {
-  const QString native = QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml");
+  const QString native = tavrin::test::SourcePath("/resources/Languages/native.xml");
   EXPECT_EQ(test::XmllintErrors(native), QString());
   TTavrinTranslationEngine e;
   e.LoadTranslation(native, "");

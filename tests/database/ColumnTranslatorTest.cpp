@@ -1,4 +1,5 @@
 #include "core/settings/RegTavrin.h"
+#include "common/TestSupport.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseFromHelper.h"
 #include "database/DatabaseSchema.h"
@@ -196,7 +197,7 @@ TEST_F(ColumnTranslatorTest, LanguageFileWithoutTheSection)
 TEST_F(ColumnTranslatorTest, PartialTranslation)
 {
   TTavrinTranslationEngine german;
-  german.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"),
+  german.LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"),
                          WriteLanguageFile(MakeTempDir(QStringLiteral("lang")), "german.xml",
                                            "<category name=\"AFEDBEColumns\"><string index=\"3\">K\xc3\xbcnstler</string>"
                                            "</category>"));

@@ -1,6 +1,7 @@
 // An import killed at random moments leaves a database that passes its checks, and adding the same folders
 // again in a new process ends with the rows of an import that was never interrupted.
 #include "AddFilesTestSupport.h"
+#include "common/TestSupport.h"
 
 #include "database/CollectionTestDatabase.h"
 #include "database/SearchIndex.h"
@@ -48,7 +49,7 @@ protected:
                      QStringLiteral("--list"), FList,
                      QStringLiteral("--pictures"), FPictures};
     AProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    AProcess.start(QStringLiteral(TAVRIN_ADDFILES_CHILD), args);
+    AProcess.start(tavrin::test::BuildPath(TAVRIN_ADDFILES_CHILD), args);
     ASSERT_TRUE(AProcess.waitForStarted());
   }
 

@@ -1,9 +1,10 @@
 #include "libraryupdate/AddFilesManager.h"
-#include "libraryupdate/AddFilesWorker.h"
-#include "libraryupdate/ManagementDataModule.h"
 #include "AddFilesTestSupport.h"
 #include "common/EntityDocuments.h"
 #include "common/FifoWatchdog.h"
+#include "common/TestSupport.h"
+#include "libraryupdate/AddFilesWorker.h"
+#include "libraryupdate/ManagementDataModule.h"
 
 #include <cerrno>
 #include <cstring>
@@ -338,7 +339,7 @@ TEST_P(TAddFilesEngineTest, TwoImportsOfAMixedTreeWithSeveralReadersGiveTheSameR
 {
   const QString root = MakeTempDir(QStringLiteral("mixedtree")) + QStringLiteral("/music");
   QByteArray err;
-  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral(TAVRIN_ADD_TREE_SCRIPT), root, QStringLiteral("--mixed")},
+  ASSERT_EQ(RunProgram(SystemPython(), {tavrin::test::SourcePath(TAVRIN_ADD_TREE_SCRIPT), root, QStringLiteral("--mixed")},
                        nullptr, &err, 180000),
             0)
       << err.constData();
@@ -545,13 +546,13 @@ struct TPrivateMariaDb
   void Stop()
   {
     if (!Dir.isEmpty())
-      RunProgram(QStringLiteral("bash"), {QStringLiteral(TAVRIN_SOURCE_DIR "/scripts/mariadb-test-server.sh"), QStringLiteral("stop"), Dir});
+      RunProgram(QStringLiteral("bash"), {tavrin::test::SourcePath("/scripts/mariadb-test-server.sh"), QStringLiteral("stop"), Dir});
   }
   bool Start()
   {
     Dir = MakeTempDir(QStringLiteral("mariadb"));
     QByteArray out;
-    if (RunProgram(QStringLiteral("bash"), {QStringLiteral(TAVRIN_SOURCE_DIR "/scripts/mariadb-test-server.sh"), QStringLiteral("start"), Dir}, &out) != 0)
+    if (RunProgram(QStringLiteral("bash"), {tavrin::test::SourcePath("/scripts/mariadb-test-server.sh"), QStringLiteral("start"), Dir}, &out) != 0)
       return false;
     Params.Engine = TAdoEngine::MySql;
     for (QString line : QString::fromUtf8(out).split(QLatin1Char('\n'))) {

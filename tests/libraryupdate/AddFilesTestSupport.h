@@ -22,7 +22,7 @@ inline const QString &Tree()
   static const QString tree = [] {
     const QString dir = MakeTempDir(QStringLiteral("addtree")) + QStringLiteral("/music");
     QByteArray err;
-    if (RunProgram(SystemPython(), {QStringLiteral(TAVRIN_ADD_TREE_SCRIPT), dir}, nullptr, &err, 180000) != 0)
+    if (RunProgram(SystemPython(), {tavrin::test::SourcePath(TAVRIN_ADD_TREE_SCRIPT), dir}, nullptr, &err, 180000) != 0)
       ADD_FAILURE() << err.toStdString();
     return dir;
   }();

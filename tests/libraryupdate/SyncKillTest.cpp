@@ -2,6 +2,7 @@
 // and some are gone, keeps the row of every file that was not truly removed, with what it held; a run to the
 // end then leaves exactly the rows of the files that are still there.
 #include "AddFilesTestSupport.h"
+#include "common/TestSupport.h"
 
 #include "database/CollectionTestDatabase.h"
 
@@ -56,7 +57,7 @@ protected:
   {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QStringLiteral(TAVRIN_ADDFILES_CHILD), ChildArgs(AMode));
+    child.start(tavrin::test::BuildPath(TAVRIN_ADDFILES_CHILD), ChildArgs(AMode));
     if (!child.waitForFinished(180000) || child.exitStatus() != QProcess::NormalExit)
       return -1;
     return child.exitCode();
@@ -155,7 +156,7 @@ TEST_P(TSyncKillTest, AKilledSynchronisationKeepsEveryRowThatWasNotTrulyRemoved)
     FCon.reset();
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QStringLiteral(TAVRIN_ADDFILES_CHILD), ChildArgs({QStringLiteral("--sync"), FRoot}));
+    child.start(tavrin::test::BuildPath(TAVRIN_ADDFILES_CHILD), ChildArgs({QStringLiteral("--sync"), FRoot}));
     ASSERT_TRUE(child.waitForStarted());
     QThread::msleep(at);
     if (child.state() != QProcess::NotRunning)

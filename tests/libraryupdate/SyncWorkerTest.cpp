@@ -665,7 +665,7 @@ TEST_P(SyncWorker, SqlitesShellChecksAndVacuumsTheLibraryWithTheCollationExtensi
   const auto shell = [&](bool AExtension, const char *ASql, QByteArray *AOut, QByteArray *AErr) {
     QStringList args;
     if (AExtension)
-      args << QStringLiteral("-cmd") << QStringLiteral(".load %1").arg(QStringLiteral(TAVRIN_SQLITE_COLLATION));
+      args << QStringLiteral("-cmd") << QStringLiteral(".load %1").arg(tavrin::test::BuildPath(TAVRIN_SQLITE_COLLATION));
     return RunProgram(QStringLiteral("sqlite3"), args << file << QString::fromLatin1(ASql), AOut, AErr);
   };
   QByteArray out, err;

@@ -1,8 +1,9 @@
 // Track rows written from tags, on the file database and on MariaDB, checked against a corpus that mutagen
 // tagged and ffprobe measured (tests/libraryupdate/make_rows_corpus.py works out the expected columns).
 #include "libraryupdate/DetailColumns.h"
-#include "libraryupdate/ManagementDataModule.h"
 #include "ManagementTestDatabase.h"
+#include "common/TestSupport.h"
+#include "libraryupdate/ManagementDataModule.h"
 
 #include "core/helpers/MultipleArtists.h"
 #include "core/helpers/SubtrackManager.h"
@@ -36,7 +37,7 @@ const QString &CorpusDir()
   static const QString dir = [] {
     const QString d = MakeTempDir(QStringLiteral("rows"));
     QByteArray err;
-    if (RunProgram(SystemPython(), {QStringLiteral(TAVRIN_ROWS_CORPUS_SCRIPT), d}, nullptr, &err, 180000) != 0)
+    if (RunProgram(SystemPython(), {tavrin::test::SourcePath(TAVRIN_ROWS_CORPUS_SCRIPT), d}, nullptr, &err, 180000) != 0)
       ADD_FAILURE() << "corpus script failed: " << err.toStdString();
     return d;
   }();

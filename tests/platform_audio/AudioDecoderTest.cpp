@@ -1,5 +1,6 @@
 #include "common/AudioFixtures.h"
 #include "common/FifoWatchdog.h"
+#include "common/TestSupport.h"
 
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioEngine.h"
@@ -97,7 +98,7 @@ protected:
     run(QStringLiteral("mpcenc"), {"--silent", "--overwrite", d + "s16.wav", d + "x.mpc"});
     // No encoder of its own is packaged for the test machines: a 0.5 s tone made once with libjmac-java
     // ("java -jar jmac.jar c2", from sox's 16-bit stereo synth).
-    if (!QFile::copy(QStringLiteral(TAVRIN_TEST_DATA_DIR "/audio/monkeys-audio.ape"), d + "x.ape"))
+    if (!QFile::copy(tavrin::test::SourcePath("/tests/data/audio/monkeys-audio.ape"), d + "x.ape"))
       Errors->append(QStringLiteral("tests/data/audio/monkeys-audio.ape is missing"));
   }
   static void TearDownTestSuite()

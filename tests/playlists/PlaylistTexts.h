@@ -4,6 +4,7 @@
 // playlists' views and workers read.
 
 #include "core/global/Z9Global.h"
+#include "common/TestSupport.h"
 #include "core/translation/TavrinTranslationEngine.h"
 
 namespace tavrin::test {
@@ -11,7 +12,7 @@ namespace tavrin::test {
 inline void LoadPlaylistTexts()
 {
   static const bool loaded = [] {
-    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    Glo()->TM()->LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
     return true;
   }();
   (void)loaded;

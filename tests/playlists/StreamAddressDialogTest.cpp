@@ -29,7 +29,7 @@ protected:
     if (!Glo())
       CreateGlo();
     Server = new QProcess;
-    Server->start(QStringLiteral("python3"), {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/playlists/stream_server.py")});
+    Server->start(QStringLiteral("python3"), {tavrin::test::SourcePath("/tests/playlists/stream_server.py")});
     if (Server->waitForReadyRead(10000))
       Port = QString::fromLatin1(Server->readLine()).trimmed().toInt();
   }

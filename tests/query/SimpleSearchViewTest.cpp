@@ -4,6 +4,7 @@
 // whole, a vanished file running nothing), and words typed on both engines finding exactly the tracks the fixture
 // says.
 #include "common/TestTranslation.h"
+#include "common/TestSupport.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/ActiveViewQueries.h"
 #include "core/global/Z9Global.h"
@@ -12,7 +13,6 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/VTManager.h"
-#include "services/query/QueryController.h"
 #include "query/QueryTestFields.h"
 #include "query/QueryTestLibrary.h"
 #include "viewkit/query/QueryBuilderDialogForm.h"
@@ -24,6 +24,7 @@
 #include "viewkit/query/QWJFilterControl.h"
 #include "viewkit/query/QueryFolderForm.h"
 #include "query/ui/SimpleSearchBrowserViewFrame.h"
+#include "services/query/QueryController.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationCommands.h"
 #include "shell/commands/NavigationRequests.h"
@@ -459,7 +460,7 @@ TEST_F(SimpleSearchViewTest, EveryLabelShowsItsWholeTextInANarrowView)
 
 TEST(QueryWindowTextsTest, EveryTextComesFromTheLanguageFile)
 {
-  QFile native(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"));
+  QFile native(tavrin::test::SourcePath("/resources/Languages/native.xml"));
   ASSERT_TRUE(native.open(QIODevice::ReadOnly));
   QString marked = QString::fromUtf8(native.readAll());
   const QStringList forms = {u"QueryBuilderDialogForm"_qs, u"QueryBuilderFrame"_qs,          u"QueryFolderForm"_qs,

@@ -2,6 +2,7 @@
 #include "common/AudioFixtures.h"
 #include "common/FifoWatchdog.h"
 #include "common/LoopbackHttpServer.h"
+#include "common/TestSupport.h"
 
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
@@ -638,7 +639,7 @@ TEST_F(BassPlayerTest, IcyStreamTitlesThenAStalledStreamReachesStageThree)
   const QString mp3 = Path("stream.mp3");
   ASSERT_EQ(test::RunTool("lame", {"--quiet", "-b", "128", Path("whole.wav"), mp3}), QString());
   QProcess server;
-  server.start(test::SystemPython(), {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/services/icy_server.py"), mp3, "15"});
+  server.start(test::SystemPython(), {tavrin::test::SourcePath("/tests/services/icy_server.py"), mp3, "15"});
   ASSERT_TRUE(server.waitForReadyRead(10000));
   const int port = server.readLine().trimmed().toInt();
   ASSERT_GT(port, 0);

@@ -23,7 +23,7 @@ protected:
     if (!Glo())
       CreateGlo();
     // The popularity and quality names come from the language file.
-    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    Glo()->TM()->LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
   }
   void TearDown() override { TNowPlayingMetaDataManager::GetInstance().Clear(); }
 };

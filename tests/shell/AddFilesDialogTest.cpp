@@ -2,6 +2,7 @@
 // on a volume conflict, the file-type list, the advanced panels and the volume.
 
 #include "shell/library/AddFilesDialogForm.h"
+#include "common/TestSupport.h"
 #include "shell/library/CheckableFolderModel.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
@@ -30,7 +31,7 @@ namespace {
 
 void LoadNativeTexts()
 {
-  Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+  Glo()->TM()->LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
   ASSERT_FALSE(TTavrinTranslationEngine::GetInstance().MiscString(463).isEmpty());
 }
 

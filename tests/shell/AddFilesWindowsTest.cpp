@@ -2,9 +2,10 @@
 // and the failure list.
 
 #include "shell/library/AddFilesFailureForm.h"
+#include "common/TestSupport.h"
 #include "shell/library/AddToDBProgressForm.h"
-#include "shell/library/SyncProgressForm.h"
 #include "shell/library/CheckableFolderModel.h"
+#include "shell/library/SyncProgressForm.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
@@ -111,7 +112,7 @@ namespace {
 
 void LoadNativeWindowTexts()
 {
-  Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+  Glo()->TM()->LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
   ASSERT_FALSE(TTavrinTranslationEngine::GetInstance().ActionDMString(5).isEmpty());
 }
 

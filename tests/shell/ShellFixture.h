@@ -95,7 +95,7 @@ protected:
   void SetUp() override
   {
     ShellTest::SetUp();
-    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    Glo()->TM()->LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
     FDm = std::make_unique<TTavrinDataModule>();
     ASSERT_TRUE(FDm->ConnectDBE(QString()));
     FMm = std::make_unique<TManagementDataModule>();

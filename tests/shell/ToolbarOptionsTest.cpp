@@ -2,6 +2,7 @@
 // the lists, moves that keep the selection's gaps, OK and "Copy to all views" writing what the toolbar reads.
 
 #include "shell/commands/ActionDataModule.h"
+#include "common/TestSupport.h"
 #include "shell/commands/KVXToolbarManager.h"
 #include "shell/views/ToolbarOptionsForm.h"
 
@@ -26,7 +27,7 @@ protected:
   void SetUp() override
   {
     ShellTest::SetUp();
-    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    Glo()->TM()->LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
     FActions = std::make_unique<TActionDataModule>(nullptr);
   }
   void TearDown() override

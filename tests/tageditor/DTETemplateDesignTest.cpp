@@ -5,6 +5,7 @@
 // tab name refused, fields added, OK writing the template) and on a virtual display with its screenshot, kept when
 // TAVRIN_DESIGNER_SCREENSHOT names a file (docs/screenshots/tag-editor-template.png).
 #include "tageditor/designer/DTETemplateDesign.h"
+#include "common/TestSupport.h"
 #include "tageditor/designer/TagEditorAdjustTemplateForm.h"
 
 #include "TagEditorGalleryRun.h"
@@ -241,7 +242,7 @@ TEST(TagEditorAdjustTemplateForm, ARepeatedTabNameIsRefusedAndOKWritesTheTemplat
 
 TEST(TagEditorAdjustTemplateForm, OnADisplayTheTabsAreChosenFromTheKeyboard)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({u"--designer"_s}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(u"ready"_s));

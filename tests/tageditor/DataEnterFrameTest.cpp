@@ -584,7 +584,7 @@ TEST(DataEnterFrameTexts, TheTextsComeFromTheLanguageFileByTheWindowsOwnNames)
 </project>
 )");
   TTavrinTranslationEngine texts;
-  texts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), language);
+  texts.LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), language);
   // The engine the other tests run with comes back afterwards.
   const TTavrinTranslationEngine *before = &TTavrinTranslationEngine::GetInstance();
   TTavrinTranslationEngine::SetInstance(&texts);
@@ -614,7 +614,7 @@ TEST(DataEnterFrameTexts, TheTextsComeFromTheLanguageFileByTheWindowsOwnNames)
 
 TEST(DataEnterGridOnDisplay, FiveHundredFilesOfOneAlbumAreEditedFromTheKeyboard)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({u"--rows"_s, u"500"_s}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(u"ready"_s));
@@ -638,7 +638,7 @@ TEST(DataEnterGridOnDisplay, FiveHundredFilesOfOneAlbumAreEditedFromTheKeyboard)
 // (docs/screenshots/select-filename-to-tag-template.png).
 TEST(DataEnterGridOnDisplay, TheTemplateChoiceOfVerboseFilenameToTagIsMadeFromTheKeyboard)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({u"--rows"_s, u"40"_s, u"--select-template"_s}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(u"choice"_s));
@@ -656,7 +656,7 @@ TEST(DataEnterGridOnDisplay, TheTemplateChoiceOfVerboseFilenameToTagIsMadeFromTh
 // names a file (docs/screenshots/select-cd.png).
 TEST(DataEnterGridOnDisplay, TheDiscOfASeveralDiscAnswerIsChosenFromTheKeyboard)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({u"--rows"_s, u"20"_s, u"--select-cd"_s}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(u"selectcd"_s));
@@ -671,7 +671,7 @@ TEST(DataEnterGridOnDisplay, TheDiscOfASeveralDiscAnswerIsChosenFromTheKeyboard)
 // file (docs/screenshots/select-data.png).
 TEST(DataEnterGridOnDisplay, CopyToExcelAsksWhatToCopyFromTheKeyboard)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({u"--rows"_s, u"20"_s}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(u"ready"_s));
@@ -687,7 +687,7 @@ TEST(DataEnterGridOnDisplay, CopyToExcelAsksWhatToCopyFromTheKeyboard)
 // Escape in "Select CD" takes no disc: the rows keep their titles (not the first disc's).
 TEST(DataEnterGridOnDisplay, CancellingTheDiscChoiceFillsNothing)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({u"--rows"_s, u"20"_s, u"--select-cd"_s}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(u"selectcd"_s));
@@ -707,7 +707,7 @@ TEST(DataEnterGridOnDisplay, CancellingTheDiscChoiceFillsNothing)
 // picture is kept when TAVRIN_CALCULATE_BPM_SCREENSHOT names a file (docs/screenshots/calculate-bpm.png).
 TEST(DataEnterGridOnDisplay, CalculateBPMIsCancelledFromTheKeyboard)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({u"--rows"_s, u"20"_s, u"--bpm"_s}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(u"measuring"_s));

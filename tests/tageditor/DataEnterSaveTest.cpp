@@ -504,7 +504,7 @@ TEST(DataEnterSaveKilled, AKilledSaveLeavesTheLibraryAsItWas)
   const QString report = dir + QStringLiteral("/report.txt");
   QProcess saver;
   saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  saver.start(QStringLiteral(TAVRIN_GRID_GALLERY),
+  saver.start(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY),
               {QStringLiteral("--save-run"), params.File, dir, QStringLiteral("--report"), report});
   ASSERT_TRUE(saver.waitForStarted(20000));
   const auto lines = [&report] {

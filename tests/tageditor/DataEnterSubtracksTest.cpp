@@ -200,7 +200,7 @@ TEST_F(DataEnterSubtracks, TheCueSheetIsReadBackByCuetoolsWithQuotesNonAsciiAndP
 
 #ifdef TAVRIN_CUE_READ
   // libcue: three tracks of the file, their titles, performers and starts (in frames, 75 a second).
-  EXPECT_EQ(SubtrackRun(QStringLiteral(TAVRIN_CUE_READ), file).split(u'\n', Qt::SkipEmptyParts),
+  EXPECT_EQ(SubtrackRun(tavrin::test::BuildPath(TAVRIN_CUE_READ), file).split(u'\n', Qt::SkipEmptyParts),
             (QStringList{u"tracks 3"_s, u"0|Long 'night'.mp3|Say 'Hello'|Ensemble"_s, u"4500|Long 'night'.mp3|n/a|n/a"_s,
                          u"542250|Long 'night'.mp3|Ça plane pour moi|Plastic Bertrand"_s}));
 #endif

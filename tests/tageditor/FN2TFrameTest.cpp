@@ -306,7 +306,7 @@ TEST_F(FN2TFrameTest, ATemplateTypedInTheTagEditorsPanelFillsItsFields)
       << err.constData();
   const QByteArray picture = qgetenv("TAVRIN_FN2T_PANEL_SCREENSHOT");
   if (!picture.isEmpty())  // the fields' labels, for the picture alone
-    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    Glo()->TM()->LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
   TRegTavrin *reg = Glo()->Reg();
   reg->SetFN2T_Visible(true);
   reg->SetFN2T_AutomaticFilenameReading(false);

@@ -437,7 +437,7 @@ QStringList ESMLookupColumn(const TDataEnterModel &AModel, QStringView AKey)
 TEST_F(FileListTaggerForm, TheWindowsTextsComeFromTheLanguageFile)
 {
   TTavrinTranslationEngine texts;
-  texts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+  texts.LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
   // The engine the other tests run with comes back afterwards.
   const TTavrinTranslationEngine *before = &TTavrinTranslationEngine::GetInstance();
   TTavrinTranslationEngine::SetInstance(&texts);
@@ -1044,7 +1044,7 @@ TEST(AlbumInfoFrame, ContentRoundTripsAndTheRowsFollowTheSession)
 // TAVRIN_TAGGER_SCREENSHOT names a file (docs/screenshots/spreadsheet-tagger.png).
 TEST(FileListTaggerFormOnDisplay, TheAlbumPanelTypedOverReachesEveryRowOfFiveHundred)
 {
-  test::TTagEditorGalleryRun run(QStringLiteral(TAVRIN_GRID_GALLERY));
+  test::TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_GRID_GALLERY));
   if (!run.Start({QStringLiteral("--tagger"), QStringLiteral("--rows"), QStringLiteral("500")}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(QStringLiteral("ready")));

@@ -2,6 +2,7 @@
 // object as the program does, but not the start-up that loads the language file into its translation engine,
 // so without this every numbered text is empty and a test comparing against one compares nothing.
 #include "core/global/Z9Global.h"
+#include "common/TestSupport.h"
 #include "core/translation/TavrinTranslationEngine.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ class TTagEditorNativeTexts : public ::testing::EmptyTestEventListener
   void OnTestStart(const ::testing::TestInfo &) override
   {
     if (Glo() && !Glo()->TM()->Loaded())
-      Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+      Glo()->TM()->LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
   }
 };
 

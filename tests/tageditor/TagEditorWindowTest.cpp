@@ -286,7 +286,7 @@ const QString &WindowSourceDir()
   static const QString dir = [] {
     const QString d = MakeTempDir(QStringLiteral("tagwindowsrc"));
     QByteArray err;
-    if (RunProgram(SystemPython(), {QStringLiteral(TAVRIN_TAG_UPDATE_FILES_SCRIPT), d}, nullptr, &err, 180000) != 0)
+    if (RunProgram(SystemPython(), {tavrin::test::SourcePath(TAVRIN_TAG_UPDATE_FILES_SCRIPT), d}, nullptr, &err, 180000) != 0)
       ADD_FAILURE() << "fixture script failed: " << err.toStdString();
     return d;
   }();

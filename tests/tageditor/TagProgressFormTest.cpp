@@ -68,7 +68,7 @@ TEST(TagProgressForm, TheWaitingWindowHasNoButtons)
 
 TEST(TagProgressForm, OnADisplayTabMovesBetweenTheButtonsAndReturnOnHideClosesIt)
 {
-  TTagEditorGalleryRun run(QStringLiteral(TAVRIN_TAG_SAVING_GALLERY));
+  TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_TAG_SAVING_GALLERY));
   if (!run.Start({}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(QStringLiteral("ready")));
@@ -84,7 +84,7 @@ TEST(TagProgressForm, OnADisplayTabMovesBetweenTheButtonsAndReturnOnHideClosesIt
 
 TEST(TagProgressForm, OnADisplayTheFieldControlsTakeTabAndAltL)
 {
-  TTagEditorGalleryRun run(QStringLiteral(TAVRIN_TAG_SAVING_GALLERY));
+  TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_TAG_SAVING_GALLERY));
   if (!run.Start({QStringLiteral("--fields")}))
     GTEST_SKIP() << "no Xvfb, xdotool or import";
   ASSERT_TRUE(run.WaitFor(QStringLiteral("ready")));
@@ -132,7 +132,7 @@ TEST(TagEditorDialogs, OnADisplayEachEditDialogIsWorkedByKeysAndOKHandsBackWhatW
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Kind);
-    TTagEditorGalleryRun run(QStringLiteral(TAVRIN_TAG_SAVING_GALLERY));
+    TTagEditorGalleryRun run(tavrin::test::BuildPath(TAVRIN_TAG_SAVING_GALLERY));
     if (!run.Start({QStringLiteral("--dialog"), QString::fromLatin1(c.Kind)}))
       GTEST_SKIP() << "no Xvfb, xdotool or import";
     ASSERT_TRUE(run.WaitFor(QStringLiteral("ready")));

@@ -44,7 +44,7 @@ const QString &UpdateSourceDir()
   static const QString dir = [] {
     const QString d = MakeTempDir(QStringLiteral("tagupdatesrc"));
     QByteArray err;
-    if (RunProgram(SystemPython(), {QStringLiteral(TAVRIN_TAG_UPDATE_FILES_SCRIPT), d}, nullptr, &err, 180000) != 0)
+    if (RunProgram(SystemPython(), {tavrin::test::SourcePath(TAVRIN_TAG_UPDATE_FILES_SCRIPT), d}, nullptr, &err, 180000) != 0)
       ADD_FAILURE() << "fixture script failed: " << err.toStdString();
     return d;
   }();

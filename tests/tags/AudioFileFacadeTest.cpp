@@ -1,4 +1,5 @@
 #include "FormatCorpus.h"
+#include "common/TestSupport.h"
 
 #include "tags/QWJAudioFile.h"
 #include "tags/ape/QWJAPEv2Tag.h"
@@ -232,7 +233,7 @@ TEST(AudioFileFacade, AFileWithoutTagsReadAfterATaggedOneAnswersNothingOfIt)
   const QString dir = MakeTempDir(QStringLiteral("mixed"));
   QByteArray err;
   ASSERT_EQ(RunProgram(SystemPython(),
-                       {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/libraryupdate/make_add_tree.py"), dir,
+                       {tavrin::test::SourcePath("/tests/libraryupdate/make_add_tree.py"), dir,
                         QStringLiteral("--mixed")},
                        nullptr, &err, 180000),
             0)

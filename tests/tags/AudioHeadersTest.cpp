@@ -1,5 +1,6 @@
 #include "BytesBuilder.h"
 #include "FormatCorpus.h"
+#include "common/TestSupport.h"
 
 #include "tags/other/AudioHeaders.h"
 #include "tags/vorbis/QWJAudioFileOGGVorbisFile.h"
@@ -176,7 +177,7 @@ TEST(AudioHeaders, DurationsOfAnyLengthAreWholeSeconds)
     EXPECT_EQ(WholeSeconds(c.Seconds), c.Whole);
   }
   // An Ogg Vorbis file whose last granule position is the largest there is.
-  QFile ogg(QStringLiteral(TAVRIN_TEST_DATA_DIR "/tags/fuzz/ogg/duration_overflow.ogg"));
+  QFile ogg(tavrin::test::SourcePath("/tests/data/tags/fuzz/ogg/duration_overflow.ogg"));
   ASSERT_TRUE(ogg.open(QIODevice::ReadOnly));
   TQWJAudioFileOGGVorbisFile vorbis;
   vorbis.LoadFromStream(ogg, ogg.fileName(), 0);

@@ -31,7 +31,7 @@ protected:
       return;
     FDir = MakeTempDir(QStringLiteral("derived"));
     QByteArray err;
-    FReady = RunProgram(SystemPython(), {QStringLiteral(TAVRIN_TAGS_SOURCE_DIR "/make_derived_fixtures.py"), FDir},
+    FReady = RunProgram(SystemPython(), {tavrin::test::SourcePath(TAVRIN_TAGS_SOURCE_DIR "/make_derived_fixtures.py"), FDir},
                         nullptr, &err) == 0;
     if (!FReady)
       qWarning("%s", err.constData());

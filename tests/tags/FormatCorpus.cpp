@@ -16,11 +16,11 @@ const FormatCorpus &FormatCorpus::Get()
     FormatCorpus c;
     // ctest runs every test in a process of its own: the corpus is made once per build and script version,
     // under a lock, and then only read (tests that change files copy them first).
-    const QByteArray script = ReadAll(QStringLiteral(TAVRIN_TAGS_CORPUS_SCRIPT));
+    const QByteArray script = ReadAll(tavrin::test::SourcePath(TAVRIN_TAGS_CORPUS_SCRIPT));
     const QString stamp = QString::fromLatin1(QCryptographicHash::hash(script, QCryptographicHash::Md5).toHex());
-    c.FDir = QStringLiteral(TAVRIN_TAGS_CORPUS_DIR "/") + stamp;
-    QDir().mkpath(QStringLiteral(TAVRIN_TAGS_CORPUS_DIR));
-    QLockFile lock(QStringLiteral(TAVRIN_TAGS_CORPUS_DIR "/corpus.lock"));
+    c.FDir = tavrin::test::BuildPath(TAVRIN_TAGS_CORPUS_DIR "/") + stamp;
+    QDir().mkpath(tavrin::test::BuildPath(TAVRIN_TAGS_CORPUS_DIR));
+    QLockFile lock(tavrin::test::BuildPath(TAVRIN_TAGS_CORPUS_DIR "/corpus.lock"));
     lock.setStaleLockTime(0);
     if (!lock.lock())
       return c;
@@ -29,7 +29,7 @@ const FormatCorpus &FormatCorpus::Get()
       QDir(work).removeRecursively();
       QByteArray err;
       const int rc =
-          RunProgram(SystemPython(), {QStringLiteral(TAVRIN_TAGS_CORPUS_SCRIPT), work}, nullptr, &err, 120000);
+          RunProgram(SystemPython(), {tavrin::test::SourcePath(TAVRIN_TAGS_CORPUS_SCRIPT), work}, nullptr, &err, 120000);
       if (rc != 0 || !QDir().rename(work, c.FDir)) {
         qWarning("corpus generation failed: %s", err.constData());
         return c;

@@ -24,7 +24,7 @@ using namespace tavrin::test;
 
 namespace {
 
-const QString Script = QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/id3_round_trip.py");
+const QString Script = tavrin::test::SourcePath("/tests/tags/id3_round_trip.py");
 
 class ID3v2RoundTrip : public ::testing::Test
 {

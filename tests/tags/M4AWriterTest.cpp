@@ -1,4 +1,5 @@
 #include "common/AudioFixtures.h"
+#include "common/TestSupport.h"
 
 #include "platform/fileio/FileEdit.h"
 #include "tags/id3v2/ID3v2TagIterator.h"
@@ -25,7 +26,7 @@ using namespace tavrin::test;
 
 namespace {
 
-const QString kTools = QStringLiteral(TAVRIN_TAGS_MP4_TOOLS);
+const QString kTools = tavrin::test::SourcePath(TAVRIN_TAGS_MP4_TOOLS);
 
 QString Ffmpeg(const QStringList &AArgs)
 {

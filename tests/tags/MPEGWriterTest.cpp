@@ -1,6 +1,7 @@
 // The MPEG writer (ID3v2 in front, APEv2, Lyrics3 and ID3v1 behind) and the APEv2 writer of Musepack, WavPack,
 // Monkey's Audio and MP3 files: tags made by mutagen, audio checked by ffmpeg and wvunpack.
 #include "common/TagWriterTest.h"
+#include "common/TestSupport.h"
 
 #include "tags/mpeg/QWJID3v1Tag.h"
 #include "tags/mpeg/TagRegions.h"
@@ -27,7 +28,7 @@ using namespace tavrin::test;
 
 namespace {
 
-const QString Tools = QStringLiteral(TAVRIN_TAGS_SOURCE_DIR "/mpeg_writer_tools.py");
+const QString Tools = tavrin::test::SourcePath(TAVRIN_TAGS_SOURCE_DIR "/mpeg_writer_tools.py");
 
 // An ID3v1.1 tag with this title.
 QByteArray V1(const QByteArray &ATitle)
@@ -131,7 +132,7 @@ protected:
     if (FMissing.isEmpty())
       FMissing = Sh(SystemPython(), {Tools, "make", FDir});
     // No encoder of Monkey's Audio here: a small file made by its own encoder.
-    QFile::copy(QStringLiteral(TAVRIN_SOURCE_DIR "/tests/data/audio/monkeys-audio.ape"), FDir + "/plain.ape");
+    QFile::copy(tavrin::test::SourcePath("/tests/data/audio/monkeys-audio.ape"), FDir + "/plain.ape");
   }
 
   static QByteArray Fixture(const QString &AName) { return ReadAll(FDir + QLatin1Char('/') + AName); }
@@ -516,7 +517,7 @@ TEST_F(TrailingTagWriters, APEv2WriterTakesTheID3v1Cache)
 // The Monkey's Audio fixture: its audio bytes stay as they are.
 TEST_F(TrailingTagWriters, MonkeysAudioBytesStay)
 {
-  const QByteArray original = ReadAll(QStringLiteral(TAVRIN_TAGS_SOURCE_DIR "/../data/audio/monkeys-audio.ape"));
+  const QByteArray original = ReadAll(tavrin::test::SourcePath(TAVRIN_TAGS_SOURCE_DIR "/../data/audio/monkeys-audio.ape"));
   ASSERT_FALSE(original.isEmpty());
   const TTagRegions before = ReadTagRegions(Put(original, QStringLiteral("before.ape")));
   const QByteArray audio = original.mid(before.ID3v2End, before.AudioEnd - before.ID3v2End);

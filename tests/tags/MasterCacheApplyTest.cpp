@@ -24,7 +24,7 @@ public:
       return;
     FDir = MakeTempDir(QStringLiteral("master"));
     QByteArray err;
-    if (RunProgram(SystemPython(), {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/make_master_apply.py"), FDir},
+    if (RunProgram(SystemPython(), {tavrin::test::SourcePath("/tests/tags/make_master_apply.py"), FDir},
                    nullptr, &err, 120000) != 0)
       FMissing = QStringLiteral("fixtures not made: ") + QString::fromLocal8Bit(err);
   }

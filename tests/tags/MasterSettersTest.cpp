@@ -18,7 +18,7 @@ using namespace tavrin::test;
 
 namespace {
 
-const QString kFrames = QStringLiteral(TAVRIN_TAGS_SOURCE_DIR "/id3_frames.py");
+const QString kFrames = tavrin::test::SourcePath(TAVRIN_TAGS_SOURCE_DIR "/id3_frames.py");
 
 class MasterSetters : public ::testing::Test
 {

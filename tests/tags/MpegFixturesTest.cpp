@@ -51,7 +51,7 @@ protected:
     }
     QByteArray out, err;
     ASSERT_EQ(RunProgram(SystemPython(),
-                         {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/make_mpeg_fixtures.py"),
+                         {tavrin::test::SourcePath("/tests/tags/make_mpeg_fixtures.py"),
                           Dir + QStringLiteral("/base.mp3"), Dir},
                          &out, &err),
               0)

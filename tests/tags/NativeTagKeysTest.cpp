@@ -121,7 +121,7 @@ TEST(NativeTagKeys, MutagenMastersReadBackIntoTheSameValues)
   const QString dir = MakeTempDir(QStringLiteral("native"));
   WriteAll(dir + QStringLiteral("/fields.json"), QJsonDocument(fieldsByKind).toJson());
   QByteArray err;
-  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral(TAVRIN_TAGS_SOURCE_DIR "/make_native_master.py"),
+  ASSERT_EQ(RunProgram(SystemPython(), {tavrin::test::SourcePath(TAVRIN_TAGS_SOURCE_DIR "/make_native_master.py"),
                                         dir + QStringLiteral("/fields.json"), dir},
                        nullptr, &err),
             0)

@@ -25,7 +25,7 @@ protected:
     Dir = MakeTempDir(QStringLiteral("realworld"));
     QByteArray out, err;
     const int rc = RunProgram(SystemPython(),
-                              {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/make_realworld_fixtures.py"), Dir},
+                              {tavrin::test::SourcePath("/tests/tags/make_realworld_fixtures.py"), Dir},
                               &out, &err, 120000);
     ASSERT_EQ(rc, 0) << err.constData();
     Expected = QJsonDocument::fromJson(out).object();

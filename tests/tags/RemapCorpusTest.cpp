@@ -97,7 +97,7 @@ public:
       return;
     }
     FDirs << FormatCorpus::Get().Path(QString());
-    const QString gen = QStringLiteral(TAVRIN_TAGS_SOURCE_DIR);
+    const QString gen = tavrin::test::SourcePath(TAVRIN_TAGS_SOURCE_DIR);
     auto run = [](const QString &AProgram, const QStringList &AArgs) {
       QByteArray err;
       if (RunProgram(AProgram, AArgs, nullptr, &err, 120000) != 0)
@@ -116,7 +116,7 @@ public:
       run(SystemPython(), {gen + QLatin1Char('/') + QLatin1String(script), dir});
       FDirs << dir;
     }
-    FDirs << QStringLiteral(TAVRIN_SOURCE_DIR "/tests/data/audio");
+    FDirs << tavrin::test::SourcePath("/tests/data/audio");
   }
 
 protected:

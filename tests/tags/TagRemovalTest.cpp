@@ -1,6 +1,7 @@
 // Removing tag kinds from files of every format: fixtures made by the formats' tools and tagged by mutagen;
 // mutagen and ffprobe read the results, ffmpeg decodes them.
 #include "common/TagWriterTest.h"
+#include "common/TestSupport.h"
 
 #include "platform/fileio/FileEditTesting.h"
 #include "tags/QWJAudioFile.h"
@@ -23,7 +24,7 @@ using namespace tavrin::test;
 
 namespace {
 
-const QString kScript = QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/removal_fixtures.py");
+const QString kScript = tavrin::test::SourcePath("/tests/tags/removal_fixtures.py");
 
 // What mutagen and ffprobe see in each file (removal_fixtures.py describe).
 QJsonObject Describe(const QStringList &AFiles, bool AProbe)
@@ -62,7 +63,7 @@ public:
         ffmpeg({"-i", tone, "-c:a", "wmav2", FDir + QStringLiteral("/base.wma")}),
         ffmpeg({"-i", tone, "-metadata", "title=Wave title", "-metadata", "artist=Someone",
                 FDir + QStringLiteral("/tagged.wav")}),
-        RunTool(SystemPython(), {kScript, "make", FDir, TAVRIN_SOURCE_DIR "/tests/data/audio/monkeys-audio.ape"}),
+        RunTool(SystemPython(), {kScript, "make", FDir, tavrin::test::SourcePath("/tests/data/audio/monkeys-audio.ape")}),
     };
     for (const QString &problem : made)
       if (!problem.isEmpty())
@@ -202,7 +203,7 @@ TEST_F(TagRemoval, TheChosenKindsGoAndTheRestStays)
       EXPECT_TRUE(probe.contains(key)) << key.toStdString();
     if (c.Equals) {
       EXPECT_EQ(ReadAll(result), ReadAll(QString::fromLatin1(c.Equals) == QLatin1String("monkeys-audio.ape")
-                                             ? QStringLiteral(TAVRIN_SOURCE_DIR "/tests/data/audio/monkeys-audio.ape")
+                                             ? tavrin::test::SourcePath("/tests/data/audio/monkeys-audio.ape")
                                              : Path(c.Equals)));
     }
     // Where only leading and trailing tags go, the result is the fixture without their bytes: the audio and the
@@ -285,7 +286,7 @@ TEST_F(TagRemoval, AFileSwappedInBeforeTheWriteIsRefused)
   };
   const auto source = [](const char *AName) {
     return QLatin1String(AName) == QLatin1String("monkeys-audio.ape")
-               ? QStringLiteral(TAVRIN_SOURCE_DIR "/tests/data/audio/monkeys-audio.ape")
+               ? tavrin::test::SourcePath("/tests/data/audio/monkeys-audio.ape")
                : Path(AName);
   };
   const auto clearHook = qScopeGuard([] { SetFileEditBeforeOpenHook({}); });

@@ -17,13 +17,12 @@ using namespace tavrin::test;
 
 namespace {
 
-const char *const kFixtureScript = TAVRIN_SOURCE_DIR "/tests/tags/asf_fixture.py";
-
+QString FixtureScriptPath() { return tavrin::test::SourcePath("/tests/tags/asf_fixture.py"); }
 
 QJsonObject MutagenTags(const QString &APath)
 {
   QByteArray out;
-  RunProgram(SystemPython(), {QString::fromLatin1(kFixtureScript), QStringLiteral("dump"), APath}, &out);
+  RunProgram(SystemPython(), {FixtureScriptPath(), QStringLiteral("dump"), APath}, &out);
   return QJsonDocument::fromJson(out).object()[QStringLiteral("tags")].toObject();
 }
 
@@ -69,7 +68,7 @@ TEST(WMACacheWriter, MasterCacheReplacesTheAttributesAndPictures)
   for (const Row &row : rows) {
     SCOPED_TRACE(row.Label);
     const QString wma = dir + QLatin1Char('/') + QLatin1String(row.Fixture) + QStringLiteral(".wma");
-    ASSERT_EQ(RunProgram(SystemPython(), {QString::fromLatin1(kFixtureScript), QStringLiteral("make"), wma,
+    ASSERT_EQ(RunProgram(SystemPython(), {FixtureScriptPath(), QStringLiteral("make"), wma,
                                           QLatin1String(row.Fixture)}),
               0);
     const QString master = wma + QStringLiteral(".ID32");

@@ -16,7 +16,7 @@ TEST(WMADisabled, SaveRaisesAndLeavesTheFile)
   if (!HaveProgram(QStringLiteral("ffmpeg")))
     GTEST_SKIP() << "ffmpeg missing";
   const QString path = MakeTempDir(QStringLiteral("wma-off")) + QStringLiteral("/song.wma");
-  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/asf_fixture.py"),
+  ASSERT_EQ(RunProgram(SystemPython(), {tavrin::test::SourcePath("/tests/tags/asf_fixture.py"),
                                         QStringLiteral("make"), path, QStringLiteral("tagged")}),
             0);
   const QByteArray original = ReadAll(path);

@@ -26,7 +26,7 @@ using namespace tavrin::test;
 
 namespace {
 
-QString FixtureScript() { return QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tags/asf_fixture.py"); }
+QString FixtureScript() { return tavrin::test::SourcePath("/tests/tags/asf_fixture.py"); }
 
 QJsonObject Dump(const QString &path)
 {

@@ -66,7 +66,7 @@ class FileTransferCommandsTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    Glo()->TM()->LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    Glo()->TM()->LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
     FRoot = MakeTempDir(QStringLiteral("transfercmd"));
     for (const char *folder : {"/lib", "/queue", "/to", "/user"})
       QDir().mkpath(FRoot + QLatin1String(folder));

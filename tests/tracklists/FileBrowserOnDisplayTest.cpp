@@ -9,6 +9,7 @@
 // browser, TAVRIN_COVERFLOW_SCREENSHOT_TO one of the cover flow.
 
 #include "browser/coverflow/GUIMotions.h"
+#include "common/TestSupport.h"
 #include "tracklists/filebrowser/FBFileList.h"
 
 #include "TrackListWalk.h"
@@ -192,7 +193,7 @@ TEST_F(FileBrowserOnDisplay, FolderRowsSortByArtistAndCtrlASelectsTheAudioFiles)
     GTEST_SKIP() << "no ffmpeg";
   FDir = MakeTempDir(QStringLiteral("fbwalk"));
   ASSERT_EQ(RunProgram(SystemPython(),
-                       {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tracklists/make_file_browser_tree.py"),
+                       {tavrin::test::SourcePath("/tests/tracklists/make_file_browser_tree.py"),
                         FDir + QStringLiteral("/tree")},
                        nullptr, nullptr, 180000),
             0);

@@ -77,7 +77,7 @@ const TFileBrowserTree &FileBrowserTree()
     WriteAll(xml, FileBrowserSubtrackXML().toUtf8());
     QByteArray out, err;
     const int code = RunProgram(SystemPython(),
-                                {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/tracklists/make_file_browser_tree.py"),
+                                {tavrin::test::SourcePath("/tests/tracklists/make_file_browser_tree.py"),
                                  t.Base, xml},
                                 &out, &err, 180000);
     if (code != 0) {

@@ -4,6 +4,7 @@
 // drop-down tree open, is taken with ImageMagick's import; set TAVRIN_GALLERY_SCREENSHOT to a file name to keep
 // it (docs/screenshots/controls.png).
 #include "ProgramOnDisplay.h"
+#include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
     SetUpDisplay(QStringLiteral("1600x1000x24"), QStringLiteral("gallery"));
     if (IsSkipped() || HasFatalFailure())
       return;
-    StartProgram(QStringLiteral(TAVRIN_GALLERY_EXE), {QStringLiteral("--report"), FReport});
+    StartProgram(tavrin::test::BuildPath(TAVRIN_GALLERY_EXE), {QStringLiteral("--report"), FReport});
   }
 
   bool WaitForReady() const

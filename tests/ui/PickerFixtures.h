@@ -4,6 +4,7 @@
 // and a collection on each engine that is the main connection for the test.
 
 #include "core/settings/TavrinSession.h"
+#include "common/TestSupport.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/CollectionTestDatabase.h"
 #include "database/DatabaseCommandHelper.h"
@@ -16,7 +17,7 @@ class TNativeTexts
 public:
   TNativeTexts()
   {
-    FTexts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    FTexts.LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
     TTavrinTranslationEngine::SetInstance(&FTexts);
   }
   ~TNativeTexts() { TTavrinTranslationEngine::SetInstance(nullptr); }

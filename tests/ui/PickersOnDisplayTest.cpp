@@ -5,6 +5,7 @@
 // Pictures are taken with ImageMagick's import; set TAVRIN_PICKER_SCREENSHOTS to a folder to keep them
 // (docs/screenshots/).
 #include "ProgramOnDisplay.h"
+#include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
   void SetUp() override { SetUpDisplay(QStringLiteral("1024x768x24"), QStringLiteral("pickers")); }
   void Start(const QString &AWindow)
   {
-    StartProgram(QStringLiteral(TAVRIN_PICKERS_EXE), {AWindow, QStringLiteral("--report"), FReport});
+    StartProgram(tavrin::test::BuildPath(TAVRIN_PICKERS_EXE), {AWindow, QStringLiteral("--report"), FReport});
   }
 
   // The first line after line AFrom that starts with APrefix (waiting for it), or nothing.

@@ -110,7 +110,7 @@ TEST(PictureControl, MissingFilesAndAlbumPictures)
 TEST(PictureControl, HoverIconsHintsAndClicks)
 {
   TTavrinTranslationEngine texts;
-  texts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+  texts.LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
   TTavrinTranslationEngine::SetInstance(&texts);
 
   TPngImageList icons(2, QSize(16, 16));

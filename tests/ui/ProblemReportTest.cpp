@@ -58,7 +58,7 @@ protected:
     Posts = dir + QStringLiteral("/posts.jsonl");
     Server = new QProcess();
     Server->start(QStringLiteral("python3"),
-                  {QStringLiteral(TAVRIN_SOURCE_DIR "/tests/ui/report_server.py"), Posts});
+                  {tavrin::test::SourcePath("/tests/ui/report_server.py"), Posts});
     if (Server->waitForReadyRead(20000))
       Port = Server->readLine().trimmed().toInt();
   }

@@ -1,6 +1,7 @@
 // The "Tavrin 2010" skin: its colours against an outside computation, its option table, and the painter's
 // drawing of items, side-panel caption bars and toolbar backgrounds, pixel by pixel.
 #include "ui/look/KVX2010Painter.h"
+#include "common/TestSupport.h"
 #include "ui/look/KVX2010Skin.h"
 #include "ui/look/QWJStyleManager.h"
 
@@ -42,7 +43,7 @@ TColor SkinGradientRow(TColor top, TColor bottom, int k, int n)
 QStringList PythonSkinColours(const QStringList &args)
 {
   QProcess py;
-  py.start(QStringLiteral("python3"), QStringList{QStringLiteral(TAVRIN_SOURCE_DIR "/tests/ui/skin_palette.py")} + args);
+  py.start(QStringLiteral("python3"), QStringList{tavrin::test::SourcePath("/tests/ui/skin_palette.py")} + args);
   if (!py.waitForFinished(30000) || py.exitCode() != 0)
     return {};
   return QString::fromLatin1(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

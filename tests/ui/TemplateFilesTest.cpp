@@ -211,7 +211,7 @@ TEST(LanguageManager, ReportLineAndStringsFile)
 TEST(LanguageFile, HoldsEveryNumberedTextTheProgramAsksFor)
 {
   TTavrinTranslationEngine native;
-  native.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+  native.LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
   std::map<QString, std::function<QString(int)>> lookups;
 #define TAVRIN_LOOKUP_ROW(Function, Section) \
   lookups.emplace(QStringLiteral(#Function), [&native](int AIndex) { return native.Function(AIndex); });
@@ -219,7 +219,7 @@ TEST(LanguageFile, HoldsEveryNumberedTextTheProgramAsksFor)
 #undef TAVRIN_LOOKUP_ROW
   const QRegularExpression call(QStringLiteral("\\b(\\w+)\\((\\d+)\\)"));
   std::map<std::pair<QString, int>, QString> asked;
-  QDirIterator it(QStringLiteral(TAVRIN_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+  QDirIterator it(tavrin::test::SourcePath("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();

@@ -127,7 +127,7 @@ protected:
   void SetUp() override
   {
     test::UseFreshSettings();
-    FTexts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+    FTexts.LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
     TTavrinTranslationEngine::SetInstance(&FTexts);
   }
   void TearDown() override
@@ -409,7 +409,7 @@ TEST_F(WizardTest, BaseTextsFirstThenTheWizardsOwn)
 </project>
 )");
   TTavrinTranslationEngine texts;
-  texts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), file);
+  texts.LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), file);
   TTavrinTranslationEngine::SetInstance(&texts);
   TestWizard w;
   EXPECT_EQ(w.CancelButton()->text(), QStringLiteral("Base cancel"));

@@ -211,7 +211,7 @@ int main(int argc, char **argv)
   TRegTavrin::EnsureDataFiles();
   CreateGlo();
   TTavrinTranslationEngine texts;
-  texts.LoadTranslation(QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Languages/native.xml"), QString());
+  texts.LoadTranslation(tavrin::test::SourcePath("/resources/Languages/native.xml"), QString());
   TTavrinTranslationEngine::SetInstance(&texts);
 
   int result = 0;
