@@ -96,7 +96,7 @@ public:
   TTavrinAbstractBrowserSubViewFrame *View(const QString &AName) const;
   // The program's view of that name (the main window's frame), or nullptr before the frame or the view is made.
   static TTavrinAbstractBrowserSubViewFrame *ProgramView(const QString &AName);
-  QMenu *SubMenu(const QString &AName) const override { return FSubMenus.value(AName); }
+  QMenu *SubMenu(const QString &AName) const { return FSubMenus.value(AName); }
   const TKVXToolbarManager &ToolbarManager() const { return *FToolbarManager; }
 
   // --- View switching and track-list modes -------------------------------------------------------------------

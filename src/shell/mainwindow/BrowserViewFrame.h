@@ -41,8 +41,6 @@ public:
   // The frame's own actions by name (AlbumBrowserAction, CustomBrowserViewAction, RefreshAction, ...).
   virtual QAction *FrameAction(const QString &AName) const = 0;
   virtual QMenuBar *MainMenu() const = 0;
-  // A submenu of the main menu by its name; nullptr when the frame has none of the name.
-  virtual QMenu *SubMenu(const QString &AName) const { (void)AName; return nullptr; }
   // The player panel the frame made (it stays the frame's); nullptr when there is none.
   virtual QWidget *PlayerPanel() const { return nullptr; }
 };

@@ -1,7 +1,6 @@
 #include "tracklists/selection/DatabaseListCommands.h"
 
 #include "database/VTManager.h"
-#include "shell/views/ViewContext.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 #include "viewkit/columns/ColumnChooserForm.h"
 #include "tracklists/dialogs/FileListSortForm.h"
