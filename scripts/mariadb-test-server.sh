@@ -8,7 +8,7 @@ dir=${2:?folder}
 
 case "$cmd" in
 start)
-  mkdir -p "$dir"
+  mkdir -p "$dir/tmp"
   dir=$(cd "$dir" && pwd)
   user_opt=()
   [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
@@ -16,7 +16,7 @@ start)
     --skip-test-db "${user_opt[@]}" >"$dir/install.log" 2>&1
   # A free port on loopback.
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-  mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" \
+  mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" --tmpdir="$dir/tmp" \
     --bind-address=127.0.0.1 --port="$port" --skip-name-resolve --innodb-buffer-pool-size=64M \
     --innodb-flush-log-at-trx-commit=2 --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
     "${user_opt[@]}" >"$dir/server.log" 2>&1 &
