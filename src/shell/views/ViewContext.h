@@ -149,6 +149,8 @@ public:
   virtual void Clear() {}
   // Makes the entry the active one and plays it.
   virtual void PlayEntry(int AIndex) { (void)AIndex; }
+  // Plays the file at once on the current player without putting it into the queue (the lyrics dialogs' Play).
+  virtual void PlayFileNow(const QString &AFilename) { (void)AFilename; }
   // The entries of files in AFolder or below it follow the folder to ANewFolder.
   virtual void MoveEntries(const QString &AFolder, const QString &ANewFolder)
   {
