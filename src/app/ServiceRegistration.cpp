@@ -17,7 +17,7 @@
 #include "browser/coverflow/CoverflowFileList.h"
 #include "browser/artists/ArtistBrowserFrame.h"
 #include "browser/options/BrowserOptionsPages.h"
-#include "app/ExplorerPickerTree.h"
+#include "browser/explorer/ExplorerPickerTree.h"
 #include "viewkit/query/QueryBuilderDialogForm.h"
 #include "app/ExplorerTools.h"
 #include "ui/forms/BugForm.h"
