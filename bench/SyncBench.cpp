@@ -1,5 +1,6 @@
 // Synchronising an unchanged library with the disk, beside a bare walk of the same tree that looks at every
-// file once, in the same run.
+// file once, in the same run; and beside the least the synchronisation must do (BM_WalkAndFolderRows): that walk
+// and the reading of the rows it compares against, the worker's own statement run through SQLite's C API.
 //
 // The corpus (30,000 small MP3 files, 20 to a folder in 1,500 folders, each tagged by mutagen with tags of its
 // own) is made once into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench)/sync-30000, and added once to a
@@ -8,6 +9,7 @@
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
+#include "database/SQLPaths.h"
 #include "libraryupdate/AddFilesManager.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -21,6 +23,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <dirent.h>
@@ -163,6 +167,54 @@ void BM_BareWalkWithStat(benchmark::State &state)
   state.SetItemsProcessed(state.iterations() * files);
 }
 
+// The rows the synchronisation compares the walk with: the worker's statement for the chosen folder, each row's
+// columns taken as text and numbers, nothing kept.
+qint64 ReadFolderRows(sqlite3 *ADb, const QString &AFolder)
+{
+  const TSQLCondition inFolder = sqlpaths::FolderAndBelow(dtAccess, QStringLiteral("path"), AFolder);
+  const QByteArray sql = (QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id "
+                                         "FROM tblDetail WHERE ") + inFolder.SQL).toUtf8();
+  sqlite3_stmt *statement = nullptr;
+  if (sqlite3_prepare_v2(ADb, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+    Fail("the folder statement could not be prepared");
+  for (int i = 0; i < int(inFolder.Values.size()); ++i) {
+    const QByteArray value = inFolder.Values[i].toString().toUtf8();
+    sqlite3_bind_text(statement, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+  }
+  qint64 rows = 0, sum = 0;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    sum += sqlite3_column_bytes(statement, 0) + sqlite3_column_int64(statement, 1) + sqlite3_column_int(statement, 2) +
+           sqlite3_column_int64(statement, 3) + sqlite3_column_int(statement, 5);
+    sum += sqlite3_column_text(statement, 0) != nullptr && sqlite3_column_text(statement, 4) != nullptr;
+    ++rows;
+  }
+  sqlite3_finalize(statement);
+  benchmark::DoNotOptimize(sum);
+  return rows;
+}
+
+void BM_WalkAndFolderRows(benchmark::State &state)
+{
+  PrepareCorpus();
+  const QByteArray tree = QFile::encodeName(TreeFolder());
+  qint64 files = 0, rows = 0;
+  const double cpu = ProcessCpuMs();
+  for (auto _ : state) {
+    // Opened inside the timing, as the worker opens its connection.
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(Library().File).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK)
+      Fail("the library could not be opened");
+    files = BareWalk(tree);
+    rows = ReadFolderRows(db, TreeFolder());
+    sqlite3_close(db);
+  }
+  state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpu) / double(state.iterations());
+  if (files != kFolders * kFilesPerFolder || rows != files)
+    state.SkipWithError("the walk or the read did not meet every file");
+  state.SetItemsProcessed(state.iterations() * files);
+}
+
 void BM_UnchangedSynchronisation(benchmark::State &state)
 {
   PrepareCorpus();
@@ -186,6 +238,7 @@ void BM_UnchangedSynchronisation(benchmark::State &state)
 }
 
 BENCHMARK(BM_BareWalkWithStat)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_WalkAndFolderRows)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_UnchangedSynchronisation)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace

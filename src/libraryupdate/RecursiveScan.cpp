@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <utility>
+#include <vector>
 
 namespace tavrin {
 
@@ -87,6 +88,43 @@ QString ExtensionOf(const QString &AName)
   const qsizetype dot = AName.lastIndexOf(QLatin1Char('.'));
   return dot < 0 ? QString() : AName.mid(dot);
 }
+
+bool IsAscii(QStringView AText)
+{
+  return std::all_of(AText.begin(), AText.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The extensions (with their dot, upper case) a file's name is looked up in.
+class TExtensionSet
+{
+public:
+  void Insert(const QString &AUpper)
+  {
+    FAll.insert(AUpper);
+    if (IsAscii(AUpper))
+      FAscii.push_back(AUpper);
+  }
+  // Whether AName's extension is one of them, as upper case. An ASCII extension is compared letter by letter
+  // without case, which for ASCII is the same, with no upper-case copy made for every file.
+  bool Holds(QStringView AName) const
+  {
+    const qsizetype dot = AName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || AName.size() - dot < 2)
+      return false;
+    const QStringView ext = AName.sliced(dot);
+    if (!IsAscii(ext))
+      return FAll.contains(ext.toString().toUpper());
+    const auto upper = [](QChar c) { return c >= u'a' && c <= u'z' ? char16_t(c.unicode() - 32) : c.unicode(); };
+    return std::any_of(FAscii.begin(), FAscii.end(), [ext, upper](const QString &e) {
+      return e.size() == ext.size() &&
+             std::equal(ext.begin(), ext.end(), e.begin(), [upper](QChar a, QChar b) { return upper(a) == b.unicode(); });
+    });
+  }
+
+private:
+  QSet<QString> FAll;
+  std::vector<QString> FAscii;
+};
 
 // The masks of a mask list; none when it has no ";".
 QStringList SplitMasks(const QString &AFilter)
@@ -360,14 +398,13 @@ void TRecursiveScan::AddDirectories(const QString &APath, const QString &AFilter
   if (masks.isEmpty())
     return;
   const bool any = masks.contains(QStringLiteral("*.*"));
-  QSet<QString> extensions;
+  TExtensionSet extensions;
   for (const QString &mask : masks)
     if (mask.startsWith(QLatin1String("*.")) && mask != QLatin1String("*.*"))
-      extensions.insert(mask.mid(1).toUpper());
+      extensions.Insert(mask.mid(1).toUpper());
   TTreeWalk walk(
       [&](const QString &APathName, const QString &AName, const TFileStat &AStat) {
-        const QString ext = any ? QString() : ExtensionOf(AName);
-        if (!any && !(ext.size() > 1 && extensions.contains(ext.toUpper())))
+        if (!any && !extensions.Holds(AName))
           return;
         if (AStat.Size == 0) {
           PassOverEmpty(APathName);

@@ -135,6 +135,11 @@ TEST_P(AlbumViewData, ListHoldsAlbumsWithAMatchingTrackOnce)
   FCon->Execute(QStringLiteral("DELETE FROM tblDetail WHERE album_id = 4"));
   FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, path, filename, album_id, genre) "
                                "VALUES (1, '/music/3', 'x.mp3', 3, 'Blues')"));
+  // An album whose one track lies on a volume of a second library.
+  FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (2, 'Other')"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (2, 2, 'Shelf')"));
+  AddAlbum(5, QStringLiteral("Kiwi"), QStringLiteral("e"), 1, QStringLiteral("Jazz"), 0, 1995);
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET Volume_ID = 2 WHERE album_id = 5"));
   const QString orderBy = TAlbumBrowserTemplateSQL::GetOrderByClause(TAlbumBrowserTemplateRecord::Defaults(),
                                                                      DatabaseTypeOf(GetParam()));
   const struct
@@ -142,14 +147,15 @@ TEST_P(AlbumViewData, ListHoldsAlbumsWithAMatchingTrackOnce)
     TSQLCondition Filter;
     QList<int> IDs;
   } cases[] = {
-      {{}, {2, 3, 1}},
-      {TSQLCondition(QStringLiteral("tblAlbums.ReleaseYear > ?"), {1990}), {2, 1}},
+      {{}, {2, 5, 3, 1}},
+      {TSQLCondition(QStringLiteral("tblAlbums.ReleaseYear > ?"), {1990}), {2, 5, 1}},
       {TSQLCondition(QStringLiteral("tblDetail.genre = ?"), {QStringLiteral("Rock")}), {3, 1}},
       {TSQLCondition(QStringLiteral("tblDetail.genre = ?"), {QStringLiteral("Blues")}), {3}},
       {TSQLCondition(QStringLiteral("tblDetail.genre = ? AND tblAlbums.ReleaseYear < ?"), {QStringLiteral("Rock"), 1990}),
        {3}},
       {TSQLCondition(QStringLiteral("tblVolumes.VolumeName = ?"), {QStringLiteral("Disc")}), {2, 3, 1}},
-      {TSQLCondition(QStringLiteral("tblLibraries.LibraryName = ?"), {QStringLiteral("Other")}), {}},
+      {TSQLCondition(QStringLiteral("tblLibraries.LibraryName = ?"), {QStringLiteral("Other")}), {5}},
+      {TSQLCondition(QStringLiteral("tblLibraries.LibraryName = ?"), {QStringLiteral("None")}), {}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Filter.SQL.toStdString());

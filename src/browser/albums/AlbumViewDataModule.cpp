@@ -151,8 +151,16 @@ TSQLCondition TAlbumViewDataModule::AlbumListSQL(const TSQLCondition &AArgument,
         sql += AArgument;
         sql += QStringLiteral(") ");
       }
-      sql += QStringLiteral("AND EXISTS (SELECT 1 %1 WHERE tblDetail.Album_ID = tblAlbums.Album_ID) ")
-                 .arg(TDatabaseFromHelper::GetFromArgument(QString(), true, false, AEngine));
+      if (AEngine == dtAccess) {
+        // The volumes in a library are found once for the statement, not joined again for every album: each
+        // album then takes one look at its tracks' index.
+        sql += QStringLiteral("AND EXISTS (SELECT 1 FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID AND "
+                              "+tblDetail.Volume_ID IN (SELECT tblVolumes.Volume_ID FROM tblLibraries INNER JOIN "
+                              "tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID)) ");
+      } else {
+        sql += QStringLiteral("AND EXISTS (SELECT 1 %1 WHERE tblDetail.Album_ID = tblAlbums.Album_ID) ")
+                   .arg(TDatabaseFromHelper::GetFromArgument(QString(), true, false, AEngine));
+      }
     } else {
       // The filter reads the tracks' own tables (and an album row of its own when it names one).
       sql += QStringLiteral("AND tblAlbums.Album_ID IN (SELECT tblDetail.Album_ID %1 WHERE (")

@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace tavrin {
@@ -59,14 +60,20 @@ const char *const KnownFrames[] = {
     "TSOP", "TSOT", "TSRC", "TSSE", "TSST", "TSTU", "TXXX", "TYER", "UFID", "USER", "USLT", "WCOM", "WCOP",
     "WOAF", "WOAR", "WOAS", "WORS", "WPAY", "WPUB", "WXXX"};
 
-// Every key of these lists has four characters: each is compared as one number, not as a string.
-template <size_t N> bool InList(const char *const (&AList)[N], const QByteArray &AKey)
+// Every key of these lists has four characters: each is compared as one number, not as a string, in a table of
+// the numbers sorted once.
+template <size_t N> std::array<quint32, N> SortedKeys(const char *const (&AList)[N])
 {
-  if (AKey.size() != 4)
-    return false;
-  const quint32 key = qFromUnaligned<quint32>(AKey.constData());
-  return std::any_of(std::begin(AList), std::end(AList),
-                     [key](const char *k) { return qFromUnaligned<quint32>(k) == key; });
+  std::array<quint32, N> keys;
+  std::transform(std::begin(AList), std::end(AList), keys.begin(),
+                 [](const char *k) { return qFromUnaligned<quint32>(k); });
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+template <size_t N> bool InList(const std::array<quint32, N> &AKeys, QByteArrayView AKey)
+{
+  return AKey.size() == 4 && std::binary_search(AKeys.begin(), AKeys.end(), qFromUnaligned<quint32>(AKey.data()));
 }
 
 } // namespace
@@ -93,10 +100,29 @@ bool TID3v2TagHelper::IsID3v22TextFrame(const QByteArray &AKey)
   return AKey != "TSS" && AKey != "PIC" && AKey != "TCP" && !ConvertID3v22Key(AKey).isEmpty();
 }
 
-bool TID3v2TagHelper::IsID3v2TextFrame(const QByteArray &AKey) { return InList(TextFrames, AKey); }
-bool TID3v2TagHelper::IsID3v2WebFrame(const QByteArray &AKey) { return InList(WebFrames, AKey); }
-bool TID3v2TagHelper::IsFastloadFrame(const QByteArray &AKey) { return InList(FastloadFrames, AKey); }
-bool TID3v2TagHelper::IsKnownFrame(const QByteArray &AKey) { return InList(KnownFrames, AKey); }
+bool TID3v2TagHelper::IsID3v2TextFrame(QByteArrayView AKey)
+{
+  static const auto keys = SortedKeys(TextFrames);
+  return InList(keys, AKey);
+}
+
+bool TID3v2TagHelper::IsID3v2WebFrame(QByteArrayView AKey)
+{
+  static const auto keys = SortedKeys(WebFrames);
+  return InList(keys, AKey);
+}
+
+bool TID3v2TagHelper::IsFastloadFrame(QByteArrayView AKey)
+{
+  static const auto keys = SortedKeys(FastloadFrames);
+  return InList(keys, AKey);
+}
+
+bool TID3v2TagHelper::IsKnownFrame(QByteArrayView AKey)
+{
+  static const auto keys = SortedKeys(KnownFrames);
+  return InList(keys, AKey);
+}
 
 bool TID3v2TagHelper::IsExperimentalFrame(const QByteArray &AKey)
 {

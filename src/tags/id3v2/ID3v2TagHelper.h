@@ -34,13 +34,13 @@ public:
   // counters, sort orders and the like); empty for any other id.
   static QByteArray ConvertOtherID3v22Key(const QByteArray &AKey);
   static bool IsID3v22TextFrame(const QByteArray &AKey);
-  static bool IsID3v2TextFrame(const QByteArray &AKey);
-  static bool IsID3v2WebFrame(const QByteArray &AKey);
-  static bool IsFastloadFrame(const QByteArray &AKey);
+  static bool IsID3v2TextFrame(QByteArrayView AKey);
+  static bool IsID3v2WebFrame(QByteArrayView AKey);
+  static bool IsFastloadFrame(QByteArrayView AKey);
   static bool IsExperimentalFrame(const QByteArray &AKey);
   // Ids the tag reader accepts as real, in the documented order.
   static void PopulateFrameList(QStringList &AList);
-  static bool IsKnownFrame(const QByteArray &AKey);
+  static bool IsKnownFrame(QByteArrayView AKey);
   static QString TranslateGenre(const QString &AGenre);
   static QString TranslateMedia(const QString &AMedia);
   // Encoding 0: ISO-8859-1; 1: BOM FF FE and UTF-16LE; 3: UTF-8; others write nothing. No terminator.

@@ -1,5 +1,7 @@
 #include "tags/id3v2/ID3v2TagIterator.h"
 
+#include <typeinfo>
+
 namespace tavrin {
 
 void TID3v2TagIterator::ClearAll()
@@ -105,6 +107,11 @@ qsizetype TID3v2TagIterator::NumberOfNativeComments() const
 
 void TID3v2TagIterator::AddToKindList(TQWJAbstractTagField *AFrame)
 {
+  // Most frames of a tag are texts, which go into none of the lists: told by their exact class, they pass by
+  // the casts below.
+  if (const std::type_info &kind = typeid(*AFrame);
+      kind == typeid(TQWJID3v2TextField) || kind == typeid(TQWJID3v2WebField))
+    return;
   if (auto *apic = dynamic_cast<TQWJID3v2AttachedPictureField *>(AFrame))
     FAPIC.push_back(apic);
   else if (auto *comm = dynamic_cast<TQWJID3v2CommentField *>(AFrame))

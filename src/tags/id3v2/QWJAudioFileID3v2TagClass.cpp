@@ -13,9 +13,21 @@ namespace {
 // The signature another program leaves behind the frames.
 const QByteArray MP3ext("MP3ext", 6);
 
-bool ValidFrameId(const QByteArray &AKey)
+bool ValidFrameId(QByteArrayView AKey)
 {
   return TID3v2TagHelper::IsKnownFrame(AKey);
+}
+
+// The length of a frame id once its zero bytes are read as spaces and the white space at both ends is cut off.
+qsizetype TrimmedKeyLength(QByteArrayView AKey)
+{
+  const auto blank = [](char c) { return c == '\0' || c == ' ' || (c >= '\t' && c <= '\r'); };
+  qsizetype first = 0, last = AKey.size();
+  while (first < last && blank(AKey[first]))
+    ++first;
+  while (last > first && blank(AKey[last - 1]))
+    --last;
+  return last - first;
 }
 
 int MMJBTextToRating(const QString &AText)
@@ -136,8 +148,8 @@ TQWJID3v2TXXXWXXXField *TQWJAudioFileID3v2TagClass::FindOwnTXXX(const QString &A
 {
   // Descriptions this class compares itself are compared exactly.
   for (const auto &field : FTagList)
-    if (auto *user = dynamic_cast<TQWJID3v2TXXXWXXXField *>(field.get()))
-      if (user->Key() == "TXXX" && user->Description() == ADescription)
+    if (field->Key() == "TXXX")
+      if (auto *user = dynamic_cast<TQWJID3v2TXXXWXXXField *>(field.get()); user && user->Description() == ADescription)
         return user;
   return nullptr;
 }
@@ -160,7 +172,8 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
   bool normSeen = false;
   qint64 pos = AStream.pos();
   QBuffer frameBuffer;
-  auto validAt = [&body](qint64 at) { return ValidFrameId(body.mid(at, 4)); };
+  const QByteArrayView bytes(body);
+  auto validAt = [&bytes, end](qint64 at) { return at >= 0 && end - at >= 4 && ValidFrameId(bytes.sliced(at, 4)); };
 
   while (end - pos >= 10) {
     TID3v2FrameHeader header;
@@ -195,14 +208,12 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
       size = header.Size();
       key = header.Key() == "COM " ? QByteArray("COMM") : header.Key();
     }
-    const QByteArray raw = body.mid(pos, 8);
-    if (raw.startsWith("MP3e") || raw.startsWith(QByteArray("\0MP3", 4)) ||
-        (raw.startsWith(QByteArray("\0\0MP", 4)) && raw.mid(4, 4) == "3ext")) {
+    const QByteArrayView raw = bytes.sliced(pos, 8);
+    if (raw.startsWith("MP3e") || raw.startsWith(QByteArrayView("\0MP3", 4)) ||
+        (raw.startsWith(QByteArrayView("\0\0MP", 4)) && raw.sliced(4, 4) == "3ext")) {
       break;
     }
-    QByteArray trimmed = key;
-    trimmed.replace('\0', ' ');
-    if (trimmed.trimmed().size() < 4)
+    if (TrimmedKeyLength(key) < 4)
       break; // padding
     if (key == "COMM" && size == 2 && dataStart + 2 + 4 <= end) {
       const QByteArray next = body.mid(dataStart + 2, 4);
@@ -247,9 +258,17 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
       return frame;
     };
 
-    if (key == "APIC") {
+    // Most frames are texts: asked first (none of the ids below is one).
+    if (TID3v2TagHelper::IsID3v2TextFrame(key)) {
+      Keep(load(std::make_unique<TQWJID3v2TextField>(keyed, QByteArray()), true));
+    } else if (key == "APIC") {
       if (size > 32) {
-        auto frame = load(std::make_unique<TQWJID3v2AttachedPictureField>(keyed, QByteArray()), true);
+        // The picture field copies the picture out of its frame's bytes and keeps nothing else of them: it reads
+        // them where they lie in the tag, which outlives the read.
+        auto frame = std::make_unique<TQWJID3v2AttachedPictureField>(keyed, QByteArray());
+        LoadFrameFrom(frameBuffer, *frame,
+                      QByteArray::fromRawData(body.constData() + dataStart, std::min(size, available)),
+                      dataStart + 10, unsync);
         if (frame->Exists())
           Keep(std::move(frame));
       }
@@ -299,8 +318,6 @@ void TQWJAudioFileID3v2TagClass::LoadID3v2Frames(QIODevice &AStream)
       // Read and dropped.
     } else if (key == "PCNT") {
       Keep(load(std::make_unique<TQWJID3v2PCNTField>(keyed, QByteArray()), true));
-    } else if (TID3v2TagHelper::IsID3v2TextFrame(key)) {
-      Keep(load(std::make_unique<TQWJID3v2TextField>(keyed, QByteArray()), true));
     } else if (TID3v2TagHelper::IsID3v2WebFrame(key)) {
       Keep(load(std::make_unique<TQWJID3v2WebField>(keyed, QByteArray()), true));
     } else if (TID3v2TagHelper::IsExperimentalFrame(key)) {

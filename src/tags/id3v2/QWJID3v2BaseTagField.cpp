@@ -93,15 +93,17 @@ QString Decode(const QByteArray &ABytes, quint8 AEncoding)
     } else if (ABytes.startsWith("\xFF\xFE")) {
       start = 2;
     }
-    QString text;
-    text.reserve((ABytes.size() - start) / 2);
+    QString text(std::max<qsizetype>(0, (ABytes.size() - start) / 2), Qt::Uninitialized);
+    QChar *out = text.data();
+    qsizetype length = 0;
     for (qsizetype i = start; i + 1 < ABytes.size(); i += 2) {
       const quint8 a = quint8(ABytes[i]), b = quint8(ABytes[i + 1]);
       const char16_t unit = bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
       // A later text of a list brings its own BOM; it is no character.
       if (unit != 0xFEFF)
-        text += QChar(unit);
+        out[length++] = QChar(unit);
     }
+    text.truncate(length);
     return text;
   }
   default: return {};
