@@ -11,7 +11,7 @@
 #include "platform/fingerprint/AcousticFingerprint.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/library/PUIDCalculationRun.h"
-#include "tageditor/ChangedByTagging.h"
+#include "services/tagwrite/ChangedByTagging.h"
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/grid/DataEnterPictures.h"
