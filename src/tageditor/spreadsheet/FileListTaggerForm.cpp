@@ -1039,8 +1039,8 @@ void TFileListTaggerForm::ApplyChanges()
   TTavrinSession::GetInstance()->SetForceSubtrackConversion(true);
   StoreAlbumValues();
   AddToLog(QStringLiteral("TESM (12)"), elInfo, true);
-  StartDataEnterSave(this, FGrid->Model(), FFileList, FServices.Save, FServices.PauseWriter, FSaveThread, FProgress,
-                     FError, [this] { SaveFinished(); });
+  StartDataEnterSave(this, FGrid->Model(), FFileList, FServices.Save, FSaveThread, FProgress, FError,
+                     [this] { SaveFinished(); });
 }
 
 void TFileListTaggerForm::SaveFinished()
