@@ -12,7 +12,6 @@
 #include "tags/QWJAudioFile.h"
 #include "tags/TagCacheWriters.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -49,19 +48,6 @@ protected:
     TagCacheWriters::Override(TCacheWriterKind::FLAC, {});
     TManagementEngineTest::TearDown();
   }
-  // The caches in the temporary folder that hold AText (the edit's title): other parts of the process make and
-  // remove caches of their own there meanwhile.
-  QStringList CachesHolding(const QByteArray &AText) const
-  {
-    QStringList holding;
-    const QDir temp(TempFolder());
-    for (const QString &name :
-         temp.entryList({QStringLiteral("*.ID32"), QStringLiteral("*.ID31"), QStringLiteral("*.L32")}, QDir::Files))
-      if (WriteServiceBytes(temp.filePath(name)).contains(AText))
-        holding << name;
-    return holding;
-  }
-
   const QStringList FNames{QStringLiteral("song.mp3"), QStringLiteral("song.flac")};
   std::shared_ptr<TInMemoryPendingTagJobs> FPending;
   TManagementDataModule FModule;
@@ -96,7 +82,7 @@ TEST_P(TagWriteService, TheFileAndItsRowAreWrittenFromTheOneEditOrItWaitsOrStays
       TagCacheWriters::Override(TCacheWriterKind::MPEG, fail);
       TagCacheWriters::Override(TCacheWriterKind::FLAC, fail);
     }
-    const QStringList cachesBefore = CachesHolding("Edited");
+    const QStringList cachesBefore = CachesHolding(TempFolder(), QStringLiteral("Edited"));
 
     TTagWriteItem item;
     item.Filename = file;
@@ -122,7 +108,7 @@ TEST_P(TagWriteService, TheFileAndItsRowAreWrittenFromTheOneEditOrItWaitsOrStays
       EXPECT_EQ(RowTitle(id), QStringLiteral("Edited"));
       EXPECT_TRUE(jobs.isEmpty());
       // The edit went from memory into the file: no cache was made on the way.
-      EXPECT_EQ(CachesHolding("Edited"), cachesBefore);
+      EXPECT_EQ(CachesHolding(TempFolder(), QStringLiteral("Edited")), cachesBefore);
       break;
     case PlayerHoldsIt:
       EXPECT_EQ(result.Outcome, TTagWriteOutcome::Deferred);
@@ -145,7 +131,7 @@ TEST_P(TagWriteService, TheFileAndItsRowAreWrittenFromTheOneEditOrItWaitsOrStays
       EXPECT_TRUE(jobs.isEmpty());
       EXPECT_EQ(service.RestoreRows(file, *FCon), QString());
       EXPECT_EQ(RowTitle(id), QStringLiteral("Original"));
-      EXPECT_EQ(CachesHolding("Edited"), cachesBefore);
+      EXPECT_EQ(CachesHolding(TempFolder(), QStringLiteral("Edited")), cachesBefore);
       break;
     }
     // The next case starts from the file as it was.
