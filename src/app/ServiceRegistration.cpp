@@ -17,7 +17,7 @@
 #include "browser/coverflow/CoverflowFileList.h"
 #include "browser/artists/ArtistBrowserFrame.h"
 #include "browser/options/BrowserOptionsPages.h"
-#include "app/ExplorerPickerTree.h"
+#include "browser/explorer/ExplorerPickerTree.h"
 #include "viewkit/query/QueryBuilderDialogForm.h"
 #include "app/ExplorerTools.h"
 #include "ui/forms/BugForm.h"
@@ -104,7 +104,6 @@
 #include "tageditor/fn2t/FN2TSelectTemplateForm.h"
 #include "tagtools/actions/ui/ActionScriptCommands.h"
 #include "tagtools/bpm/BPMTools.h"
-#include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tageditor/dialogs/TagSaveErrorForm.h"
 #include "tagtools/files/FileTransferCommands.h"
 #include "tagtools/mpeg/MPEGAnalyzeForm.h"
@@ -618,18 +617,6 @@ void RegisterServices()
     if (auto *player = ProgramPlayer().Player())
       player->PlayNoEnqueue(AFile);
   });
-  // The lyrics dialog plays through the current player and opens the artist's page under the address in the
-  // settings.
-  TLongTextServices longText;
-  longText.PlayNow = [](const QString &AFile) {
-    if (auto *player = ProgramPlayer().Player())
-      player->PlayNoEnqueue(AFile);
-  };
-  longText.ArtistPageBase = [] {
-    return Glo()->Reg()->ReadStringDef(QStringLiteral("Preferences"), QStringLiteral("LyricsWikiAddress"),
-                                       QStringLiteral("https://lyrics.fandom.com/wiki/"));
-  };
-  SetLongTextServices(std::move(longText));
 }
 
 TTavrinMainForm *ProgramMainWindow()

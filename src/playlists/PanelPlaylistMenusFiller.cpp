@@ -22,6 +22,12 @@ bool PanelPlaylistCommandAllowed()
 
 } // namespace
 
+QList<int> &PendingAlbumTracks()
+{
+  static QList<int> tracks;
+  return tracks;
+}
+
 void TPanelPlaylistMenusFiller::Fill(QMenu &AAddTo, QMenu &APlay, QMenu &APlaySmart, const QString &APlayingFile)
 {
   const auto module = FModule;
@@ -46,6 +52,30 @@ void TPanelPlaylistMenusFiller::Fill(QMenu &AAddTo, QMenu &APlay, QMenu &APlaySm
                             if (TPLSDataModule *m = module ? module() : nullptr; m && PanelPlaylistCommandAllowed())
                               PlaylistMenus::PlaySmartPlaylist(*m, *Glo()->Session(), AFile);
                           }) > 0);
+}
+
+void TPanelPlaylistMenusFiller::FillAlbum(QMenu &AAddTo, const QString &ANewAction,
+                                          const std::function<QList<int>()> &ATracks)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
+  QAction *viewNew = actions ? actions->FindAction(ANewAction) : nullptr;
+  if (!con || !viewNew)
+    return;
+  auto *newItem = new QAction(viewNew->text(), &AAddTo);
+  QObject::connect(newItem, &QAction::triggered, viewNew, [viewNew, ATracks] {
+    PendingAlbumTracks() = ATracks();
+    viewNew->trigger();
+    PendingAlbumTracks().clear();
+  });
+  const auto module = FModule;
+  PlaylistMenus::BuildPlaylistMenus(
+    &AAddTo, nullptr, newItem, *con,
+    [module, ATracks](int AID) {
+      if (TPLSDataModule *m = module ? module() : nullptr; m && PanelPlaylistCommandAllowed())
+        m->AddItemsToPlaylistFromIDList(AID, ATracks());
+    },
+    {});
 }
 
 } // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "foundation/Paths.h"
+#include "services/player/AbstractPlayer.h"
 #include "services/playlists/NowPlayingList.h"
 #include "services/playlists/PLSDataModule.h"
 
@@ -58,6 +59,13 @@ void TPlayQueueContext::PlayEntry(int AIndex)
     queue->NowPlayingList().SetActiveIndex(AIndex);
     queue->PlayActiveEntry(false);
   }
+}
+
+void TPlayQueueContext::PlayFileNow(const QString &AFilename)
+{
+  TPLSDataModule *queue = FQueue ? FQueue() : nullptr;
+  if (TAbstractPlayer *player = queue ? queue->Player() : nullptr; player && !AFilename.isEmpty())
+    player->PlayNoEnqueue(AFilename);
 }
 
 void TPlayQueueContext::MoveEntries(const QString &AFolder, const QString &ANewFolder)

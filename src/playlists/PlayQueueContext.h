@@ -33,6 +33,7 @@ public:
                        bool ANext) override;
   void Clear() override;
   void PlayEntry(int AIndex) override;
+  void PlayFileNow(const QString &AFilename) override;
   void MoveEntries(const QString &AFolder, const QString &ANewFolder) override;
   IPanelPlaylistMenus *PanelPlaylistMenus() override { return &FPlaylistMenus; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/views/ViewContext.h"
 #include "viewkit/menus/MenuItems.h"
 
 #include <QMenu>
@@ -7,22 +8,25 @@
 
 namespace tavrin {
 
-// Stands in for the playlists' filler of an album menu's "Add to Playlist": opens the submenu of AAlbumMenu and
-// keeps what the view handed over; the filler goes with the probe.
-struct TAlbumPlaylistMenuProbe
+// Stands in for the playlists' filler of an album menu's "Add to Playlist", as the play queue's context for the
+// probe's lifetime: opens the submenu of AAlbumMenu and keeps what the view handed over.
+struct TAlbumPlaylistMenuProbe : IPlayQueueContext, IPanelPlaylistMenus
 {
-  explicit TAlbumPlaylistMenuProbe(QMenu *AAlbumMenu)
+  explicit TAlbumPlaylistMenuProbe(QMenu *AAlbumMenu) : Registration(QLatin1String(PlayQueueContextName), *this)
   {
-    SetAlbumPlaylistMenuFiller([this](QMenu &, const QString &ANewAction, const TAlbumTracks &ATracks) {
-      NewAction = ANewAction;
-      Tracks = ATracks;
-    });
     if (auto *add = AAlbumMenu->findChild<QMenu *>(QStringLiteral("AddToPlaylistAlbumTBXSubmenuItem"))) {
       Parent = add->parent()->objectName();
       Q_EMIT add->aboutToShow();
     }
   }
-  ~TAlbumPlaylistMenuProbe() { SetAlbumPlaylistMenuFiller(nullptr); }
+  IPanelPlaylistMenus *PanelPlaylistMenus() override { return this; }
+  void Fill(QMenu &, QMenu &, QMenu &, const QString &) override {}
+  void FillAlbum(QMenu &, const QString &ANewAction, const std::function<QList<int>()> &ATracks) override
+  {
+    NewAction = ANewAction;
+    Tracks = ATracks;
+  }
+  TViewContextRegistration Registration;
   QString Parent, NewAction;
   TAlbumTracks Tracks;
 };

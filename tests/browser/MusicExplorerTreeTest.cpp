@@ -5,6 +5,8 @@
 // hand-written query, and a refresh that keeps the user's place or takes the next node.
 
 #include "playlists/PlayQueueContext.h"
+#include "browser/explorer/ExplorerPickerTree.h"
+#include "viewkit/pickers/TrackPickerTree.h"
 #include "browser/MusicExplorerCacheThread.h"
 #include "browser/explorer/CustomBrowserViewFrame.h"
 #include "browser/explorer/ExplorerMenus.h"
@@ -507,6 +509,23 @@ TEST_P(MusicExplorerTree, BrowsingToAPlaceOpensTheTreeDownToIt)
     EXPECT_TRUE(Frame().FilterFrame()->GetSQLArgument(false).IsEmpty()) << "the filter was reset";
     EXPECT_EQ(TTavrinSession::GetInstance()->MusicExplorerView(), mevDatabase);
   }
+}
+
+// The playlists' track picker embeds the explorer's tree once the browser registered it, the entire library current.
+TEST_P(MusicExplorerTree, TheTrackPickersTreeIsTheExplorersOnceRegistered)
+{
+  EXPECT_EQ(MakeTrackPickerTree(nullptr), nullptr);
+  RegisterExplorerPickerTree();
+  const auto forget = qScopeGuard([] { SetTrackPickerTreeFactory(nullptr); });
+  QWidget parent;
+  const std::unique_ptr<ITrackPickerTree> tree = MakeTrackPickerTree(&parent);
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(tree->Widget()->objectName(), QStringLiteral("METreeFrame1"));
+  const std::optional<TTrackPickerNode> node = tree->SelectedNode();
+  ASSERT_TRUE(node);
+  EXPECT_TRUE(node->IsRoot);
+  EXPECT_TRUE(node->IsEntireLibrary);
+  EXPECT_TRUE(node->Where.IsEmpty());
 }
 
 TEST_P(MusicExplorerTree, RightClickOpensTheNodesMenuWithItsStatesAndKeepsTheShownTracks)

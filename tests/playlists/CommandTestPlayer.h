@@ -29,6 +29,12 @@ public:
     File = AFilename;
     State = psPlaying;
   }
+  void PlayNoEnqueue(const QString &AFilename) override
+  {
+    Calls << QStringLiteral("play now ") + QFileInfo(AFilename).fileName();
+    File = AFilename;
+    State = psPlaying;
+  }
   void Pause() override
   {
     Calls << QStringLiteral("pause");

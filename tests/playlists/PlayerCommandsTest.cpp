@@ -511,6 +511,11 @@ TEST_P(PlayerCommandsTest, PanelPlaylistMenusAddThePlayingFileAndPlayAPlaylist)
   item(play)->trigger();
   EXPECT_EQ(Module->NowPlayingList().EntryCount(), 1);
   EXPECT_EQ(Module->NowPlayingList().GetEntry(0)->Filename, playing);
+  // The lyrics dialogs' Play: the file plays at once and the queue keeps what it holds.
+  Player.Calls.clear();
+  PlayQueueContext()->PlayFileNow(Music + QStringLiteral("/e3.mp3"));
+  EXPECT_EQ(Player.Calls, QStringList{QStringLiteral("play now e3.mp3")});
+  EXPECT_EQ(Module->NowPlayingList().EntryCount(), 1);
   Commands.reset();
 }
 

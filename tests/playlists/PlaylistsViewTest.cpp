@@ -14,6 +14,7 @@
 #include "PlaylistTexts.h"
 #include "services/playlists/PLSDataModule.h"
 #include "playlists/PanelPlaylistMenusFiller.h"
+#include "playlists/PlayQueueContext.h"
 #include "services/playlists/SmartPlaylistManager.h"
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/ExportPlaylistDialog.h"
@@ -790,7 +791,11 @@ TEST_P(PlaylistsView, ToolbarPlaylistsButtonBuildsItsMenusAsTheyOpen)
   InstallPlaylistCommands(actions, [this] { return Module.get(); });
   EXPECT_EQ(button->menu(), menu);
 
-  // An album menu: the view's own new item first; each item adds the album's tracks as the view answers them.
+  // An album menu, filled by the play queue's context: the view's own new item first; each item adds the album's
+  // tracks as the view answers them.
+  TActionDataModule::SetInstance(&actions);
+  TPlayQueueContext queue([this] { return Module.get(); });
+  const TViewContextRegistration asQueue(QLatin1String(PlayQueueContextName), queue);
   const int one = Track(QStringLiteral("one.mp3")), two = Track(QStringLiteral("two.mp3"));
   const int mine = Con().Scalar(u"SELECT Playlist_ID FROM tblPlaylists WHERE Name = 'Mine'"_qs).toInt();
   QMenu album;
@@ -805,7 +810,7 @@ TEST_P(PlaylistsView, ToolbarPlaylistsButtonBuildsItsMenusAsTheyOpen)
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(Column(u"SELECT Detail_ID FROM tblEntries WHERE Playlist_ID = ? ORDER BY Order_ID"_qs, {mine}),
             (QStringList{QString::number(two), QString::number(one)}));
-  SetAlbumPlaylistMenuFiller(nullptr);
+  TActionDataModule::SetInstance(nullptr);
   TDatabaseCommandHelper::SetMainConnection(nullptr);
 }
 

@@ -83,7 +83,7 @@ protected:
   }
   void TearDown() override
   {
-    TSelectDBTrackForm::SetTreeFactory(nullptr);
+    SetTrackPickerTreeFactory(nullptr);
     TSelectDBTrackForm::SetLibraryFilterSource(nullptr);
     DataModuleOnVolumeTest::TearDown();
   }
@@ -96,7 +96,7 @@ protected:
   // Installs a fake tree for the next picker; answers it once the picker is made.
   TFakePickerTree *const *UseFakeTree(QList<TTrackPickerNode> ANodes, int ABrowseNode = -1)
   {
-    TSelectDBTrackForm::SetTreeFactory([this, ANodes, ABrowseNode](QWidget *AParent) {
+    SetTrackPickerTreeFactory([this, ANodes, ABrowseNode](QWidget *AParent) {
       auto tree = std::make_unique<TFakePickerTree>(AParent);
       tree->Nodes = ANodes;
       tree->BrowseNode = ABrowseNode;

@@ -326,7 +326,7 @@ TEST_F(DataEnterParsing, LyricsAndBiographyCellsOpenTheirDialogsOverTheirOwnRow)
   m.SetTextCell(u"cn_title", QStringLiteral("So What"), false, false, 1);
   m.SetTextCell(u"cn_lyricstesm", QStringLiteral("old words"), true, false, 1);
   auto downloads = std::make_shared<TDataEnterLyricsDownloads>();
-  SetLongTextServices({downloads, {}, {}});
+  SetLongTextDownloads(downloads);
   FFrame->FocusCell(0, 0);
   struct Case
   {
@@ -349,7 +349,7 @@ TEST_F(DataEnterParsing, LyricsAndBiographyCellsOpenTheirDialogsOverTheirOwnRow)
     EXPECT_EQ(Cell(c.Key, 1), c.Cell);
     EXPECT_TRUE(Cell(c.Key, 0).isEmpty());
   }
-  SetLongTextServices({});
+  SetLongTextDownloads(nullptr);
 }
 
 TEST_F(DataEnterParsing, TheAttachedPicturesCellTakesTheEditorsListWhateverItAnswered)

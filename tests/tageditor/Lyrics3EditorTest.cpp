@@ -10,6 +10,7 @@
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tageditor/dialogs/TagSaveErrorForm.h"
 
+#include "PlayFileRecorder.h"
 #include "ToneFixtures.h"
 #include "common/TagWriterTest.h"
 #include "common/TestSupport.h"
@@ -34,6 +35,8 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -432,22 +435,22 @@ TEST_F(Lyrics3Editor, TogglesAreStoredLockedFieldsStayAndUndoGoesBackToTheFile)
   w->actUseCapitalizer->trigger();
   EXPECT_TRUE(Glo()->Reg()->ReadBoolDef(key, QStringLiteral("Use Capitalizer"), false));
   // Auto Play: each file shown plays through the current player.
-  QStringList played;
-  SetLongTextServices({nullptr, [&played](const QString &AFile) { played << AFile; }, {}});
+  std::optional<TPlayFileRecorder> player(std::in_place);
   w->actAutoPlay->trigger();
   EXPECT_TRUE(Glo()->Reg()->ReadBoolDef(key, QStringLiteral("Auto Play"), false));
   w->ArtistQWJEdit()->SetEditText(QStringLiteral("Locked Band"));
   w->ArtistQWJEdit()->SetLocked(true);
   w->Next();
   Settle();
-  EXPECT_EQ(played, QStringList{File("b.mp3")});
+  EXPECT_EQ(player->Played, QStringList{File("b.mp3")});
+  player.reset();
   w->actAutoPlay->trigger();
   EXPECT_EQ(w->TitleQWJEdit()->EditText(), QStringLiteral("Original 1"));
   EXPECT_EQ(w->ArtistQWJEdit()->EditText(), QStringLiteral("Locked Band"));
   EXPECT_TRUE(w->CurrentChanged());
   // Download Lyrics asks for the edits' artist and title; a blank answer leaves the lyrics.
   auto downloads = std::make_shared<TLyrics3FakeDownloads>();
-  SetLongTextServices({downloads, {}, {}});
+  SetLongTextDownloads(downloads);
   w->LyricsMemo()->setPlainText(QStringLiteral("typed"));
   downloads->Answer = QStringLiteral(" \n ");
   w->DownloadLyricsAction->trigger();
@@ -456,7 +459,7 @@ TEST_F(Lyrics3Editor, TogglesAreStoredLockedFieldsStayAndUndoGoesBackToTheFile)
   w->DownloadLyricsAction->trigger();
   EXPECT_EQ(w->LyricsMemo()->toPlainText(), QStringLiteral("Downloaded words"));
   EXPECT_EQ(downloads->Asked, (QStringList{QStringLiteral("Locked Band/Original 1"), QStringLiteral("Locked Band/Original 1")}));
-  SetLongTextServices({});
+  SetLongTextDownloads(nullptr);
   w->ArtistQWJEdit()->SetLocked(false);
   w->Undo();
   Settle();

@@ -1,5 +1,6 @@
 // The long-text dialogs: the text comes back on OK only (also after a download), blank downloads change nothing,
 // an audio-CD track is never played, and the artist's page address cannot be bent by the artist's name.
+#include "PlayFileRecorder.h"
 #include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 
@@ -45,7 +46,7 @@ void LongTextClose(QDialog *AForm, bool AOK)
 TEST(LongTextForms, TextComesBackOnOKOnlyAndBlankDownloadsChangeNothing)
 {
   auto downloads = std::make_shared<TLongTextFakeDownloads>();
-  SetLongTextServices({downloads, {}, {}});
+  SetLongTextDownloads(downloads);
   struct Case
   {
     bool Lyrics;
@@ -85,7 +86,7 @@ TEST(LongTextForms, TextComesBackOnOKOnlyAndBlankDownloadsChangeNothing)
     LongTextClose(form, c.OK);
     EXPECT_EQ(answer, c.Answer);
   }
-  SetLongTextServices({});
+  SetLongTextDownloads(nullptr);
 }
 
 // From the keyboard alone: Tab leaves the memo for the buttons (OK takes the text), and the tool buttons answer
@@ -94,7 +95,7 @@ TEST(LongTextForms, TabLeavesTheMemoAndTheToolButtonsAnswerAltKeys)
 {
   auto downloads = std::make_shared<TLongTextFakeDownloads>();
   downloads->Answer = QStringLiteral("downloaded words");
-  SetLongTextServices({downloads, {}, {}});
+  SetLongTextDownloads(downloads);
   std::optional<QString> answer;
   TLyricsEditorForm::EditLyrics(nullptr, QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("old"),
                                 QStringLiteral("/m/a.mp3"), QStringLiteral("Title"),
@@ -118,7 +119,7 @@ TEST(LongTextForms, TabLeavesTheMemoAndTheToolButtonsAnswerAltKeys)
   QTest::keyClick(ok, Qt::Key_Space);
   EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
   EXPECT_EQ(answer, std::optional<QString>(QStringLiteral("downloaded words")));
-  SetLongTextServices({});
+  SetLongTextDownloads(nullptr);
 }
 
 TEST(LongTextForms, CommentDialogHandsBackTheEditedTextOnOKOnly)
@@ -141,13 +142,11 @@ TEST(LongTextForms, PlayLeavesAudioCDTracksAlone)
   for (const auto &[file, played] : {std::pair{QStringLiteral("/m/song.flac"), true},
                                      std::pair{QStringLiteral("/media/cd/Track01.CDA"), false},
                                      std::pair{QStringLiteral("/media/cd/track02.cda"), false}}) {
-    QStringList plays;
-    SetLongTextServices({nullptr, [&plays](const QString &AFile) { plays << AFile; }, {}});
+    const TPlayFileRecorder player;
     TLyricsEditorForm form(nullptr, QStringLiteral("A"), {}, {}, file, QStringLiteral("T"));
     form.PlayAction()->trigger();
-    EXPECT_EQ(plays, played ? QStringList{file} : QStringList{}) << file.toStdString();
+    EXPECT_EQ(player.Played, played ? QStringList{file} : QStringList{}) << file.toStdString();
   }
-  SetLongTextServices({});
 }
 
 TEST(LongTextForms, ArtistPageAddressKeepsTheNameInOnePathSegment)

@@ -10,6 +10,7 @@
 #include "services/playlists/PLSDataModule.h"
 #include "services/playlists/PlaylistIO.h"
 #include "playlists/autoenqueue/AutoEnqueueForms.h"
+#include "playlists/PanelPlaylistMenusFiller.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
 #include "playlists/views/ImportPlaylistsDialog.h"
 #include "playlists/views/NewPlaylistDialog.h"
@@ -31,17 +32,6 @@
 #include <utility>
 
 namespace tavrin {
-
-namespace {
-
-// The tracks an album view's Add to New Playlist... adds, set by its menu item for the time the command runs.
-QList<int> &PendingAlbumTracks()
-{
-  static QList<int> tracks;
-  return tracks;
-}
-
-} // namespace
 
 void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSDataModule *()> AModule)
 {
@@ -191,26 +181,6 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection())
       PlaylistMenus::BuildPlaylistMenus(&AMenu, nullptr, actions->FindAction(QStringLiteral("AddToNewPlaylistAction")),
                                         *con, addTo, {});
-  });
-  // An album menu's "Add to Playlist": the view's own new item, then the playlists; each adds the view's album.
-  SetAlbumPlaylistMenuFiller([actions, AModule](QMenu &AMenu, const QString &ANewAction, const TAlbumTracks &ATracks) {
-    TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
-    QAction *viewNew = actions->FindAction(ANewAction);
-    if (!con || !viewNew)
-      return;
-    auto *newItem = new QAction(viewNew->text(), &AMenu);
-    QObject::connect(newItem, &QAction::triggered, viewNew, [viewNew, ATracks] {
-      PendingAlbumTracks() = ATracks();
-      viewNew->trigger();
-      PendingAlbumTracks().clear();
-    });
-    PlaylistMenus::BuildPlaylistMenus(
-        &AMenu, nullptr, newItem, *con,
-        [actions, AModule, ATracks](int AID) {
-          if (TPLSDataModule *module = AModule(); module && actions->CommandAllowed(false))
-            module->AddItemsToPlaylistFromIDList(AID, ATracks());
-        },
-        {});
   });
   // The view toolbar's Playlists button: "Add To Playlist" and "Play Playlist", built each time its menu opens.
   if (QAction *button = actions->FindAction(QStringLiteral("PlaylistsFakeAction")); button && !button->menu()) {

@@ -49,12 +49,6 @@ const char *const kPickerSearchColumns[] = {
     "org_lyricist", "band_orch", "conductor", "PartOfSeries", "AlbumArtist", "grouping", "catalog_id", "relyear",
     "recyear"};
 
-TTrackPickerTreeFactory &PickerTreeFactory()
-{
-  static TTrackPickerTreeFactory factory;
-  return factory;
-}
-
 std::function<TSQLCondition()> &PickerFilterSource()
 {
   static std::function<TSQLCondition()> source;
@@ -215,11 +209,6 @@ TSQLCondition TSelectDBTrackForm::SearchCondition(TDatabaseType AEngine, const Q
 
 // ---- The dialog ----------------------------------------------------------------------------------------------
 
-void TSelectDBTrackForm::SetTreeFactory(TTrackPickerTreeFactory AFactory)
-{
-  PickerTreeFactory() = std::move(AFactory);
-}
-
 void TSelectDBTrackForm::SetLibraryFilterSource(std::function<TSQLCondition()> ASource)
 {
   PickerFilterSource() = std::move(ASource);
@@ -256,7 +245,7 @@ TSelectDBTrackForm::TSelectDBTrackForm(QWidget *AParent, bool ACheckSupport)
   connect(FAddFolder, &QPushButton::clicked, this, [this] { ChooseOutsideFolder(); });
 
   auto *splitter = new QSplitter(this);
-  FLibraryTree = PickerTreeFactory() ? PickerTreeFactory()(splitter) : nullptr;
+  FLibraryTree = MakeTrackPickerTree(splitter);
   if (!FLibraryTree)
     FLibraryTree = std::make_unique<TEntireLibraryPickerTree>(splitter);
   splitter->addWidget(FLibraryTree->Widget());

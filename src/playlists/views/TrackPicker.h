@@ -7,6 +7,7 @@
 #include "core/helpers/SQLCondition.h"
 #include "database/DatabaseConnection.h"
 #include "database/VTManager.h"
+#include "viewkit/pickers/TrackPickerTree.h"
 
 #include <QDialog>
 #include <QList>
@@ -28,43 +29,6 @@ namespace tavrin {
 
 class TDBLCatalogueCells;
 
-// A node of the library tree, as the picker needs it.
-struct TTrackPickerNode
-{
-  bool IsRoot = false;          // a top-level node of the tree; only the entire library's shows tracks
-  bool IsEntireLibrary = false;
-  bool IsFolder = false;        // a folder on disc: Path names it
-  QString Path;
-  TSQLCondition Where;          // the node's tracks (empty: every track)
-};
-
-// The library tree the picker embeds: the music explorer's tree, or until it is registered the stand-in that offers
-// the entire library only. The picker sets the two calls.
-class ITrackPickerTree
-{
-public:
-  virtual ~ITrackPickerTree() = default;
-  virtual QWidget *Widget() = 0;
-  // Check boxes on the nodes that stand for tracks or folders.
-  virtual void EnableCheckSupport() = 0;
-  virtual std::optional<TTrackPickerNode> SelectedNode() const = 0;
-  // The checked nodes in tree order.
-  virtual QList<TTrackPickerNode> CheckedNodes() const = 0;
-  // Selects the node that stands for AText below the root of the explorer node type ANodeType, as the music
-  // explorer browses to one (the explorer's tree selects it once its levels have arrived); false when the tree
-  // cannot browse there (the entire-library stand-in never can).
-  virtual bool BrowseTo(int ANodeType, const QString &AText)
-  {
-    (void)ANodeType;
-    (void)AText;
-    return false;
-  }
-
-  std::function<void()> OnSelectionChanged;
-  std::function<void()> OnCheckChanged;
-};
-using TTrackPickerTreeFactory = std::function<std::unique_ptr<ITrackPickerTree>(QWidget *AParent)>;
-
 // One result of SelectTracksEx: a track (ID its detail id, -1 when not known) or a folder (IsDir).
 struct TSelectResultItem
 {
@@ -81,9 +45,6 @@ public:
   // ACheckSupport: check boxes on the tree (SelectTracksEx).
   TSelectDBTrackForm(QWidget *AParent, bool ACheckSupport);
   ~TSelectDBTrackForm() override;
-
-  // The tree the pickers embed; nullptr puts the stand-in back.
-  static void SetTreeFactory(TTrackPickerTreeFactory AFactory);
 
   // What SelectTracks answers: 0 cancelled, 1 library tracks (ids and files), 2 outside files, 3 a folder.
   struct TPicked

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QAbstractItemView;
@@ -95,7 +96,8 @@ public:
   virtual QAbstractItemView *CommandTrackTree() { return nullptr; }
 };
 
-// The player panel's "Playlists && Smart Playlists" submenus, which the playlists fill each time they open.
+// The playlist submenus of the other views, which the playlists fill each time they open: the player panel's
+// "Playlists && Smart Playlists" and an album menu's "Add to Playlist".
 class IPanelPlaylistMenus
 {
 public:
@@ -103,6 +105,12 @@ public:
   // Adding the playing file (APlayingFile, empty when none plays) to a playlist, playing a playlist, playing a
   // smart playlist.
   virtual void Fill(QMenu &AAddTo, QMenu &APlay, QMenu &APlaySmart, const QString &APlayingFile) = 0;
+  // An album menu's "Add to Playlist": the view's own Add to New Playlist item (ANewAction names its action),
+  // then the playlists; each item adds the tracks ATracks answers when it runs (the view's album).
+  virtual void FillAlbum(QMenu &AAddTo, const QString &ANewAction, const std::function<QList<int>()> &ATracks)
+  {
+    (void)AAddTo, (void)ANewAction, (void)ATracks;
+  }
 };
 
 // "Enqueue these": what the play queue does for the other views' commands. Each does nothing by default and
@@ -141,6 +149,8 @@ public:
   virtual void Clear() {}
   // Makes the entry the active one and plays it.
   virtual void PlayEntry(int AIndex) { (void)AIndex; }
+  // Plays the file at once on the current player without putting it into the queue (the lyrics dialogs' Play).
+  virtual void PlayFileNow(const QString &AFilename) { (void)AFilename; }
   // The entries of files in AFolder or below it follow the folder to ANewFolder.
   virtual void MoveEntries(const QString &AFolder, const QString &ANewFolder)
   {

@@ -284,8 +284,8 @@ void TLyrics3ToolBaseForm::BuildActions()
   connect(actAutoPlay, &QAction::triggered, this, [this](bool AOn) { StoreSetting("Auto Play", AOn); });
   connect(actAutoCopy, &QAction::triggered, this, [this](bool AOn) { StoreSetting("Auto Copy ID3", AOn); });
   connect(actPlay, &QAction::triggered, this, [this] {
-    if (FFileList.Count() > 0 && LongTextServices().PlayNow)
-      LongTextServices().PlayNow(FFileList.GetFilename(FFilePointer));
+    if (FFileList.Count() > 0)
+      PlayLongTextFile(FFileList.GetFilename(FFilePointer));
   });
   // Pause, stop and the 5-second steps are the main window's player commands.
   const auto mainAction = [](QAction *TActionDataModule::*AAction) {

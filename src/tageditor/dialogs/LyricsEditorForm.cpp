@@ -1,7 +1,10 @@
 #include "tageditor/dialogs/LyricsEditorForm.h"
 
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/QWJClassHelperBase.h"
+#include "shell/views/ViewContext.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "ui/forms/UIBaseForm.h"
 
@@ -22,10 +25,10 @@ namespace tavrin {
 
 namespace {
 
-TLongTextServices &LongTextServicesSlot()
+std::shared_ptr<TFileListTaggerDownloads> &LongTextDownloadsSlot()
 {
-  static TLongTextServices services;
-  return services;
+  static std::shared_ptr<TFileListTaggerDownloads> downloads;
+  return downloads;
 }
 
 QDialogButtonBox *LongTextButtons(QDialog *ADialog)
@@ -42,18 +45,22 @@ QDialogButtonBox *LongTextButtons(QDialog *ADialog)
 
 } // namespace
 
-void SetLongTextServices(TLongTextServices AServices)
+void SetLongTextDownloads(std::shared_ptr<TFileListTaggerDownloads> ADownloads)
 {
-  LongTextServicesSlot() = std::move(AServices);
+  LongTextDownloadsSlot() = std::move(ADownloads);
 }
-
-const TLongTextServices &LongTextServices() { return LongTextServicesSlot(); }
 
 TFileListTaggerDownloads &LongTextDownloads()
 {
   static TFileListTaggerDownloads standIn;
-  const auto &downloads = LongTextServicesSlot().Downloads;
+  const auto &downloads = LongTextDownloadsSlot();
   return downloads ? *downloads : standIn;
+}
+
+void PlayLongTextFile(const QString &AFilename)
+{
+  if (IPlayQueueContext *queue = PlayQueueContext())
+    queue->PlayFileNow(AFilename);
 }
 
 QUrl LyricsWikiArtistUrl(const QString &ABase, const QString &AArtist)
@@ -173,15 +180,15 @@ void TLyricsEditorForm::Download()
 
 void TLyricsEditorForm::Play()
 {
-  const auto &play = LongTextServicesSlot().PlayNow;
-  if (play && !FFilename.isEmpty() && !TQWJClassHelperBase::IsCDAFile(FFilename))
-    play(FFilename);
+  if (!FFilename.isEmpty() && !TQWJClassHelperBase::IsCDAFile(FFilename))
+    PlayLongTextFile(FFilename);
 }
 
 void TLyricsEditorForm::ViewArtistInfo()
 {
-  const auto &base = LongTextServicesSlot().ArtistPageBase;
-  const QUrl url = LyricsWikiArtistUrl(base ? base() : QString(), FArtist);
+  const QString base = Glo()->Reg()->ReadStringDef(QStringLiteral("Preferences"), QStringLiteral("LyricsWikiAddress"),
+                                                   QStringLiteral("https://lyrics.fandom.com/wiki/"));
+  const QUrl url = LyricsWikiArtistUrl(base, FArtist);
   if (url.isValid() && !url.isEmpty())
     QDesktopServices::openUrl(url);
 }

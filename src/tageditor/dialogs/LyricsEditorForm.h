@@ -21,18 +21,14 @@ namespace tavrin {
 
 class TFileListTaggerDownloads;
 
-// Where the information plug-ins' downloads come from (the stand-in says they are not available yet), what plays
-// a file at once without queueing it, and the base address of the lyrics wiki's artist pages.
-struct TLongTextServices
-{
-  std::shared_ptr<TFileListTaggerDownloads> Downloads;
-  std::function<void(const QString &AFilename)> PlayNow;
-  std::function<QString()> ArtistPageBase;
-};
-void SetLongTextServices(TLongTextServices AServices);
-const TLongTextServices &LongTextServices();
+// Where the information plug-ins' downloads come from; nullptr puts back the stand-in, which says they are not
+// available yet. The dialogs' Play goes to the play queue's context (`IPlayQueueContext::PlayFileNow`), and the
+// artist's page lies under the lyrics wiki address of the settings.
+void SetLongTextDownloads(std::shared_ptr<TFileListTaggerDownloads> ADownloads);
 // The registered downloads, else the stand-in.
 TFileListTaggerDownloads &LongTextDownloads();
+// Plays the file at once without queueing it, through the play queue's context; nothing without one.
+void PlayLongTextFile(const QString &AFilename);
 
 // The artist's page under ABase: spaces become "_" and the name is one percent-encoded path segment, so no
 // character of it can change the address's host, query or path. Empty when ABase is not a web address.

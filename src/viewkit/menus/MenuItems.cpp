@@ -5,6 +5,7 @@
 #include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/CrossNavigationMenus.h"
+#include "shell/views/ViewContext.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -150,22 +151,11 @@ bool WriteTrackValue(TTrackValue AKind, int ATag, const TToolFileList &AFiles, s
   return true;
 }
 
-namespace {
-
-TAlbumPlaylistMenuFiller &AlbumPlaylistMenuFillerSlot()
-{
-  static TAlbumPlaylistMenuFiller filler;
-  return filler;
-}
-
-} // namespace
-
-void SetAlbumPlaylistMenuFiller(TAlbumPlaylistMenuFiller AFiller) { AlbumPlaylistMenuFillerSlot() = std::move(AFiller); }
-
 void FillAlbumPlaylistMenu(QMenu &AMenu, const QString &ANewAction, const TAlbumTracks &ATracks)
 {
-  if (AlbumPlaylistMenuFillerSlot())
-    AlbumPlaylistMenuFillerSlot()(AMenu, ANewAction, ATracks);
+  IPlayQueueContext *queue = PlayQueueContext();
+  if (IPanelPlaylistMenus *menus = queue ? queue->PanelPlaylistMenus() : nullptr)
+    menus->FillAlbum(AMenu, ANewAction, ATracks);
 }
 
 QMenu *AddAlbumPlaylistsMenu(QMenu &AAlbumMenu, const QString &ACaption, const QString &ANewAction, TAlbumTracks ATracks)

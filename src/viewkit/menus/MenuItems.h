@@ -82,12 +82,10 @@ bool WriteTrackValue(TTrackValue AKind, int ATag, const TToolFileList &AFiles, s
 // command module's commands as they stand; answers it.
 QMenu *AddToolsMenu(QObject *AOwner, QMenu &APopup);
 
-// Fills an album menu's "Add to Playlist" as it opens, from the playlists: each item adds the tracks ATracks
-// answers when it runs (the view's album); ANewAction names the view's own Add to New Playlist action. Without a
-// filler the menu is left empty; nullptr removes it.
+// Fills an album menu's "Add to Playlist" as it opens, from the playlists the play queue's context answers with
+// (`IPanelPlaylistMenus::FillAlbum`): each item adds the tracks ATracks answers when it runs (the view's album);
+// ANewAction names the view's own Add to New Playlist action. Without a queue the menu is left empty.
 using TAlbumTracks = std::function<QList<int>()>;
-using TAlbumPlaylistMenuFiller = std::function<void(QMenu &AMenu, const QString &ANewAction, const TAlbumTracks &ATracks)>;
-void SetAlbumPlaylistMenuFiller(TAlbumPlaylistMenuFiller AFiller);
 void FillAlbumPlaylistMenu(QMenu &AMenu, const QString &ANewAction, const TAlbumTracks &ATracks);
 // Adds an album menu's "Playlists" submenu holding "Add to Playlist" (ACaption), filled as it opens; answers
 // "Playlists".

@@ -1,9 +1,9 @@
-#include "app/ExplorerPickerTree.h"
+#include "browser/explorer/ExplorerPickerTree.h"
 
 #include "browser/explorer/METreeFrame.h"
 #include "browser/explorer/MusicLibraryModel.h"
 #include "core/global/Z9DataTypes.h"
-#include "playlists/views/TrackPicker.h"
+#include "viewkit/pickers/TrackPickerTree.h"
 
 #include <QTreeView>
 
@@ -74,7 +74,7 @@ private:
 
 void RegisterExplorerPickerTree()
 {
-  TSelectDBTrackForm::SetTreeFactory([](QWidget *AParent) -> std::unique_ptr<ITrackPickerTree> {
+  SetTrackPickerTreeFactory([](QWidget *AParent) -> std::unique_ptr<ITrackPickerTree> {
     return std::make_unique<TExplorerPickerTree>(AParent);
   });
 }
