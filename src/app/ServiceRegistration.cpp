@@ -74,7 +74,7 @@
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "tageditor/AutoCorrectManager.h"
 #include "services/tagwrite/CacheHandler.h"
-#include "tageditor/ChangedByTagging.h"
+#include "services/tagwrite/ChangedByTagging.h"
 #include "services/player/TagEditorPlayer.h"
 #include "services/tagwrite/PendingJobList.h"
 #include "tageditor/FavouriteCommands.h"

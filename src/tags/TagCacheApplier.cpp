@@ -197,7 +197,9 @@ bool TThrededTagUpdateManager::ApplyTags(const TCacheWriteJob &AJob, qint32 ADat
       }
     }
   }
-  if (check.Release)
+  // A check the caller ran is the caller's to release, after the write and before it decides whether a failed
+  // file is held.
+  if (!AChecked && check.Release)
     check.Release();
 
   if (result) {

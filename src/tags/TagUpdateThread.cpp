@@ -160,34 +160,43 @@ bool TThrededTagUpdateManager::IsHeldElsewhere(const QString &AFilename, const Q
 TThrededTagUpdateManager::TApplyOutcome
 TThrededTagUpdateManager::ApplyOrHold(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
                                       ITagDetailUpdater *ACommand, const QSet<QString> &AHeldByJobs,
-                                      QList<TTagSaveError> &AErrors, const TSavePossible *AChecked)
+                                      QList<TTagSaveError> &AErrors)
 {
   const QString &file = AJob.Filename;
   if (TagUpdateServices::PlayerActiveFile() == file)
     return TApplyOutcome::Held;
   const qsizetype errorsBefore = AErrors.size();
   try {
-    if (ApplyTags(AJob, ADatabaseID, AUseAPE2AndID3v2, ACommand, false, &AErrors, AChecked))
+    if (ApplyTags(AJob, ADatabaseID, AUseAPE2AndID3v2, ACommand, false, &AErrors))
       return TApplyOutcome::Written;
-    // Only a file that something else holds waits for a later turn, and is no error then. One that is gone,
-    // that we may not open, or whose folder takes no new file would wait for ever unseen: it is named with the
-    // other failures.
-    const bool unopened = LastSaveCreateFailed() || LastSaveOpenFailed();
-    if ((unopened || AErrors.size() == errorsBefore) && IsHeldElsewhere(file, AHeldByJobs)) {
-      AErrors.resize(errorsBefore);
-      return TApplyOutcome::Held;
-    }
-    if (AErrors.size() == errorsBefore) {
-      TTagSaveError error;
-      error.ExceptionMessage = NotWrittenReason(file, LastSaveCreateFailed());
-      error.ExceptionFile = file;
-      AErrors << error;
-    }
   } catch (const std::exception &e) {
     // Whatever escapes a file stops neither the caller nor its other files.
     TTagSaveError error;
     error.ExceptionMessage = QString::fromUtf8(e.what());
     error.ExceptionFile = file;
+    AErrors << error;
+    return TApplyOutcome::Failed;
+  }
+  return HeldOrFailed(file, AHeldByJobs, AErrors, errorsBefore);
+}
+
+TThrededTagUpdateManager::TApplyOutcome TThrededTagUpdateManager::HeldOrFailed(const QString &AFilename,
+                                                                               const QSet<QString> &AHeldByJobs,
+                                                                               QList<TTagSaveError> &AErrors,
+                                                                               qsizetype AErrorsBefore)
+{
+  // Only a file that something else holds waits for a later turn, and is no error then. One that is gone, that
+  // we may not open, or whose folder takes no new file would wait for ever unseen: it is named with the other
+  // failures.
+  const bool unopened = LastSaveCreateFailed() || LastSaveOpenFailed();
+  if ((unopened || AErrors.size() == AErrorsBefore) && IsHeldElsewhere(AFilename, AHeldByJobs)) {
+    AErrors.resize(AErrorsBefore);
+    return TApplyOutcome::Held;
+  }
+  if (AErrors.size() == AErrorsBefore) {
+    TTagSaveError error;
+    error.ExceptionMessage = NotWrittenReason(AFilename, LastSaveCreateFailed());
+    error.ExceptionFile = AFilename;
     AErrors << error;
   }
   return TApplyOutcome::Failed;

@@ -34,8 +34,8 @@ public:
                               bool AForceClearWAVIntergerTags = false);
   // The same for a job: cache files by name, or the master the caller holds (the direct path, which writes no
   // cache file and so leaves none behind when the save fails). The job's CopyOriginalTags and IgnoreReadOnly
-  // stand for the arguments above. AChecked: the save check the caller ran already (its Release is called where
-  // the registered check's would be); none: the registered check is asked.
+  // stand for the arguments above. AChecked: the save check the caller ran already, which the caller releases
+  // (the writer only writes and reports); none: the registered check is asked and released here after the write.
   static bool ApplyTags(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
                         ITagDetailUpdater *ACommand, bool AVerbose, QList<TTagSaveError> *AErrorList,
                         const TSavePossible *AChecked = nullptr);
@@ -47,10 +47,14 @@ public:
   // something else has the file (the player, a job of the job list, another program's lock), so that it waits
   // for a later turn as a pending job; or failed, with AErrors telling why.
   enum class TApplyOutcome { Written, Held, Failed };
-  // AChecked as for ApplyTags; a file the player has open is held before any check.
+  // A file the player has open is held before any check.
   static TApplyOutcome ApplyOrHold(const TCacheWriteJob &AJob, qint32 ADatabaseID, bool AUseAPE2AndID3v2,
                                    ITagDetailUpdater *ACommand, const QSet<QString> &AHeldByJobs,
-                                   QList<TTagSaveError> &AErrors, const TSavePossible *AChecked = nullptr);
+                                   QList<TTagSaveError> &AErrors);
+  // The decision after a write of AFilename that failed in this thread: held or failed (then AErrors names it,
+  // beyond the AErrorsBefore it had before the write). A caller that ran the save check itself releases it first.
+  static TApplyOutcome HeldOrFailed(const QString &AFilename, const QSet<QString> &AHeldByJobs,
+                                    QList<TTagSaveError> &AErrors, qsizetype AErrorsBefore);
   // The files the job list's other jobs hold; the list is the main thread's, so it is read there.
   static QSet<QString> FilesHeldByJobs();
   // Why the calling thread's last ApplyCachedTags failed: the file could not be opened / a new file could not

@@ -7,11 +7,11 @@
 #include "common/TestSupport.h"
 #include "foundation/UserFolders.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "platform/fileio/FileReplacer.h"
 #include "tageditor/ToneRowsTest.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/TagCacheWriters.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -48,12 +48,6 @@ protected:
     TagCacheWriters::Override(TCacheWriterKind::FLAC, {});
     TManagementEngineTest::TearDown();
   }
-  QStringList CacheFiles() const
-  {
-    return QDir(TempFolder()).entryList({QStringLiteral("*.ID32"), QStringLiteral("*.ID31"), QStringLiteral("*.L32")},
-                                        QDir::Files);
-  }
-
   const QStringList FNames{QStringLiteral("song.mp3"), QStringLiteral("song.flac")};
   std::shared_ptr<TInMemoryPendingTagJobs> FPending;
   TManagementDataModule FModule;
@@ -88,7 +82,7 @@ TEST_P(TagWriteService, TheFileAndItsRowAreWrittenFromTheOneEditOrItWaitsOrStays
       TagCacheWriters::Override(TCacheWriterKind::MPEG, fail);
       TagCacheWriters::Override(TCacheWriterKind::FLAC, fail);
     }
-    const QStringList cachesBefore = CacheFiles();
+    const QStringList cachesBefore = CachesHolding(TempFolder(), QStringLiteral("Edited"));
 
     TTagWriteItem item;
     item.Filename = file;
@@ -114,7 +108,7 @@ TEST_P(TagWriteService, TheFileAndItsRowAreWrittenFromTheOneEditOrItWaitsOrStays
       EXPECT_EQ(RowTitle(id), QStringLiteral("Edited"));
       EXPECT_TRUE(jobs.isEmpty());
       // The edit went from memory into the file: no cache was made on the way.
-      EXPECT_EQ(CacheFiles(), cachesBefore);
+      EXPECT_EQ(CachesHolding(TempFolder(), QStringLiteral("Edited")), cachesBefore);
       break;
     case PlayerHoldsIt:
       EXPECT_EQ(result.Outcome, TTagWriteOutcome::Deferred);
@@ -137,7 +131,7 @@ TEST_P(TagWriteService, TheFileAndItsRowAreWrittenFromTheOneEditOrItWaitsOrStays
       EXPECT_TRUE(jobs.isEmpty());
       EXPECT_EQ(service.RestoreRows(file, *FCon), QString());
       EXPECT_EQ(RowTitle(id), QStringLiteral("Original"));
-      EXPECT_EQ(CacheFiles(), cachesBefore);
+      EXPECT_EQ(CachesHolding(TempFolder(), QStringLiteral("Edited")), cachesBefore);
       break;
     }
     // The next case starts from the file as it was.
@@ -190,6 +184,78 @@ TEST_P(TagWriteService, AWriteProtectedFileIsWrittenOnlyWhenAskedAndKeepsItsMode
       EXPECT_EQ(WriteServiceBytes(file), before);
     }
     EXPECT_TRUE(FPending->Jobs().isEmpty());
+  }
+}
+
+// The save check's release (the player going on with the file) comes after the writer and before the decision
+// whether a file that was not written waits: a file the player took back meanwhile is deferred, not failed.
+// The release runs once whatever the writer did.
+TEST_P(TagWriteService, TheCheckIsReleasedOnceAfterTheWriterAndBeforeTheHoldDecision)
+{
+  class TRecordingCheck : public ITagSaveCheck
+  {
+  public:
+    QStringList Events;
+    QString PlayerTakes;
+    TSavePossible CheckSavePossible(const QString &, bool, bool) override
+    {
+      Events << QStringLiteral("check");
+      TSavePossible possible;
+      possible.Possible = true;
+      possible.Release = [this] {
+        Events << QStringLiteral("release");
+        if (!PlayerTakes.isEmpty())
+          TagUpdateServices::SetPlayer(std::make_shared<TActiveFilePlayer>(PlayerTakes));
+      };
+      return possible;
+    }
+  };
+  struct TCase
+  {
+    const char *Name;
+    bool WriterFails;
+    TTagWriteOutcome Outcome;
+  };
+  const TCase cases[] = {{"written", false, TTagWriteOutcome::Written},
+                         {"not written, the player took it back", true, TTagWriteOutcome::Deferred}};
+  const QString file = FDir + QLatin1Char('/') + FNames[0];
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    FPending->Clear();
+    auto check = std::make_shared<TRecordingCheck>();
+    if (c.WriterFails) {
+      check->PlayerTakes = file;
+      TagCacheWriters::Override(TCacheWriterKind::MPEG, [check](const TCacheWriteJob &) {
+        check->Events << QStringLiteral("write");
+        throw EFileCreateError(QStringLiteral("the player has it"));
+      });
+    } else {
+      TagCacheWriters::Override(TCacheWriterKind::MPEG, [check](const TCacheWriteJob &AJob) {
+        check->Events << QStringLiteral("write");
+        WriteMPEGTags(AJob);
+      });
+    }
+    TTagWriteItem item;
+    item.Filename = file;
+    item.DatabaseID = FIDs[0];
+    TQWJAudioFile edited;
+    ASSERT_TRUE(edited.LoadFromFile(file));
+    edited.RemapTagContentsToID3v2();
+    edited.SetTitle(QStringLiteral("Edited"));
+    item.Master = TTagWriteService::MasterOf(edited);
+    TTagWriteService::TSettings settings = TTagWriteService::TSettings::FromSession();
+    settings.SaveCheck = check;
+    TTagWriteService service(settings, &FModule);
+    const TTagWriteResult result = service.WriteFile(item);
+    TagUpdateServices::SetPlayer(nullptr);
+    TagCacheWriters::Override(TCacheWriterKind::MPEG, {});
+    EXPECT_EQ(result.Outcome, c.Outcome) << result.Error.ExceptionMessage.toStdString();
+    EXPECT_EQ(check->Events, (QStringList{QStringLiteral("check"), QStringLiteral("write"), QStringLiteral("release")}));
+    EXPECT_EQ(FPending->Jobs().size(), c.WriterFails ? 1 : 0);
+    for (const TPendingTagJob &job : FPending->Jobs())
+      for (const QString &cache : {job.ID3v2CacheFile, job.ID3v1CacheFile, job.Lyrics3CacheFile})
+        if (!cache.isEmpty())
+          QFile::remove(cache);
   }
 }
 

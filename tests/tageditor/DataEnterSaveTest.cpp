@@ -14,6 +14,7 @@
 #include "database/DatabaseSchema.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
+#include "services/tagwrite/TagWriterQueue.h"
 #include "tags/QWJAudioFile.h"
 #include "tageditor/ToneRowsTest.h"
 #include "tags/TagCacheWriters.h"
@@ -238,12 +239,16 @@ protected:
   {
     AServices.ConnectionParams = FDb->Params();
     AServices.Module = &FModule;
-    AServices.ResumeWriter = [this] { ++FResumed; };
     auto worker = std::make_unique<TDataEnterUpdateThread>(AModel, *FList, AServices);
-    QSignalSpy finished(worker.get(), &QThread::finished);
-    worker->start();
-    EXPECT_TRUE(finished.wait(60000));
+    bool ended = false;
+    QObject context;
+    TTagWriterQueue::Instance().RunHeld(worker.get(), &context, [&ended] { ended = true; });
+    EXPECT_TRUE(TTagWriterQueue::Instance().Held());
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return ended; }, 60000));
     worker->wait();
+    // The background writer went on once, when the run had ended.
+    if (!TTagWriterQueue::Instance().Held())
+      ++FResumed;
     return worker;
   }
 

@@ -12,7 +12,6 @@
 #include "tags/TagUpdateServices.h"
 #include "tags/ToolFileList.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -22,12 +21,6 @@ using namespace tavrin;
 using namespace tavrin::test;
 
 namespace {
-
-QStringList FieldCommandCaches(const QString &AFolder)
-{
-  return QDir(AFolder).entryList({QStringLiteral("*.ID32"), QStringLiteral("*.ID31"), QStringLiteral("*.L32")},
-                                 QDir::Files);
-}
 
 class FieldCommandDirectWrite : public TToneRowsTest
 {
@@ -75,7 +68,8 @@ TEST_P(FieldCommandDirectWrite, AFreeFileIsWrittenWithoutACacheAndAHeldOneWaits)
     int Held;  // the file the player has open, -1 none
   };
   const TCase cases[] = {{"both free", -1}, {"mp3 played", 0}, {"flac played", 1}};
-  int round = 0;
+  // Counted across both engines' runs: each round's title is its own.
+  static int round = 0;
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
     const QString title = QStringLiteral("Edited %1").arg(++round);
@@ -88,7 +82,7 @@ TEST_P(FieldCommandDirectWrite, AFreeFileIsWrittenWithoutACacheAndAHeldOneWaits)
     FPending->Clear();
     if (c.Held >= 0)
       TagUpdateServices::SetPlayer(std::make_shared<TActiveFilePlayer>(files[c.Held]));
-    const QStringList cachesBefore = FieldCommandCaches(TempFolder());
+    const QStringList cachesBefore = CachesHolding(TempFolder(), title);
     FWrites.clear();
 
     auto list = std::make_unique<TToolFileList>();
@@ -106,7 +100,7 @@ TEST_P(FieldCommandDirectWrite, AFreeFileIsWrittenWithoutACacheAndAHeldOneWaits)
 
     EXPECT_TRUE(writeErrors.isEmpty()) << writeErrors.value(0).ExceptionMessage.toStdString();
     const QList<TPendingTagJob> jobs = FPending->Jobs();
-    QStringList made = FieldCommandCaches(TempFolder());
+    QStringList made = CachesHolding(TempFolder(), title);
     for (const QString &cache : cachesBefore)
       made.removeOne(cache);
     for (int i = 0; i < files.size(); ++i) {
@@ -133,7 +127,7 @@ TEST_P(FieldCommandDirectWrite, AFreeFileIsWrittenWithoutACacheAndAHeldOneWaits)
     if (c.Held < 0) {
       EXPECT_TRUE(jobs.isEmpty());
     }
-    // No cache was made on the way but the waiting job's.
+    // No cache of the edit was made on the way but the waiting job's.
     EXPECT_TRUE(made.isEmpty()) << made.join(u' ').toStdString();
   }
 }

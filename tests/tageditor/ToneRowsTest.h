@@ -7,6 +7,10 @@
 #include "tageditor/ToneFixtures.h"
 #include "tags/TagUpdateServices.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
 namespace tavrin::test {
 
 // A player that has AFile open, as the tag writers ask it.
@@ -29,6 +33,27 @@ inline QString MutagenCacheTitle(const QString &ACache)
                  &out, &err) != 0)
     return QStringLiteral("<unreadable: %1>").arg(QString::fromUtf8(err));
   return QString::fromUtf8(out).trimmed();
+}
+
+// The tag caches in AFolder that hold the title ATitle: an ID3v2 cache mutagen reads it from, an ID3v1 or
+// Lyrics3 cache whose bytes hold it. Other parts of the process make and remove caches of their own there.
+inline QStringList CachesHolding(const QString &AFolder, const QString &ATitle)
+{
+  QStringList holding;
+  const QDir folder(AFolder);
+  for (const QString &name :
+       folder.entryList({QStringLiteral("*.ID32"), QStringLiteral("*.ID31"), QStringLiteral("*.L32")}, QDir::Files)) {
+    const QString path = folder.filePath(name);
+    if (name.endsWith(QLatin1String(".ID32"))) {
+      if (MutagenCacheTitle(path) == ATitle)
+        holding << name;
+      continue;
+    }
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly) && f.readAll().contains(ATitle.toLatin1()))
+      holding << name;
+  }
+  return holding;
 }
 
 class TToneRowsTest : public TManagementEngineTest

@@ -84,32 +84,44 @@ TTagWriteResult TTagWriteService::WriteFile(const TTagWriteItem &AItem)
   job.Lyrics3CacheFile = AItem.MasterLyrics3 ? QString() : AItem.Lyrics3CacheFile;
   job.IgnoreReadOnly = FSettings.IgnoreReadOnly;
   job.ForceClearWAVIntergerTags = AItem.ForceClearWAVIntergerTags;
-  // The save check runs here, before the file goes to the writer, except on a file the player has open (held,
-  // unchecked) or a CD track (nothing to write). Its release runs once: where the writer would run it, or after
-  // the writer when the player took the file meanwhile and the writer held it unchecked.
-  std::optional<TSavePossible> checked;
-  if (FSettings.SaveCheck && TagUpdateServices::PlayerActiveFile() != AItem.Filename &&
-      !TQWJClassHelperBase::IsCDAFile(AItem.Filename)) {
-    checked = FSettings.SaveCheck->CheckSavePossible(AItem.Filename, false, FSettings.IgnoreReadOnly);
-    checked->Release = [release = std::move(checked->Release), done = std::make_shared<bool>(false)] {
-      if (!std::exchange(*done, true) && release)
-        release();
-    };
-  }
+  // In this order: the save check (except on a file the player has open, held unchecked, or a CD track, with
+  // nothing to write), the format's writer, the check's release (the file's mode back, the player going on), and
+  // only then the decision whether a file that was not written is held for a later turn.
+  using TOutcome = TThrededTagUpdateManager::TApplyOutcome;
   QList<TTagSaveError> errors;
-  const auto outcome = TThrededTagUpdateManager::ApplyOrHold(job, AItem.DatabaseID, FSettings.UseAPE2AndID3v1,
-                                                             FDetails.get(), FSettings.HeldByJobs, errors,
-                                                             checked ? &*checked : nullptr);
-  if (checked)
-    checked->Release();
+  TOutcome outcome = TOutcome::Held;
+  if (TagUpdateServices::PlayerActiveFile() != AItem.Filename) {
+    std::optional<TSavePossible> checked;
+    if (FSettings.SaveCheck && !TQWJClassHelperBase::IsCDAFile(AItem.Filename))
+      checked = FSettings.SaveCheck->CheckSavePossible(AItem.Filename, false, FSettings.IgnoreReadOnly);
+    bool written = false, escaped = false;
+    try {
+      written = TThrededTagUpdateManager::ApplyTags(job, AItem.DatabaseID, FSettings.UseAPE2AndID3v1, FDetails.get(),
+                                                    false, &errors, checked ? &*checked : nullptr);
+    } catch (const std::exception &e) {
+      // Whatever escapes the writer stops neither the run nor its other files.
+      TTagSaveError error;
+      error.ExceptionMessage = QString::fromUtf8(e.what());
+      errors << error;
+      escaped = true;
+    }
+    if (checked && checked->Release)
+      checked->Release();
+    if (written)
+      outcome = TOutcome::Written;
+    else if (escaped)
+      outcome = TOutcome::Failed;
+    else
+      outcome = TThrededTagUpdateManager::HeldOrFailed(AItem.Filename, FSettings.HeldByJobs, errors, 0);
+  }
   switch (outcome) {
-  case TThrededTagUpdateManager::TApplyOutcome::Written:
+  case TOutcome::Written:
     result.Outcome = TTagWriteOutcome::Written;
     break;
-  case TThrededTagUpdateManager::TApplyOutcome::Held:
+  case TOutcome::Held:
     result.Outcome = Defer(AItem, result.Error) ? TTagWriteOutcome::Deferred : TTagWriteOutcome::Failed;
     break;
-  case TThrededTagUpdateManager::TApplyOutcome::Failed:
+  case TOutcome::Failed:
     result.Error = errors.isEmpty() ? TTagSaveError{} : errors.constLast();
     result.Error.ExceptionFile = AItem.Filename;
     if (result.Error.ExceptionMessage.isEmpty())

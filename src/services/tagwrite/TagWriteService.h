@@ -27,6 +27,9 @@ struct TTagWriteItem
   qint32 DatabaseID = -1;
   // The edit, parsed once: the rows and the file are both written from it.
   std::shared_ptr<TQWJAudioFile> Master;
+  // The editor's facade with the edit laid into its ID3v2 master, before it is rendered (MasterOf) into Master;
+  // handed to the tag editor's run, which renders it on its worker.
+  std::shared_ptr<TQWJAudioFile> Edited;
   // The trailing tags of an MPEG file: filled from the master when asked, else taken from the editor's caches
   // of them (none named: the file's own stay).
   bool MasterID3v1 = false;

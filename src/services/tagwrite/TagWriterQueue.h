@@ -1,10 +1,10 @@
 #pragma once
 
 // The program's background tag writer as the commands reach it: the files whose tag caches an editor wrote go
-// to it as one run; a run handed in while another writes waits and starts after it, so no run is dropped. The
-// tag editor holds the writer while it updates rows (Pause, Resume). When a run ends, the files it could not
-// write are shown together, by the handler the program registers (none: they are logged). An editor's own save
-// runs as one call, RunHeld: its worker writes with the writer held, and its end comes back once.
+// to it as one run; a run handed in while another writes waits and starts after it, so no run is dropped. When a
+// run ends, the files it could not write are shown together, by the handler the program registers (none: they are
+// logged). An editor's own save (the tag editor's run, the grids' save) runs as one call, RunHeld: its worker
+// writes with the writer held (Pause), and its end comes back once, after the writer goes on (Resume).
 
 #include "tags/TagUpdateServices.h"  // TTagSaveError
 #include "tags/ToolFileList.h"

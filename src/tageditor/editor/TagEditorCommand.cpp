@@ -10,7 +10,6 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
-#include "services/tagwrite/TagWriterQueue.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/examiner/TagExaminerForm.h"
@@ -123,19 +122,12 @@ bool InvokeTagEditor(const TToolFileList &AFiles, QWidget *AOwner, bool ARefresh
   return true;
 }
 
-void LibraryGridServices(const TLibraryModules &AModules, TDataEnterLoadServices &ALoad, TDataEnterSaveServices &ASave,
-                         std::function<void()> &APauseWriter)
+void LibraryGridServices(const TLibraryModules &AModules, TDataEnterLoadServices &ALoad, TDataEnterSaveServices &ASave)
 {
   TManagementDataModule *module = AModules.Management;
   ALoad.Module = module;
   ASave.ConnectionParams = TDatabaseConnection::ActiveConnectionParams();
   ASave.Module = module;
-  APauseWriter = [] { TTagWriterQueue::Instance().Pause(); };
-  // Called on the worker, last of all: the queue lives on the main thread.
-  ASave.ResumeWriter = [] {
-    QMetaObject::invokeMethod(&TTagWriterQueue::Instance(), [] { TTagWriterQueue::Instance().Resume(); },
-                              Qt::QueuedConnection);
-  };
 }
 
 std::function<void()> MainActionTrigger(const char *AName)

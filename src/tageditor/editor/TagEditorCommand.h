@@ -48,9 +48,8 @@ struct TToolWindowRequest;
 void ToolWindowFileList(const TToolWindowRequest &ARequest, TToolFileList &AFiles);
 
 // The library's side of a grid window's load and save: the management data module that reads and writes rows,
-// the connection the save worker opens, and the tag writer paused around the save (resumed by the worker).
-void LibraryGridServices(const TLibraryModules &AModules, TDataEnterLoadServices &ALoad, TDataEnterSaveServices &ASave,
-                         std::function<void()> &APauseWriter);
+// the connection the save worker opens (the save holds the tag writer itself).
+void LibraryGridServices(const TLibraryModules &AModules, TDataEnterLoadServices &ALoad, TDataEnterSaveServices &ASave);
 // Runs the main action of that name when it is there (the player's "PauseAction", "StopAction", ...).
 std::function<void()> MainActionTrigger(const char *AName);
 

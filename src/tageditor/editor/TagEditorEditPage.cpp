@@ -17,7 +17,7 @@
 #include "shell/commands/ToolWindows.h"
 #include "tageditor/dialogs/LyricsEditorForm.h"
 #include "tageditor/dialogs/PeopleEditForm.h"
-#include "tageditor/ChangedByTagging.h"
+#include "services/tagwrite/ChangedByTagging.h"
 #include "tageditor/FieldNameTranslator.h"
 #include "services/player/TagEditorPlayer.h"
 #include "tageditor/controls/QWJButtonEdit.h"
@@ -1350,7 +1350,7 @@ bool TTagEditorEditWizardPageFrame::CacheFile(bool ASaveID3v1, bool ASaveLyrics3
 std::optional<TTagWriteItem> TTagEditorEditWizardPageFrame::TakeEdit(bool ASaveID3v1, bool ASaveLyrics3)
 {
   bool lyrics3 = false;
-  const std::unique_ptr<TQWJAudioFile> edit = BuildEdit(ASaveLyrics3, lyrics3);
+  std::unique_ptr<TQWJAudioFile> edit = BuildEdit(ASaveLyrics3, lyrics3);
   if (!edit)
     return std::nullopt;
   // The edit supersedes whatever this file's caches held: none stays to be taken for it.
@@ -1360,7 +1360,8 @@ std::optional<TTagWriteItem> TTagEditorEditWizardPageFrame::TakeEdit(bool ASaveI
   TTagWriteItem item;
   item.Filename = FCurrentFilename;
   item.DatabaseID = FActiveDatabaseID;
-  item.Master = TTagWriteService::MasterOf(*edit);
+  // Rendered into its master by the service's run, once.
+  item.Edited = std::move(edit);
   item.MasterID3v1 = ASaveID3v1 && !TQWJClassHelperBase::IsFLACFile(FCurrentFilename);
   item.MasterLyrics3 = lyrics3;
   FEditor->FileList().SetModified(FThisTrackNumber, true);

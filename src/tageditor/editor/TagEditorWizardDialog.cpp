@@ -10,9 +10,8 @@
 #include "foundation/Paths.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "shell/commands/ToolWindows.h"
-#include "tageditor/ChangedByTagging.h"
+#include "services/tagwrite/ChangedByTagging.h"
 #include "tageditor/DTETemplate.h"
-#include "services/tagwrite/TagWriterQueue.h"
 #include "viewkit/tagging/TagProgressForm.h"
 #include "ui/controls/QWJFieldPanel.h"
 #include "tageditor/editor/AutoTrackNumberForm.h"
@@ -579,32 +578,32 @@ void TTagEditorWizardDialog::ApplyTags()
   TTagEditorUpdateServices services = FServices.Update;
   services.OfflineMode = offline;
   services.WriteSettings = TTagWriteService::TSettings::FromSession();
-  FUpdateThread = new TTagEditorUpdateThread(FFileList, false, services);
+  std::map<int, TTagWriteItem> edits;
   if (FShownEdit)
-    FUpdateThread->SetEdit(FShownEdit->first, std::move(FShownEdit->second));
+    edits.emplace(FShownEdit->first, std::move(FShownEdit->second));
   FShownEdit.reset();
   FProgress = new TTagProgressForm(this);
   FProgress->setAttribute(Qt::WA_DeleteOnClose);
   FProgress->setWindowModality(Qt::WindowModal);
   FProgress->SetParams(1, FFileList.Count());
   FProgress->CurrentStatusDynamicLabel()->setText(QStringLiteral("Updating database"));
-  connect(FUpdateThread, &TTagEditorUpdateThread::Progress, this,
-          [this](int AIterator, int AMax, const QString &AFile, const QString &AStatus) {
-            if (!FProgress)
-              return;
-            if (!AStatus.isEmpty()) {
-              FProgress->CurrentStatusDynamicLabel()->setText(AStatus);
-              return;
-            }
-            FProgress->SetParams(AIterator - 1, AMax);
-            FProgress->CurrentStatusDynamicLabel()->setText(
-                QStringLiteral("Updating item %1 of %2: %3").arg(AIterator).arg(AMax).arg(paths::NameOf(AFile)));
-          },
-          Qt::QueuedConnection);
   setEnabled(false);
   FProgress->show();
-  // One call: the rows, then the files, written with the background writer held; one end back.
-  TTagWriterQueue::Instance().RunHeld(FUpdateThread, this, [this] { DatabaseUpdateFinished(); });
+  // One call: the rows, then the files, written by the service with the background writer held; one end back.
+  FUpdateThread = TTagEditorUpdateThread::Start(
+      FFileList, services, std::move(edits), this,
+      [this](int AIterator, int AMax, const QString &AFile, const QString &AStatus) {
+        if (!FProgress)
+          return;
+        if (!AStatus.isEmpty()) {
+          FProgress->CurrentStatusDynamicLabel()->setText(AStatus);
+          return;
+        }
+        FProgress->SetParams(AIterator - 1, AMax);
+        FProgress->CurrentStatusDynamicLabel()->setText(
+            QStringLiteral("Updating item %1 of %2: %3").arg(AIterator).arg(AMax).arg(paths::NameOf(AFile)));
+      },
+      [this] { DatabaseUpdateFinished(); });
 }
 
 void TTagEditorWizardDialog::DatabaseUpdateFinished()

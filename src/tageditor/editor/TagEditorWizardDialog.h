@@ -10,7 +10,7 @@
 //   for (...) editor.AddFileCallback(file, id);
 //   if (editor.InitSteps() && editor.exec() && editor.HasProcessed() && editor.AnyChanges()) ... write them
 
-#include "tageditor/TagEditorDatabaseThread.h"
+#include "services/tagwrite/TagEditorUpdateThread.h"
 #include "tageditor/editor/ITagEditor.h"
 #include "tageditor/editor/TagEditorEditPage.h"
 #include "tags/ToolFileList.h"

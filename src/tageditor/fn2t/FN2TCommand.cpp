@@ -27,7 +27,7 @@ std::function<void(TFN2TForm &)> &FN2TOpenedHook()
 TFN2TServices FN2TCommandServices(const TLibraryModules &AModules)
 {
   TFN2TServices services;
-  LibraryGridServices(AModules, services.Load, services.Save, services.PauseWriter);
+  LibraryGridServices(AModules, services.Load, services.Save);
   services.Explore = [](const QString &AFolder) { TShell::ExploreFolder(AFolder); };
   services.Pause = MainActionTrigger("PauseAction");
   services.Stop = MainActionTrigger("StopAction");

@@ -288,8 +288,8 @@ void TFN2TForm::ApplyChanges()
     return;
   }
   TTavrinSession::GetInstance()->SetForceSubtrackConversion(true);
-  StartDataEnterSave(this, FGrid->Model(), FFileList, FServices.Save, FServices.PauseWriter, FSaveThread, FProgress,
-                     FError, [this] { SaveFinished(); });
+  StartDataEnterSave(this, FGrid->Model(), FFileList, FServices.Save, FSaveThread, FProgress, FError,
+                     [this] { SaveFinished(); });
 }
 
 void TFN2TForm::SaveFinished()

@@ -32,7 +32,6 @@ struct TFN2TServices
 {
   TDataEnterLoadServices Load;
   TDataEnterSaveServices Save;
-  std::function<void()> PauseWriter;
   std::function<void(const QString &AFile)> Play;
   std::function<void()> Pause, Stop, Rewind, Forward;
   // Opens a folder in the file manager.

@@ -1,5 +1,7 @@
 #include "tageditor/grid/DataEnterSave.h"
 
+#include "services/tagwrite/TagWriterQueue.h"
+
 #include "core/settings/TavrinSession.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
@@ -414,12 +416,10 @@ void TDataEnterUpdateThread::run()
     AddToLog(QStringLiteral("The data-entry grid's rows were not saved: ") + FError, elError);
   }
   TTavrinSession::GetInstance()->SetUpdatingDatabase(false);
-  if (FServices.ResumeWriter)
-    FServices.ResumeWriter();
 }
 
 void StartDataEnterSave(QWidget *AOwner, const TDataEnterModel &AModel, const TToolFileList &AList,
-                        const TDataEnterSaveServices &AServices, const std::function<void()> &APauseWriter,
+                        const TDataEnterSaveServices &AServices,
                         std::unique_ptr<TDataEnterUpdateThread> &AThread, QPointer<TSmallProgressForm> &AProgress,
                         QString &AError, std::function<void()> ADone)
 {
@@ -428,8 +428,6 @@ void StartDataEnterSave(QWidget *AOwner, const TDataEnterModel &AModel, const TT
     ADone();
     return;
   }
-  if (APauseWriter)
-    APauseWriter();
   TDataEnterSaveServices save = AServices;
   save.OfflineMode = TTavrinSession::GetInstance()->OfflineMode();
   save.WriteSettings = TTagWriteService::TSettings::FromSession();
@@ -447,10 +445,9 @@ void StartDataEnterSave(QWidget *AOwner, const TDataEnterModel &AModel, const TT
                                            QStringLiteral("Updating database"));
                    },
                    Qt::QueuedConnection);
-  QObject::connect(AThread.get(), &QThread::finished, AOwner, std::move(ADone), Qt::QueuedConnection);
   AOwner->setEnabled(false);
   AProgress->show();
-  AThread->start();
+  TTagWriterQueue::Instance().RunHeld(AThread.get(), AOwner, std::move(ADone));
 }
 
 void StartDataEnterLoad(QObject *AOwner, TDataEnterModel &AModel, const TToolFileList &AList,

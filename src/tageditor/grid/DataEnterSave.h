@@ -3,14 +3,15 @@
 // From the data-entry grid's rows to the files and the library. A row belongs to the host's file-list item its
 // slot 95 names (set when the row was loaded), so rows moved or sorted in the grid still land in their own files.
 // The save worker makes one edit per row and writes the rows of the library from it on a connection of its own,
-// in one transaction: any failure rolls the whole run back (no file is written then), and the paused tag writer
-// is resumed on every path. Once the rows are in, each file on disc is written from the same edit through the tag
+// in one transaction: any failure rolls the whole run back (no file is written then). The save runs with the
+// background tag writer held (TTagWriterQueue::RunHeld), which goes on once the worker has ended, whatever
+// happened. Once the rows are in, each file on disc is written from the same edit through the tag
 // write service (a file the player or another program holds is deferred as a pending job). Offline rows start
 // from their library row, so fields without a grid column keep their values; they have no file to write.
 //
-//   TDataEnterSaveServices s{params, &module, [] { writer.Resume(); }, offline};
-//   TDataEnterUpdateThread w(model.Rows(), model.Columns(), files, s);
-//   w.start();   // finished() -> w.Error()
+//   TDataEnterSaveServices s{params, &module, offline};
+//   TDataEnterUpdateThread w(model, files, s);
+//   TTagWriterQueue::Instance().RunHeld(&w, owner, [&] { w.Error(); });
 
 #include "tageditor/grid/DataEnterModel.h"
 
@@ -93,8 +94,6 @@ struct TDataEnterSaveServices
 {
   TAdoConnectParams ConnectionParams;
   TManagementDataModule *Module = nullptr;
-  // Lets the paused tag writer go on; called on the worker's thread, last of all, whatever happened.
-  std::function<void()> ResumeWriter;
   bool OfflineMode = false;
   // How the files are written, taken on the main thread when the save starts.
   TTagWriteService::TSettings WriteSettings;
@@ -159,11 +158,11 @@ private:
 };
 
 // The save of a window over a grid: without a library only the rows' files are written (AError gets the messages
-// of rows that could not be) and ADone runs at once; else APauseWriter runs, the worker starts behind a small
-// window-modal progress window over AOwner (AOwner disabled meanwhile) and ADone runs on AOwner's thread once it
-// has finished. The caller keeps the worker and the progress window, and re-enables itself in ADone.
+// of rows that could not be) and ADone runs at once; else the worker starts with the background tag writer held
+// (one call, TTagWriterQueue::RunHeld), behind a small window-modal progress window over AOwner (AOwner disabled
+// meanwhile), and ADone runs on AOwner's thread once it has finished and the writer goes on. The caller keeps the worker and the progress window, and re-enables itself in ADone.
 void StartDataEnterSave(QWidget *AOwner, const TDataEnterModel &AModel, const TToolFileList &AList,
-                        const TDataEnterSaveServices &AServices, const std::function<void()> &APauseWriter,
+                        const TDataEnterSaveServices &AServices,
                         std::unique_ptr<TDataEnterUpdateThread> &AThread, QPointer<TSmallProgressForm> &AProgress,
                         QString &AError, std::function<void()> ADone);
 

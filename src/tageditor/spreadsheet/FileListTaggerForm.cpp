@@ -11,7 +11,7 @@
 #include "platform/fingerprint/AcousticFingerprint.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/library/PUIDCalculationRun.h"
-#include "tageditor/ChangedByTagging.h"
+#include "services/tagwrite/ChangedByTagging.h"
 #include "tageditor/FieldEditorTemplateManager.h"
 #include "tageditor/grid/DataEnterFrame.h"
 #include "tageditor/grid/DataEnterPictures.h"
@@ -1039,8 +1039,8 @@ void TFileListTaggerForm::ApplyChanges()
   TTavrinSession::GetInstance()->SetForceSubtrackConversion(true);
   StoreAlbumValues();
   AddToLog(QStringLiteral("TESM (12)"), elInfo, true);
-  StartDataEnterSave(this, FGrid->Model(), FFileList, FServices.Save, FServices.PauseWriter, FSaveThread, FProgress,
-                     FError, [this] { SaveFinished(); });
+  StartDataEnterSave(this, FGrid->Model(), FFileList, FServices.Save, FSaveThread, FProgress, FError,
+                     [this] { SaveFinished(); });
 }
 
 void TFileListTaggerForm::SaveFinished()

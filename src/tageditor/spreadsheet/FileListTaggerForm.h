@@ -82,7 +82,6 @@ struct TFileListTaggerServices
   std::shared_ptr<TFileListTaggerDownloads> Downloads;
   TDataEnterLoadServices Load;
   TDataEnterSaveServices Save;
-  std::function<void()> PauseWriter;
   // The one album of the library all the tracks belong to; -1 when they are of several albums or none.
   std::function<int(const QList<int> &ADetailIDs)> CommonAlbumID;
   std::function<QString(int AAlbumID)> AlbumPicture;

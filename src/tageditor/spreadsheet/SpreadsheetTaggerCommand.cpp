@@ -83,7 +83,7 @@ std::function<void(const QString &)> &SpreadsheetPlayFile()
 TFileListTaggerServices SpreadsheetServices(const TLibraryModules &AModules)
 {
   TFileListTaggerServices services;
-  LibraryGridServices(AModules, services.Load, services.Save, services.PauseWriter);
+  LibraryGridServices(AModules, services.Load, services.Save);
   services.CommonAlbumID = SpreadsheetCommonAlbumID;
   services.AcoustIDKey = TRegTavrinDatabaseSettings().AcoustIDKey();
   services.MusicBrainzAddress = TRegTavrinDatabaseSettings().MusicBrainzAddress();

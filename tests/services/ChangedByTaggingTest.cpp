@@ -1,6 +1,6 @@
 // The changed-by-tagging record: grid rows by position, audio files by name (in any order), the flags kept
 // between comparisons, and which fields count for the album browser.
-#include "tageditor/ChangedByTagging.h"
+#include "services/tagwrite/ChangedByTagging.h"
 
 #include "common/TestSupport.h"
 #include "tags/QWJAudioFile.h"

@@ -1,7 +1,7 @@
 // The tag editor's database worker on both engines: one transaction, an injected failure rolled back with the
 // writer resumed, offline rows by detail id, an album's picture kept, and the front cover of a FLAC file whose
 // pictures have the types 4 and 3.
-#include "tageditor/TagEditorDatabaseThread.h"
+#include "services/tagwrite/TagEditorUpdateThread.h"
 
 #include "common/TestSupport.h"
 #include "core/settings/TavrinSession.h"
@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace tavrin;
@@ -105,21 +104,25 @@ protected:
     services.AlbumModule = &FAlbums;
     services.Pictures = FPictures;
     services.OfflineMode = AOffline;
-    auto worker = std::make_unique<TTagEditorUpdateThread>(*FList, false, services);
-    QSignalSpy progress(worker.get(), &TTagEditorUpdateThread::Progress);
     bool ended = false;
+    int progress = 0;
     QObject context;
-    TTagWriterQueue::Instance().RunHeld(worker.get(), &context, [&ended] { ended = true; });
+    std::unique_ptr<TTagEditorUpdateThread> worker(TTagEditorUpdateThread::Start(
+        *FList, services, std::move(FEdits), &context, [&progress](int, int, const QString &, const QString &) { ++progress; },
+        [&ended] { ended = true; }));
+    FEdits.clear();
     EXPECT_TRUE(TTagWriterQueue::Instance().Held());
     EXPECT_TRUE(QTest::qWaitFor([&ended] { return ended; }, 60000));
     worker->wait();
     FResumed = !TTagWriterQueue::Instance().Held();
-    FProgress = progress.count();
+    FProgress = progress;
     return worker;
   }
 
   QString FDir;
   std::unique_ptr<TToolFileList> FList;
+  // The edits held in memory that the next run is handed, by list index.
+  std::map<int, TTagWriteItem> FEdits;
   std::shared_ptr<TRecordingPictureStore> FPictures;
   TManagementDataModule FModule;
   TAlbumDetailUpdateDataModule FAlbums{FModule};
@@ -155,11 +158,18 @@ TEST_P(TagEditorDatabaseThread, AFailingRowRollsTheRunBackAndTheWriterGoesOn)
   else
     FCon->Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON tblDetail WHEN NEW.title = 'boom' BEGIN "
                                  "SELECT RAISE(ABORT, 'refused'); END"));
+  QFile fileA(FDir + QStringLiteral("/a.mp3"));
+  ASSERT_TRUE(fileA.open(QIODevice::ReadOnly));
+  const QByteArray bytesA = fileA.readAll();
+  fileA.close();
   const auto worker = Run();
   EXPECT_FALSE(worker->Committed());
   EXPECT_TRUE(worker->Error().contains(QLatin1String("refused"))) << worker->Error().toStdString();
   EXPECT_EQ(Title(a), QStringLiteral("Old"));
   EXPECT_EQ(Title(b), QStringLiteral("Old"));
+  // The rows rolled back, no file was written: a's row took its edit before b's failed.
+  ASSERT_TRUE(fileA.open(QIODevice::ReadOnly));
+  EXPECT_EQ(fileA.readAll(), bytesA);
   EXPECT_TRUE(FResumed);
   EXPECT_FALSE(TTavrinSession::GetInstance()->UpdatingDatabase());
 }
@@ -256,6 +266,28 @@ TEST_P(TagEditorDatabaseThread, AFileWhoseWriteFailsKeepsItsBytesAndItsRowFollow
   EXPECT_EQ(original.readAll(), bytesB);
   EXPECT_EQ(Title(b), QStringLiteral("Old"));
   EXPECT_TRUE(worker->Deferred().isEmpty());
+}
+
+// The shown file's edit comes as the editor's facade, never written as a cache: the run renders it once, and the
+// row and the file both get it.
+TEST_P(TagEditorDatabaseThread, AnEditHeldInMemoryReachesTheRowAndTheFile)
+{
+  const int a = AddEdited(QStringLiteral("a.mp3"), QStringLiteral("From the cache"));
+  const QString file = FDir + QStringLiteral("/a.mp3");
+  ASSERT_TRUE(QFile::remove(FList->GetID3v2CacheFilename(0)));
+  auto edited = std::make_shared<TQWJAudioFile>();
+  ASSERT_TRUE(edited->LoadFromFile(file));
+  edited->RemapTagContentsToID3v2();
+  edited->SetTitle(QStringLiteral("From memory"));
+  TTagWriteItem item;
+  item.Edited = edited;
+  FEdits[0] = item;
+  const auto worker = Run();
+  EXPECT_TRUE(worker->Committed());
+  EXPECT_TRUE(worker->Error().isEmpty()) << worker->Error().toStdString();
+  EXPECT_TRUE(worker->WriteFailures().isEmpty());
+  EXPECT_EQ(Title(a), QStringLiteral("From memory"));
+  EXPECT_EQ(MutagenTitleOf(file), QStringLiteral("From memory"));
 }
 
 // A kept edit that does not read as one whole tag (cut short on a full disc) is no edit: taken for an empty one, it

@@ -1,14 +1,15 @@
 #pragma once
 
-// The tag editor's save. Each changed file's edit is parsed once (held in memory by the editor, or read from the
-// cache the editor kept of a file the user stepped away from); this worker writes the rows of those files from
-// their edits on a connection of its own, inside one transaction (rolled back, and the failure reported, when a
-// row cannot be written; then no file is written either), takes an album picture from a file whose album has
-// none and records the fields the run changed; once the rows are in, it writes each file from the same edit
-// through the tag-writing service (a file the player or another program holds waits as a pending job; a file that
-// fails keeps its tags, and its rows are read again from it), and re-derives the albums of every file of the run.
-// The editor runs it with the background tag writer held (TTagWriterQueue::RunHeld), shows its window while it
-// runs and closes it at the end; the session's "updating database" flag is cleared whatever happened.
+// The tag editor's save, run by the tag-writing service. The editor hands over the list and the edits it holds in
+// memory (the facades it laid the fields into; the files the user stepped away from are read from the caches it
+// kept of them), in one call, Start. On a worker of its own, with the background tag writer held
+// (TTagWriterQueue::RunHeld), the run renders each edit once into its master; writes the rows of those files from
+// their masters on a connection of its own, inside one transaction (rolled back, and the failure reported, when a
+// row cannot be written; then no file is written either), takes an album picture from a file whose album has none
+// and records the fields the run changed; once the rows are in, it writes each file from the same master through
+// the tag-writing service (a file the player or another program holds waits as a pending job; a file that fails
+// keeps its tags, and its rows are read again from it), and re-derives the albums of every file of the run. Its
+// end reaches the editor by one queued call; the session's "updating database" flag is cleared whatever happened.
 
 #include "foundation/WorkerThread.h"
 #include "platform/ado/AdoConnection.h"
@@ -53,13 +54,17 @@ class TTagEditorUpdateThread : public TWorkerThread
   Q_OBJECT
 
 public:
-  // Works on its own copy of the list.
-  TTagEditorUpdateThread(const TToolFileList &AFileList, bool AExternalMode, TTagEditorUpdateServices AServices,
-                         QObject *AParent = nullptr);
+  using TProgressHandler = std::function<void(int AIterator, int AIteratorMax, const QString &AActiveFilename,
+                                              const QString &AStatusMessage)>;
+  // The save as one call: a run on a copy of AFileList, AEdits by list index (an item of the list that is
+  // modified and has none is read from its ID3v2 cache), started at once with the background writer held. Each
+  // Progress reaches AProgress on the main thread; once the run has ended, one queued call lets the writer go on
+  // and runs AEnd, unless AContext is gone by then. The caller owns the run and deletes it after AEnd.
+  static TTagEditorUpdateThread *Start(const TToolFileList &AFileList, TTagEditorUpdateServices AServices,
+                                       std::map<int, TTagWriteItem> AEdits, QObject *AContext,
+                                       TProgressHandler AProgress, std::function<void()> AEnd);
+
   ~TTagEditorUpdateThread() override;
-  // The edit of the list's item AIndex as the editor holds it in memory (its master, trailing-tag choices); an
-  // item without one is read from its ID3v2 cache. Before start.
-  void SetEdit(int AIndex, TTagWriteItem AEdit);
 
   // Read after the thread has ended.
   bool RefreshedByAlbumUpdate() const { return FRefreshedByAlbumUpdate; }
@@ -90,6 +95,9 @@ protected:
   void run() override;
 
 private:
+  // Works on its own copy of the list.
+  TTagEditorUpdateThread(const TToolFileList &AFileList, bool AExternalMode, TTagEditorUpdateServices AServices,
+                         QObject *AParent = nullptr);
   // The edit of each modified item, its own or read from its cache; items without either are passed over.
   void GatherEdits();
   bool OnDisc(const TFileListItemEx &AItem) const;

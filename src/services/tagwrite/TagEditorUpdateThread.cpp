@@ -1,6 +1,7 @@
-#include "tageditor/TagEditorDatabaseThread.h"
+#include "services/tagwrite/TagEditorUpdateThread.h"
 
-#include "tageditor/ChangedByTagging.h"
+#include "services/tagwrite/ChangedByTagging.h"
+#include "services/tagwrite/TagWriterQueue.h"
 
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -62,7 +63,18 @@ TTagEditorUpdateThread::TTagEditorUpdateThread(const TToolFileList &AFileList, b
 
 TTagEditorUpdateThread::~TTagEditorUpdateThread() = default;
 
-void TTagEditorUpdateThread::SetEdit(int AIndex, TTagWriteItem AEdit) { FEdits[AIndex] = std::move(AEdit); }
+TTagEditorUpdateThread *TTagEditorUpdateThread::Start(const TToolFileList &AFileList, TTagEditorUpdateServices AServices,
+                                                      std::map<int, TTagWriteItem> AEdits, QObject *AContext,
+                                                      TProgressHandler AProgress, std::function<void()> AEnd)
+{
+  auto *run = new TTagEditorUpdateThread(AFileList, false, std::move(AServices));
+  run->FEdits = std::move(AEdits);
+  if (AProgress)
+    connect(run, &TTagEditorUpdateThread::Progress, AContext, std::move(AProgress), Qt::QueuedConnection);
+  TTagWriterQueue::Instance().RunHeld(run, AContext, std::move(AEnd));
+  return run;
+}
+
 
 bool TTagEditorUpdateThread::OnDisc(const TFileListItemEx &AItem) const
 {
@@ -81,6 +93,10 @@ void TTagEditorUpdateThread::GatherEdits()
     edit.Filename = item.Filename;
     edit.DatabaseID = item.DatabaseID;
     edit.ForceClearWAVIntergerTags = item.ForceClearWAVIntergerTags;
+    // The shown file's edit, held in memory: rendered once here, and not read from a cache.
+    if (!edit.Master && edit.Edited)
+      edit.Master = TTagWriteService::MasterOf(*edit.Edited);
+    edit.Edited.reset();
     if (edit.Master)
       continue;
     // A file the user stepped away from: its edit is the cache the editor kept of it, read here once. A cache

@@ -47,7 +47,8 @@ public:
   virtual int GetContentInt(const QString &AKey, int ARow) const = 0;
 };
 
-// Main thread only. The flags are set by comparisons and cleared only by their setters.
+// Main thread only, but for the tag editor's save run, which compares its edits on its worker while the editor
+// waits for the run's end. The flags are set by comparisons and cleared only by their setters.
 class TChangedByTagging
 {
 public:

@@ -1,4 +1,4 @@
-#include "tageditor/ChangedByTagging.h"
+#include "services/tagwrite/ChangedByTagging.h"
 
 #include "foundation/Journal.h"
 #include "tags/QWJAudioFile.h"
