@@ -159,8 +159,12 @@ private:
   TRegTavrin *Reg() const;
   void DoStateChange();
   void DoVolumeChange();
-  // AAsync (network streams): returns once the open has started; StreamLoadFinished goes on from there.
-  bool LoadNewSong(TBassAudioItem &AItem, const QString &AName, bool AAsync = false);
+  // Opens AName into the slot. A file opens on its stream's own thread: Loaded when it opened within a moment,
+  // Pending when it takes longer (a slow or hung file system) and StreamLoadFinished goes on at its notice. A
+  // station with AAsync is Pending at once.
+  TAudioLoad LoadNewSong(TBassAudioItem &AItem, const QString &AName, bool AAsync = false);
+  // What a file's slot takes from its opened stream: the length and the preload and end points.
+  void FileLoaded(TBassAudioItem &AItem);
   void StreamLoadFinished(uint32_t AStream, bool ALoaded, const QString &AError);
   // Loads AName, or the queue's next file after each one that does not load, into the free slot; a station
   // connects on its own thread and PreloadReady follows its notice.
@@ -170,6 +174,8 @@ private:
   // tried in this preload (empty when none is left).
   QString PassOverUnloadable(const QString &AName, const QString &AError);
   void StartPlay(TBassAudioItem &AItem);
+  // A file that did not load and whose tags mark it protected: the notice that it plays nowhere else.
+  void TellIfProtected(const QString &AFilename);
   void FreeItem(TBassAudioItem &AItem);
   void FreeBothStreams();
   void ComputePoints(TBassAudioItem &AItem);
