@@ -21,17 +21,22 @@ bool IsEscape(char16_t AUnit) { return AUnit >= 0xDC80 && AUnit <= 0xDCFF; }
 int SequenceAt(const unsigned char *AData, qsizetype ASize, qsizetype AAt, char32_t &ACode)
 {
   const unsigned char lead = AData[AAt];
-  int length = 0;
-  char32_t code = 0, least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07, least = 0x10000;
-  } else {
+  // By the lead byte: the length, the lead's bits, the least code point of that length.
+  struct TForm
+  {
+    int Length;
+    unsigned char Bits;
+    char32_t Least;
+  };
+  const TForm form = lead >= 0xC2 && lead <= 0xDF   ? TForm{2, 0x1F, 0x80}
+                     : lead >= 0xE0 && lead <= 0xEF ? TForm{3, 0x0F, 0x800}
+                     : lead >= 0xF0 && lead <= 0xF4 ? TForm{4, 0x07, 0x10000}
+                                                    : TForm{0, 0, 0};
+  if (form.Length == 0)
     return 0;
-  }
+  const int length = form.Length;
+  const char32_t least = form.Least;
+  char32_t code = lead & form.Bits;
   if (AAt + length > ASize)
     return 0;
   for (int i = 1; i < length; ++i) {
