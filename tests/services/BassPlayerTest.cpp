@@ -453,12 +453,15 @@ private:
 
 // A file on a slow or hung file system, played, preloaded as the next track or stopped while it opens: no file is
 // opened on the main thread, whose own timer keeps firing while the open hangs; once the file system answers
-// the file plays and the queue goes on.
+// the file plays at its replay gain (read with the open) and the queue goes on.
 TEST_F(BassPlayerTest, FilesOnAHungFileSystemDoNotHoldTheMainThread)
 {
   ASSERT_EQ(test::RunTool("cp", {Path("part1.flac"), Path("hung.flac")}), QString());
+  ASSERT_EQ(test::RunTool("metaflac", {"--set-tag=REPLAYGAIN_TRACK_GAIN=-6.02 dB", Path("hung.flac")}), QString());
   const std::vector<float> first = test::FfmpegDecode(Path("part0.flac"));
-  const std::vector<float> second = test::FfmpegDecode(Path("part1.flac"));
+  std::vector<float> second = test::FfmpegDecode(Path("part1.flac"));
+  for (float &f : second)
+    f = float(f * std::pow(10.0, -6.02 / 20));
   const std::vector<float> third = test::FfmpegDecode(Path("part2.flac"));
   enum class TWhen { Played, Preloaded, StoppedWhileHung };
   struct Case
@@ -508,8 +511,8 @@ TEST_F(BassPlayerTest, FilesOnAHungFileSystemDoNotHoldTheMainThread)
     } else {
       ASSERT_TRUE(rig.WaitStopped()) << Glo()->PlayerLog().join('\n').toStdString();
     }
-    EXPECT_TRUE(rig.Frames() == c.Heard) << test::MaxDifference(rig.Frames(), c.Heard) << " frames "
-                                         << rig.Frames().size() / 2 << " of " << c.Heard.size() / 2;
+    ASSERT_EQ(rig.Frames().size(), c.Heard.size());
+    EXPECT_LE(test::MaxDifference(rig.Frames(), c.Heard), 1e-6);
     EXPECT_EQ(opens.OnMainThread(), QStringList());
   }
 }

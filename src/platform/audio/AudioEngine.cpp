@@ -193,7 +193,8 @@ TAudioEngine::THandle TAudioEngine::CreateStream(const QString &AName, const TAu
   return id;
 }
 
-TAudioEngine::THandle TAudioEngine::OpenStream(const QString &AName, const TAudioOpenOptions &AOptions)
+TAudioEngine::THandle TAudioEngine::OpenStream(const QString &AName, const TAudioOpenOptions &AOptions,
+                                               std::function<void()> ABeforeOpen)
 {
   auto s = std::make_shared<Stream>();
   s->Name = AName;
@@ -202,12 +203,14 @@ TAudioEngine::THandle TAudioEngine::OpenStream(const QString &AName, const TAudi
   s->Opening = true;
   const THandle id = Register(s);
   // The thread keeps its stream: one freed while its open hangs (a hung file system) is let go, not waited for.
-  s->Thread = std::thread([this, s, AOptions] { LoadAndDecode(s.get(), AOptions); });
+  s->Thread = std::thread([this, s, AOptions, before = std::move(ABeforeOpen)] { LoadAndDecode(s.get(), AOptions, before); });
   return id;
 }
 
-void TAudioEngine::LoadAndDecode(Stream *s, const TAudioOpenOptions &AOptions)
+void TAudioEngine::LoadAndDecode(Stream *s, const TAudioOpenOptions &AOptions, const std::function<void()> &ABeforeOpen)
 {
+  if (ABeforeOpen)
+    ABeforeOpen();
   QString error;
   auto decoder = TAudioDecoder::Open(s->Name, AOptions, &s->Interrupt, error);
   {

@@ -66,7 +66,8 @@ public:
   THandle CreateStream(const QString &AName, const TAudioOpenOptions &AOptions, QString &AError);
   // Returns at once and opens the source on the stream's own thread (a network station may take seconds);
   // Loaded or LoadFailed follows. Until Loaded the stream holds no frames. Freeing it interrupts the open.
-  THandle OpenStream(const QString &AName, const TAudioOpenOptions &AOptions);
+  // ABeforeOpen runs on that thread first (what the caller reads of the file besides its audio).
+  THandle OpenStream(const QString &AName, const TAudioOpenOptions &AOptions, std::function<void()> ABeforeOpen = {});
   // Waits at most AMs for the outcome of OpenStream's open: a local file that opens at once is taken as it
   // comes, one on a slow or hung file system is left to its notice. Failed (AError says why) also for an
   // unknown handle. The notice follows either way.
@@ -121,7 +122,7 @@ private:
   void InitStream(Stream &AStream);
   THandle Register(const std::shared_ptr<Stream> &AStream);
   void Prefill(Stream *AStream);
-  void LoadAndDecode(Stream *AStream, const TAudioOpenOptions &AOptions);
+  void LoadAndDecode(Stream *AStream, const TAudioOpenOptions &AOptions, const std::function<void()> &ABeforeOpen);
   void DecodeLoop(Stream *AStream);
   void WakeMixer(Stream *AStream, std::unique_lock<std::mutex> &ARing);
   void MixLoop();

@@ -219,6 +219,7 @@ void TBassPlayer::FreeItem(TBassAudioItem &AItem)
     FDecodeEnded.remove(AItem.Stream);
   }
   AItem.Stream = 0;
+  AItem.OpenedGain.reset();
   AItem.NextTrackLoadedAndReady = false;
   AItem.Loading = TSlotLoad::None;
 }
@@ -326,11 +327,13 @@ TAudioLoad TBassPlayer::LoadNewSong(TBassAudioItem &AItem, const QString &AName,
       PlayerLog(QStringLiteral("UNC: Accurate VBR OK"));
     }
   }
-  AItem.VolumeGain = ReadReplayGain(AName, Session()->ReplayGainMode());
-  PlayerLog(QStringLiteral("Gain: %1").arg(AItem.VolumeGain));
-  // The open (and the length scan of a VBR file) runs on the stream's thread, never on this one.
-  AItem.Stream = FEngine->OpenStream(AName, options);
-  ApplyGain(AItem);
+  // The tags' replay gain, the open and the length scan of a VBR file are read on the stream's thread, never on
+  // this one.
+  AItem.VolumeGain = 1.0;
+  AItem.OpenedGain = std::make_shared<std::atomic<double>>(1.0);
+  AItem.Stream = FEngine->OpenStream(AName, options, [gain = AItem.OpenedGain, AName, mode = Session()->ReplayGainMode()] {
+    gain->store(ReadReplayGain(AName, mode));
+  });
   if (FUseEqualizer)
     SetEQ(AItem.Stream);
   const TAudioLoad load = FEngine->WaitLoaded(AItem.Stream, kFileOpenWaitMs, error);
@@ -353,6 +356,12 @@ TAudioLoad TBassPlayer::LoadNewSong(TBassAudioItem &AItem, const QString &AName,
 void TBassPlayer::FileLoaded(TBassAudioItem &AItem)
 {
   PlayerLog(QStringLiteral("Stream Loaded OK"));
+  if (AItem.OpenedGain) {
+    AItem.VolumeGain = AItem.OpenedGain->load();
+    AItem.OpenedGain.reset();
+  }
+  PlayerLog(QStringLiteral("Gain: %1").arg(AItem.VolumeGain));
+  ApplyGain(AItem);
   FStreamLoaded = true;
   if (&AItem == &ActiveItem())
     FUnableToUseCrossfade = false;

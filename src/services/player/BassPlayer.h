@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 namespace tavrin {
@@ -35,6 +36,8 @@ struct TBassAudioItem
   int64_t Endpoint = 0;     // the last frames of the track
   QString Filename;
   double VolumeGain = 1.0;
+  // A file's replay gain as its stream's thread reads it from the tags before the open; taken at the load.
+  std::shared_ptr<std::atomic<double>> OpenedGain;
   bool NextTrackLoadedAndReady = false;
   TSlotLoad Loading = TSlotLoad::None;
 };
