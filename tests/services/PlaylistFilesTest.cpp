@@ -443,7 +443,8 @@ TEST_F(PlaylistIOTest, PlaylistMasksListEveryKindTheReadersTake)
 {
   const QString dir = Root + QStringLiteral("/kinds/");
   QDir().mkpath(dir);
-  const QStringList lists = {dir + QStringLiteral("a.m3u"), dir + QStringLiteral("b.M3U8"), dir + QStringLiteral("c.pls")};
+  const QStringList lists = {dir + QStringLiteral("a.m3u"), dir + QStringLiteral("b.M3U8"),
+                             dir + QStringLiteral("c.pls")};
   for (const QString &f : lists + QStringList{dir + QStringLiteral("d.xspf"), dir + QStringLiteral("e.m3u.txt")})
     test::WriteAll(f, "x");
   TRecursiveScan scan;

@@ -203,7 +203,8 @@ TAudioEngine::THandle TAudioEngine::OpenStream(const QString &AName, const TAudi
   s->Opening = true;
   const THandle id = Register(s);
   // The thread keeps its stream: one freed while its open hangs (a hung file system) is let go, not waited for.
-  s->Thread = std::thread([this, s, AOptions, before = std::move(ABeforeOpen)] { LoadAndDecode(s.get(), AOptions, before); });
+  s->Thread =
+      std::thread([this, s, AOptions, before = std::move(ABeforeOpen)] { LoadAndDecode(s.get(), AOptions, before); });
   return id;
 }
 

@@ -924,8 +924,8 @@ void TPlaylistFrame::AddPickedToPlaylist(int AID, const QPersistentModelIndex &A
     return;
   }
   // A folder's audio and playlist files, walked in a worker, in name order.
-  auto *scan = new TNowPlayingFolderScan({APicked.Folder}, Session().AllAudioFilesFilter() + QLatin1Char(';') + PlaylistFileMasks(),
-                                         this);
+  auto *scan = new TNowPlayingFolderScan(
+      {APicked.Folder}, Session().AllAudioFilesFilter() + QLatin1Char(';') + PlaylistFileMasks(), this);
   scan->Start({}, [self, scan, AID, after] {
     QStringList files = scan->Files().empty() ? QStringList() : scan->Files().front();
     scan->deleteLater();

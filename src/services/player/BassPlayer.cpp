@@ -331,9 +331,10 @@ TAudioLoad TBassPlayer::LoadNewSong(TBassAudioItem &AItem, const QString &AName,
   // this one.
   AItem.VolumeGain = 1.0;
   AItem.OpenedGain = std::make_shared<std::atomic<double>>(1.0);
-  AItem.Stream = FEngine->OpenStream(AName, options, [gain = AItem.OpenedGain, AName, mode = Session()->ReplayGainMode()] {
-    gain->store(ReadReplayGain(AName, mode));
-  });
+  AItem.Stream =
+      FEngine->OpenStream(AName, options, [gain = AItem.OpenedGain, AName, mode = Session()->ReplayGainMode()] {
+        gain->store(ReadReplayGain(AName, mode));
+      });
   if (FUseEqualizer)
     SetEQ(AItem.Stream);
   const TAudioLoad load = FEngine->WaitLoaded(AItem.Stream, kFileOpenWaitMs, error);

@@ -166,7 +166,8 @@ private:
   // Pending when it takes longer (a slow or hung file system) and StreamLoadFinished goes on at its notice. A
   // station with AAsync is Pending at once.
   TAudioLoad LoadNewSong(TBassAudioItem &AItem, const QString &AName, bool AAsync = false);
-  // What a file's slot takes from its opened stream: the length and the preload and end points.
+  // What a file's slot takes from its opened stream: the replay gain read with the open, the length and the
+  // preload and end points.
   void FileLoaded(TBassAudioItem &AItem);
   void StreamLoadFinished(uint32_t AStream, bool ALoaded, const QString &AError);
   // Loads AName, or the queue's next file after each one that does not load, into the free slot; a station
