@@ -1,5 +1,6 @@
 #include "platform/fileio/NativeFile.h"
 
+#include <QFile>
 #include <QUtf8StringView>
 
 #include <cerrno>
@@ -119,6 +120,17 @@ QByteArray NativeFileName(const QString &AName)
 bool ReadRegularFile(const QString &AName, QByteArray &AData, QString &AError)
 {
   AData.clear();
+  if (AName.startsWith(QLatin1Char(':'))) {
+    // One of the program's own resources, held in memory.
+    QFile resource(AName);
+    if (!resource.open(QIODevice::ReadOnly)) {
+      AError = QStringLiteral("cannot open %1: %2").arg(AName, resource.errorString());
+      return false;
+    }
+    AData = resource.readAll();
+    AError.clear();
+    return true;
+  }
   const QByteArray path = NativeFileName(AName);
   const auto fail = [&](const QString &AWhy) {
     AError = QStringLiteral("cannot open %1: %2").arg(AName, AWhy);

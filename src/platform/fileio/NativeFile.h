@@ -19,7 +19,8 @@ QByteArray NativeFileName(const QString &AName);
 bool HoldsForeignBytes(const QString &AName);
 
 // Reads the whole of a regular file. The open does not wait (a FIFO would block it until a writer came) and
-// anything but a regular file is refused. False with AError (naming the file) on failure.
+// anything but a regular file is refused; a name starting with ":" is one of the program's own resources. False
+// with AError (naming the file) on failure.
 bool ReadRegularFile(const QString &AName, QByteArray &AData, QString &AError);
 
 } // namespace tavrin
