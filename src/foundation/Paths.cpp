@@ -1,5 +1,7 @@
 #include "foundation/Paths.h"
 
+#include "platform/fileio/NativeFile.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -164,7 +166,7 @@ QString Canonical(const QString &fileName)
   return kSlash + parts.join(kSlash);
 }
 
-bool IsRegularFile(const QString &fileName) { return !fileName.isEmpty() && IsRegularFile(QFile::encodeName(fileName)); }
+bool IsRegularFile(const QString &fileName) { return !fileName.isEmpty() && IsRegularFile(NativeFileName(fileName)); }
 
 bool IsRegularFile(const QByteArray &nativeName)
 {

@@ -1,5 +1,6 @@
 #include "foundation/QWJXMLHelper.h"
 
+#include "foundation/Journal.h"
 #include "platform/fileio/FileReplacer.h"
 
 #include <QFile>
@@ -59,10 +60,17 @@ bool AppendMarkupEscape(QString &out, char32_t c)
 }
 
 // Outside the BMP, references and UTF-8 need whole code points; characters that XML cannot hold (lone
-// surrogates, U+FFFE, U+FFFF) are dropped like the control characters.
+// surrogates, U+FFFE, U+FFFF) are dropped like the control characters, or with AUnkept each written as U+FFFD
+// and counted there.
 QString EscapeAscii(const QString &text, bool backslashes, bool spaces, bool keepLineBreaks,
-                    bool whiteSpaceReferences = false)
+                    bool whiteSpaceReferences = false, int *unkept = nullptr)
 {
+  const auto replace = [&](QString &out) {
+    if (!unkept)
+      return;
+    AppendRef(out, 0xFFFD);
+    ++*unkept;
+  };
   QString out;
   out.reserve(text.size() + text.size() / 8);
   ForEachCodePoint(text, [&](char32_t c) {
@@ -73,11 +81,15 @@ QString EscapeAscii(const QString &text, bool backslashes, bool spaces, bool kee
         AppendRef(out, c);
       else if (keepLineBreaks && (c == '\r' || c == '\n'))
         out += QChar(char16_t(c));
+      else
+        replace(out);
       return;
     }
     if (c > 127) {
       if (TQWJXMLHelper::IsXMLChar(c))
         AppendRef(out, c);
+      else
+        replace(out);
       return;
     }
     if (backslashes && c == '\\')
@@ -123,7 +135,15 @@ QString TQWJXMLHelper::PrepareXMLString(const QString &text, bool convertBacksla
 
 QString TQWJXMLHelper::PrepareXMLValue(const QString &text)
 {
-  return EscapeAscii(text, false, false, false, true);
+  int unkept = 0;
+  QString out = EscapeAscii(text, false, false, false, true, &unkept);
+  if (unkept > 0)
+    AddToLog(QStringLiteral("A value held %1 character(s) that XML cannot carry (bytes of a file name that are not "
+                            "UTF-8, control characters); each was written as U+FFFD: %2")
+                 .arg(unkept)
+                 .arg(out),
+             elWarning);
+  return out;
 }
 
 QString TQWJXMLHelper::PrepareXMLString(const QByteArray &text, bool convertBackslashes, bool decodeUTF8First)

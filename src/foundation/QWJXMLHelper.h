@@ -28,7 +28,9 @@ public:
   // Line breaks kept: each CR LF pair becomes an escaped <br/>, a lone CR or LF stays.
   static QString PrepareXMLStringWithBR(const QString &text);
   // As PrepareXMLString, but tabs and line breaks become character references: an attribute value read back
-  // keeps them so (written as they are, a reader takes each for a blank).
+  // keeps them so (written as they are, a reader takes each for a blank). What XML cannot carry at all (a file
+  // name's byte that is not UTF-8, held as a lone surrogate; other control characters) is written as U+FFFD,
+  // with a journal line, never dropped unseen.
   static QString PrepareXMLValue(const QString &text);
   // The inverse of PrepareXMLString: every entity and character reference is turned back, and doubled
   // backslashes are halved only when the text was prepared with backslash conversion.

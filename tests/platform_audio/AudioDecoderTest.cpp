@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/fileio/NativeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <mutex>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavrin {
 namespace {
@@ -133,6 +135,18 @@ TEST_F(AudioFormatsTest, EveryFormatDecodesAsFfmpegDoes)
     EXPECT_TRUE(DecodeAll(Path(f.File), false, nullptr, true) == ours);
     EXPECT_TRUE(DecodeAll(Path(f.File), true, nullptr, true) == ours);
   }
+}
+
+// A file another system named in its own encoding (bytes that are not UTF-8), as a playlist carries its name:
+// opened by those bytes, it decodes as the same file under a plain name.
+TEST_F(AudioFormatsTest, NamesThatAreNotUtf8OpenByTheirBytes)
+{
+  const QByteArray native = QFile::encodeName(*Dir) + "/caf\xE9 \xFF.flac";
+  ASSERT_EQ(::link(QFile::encodeName(Path("s16.flac")).constData(), native.constData()), 0);
+  QString error;
+  const std::vector<float> decoded = DecodeAll(FileNameFromNative(native), true, &error);
+  EXPECT_FALSE(decoded.empty()) << error.toStdString();
+  EXPECT_TRUE(decoded == DecodeAll(Path("s16.flac")));
 }
 
 TEST_F(AudioFormatsTest, AccurateLengthCountsTheDecodedFrames)

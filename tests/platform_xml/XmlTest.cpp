@@ -1,9 +1,13 @@
 #include "platform/xml/Xml.h"
+#include "common/EntityDocuments.h"
+#include "common/FifoWatchdog.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+
+#include <sys/stat.h>
 
 using namespace tavrin;
 using namespace tavrin::xml;
@@ -94,6 +98,57 @@ TEST(XmlReader, DocumentsSayWhetherTheyDeclareEntities)
   ASSERT_TRUE(d.LoadBytes(plain));
   EXPECT_EQ(d.DocumentElement().Attribute("v"), QStringLiteral("1"));
   EXPECT_FALSE(d.DeclaresEntities());
+}
+
+// The reader refuses a document whose type declares entities, as the document loaders of outside files do:
+// an attribute read would expand them, and text is not taken from them either.
+TEST(XmlReader, RefusesDocumentsThatDeclareEntities)
+{
+  const long before = test::PeakResidentKb();
+  for (const test::TEntityCase &c : test::EntityCases()) {
+    SCOPED_TRACE(c.Name);
+    const QByteArray doc = test::WithEntities(c, "a", "<a v=\"@@\"><b>@@</b></a>");
+    for (const bool asFile : {false, true}) {
+      Recorder r;
+      ParseError e;
+      bool read = false;
+      if (asFile) {
+        const QString file = test::MakeTempDir() + QStringLiteral("/entities.xml");
+        test::WriteAll(file, doc);
+        read = SaxParseFile(file, r, &e);
+      } else {
+        read = SaxParse(doc, r, &e);
+      }
+      EXPECT_FALSE(read);
+      EXPECT_TRUE(e.Fatal);
+      EXPECT_TRUE(r.Events.isEmpty()) << r.Events.join(' ').left(80).toStdString();
+    }
+  }
+  EXPECT_LT(test::PeakResidentKb() - before, test::kEntityMemoryBoundKb);
+}
+
+// A FIFO under a document's or a stylesheet's name is refused at once: opening it would wait for a writer.
+TEST(XmlReader, FifosAreRefusedWithoutWaiting)
+{
+  const QString fifo = test::MakeTempDir() + QStringLiteral("/template.xml");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QStringList errors;
+  const bool hung = test::HungOnFifo(fifo, [&] {
+    XmlDocument d;
+    EXPECT_FALSE(d.LoadFile(fifo));
+    errors << d.LastError().Message;
+    EXPECT_FALSE(d.LoadOutsideFile(fifo));
+    Recorder r;
+    ParseError e;
+    EXPECT_FALSE(SaxParseFile(fifo, r, &e));
+    errors << e.Message;
+    XslTemplate t;
+    EXPECT_FALSE(t.LoadFile(fifo));
+    errors << t.LastError();
+  }, 10);
+  EXPECT_FALSE(hung);
+  for (const QString &error : errors)
+    EXPECT_TRUE(error.contains(QLatin1String("not a regular file"))) << error.toStdString();
 }
 
 TEST(XmlReader, HandlerExceptionStopsTheParse)

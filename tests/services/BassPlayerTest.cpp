@@ -8,6 +8,7 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/global/Z9Global.h"
+#include "platform/audio/AudioDecoderTesting.h"
 #include "platform/audio/AudioOutput.h"
 #include "services/player/BassPlayer.h"
 #include "services/playlists/NowPlayingList.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QThread>
 
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 
@@ -394,6 +396,125 @@ TEST_F(BassPlayerTest, FifosAreNotOpenedAndTheQueueGoesOn)
   const std::vector<float> expected = Concat({test::FfmpegDecode(Path("part0.flac")), test::FfmpegDecode(Path("part2.flac"))});
   EXPECT_EQ(rig.Frames().size(), expected.size());
   QFile::remove(fifo);
+}
+
+// Stands for a file system that does not answer: the open of a file whose name holds "hung" waits until it is
+// released (ten seconds at most, so that an open on the main thread fails the test instead of hanging it).
+// Every open made on the main thread is recorded.
+class THungOpens
+{
+public:
+  THungOpens()
+  {
+    SetAudioDecoderOpenHook([this](const QString &AName) {
+      std::unique_lock lock(FMutex);
+      if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        FOnMainThread << AName;
+      if (!AName.contains(QLatin1String("hung")))
+        return;
+      ++FWaiting;
+      FCond.wait_for(lock, std::chrono::seconds(10), [this] { return FReleased; });
+      --FWaiting;
+      FCond.notify_all();
+    });
+  }
+  ~THungOpens()
+  {
+    Release();
+    std::unique_lock lock(FMutex);
+    FCond.wait_for(lock, std::chrono::seconds(10), [this] { return FWaiting == 0; });
+    lock.unlock();
+    SetAudioDecoderOpenHook(nullptr);
+  }
+  void Release()
+  {
+    std::lock_guard lock(FMutex);
+    FReleased = true;
+    FCond.notify_all();
+  }
+  int Waiting()
+  {
+    std::lock_guard lock(FMutex);
+    return FWaiting;
+  }
+  QStringList OnMainThread()
+  {
+    std::lock_guard lock(FMutex);
+    return FOnMainThread;
+  }
+
+private:
+  std::mutex FMutex;
+  std::condition_variable FCond;
+  bool FReleased = false;
+  int FWaiting = 0;
+  QStringList FOnMainThread;
+};
+
+// A file on a slow or hung file system, played, preloaded as the next track or stopped while it opens: no file is
+// opened on the main thread, whose own timer keeps firing while the open hangs; once the file system answers
+// the file plays at its replay gain (read with the open) and the queue goes on.
+TEST_F(BassPlayerTest, FilesOnAHungFileSystemDoNotHoldTheMainThread)
+{
+  ASSERT_EQ(test::RunTool("cp", {Path("part1.flac"), Path("hung.flac")}), QString());
+  ASSERT_EQ(test::RunTool("metaflac", {"--set-tag=REPLAYGAIN_TRACK_GAIN=-6.02 dB", Path("hung.flac")}), QString());
+  const std::vector<float> first = test::FfmpegDecode(Path("part0.flac"));
+  std::vector<float> second = test::FfmpegDecode(Path("part1.flac"));
+  for (float &f : second)
+    f = float(f * std::pow(10.0, -6.02 / 20));
+  const std::vector<float> third = test::FfmpegDecode(Path("part2.flac"));
+  enum class TWhen { Played, Preloaded, StoppedWhileHung };
+  struct Case
+  {
+    const char *Name;
+    TWhen When;
+    QStringList Queue;
+    std::vector<float> Heard;
+  } cases[] = {
+      {"played", TWhen::Played, {Path("hung.flac"), Path("part2.flac")}, Concat({second, third})},
+      {"preloaded", TWhen::Preloaded, {Path("part0.flac"), Path("hung.flac"), Path("part2.flac")},
+       Concat({first, second, third})},
+      {"stopped while it opens", TWhen::StoppedWhileHung, {Path("hung.flac"), Path("part2.flac")}, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Glo()->ClearPlayerLog();
+    THungOpens opens;
+    PlayerRig rig;
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(1);
+    rig.Enqueue(c.Queue);
+    rig.PlayFirst();
+    ASSERT_TRUE(WaitUntil([&] { return opens.Waiting() == 1; }, 15000));
+    if (c.When == TWhen::Preloaded) {
+      // The file before it has ended while the next one still opens: the switch waits for it.
+      ASSERT_TRUE(WaitUntil([&] { return Glo()->PlayerLog().join('\n').contains("Queue switch next"); }))
+        << Glo()->PlayerLog().join('\n').toStdString();
+      EXPECT_TRUE(rig.Frames() == first);
+    } else {
+      EXPECT_EQ(rig.Player->PlayerState(), psLoading);
+      EXPECT_EQ(rig.Player->ActiveFile(), Path("hung.flac"));
+    }
+    const int before = ticks;
+    WaitUntil([] { return false; }, 100);
+    EXPECT_GT(ticks, before);
+    if (c.When == TWhen::StoppedWhileHung) {
+      rig.Player->Stop();
+      EXPECT_EQ(opens.Waiting(), 1); // Stop did not wait for the open
+      EXPECT_EQ(rig.Player->PlayerState(), psStopped);
+    }
+    opens.Release();
+    if (c.When == TWhen::StoppedWhileHung) {
+      EXPECT_FALSE(WaitUntil([&] { return rig.Player->PlayerState() != psStopped; }, 300));
+    } else {
+      ASSERT_TRUE(rig.WaitStopped()) << Glo()->PlayerLog().join('\n').toStdString();
+    }
+    ASSERT_EQ(rig.Frames().size(), c.Heard.size());
+    EXPECT_LE(test::MaxDifference(rig.Frames(), c.Heard), 1e-6);
+    EXPECT_EQ(opens.OnMainThread(), QStringList());
+  }
 }
 
 TEST_F(BassPlayerTest, ProtectedWmaThatDoesNotLoadGetsTheNotice)

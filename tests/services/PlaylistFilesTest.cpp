@@ -1,17 +1,24 @@
 #include "services/playlists/PlaylistIO.h"
 #include "services/playlists/TavrinPlaylistFile.h"
+#include "services/query/QueryController.h"
 
 #include "common/KillLoop.h"
 #include "common/TestSupport.h"
+#include "common/TestTranslation.h"
 #include "foundation/Journal.h"
+#include "libraryupdate/RecursiveScan.h"
 #include "platform/fileio/FileEdit.h"
+#include "platform/fileio/NativeFile.h"
+#include "query/QueryTestFields.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavrin {
 namespace {
@@ -319,51 +326,135 @@ TEST_F(PlaylistIOTest, WrittenFilesReadBackAndByIndependentReaders)
   }
 }
 
-// Another player opens every list we write and plays its entries in our order (no audio output).
-// Names a line-based list can lose: a leading blank (readers trim lines), a "#" (a comment), a tab. Each
-// written list, absolute or relative, M3U, M3U8 or PLS, reads back to the same files through the reader the
-// importer and the queue's drop take for its extension.
-TEST_F(PlaylistIOTest, OddNamesRoundTripInEveryFormat)
+// Names and values a file of ours can lose, as one table over every format that keeps them: a leading blank
+// (line readers trim lines, an attribute reader normalises), a "#" (a comment line), a tab, line breaks and a
+// name's bytes that are not UTF-8. Each list written, absolute or relative, M3U, M3U8 or PLS, reads back to the
+// same files, byte for byte, through the reader the importer and the queue's drop take for its extension; a
+// query file keeps each value as a condition and as its description. What a format cannot carry is said in the
+// journal: a name with a line break is not a line, and XML cannot hold bytes that are not UTF-8 (written as
+// U+FFFD).
+TEST_F(PlaylistIOTest, OddNamesAndValuesRoundTripInEveryFormat)
 {
-  const QStringList names = {QStringLiteral(" blank.mp3"), QStringLiteral("#hash.mp3"), QStringLiteral("tab\there.mp3"),
-                             QStringLiteral("sub/ inner.mp3")};
-  QStringList files;
-  for (const QString &n : names) {
-    files << Lists + n;
-    test::WriteAll(files.last(), "x");
+  enum class TOutcome { Kept, LeftOut, Replaced };
+  struct Row
+  {
+    const char *Name;
+    QByteArray Native; // the file's name below the lists' folder; the query value is its text without ".mp3"
+    TOutcome InList, InQuery;
+    QString Logged; // the journal's line where the outcome is not Kept
+  } rows[] = {
+      {"blanks at both ends", " lead and trail .mp3", TOutcome::Kept, TOutcome::Kept, {}},
+      {"hash", "#hash.mp3", TOutcome::Kept, TOutcome::Kept, {}},
+      {"tab", "tab\there.mp3", TOutcome::Kept, TOutcome::Kept, {}},
+      {"blank after a folder", "sub/ inner.mp3", TOutcome::Kept, TOutcome::Kept, {}},
+      {"line breaks", "line\r\nbreak\nand\rmore.mp3", TOutcome::LeftOut, TOutcome::Kept,
+       QStringLiteral("A file name with a line break cannot be written to the playlist")},
+      {"bytes not UTF-8", "caf\xE9 \xFF.mp3", TOutcome::Kept, TOutcome::Replaced,
+       QStringLiteral("that XML cannot carry")},
+  };
+  QStringList written, kept;
+  for (const Row &r : rows) {
+    written << Lists + FileNameFromNative(r.Native);
+    // Made by its own bytes (QFile would spell a byte that is not UTF-8 as U+FFFD).
+    const int fd = ::open((Lists.toUtf8() + r.Native).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << r.Name;
+    ASSERT_EQ(::write(fd, "x", 1), 1);
+    ::close(fd);
+    ASSERT_TRUE(TPlaylistIOClass::FileExists(written.last())) << r.Name;
+    if (r.InList == TOutcome::Kept)
+      kept << written.last();
   }
-  struct Case
+  const auto logged = [&rows](const QString &AJournal, TOutcome Row::*AOutcome) {
+    for (const Row &r : rows)
+      EXPECT_EQ(AJournal.contains(r.Logged) && !r.Logged.isEmpty(), r.*AOutcome != TOutcome::Kept) << r.Name;
+  };
+
+  struct Format
   {
     const char *Name;
     const char *File;
     bool Relative;
-  } cases[] = {{"M3U", "odd.m3u", false},          {"relative M3U", "odd-r.m3u", true},
-               {"relative M3U8", "odd-r.m3u8", true}, {"PLS", "odd.pls", false},
-               {"relative PLS", "odd-r.pls", true}};
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.Name);
-    const QString file = Lists + QString::fromUtf8(c.File);
+  } formats[] = {{"M3U", "odd.m3u", false},          {"relative M3U", "odd-r.m3u", true},
+                 {"relative M3U8", "odd-r.m3u8", true}, {"PLS", "odd.pls", false},
+                 {"relative PLS", "odd-r.pls", true}};
+  for (const Format &f : formats) {
+    SCOPED_TRACE(f.Name);
+    TJournalCapture journal;
+    const QString file = Lists + QString::fromUtf8(f.File);
     std::unique_ptr<TPlaylistIOClass> out;
     if (file.endsWith(QLatin1String(".pls"))) {
       auto pls = std::make_unique<TPLSClass>();
-      pls->SetRelativePaths(c.Relative);
+      pls->SetRelativePaths(f.Relative);
       out = std::move(pls);
     } else {
       auto m3u = std::make_unique<TM3UClass>();
-      m3u->SetRelativePaths(c.Relative);
+      m3u->SetRelativePaths(f.Relative);
       m3u->SetUnicode(file.endsWith(QLatin1String(".m3u8")));
       out = std::move(m3u);
     }
-    for (const QString &f : files)
-      out->AddListItem(f, QStringLiteral("n"), 1);
+    for (const QString &w : written)
+      out->AddListItem(w, QStringLiteral("n"), 1);
     out->SaveFile(file);
+    const QByteArray bytes = test::ReadAll(file);
+    EXPECT_TRUE(bytes.contains("caf\xE9 \xFF.mp3")) << "the name's own bytes";
     const std::unique_ptr<TPlaylistIOClass> in = PlaylistReaderFor(file);
     ASSERT_TRUE(in);
     in->LoadFile(file);
-    EXPECT_EQ(Files(*in), files) << test::ReadAll(file).constData();
+    EXPECT_EQ(Files(*in), kept) << bytes.constData();
+    for (const QString &k : Files(*in))
+      EXPECT_TRUE(TPlaylistIOClass::FileExists(k)) << k.toStdString();
+    logged(journal.Text(), &Row::InList);
   }
+
+  SCOPED_TRACE("query file");
+  TJournalCapture journal;
+  test::TestTranslation();
+  TQueryContext context;
+  context.Engine = dtMSSQL;
+  const QString path = test::MakeTempDir() + QStringLiteral("/values.xml");
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.Name);
+    QString value = FileNameFromNative(r.Native);
+    value.chop(4);
+    TQueryController c;
+    c.AddField(test::MakeText("tblDetail.title", qtaIs, value));
+    TQueryContentLimiter limiter;
+    c.SaveQuery(path, value, limiter, true, context);
+    TQueryController read;
+    ASSERT_TRUE(read.LoadQuery(path, limiter));
+    ASSERT_EQ(read.Fields().size(), 1u);
+    const auto *field = dynamic_cast<const TTextQueryField *>(read.Fields()[0].get());
+    ASSERT_NE(field, nullptr);
+    QString expected = value;
+    if (r.InQuery == TOutcome::Replaced) {
+      for (QChar &ch : expected)
+        if (ch.isSurrogate())
+          ch = QChar(0xFFFD);
+    }
+    EXPECT_EQ(field->Content, expected);
+    EXPECT_EQ(read.Description(), expected);
+  }
+  logged(journal.Text(), &Row::InQuery);
 }
 
+// The folder scans and file choosers that take playlists (the playlists view's folder, the track picker, the
+// import) list every kind the readers take, and nothing else.
+TEST_F(PlaylistIOTest, PlaylistMasksListEveryKindTheReadersTake)
+{
+  const QString dir = Root + QStringLiteral("/kinds/");
+  QDir().mkpath(dir);
+  const QStringList lists = {dir + QStringLiteral("a.m3u"), dir + QStringLiteral("b.M3U8"),
+                             dir + QStringLiteral("c.pls")};
+  for (const QString &f : lists + QStringList{dir + QStringLiteral("d.xspf"), dir + QStringLiteral("e.m3u.txt")})
+    test::WriteAll(f, "x");
+  TRecursiveScan scan;
+  scan.AddDirectories(dir, PlaylistFileMasks());
+  EXPECT_EQ(scan.FileList(), lists);
+  for (const QString &f : scan.FileList())
+    EXPECT_TRUE(PlaylistReaderFor(f)) << f.toStdString();
+}
+
+// Another player opens every list we write and plays its entries in our order (no audio output).
 TEST_F(PlaylistIOTest, MpvPlaysWrittenLists)
 {
   if (!test::HaveProgram(QStringLiteral("mpv")))

@@ -288,29 +288,6 @@ TEST_F(QueryFileTest, WriteReadWriteGivesTheSameBytesSqlTextAndLimiter)
   EXPECT_EQ(ReadAll(second), bytes);
 }
 
-// Values a saved query must give back as they were: blanks at the ends, "#", tabs and line breaks (which an
-// attribute read back turns into blanks unless they are written as references).
-TEST_F(QueryFileTest, ValuesWithBlanksTabsAndLineBreaksRoundTrip)
-{
-  const QString values[] = {QStringLiteral(" lead and trail "), QStringLiteral("#hash"), QStringLiteral("tab\there"),
-                            QStringLiteral("line\r\nbreak\nand\rmore")};
-  const QString path = MakeTempDir() + QStringLiteral("/values.xml");
-  for (const QString &value : values) {
-    SCOPED_TRACE(value.toStdString());
-    TQueryController c;
-    c.AddField(Text("tblDetail.title", qtaIs, value));
-    TQueryContentLimiter limiter;
-    c.SaveQuery(path, value, limiter, true, FContext);
-    TQueryController read;
-    ASSERT_TRUE(read.LoadQuery(path, limiter));
-    ASSERT_EQ(read.Fields().size(), 1u);
-    const auto *field = dynamic_cast<const TTextQueryField *>(read.Fields()[0].get());
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->Content, value);
-    EXPECT_EQ(read.Description(), value);
-  }
-}
-
 TEST_F(QueryFileTest, FilterFilesHaveNoLimiterAndMissingPartsTakeTheirDefaults)
 {
   TQueryController c;

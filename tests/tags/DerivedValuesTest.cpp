@@ -337,13 +337,16 @@ TEST_F(DerivedValues, ExportIsWellFormedWhateverTheValues)
       EXPECT_TRUE(xml.contains("<tag type=\"ASF\">"));
     }
     if (QLatin1String(name) == QLatin1String("hostile.mp3")) {
-      // The subtrack document is kept as elements, its entities never expanded and the system file never read.
+      // A subtrack document that declares entities is refused as a document, as every reader of outside XML
+      // refuses one: it goes in as escaped text, as a broken one does, its entities never expanded (the
+      // declaration's own value is there once) and the system file never read.
       QByteArray count;
       RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--nonet"), QStringLiteral("--xpath"),
                                              QStringLiteral("count(//subtracks/t)"), target},
                  &count);
-      EXPECT_EQ(count.trimmed(), QByteArray("2"));
-      EXPECT_FALSE(xml.contains("aaaaaaaaaa"));
+      EXPECT_EQ(count.trimmed(), QByteArray("0"));
+      EXPECT_TRUE(xml.contains("&lt;!ENTITY a"));
+      EXPECT_EQ(xml.count("aaaaaaaaaa"), 1);
       EXPECT_FALSE(xml.contains("root:"));
     }
     if (QLatin1String(name) == QLatin1String("broken.mp3")) {

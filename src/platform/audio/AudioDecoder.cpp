@@ -1,4 +1,6 @@
 #include "platform/audio/AudioDecoder.h"
+#include "platform/audio/AudioDecoderTesting.h"
+#include "platform/fileio/NativeFile.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,6 +14,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include <sys/stat.h>
 
@@ -79,6 +82,20 @@ FormatPtr OpenInput(const QByteArray &AUrl, const char *AWhitelist, bool ANetwor
   return fmt;
 }
 
+std::mutex gOpenHookMutex;
+std::shared_ptr<const std::function<void(const QString &)>> gOpenHook;
+
+void RunOpenHook(const QString &AName)
+{
+  std::shared_ptr<const std::function<void(const QString &)>> hook;
+  {
+    std::lock_guard lock(gOpenHookMutex);
+    hook = gOpenHook;
+  }
+  if (hook)
+    (*hook)(AName);
+}
+
 struct IndexEntry
 {
   int64_t Pos;
@@ -131,6 +148,12 @@ struct TAudioDecoder::Impl
   int SourceRate() const { return Codec ? Codec->sample_rate : 0; }
 };
 
+void SetAudioDecoderOpenHook(std::function<void(const QString &)> AHook)
+{
+  std::lock_guard lock(gOpenHookMutex);
+  gOpenHook = AHook ? std::make_shared<const std::function<void(const QString &)>>(std::move(AHook)) : nullptr;
+}
+
 TAudioDecoder::TAudioDecoder(std::unique_ptr<Impl> AImpl) : FImpl(std::move(AImpl)) {}
 TAudioDecoder::~TAudioDecoder() = default;
 
@@ -154,6 +177,7 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
   AError.clear();
   const bool network = IsNetworkAddress(AName);
   auto impl = std::make_unique<Impl>();
+  QByteArray native; // a file's name as the file system spells it
   if (network) {
     QStringList urls;
     const QString trimmed = AName.trimmed();
@@ -169,16 +193,17 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
         break;
     }
   } else {
+    RunOpenHook(AName);
     // Opening a FIFO blocks until someone writes to it, and a device never ends: regular files only, asked by
     // stat, which does not block.
+    native = NativeFileName(AName);
     struct stat st;
-    if (::stat(AName.toUtf8().constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
       AError = QStringLiteral("Not a regular file");
       return {};
     }
     // Byte-exact path; "file:" keeps a name with a colon from being read as a protocol.
-    impl->Fmt = OpenInput(QByteArray("file:") + AName.toUtf8(), "file", false, AOptions.TimeoutMs, AInterrupt,
-                          AError);
+    impl->Fmt = OpenInput(QByteArray("file:") + native, "file", false, AOptions.TimeoutMs, AInterrupt, AError);
   }
   if (!impl->Fmt)
     return {};
@@ -231,7 +256,7 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
   if (!network && AOptions.AccurateLength && scanUseful) {
     // The demux pass runs on a second context so that the one we play from starts untouched.
     QString ignored;
-    FormatPtr scan = OpenInput(QByteArray("file:") + AName.toUtf8(), "file", false, AOptions.TimeoutMs,
+    FormatPtr scan = OpenInput(QByteArray("file:") + native, "file", false, AOptions.TimeoutMs,
                                AInterrupt, ignored);
     if (scan) {
       AVPacket *pkt = av_packet_alloc();

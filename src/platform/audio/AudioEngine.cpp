@@ -44,6 +44,9 @@ struct TAudioEngine::Stream
   int64_t MixerWant = 0; // frames the mixer waits for (0: it does not)
   bool DecodeEnded = false;
   QString DecodeError;
+  bool Opening = false; // OpenStream's thread is still in its open
+  TAudioLoad Load = TAudioLoad::Pending; // OpenStream's open; LoadCond tells its end
+  std::condition_variable LoadCond;
   bool Quit = false;
   int64_t SeekRequest = -1;
   uint64_t Generation = 0;
@@ -181,6 +184,7 @@ TAudioEngine::THandle TAudioEngine::CreateStream(const QString &AName, const TAu
   s->Network = s->Decoder->IsNetwork();
   s->LengthFrames = s->Decoder->LengthFrames();
   s->Meta = s->Decoder->Metadata();
+  s->Load = TAudioLoad::Loaded;
   InitStream(*s);
   Prefill(s.get());
   const THandle id = Register(s);
@@ -189,22 +193,33 @@ TAudioEngine::THandle TAudioEngine::CreateStream(const QString &AName, const TAu
   return id;
 }
 
-TAudioEngine::THandle TAudioEngine::OpenStream(const QString &AName, const TAudioOpenOptions &AOptions)
+TAudioEngine::THandle TAudioEngine::OpenStream(const QString &AName, const TAudioOpenOptions &AOptions,
+                                               std::function<void()> ABeforeOpen)
 {
   auto s = std::make_shared<Stream>();
   s->Name = AName;
   s->Network = TAudioDecoder::IsNetworkAddress(AName);
   InitStream(*s);
+  s->Opening = true;
   const THandle id = Register(s);
-  Stream *raw = s.get();
-  s->Thread = std::thread([this, raw, AOptions] { LoadAndDecode(raw, AOptions); });
+  // The thread keeps its stream: one freed while its open hangs (a hung file system) is let go, not waited for.
+  s->Thread =
+      std::thread([this, s, AOptions, before = std::move(ABeforeOpen)] { LoadAndDecode(s.get(), AOptions, before); });
   return id;
 }
 
-void TAudioEngine::LoadAndDecode(Stream *s, const TAudioOpenOptions &AOptions)
+void TAudioEngine::LoadAndDecode(Stream *s, const TAudioOpenOptions &AOptions, const std::function<void()> &ABeforeOpen)
 {
+  if (ABeforeOpen)
+    ABeforeOpen();
   QString error;
   auto decoder = TAudioDecoder::Open(s->Name, AOptions, &s->Interrupt, error);
+  {
+    std::lock_guard ring(s->RingMutex);
+    s->Opening = false;
+    if (s->Quit)
+      return; // freed during the open, perhaps let go: nothing of the engine is touched
+  }
   TAudioNotice notice;
   notice.Stream = s->Id;
   if (decoder) {
@@ -219,13 +234,17 @@ void TAudioEngine::LoadAndDecode(Stream *s, const TAudioOpenOptions &AOptions)
     }
     Prefill(s);
     notice.Kind = TAudioNoticeKind::Loaded;
+    std::lock_guard ring(s->RingMutex);
+    s->Load = TAudioLoad::Loaded;
   } else {
     std::lock_guard ring(s->RingMutex);
     s->DecodeEnded = true;
     s->DecodeError = error;
+    s->Load = TAudioLoad::Failed;
     notice.Kind = TAudioNoticeKind::LoadFailed;
     notice.Text = error;
   }
+  s->LoadCond.notify_all();
   {
     std::lock_guard ring(s->RingMutex);
     if (s->Quit)
@@ -235,6 +254,23 @@ void TAudioEngine::LoadAndDecode(Stream *s, const TAudioOpenOptions &AOptions)
   FWake.notify_all();
   if (s->Decoder)
     DecodeLoop(s);
+}
+
+TAudioLoad TAudioEngine::WaitLoaded(THandle AStream, int AMs, QString &AError)
+{
+  std::shared_ptr<Stream> s;
+  {
+    std::lock_guard lock(FMutex);
+    s = Find(AStream);
+  }
+  if (!s) {
+    AError = QStringLiteral("Not a stream");
+    return TAudioLoad::Failed;
+  }
+  std::unique_lock ring(s->RingMutex);
+  s->LoadCond.wait_for(ring, std::chrono::milliseconds(AMs), [&s] { return s->Load != TAudioLoad::Pending; });
+  AError = s->Load == TAudioLoad::Failed ? s->DecodeError : QString();
+  return s->Load;
 }
 
 bool TAudioEngine::FreeStream(THandle AStream)
@@ -254,14 +290,20 @@ bool TAudioEngine::FreeStream(THandle AStream)
       return p.Notice.Stream == AStream && p.Notice.Kind != TAudioNoticeKind::HandedOver;
     });
   }
+  bool opening = false;
   {
     std::lock_guard ring(s->RingMutex);
     s->Quit = true;
+    opening = s->Opening;
   }
   s->Interrupt = true;
   s->RingCond.notify_all();
   FWake.notify_all();
-  if (s->Thread.joinable())
+  // An open that the interrupt cannot reach (a local file on a hung mount) is not waited for: its thread ends
+  // on its own once the open returns.
+  if (opening && s->Thread.joinable())
+    s->Thread.detach();
+  else if (s->Thread.joinable())
     s->Thread.join();
   // Kept for the next stream: a fresh ring costs page faults at its first use and a trim of the heap at
   // its release.

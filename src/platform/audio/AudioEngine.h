@@ -21,6 +21,9 @@ namespace tavrin {
 
 enum class TAudioActivity { Stopped = 0, Playing = 1, Stalled = 2, Paused = 3 };
 
+// How an open begun by OpenStream stands.
+enum class TAudioLoad { Pending, Loaded, Failed };
+
 enum class TAudioNoticeKind {
   Ended,       // a stream's last frame was heard and nothing followed it
   HandedOver,  // the stream's successor took over at the frame after its last one (heard)
@@ -63,7 +66,12 @@ public:
   THandle CreateStream(const QString &AName, const TAudioOpenOptions &AOptions, QString &AError);
   // Returns at once and opens the source on the stream's own thread (a network station may take seconds);
   // Loaded or LoadFailed follows. Until Loaded the stream holds no frames. Freeing it interrupts the open.
-  THandle OpenStream(const QString &AName, const TAudioOpenOptions &AOptions);
+  // ABeforeOpen runs on that thread first (what the caller reads of the file besides its audio).
+  THandle OpenStream(const QString &AName, const TAudioOpenOptions &AOptions, std::function<void()> ABeforeOpen = {});
+  // Waits at most AMs for the outcome of OpenStream's open: a local file that opens at once is taken as it
+  // comes, one on a slow or hung file system is left to its notice. Failed (AError says why) also for an
+  // unknown handle. The notice follows either way.
+  TAudioLoad WaitLoaded(THandle AStream, int AMs, QString &AError);
   // Stops and closes the stream; false for an unknown handle.
   bool FreeStream(THandle AStream);
   bool IsValid(THandle AStream) const;
@@ -114,7 +122,7 @@ private:
   void InitStream(Stream &AStream);
   THandle Register(const std::shared_ptr<Stream> &AStream);
   void Prefill(Stream *AStream);
-  void LoadAndDecode(Stream *AStream, const TAudioOpenOptions &AOptions);
+  void LoadAndDecode(Stream *AStream, const TAudioOpenOptions &AOptions, const std::function<void()> &ABeforeOpen);
   void DecodeLoop(Stream *AStream);
   void WakeMixer(Stream *AStream, std::unique_lock<std::mutex> &ARing);
   void MixLoop();

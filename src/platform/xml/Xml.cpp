@@ -1,8 +1,9 @@
 #include "platform/xml/Xml.h"
 
-#include <QStringDecoder>
+#include "platform/fileio/NativeFile.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <libxml/hash.h>
 #include <libxml/parser.h>
@@ -106,6 +107,7 @@ struct ReaderState
   SaxHandler *Handler;
   ParseError First;
   bool HaveFatal = false;
+  xmlDocPtr Document = nullptr; // taken from the reader at the first element
 };
 
 void ReaderError(void *arg, xmlErrorPtr e)
@@ -127,7 +129,7 @@ void ReaderError(void *arg, xmlErrorPtr e)
 
 bool RunReader(xmlTextReaderPtr reader, SaxHandler &handler, ParseError *error)
 {
-  ReaderState st{&handler, {}, false};
+  ReaderState st{&handler, {}, false, nullptr};
   if (!reader) {
     if (error) {
       error->Fatal = true;
@@ -142,6 +144,13 @@ bool RunReader(xmlTextReaderPtr reader, SaxHandler &handler, ParseError *error)
     while ((rc = xmlTextReaderRead(reader)) == 1) {
       switch (xmlTextReaderNodeType(reader)) {
       case XML_READER_TYPE_ELEMENT: {
+        // The document type comes before the root: once it is read, a document that declares entities is
+        // refused before any attribute (which would expand them) is read.
+        if (!st.Document) {
+          st.Document = xmlTextReaderCurrentDoc(reader); // ours to free from here on
+          if (DeclaresEntities(st.Document))
+            throw EXmlError(QStringLiteral("the document declares entities"));
+        }
         const QString name = FromXml(xmlTextReaderConstName(reader));
         const bool empty = xmlTextReaderIsEmptyElement(reader) == 1;
         QList<Attribute> attrs;
@@ -178,6 +187,8 @@ bool RunReader(xmlTextReaderPtr reader, SaxHandler &handler, ParseError *error)
     rc = -1;
   }
   xmlFreeTextReader(reader);
+  if (st.Document)
+    xmlFreeDoc(st.Document);
   if (rc == 0 && !st.HaveFatal)
     return true;
   if (error) {
@@ -204,17 +215,17 @@ bool SaxParse(const QByteArray &data, SaxHandler &handler, ParseError *error, bo
 
 bool SaxParseFile(const QString &path, SaxHandler &handler, ParseError *error)
 {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  QByteArray data;
+  QString why;
+  if (!ReadRegularFile(path, data, why)) {
     if (error) {
       *error = ParseError{};
       error->Fatal = true;
-      error->Message = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
+      error->Message = why;
     }
     return false;
   }
   InitOnce();
-  const QByteArray data = f.readAll();
   const QByteArray url = QFile::encodeName(path);
   xmlTextReaderPtr r = xmlReaderForMemory(data.constData(), int(data.size()), url.constData(), nullptr, kParseOptions);
   return RunReader(r, handler, error);
@@ -459,15 +470,16 @@ bool XmlDocument::LoadXml(const QString &text)
 
 bool XmlDocument::LoadFile(const QString &path)
 {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  QByteArray data;
+  QString why;
+  if (!ReadRegularFile(path, data, why)) {
     FData = std::make_shared<DocumentData>();
     FError = ParseError{};
     FError.Fatal = true;
-    FError.Message = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
+    FError.Message = why;
     return false;
   }
-  return LoadBytes(f.readAll(), path);
+  return LoadBytes(data, path);
 }
 
 bool XmlDocument::RefuseEntities(bool loaded)
@@ -645,12 +657,10 @@ bool XslTemplate::LoadBytes(const QByteArray &data, const QString &baseUrl)
 
 bool XslTemplate::LoadFile(const QString &path)
 {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    FError = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
+  QByteArray data;
+  if (!ReadRegularFile(path, data, FError))
     return false;
-  }
-  return LoadBytes(f.readAll(), path);
+  return LoadBytes(data, path);
 }
 
 QByteArray XslTemplate::Transform(const XmlDocument &source, const QList<xml::Attribute> &stringParams) const

@@ -6,6 +6,7 @@
 #include "playlists/nowplaying/NowPlayingFolderScan.h"
 #include "playlists/views/DialogButtons.h"
 #include "playlists/views/PlaylistImport.h"
+#include "services/playlists/PlaylistIO.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"
 #include "ui/look/ResourceDataModule.h"
@@ -105,7 +106,7 @@ void TImportPlaylistsForm::AddFolders()
   if (folder.isEmpty())
     return;
   reg.SetDBE_AliasWLastFilePath(folder);
-  FScan = new TNowPlayingFolderScan({folder}, QStringLiteral("*.M3U;*.M3U8;*.PLS"));
+  FScan = new TNowPlayingFolderScan({folder}, PlaylistFileMasks());
   setCursor(Qt::BusyCursor);
   UpdateOKButton();
   FScan->Start({}, [this] {

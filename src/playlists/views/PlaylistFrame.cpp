@@ -13,6 +13,7 @@
 #include "foundation/Paths.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "services/playlists/PLSDataModule.h"
+#include "services/playlists/PlaylistIO.h"
 #include "services/playlists/SmartPlaylistManager.h"
 #include "playlists/StreamAddressDialog.h"
 #include "playlists/nowplaying/NowPlayingFolderScan.h"
@@ -923,8 +924,8 @@ void TPlaylistFrame::AddPickedToPlaylist(int AID, const QPersistentModelIndex &A
     return;
   }
   // A folder's audio and playlist files, walked in a worker, in name order.
-  auto *scan = new TNowPlayingFolderScan({APicked.Folder}, Session().AllAudioFilesFilter() + QStringLiteral(";*.M3U;*.PLS"),
-                                         this);
+  auto *scan = new TNowPlayingFolderScan(
+      {APicked.Folder}, Session().AllAudioFilesFilter() + QLatin1Char(';') + PlaylistFileMasks(), this);
   scan->Start({}, [self, scan, AID, after] {
     QStringList files = scan->Files().empty() ? QStringList() : scan->Files().front();
     scan->deleteLater();

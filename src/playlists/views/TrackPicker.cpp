@@ -17,6 +17,7 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRecordset.h"
 #include "playlists/views/DialogButtons.h"
+#include "services/playlists/PlaylistIO.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "viewkit/columns/CatalogueCells.h"
 #include "viewkit/database/DatabaseTrackListSQL.h"
@@ -220,7 +221,7 @@ TSelectDBTrackForm::TSelectDBTrackForm(QWidget *AParent, bool ACheckSupport)
 {
   setObjectName(QStringLiteral("SelectDBTrackForm"));
   setWindowTitle(QStringLiteral("Select Tracks"));
-  FFilter = Glo()->Session()->AllAudioFilesFilter() + QStringLiteral(";*.M3U;*.PLS");
+  FFilter = Glo()->Session()->AllAudioFilesFilter() + QLatin1Char(';') + PlaylistFileMasks();
   FChooseFiles = [this] {
     return QFileDialog::getOpenFileNames(this, QStringLiteral("Add Files from Computer"), QString(),
                                          PickerFileFilter(FFilter));

@@ -20,6 +20,9 @@ namespace tavrin {
 
 namespace {
 constexpr int kWatchdogMs = 50;
+// How long the main thread waits for a file's open before it leaves the rest to the open's notice: a local
+// file opens well within it, one on a slow or hung file system does not hold the window.
+constexpr int kFileOpenWaitMs = 200;
 constexpr int64_t kUncPrescanLimit = 0xC00000; // 12 MiB
 } // namespace
 
@@ -216,6 +219,7 @@ void TBassPlayer::FreeItem(TBassAudioItem &AItem)
     FDecodeEnded.remove(AItem.Stream);
   }
   AItem.Stream = 0;
+  AItem.OpenedGain.reset();
   AItem.NextTrackLoadedAndReady = false;
   AItem.Loading = TSlotLoad::None;
 }
@@ -269,25 +273,24 @@ void TBassPlayer::Play(const QString &AFilename)
     FInternalState = psLoading;
     FActiveFile = AFilename;
     // A station connects on its stream's own thread: the player stays loading until the engine's notice.
-    const bool loaded = LoadNewSong(ActiveItem(), AFilename, stream);
-    if (loaded && stream)
+    const TAudioLoad load = LoadNewSong(ActiveItem(), AFilename, stream);
+    if (load == TAudioLoad::Pending)
       ActiveItem().Loading = TSlotLoad::Play;
-    else if (loaded)
+    else if (load == TAudioLoad::Loaded)
       StartPlay(ActiveItem());
     else
       FInternalState = psStopped;
     DoTrackChange();
     DoStateChange();
-    if (!loaded && !stream && IsProtectedWMAFile(AFilename)) {
-      Q_EMIT InformationMessage(Glo()->TM()->MiscString(357));
-    }
+    if (load == TAudioLoad::Failed && !stream)
+      TellIfProtected(AFilename);
   } else if (!paths::IsRegularFile(AFilename)) {
     Q_EMIT FileNotAvailable(QStringLiteral("File \"%1\" is not available.").arg(AFilename),
                             QStringLiteral("PLAYER_FNF"));
   }
 }
 
-bool TBassPlayer::LoadNewSong(TBassAudioItem &AItem, const QString &AName, bool AAsync)
+TAudioLoad TBassPlayer::LoadNewSong(TBassAudioItem &AItem, const QString &AName, bool AAsync)
 {
   PlayerLog(QStringLiteral("[LoadNewSong]: ") + AName);
   FLoadingSong = true;
@@ -306,12 +309,12 @@ bool TBassPlayer::LoadNewSong(TBassAudioItem &AItem, const QString &AName, bool 
     if (!AItem.Stream) {
       FErrorMessage = QStringLiteral("Unable to load file");
       PlayerLog(QStringLiteral("Stream NOT Loaded OK: ") + error);
-      return false;
+      return TAudioLoad::Failed;
     }
     ApplyGain(AItem);
     if (FUseEqualizer)
       SetEQ(AItem.Stream);
-    return true;
+    return AAsync ? TAudioLoad::Pending : TAudioLoad::Loaded;
   }
   FStreamLoaded = false;
   options.AccurateLength = Session()->BASSUseAccurateVBR();
@@ -324,25 +327,53 @@ bool TBassPlayer::LoadNewSong(TBassAudioItem &AItem, const QString &AName, bool 
       PlayerLog(QStringLiteral("UNC: Accurate VBR OK"));
     }
   }
-  AItem.VolumeGain = ReadReplayGain(AName, Session()->ReplayGainMode());
-  PlayerLog(QStringLiteral("Gain: %1").arg(AItem.VolumeGain));
-  AItem.Stream = FEngine->CreateStream(AName, options, error);
-  if (!AItem.Stream) {
+  // The tags' replay gain, the open and the length scan of a VBR file are read on the stream's thread, never on
+  // this one.
+  AItem.VolumeGain = 1.0;
+  AItem.OpenedGain = std::make_shared<std::atomic<double>>(1.0);
+  AItem.Stream =
+      FEngine->OpenStream(AName, options, [gain = AItem.OpenedGain, AName, mode = Session()->ReplayGainMode()] {
+        gain->store(ReadReplayGain(AName, mode));
+      });
+  if (FUseEqualizer)
+    SetEQ(AItem.Stream);
+  const TAudioLoad load = FEngine->WaitLoaded(AItem.Stream, kFileOpenWaitMs, error);
+  if (load == TAudioLoad::Failed) {
     PlayerLog(QStringLiteral("Stream NOT Loaded OK"));
     PlayerLog(QStringLiteral("Err: ") + error);
     FErrorMessage = QStringLiteral("Unable to load file");
-    return false;
+    FreeItem(AItem);
+    AItem.Filename = AName;
+    return load;
   }
+  if (load == TAudioLoad::Pending) {
+    PlayerLog(QStringLiteral("Stream still opening: ") + AName);
+    return load;
+  }
+  FileLoaded(AItem);
+  return load;
+}
+
+void TBassPlayer::FileLoaded(TBassAudioItem &AItem)
+{
   PlayerLog(QStringLiteral("Stream Loaded OK"));
-  FStreamLoaded = true;
+  if (AItem.OpenedGain) {
+    AItem.VolumeGain = AItem.OpenedGain->load();
+    AItem.OpenedGain.reset();
+  }
+  PlayerLog(QStringLiteral("Gain: %1").arg(AItem.VolumeGain));
   ApplyGain(AItem);
-  if (FUseEqualizer)
-    SetEQ(AItem.Stream);
+  FStreamLoaded = true;
   if (&AItem == &ActiveItem())
     FUnableToUseCrossfade = false;
   AItem.SongSize = FEngine->Length(AItem.Stream);
   ComputePoints(AItem);
-  return true;
+}
+
+void TBassPlayer::TellIfProtected(const QString &AFilename)
+{
+  if (IsProtectedWMAFile(AFilename))
+    Q_EMIT InformationMessage(Glo()->TM()->MiscString(357));
 }
 
 void TBassPlayer::StartPlay(TBassAudioItem &AItem)
@@ -433,6 +464,8 @@ void TBassPlayer::StreamLoadFinished(uint32_t AStream, bool ALoaded, const QStri
     return; // a stream given up before it connected
   const TSlotLoad load = item->Loading;
   item->Loading = TSlotLoad::None;
+  if (ALoaded && !item->IsNetStream)
+    FileLoaded(*item);
   if (load == TSlotLoad::Preload) {
     if (ALoaded) {
       PlayerLog(QStringLiteral("Stream Loaded OK: ") + item->Filename);
@@ -453,10 +486,14 @@ void TBassPlayer::StreamLoadFinished(uint32_t AStream, bool ALoaded, const QStri
     // The queue's station that the switch went on to is as missing as a next file that does not load.
     if (load == TSlotLoad::Switch)
       Glo()->MarkQueueFileMissing(item->Filename);
+    const QString name = item->Filename;
+    const bool file = !item->IsNetStream;
     FreeItem(*item);
     FLoadingSong = false;
     FInternalState = psStopped;
     DoStateChange();
+    if (file && load == TSlotLoad::Play)
+      TellIfProtected(name);
     return;
   }
   FStreamLoaded = true;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 namespace tavrin {
@@ -35,6 +36,8 @@ struct TBassAudioItem
   int64_t Endpoint = 0;     // the last frames of the track
   QString Filename;
   double VolumeGain = 1.0;
+  // A file's replay gain as its stream's thread reads it from the tags before the open; taken at the load.
+  std::shared_ptr<std::atomic<double>> OpenedGain;
   bool NextTrackLoadedAndReady = false;
   TSlotLoad Loading = TSlotLoad::None;
 };
@@ -159,8 +162,13 @@ private:
   TRegTavrin *Reg() const;
   void DoStateChange();
   void DoVolumeChange();
-  // AAsync (network streams): returns once the open has started; StreamLoadFinished goes on from there.
-  bool LoadNewSong(TBassAudioItem &AItem, const QString &AName, bool AAsync = false);
+  // Opens AName into the slot. A file opens on its stream's own thread: Loaded when it opened within a moment,
+  // Pending when it takes longer (a slow or hung file system) and StreamLoadFinished goes on at its notice. A
+  // station with AAsync is Pending at once.
+  TAudioLoad LoadNewSong(TBassAudioItem &AItem, const QString &AName, bool AAsync = false);
+  // What a file's slot takes from its opened stream: the replay gain read with the open, the length and the
+  // preload and end points.
+  void FileLoaded(TBassAudioItem &AItem);
   void StreamLoadFinished(uint32_t AStream, bool ALoaded, const QString &AError);
   // Loads AName, or the queue's next file after each one that does not load, into the free slot; a station
   // connects on its own thread and PreloadReady follows its notice.
@@ -170,6 +178,8 @@ private:
   // tried in this preload (empty when none is left).
   QString PassOverUnloadable(const QString &AName, const QString &AError);
   void StartPlay(TBassAudioItem &AItem);
+  // A file that did not load and whose tags mark it protected: the notice that it plays nowhere else.
+  void TellIfProtected(const QString &AFilename);
   void FreeItem(TBassAudioItem &AItem);
   void FreeBothStreams();
   void ComputePoints(TBassAudioItem &AItem);

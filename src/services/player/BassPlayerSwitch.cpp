@@ -115,15 +115,15 @@ void TBassPlayer::LoadPreload(QString AName)
     }
     TBassAudioItem &next = InactiveItem();
     next.IsNetStream = TQWJClassHelper::IsStream(AName);
-    if (next.IsNetStream) {
-      // A station may take seconds to answer: the player goes on, and the switch waits for its notice.
-      if (LoadNewSong(next, AName, true)) {
-        next.Loading = TSlotLoad::Preload;
-        return;
-      }
-    } else if (LoadNewSong(next, AName)) {
-      break;
+    // A station may take seconds to answer, a file on a hung file system for ever: the player goes on, and the
+    // switch waits for the notice.
+    const TAudioLoad load = LoadNewSong(next, AName, next.IsNetStream);
+    if (load == TAudioLoad::Pending) {
+      next.Loading = TSlotLoad::Preload;
+      return;
     }
+    if (load == TAudioLoad::Loaded)
+      break;
     AName = PassOverUnloadable(AName, QString()); // LoadNewSong logged why
   }
   PreloadReady();
@@ -321,9 +321,10 @@ void TBassPlayer::SwitchToNextTrack()
         if (!FNoNextFile) {
           PlayerLog(QStringLiteral("Force load next song: ") + real);
           next.IsNetStream = TQWJClassHelper::IsStream(real);
-          if (!LoadNewSong(next, real, next.IsNetStream)) {
+          const TAudioLoad load = LoadNewSong(next, real, next.IsNetStream);
+          if (load == TAudioLoad::Failed) {
             Glo()->MarkQueueFileMissing(real);
-          } else if (next.IsNetStream) {
+          } else if (load == TAudioLoad::Pending) {
             next.Loading = TSlotLoad::Switch;
           } else {
             FEngine->SetVolume(next.Stream, 1.0f);

@@ -5,6 +5,7 @@
 #include "foundation/Paths.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "platform/fileio/FileReplacer.h"
+#include "platform/fileio/NativeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,21 @@ void AppendOneLine(QByteArray &AOut, QStringView AText)
       *c = ' ';
 }
 
+// A name goes out as the file system spells it: bytes that are not UTF-8 as they were read.
+void AppendName(QByteArray &AOut, const QString &AName)
+{
+  if (HoldsForeignBytes(AName))
+    AOut += NativeFileName(AName);
+  else
+    AppendUtf8(AOut, AName);
+}
+
+// A line of a list that is not all UTF-8 read as ISO-8859-1, as a list written in a Windows code page is meant.
+QString Latin1Reading(const QString &ALine) { return QString::fromLatin1(NativeFileName(ALine)); }
+
+// The text of a value (a title): one holding bytes that are not UTF-8 reads as ISO-8859-1.
+QString TextOf(const QString &AValue) { return HoldsForeignBytes(AValue) ? Latin1Reading(AValue) : AValue; }
+
 void AppendNumber(QByteArray &AOut, qint64 AValue)
 {
   char digits[24];
@@ -98,7 +114,7 @@ bool TPlaylistIOClass::IsSupportedExtension(const QString &AFilename)
   return false;
 }
 
-bool TPlaylistIOClass::FileExists(const QString &AFilename) { return FileExists(QFile::encodeName(AFilename)); }
+bool TPlaylistIOClass::FileExists(const QString &AFilename) { return FileExists(NativeFileName(AFilename)); }
 
 bool TPlaylistIOClass::FileExists(const QByteArray &ANativeName) { return paths::IsRegularFile(ANativeName); }
 
@@ -119,6 +135,14 @@ QString TPlaylistIOClass::ResolveLine(const QString &ALine, const QString &ABase
     return paths::Canonical(ABase + converted);
   }
   return joined;
+}
+
+QString TPlaylistIOClass::FindLine(const QString &ALine, const QString &ABase)
+{
+  const QString file = ResolveLine(ALine, ABase);
+  if (file.isEmpty() || !HoldsForeignBytes(ALine) || FileExists(file))
+    return file;
+  return ResolveLine(Latin1Reading(ALine), ABase);
 }
 
 QString TPlaylistIOClass::LineFor(const QString &AFilename, const QString &APlaylistFolder, bool ARelative)
@@ -157,17 +181,14 @@ QStringList TPlaylistIOClass::ReadPlaylistLines(const QByteArray &AData, const Q
   QString text;
   bool bom = true;
   if (AData.startsWith("\xEF\xBB\xBF"))
-    text = QString::fromUtf8(AData.constData() + 3, AData.size() - 3);
+    text = FileNameFromNative(AData.mid(3));
   else if (AData.startsWith("\xFF\xFE"))
     text = QStringDecoder(QStringConverter::Utf16LE).decode(AData.mid(2));
   else if (AData.startsWith("\xFE\xFF"))
     text = QStringDecoder(QStringConverter::Utf16BE).decode(AData.mid(2));
   else {
     bom = false;
-    QStringDecoder utf8(QStringConverter::Utf8);
-    text = utf8.decode(AData);
-    if (utf8.hasError())
-      text = QString::fromLatin1(AData);
+    text = FileNameFromNative(AData);
   }
   if (AHasBOM)
     *AHasBOM = bom;
@@ -225,7 +246,7 @@ QByteArray TM3UClass::SaveToBytes(const QString &APlaylistFolder) const
       AppendOneLine(out, e.Name);
       out += "\r\n";
     }
-    AppendUtf8(out, LineFor(e.Filename, APlaylistFolder, FRelativePaths));
+    AppendName(out, LineFor(e.Filename, APlaylistFolder, FRelativePaths));
     out += "\r\n";
   }
   return out;
@@ -281,7 +302,7 @@ void TM3UClass::ReadLines(const QStringList &ALines, const QString &ABase)
     }
     if (!extended && IsStreamLine(line))
       continue; // a plain list holds files only
-    const QString file = ResolveLine(line, ABase);
+    const QString file = FindLine(line, ABase);
     if (file.isEmpty() || !IsSupportedExtension(file) || !FileExists(file))
       continue;
     TPlaylistIOEntry e;
@@ -305,7 +326,7 @@ QByteArray TPLSClass::SaveToBytes(const QString &APlaylistFolder) const
     out += "File";
     AppendNumber(out, n);
     out += '=';
-    AppendUtf8(out, LineFor(e.Filename, APlaylistFolder, FRelativePaths));
+    AppendName(out, LineFor(e.Filename, APlaylistFolder, FRelativePaths));
     out += "\r\n";
     if (FSaveExtended) {
       out += "Title";
@@ -374,7 +395,7 @@ void TPLSClass::ReadLines(const QStringList &ALines, const QString &ABase)
         e.Filename = file;
         e.IsWebStream = true;
       } else {
-        const QString path = IsSupportedExtension(file) ? ResolveLine(file, ABase) : QString();
+        const QString path = IsSupportedExtension(file) ? FindLine(file, ABase) : QString();
         if (path.isEmpty() || !FileExists(path))
           continue;
         e.Filename = path;
@@ -384,18 +405,42 @@ void TPLSClass::ReadLines(const QStringList &ALines, const QString &ABase)
       continue;
     }
     if (PlsValue(line, QLatin1String("Title"), title) && lastTaken && !FInternalList.empty())
-      FInternalList.back().Name = title;
+      FInternalList.back().Name = TextOf(title);
   }
 }
+
+namespace {
+
+// Every kind of playlist file read, by its extension.
+struct TPlaylistKind
+{
+  QLatin1String Extension; // upper case, without the dot
+  bool Pls;
+};
+constexpr TPlaylistKind kPlaylistKinds[] = {
+    {QLatin1String("M3U"), false}, {QLatin1String("M3U8"), false}, {QLatin1String("PLS"), true}};
+
+} // namespace
 
 std::unique_ptr<TPlaylistIOClass> PlaylistReaderFor(const QString &AFilename)
 {
   const QString ext = QFileInfo(AFilename).suffix().toUpper();
-  if (ext == QLatin1String("M3U") || ext == QLatin1String("M3U8"))
+  for (const TPlaylistKind &kind : kPlaylistKinds) {
+    if (ext != kind.Extension)
+      continue;
+    if (kind.Pls)
+      return std::make_unique<TPLSClass>();
     return std::make_unique<TM3UClass>();
-  if (ext == QLatin1String("PLS"))
-    return std::make_unique<TPLSClass>();
+  }
   return nullptr;
+}
+
+QString PlaylistFileMasks()
+{
+  QStringList masks;
+  for (const TPlaylistKind &kind : kPlaylistKinds)
+    masks << QStringLiteral("*.") + kind.Extension;
+  return masks.join(QLatin1Char(';'));
 }
 
 } // namespace tavrin

@@ -48,9 +48,14 @@ public:
   // What a playlist line names: a stream address as it stands, an absolute path as it stands, any other line
   // below the playlist's folder (ABase, ending with "/"); empty when there is no base for a relative line.
   static QString ResolveLine(const QString &ALine, const QString &ABase);
+  // ResolveLine, and for a line holding bytes that are not UTF-8 whose name is not found by those bytes, the
+  // line read as ISO-8859-1 (a list written in a Windows code page).
+  static QString FindLine(const QString &ALine, const QString &ABase);
   // The line written for AFilename: relative to the playlist's folder ("../" for each level up) when asked.
   static QString LineFor(const QString &AFilename, const QString &APlaylistFolder, bool ARelative);
-  // Text of a playlist file: a BOM decides; without one UTF-8 when the bytes are valid UTF-8, else ISO-8859-1.
+  // Text of a playlist file: a BOM decides; without one UTF-8. Bytes that are not UTF-8 are carried as
+  // FileNameFromNative carries them (platform/fileio/NativeFile.h), so that a name another system wrote is
+  // found, played and written back as the same bytes; a name not found so and a title read as ISO-8859-1.
   // Reading stops at a NUL byte or after the line limit, with a journal line.
   static QStringList ReadPlaylistLines(const QByteArray &AData, const QString &AFilename, bool *AHasBOM = nullptr);
   // A regular file: a FIFO, socket or device named by a list never becomes an entry.
@@ -110,5 +115,7 @@ private:
 
 // The reader of a playlist file by its extension (".m3u" and ".m3u8", ".pls", in any case); null for others.
 std::unique_ptr<TPlaylistIOClass> PlaylistReaderFor(const QString &AFilename);
+// The same kinds as name masks for folder scans and file choosers: "*.M3U;*.M3U8;*.PLS".
+QString PlaylistFileMasks();
 
 } // namespace tavrin
