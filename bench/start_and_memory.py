@@ -356,10 +356,12 @@ def main():
             print("%-14s %-10s median %8.1f %s  worst %8.1f %s  (%d rounds)"
                   % (label, k, statistics.median(vs), unit, worst, unit, len(vs)))
         if a.only is None:
-            for k in ("on screen", "rss", "pss"):
-                t = statistics.median(results[("tavrin", k)])
-                s = statistics.median(results[("strawberry", k)])
-                print("tavrin / strawberry, %-10s %.2f" % (k, t / s))
+            for label in [p.label for p in programs if p.label != "strawberry"]:
+                for k in ("on screen", "rss", "pss"):
+                    t = statistics.median(results[(label, k)])
+                    s = statistics.median(results[("strawberry", k)])
+                    w = max(results[(label, k)]) / min(results[("strawberry", k)])
+                    print("%s / strawberry, %-10s median %.2f  worst %.2f" % (label, k, t / s, w))
     finally:
         wm.terminate()
         wm.wait()
