@@ -13,12 +13,18 @@ bench_fill_user_library adds the files through the program's add-files job; Stra
 folder is set to the files and it scans them until its database holds every one. Each timed round then starts each
 program in turn (the order alternates), warm: both have started before on the same files.
 
-What is timed, from the start of the process: "mapped" is the first frame of the screen that differs from the empty
-desktop; "on screen" is the first frame that equals the window at rest (no more than a few 16x16 tiles differ, a
-text cursor's blinking), at rest meaning no tile but those few changed for 3 s. The screen is read through
-XGetImage every few milliseconds by this script on a core of its own. Memory at rest, 3 s after that: the sum over
-the process and every process it started (Strawberry's tag reader helpers) of Rss and of Pss from
-/proc/PID/smaps_rollup. The median and worst of the rounds are printed.
+What is timed, from the start of the process, on the whole screen read through XGetImage every few milliseconds
+(by this script, on a core of its own) and cut into 16x16 tiles: "mapped" is the first frame that differs from
+the empty desktop (a splash counts); "on screen" is the first frame from which every tile shows what it shows at
+rest, leaving out the animated ones (changed 8 times or more: Strawberry's level meter fading out, a text cursor
+blinking). At rest: no more than a few tiles changed from one frame to the next for 3 s. What is on screen then,
+with the main window as the program restores it: Tavrin's music explorer with the library's nodes and the status
+bar's track, album and artist counts (its track list is empty until a node is chosen); Strawberry's collection
+tree with the artists. Memory at rest, 3 s after that: the sum over the process and every process it started
+(Strawberry's four tag reader helpers) of Rss and of Pss from /proc/PID/smaps_rollup (Pss shares the pages of
+libraries with every other process that maps them, so it depends on what else runs; Rss does not). The median and
+worst of the rounds are printed, and each build's median over Strawberry's. TAVRIN_BENCH_TRACE=1 prints every
+frame that changed.
 
 Needs: apt-get install strawberry python3-numpy python3-mutagen xvfb openbox dbus (and the encoders that
 make_add_tree.py calls: lame flac vorbis-tools sox wavpack musepack-tools ffmpeg).
@@ -26,7 +32,6 @@ make_add_tree.py calls: lame flac vorbis-tools sox wavpack musepack-tools ffmpeg
 import argparse
 import ctypes
 import os
-import shutil
 import signal
 import sqlite3
 import statistics
@@ -360,7 +365,8 @@ def main():
                 for k in ("on screen", "rss", "pss"):
                     t = statistics.median(results[(label, k)])
                     s = statistics.median(results[("strawberry", k)])
-                    w = max(results[(label, k)]) / min(results[("strawberry", k)])
+                    # Round by round: each round's start of ours over Strawberry's in the same round.
+                    w = max(x / y for x, y in zip(results[(label, k)], results[("strawberry", k)]))
                     print("%s / strawberry, %-10s median %.2f  worst %.2f" % (label, k, t / s, w))
     finally:
         wm.terminate()
