@@ -34,14 +34,15 @@ const TWebEngineModule &Module()
                                 QStringLiteral(TAVRIN_WEBENGINE_BUILT)}) {
       if (!QFileInfo::exists(path))
         continue;
-      // Kept loaded for the rest of the process: its views and Chromium's threads live until the end.
-      auto *library = new QLibrary(path);
-      m.Make = reinterpret_cast<TMakeWebEngineView>(library->resolve(kMakeWebEngineView));
-      m.ShowUrl = reinterpret_cast<TWebEngineShowUrl>(library->resolve(kWebEngineShowUrl));
-      m.ShowHtml = reinterpret_cast<TWebEngineShowHtml>(library->resolve(kWebEngineShowHtml));
+      // Stays loaded for the rest of the process (a QLibrary unloads only when told to): its views and
+      // Chromium's threads live until the end.
+      QLibrary library(path);
+      m.Make = reinterpret_cast<TMakeWebEngineView>(library.resolve(kMakeWebEngineView));
+      m.ShowUrl = reinterpret_cast<TWebEngineShowUrl>(library.resolve(kWebEngineShowUrl));
+      m.ShowHtml = reinterpret_cast<TWebEngineShowHtml>(library.resolve(kWebEngineShowHtml));
       if (m.Make && m.ShowUrl && m.ShowHtml)
         return m;
-      tried << library->errorString();
+      tried << library.errorString();
       m = TWebEngineModule();
     }
     m.Error = tried.isEmpty() ? QStringLiteral("the web engine's module is not installed") : tried.join(u'\n');
