@@ -73,7 +73,7 @@ void BM_SummaryPageFromEventToLoaded(benchmark::State &state)
   auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TSummaryViewFrame>(true);
   view->resize(320, 480);
   view->show();
-  QSignalSpy loaded(view->WB(), &QWebEngineView::loadFinished);
+  QSignalSpy loaded(view->WB()->EngineView(), &QWebEngineView::loadFinished);
   for (auto _ : state) {
     loaded.clear();
     QElapsedTimer timer;

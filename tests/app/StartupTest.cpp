@@ -160,6 +160,20 @@ TEST_F(StartupTest, AsRootTheWebViewsRunWithoutTheSandboxAndTheJournalSaysSo)
   EXPECT_EQ(run.Stop(SIGTERM), 0);
 }
 
+// Qt WebEngine, Qt Quick and Chromium come with the first web page (the summary's): a main window that shows none
+// has loaded none of them.
+TEST_F(StartupTest, TheMainWindowWithoutAWebPageLoadsNoWebEngine)
+{
+  TProgramRun run(Bus->Address(), QString());
+  run.Start();
+  ASSERT_TRUE(run.WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run.JournalText());
+  const QString maps = QString::fromUtf8(ReadAll(QStringLiteral("/proc/%1/maps").arg(run.Process().processId())));
+  ASSERT_TRUE(maps.contains(QStringLiteral("libQt6Widgets")));
+  for (const char *library : {"libQt6WebEngineCore", "libQt6Quick.", "libQt6Qml.", "libtavrin_platform_webengine"})
+    EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
+  EXPECT_EQ(run.Stop(SIGTERM), 0);
+}
+
 TEST_F(StartupTest, ACrashLeavesASymbolisedBacktraceThatTheNextStartOffers)
 {
   TProgramRun run(Bus->Address(), QString());

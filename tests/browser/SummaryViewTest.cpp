@@ -143,7 +143,7 @@ protected:
     View = TTavrinAbstractBrowserSubViewFrame::CreateView<TSummaryViewFrame>(true);
     View->resize(320, 400);
     View->show();
-    Loaded = std::make_unique<QSignalSpy>(View->WB(), &QWebEngineView::loadFinished);
+    Loaded = std::make_unique<QSignalSpy>(View->WB()->EngineView(), &QWebEngineView::loadFinished);
     BrowserEventManager().RegisterListener(&Recorder);
   }
   void TearDown() override
@@ -162,7 +162,7 @@ protected:
     Loaded->clear();
     BrowserEventManager().CastNotification(AEvent, AValue, AObject);
     EXPECT_TRUE(Loaded->wait(20000)) << "no page after event " << int(AEvent);
-    return RunPageScript(*View->WB(), QStringLiteral("document.body.innerText")).toString();
+    return RunPageScript(*View->WB()->EngineView(), QStringLiteral("document.body.innerText")).toString();
   }
 
   TSummaryTestSources *Sources = nullptr;
@@ -219,7 +219,7 @@ TEST_F(SummaryViewTest, SeveralTracksXmlAndPageMatchTheReferenceTools)
         << f.name;
 
   // The page is the transform xsltproc makes of the same template and XML, byte for byte.
-  const QString page = View->WB()->url().toLocalFile();
+  const QString page = View->WB()->EngineView()->url().toLocalFile();
   EXPECT_EQ(QFileInfo(page).absolutePath() + QLatin1Char('/'), TempFolder());
   EXPECT_TRUE(QFileInfo(page).fileName().startsWith(QLatin1String("summary_{"))) << qPrintable(page);
   EXPECT_EQ(QFileInfo(page).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
@@ -239,7 +239,7 @@ TEST_F(SummaryViewTest, SeveralTracksXmlAndPageMatchTheReferenceTools)
   // After the next page only its files remain.
   Sources->Counts[TSummaryList::slSelection] = 0;
   Show(qeChangeFile, QStringLiteral("9999"));
-  const QString next = View->WB()->url().toLocalFile();
+  const QString next = View->WB()->EngineView()->url().toLocalFile();
   EXPECT_NE(next, page);
   EXPECT_FALSE(QFileInfo::exists(page));
   EXPECT_EQ(SummaryFiles(), QStringList({QStringLiteral("summary.xml"), QFileInfo(next).fileName()}));
@@ -259,7 +259,7 @@ TEST_F(SummaryViewTest, NothingIsWrittenWhileTheSummaryIsHidden)
       BrowserEventManager().CastNotification(e, QStringLiteral("/music/a.mp3"), &item);
     View->LoadFromAlbumItem(&item);
     EXPECT_TRUE(SummaryFiles().isEmpty()) << sidebar << active << SummaryFiles().join(u' ').toStdString();
-    EXPECT_TRUE(View->WB()->url().isEmpty());
+    EXPECT_TRUE(View->WB()->EngineView()->url().isEmpty());
   }
   // Only the casts themselves were heard: the view cast nothing of its own.
   EXPECT_EQ(Recorder.Events.size(), 12);
@@ -351,7 +351,7 @@ TEST_F(SummaryViewTest, BrowsersAreAskedForTheirOwnSummary)
   BrowserEventManager().CastNotification(qeChangeFile, QStringLiteral("/music/a.mp3"));
   Glo()->Session()->SetTracklistViewMode(tvmDetails);
   EXPECT_FALSE(QFileInfo::exists(TempFolder() + QStringLiteral("summary.xml")));
-  EXPECT_TRUE(View->WB()->url().isEmpty());
+  EXPECT_TRUE(View->WB()->EngineView()->url().isEmpty());
 }
 
 TEST_F(SummaryViewTest, AMissingOrBrokenSkinShowsItsError)
@@ -409,11 +409,11 @@ TEST_F(SummaryViewTest, LinksGoToTheBrowserOrNowhere)
                .toUtf8());
   Glo()->Reg()->SetPREFS_SummaryTemplate(QStringLiteral("Links"));
   Show(qeChangeFile, QStringLiteral("/music/a.mp3"));
-  const QUrl page = View->WB()->url();
+  const QUrl page = View->WB()->EngineView()->url();
   WriteAll(TempFolder() + QStringLiteral("summary_here.html"), "<html><body><p id=\"p\">here</p></body></html>");
 
   const auto click = [&](const char *id) {
-    RunPageScript(*View->WB(), QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
+    RunPageScript(*View->WB()->EngineView(), QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
   };
   click("http");
   click("https");
@@ -422,7 +422,7 @@ TEST_F(SummaryViewTest, LinksGoToTheBrowserOrNowhere)
   QStringList expected;
   for (const char *id : {"http", "https"})
     expected << QStringLiteral("1|") +
-                    QUrl(RunPageScript(*View->WB(), QStringLiteral("document.getElementById('%1').href")
+                    QUrl(RunPageScript(*View->WB()->EngineView(), QStringLiteral("document.getElementById('%1').href")
                                                             .arg(QLatin1String(id)))
                              .toString())
                         .toString(QUrl::FullyEncoded);
@@ -430,19 +430,19 @@ TEST_F(SummaryViewTest, LinksGoToTheBrowserOrNowhere)
   EXPECT_TRUE(expected[0].startsWith(QLatin1String("1|http://example.org/a%20b?x=1&y="))) << qPrintable(expected[0]);
   click("passwd");
   click("outside");
-  EXPECT_EQ(RunPageScript(*View->WB(), QStringLiteral("document.getElementById('p').textContent")).toString(),
+  EXPECT_EQ(RunPageScript(*View->WB()->EngineView(), QStringLiteral("document.getElementById('p').textContent")).toString(),
             QStringLiteral("links"));
-  EXPECT_EQ(View->WB()->url(), page);
+  EXPECT_EQ(View->WB()->EngineView()->url(), page);
   // A page of our own folder loads in place.
   Loaded->clear();
   click("here");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return View->WB()->url().fileName() == QLatin1String("summary_here.html"); },
+  ASSERT_TRUE(QTest::qWaitFor([&] { return View->WB()->EngineView()->url().fileName() == QLatin1String("summary_here.html"); },
                               20000));
   ASSERT_TRUE(!Loaded->isEmpty() || Loaded->wait(20000));
-  EXPECT_EQ(RunPageScript(*View->WB(), QStringLiteral("document.getElementById('p').textContent")).toString(),
+  EXPECT_EQ(RunPageScript(*View->WB()->EngineView(), QStringLiteral("document.getElementById('p').textContent")).toString(),
             QStringLiteral("here"));
   EXPECT_EQ(ReadAll(log).count('\n'), 2) << "nothing else went out";
-  EXPECT_EQ(View->WB()->contextMenuPolicy(), Qt::NoContextMenu);
+  EXPECT_EQ(View->WB()->EngineView()->contextMenuPolicy(), Qt::NoContextMenu);
   qputenv("PATH", oldPath);
 }
 
@@ -477,7 +477,7 @@ TEST_F(SummaryViewTest, ThreeTracksOnADisplay)
   ASSERT_TRUE(DisplayTool(display, QStringLiteral("xdotool"),
                           {QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("150"),
                            QStringLiteral("120"), QStringLiteral("click"), QStringLiteral("3")}));
-  RunPageScript(*View->WB(), QStringLiteral("1"));
+  RunPageScript(*View->WB()->EngineView(), QStringLiteral("1"));
   QCoreApplication::processEvents();
   for (QWidget *w : QApplication::topLevelWidgets())
     EXPECT_FALSE(w != View.get() && w->isVisible() && w->inherits("QMenu")) << "a menu opened";

@@ -38,18 +38,20 @@ TEST(WebView, PagesGoOnlyWhereThePolicyLetsThem)
 {
   const QString folder = MakeTempDir();
   const QString page = PageWithLinks(folder);
-  TWebView view;
-  view.resize(400, 300);
-  view.show();
+  TWebView ours;
+  ours.resize(400, 300);
+  ours.show();
+  ASSERT_NE(ours.EngineView(), nullptr);
+  QWebEngineView &view = *ours.EngineView();
   QList<QUrl> asked;
-  view.SetNavigationPolicy([&](const QUrl &url, bool mainFrame) {
+  ours.SetNavigationPolicy([&](const QUrl &url, bool mainFrame) {
     EXPECT_TRUE(mainFrame);
     asked << url;
     return url.isLocalFile();
   });
 
   QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
-  view.ShowFile(page);
+  ours.ShowFile(page);
   ASSERT_TRUE(WaitLoaded(loaded));
   EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
   EXPECT_TRUE(asked.isEmpty()) << "the program's own load is not asked about";
@@ -72,9 +74,9 @@ TEST(WebView, PagesGoOnlyWhereThePolicyLetsThem)
             QStringLiteral("next page"));
 
   // Scripts are asked about too; without a policy nothing goes anywhere.
-  view.SetNavigationPolicy(nullptr);
+  ours.SetNavigationPolicy(nullptr);
   loaded.clear();
-  view.ShowFile(page);
+  ours.ShowFile(page);
   ASSERT_TRUE(WaitLoaded(loaded));
   RunPageScript(view, QStringLiteral("location.href = 'next.html'"));
   RunPageScript(view, QStringLiteral("window.open('next.html')"));
@@ -84,11 +86,13 @@ TEST(WebView, PagesGoOnlyWhereThePolicyLetsThem)
 
 TEST(WebView, TextIsShownAsItStands)
 {
-  TWebView view;
+  TWebView ours;
+  ASSERT_NE(ours.EngineView(), nullptr);
+  QWebEngineView &view = *ours.EngineView();
   QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
   const QString text = QStringLiteral("Error in \"summary.xsl\" <b>line 3</b> & <script>document.title='x'</script>\n"
                                       "second line, äöü");
-  view.ShowText(text);
+  ours.ShowText(text);
   ASSERT_TRUE(WaitLoaded(loaded));
   EXPECT_EQ(RunPageScript(view, QStringLiteral("document.body.innerText")).toString(), text);
   EXPECT_EQ(RunPageScript(view, QStringLiteral("document.getElementsByTagName('b').length")).toInt(), 0);
@@ -100,11 +104,22 @@ TEST(WebView, RightClickShowsNoMenu)
   const QString page = PageWithLinks(MakeTempDir());
   // The same right click on a plain web view opens its menu, so the check below can see one.
   for (const bool ours : {false, true}) {
-    std::unique_ptr<QWebEngineView> view = ours ? std::make_unique<TWebView>() : std::make_unique<QWebEngineView>();
-    view->resize(400, 300);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    QSignalSpy loaded(view.get(), &QWebEngineView::loadFinished);
+    std::unique_ptr<QWidget> shown;
+    QWebEngineView *view = nullptr;
+    if (ours) {
+      auto web = std::make_unique<TWebView>();
+      view = web->EngineView();
+      shown = std::move(web);
+    } else {
+      auto plain = std::make_unique<QWebEngineView>();
+      view = plain.get();
+      shown = std::move(plain);
+    }
+    ASSERT_NE(view, nullptr);
+    shown->resize(400, 300);
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     view->setUrl(QUrl::fromLocalFile(page));
     ASSERT_TRUE(WaitLoaded(loaded));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->focusProxy() != nullptr; }, 20000));

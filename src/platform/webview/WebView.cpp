@@ -1,45 +1,78 @@
 #include "platform/webview/WebView.h"
 
+#include "platform/webview/WebEngineModule.h"
+
 #include <QCoreApplication>
-#include <QOpenGLContext>
-#include <QQuickWindow>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QVBoxLayout>
 
 #include <unistd.h>
 
 namespace tavrin {
 
-class TWebViewPage : public QWebEnginePage
+namespace {
+
+struct TWebEngineModule
 {
-public:
-  TWebViewPage(QWebEngineProfile *profile, TWebView *view) : QWebEnginePage(profile, view), FView(view) {}
-
-protected:
-  bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-  {
-    // Only load(), setUrl() and setHtml() of the program start a typed navigation; a page cannot.
-    return FView->AllowNavigation(url, type == NavigationTypeTyped, isMainFrame);
-  }
-  QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
-
-private:
-  TWebView *FView;
+  TMakeWebEngineView Make = nullptr;
+  TWebEngineShowUrl ShowUrl = nullptr;
+  TWebEngineShowHtml ShowHtml = nullptr;
+  QString Error;
 };
 
-TWebView::TWebView(QWidget *parent) : QWebEngineView(parent)
+// The module, loaded once with the first view: installed beside the program (<prefix>/lib/tavrin), else the one
+// of the build tree that made this library (the program, tests and benchmarks run from it).
+const TWebEngineModule &Module()
 {
-  // The default profile keeps its cache in memory only; the pages are files of ours.
-  auto *page = new TWebViewPage(QWebEngineProfile::defaultProfile(), this);
-  QWebEngineSettings *s = page->settings();
-  s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-  s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-  s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-  setPage(page);
+  static const TWebEngineModule module = [] {
+    TWebEngineModule m;
+    QStringList tried;
+    const QString app = QCoreApplication::applicationDirPath();
+    for (const QString &path : {QDir(app).filePath(QStringLiteral(TAVRIN_WEBENGINE_INSTALLED)),
+                                QStringLiteral(TAVRIN_WEBENGINE_BUILT)}) {
+      if (!QFileInfo::exists(path))
+        continue;
+      // Stays loaded for the rest of the process (a QLibrary unloads only when told to): its views and
+      // Chromium's threads live until the end.
+      QLibrary library(path);
+      m.Make = reinterpret_cast<TMakeWebEngineView>(library.resolve(kMakeWebEngineView));
+      m.ShowUrl = reinterpret_cast<TWebEngineShowUrl>(library.resolve(kWebEngineShowUrl));
+      m.ShowHtml = reinterpret_cast<TWebEngineShowHtml>(library.resolve(kWebEngineShowHtml));
+      if (m.Make && m.ShowUrl && m.ShowHtml)
+        return m;
+      tried << library.errorString();
+      m = TWebEngineModule();
+    }
+    m.Error = tried.isEmpty() ? QStringLiteral("the web engine's module is not installed") : tried.join(u'\n');
+    qWarning("No web views: %s", qPrintable(m.Error));
+    return m;
+  }();
+  return module;
+}
+
+} // namespace
+
+TWebView::TWebView(QWidget *parent) : QWidget(parent)
+{
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const TWebEngineModule &module = Module();
+  if (!module.Make)
+    return;
+  FEngine = module.Make(
+      this, [this](const QUrl &url, bool programLoad, bool mainFrame) { return AllowNavigation(url, programLoad, mainFrame); },
+      &FEngineView);
+  layout->addWidget(FEngine);
+  setFocusProxy(FEngine);
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
+}
+
+QWebEngineView *TWebView::EngineView() const
+{
+  return FEngineView;
 }
 
 bool TWebView::AllowNavigation(const QUrl &url, bool programLoad, bool mainFrame) const
@@ -51,14 +84,16 @@ bool TWebView::AllowNavigation(const QUrl &url, bool programLoad, bool mainFrame
 
 void TWebView::ShowFile(const QString &path)
 {
-  setUrl(QUrl::fromLocalFile(path));
+  if (FEngine)
+    Module().ShowUrl(FEngine, QUrl::fromLocalFile(path));
 }
 
 void TWebView::ShowText(const QString &text)
 {
-  setHtml(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><pre style=\"white-space: "
-                         "pre-wrap\">%1</pre></body></html>")
-              .arg(text.toHtmlEscaped()));
+  if (FEngine)
+    Module().ShowHtml(FEngine, QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><pre "
+                                              "style=\"white-space: pre-wrap\">%1</pre></body></html>")
+                                   .arg(text.toHtmlEscaped()));
 }
 
 namespace {
@@ -71,10 +106,11 @@ bool gOpenGLOffForStart = false;
 bool TWebView::PrepareProcess()
 {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  // Qt WebEngine makes the context its views share while the application starts, whether a page is ever shown
-  // or not, and on an X display that loads the OpenGL driver: with no graphics card of its own, Mesa's software
-  // rasteriser and its compiler, some 50 MiB of every start. The views are composed in software instead (see
-  // ChooseRenderer); a user who names an integration keeps it.
+  // With shared contexts asked for, the application makes the context its views share as it starts, whether a
+  // page is ever shown or not, and on an X display that loads the OpenGL driver: with no graphics card of its
+  // own, Mesa's software rasteriser and its compiler, some 50 MiB of every start. The views are composed in
+  // software instead (the module chooses so when it finds no shared context); a user who names an integration
+  // keeps it.
   if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
     qputenv("QT_XCB_GL_INTEGRATION", "none");
     gOpenGLOffForStart = true;
@@ -95,11 +131,6 @@ void TWebView::ChooseRenderer()
     qunsetenv("QT_XCB_GL_INTEGRATION");
     gOpenGLOffForStart = false;
   }
-  // With shared contexts asked for, the application made the shared one as it started: it is valid only when
-  // OpenGL works on this display and was not turned off for the start.
-  const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
-  if (!shared || !shared->isValid())
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 } // namespace tavrin

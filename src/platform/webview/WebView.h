@@ -4,18 +4,25 @@
 // on its own (a link, a script, a form) only where the owner's policy lets it; without a policy it goes
 // nowhere. Pages get no bridge to the program, no context menu, no drops and no new windows.
 //
+// Qt WebEngine (and with it Qt Quick and Chromium, some 30 MiB of a process) is loaded with the first view, from
+// the module beside the program (WebEngineModule.h): a process that never shows a page never pays for it. The
+// engine's own view fills this widget (EngineView); where the module cannot be loaded, the widget stays empty and a
+// warning says why.
+//
 // A process that shows one sets the shared OpenGL contexts before its application exists (PrepareProcess).
 // Chromium refuses to run as root inside its sandbox: a process run as root (tests, containers) runs it without
 // (QTWEBENGINE_DISABLE_SANDBOX=1, set by PrepareProcess unless the environment already chose).
 
 #include <QUrl>
-#include <QWebEngineView>
+#include <QWidget>
 
 #include <functional>
 
+class QWebEngineView;
+
 namespace tavrin {
 
-class TWebView : public QWebEngineView
+class TWebView : public QWidget
 {
   Q_OBJECT
 
@@ -31,21 +38,23 @@ public:
   void ShowFile(const QString &path);
   // Shows a text as it stands (a message instead of a page): nothing in it is taken as markup.
   void ShowText(const QString &text);
+  // The engine's view inside, nullptr when the engine could not be loaded.
+  QWebEngineView *EngineView() const;
 
   // Called once before the application object is made: the X display's OpenGL is left unloaded (the views are
   // composed in software) unless QT_XCB_GL_INTEGRATION names an integration. True when it turned the sandbox off
   // for root, which the caller says in its journal.
   static bool PrepareProcess();
-  // Called once after it is made, before the first window: without OpenGL (a remote X display, a virtual
-  // framebuffer without GLX) the views are composed in software, since a view that needs OpenGL and gets none
-  // turns the whole window it lies in black.
+  // Called once after it is made, before the first window: programs started from here choose their display's
+  // integration themselves. (The engine's renderer is chosen as its module loads.)
   static void ChooseRenderer();
 
 private:
-  friend class TWebViewPage;
   bool AllowNavigation(const QUrl &url, bool programLoad, bool mainFrame) const;
 
   TNavigationPolicy FPolicy;
+  QWidget *FEngine = nullptr;
+  QWebEngineView *FEngineView = nullptr;
 };
 
 } // namespace tavrin
