@@ -19,7 +19,6 @@
 #include "browser/options/BrowserOptionsPages.h"
 #include "browser/explorer/ExplorerPickerTree.h"
 #include "viewkit/query/QueryBuilderDialogForm.h"
-#include "app/ExplorerTools.h"
 #include "ui/forms/BugForm.h"
 #include "ui/forms/BugReporterForm.h"
 #include "core/files/ExternalApplicationManager.h"
@@ -580,8 +579,6 @@ void RegisterServices()
     if (auto *queue = ProgramQueue())
       queue->TracksRemoved(AIDs);
   });
-  // The tag editors, rename window and playlist export of the explorer's node menus.
-  RegisterExplorerTools(made.Modules());
   // The volume picker of the add-files dialog and the import: a collection and one of its volumes.
   SetSelectVolume([](QWidget *AOwner, int ALibraryID, std::function<void(int)> ADone) {
     TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr;

@@ -18,7 +18,7 @@
 #include "viewkit/tagging/TagProgressForm.h"
 #include "services/tagwrite/TagUpdateManager.h"
 #include "viewkit/tagging/TagUpdateRunner.h"
-#include "tageditor/TrackValueCommands.h"
+#include "viewkit/tagging/TrackValueCommands.h"
 #include "services/tagwrite/TagFieldCommand.h"
 #include "tags/ToolFileList.h"
 #include "viewkit/selection/SelectionManager.h"

@@ -519,7 +519,7 @@ TEST_P(AlbumBrowser, EditsWriteTheAlbumsFilesThroughTheTagCommands)
     }
     return out;
   };
-  SetExplorerTools(recorder);
+  recorder->Install();
   const QString ident = QStringLiteral("Album Browser Multi Mode Operation");
   DSAIdentsSetState(DSADefaultStorage(), ident, true);
   QStringList asked;
@@ -529,7 +529,7 @@ TEST_P(AlbumBrowser, EditsWriteTheAlbumsFilesThroughTheTagCommands)
     return TMessageAnswer{answer, false};
   });
   const auto restore = qScopeGuard([&] {
-    SetExplorerTools(nullptr);
+    TFieldChangeRecorder::Remove();
     SetMessageInterceptor({});
     DSAIdentsSetState(DSADefaultStorage(), ident, true);
   });
@@ -1490,8 +1490,8 @@ TEST_P(AlbumBrowser, ReleaseTypeChangeReadsTheListAgain)
   TThumbnailLoader loader;
   const auto view = ListedView(loader);
   auto recorder = std::make_shared<TFieldChangeRecorder>();
-  SetExplorerTools(recorder);
-  const auto restore = qScopeGuard([] { SetExplorerTools(nullptr); });
+  recorder->Install();
+  const auto restore = qScopeGuard([] { TFieldChangeRecorder::Remove(); });
   view->SelectAlbumByID(1, true);
   // What the tag commands write, done before they say so.
   FCon->Execute(QStringLiteral("UPDATE tblAlbums SET Releasetype = 5 WHERE Album_ID = 1"));

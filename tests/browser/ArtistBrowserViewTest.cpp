@@ -490,7 +490,7 @@ TEST_P(ArtistBrowserView, ValuesAndDroppedTracksGoToTheArtistsFiles)
   auto view = ShownView();
   TArtistTreeModel &model = *view->Model();
   auto recorder = std::make_shared<TFieldChangeRecorder>();
-  SetExplorerTools(recorder);
+  recorder->Install();
   QStringList asked;
   int answer = mrNo;
   SetMessageInterceptor([&](const TMessageRequest &ARequest) {
@@ -498,7 +498,7 @@ TEST_P(ArtistBrowserView, ValuesAndDroppedTracksGoToTheArtistsFiles)
     return TMessageAnswer{answer, false};
   });
   const auto restore = qScopeGuard([] {
-    SetExplorerTools(nullptr);
+    TFieldChangeRecorder::Remove();
     SetMessageInterceptor({});
     Glo()->Reg()->SetArtistBrowserShowChecks(false);
   });

@@ -11,6 +11,7 @@
 #include "browser/explorer/ExplorerNodeCommands.h"
 #include "common/TestSupport.h"
 #include "tags/ToolFileList.h"
+#include "viewkit/tagging/TrackValueCommandsTesting.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -19,15 +20,18 @@
 
 namespace tavrin::test {
 
-// The field changes a browser hands to the tag commands (set as the explorer's tools).
-class TFieldChangeRecorder : public IExplorerTools
+// The field changes a browser hands to the tag commands (Install: in place of their run, until Remove).
+class TFieldChangeRecorder
 {
 public:
-  bool HasTool(TExplorerTool) const override { return true; }
-  bool OpenTool(TExplorerTool, const TToolFileList &) override { return true; }
-  void ExportPlaylist(const TSQLCondition &) override {}
-  QStringList RemoveTracks(const QList<QPair<QString, int>> &, bool) override { return {}; }
-  bool ChangeField(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles) override
+  void Install()
+  {
+    SetFieldOfTracksHook([this](TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles) {
+      return ChangeField(AType, AValue, AFiles);
+    });
+  }
+  static void Remove() { SetFieldOfTracksHook({}); }
+  bool ChangeField(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles)
   {
     QList<qint64> ids;
     for (int i = 0; i < AFiles.Count(); ++i)

@@ -94,6 +94,7 @@ protected:
       };
       env.MountPoints = [] { return QStringList{QStringLiteral("/")}; };
       env.DataModule = [this] { return FDm.get(); };
+      env.Writes = FWrites;
       FFrame = TTavrinAbstractBrowserSubViewFrame::CreateView<TCustomBrowserViewFrame>(false, env);
       FFrame->show();
       FFrame->PopulateWithDefaultNodes();
@@ -125,6 +126,8 @@ protected:
   int Count(const QString &ASQL, const QVariantList &AValues) { return Con().Scalar(ASQL, AValues).toInt(); }
   void WaitSettledHere() { EXPECT_TRUE(QTest::qWaitFor([this] { return !FFrame->Busy(); }, 20000)); }
 
+  // The frame's removal and tag writes (none: not available).
+  std::shared_ptr<IExplorerWrites> FWrites;
   std::unique_ptr<TCustomBrowserViewFrame> FFrame;
   int FMain = -1, FFirst = -1, FSecond = -1, FOther = -1, FThird = -1;
 };
@@ -341,12 +344,16 @@ TEST_P(MusicExplorerLibraryCommands, GenresAndStylesDraggedInTheTreeChangeTheirS
 }
 
 // The program's removal as the explorer calls it: what it was given, and the files it "could not trash".
-class TRemovalRecorder : public IExplorerTools
+class TRemovalRecorder : public IExplorerWrites
 {
 public:
-  bool HasTool(TExplorerTool) const override { return false; }
-  bool OpenTool(TExplorerTool, const TToolFileList &) override { return false; }
-  void ExportPlaylist(const TSQLCondition &) override {}
+  bool ChangeTag(const QStringList &, TTagChangeType, const QString &) override { return false; }
+  bool ChangeTitleBySortOrder(const QStringList &, const QString &) override { return false; }
+  bool MoveTracksToAlbum(const QStringList &, int, const QString &, int, bool,
+                         std::function<void(const QList<QPair<QString, QString>> &)>) override
+  {
+    return false;
+  }
   QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) override
   {
     Calls << QStringLiteral("%1 tracks, keep files: %2").arg(ATracks.size()).arg(AKeepFiles);
@@ -366,8 +373,7 @@ TEST_P(MusicExplorerLibraryCommands, RemovingAFolderAsksHowAndTrashesTheFolderOn
   AddTrack(FFirst, root + QStringLiteral("/x/sub"), QStringLiteral("2.mp3"));
   AddTrack(FFirst, root + QStringLiteral("/y"), QStringLiteral("3.mp3"));
   auto tools = std::make_shared<TRemovalRecorder>();
-  SetExplorerTools(tools);
-  const auto forget = qScopeGuard([] { SetExplorerTools(nullptr); });
+  FWrites = tools;
   // The folder's node below the drive "/".
   const auto folderNode = [&](const QString &AName) {
     const QModelIndex computer = Expand(Frame().FindRootNode(mltMyComputerRoot));

@@ -26,6 +26,7 @@
 #include "services/player/NullPlayer.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationRequests.h"
+#include "shell/commands/ToolWindows.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "tags/ToolFileList.h"
 #include "services/playlists/NowPlayingList.h"
@@ -77,6 +78,64 @@ public:
   int LastType = -1;
 };
 
+// The tool windows as the explorer hands them the node's files, and its writes.
+class TExplorerToolsRecorder : public IExplorerWrites
+{
+public:
+  // The tag editors, the rename window and the playlist export record their requests; there is no analyser.
+  void RegisterWindows()
+  {
+    for (const TExplorerTool tool : {TExplorerTool::EditTagsAdvanced, TExplorerTool::EditTags, TExplorerTool::RenameFiles})
+      RegisterToolWindow(ExplorerToolWindow(tool), [this, tool](const TToolWindowRequest &ARequest) {
+        Tool = tool;
+        Files.clear();
+        const QVariantList ids = ARequest.Argument.toList();
+        for (int i = 0; i < ARequest.Files.size(); ++i)
+          Files << QStringLiteral("%1 %2").arg(ids.value(i).toInt()).arg(ARequest.Files[i]);
+        return true;
+      });
+    RegisterToolWindow(QStringLiteral("PlaylistExport"), [this](const TToolWindowRequest &ARequest) {
+      Exported = StatementOfRequest(ARequest);
+      return false;
+    });
+  }
+  static void RemoveWindows()
+  {
+    for (const TExplorerTool tool : {TExplorerTool::EditTagsAdvanced, TExplorerTool::EditTags, TExplorerTool::RenameFiles})
+      RegisterToolWindow(ExplorerToolWindow(tool), {});
+    RegisterToolWindow(QStringLiteral("PlaylistExport"), {});
+  }
+  QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) override
+  {
+    for (const auto &[file, id] : ATracks)
+      Removed << QStringLiteral("%1 %2%3").arg(id).arg(file, AKeepFiles ? QStringLiteral(" (rows only)") : QString());
+    return {};
+  }
+  QStringList Removed;
+  bool ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue) override
+  {
+    Changes << QStringLiteral("%1=%2 %3").arg(int(AType)).arg(AValue, AFiles.join(QLatin1Char(',')));
+    return true;
+  }
+  bool MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, const QString &AAlbumFolder, int, bool,
+                         std::function<void(const QList<QPair<QString, QString>> &)> AMovedDone) override
+  {
+    Changes << QStringLiteral("album %1 in %2 %3").arg(AAlbumID).arg(AAlbumFolder, AFiles.join(QLatin1Char(',')));
+    if (AMovedDone)
+      AMovedDone({});
+    return true;
+  }
+  bool ChangeTitleBySortOrder(const QStringList &AFiles, const QString &ASortOrder) override
+  {
+    Changes << QStringLiteral("title by sort order %1 %2").arg(ASortOrder, AFiles.join(QLatin1Char(',')));
+    return true;
+  }
+  std::optional<TExplorerTool> Tool;
+  QStringList Changes;
+  QStringList Files;
+  TSQLCondition Exported;
+};
+
 class MusicExplorerTree : public ::testing::TestWithParam<TTestEngine>
 {
 protected:
@@ -99,6 +158,7 @@ protected:
   void TearDown() override
   {
     FFrame.reset();
+    TExplorerToolsRecorder::RemoveWindows();
     SetQuickFilterConditionRowFactory(nullptr);
     TMusicExplorerCache::GetInstance().SetMountPointsSource(&SystemMountPoints);
     TMusicExplorerCache::GetInstance().ClearCache();
@@ -108,6 +168,8 @@ protected:
   TCustomBrowserEnvironment Environment()
   {
     TCustomBrowserEnvironment env = BrowsingEnvironment(*FLib);
+    if (!FNoWrites)
+      env.Writes = FRecorder;
     if (FSortCaptions)
       env.Context = [context = env.Context] {
         TExplorerContext c = context();
@@ -119,6 +181,15 @@ protected:
   }
   // The nodes show sort orders as their captions.
   bool FSortCaptions = false;
+  // The frame's writes and, from UseRecorder on, the tool windows record what the frame hands them.
+  std::shared_ptr<TExplorerToolsRecorder> UseRecorder()
+  {
+    FRecorder->RegisterWindows();
+    return FRecorder;
+  }
+  std::shared_ptr<TExplorerToolsRecorder> FRecorder = std::make_shared<TExplorerToolsRecorder>();
+  // The frame is made without writes.
+  bool FNoWrites = false;
 
   TCustomBrowserViewFrame &Frame()
   {
@@ -684,57 +755,10 @@ TEST_P(MusicExplorerTree, QueueCommandsAndDragsTakeTheNodesTracksInAlbumAndTrack
   EXPECT_FALSE(std::unique_ptr<QMimeData>(model.mimeData({Frame().FindRootNode(mltEntireLibrary)})));
 }
 
-// The tools as the explorer hands them the node's files.
-class TExplorerToolsRecorder : public IExplorerTools
-{
-public:
-  bool HasTool(TExplorerTool ATool) const override { return ATool != TExplorerTool::AnalyzeFiles; }
-  bool OpenTool(TExplorerTool ATool, const TToolFileList &AFiles) override
-  {
-    Tool = ATool;
-    Files.clear();
-    for (int i = 0; i < AFiles.Count(); ++i)
-      Files << QStringLiteral("%1 %2").arg(AFiles.GetDatabaseID(i)).arg(AFiles.GetFilename(i));
-    return true;
-  }
-  void ExportPlaylist(const TSQLCondition &AStatement) override { Exported = AStatement; }
-  QStringList RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles) override
-  {
-    for (const auto &[file, id] : ATracks)
-      Removed << QStringLiteral("%1 %2%3").arg(id).arg(file, AKeepFiles ? QStringLiteral(" (rows only)") : QString());
-    return {};
-  }
-  QStringList Removed;
-  bool ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue) override
-  {
-    Changes << QStringLiteral("%1=%2 %3").arg(int(AType)).arg(AValue, AFiles.join(QLatin1Char(',')));
-    return true;
-  }
-  bool MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, const QString &AAlbumFolder, int, bool,
-                         std::function<void(const QList<QPair<QString, QString>> &)> AMovedDone) override
-  {
-    Changes << QStringLiteral("album %1 in %2 %3").arg(AAlbumID).arg(AAlbumFolder, AFiles.join(QLatin1Char(',')));
-    if (AMovedDone)
-      AMovedDone({});
-    return true;
-  }
-  bool ChangeTitleBySortOrder(const QStringList &AFiles, const QString &ASortOrder) override
-  {
-    Changes << QStringLiteral("title by sort order %1 %2").arg(ASortOrder, AFiles.join(QLatin1Char(',')));
-    return true;
-  }
-  std::optional<TExplorerTool> Tool;
-  QStringList Changes;
-  QStringList Files;
-  TSQLCondition Exported;
-};
-
 TEST_P(MusicExplorerTree, TracksDroppedOnAValueNodeTakeItsValueInTheirTags)
 {
   Frame();
-  auto recorder = std::make_shared<TExplorerToolsRecorder>();
-  SetExplorerTools(recorder);
-  const auto forget = qScopeGuard([] { SetExplorerTools(nullptr); });
+  auto recorder = UseRecorder();
   // The first node of the type below the root, a few levels down at most.
   const auto firstOfType = [this](TMusicLibraryType ARoot, TMusicLibraryType AType) {
     QList<QModelIndex> level{Expand(Frame().FindRootNode(ARoot))};
@@ -793,7 +817,9 @@ TEST_P(MusicExplorerTree, TracksDroppedOnAValueNodeTakeItsValueInTheirTags)
   WaitSettled();
 
   // Without the program's tag writing the drop changes nothing and says so.
-  SetExplorerTools(nullptr);
+  FTester.reset();
+  FFrame.reset();
+  FNoWrites = true;
   int told = 0;
   SetMessageInterceptor([&told](const TMessageRequest &) {
     ++told;
@@ -953,9 +979,7 @@ TEST_P(MusicExplorerTree, TheFileBrowserBranchShowsTheFoldersOnDisk)
 
   // "Remove Folder" after Yes: the folder goes to the trash, its tracks' rows out of the collection; a top node
   // offers nothing.
-  auto tools = std::make_shared<TExplorerToolsRecorder>();
-  SetExplorerTools(tools);
-  const auto forget = qScopeGuard([] { SetExplorerTools(nullptr); });
+  auto tools = UseRecorder();
   FLib->Connection().Execute(
       QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, path, filename) VALUES (900, 2, ?, 'x.mp3')"),
       {extra + QStringLiteral("/b")});
@@ -983,9 +1007,7 @@ TEST_P(MusicExplorerTree, TheFileBrowserBranchShowsTheFoldersOnDisk)
 TEST_P(MusicExplorerTree, TracksDroppedOnAnAlbumJoinItAfterAsking)
 {
   Frame();
-  auto recorder = std::make_shared<TExplorerToolsRecorder>();
-  SetExplorerTools(recorder);
-  const auto forget = qScopeGuard([] { SetExplorerTools(nullptr); });
+  auto recorder = UseRecorder();
   const QModelIndex hits = Child(Expand(Child(Expand(Frame().FindRootNode(mltAlbumRoot)), QStringLiteral("H"))),
                                  QStringLiteral("Hits"));
   ASSERT_TRUE(hits.isValid());
@@ -1009,9 +1031,7 @@ TEST_P(MusicExplorerTree, TracksDroppedOnAnAlbumJoinItAfterAsking)
 TEST_P(MusicExplorerTree, ToolsAndTheExportTakeTheNodesTracksRenamingOnlyThoseOnDisk)
 {
   Frame();
-  auto recorder = std::make_shared<TExplorerToolsRecorder>();
-  SetExplorerTools(recorder);
-  const auto forget = qScopeGuard([] { SetExplorerTools(nullptr); });
+  auto recorder = UseRecorder();
   const QModelIndex artists = Expand(Frame().FindRootNode(mltArtistRoot));
   const QModelIndex bjork = Expand(Child(Expand(Child(artists, QStringLiteral("B"))), QStringLiteral("Björk")));
   // The artist's tracks by hand, in the node order.

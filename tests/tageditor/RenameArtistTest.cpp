@@ -1,7 +1,7 @@
 // Renaming an artist: the tracks whose only artist it is get the new name in their tags (read back by mutagen) and
 // rows, a track that names another artist beside it keeps its own, the artist table gains the new name; an empty
 // name or a No changes nothing.
-#include "tageditor/FavouriteCommands.h"
+#include "viewkit/tagging/RenameArtist.h"
 #include "tageditor/TagFieldCommand.h"
 
 #include "FfmpegEngineTest.h"

@@ -1,16 +1,19 @@
 // The views' album-name and publisher commands on each engine: the files on disc take the value in their tags
 // (read back by mutagen) and rows, a track whose file is missing takes it in its row only, offline every track
 // only in its row; a new album name moves the tracks to the album of that name.
-#include "tageditor/TrackValueCommands.h"
+#include "viewkit/tagging/TrackValueCommands.h"
 
 #include "FfmpegEngineTest.h"
 #include "common/TestSupport.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "shell/commands/ToolJobChecks.h"
+#include "tags/ToolFileList.h"
 #include "tageditor/TagFieldCommand.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -177,6 +180,53 @@ TEST_P(TrackValueCommandsTest, AnArtistReachesTheFilesRowsAndArtistLinks)
     EXPECT_EQ(Frame(track, "TPE1"), QStringLiteral("Guest")) << track;
     EXPECT_EQ(Frame(track, "TALB"), QStringLiteral("Old")) << track;
   }
+}
+
+// The views' menus and drops: the change told done once files and rows are written, whichever road the field
+// takes (a value, the artist, another field through the field command); a file a running job holds starts nothing.
+TEST_P(TrackValueCommandsTest, AViewsFieldChangeIsToldDoneAfterTheWritesAndRefusedForAHeldFile)
+{
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{}; });
+  const auto quiet = qScopeGuard([] {
+    SetMessageInterceptor(nullptr);
+    SetSelectionJobChecks(nullptr);
+  });
+  TToolFileList files;
+  for (const auto &[file, id] : FTracks)
+    files.AddFile(file, id, true);
+  const struct
+  {
+    TTagChangeType Type;
+    QVariant Value;
+    const char *Column, *Frame, *InFiles;
+  } cases[] = {{tctQuality, 3, "quality", nullptr, nullptr},
+               {tctArtist, QStringLiteral("Guest"), "artist", "TPE1", "Guest"},
+               {tctTitle, QStringLiteral("New Title"), "title", "TIT2", "New Title"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Column);
+    bool done = false;
+    ASSERT_TRUE(ChangeFieldOfTracks(c.Type, c.Value, files, [&done] { done = true; }, Services(false)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000));
+    for (int track = 0; track < 2; ++track) {
+      EXPECT_EQ(Row(track, c.Column), c.Value.toString()) << track;
+      if (c.Frame) {
+        EXPECT_EQ(Frame(track, c.Frame), QLatin1String(c.InFiles)) << track;
+      }
+    }
+  }
+  class THeld : public TSelectionJobChecks
+  {
+  public:
+    explicit THeld(QString AFile) : FFile(std::move(AFile)) {}
+    bool FileIsInJobList(const QString &AFilename) override { return AFilename == FFile; }
+    QString FFile;
+  };
+  SetSelectionJobChecks(std::make_unique<THeld>(FTracks[1].first));
+  bool told = false;
+  EXPECT_FALSE(ChangeFieldOfTracks(tctQuality, 1, files, [&told] { told = true; }, Services(false)));
+  QTest::qWait(50);
+  EXPECT_FALSE(told);
+  EXPECT_EQ(Row(0, "quality"), QStringLiteral("3"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TrackValueCommandsTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

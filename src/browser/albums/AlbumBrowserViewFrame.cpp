@@ -27,6 +27,7 @@
 #include "platform/ado/AdoRow.h"
 #include "tags/ToolFileList.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "viewkit/tagging/TrackValueCommands.h"
 #include "database/cache/AlbumInformationCache.h"
 #include "ui/forms/MessageBoxes.h"
 #include "foundation/UserFolders.h"
@@ -887,25 +888,18 @@ bool AcceptedAlbumText(const QString &AText)
   return false;
 }
 
-// One field of the files written through the tag commands, then the view's list read again; "not available" when
-// the program has none.
+// One field of the files written through the tag commands, then the view's list read again.
 void ChangeAlbumField(TTagChangeType AField, const QString &AValue, const TToolFileList &AFiles,
                       TAlbumBrowserViewFrame *AView)
 {
   if (AFiles.Count() == 0)
     return;
-  IExplorerTools *tools = ExplorerTools();
-  if (tools) {
-    tools->ChangeFieldThen(AField, AValue, AFiles, [view = QPointer<TAlbumBrowserViewFrame>(AView)] {
-      if (view) {
-        view->SetRebuildList(true);
-        view->RefreshAction();
-      }
-    });
-    return;
-  }
-  if (TActionDataModule *actions = TActionDataModule::Instance())
-    actions->ShowNotAvailable(actions->SetRatingAction);
+  ChangeFieldOfTracks(AField, AValue, AFiles, [view = QPointer<TAlbumBrowserViewFrame>(AView)] {
+    if (view) {
+      view->SetRebuildList(true);
+      view->RefreshAction();
+    }
+  });
 }
 
 } // namespace

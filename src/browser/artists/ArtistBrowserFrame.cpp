@@ -30,6 +30,9 @@
 #include "shell/commands/CrossNavigationMenus.h"
 #include "ui/forms/MessageBoxes.h"
 #include "browser/explorer/ExplorerNodeCommands.h"
+#include "database/DatabaseConnection.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "viewkit/tagging/RenameArtist.h"
 #include "core/global/Z9GlobalNames.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/Paths.h"
@@ -314,8 +317,11 @@ void TArtistBrowserFrame::BuildMenus()
     const TArtistDBItem *item = GetSelectedItem();
     if (!item)
       return;
-    if (IExplorerTools *tools = ExplorerTools())
-      tools->RenameArtist(item->ArtistName, item->ArtistID);
+    TRenameArtistServices services;
+    services.Params = TDatabaseConnection::ActiveConnectionParams();
+    services.Module = MMDM();
+    services.Owner = window();
+    RenameArtist(item->ArtistName, item->ArtistID, services);
   });
   FPopupMenu->addSeparator();
   QAction *find = make(FPopupMenu, "FindArtistAction", QStringLiteral("Find Artist"), [this] {

@@ -40,6 +40,7 @@
 #include "foundation/Paths.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/SyncCommands.h"
+#include "shell/commands/ToolJobChecks.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJCaptionPanel.h"
@@ -171,6 +172,7 @@ TCustomBrowserEnvironment TCustomBrowserEnvironment::Program()
     TActionDataModule *module = TActionDataModule::Instance();
     return module ? module->AddFiles().DataModule() : nullptr;
   };
+  e.Writes = std::make_shared<TExplorerWrites>();
   return e;
 }
 
@@ -779,8 +781,8 @@ int TCustomBrowserViewFrame::AddFilesToNode(const QModelIndex &AIndex)
 
 bool TCustomBrowserViewFrame::InvokeToolForNode(const QModelIndex &AIndex, TExplorerTool ATool)
 {
-  IExplorerTools *tools = ExplorerTools();
-  if (!tools || !tools->HasTool(ATool)) {
+  const QString toolWindow = ExplorerToolWindow(ATool);
+  if (!HasToolWindow(toolWindow)) {
     static const char *const names[] = {"", "EditTagsNodeAction", "TEsmAction", "RenameFilesNodeAction",
                                         "AnalyzeNodeAction"};
     MessageDlg(TActionDataModule::NotAvailableText(TExplorerMenus::Caption(QLatin1String(names[int(ATool)]))),
@@ -802,7 +804,14 @@ bool TCustomBrowserViewFrame::InvokeToolForNode(const QModelIndex &AIndex, TExpl
              elError);
     return false;
   }
-  if (files.Count() == 0 || !tools->OpenTool(ATool, files))
+  if (files.Count() == 0)
+    return false;
+  // A file a running job holds keeps every tool closed.
+  TSelectionJobChecks &jobs = SelectionJobChecks();
+  for (int i = 0; i < files.Count(); ++i)
+    if (jobs.FileIsInJobList(files.GetFilename(i)))
+      return false;
+  if (!OpenToolWindow(toolWindow, ToolWindowRequestFor(files, window()), QString()))
     return false;
   // The tools change the tracks: the id lists of the queries are read again (a rename moves files between folders).
   if (ATool == TExplorerTool::RenameFiles) {
@@ -818,17 +827,17 @@ bool TCustomBrowserViewFrame::InvokeToolForNode(const QModelIndex &AIndex, TExpl
 
 bool TCustomBrowserViewFrame::ExportNodePlaylist(const QModelIndex &AIndex)
 {
-  IExplorerTools *tools = ExplorerTools();
-  if (!tools) {
-    MessageDlg(TActionDataModule::NotAvailableText(TExplorerMenus::Caption(QStringLiteral("ExportPlaylistNodeAction"))),
-               mtInformation, QMessageBox::Ok);
+  const QString caption = TExplorerMenus::Caption(QStringLiteral("ExportPlaylistNodeAction"));
+  if (!HasToolWindow(QStringLiteral("PlaylistExport"))) {
+    MessageDlg(TActionDataModule::NotAvailableText(caption), mtInformation, QMessageBox::Ok);
     return false;
   }
   TQueryContentLimiter limiter;
   const TSQLCondition statement = WholeNodeStatement(AIndex, limiter);
   if (statement.IsEmpty())
     return false;
-  tools->ExportPlaylist(TExplorerNodeCommands::ExportStatement(statement));
+  OpenToolWindow(QStringLiteral("PlaylistExport"),
+                 ToolWindowRequestFor(TExplorerNodeCommands::ExportStatement(statement), window()), caption);
   return true;
 }
 
@@ -1022,7 +1031,7 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
   }
   case mltAlbum: {
     // The tracks join the album: into its folder, with its name in their tags, once the user agrees.
-    IExplorerTools *tools = ExplorerTools();
+    IExplorerWrites *tools = FEnv.Writes.get();
     TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
     if (!tools || !connection) {
       MessageDlg(TActionDataModule::NotAvailableText(node->DisplayName), mtInformation, QMessageBox::Ok);
@@ -1063,7 +1072,7 @@ bool TCustomBrowserViewFrame::DropTracksOnNode(const QModelIndex &AIndex, const 
   case mltRecYear:
   case mltRelYear: {
     // The tracks take the node's value in their tags and rows.
-    IExplorerTools *tools = ExplorerTools();
+    IExplorerWrites *tools = FEnv.Writes.get();
     const TExplorerContext context = MainContext();
     // With sort orders shown the caption is a sort order, not the name itself.
     const bool sortCaption = context.UseSortOrder && context.SortOrderDisplaySortValue;
@@ -2289,7 +2298,7 @@ void TCustomBrowserViewFrame::RemoveFileBrowserFolder(const QModelIndex &AIndex)
     }
     // The tracks that were in it leave the collection (their files are in the trash with the folder).
     TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
-    IExplorerTools *tools = ExplorerTools();
+    IExplorerWrites *tools = FEnv.Writes.get();
     if (connection && tools) {
       const TSQLCondition where = H::GetPathRecursedQuery(MainContext().Engine, paths::WithTrailingSlash(folder), {});
       QList<QPair<QString, int>> tracks;
@@ -2395,7 +2404,7 @@ QStringList TCustomBrowserViewFrame::RemoveFolder(const QModelIndex &AIndex, TFo
 {
   const QString folder = FolderOfNode(AIndex, true);
   TAdoConnection *connection = FEnv.MainConnection ? FEnv.MainConnection() : nullptr;
-  IExplorerTools *tools = ExplorerTools();
+  IExplorerWrites *tools = FEnv.Writes.get();
   TQueryContentLimiter limiter;
   const TSQLCondition statement = WholeNodeStatement(AIndex, limiter);
   if (folder.isEmpty() || !connection || !tools || statement.IsEmpty())

@@ -57,6 +57,8 @@ struct TCustomBrowserEnvironment
   std::function<TTavrinDataModule *()> DataModule;
   // The file the player plays (unset: none), so that its device is not ejected.
   std::function<QString()> PlayingFile;
+  // The removal of tracks from the library and the tag changes of drops (null: the commands are not available).
+  std::shared_ptr<IExplorerWrites> Writes;
 
   static TCustomBrowserEnvironment Program();
 };

@@ -6,7 +6,7 @@
 #include "database/DatabaseConnection.h"
 #include "database/explorer/MusicLibraryTypes.h"
 #include "core/global/Z9DataTypes.h"
-#include "shell/commands/ExplorerTools.h"
+#include "browser/explorer/ExplorerWrites.h"
 #include "shell/views/ViewContext.h"
 
 #include <QList>

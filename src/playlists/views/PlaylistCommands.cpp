@@ -16,6 +16,7 @@
 #include "playlists/views/NewPlaylistDialog.h"
 #include "playlists/views/PlaylistChooser.h"
 #include "playlists/views/PlaylistExport.h"
+#include "shell/commands/ToolWindows.h"
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistMenus.h"
 #include "shell/commands/ActionDataModule.h"
@@ -41,6 +42,14 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
       actions->SetHandler(a, std::move(ARun));
   };
   const auto text = [](int ANumber) { return TTavrinTranslationEngine::GetInstance().ActionDMString(ANumber); };
+  // The views' "Export Playlist..." of a statement's tracks (the music explorer's nodes): the export dialog, then
+  // the file written.
+  RegisterToolWindow(QStringLiteral("PlaylistExport"), [](const TToolWindowRequest &ARequest) {
+    const TSQLCondition statement = StatementOfRequest(ARequest);
+    if (!statement.IsEmpty())
+      PlaylistExport::ExportPlaylistUsingSQL(statement);
+    return false;
+  });
 
   on("ConfigureAutoEnqueueAction", [AModule] {
     const TPLSDataModule *module = AModule ? AModule() : nullptr;

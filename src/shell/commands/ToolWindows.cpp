@@ -71,4 +71,18 @@ TToolWindowRequest ToolWindowRequestFor(const TToolFileList &AFiles, QWidget *AO
   return request;
 }
 
+TToolWindowRequest ToolWindowRequestFor(const TSQLCondition &AStatement, QWidget *AOwner)
+{
+  TToolWindowRequest request;
+  request.Argument = QVariantMap{{QStringLiteral("SQL"), AStatement.SQL}, {QStringLiteral("Values"), AStatement.Values}};
+  request.Owner = AOwner;
+  return request;
+}
+
+TSQLCondition StatementOfRequest(const TToolWindowRequest &ARequest)
+{
+  const QVariantMap statement = ARequest.Argument.toMap();
+  return TSQLCondition(statement.value(QStringLiteral("SQL")).toString(), statement.value(QStringLiteral("Values")).toList());
+}
+
 } // namespace tavrin

@@ -4,6 +4,8 @@
 // the opener registered under its window name, which the composition root fills as those subsystems arrive. A
 // command whose window has no opener yet tells the user the command is not available yet.
 
+#include "core/helpers/SQLCondition.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,5 +53,9 @@ bool HasToolWindow(const QString &AName);
 bool OpenToolWindow(const QString &AName, const TToolWindowRequest &ARequest, const QString &ACaption);
 // A request for a window on files: their names, and their library ids (-1 outside the library) as the Argument.
 TToolWindowRequest ToolWindowRequestFor(const TToolFileList &AFiles, QWidget *AOwner);
+// A request for a window on the tracks of a statement (the playlist export, "PlaylistExport"): the statement as
+// the Argument, read back by StatementOfRequest (empty for a request without one).
+TToolWindowRequest ToolWindowRequestFor(const TSQLCondition &AStatement, QWidget *AOwner);
+TSQLCondition StatementOfRequest(const TToolWindowRequest &ARequest);
 
 } // namespace tavrin

@@ -1,6 +1,6 @@
 #include "viewkit/menus/MenuItems.h"
 
-#include "shell/commands/ExplorerTools.h"
+#include "viewkit/tagging/TrackValueCommands.h"
 #include "core/global/Z9GlobalNames.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/ActionDataModule.h"
@@ -136,9 +136,6 @@ QList<QMenu *> AddTrackValueMenus(QMenu *AEdit, const QString &APrefix,
 
 bool WriteTrackValue(TTrackValue AKind, int ATag, const TToolFileList &AFiles, std::function<void()> ADone)
 {
-  IExplorerTools *tools = ExplorerTools();
-  if (!tools)
-    return false;
   TTagChangeType field = tctRating;
   int value = ATag;
   switch (AKind) {
@@ -147,8 +144,7 @@ bool WriteTrackValue(TTrackValue AKind, int ATag, const TToolFileList &AFiles, s
   case tvQuality: field = tctQuality; break;
   case tvPopularity: field = tctObscure, value = int(TQWJClassHelper::UpsizeObscure(uint8_t(ATag))); break;
   }
-  tools->ChangeFieldThen(field, value, AFiles, std::move(ADone));
-  return true;
+  return ChangeFieldOfTracks(field, value, AFiles, std::move(ADone));
 }
 
 void FillAlbumPlaylistMenu(QMenu &AMenu, const QString &ANewAction, const TAlbumTracks &ATracks)

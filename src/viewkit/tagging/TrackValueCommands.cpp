@@ -1,4 +1,5 @@
-#include "tageditor/TrackValueCommands.h"
+#include "viewkit/tagging/TrackValueCommands.h"
+#include "viewkit/tagging/TrackValueCommandsTesting.h"
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "database/TavrinDataModule.h"
@@ -7,9 +8,14 @@
 #include "foundation/QWJClassHelperBase.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
-#include "tageditor/TagFieldCommand.h"
+#include "viewkit/tagging/TagFieldCommand.h"
 #include "tags/ToolFileList.h"
 
+#include "core/settings/TavrinSession.h"
+#include "database/DatabaseConnection.h"
+#include "shell/commands/ToolJobChecks.h"
+
+#include <QApplication>
 #include <QFileInfo>
 
 #include <memory>
@@ -164,6 +170,67 @@ TTagFieldCommand *ChangeArtistOfTracks(const QList<QPair<QString, int>> &ATracks
                                                                                false);
                                   SumUpAlbumsOfTracks(AContext, ATracks);
                                 });
+}
+
+namespace {
+
+std::function<bool(TTagChangeType, const QVariant &, const TToolFileList &)> &FieldOfTracksHook()
+{
+  static std::function<bool(TTagChangeType, const QVariant &, const TToolFileList &)> hook;
+  return hook;
+}
+
+} // namespace
+
+void SetFieldOfTracksHook(std::function<bool(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles)> AHook)
+{
+  FieldOfTracksHook() = std::move(AHook);
+}
+
+bool ChangeFieldOfTracks(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles,
+                         std::function<void()> ADone)
+{
+  TTrackValueServices services;
+  services.Params = TDatabaseConnection::ActiveConnectionParams();
+  services.Module = MMDM();
+  services.Owner = QApplication::activeWindow();
+  services.Offline = TTavrinSession::GetInstance() && TTavrinSession::GetInstance()->OfflineMode();
+  return ChangeFieldOfTracks(AType, AValue, AFiles, std::move(ADone), services);
+}
+
+bool ChangeFieldOfTracks(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles,
+                         std::function<void()> ADone, const TTrackValueServices &AServices)
+{
+  if (AFiles.Count() == 0)
+    return false;
+  if (FieldOfTracksHook()) {
+    const bool started = FieldOfTracksHook()(AType, AValue, AFiles);
+    if (started && ADone)
+      ADone();
+    return started;
+  }
+  TSelectionJobChecks &jobs = SelectionJobChecks();
+  for (int i = 0; i < AFiles.Count(); ++i)
+    if (jobs.FileIsInJobList(AFiles.GetFilename(i)))
+      return false;
+  // The rating, popularity, quality, release type and artist of the views' tracks, their rows taking the value
+  // also for missing files and offline, their albums summed up again.
+  QList<QPair<QString, int>> tracks;
+  for (int i = 0; i < AFiles.Count(); ++i)
+    tracks.append({AFiles.GetFilename(i), AFiles.GetDatabaseID(i)});
+  TTagFieldCommand *run = AType == tctArtist ? ChangeArtistOfTracks(tracks, AValue.toString(), AServices)
+                                             : ChangeValueOfTracks(tracks, AType, AValue.toInt(), AServices);
+  if (!run) {
+    if (AType == tctArtist)
+      return false;
+    auto list = std::make_unique<TToolFileList>();
+    list->AddFrom(AFiles);
+    run = new TTagFieldCommand(std::move(list), AValue, AType, AServices.Params, AServices.Module, AServices.Owner);
+    run->Start();
+  }
+  if (ADone)
+    QObject::connect(run, &TTagFieldCommand::Finished, run, [ADone] { ADone(); });
+  return true;
 }
 
 } // namespace tavrin

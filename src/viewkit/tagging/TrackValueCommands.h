@@ -16,6 +16,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 class QWidget;
 
@@ -24,6 +27,7 @@ namespace tavrin {
 class TAlbumDetailUpdateDataModule;
 class TManagementDataModule;
 class TTagFieldCommand;
+class TToolFileList;
 
 struct TTrackValueServices
 {
@@ -50,6 +54,16 @@ TTagFieldCommand *ChangeValueOfTracks(const QList<QPair<QString, int>> &ATracks,
 // artist and genre tables and the albums' summaries.
 TTagFieldCommand *ChangeArtistOfTracks(const QList<QPair<QString, int>> &ATracks, const QString &AArtist,
                                        const TTrackValueServices &AServices);
+
+// A rating, release type, quality, popularity (as the tags take them) or artist the views' menus and drops give
+// their tracks, as above, on the program's library (the active connection, the management module, the active
+// window, the session's offline mode); another field through the field command. False when nothing started (no
+// files, a file a running job holds); ADone runs on the main thread once the files and rows are written.
+bool ChangeFieldOfTracks(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles,
+                         std::function<void()> ADone = {});
+// The same on the library AServices gives (its Offline and Owner as given).
+bool ChangeFieldOfTracks(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles,
+                         std::function<void()> ADone, const TTrackValueServices &AServices);
 
 // The distinct album ids of the tracks' rows, in the order met.
 TIntegerList UniqueAlbumIDsOfTracks(TAdoConnection &AConnection, const QList<QPair<QString, int>> &ATracks);

@@ -1,65 +1,32 @@
-#include "app/ExplorerTools.h"
+#include "browser/explorer/ExplorerWrites.h"
 
-#include "core/settings/TavrinSession.h"
 #include "browser/explorer/ExplorerFolderCommands.h"
-#include "database/SQLHelperManager.h"
-
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
-#include "libraryupdate/ManagementDataModule.h"
-#include "playlists/views/PlaylistExport.h"
 #include "database/DatabaseConnection.h"
-#include "tageditor/FavouriteCommands.h"
-#include "tageditor/RemoveTracks.h"
-#include "tageditor/TagFieldCommand.h"
-#include "services/tagwrite/TagUpdateManager.h"
-#include "tageditor/TrackValueCommands.h"
+#include "database/SQLHelperManager.h"
 #include "database/TavrinDataModule.h"
-#include "tageditor/editor/TagEditorCommand.h"
-#include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
-#include "tags/ToolFileList.h"
-#include "tagtools/rename/ui/RenameWizardCommand.h"
-#include "tagtools/rename/ui/RenameWizardForm.h"
-#include "viewkit/selection/SelectionManager.h"
-#include "shell/commands/ToolWindows.h"
+#include "libraryupdate/LibraryRemoval.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "services/tagwrite/TagUpdateManager.h"
+#include "viewkit/tagging/TagFieldCommand.h"
 
-#include <QApplication>
+#include <memory>
 
 namespace tavrin {
 
-bool TExplorerTools::HasTool(TExplorerTool) const { return true; }
-
-bool TExplorerTools::OpenTool(TExplorerTool ATool, const TToolFileList &AFiles)
+QString ExplorerToolWindow(TExplorerTool ATool)
 {
-  if (AFiles.Count() == 0 || !HasTool(ATool))
-    return false;
-  TSelectionJobChecks &jobs = SelectionJobChecks();
-  for (int i = 0; i < AFiles.Count(); ++i)
-    if (jobs.FileIsInJobList(AFiles.GetFilename(i)))
-      return false;
-  QWidget *owner = QApplication::activeWindow();
   switch (ATool) {
-  case TExplorerTool::EditTagsAdvanced: return InvokeTagEditor(AFiles, owner, true, false, FModules);
-  case TExplorerTool::EditTags: return InvokeTagEditorSpreadSheetMode(AFiles, owner, true, false, FModules);
-  case TExplorerTool::RenameFiles: {
-    std::vector<TRenameWizardFile> files;
-    for (int i = 0; i < AFiles.Count(); ++i)
-      files.push_back({AFiles.GetFilename(i), AFiles.GetDatabaseID(i), std::nullopt});
-    return OpenRenameWizard(std::move(files));
+  case TExplorerTool::EditTagsAdvanced: return QStringLiteral("TagEditor");
+  case TExplorerTool::EditTags: return QStringLiteral("SpreadsheetTagger");
+  case TExplorerTool::RenameFiles: return QStringLiteral("FileRenameWizard");
+  case TExplorerTool::AnalyzeFiles: return QStringLiteral("MPEGAnalyzer");
   }
-  case TExplorerTool::AnalyzeFiles: {
-    TToolWindowRequest request;
-    for (int i = 0; i < AFiles.Count(); ++i)
-      request.Files << AFiles.GetFilename(i);
-    request.Owner = owner;
-    return OpenToolWindow(QStringLiteral("MPEGAnalyzer"), request, QStringLiteral("MP3 Analyzer"));
-  }
-  }
-  return false;
+  return QString();
 }
 
-void TExplorerTools::ExportPlaylist(const TSQLCondition &AStatement) { PlaylistExport::ExportPlaylistUsingSQL(AStatement); }
-
-QStringList TExplorerTools::RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles)
+QStringList TExplorerWrites::RemoveTracks(const QList<QPair<QString, int>> &ATracks, bool AKeepFiles)
 {
   TManagementDataModule *module = MMDM();
   TAdoConnection *connection = TDatabaseCommandHelper::MainConnection();
@@ -72,50 +39,7 @@ QStringList TExplorerTools::RemoveTracks(const QList<QPair<QString, int>> &ATrac
   return RemoveTracksFromLibrary(ATracks, AKeepFiles, *module, *connection).NotTrashed;
 }
 
-bool TExplorerTools::ChangeField(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles)
-{
-  return ChangeFieldThen(AType, AValue, AFiles, {});
-}
-
-bool TExplorerTools::ChangeFieldThen(TTagChangeType AType, const QVariant &AValue, const TToolFileList &AFiles,
-                                     std::function<void()> ADone)
-{
-  if (AFiles.Count() == 0)
-    return false;
-  TSelectionJobChecks &jobs = SelectionJobChecks();
-  for (int i = 0; i < AFiles.Count(); ++i)
-    if (jobs.FileIsInJobList(AFiles.GetFilename(i)))
-      return false;
-  // The rating, popularity, quality, release type and artist of the views' tracks, their rows taking the value
-  // also for missing files and offline, their albums summed up again.
-  QList<QPair<QString, int>> tracks;
-  for (int i = 0; i < AFiles.Count(); ++i)
-    tracks.append({AFiles.GetFilename(i), AFiles.GetDatabaseID(i)});
-  const TTrackValueServices services = LibraryTrackValueServices(FModules);
-  if (AType == tctArtist)
-    return ChangeArtistOfTracks(tracks, AValue.toString(), services) != nullptr;
-  if (ChangeValueOfTracks(tracks, AType, AValue.toInt(), services))
-    return true;
-  auto list = std::make_unique<TToolFileList>();
-  list->AddFrom(AFiles);
-  auto *run = new TTagFieldCommand(std::move(list), AValue, AType, TDatabaseConnection::ActiveConnectionParams(), MMDM(),
-                                   QApplication::activeWindow());
-  if (ADone)
-    QObject::connect(run, &TTagFieldCommand::Finished, run, [ADone] { ADone(); });
-  run->Start();
-  return true;
-}
-
-void TExplorerTools::RenameArtist(const QString &AArtist, int AArtistID)
-{
-  TRenameArtistServices services;
-  services.Params = TDatabaseConnection::ActiveConnectionParams();
-  services.Module = MMDM();
-  services.Owner = QApplication::activeWindow();
-  tavrin::RenameArtist(AArtist, AArtistID, services);
-}
-
-bool TExplorerTools::ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue)
+bool TExplorerWrites::ChangeTag(const QStringList &AFiles, TTagChangeType AType, const QString &AValue)
 {
   TManagementDataModule *module = MMDM();
   if (AFiles.isEmpty() || !module)
@@ -147,7 +71,7 @@ bool TExplorerTools::ChangeTag(const QStringList &AFiles, TTagChangeType AType, 
   return true;
 }
 
-bool TExplorerTools::ChangeTitleBySortOrder(const QStringList &AFiles, const QString &ASortOrder)
+bool TExplorerWrites::ChangeTitleBySortOrder(const QStringList &AFiles, const QString &ASortOrder)
 {
   TManagementDataModule *module = MMDM();
   if (AFiles.isEmpty() || !module)
@@ -174,7 +98,7 @@ bool TExplorerTools::ChangeTitleBySortOrder(const QStringList &AFiles, const QSt
   return true;
 }
 
-bool TExplorerTools::MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, const QString &AAlbumFolder,
+bool TExplorerWrites::MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, const QString &AAlbumFolder,
                                        int AVolume, bool AAddVolumePath,
                                        std::function<void(const QList<QPair<QString, QString>> &AMoved)> AMovedDone)
 {
@@ -212,11 +136,6 @@ bool TExplorerTools::MoveTracksToAlbum(const QStringList &AFiles, int AAlbumID, 
           AMovedDone(*moved);
       });
   return true;
-}
-
-void RegisterExplorerTools(const TLibraryModules &AModules)
-{
-  SetExplorerTools(std::make_shared<TExplorerTools>(AModules));
 }
 
 } // namespace tavrin
