@@ -1,7 +1,7 @@
 #include "app/ServiceRegistration.h"
 #include "tageditor/fn2t/FilenameToTagOptions.h"
-#include "app/PendingTagJobs.h"
-#include "app/PlayerRemotePlayback.h"
+#include "tageditor/PendingJobHooks.h"
+#include "playlists/PlayerRemotePlayback.h"
 #include "playlists/QueueTrackSelection.h"
 
 #include "browser/frame/TavrinBrowserViewFrame.h"

@@ -3,7 +3,8 @@
 // that cannot be written otherwise is dropped with a journal line, and the selection check and the main window
 // reach this through their hooks.
 
-#include "app/PendingTagJobs.h"
+#include "services/tagwrite/PendingJobsApply.h"
+#include "tageditor/PendingJobHooks.h"
 
 #include "common/TestSupport.h"
 #include "services/tagwrite/PendingJobList.h"

@@ -1,5 +1,5 @@
 // Next and Previous from outside the window (the bus, the tray) follow the same rules as the panel's buttons.
-#include "app/PlayerRemotePlayback.h"
+#include "playlists/PlayerRemotePlayback.h"
 
 #include "core/global/Z9Global.h"
 #include "database/DatabaseSchema.h"

@@ -378,6 +378,8 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
   case puOnTimer: UpdateTime(false, false); break;
   case puOnStateChanged: UpdatePlayState(); break;
   case puOnTrackChange: TrackChanged(); break;
+  // A new picture of the playing album: shown with the playing file's data read again.
+  case dvgAlbumCoverUpdated: TrackChanged(); break;
   case heUpdatePlayerTitle: RefreshTitle(); break;
   case puOnStreamEnded:
     if (const TAbstractPlayer *p = Player(); p && p->HardStop())

@@ -170,13 +170,6 @@ public:
   // The thumbnail menu's picture commands for the album of the playing file (nothing when it has none).
   void AddUpdatePictureFromMenu();
   void RemovePictureFromMenu();
-  // The album of the playing file; -1 when it is not in the library.
-  static int PlayingAlbumID();
-  // The picture file becomes the album's picture (placed by the manual picture rules, with the playing track's
-  // artist and album); the panels show it; with ANotify the cover change goes out to other programs. ADone, when
-  // given, hears whether it was stored.
-  static void AddUpdateCover(int AAlbumID, const QString &AFilename, bool ANotify,
-                             std::function<void(bool)> ADone = {});
   bool CanShowThumb() const { return FCanShowThumb; }
   // The album picture of what plays, as the loader found it: the thumbnail (none: no picture hint), the hint's
   // picture and the original file (which the hint's double-click opens).

@@ -1,13 +1,13 @@
-#include "app/PlayerRemotePlayback.h"
+#include "playlists/PlayerRemotePlayback.h"
 
 #include "core/global/Z9Global.h"
 #include "foundation/Paths.h"
 #include "core/settings/TavrinSession.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/NowPlayingMetaDataManager.h"
-#include "player/panel/InternalPlayerFrame.h"
 #include "services/playlists/PLSDataModule.h"
 #include "playlists/PlayerCommands.h"
+#include "viewkit/pictures/PlayingAlbumCover.h"
 
 #include <algorithm>
 
@@ -242,14 +242,14 @@ TRemoteNowPlaying TPlayerRemotePlayback::NowPlaying() const
 
 bool TPlayerRemotePlayback::PlayingFileHasAlbum() const
 {
-  return TInternalPlayerFrame::PlayingAlbumID() != -1;
+  return PlayingAlbumID() != -1;
 }
 
 void TPlayerRemotePlayback::ApplyCover(const QString &AFilename)
 {
-  const int album = TInternalPlayerFrame::PlayingAlbumID();
+  const int album = PlayingAlbumID();
   if (album != -1 && !AFilename.isEmpty())
-    TInternalPlayerFrame::AddUpdateCover(album, AFilename, true);
+    AddUpdatePlayingAlbumCover(album, AFilename, true);
 }
 
 } // namespace tavrin

@@ -8,15 +8,11 @@
 
 #include <QStringList>
 
-#include <memory>
-
 namespace tavrin {
 
 class TAdoConnection;
 class TManagementDataModule;
 class TPendingJobList;
-class TSelectionJobChecks;
-class TTavrinMainForm;
 
 struct TPendingJobsRun
 {
@@ -32,11 +28,5 @@ TPendingJobsRun ApplyAllPendingJobs(TPendingJobList &AList, TManagementDataModul
                                     TAdoConnection *AConnection);
 // The program's list with the management data module on the main connection.
 TPendingJobsRun ApplyAllPendingJobs();
-
-// What a tool's gathering of the selected files asks of the tag editor: whether a file waits as a pending tag
-// job, and writing them all when the user says so.
-std::unique_ptr<TSelectionJobChecks> MakePendingJobSelectionChecks();
-// The main window's count of pending jobs and its "apply them" at closing.
-void InstallPendingJobHooks(TTavrinMainForm &AForm);
 
 } // namespace tavrin

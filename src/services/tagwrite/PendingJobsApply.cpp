@@ -1,17 +1,13 @@
-#include "app/PendingTagJobs.h"
+#include "services/tagwrite/PendingJobsApply.h"
 
 #include "database/DatabaseCommandHelper.h"
 #include "foundation/Journal.h"
 #include "libraryupdate/ManagementDataModule.h"
-#include "shell/mainwindow/TavrinMainForm.h"
 #include "services/tagwrite/PendingJobList.h"
-#include "tageditor/PendingJobRunner.h"
-#include "ui/forms/MessageBoxes.h"
 #include "services/tagwrite/TagUpdateManager.h"
 #include "tags/PCNTUpdater.h"
 #include "tags/ThrededTagUpdateManager.h"
 #include "tags/TagUpdateServices.h"
-#include "viewkit/selection/SelectionManager.h"
 
 #include <QFileInfo>
 
@@ -108,39 +104,6 @@ TPendingJobsRun ApplyAllPendingJobs()
     return ApplyAllPendingJobs(TPendingJobList::GetInstance(), nullptr, nullptr);
   TConnectionLease connection = TDatabaseCommandHelper::CreateConnection();
   return ApplyAllPendingJobs(TPendingJobList::GetInstance(), module, connection.Get());
-}
-
-namespace {
-
-class TPendingJobSelectionChecks : public TSelectionJobChecks
-{
-public:
-  bool FileIsInPendingJobList(const QString &AFilename) override
-  {
-    return TPendingJobList::GetInstance().FileExists(AFilename);
-  }
-  void ApplyAllPendingJobs() override { tavrin::ApplyAllPendingJobs(); }
-};
-
-} // namespace
-
-std::unique_ptr<TSelectionJobChecks> MakePendingJobSelectionChecks()
-{
-  return std::make_unique<TPendingJobSelectionChecks>();
-}
-
-void InstallPendingJobHooks(TTavrinMainForm &AForm)
-{
-  AForm.Hooks.PendingTagJobCount = [] { return TPendingJobList::GetInstance().Count(); };
-  // Every job is tried; those that could not be written are named together.
-  AForm.Hooks.ApplyAllPendingJobs = [] {
-    const TPendingJobsRun run = ApplyAllPendingJobs();
-    if (!run.Failures.isEmpty())
-      MessageDlg(QStringLiteral("These tag jobs could not be written:\r\n\r\n") + run.Failures.join(QStringLiteral("\r\n")),
-                 mtWarning, QMessageBox::Ok);
-  };
-  AForm.Hooks.PerformPendingJobs = [] { PerformPendingJobs(TPendingJobList::GetInstance(), {}); };
-  AForm.Hooks.PendingJobHint = [] { return TPendingJobList::GetInstance().GetHintText(); };
 }
 
 } // namespace tavrin
