@@ -93,7 +93,10 @@ endfunction()
 # excluded in its folder's CMakeLists.txt:
 #   set_source_files_properties(Foo.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 option(TAVRIN_UNITY "Compile the libraries' and tests' sources in batches (unity build)" ON)
-set(TAVRIN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+# Sixteen a batch: the inline and template code that a batch's sources share (Qt's containers and strings, with
+# the sanitizers' checks in them) is compiled and optimised once for sixteen sources instead of eight, some 7 % less
+# compile time for a library of the sanitized test build; there are still enough batches to keep two cores busy.
+set(TAVRIN_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 if(TAVRIN_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC warns when a type of an included file uses an anonymous namespace, meant for headers; in a batch every
   # source is an included file.

@@ -70,6 +70,19 @@ protected:
       reg.WriteInteger(QStringLiteral("Desktop Alerts When Inactive"), 0);
     });
   }
+  // Tones for the run, as PreparePlayerTones makes them, with a crossfade of one second (the shortest the
+  // settings offer) instead of six: a track change then settles within a second instead of leaving the test waiting
+  // out the fade in real time, and the player still crossfades.
+  static void PrepareTones(TProgramRun &run, const QStringList &files, int from, int step, int seconds,
+                           bool queued = true)
+  {
+    ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(run, files, from, step, seconds, queued));
+    WithUserSettings(run.Home(), [] {
+      TRegistry reg(HKEY_CURRENT_USER);
+      ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+      reg.WriteInteger(QStringLiteral("BASS Crossfade Interval"), 1);
+    });
+  }
   static QString MusicFolder(TProgramRun &run)
   {
     const QString music = run.Home() + QStringLiteral("/music");
@@ -114,7 +127,7 @@ TEST_F(PlayerPanelOnDisplayTest, PlayPauseNextSeekAndVolumeFromThePanel)
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
   const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.flac")};
-  ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, {tracks[0], tracks[1]}, 330, 110, 40));
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 330, 110, 40));
 
   const QString window = StartProgram(*run);
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
@@ -196,7 +209,7 @@ TEST_F(PlayerPanelOnDisplayTest, PlayerctlControlsWhatThePanelPlays)
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
   const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.mp3")};
-  ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, {tracks[0], tracks[1]}, 440, 220, 30));
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 30));
   const QString window = StartProgram(*run);
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
   ASSERT_EQ(Command(117), 2);
@@ -294,7 +307,7 @@ TEST_F(PlayerPanelOnDisplayTest, PanelMenusSubtracksAndPlayerMode)
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
   const QString tracks[] = {music + QStringLiteral("/01 Mix.mp3"), music + QStringLiteral("/02 Second.flac")};
-  ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, {tracks[0], tracks[1]}, 440, 220, 60));
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 60));
   // The mix's subtracks in its tag, as ffmpeg writes a tag it has no name for.
   const QString mixed = music + QStringLiteral("/mix-tagged.mp3");
   ASSERT_EQ(RunTool("ffmpeg",
@@ -587,7 +600,7 @@ TEST_F(PlayerPanelOnDisplayTest, NowPlayingAlertAtTheCornerGoesWhenClicked)
     GTEST_SKIP() << "no Xvfb, xdotool, openbox or import";
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
-  ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, {music + QStringLiteral("/01 First.flac")}, 330, 110, 40));
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {music + QStringLiteral("/01 First.flac")}, 330, 110, 40));
   AlertsAlsoWhileActive(*run);
   const QString window = StartProgram(*run);
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
@@ -637,7 +650,7 @@ TEST_F(PlayerPanelOnDisplayTest, PlayerctlStartsTheQueueAndTrackChangesReachTheN
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
   const QStringList tracks{music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.flac")};
-  ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, tracks, 330, 110, 40));
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, tracks, 330, 110, 40));
   for (const QString &track : tracks)
     ASSERT_EQ(RunTool("metaflac", {"--remove-tag=ALBUM", "--set-tag=ALBUM=Rock & Roll <b>Live</b>", track}), QString());
   AlertsAlsoWhileActive(*run);
@@ -682,7 +695,7 @@ TEST_F(PlayerPanelOnDisplayTest, WhatPlaysArrivesAtTheSoundServerSampleForSample
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = MusicFolder(*run);
   const QString tracks[] = {music + QStringLiteral("/01 First.flac"), music + QStringLiteral("/02 Second.mp3")};
-  ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, {tracks[0], tracks[1]}, 440, 220, 30, false));
+  ASSERT_NO_FATAL_FAILURE(PrepareTones(*run, {tracks[0], tracks[1]}, 440, 220, 30, false));
   // The default device: the sound server.
   WithUserSettings(run->Home(), [] {
     TRegistry reg(HKEY_CURRENT_USER);

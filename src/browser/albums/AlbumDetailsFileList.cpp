@@ -85,7 +85,7 @@ const char *DetailsHoverActionName(int ACommand)
   return ACommand > 0 && ACommand <= ahcMPEGAnalyzer ? names[ACommand] : nullptr;
 }
 
-void DrawElidedLine(QPainter &APainter, const QRect &ARect, const QString &AText, Qt::Alignment AAlign = Qt::AlignLeft)
+void DrawElidedCell(QPainter &APainter, const QRect &ARect, const QString &AText, Qt::Alignment AAlign = Qt::AlignLeft)
 {
   APainter.drawText(ARect, AAlign | Qt::AlignVCenter | Qt::TextSingleLine,
                     APainter.fontMetrics().elidedText(AText, Qt::ElideRight, std::max(0, ARect.width())));
@@ -272,7 +272,7 @@ void TAlbumDetailsDelegate::paint(QPainter *APainter, const QStyleOptionViewItem
     int top = cell.top() + 8;
     QFont font = option.font;
     const auto line = [&](const QString &AText) {
-      DrawElidedLine(*APainter, QRect(left, top, width, 16), AText);
+      DrawElidedCell(*APainter, QRect(left, top, width, 16), AText);
       top += 16;
     };
     QFont title(QStringLiteral("Arial Unicode MS"), 11, QFont::Bold);
@@ -326,7 +326,7 @@ void TAlbumDetailsDelegate::paint(QPainter *APainter, const QStyleOptionViewItem
       }
       const TTrackPtr track = cache.GetItemByKey(node->Tracks[size_t(i)]);
       if (track)
-        DrawElidedLine(*APainter, band.adjusted(4, 0, -4, 0), TCellText::GetCellText(column, *track, {}, options),
+        DrawElidedCell(*APainter, band.adjusted(4, 0, -4, 0), TCellText::GetCellText(column, *track, {}, options),
                        right ? Qt::AlignRight : Qt::AlignLeft);
     }
     // The expand link in its column.
@@ -336,7 +336,7 @@ void TAlbumDetailsDelegate::paint(QPainter *APainter, const QStyleOptionViewItem
       const QString link = node->Expanded ? tr.ViewString(14)
                                           : FillTemplate(tr.ViewString(13), {QString::number(node->Tracks.size())});
       APainter->setPen(QColor(93, 151, 179));
-      DrawElidedLine(*APainter, QRect(cell.left() + 4, cell.top() + 8 + 16 * node->ShownTracks(), cell.width() - 8, 16),
+      DrawElidedCell(*APainter, QRect(cell.left() + 4, cell.top() + 8 + 16 * node->ShownTracks(), cell.width() - 8, 16),
                      link);
     }
   }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr qint64 DiscSpaceMargin = 10485760;
 
-[[noreturn]] void Refuse(const QString &AWhat, const QString &APath)
+[[noreturn]] void RefuseRegions(const QString &AWhat, const QString &APath)
 {
   throw EQWJAudioFile(QStringLiteral("%1 (%2); the file is not written").arg(AWhat, APath));
 }
@@ -113,7 +113,7 @@ TTagRegions ReadTagRegions(const QString &APath)
     if (leading < 0)
       break;
     if (leading > regions.FileSize - regions.ID3v2End)
-      Refuse(QStringLiteral("The ID3v2 tag claims more bytes than the file holds"), APath);
+      RefuseRegions(QStringLiteral("The ID3v2 tag claims more bytes than the file holds"), APath);
   }
   regions.ID3v2 = ReadAt(file, 0, regions.ID3v2End);
 
@@ -129,7 +129,7 @@ TTagRegions ReadTagRegions(const QString &APath)
       const qint64 size = Lyrics3Size(trailer.left(6));
       const qint64 start = end - 15 - size;
       if (size < 11 || start < regions.ID3v2End || ReadAt(file, start, 11) != "LYRICSBEGIN")
-        Refuse(QStringLiteral("The Lyrics3v2 tag's size does not match its start"), APath);
+        RefuseRegions(QStringLiteral("The Lyrics3v2 tag's size does not match its start"), APath);
       regions.Lyrics3 = ReadAt(file, start, end - start);
       end = start;
     }
@@ -141,7 +141,7 @@ TTagRegions ReadTagRegions(const QString &APath)
       const qint64 start = end - length;
       if (length < 0 || start < regions.ID3v2End ||
           (APEv2HeaderFlagged(footer) && ReadAt(file, start, 8) != "APETAGEX"))
-        Refuse(QStringLiteral("The APEv2 tag's size does not match its start"), APath);
+        RefuseRegions(QStringLiteral("The APEv2 tag's size does not match its start"), APath);
       regions.APEv2 = ReadAt(file, start, length);
       end = start;
     }
@@ -154,7 +154,7 @@ std::optional<QByteArray> ReadID3v2Cache(const QString &APath)
 {
   std::optional<QByteArray> tag = ReadCache(APath);
   if (tag && ID3v2Length(*tag) != tag->size())
-    Refuse(QStringLiteral("The ID3v2 cache is not one whole tag"), APath);
+    RefuseRegions(QStringLiteral("The ID3v2 cache is not one whole tag"), APath);
   return tag;
 }
 
@@ -164,7 +164,7 @@ std::optional<QByteArray> ReadID3v1Cache(const QString &APath)
   if (!tag || tag->isEmpty())
     return std::nullopt;
   if (tag->size() < 128 || !tag->startsWith("TAG"))
-    Refuse(QStringLiteral("The ID3v1 cache is not one whole tag"), APath);
+    RefuseRegions(QStringLiteral("The ID3v1 cache is not one whole tag"), APath);
   return tag->left(128);
 }
 
@@ -175,7 +175,7 @@ std::optional<QByteArray> ReadLyrics3Cache(const QString &APath)
     return std::nullopt;
   if (tag->size() < 26 || !tag->endsWith("LYRICS200") || !tag->startsWith("LYRICSBEGIN") ||
       Lyrics3Size(tag->mid(tag->size() - 15, 6)) + 15 != tag->size())
-    Refuse(QStringLiteral("The Lyrics3 cache is not one whole tag"), APath);
+    RefuseRegions(QStringLiteral("The Lyrics3 cache is not one whole tag"), APath);
   return tag;
 }
 
@@ -187,7 +187,7 @@ std::optional<QByteArray> ReadAPEv2Cache(const QString &APath)
   const QByteArray footer = tag->right(32);
   if (tag->size() < 32 || !footer.startsWith("APETAGEX") || APEv2Length(footer) != tag->size() ||
       (APEv2HeaderFlagged(footer) && !tag->startsWith("APETAGEX")))
-    Refuse(QStringLiteral("The APEv2 cache is not one whole tag"), APath);
+    RefuseRegions(QStringLiteral("The APEv2 cache is not one whole tag"), APath);
   return tag;
 }
 
