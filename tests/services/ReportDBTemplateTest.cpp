@@ -227,6 +227,47 @@ TEST_P(ReportDBTemplateTest, PicturesGoIntoTheImagesFolder)
   FLib->Connection().Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = NULL WHERE Album_ID = 3"));
 }
 
+TEST_P(ReportDBTemplateTest, ShippedTemplatesGiveWellFormedReports)
+{
+  const QString shipped = SourcePath("/resources/Templates/Report Wizard");
+  const QString resources = SourcePath("/resources/Templates/Report Wizard Resources");
+  const QStringList templates = QDir(shipped).entryList(QDir::Files);
+  ASSERT_GE(templates.size(), 5);
+  for (const QString &name : templates) {
+    SCOPED_TRACE(name.toStdString());
+    TMLWDBTemplateParser parser(shipped + QLatin1Char('/') + name, FLib->Connection(), FLib->Type(), resources, FFolder);
+    EXPECT_TRUE(parser.Errors().empty());
+    QString target = FFolder + QStringLiteral("/shipped.out");
+    parser.SaveResultText({}, target);
+    const QString text = ReadAll(target);
+    const QString suffix = QFileInfo(name).suffix();
+    int exit = -1;
+    if (suffix == QLatin1String("xml")) {
+      QProcess lint;
+      lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), target});
+      ASSERT_TRUE(lint.waitForFinished());
+      EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    } else if (suffix == QLatin1String("csv")) {
+      const QString counts = RunReportPython(QStringLiteral("import csv, sys\n"
+                                                            "print(sorted(set(len(r) for r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))), "
+                                                            "sum(1 for r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8'))))"),
+                                             {target}, &exit);
+      EXPECT_EQ(counts.trimmed(), QStringLiteral("[10] %1").arg(ReportTracks().size() + 1));
+    } else if (suffix == QLatin1String("html")) {
+      RunReportPython(QStringLiteral("import sys\nfrom html.parser import HTMLParser\nHTMLParser().feed(open(sys.argv[1], encoding='utf-8').read())"),
+                      {target}, &exit);
+      EXPECT_EQ(exit, 0);
+      EXPECT_FALSE(text.contains(QLatin1String("<script>")));
+    }
+    const bool escaped = suffix != QLatin1String("txt");
+    for (const TReportTrack &t : ReportTracks()) {
+      if (!escaped) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t.Title).split('\n').first())) << t.Title;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, ReportDBTemplateTest, ::testing::Values(TTestEngine::Sqlite), EngineName);
 INSTANTIATE_TEST_SUITE_P(MariaDb, ReportDBTemplateTest, ::testing::Values(TTestEngine::MariaDb), EngineName);
 

@@ -137,8 +137,8 @@ inline QString WriteReportTemplate(const QString &AFolder, const QString &AName,
 inline QString MakeReportResources()
 {
   const QString folder = MakeTempDir(QStringLiteral("reportres"));
-  for (const char *name : {"Rating/rating7.gif", "Rating/rating10.gif", "no_album_image.gif", "tags/id3v1_16.gif",
-                           "tags/id3v2_16.gif", "tags/transp.gif", "style.css"}) {
+  for (const char *name : {"Rating/rating7.gif", "Rating/rating10.gif", "no_album_image.gif", "Tags/id3v1_16.gif",
+                           "Tags/id3v2_16.gif", "Tags/transp.gif", "style.css"}) {
     const QString path = folder + QLatin1Char('/') + QLatin1String(name);
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);

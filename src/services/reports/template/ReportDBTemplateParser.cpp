@@ -522,17 +522,17 @@ QString TMLWDBTemplateParser::TagIcons(TReportRows &ARows)
   const int tags = ARows.Text(QStringLiteral("Tags")).toInt();
   const int type = ARows.Text(QStringLiteral("ItemType")).toInt();
   auto icon = [&](bool AOn, const char *AName) {
-    return ImageTag(ResourcePath(QLatin1String(AOn ? AName : "tags/transp.gif")));
+    return ImageTag(ResourcePath(QLatin1String(AOn ? AName : "Tags/transp.gif")));
   };
   switch (type) {
   case 0: case 5: case 9:
-    return icon(tags & 1, "tags/id3v1_16.gif") + icon(tags & 2, "tags/id3v2_16.gif") +
-           icon(tags & 8, "tags/monkey16.gif") + icon(tags & 4, "tags/lyrics3_16.gif");
-  case 1: case 6: return icon(tags == 1, "tags/ogg16.gif");
-  case 2: return icon(tags == 1, "tags/m4a16.gif");
-  case 7: return icon(tags == 1, "tags/wma16.gif");
-  case 11: return icon(tags == 1, "tags/wav16.gif");
-  case 12: return icon(tags == 1, "tags/wavpack16.gif");
+    return icon(tags & 1, "Tags/id3v1_16.gif") + icon(tags & 2, "Tags/id3v2_16.gif") +
+           icon(tags & 8, "Tags/monkey16.gif") + icon(tags & 4, "Tags/lyrics3_16.gif");
+  case 1: case 6: return icon(tags == 1, "Tags/ogg16.gif");
+  case 2: return icon(tags == 1, "Tags/m4a16.gif");
+  case 7: return icon(tags == 1, "Tags/wma16.gif");
+  case 11: return icon(tags == 1, "Tags/wav16.gif");
+  case 12: return icon(tags == 1, "Tags/wavpack16.gif");
   default: return QString();
   }
 }
