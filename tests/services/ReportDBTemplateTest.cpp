@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -266,6 +268,50 @@ TEST_P(ReportDBTemplateTest, ShippedTemplatesGiveWellFormedReports)
       }
     }
   }
+}
+
+TEST(ReportAudioFileTest, LyricsAndAttachedPicturesComeFromTheFile)
+{
+  TReportTestLibrary lib(TTestEngine::Sqlite);
+  const QString folder = MakeTempDir(QStringLiteral("reportaudio"));
+  const QString resources = MakeReportResources();
+  // An MP3 from ffmpeg behind an ID3v2.3 tag written here by hand: a lyrics frame and a red front cover.
+  for (const QStringList &args : {QStringList{"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
+                                              "-id3v2_version", "0", "-c:a", "libmp3lame", folder + "/audio.mp3"},
+                                  QStringList{"-v", "error", "-f", "lavfi", "-i", "color=c=red:s=64x64:d=1", "-frames:v", "1",
+                                              folder + "/red.png"}}) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), args);
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+  }
+  int exit = -1;
+  RunReportPython(QStringLiteral(
+                      "import struct, sys\n"
+                      "d = sys.argv[1]\n"
+                      "def frame(i, b): return i + struct.pack('>I', len(b)) + b'\\0\\0' + b\n"
+                      "png = open(d + '/red.png', 'rb').read()\n"
+                      "body = frame(b'USLT', b'\\0eng\\0la <la> & la') + frame(b'APIC', b'\\0image/png\\0\\x03\\0' + png)\n"
+                      "n = len(body); size = bytes([(n >> 21) & 127, (n >> 14) & 127, (n >> 7) & 127, n & 127])\n"
+                      "open(d + '/t1.mp3', 'wb').write(b'ID3\\x03\\0\\0' + size + body + open(d + '/audio.mp3', 'rb').read())"),
+                  {folder}, &exit);
+  ASSERT_EQ(exit, 0);
+  lib.Connection().Execute(QStringLiteral("UPDATE tblDetail SET path = ? WHERE Detail_ID = 1"), {folder});
+  TMLWDBTemplateParser parser(WriteReportTemplate(folder, QStringLiteral("a.html"),
+                                                  QStringLiteral("{lyrics}|{image_name(3)}|{image_name(4)}")),
+                              lib.Connection(), lib.Type(), resources, folder);
+  QString target = folder + QStringLiteral("/out.html");
+  parser.SaveResultText(ReportTrackIds({1}), target);
+  QFile file(target);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList parts = QString::fromUtf8(file.readAll()).split(QLatin1Char('|'));
+  ASSERT_EQ(parts.size(), 3);
+  EXPECT_EQ(parts[0], QStringLiteral("la &lt;la&gt; &amp; la"));
+  EXPECT_TRUE(parts[1].startsWith(QLatin1String("out_Images/"))) << parts[1].toStdString();
+  const QColor pixel = QImage(folder + QLatin1Char('/') + parts[1]).pixelColor(10, 10);
+  EXPECT_TRUE(pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) << parts[1].toStdString();
+  // No back cover in the file: the fallback picture.
+  EXPECT_EQ(parts[2], QStringLiteral("out_Resources/no_album_image.gif"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, ReportDBTemplateTest, ::testing::Values(TTestEngine::Sqlite), EngineName);

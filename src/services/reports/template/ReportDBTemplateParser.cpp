@@ -553,8 +553,8 @@ QString TMLWDBTemplateParser::PlaceholderValue(const TTemplateNode &ANode, TRepo
     return NoNumber(total) ? number : number + QLatin1Char('/') + total;
   };
   auto picture = [&]() {
-    // A picture of a type embedded in the file is not read here: the album's picture stands for it.
-    return AlbumPicturePath(text("Detail_ID").toInt());
+    return ANode.Argument.isEmpty() ? AlbumPicturePath(text("Detail_ID").toInt())
+                                    : EmbeddedPicture(paths::WithTrailingSlash(text("path")) + text("filename"), ANode.Argument);
   };
   if (word == QLatin1String("year")) {
     const QString recorded = text("recyear");
@@ -577,7 +577,7 @@ QString TMLWDBTemplateParser::PlaceholderValue(const TTemplateNode &ANode, TRepo
   if (word == QLatin1String("link"))
     return Escape(paths::WithTrailingSlash(text("path")) + text("filename"));
   if (word == QLatin1String("lyrics"))
-    return QString();
+    return Escape(Lyrics(paths::WithTrailingSlash(text("path")) + text("filename")));
   if (word == QLatin1String("original_image")) {
     const QString location = ARows.Text(column);
     return Escape(location.isEmpty() ? ResourcePath(QStringLiteral("no_album_image.gif")) : location);

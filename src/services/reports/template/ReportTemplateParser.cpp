@@ -5,6 +5,8 @@
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/FileKinds.h"
 #include "foundation/Paths.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,6 +231,7 @@ TAbstractHTMLTemplateParser::TAbstractHTMLTemplateParser(const QString &AFileNam
   FRatingFields = TRatingFields(tm).FieldList();
   FReleaseTypeFields = TReleaseTypeFields(tm).FieldList();
   FQualityTypeFields = TQualityTypeFields(tm).FieldList();
+  FPictureTypeList = TPictureTypeList(tm).FieldList();
   FTree = std::make_unique<TTemplateNode>();
   Parse(ReadTemplateLines(AFileName));
 }
@@ -490,6 +493,51 @@ QString TAbstractHTMLTemplateParser::FormatText(const QString &AFileName, const 
   if (option == QLatin1String("image") || option == QLatin1String("imagename"))
     return IconRendering(QString(), option, icon, {});
   return Escape(TQWJClassHelperBase::GetFileFormatStringByExtension(AFileName));
+}
+
+QString TAbstractHTMLTemplateParser::Lyrics(const QString &AAudioFile) const
+{
+  if (!QFileInfo(AAudioFile).isFile())
+    return QString();
+  try {
+    TQWJAudioFile file;
+    return file.LoadFromFile(AAudioFile) ? file.Lyrics() : QString();
+  } catch (const Exception &) {
+    return QString();
+  }
+}
+
+QString TAbstractHTMLTemplateParser::EmbeddedPicture(const QString &AAudioFile, const QString &AOption)
+{
+  qsizetype type = -1;
+  for (qsizetype i = 0; i < FPictureTypeList.size() && type < 0; ++i)
+    if (FPictureTypeList[i].compare(AOption.trimmed(), Qt::CaseInsensitive) == 0)
+      type = i;
+  if (type < 0) {
+    qsizetype digits = 0;
+    while (digits < AOption.size() && AOption[digits].isDigit())
+      ++digits;
+    type = AOption.left(digits).toInt();
+  }
+  // ID3v2 knows 21 picture types; the list names them in the user's language.
+  if (type < 0 || type >= std::max<qsizetype>(FPictureTypeList.size(), 21))
+    type = 3;
+  QString saved;
+  if (QFileInfo(AAudioFile).isFile()) {
+    try {
+      TQWJAudioFile file;
+      if (file.LoadFromFile(AAudioFile)) {
+        const QString folder = FImagesFolder.isEmpty() ? paths::WithTrailingSlash(FTempFolder) : FImagesFolder;
+        file.ForEachAttachedPicture([&](const TQWJID3v2AttachedPictureField &APicture, qsizetype AIndex, bool) {
+          if (saved.isEmpty() && APicture.PictureType() == type)
+            saved = APicture.SavePictureToFilename(folder, int(AIndex), QString(), true, FPreview);
+        });
+      }
+    } catch (const Exception &) {
+      saved.clear();
+    }
+  }
+  return saved.isEmpty() ? ResourcePath(QStringLiteral("no_album_image.gif")) : PicturePath(saved);
 }
 
 bool TAbstractHTMLTemplateParser::EngineValue(const TTemplateNode &ANode, QString &AResult)

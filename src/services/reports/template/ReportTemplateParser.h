@@ -121,6 +121,12 @@ public:
   QString ReleaseTypeText(const QString &AValue, const QString &AOption);
   QString FormatText(const QString &AFileName, const QString &AOption);
 
+  // The audio file's lyrics (empty when it is missing or unreadable) and its first attached picture of the type
+  // the option names (by its name or number; the front cover otherwise) saved into the picture folder, or the
+  // fallback picture.
+  QString Lyrics(const QString &AAudioFile) const;
+  QString EmbeddedPicture(const QString &AAudioFile, const QString &AOption);
+
   // A value as it goes into the output of the template's kind.
   QString Escape(const QString &AValue) const;
   // The engine-level placeholders (page_title, counter, total, odd, resource_dir), escaped; false for others.
@@ -145,7 +151,7 @@ private:
   std::vector<TErrorItem> FErrorList;
   bool FSimpleLoopStructure = true;
   TTemplateOutputKind FOutputKind = TTemplateOutputKind::Text;
-  QStringList FRatingFields, FReleaseTypeFields, FQualityTypeFields;
+  QStringList FRatingFields, FReleaseTypeFields, FQualityTypeFields, FPictureTypeList;
 };
 
 // The lines of a template file: UTF-8 (a byte-order mark honoured), ISO-8859-1 when it is not valid UTF-8.
