@@ -5,6 +5,7 @@
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/FileKinds.h"
 #include "foundation/Paths.h"
+#include "platform/fileio/SafeFileMove.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/id3v2/QWJID3v2AttachedPictureField.h"
 
@@ -422,10 +423,9 @@ QString TAbstractHTMLTemplateParser::ResourcePath(const QString &ARelative)
   if (FSaveToPath.isEmpty() || !QFileInfo(source).isFile())
     return source;
   const QString copy = FResourcesFolder + relative;
-  if (!QFileInfo::exists(copy)) {
-    QDir().mkpath(paths::FolderOf(copy));
-    QFile::copy(source, copy);  // a failing copy leaves the page naming the copy, as it would name any resource
-  }
+  // An existing copy is kept; a failing copy leaves the page naming the copy, unreported.
+  QDir().mkpath(paths::FolderOf(copy));
+  CopyFileNoReplace(source, copy);
   return copy.mid(FSaveToPath.size());
 }
 
