@@ -4,7 +4,7 @@
 // album, a track with subtracks, a track with a second artist, and names holding "<", "&", quotes, commas, line
 // breaks and non-ASCII. Plus the report-wizard resources a template names, and a way to write a template.
 
-#include "core/helpers/SQLCondition.h"
+#include "services/reports/wizard/ReportWizardData.h"
 #include "database/DatabaseSchema.h"
 #include "platform_ado/AdoTestEngines.h"
 
@@ -116,11 +116,10 @@ private:
 // The tracks of the ids (every track when none).
 inline TSQLCondition ReportTrackIds(const QVariantList &AIds)
 {
-  QStringList marks;
-  for (int i = 0; i < AIds.size(); ++i)
-    marks << QStringLiteral("?");
-  return AIds.isEmpty() ? TSQLCondition()
-                        : TSQLCondition(QStringLiteral("WHERE tblDetail.Detail_ID IN (%1)").arg(marks.join(',')), AIds);
+  QList<int> ids;
+  for (const QVariant &id : AIds)
+    ids << id.toInt();
+  return reports::SelectionCondition(ids);
 }
 
 // A template file of that name with that text (UTF-8) in the folder; its path.
