@@ -70,6 +70,8 @@ TEST_F(ReportTemplateTest, TemplatesRenderAsWrittenAroundTheirCommands)
       {"<!-- {charset} -->", {1}, "charset", nullptr},
       {"{page_title}", {}, "Tavrin generated report", nullptr},
       {"{rating} {RATING(description)} {rating(imagename)}", {1}, "3.5 {desc} {res}/Rating/rating7.gif", nullptr},
+      // No quality stored: no name either.
+      {"[{quality(description)}]", {1}, "[]", nullptr},
       {"<!-- {repeat_begin(x, bpm)} -->.<!-- {repeat_end} -->", {1}, ".", "The LoopField #bpm# is undefined"},
       {"{resource_dir(../secret)}|{resource_dir(/etc/passwd)}|{resource_dir(style.css)}", {1}, "||{res}/style.css", nullptr},
   };
