@@ -219,6 +219,9 @@ void TStartupManager::VerifyTemplates()
   VerifyTemplateSet(base + QStringLiteral("Summary/Default"), g.GetSummaryTemplatePath() + QStringLiteral("Default"),
                     labeling, true, manifest);
   VerifyTemplateSet(base + QStringLiteral("Reports"), g.GetReportsPath(), {}, false, manifest);
+  VerifyTemplateSet(base + QStringLiteral("Report Wizard"), g.GetReportWizardTemplatesPath(), {}, false, manifest);
+  VerifyTemplateSet(base + QStringLiteral("Report Wizard Resources"), g.GetReportWizardResourcesTemplatePath(), {},
+                    false, manifest);
 }
 
 void TStartupManager::PrepareFN2TSettings(const QString &folder)
