@@ -1,5 +1,7 @@
 #include "platform/webview/WebView.h"
 
+#include "platform/webview/PageScheme.h"
+
 #include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QQuickWindow>
@@ -71,6 +73,7 @@ bool gOpenGLOffForStart = false;
 bool TWebView::PrepareProcess()
 {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  TPageSchemeHandler::RegisterSchemes();
   // Qt WebEngine makes the context its views share while the application starts, whether a page is ever shown
   // or not, and on an X display that loads the OpenGL driver: with no graphics card of its own, Mesa's software
   // rasteriser and its compiler, some 50 MiB of every start. The views are composed in software instead (see
