@@ -3,6 +3,7 @@
 // and the pipeline: the page xsltproc makes of the same XML and parameters, the parameter table, the kinds that
 // make no page, the single-hit search rule, and the worker's cancel, completion and clean-up.
 
+#include "services/musicinfo/pipeline/AlbumRenderClass.h"
 #include "services/musicinfo/pipeline/ArtistRenderClass.h"
 #include "services/musicinfo/pipeline/MIBHelper.h"
 #include "services/musicinfo/pipeline/MIBHtmlSanitizer.h"
@@ -476,6 +477,116 @@ TEST_P(MIBPages, ArtistArgument)
                {QStringLiteral("Kid_3"), QStringLiteral("Kid_3")}};
   for (const auto &c : cases)
     EXPECT_EQ(GetArtistFromArtistArgument(*FCon, c.Argument), c.Name) << qPrintable(c.Argument);
+}
+
+TEST_P(MIBPages, AlbumPage)
+{
+  // Album 20: discs NULL, 1, 1, 2 and 0; track numbers missing; a mix with three subtracks; genres Rock, rock,
+  // Pop; years 0 and -1; one file that exists; two artists on one track.
+  const QString music = MakeTempDir(QStringLiteral("music"));
+  WriteAll(music + QStringLiteral("/t1.mp3"), "x");
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, ReleaseYear, AlbumLabel, "
+                               "TotalLength, AvgRating, ReleaseType, Downloaded, AlbumPicture, AlbumPicturePath) VALUES "
+                               "(20, ?, 'Abba', 0, 'Polar', 3725, 204, 2, 1, ?, '/covers/a.jpg')"),
+                {kOddName, QByteArray("\x89PNG album")});
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbumReview (Album_ID, AlbumReview) VALUES (20, ?)"),
+                {QStringLiteral("<p>Great</p><script>x()</script>]]>")});
+  const struct
+  {
+    int ID;
+    QVariant CD, Number;
+    const char *Genre;
+    int Rel, MixMaster;
+  } tracks[] = {{101, QVariant(), QVariant(), "Rock", 1976, 0}, {102, 1, 2, "rock", 0, 0}, {103, 1, -1, "Pop", -1, 1},
+                {104, 2, 0, "Pop", 1977, 0},                   {105, 0, 7, "", 1977, 0}};
+  for (const auto &t : tracks)
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, volume_id, path, filename, album_id, artist, "
+                                 "title, subtitle, remix, genre, relyear, recyear, current_cd, current_track, mixmaster, "
+                                 "songlength, rating, AlbumSubtitle) VALUES (?, 1, ?, ?, 20, 'Abba', ?, ?, '', ?, ?, 1975, "
+                                 "?, ?, ?, 61, 255, ?)"),
+                  {t.ID, music, QStringLiteral("t%1.mp3").arg(t.ID - 100), QStringLiteral("Song %1").arg(t.ID),
+                   t.ID == 102 ? QStringLiteral("Live") : QString(), QLatin1String(t.Genre), t.Rel, t.CD, t.Number,
+                   t.MixMaster, QStringLiteral("Disc subtitle %1").arg(t.CD.toString())});
+  for (int sub = 1; sub <= 3; ++sub)
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, volume_id, path, filename, Parent_Detail_ID, "
+                                 "artist, title, genre, relyear, current_track, songlength) VALUES (?, 1, ?, 't3.mp3', "
+                                 "103, 'Benny', ?, 'Trance', 1999, ?, 3600)"),
+                  {110 + sub, music, QStringLiteral("Part %1").arg(sub), sub});
+  for (const auto &[detail, artist, id, order] :
+       std::initializer_list<std::tuple<int, const char *, int, int>>{{101, "Abba", 1, 0}, {101, "Benny", 4, 1},
+                                                                       {112, "Benny", 4, 0}})
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber, "
+                                 "ArtistFunction) VALUES (?, ?, ?, ?, 'feat.')"),
+                  {detail, QLatin1String(artist), id, order});
+  Played(101, 9);
+  Played(102, 9);
+  Played(103, 7);
+  Played(104, 3);
+
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(TAlbumRenderClass::GetAlbumXMLData(QStringLiteral("20"), FTemp, QStringLiteral("UTF-8"),
+                                                                  FCon.get()),
+                               doc));
+  QString name = kOddName;
+  name.remove(QChar(1));
+  EXPECT_EQ(Values(doc, "/Album", "name"), QStringList({name}));
+  EXPECT_EQ(Values(doc, "/Album", "artist"), QStringList({"Abba"}));
+  EXPECT_EQ(Values(doc, "/Album", "availableartist"), QStringList({"-1"}));
+  EXPECT_EQ(Values(doc, "/Album/Picture", "filename"), QStringList({FTemp + QStringLiteral("mib_20_album_mib_pic.jpg")}));
+  EXPECT_EQ(ReadAll(FTemp + QStringLiteral("mib_20_album_mib_pic.jpg")), QByteArray("\x89PNG album"));
+  EXPECT_EQ(Values(doc, "/Album/Picture/OriginalLocation", "value"), QStringList({"/covers/a.jpg"}));
+  EXPECT_EQ(Values(doc, "/Album/ReleaseYear", "value"), QStringList({""}));
+  EXPECT_EQ(Values(doc, "/Album/Totallength", "value"), QStringList({"01:02:05"}));
+  EXPECT_EQ(Values(doc, "/Album/Rating", "value"), QStringList({"8"}));
+  EXPECT_EQ(Values(doc, "/Album/Releasetype", "value"), QStringList({"2"}));
+  EXPECT_EQ(doc.SelectSingleNode(QStringLiteral("/Album/Review")).Text(), QStringLiteral("<p>Great</p>x()]]&gt;"));
+
+  // Discs in query order (NULL first, as 1): a disc is written where it differs from the one before, so 0 has its
+  // own entry and the 1s after it another.
+  EXPECT_EQ(Values(doc, "/Album/CDS/CD", "value"), QStringList({"1", "0", "1", "2"}));
+  const QStringList ids = Values(doc, "/Album/Tracks/Track/DBID", "value");
+  EXPECT_EQ(ids, QStringList({"101", "105", "103", "111", "112", "113", "102", "104"}));
+  EXPECT_EQ(Values(doc, "/Album/Tracks/Track", "value"), QStringList({"1", "7", "3", "1", "2", "3", "2", "5"}));
+  EXPECT_EQ(Values(doc, "/Album/Tracks/Track", "cd"), QStringList({"1", "0", "1", "1", "1", "1", "1", "2"}));
+  EXPECT_EQ(Values(doc, "/Album/Tracks/Track/isSubtrack", "value"), QStringList({"0", "0", "0", "1", "1", "1", "0", "0"}));
+  EXPECT_EQ(Values(doc, "/Album/Tracks/Track/HasSubtracks", "value"), QStringList({"0", "0", "1", "0", "0", "0", "0", "0"}));
+  EXPECT_EQ(Values(doc, "/Album/Tracks/Track/Available", "value"), QStringList({"-1", "0", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_EQ(Values(doc, "/Album/Tracks/Track/Filename", "value")[5], music + QStringLiteral("/t3.mp3"));
+  EXPECT_EQ(Values(doc, "/Album/Tracks/Track/ReleaseYear", "value"), QStringList({"1976", "1977", "", "1999", "1999", "1999", "", "1977"}));
+  EXPECT_EQ(Values(doc, "/Album/Tracks/Track/RecordingYear", "value")[4], QStringLiteral("1975"));  // the parent's
+  EXPECT_EQ(Values(doc, "/Album/Tracks/Track/Title", "value")[6], QStringLiteral("Song 102 [Live]"));
+  EXPECT_EQ(Values(doc, "/Album/Tracks/Track/Songlength", "value")[4], QStringLiteral("01:00:00"));
+  EXPECT_EQ(Values(doc, "/Album/Tracks/Track/Rating", "value")[0], QStringLiteral("10"));
+  EXPECT_EQ(Values(doc, "/Album/Tracks/Track[1]/artists/artist", "name"), QStringList({"Abba", "Benny"}));
+  EXPECT_EQ(Values(doc, "/Album/Tracks/Track[5]/artists/artist", "function"), QStringList({"feat."}));
+  EXPECT_EQ(doc.SelectNodes(QStringLiteral("/Album/Tracks/Track[2]/artists/artist")).size(), 0);
+  EXPECT_EQ(Values(doc, "/Album/Genres/Genre", "value"), QStringList({"Rock", "", "Pop", "Trance"}));
+
+  // Most played 9, 9, 7, 3.
+  EXPECT_EQ(Values(doc, "/Album/most-played/item", "rank"), QStringList({"1", "1", "3", "4"}));
+  EXPECT_EQ(Values(doc, "/Album/most-played/item", "width"), QStringList({"120", "120", "93", "40"}));
+  EXPECT_EQ(Values(doc, "/Album/most-played/item[1]/artists/artist", "name"), QStringList({"Abba", "Benny"}));
+
+  // An album that is not there, and an id that is no number.
+  for (const char *id : {"999", "x"}) {
+    xml::XmlDocument none;
+    ASSERT_NO_FATAL_FAILURE(Load(TAlbumRenderClass::GetAlbumXMLData(QLatin1String(id), FTemp, QStringLiteral("UTF-8"),
+                                                                    FCon.get()),
+                                 none));
+    EXPECT_EQ(Values(none, "/Album", "id"), QStringList({id[0] == 'x' ? "-1" : "999"}));
+    EXPECT_EQ(Values(none, "/Album", "availableartist"), QStringList({"0"}));
+    EXPECT_EQ(Values(none, "/Album/Picture", "filename"), QStringList({""}));
+    EXPECT_TRUE(none.SelectNodes(QStringLiteral("/Album/ReleaseYear")).isEmpty());
+    EXPECT_EQ(none.SelectNodes(QStringLiteral("/Album/most-played")).size(), 1);
+  }
+
+  // Through the pipeline and the skin: the cover by the page scheme, the artists linked.
+  const TMIBRenderResult r = RenderMIBPage(*FCon, {mptAlbum, QStringLiteral("20")}, FSettings);
+  ASSERT_FALSE(r.Doc.isEmpty()) << qPrintable(r.ErrorMessage);
+  const QByteArray page = ReadAll(r.Doc);
+  EXPECT_TRUE(page.contains("src=\"tavrin-page://" + QUrl::toPercentEncoding(FTemp, "/") + "mib_20_album_mib_pic.jpg\""));
+  EXPECT_TRUE(page.contains("href=\"tavrin-cmd:ShowArtist?a=Benny\""));
+  EXPECT_FALSE(page.contains("<script>x()"));
 }
 
 // The pipeline's page is the transform xsltproc makes of the same XML with the same parameters, plus the

@@ -78,7 +78,7 @@
           <table class="most-played">
             <xsl:for-each select="most-played/item">
               <tr><td class="rank"><xsl:value-of select="@rank"/></td><td><xsl:value-of select="@title"/></td>
-                <td><div class="bar" style="width: {@width}px"></div></td>
+                <td><progress class="bar" max="120" value="{@width}"></progress></td>
                 <td class="count"><xsl:value-of select="@playcounter"/></td></tr>
             </xsl:for-each>
           </table>

@@ -1,6 +1,7 @@
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
 
 #include "platform/ado/AdoConnection.h"
+#include "services/musicinfo/pipeline/AlbumRenderClass.h"
 #include "services/musicinfo/pipeline/ArtistRenderClass.h"
 
 #include <algorithm>
@@ -28,6 +29,12 @@ QString GetArtistPageData(TAdoConnection &AConnection, const QString &AArtist, c
                           const QString &ATempPath, const QString &ACharSet)
 {
   return TArtistRenderClass::GetArtistXMLData(AArtist, ATempPath, ACharSet, AStatisticsFilename, &AConnection);
+}
+
+QString GetAlbumPageData(TAdoConnection &AConnection, const QString &AAlbumID, const QString &ATempPath,
+                         const QString &ACharSet)
+{
+  return TAlbumRenderClass::GetAlbumXMLData(AAlbumID, ATempPath, ACharSet, &AConnection);
 }
 
 } // namespace tavrin

@@ -21,4 +21,8 @@ QString GetArtistFromArtistArgument(TAdoConnection &AConnection, const QString &
 QString GetArtistPageData(TAdoConnection &AConnection, const QString &AArtist, const QString &AStatisticsFilename,
                           const QString &ATempPath, const QString &ACharSet);
 
+// The album page (see TAlbumRenderClass) for the album id as text.
+QString GetAlbumPageData(TAdoConnection &AConnection, const QString &AAlbumID, const QString &ATempPath,
+                         const QString &ACharSet);
+
 } // namespace tavrin

@@ -205,6 +205,9 @@ TMIBRenderResult RenderMIBPage(TAdoConnection &AConnection, const TMIBRenderRequ
       xml = GetArtistPageData(AConnection, name, ARequest.Statistics, ASettings.TempFolder, ASettings.CharSet);
       break;
     }
+    case mptAlbum:
+      xml = GetAlbumPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
+      break;
     default:
       xml = MIBNotBuiltXML(ARequest.Type);
       templateFile = QStringLiteral("notbuilt.xsl");
