@@ -43,41 +43,43 @@ struct TBenchLibrary
     TAdoConnection con(Params);
     schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
     TAdoTransaction t(con);
+    // Made by the engine itself: 100,000 single inserts cost minutes.
+    // The artist of an album (the expression AAlbum gives its id): the first 40 are artist 1's.
+    const auto ownerOf = [](const QString &AAlbum) {
+      return QStringLiteral("(CASE WHEN ") + AAlbum + QStringLiteral(" <= ") + QString::number(kTargetAlbums) +
+             QStringLiteral(" THEN 1 ELSE 2 + ") + AAlbum + QStringLiteral(" % ") + QString::number(kArtists - 1) +
+             QStringLiteral(" END)");
+    };
+    const QString trackAlbum = QStringLiteral("((d - 1) / ") + QString::number(kTracksPerAlbum) + QStringLiteral(" + 1)");
+    const auto numbers = [](int AUpTo) {
+      return QStringLiteral("WITH RECURSIVE n(d) AS (SELECT 1 UNION ALL SELECT d + 1 FROM n WHERE d < %1) ").arg(AUpTo);
+    };
     con.Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName, LibraryType, IconIndex) VALUES (1, 'M', 0, 0)"));
     con.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName, IconIndex) VALUES (1, 1, 'V', 0)"));
     con.Execute(QStringLiteral("INSERT INTO tblCountries (Country_ID, CountryName) VALUES (1, 'Sweden')"));
-    for (int a = 1; a <= kArtists; ++a)
-      con.Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortOrder, Country_ID, Biography) "
-                                 "VALUES (?, ?, ?, 1, ?)"),
-                  {a, QStringLiteral("Artist %1").arg(a), QStringLiteral("Artist %1").arg(a),
-                   QStringLiteral("<p>The story of <b>artist %1</b>, told at some length.</p>").repeated(20).arg(a)});
+    con.Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortOrder, Country_ID, Biography) ") +
+                numbers(kArtists) +
+                QStringLiteral("SELECT d, 'Artist ' || d, 'Artist ' || d, 1, '<p>The story of <b>artist ' || d || "
+                               "'</b>, told at some length.</p>' FROM n"));
     for (int r = 0; r < 20; ++r)
       con.Execute(QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (1, ?, ?)"),
                   {2 + r, QList<int>{1, 2, 3, 6, 7, 99}[r % 6]});
-    const QByteArray cover(40'000, 'c');
-    const int albums = kTracks / kTracksPerAlbum;
-    for (int al = 1; al <= albums; ++al) {
-      const int artist = al <= kTargetAlbums ? 1 : 2 + al % (kArtists - 1);
-      con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, ReleaseYear, AlbumPicture) "
-                                 "VALUES (?, ?, ?, ?, ?)"),
-                  {al, QStringLiteral("Album %1").arg(al), QStringLiteral("Artist %1").arg(artist), 1960 + al % 60,
-                   al <= kTargetAlbums ? QVariant(cover) : QVariant()});
-    }
-    for (int d = 1; d <= kTracks; ++d) {
-      const int album = (d - 1) / kTracksPerAlbum + 1;
-      const int artist = album <= kTargetAlbums ? 1 : 2 + album % (kArtists - 1);
-      const QString name = QStringLiteral("Artist %1").arg(artist);
-      con.Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, volume_id, path, filename, album_id, artist, title, "
-                                 "genre, publisher, relyear, recyear, current_cd, current_track, songlength, rating) "
-                                 "VALUES (?, 1, '/music', ?, ?, ?, ?, ?, 'Label', ?, ?, 1, ?, 200, 204)"),
-                  {d, QStringLiteral("%1.mp3").arg(d), album, name, QStringLiteral("Song %1").arg(d),
-                   QStringLiteral("Genre %1").arg(d % 30), 1960 + album % 60, 1960 + album % 60,
-                   (d - 1) % kTracksPerAlbum + 1});
-      con.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) VALUES (?, ?, ?, 0)"),
-                  {d, name, artist});
-      if (d % 7 == 0)
-        con.Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, '2024-01-01 12:00:00')"), {d});
-    }
+    con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, ReleaseYear, AlbumPicture) ") +
+                numbers(kTracks / kTracksPerAlbum) + QStringLiteral("SELECT d, 'Album ' || d, 'Artist ' || ") +
+                ownerOf(QStringLiteral("d")) + QStringLiteral(", 1960 + d % 60, CASE WHEN d <= ") +
+                QString::number(kTargetAlbums) + QStringLiteral(" THEN zeroblob(40000) END FROM n"));
+    con.Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, volume_id, path, filename, album_id, artist, title, genre, "
+                               "publisher, relyear, recyear, current_cd, current_track, songlength, rating) ") +
+                numbers(kTracks) + QStringLiteral("SELECT d, 1, '/music', d || '.mp3', ") + trackAlbum +
+                QStringLiteral(", 'Artist ' || ") + ownerOf(trackAlbum) +
+                QStringLiteral(", 'Song ' || d, 'Genre ' || (d % 30), 'Label', 1960 + ") + trackAlbum +
+                QStringLiteral(" % 60, 1960 + ") + trackAlbum + QStringLiteral(" % 60, 1, (d - 1) % ") +
+                QString::number(kTracksPerAlbum) + QStringLiteral(" + 1, 200, 204 FROM n"));
+    con.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) SELECT "
+                               "tblDetail.Detail_ID, tblDetail.artist, tblArtists.Artist_ID, 0 FROM tblDetail INNER JOIN "
+                               "tblArtists ON tblArtists.ArtistName = tblDetail.artist"));
+    con.Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) SELECT Detail_ID, '2024-01-01 12:00:00' "
+                               "FROM tblDetail WHERE Detail_ID % 7 = 0 OR (Detail_ID <= 400 AND Detail_ID % 3 = 0)"));
     t.Commit();
     AlbumID = 7;
   }

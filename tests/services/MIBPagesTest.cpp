@@ -514,7 +514,7 @@ TEST_P(MIBPages, AlbumPage)
                   {110 + sub, music, QStringLiteral("Part %1").arg(sub), sub});
   for (const auto &[detail, artist, id, order] :
        std::initializer_list<std::tuple<int, const char *, int, int>>{{101, "Abba", 1, 0}, {101, "Benny", 4, 1},
-                                                                       {112, "Benny", 4, 0}})
+                                                                       {112, "Benny", 4, 0}, {113, "Agnetha", 2, 0}})
     FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber, "
                                  "ArtistFunction) VALUES (?, ?, ?, ?, 'feat.')"),
                   {detail, QLatin1String(artist), id, order});
@@ -566,6 +566,13 @@ TEST_P(MIBPages, AlbumPage)
   EXPECT_EQ(Values(doc, "/Album/most-played/item", "rank"), QStringList({"1", "1", "3", "4"}));
   EXPECT_EQ(Values(doc, "/Album/most-played/item", "width"), QStringList({"120", "120", "93", "40"}));
   EXPECT_EQ(Values(doc, "/Album/most-played/item[1]/artists/artist", "name"), QStringList({"Abba", "Benny"}));
+
+  // Agnetha appears on "Duets" by a track of her own and on this album by a subtrack only.
+  if (GetParam() == TTestEngine::Sqlite) {
+    xml::XmlDocument agnetha;
+    ASSERT_NO_FATAL_FAILURE(Load(Page(QStringLiteral("Agnetha")), agnetha));
+    EXPECT_EQ(Values(agnetha, "/Artist/Apperancespictures/Apperancespicture", "albumid"), QStringList({"7", "20"}));
+  }
 
   // An album that is not there, and an id that is no number.
   for (const char *id : {"999", "x"}) {

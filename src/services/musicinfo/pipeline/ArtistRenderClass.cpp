@@ -290,15 +290,17 @@ void TArtistRenderClass::AddAlbumPictures(const QString &AArtist, QStringList &A
 
 void TArtistRenderClass::AddApperancesPictures(const QString &AArtist, QStringList &AList)
 {
+  // The albums of others on which the artist is one of a track's or a subtrack's artists. Asked as two indexed
+  // look-ups of the artist's rows: the one statement over both joins with an OR read every track of the library.
   AddPictureList(
-      QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.albumName FROM (tblDetail AS tblSubtracks RIGHT JOIN "
-                     "(tblAlbums INNER JOIN (tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
-                     "tblArtist_x_Detail.Detail_ID) ON tblAlbums.Album_ID = tblDetail.Album_ID) ON "
-                     "tblSubtracks.Parent_Detail_ID = tblDetail.Detail_ID) LEFT JOIN tblArtist_x_Detail AS "
+      QStringLiteral("SELECT tblAlbums.Album_ID, tblAlbums.albumName FROM tblAlbums WHERE tblAlbums.AlbumArtist<>? AND "
+                     "tblAlbums.Album_ID IN (SELECT tblDetail.Album_ID FROM tblDetail INNER JOIN tblArtist_x_Detail ON "
+                     "tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.artist=? UNION SELECT "
+                     "tblDetail.Album_ID FROM tblDetail INNER JOIN tblDetail AS tblSubtracks ON "
+                     "tblSubtracks.Parent_Detail_ID = tblDetail.Detail_ID INNER JOIN tblArtist_x_Detail AS "
                      "tblArtist_x_Subtracks ON tblSubtracks.Detail_ID = tblArtist_x_Subtracks.Detail_ID WHERE "
-                     "(tblArtist_x_Subtracks.artist=? AND tblAlbums.AlbumArtist<>?) OR (tblArtist_x_Detail.artist=? AND "
-                     "tblAlbums.AlbumArtist<>?) ORDER BY tblAlbums.ReleaseYear DESC, tblAlbums.Album_ID"),
-      {AArtist, AArtist, AArtist, AArtist}, "Apperancespictures", "Apperancespicture", AList);
+                     "tblArtist_x_Subtracks.artist=?) ORDER BY tblAlbums.ReleaseYear DESC, tblAlbums.Album_ID"),
+      {AArtist, AArtist, AArtist}, "Apperancespictures", "Apperancespicture", AList);
 }
 
 void TArtistRenderClass::AddMostPlayed(const QString &AArtist, QStringList &AList)
