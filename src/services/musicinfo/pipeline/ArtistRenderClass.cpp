@@ -2,8 +2,6 @@
 
 #include "core/helpers/DateClass.h"
 #include "core/helpers/QWJClassHelper.h"
-#include "database/DatabaseConnection.h"
-#include "database/SQLHelperManager.h"
 #include "foundation/QWJXMLHelper.h"
 #include "platform/fileio/FileReplacer.h"
 #include "services/musicinfo/pipeline/MIBHelper.h"
@@ -22,19 +20,6 @@ QString ArtistPageText(const QString &AText)
   return TQWJXMLHelper::PrepareXMLString(AText);
 }
 
-TDatabaseType ArtistDatabaseTypeOf(const TAdoConnection &ACon)
-{
-  switch (ACon.Engine()) {
-  case TAdoEngine::Sqlite:
-    return dtAccess;
-  case TAdoEngine::MySql:
-    return dtMySQL;
-  case TAdoEngine::Odbc:
-    break;
-  }
-  return dtMSSQL;
-}
-
 QString ArtistTrimmedRight(QString AText)
 {
   qsizetype n = AText.size();
@@ -44,22 +29,24 @@ QString ArtistTrimmedRight(QString AText)
   return AText;
 }
 
-const QLatin1String ArtistkGroupRelationsForward(
+// The group relations of the artist, forward and reverse, each related artist with whether it has tracks (asked
+// per related artist: a join of every artist-track row to the relations read all of them).
+const QLatin1String kArtistGroupRelationsForward(
     "SELECT DISTINCT tblRelatedArtists.ArtistName, tblRelatedArtists.RelationType, tblRelatedArtists.Artist_ID, "
-    "tblArtist_x_Detail.Artist_ID FROM tblArtist_x_Detail RIGHT JOIN ( SELECT DISTINCT tblRelatedArtists.ArtistName, "
-    "tblArtistRelations.RelationType, tblRelatedArtists.Artist_ID FROM tblArtists INNER JOIN (tblArtists AS "
-    "tblRelatedArtists INNER JOIN tblArtistRelations ON tblRelatedArtists.Artist_ID = "
-    "tblArtistRelations.RelatedArtist_ID) ON tblArtists.Artist_ID = tblArtistRelations.Artist_ID WHERE "
-    "(tblArtists.ArtistName=?) and ((tblArtistRelations.RelationType=6) or (tblArtistRelations.RelationType=7) ) ) "
-    "as tblRelatedArtists ON tblArtist_x_Detail.Artist_ID = tblRelatedArtists.Artist_ID");
-const QLatin1String ArtistkGroupRelationsReverse(
+    "EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Artist_ID = tblRelatedArtists.Artist_ID) FROM ( "
+    "SELECT DISTINCT tblRelatedArtists.ArtistName, tblArtistRelations.RelationType, tblRelatedArtists.Artist_ID FROM "
+    "tblArtists INNER JOIN (tblArtists AS tblRelatedArtists INNER JOIN tblArtistRelations ON tblRelatedArtists.Artist_ID "
+    "= tblArtistRelations.RelatedArtist_ID) ON tblArtists.Artist_ID = tblArtistRelations.Artist_ID WHERE "
+    "(tblArtists.ArtistName=?) and ((tblArtistRelations.RelationType=6) or (tblArtistRelations.RelationType=7) ) ) as "
+    "tblRelatedArtists");
+const QLatin1String kArtistGroupRelationsReverse(
     "SELECT DISTINCT tblRelatedArtists.ArtistName, tblRelatedArtists.RelationType, tblRelatedArtists.Artist_ID, "
-    "tblArtist_x_Detail.Artist_ID FROM tblArtist_x_Detail RIGHT JOIN ( SELECT DISTINCT tblArtists.ArtistName, "
-    "tblArtistRelations.RelationType, tblArtists.Artist_ID FROM tblArtists INNER JOIN (tblArtists AS "
-    "tblRelatedArtists INNER JOIN tblArtistRelations ON tblRelatedArtists.Artist_ID = "
+    "EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Artist_ID = tblRelatedArtists.Artist_ID) FROM ( "
+    "SELECT DISTINCT tblArtists.ArtistName, tblArtistRelations.RelationType, tblArtists.Artist_ID FROM tblArtists INNER "
+    "JOIN (tblArtists AS tblRelatedArtists INNER JOIN tblArtistRelations ON tblRelatedArtists.Artist_ID = "
     "tblArtistRelations.RelatedArtist_ID) ON tblArtists.Artist_ID = tblArtistRelations.Artist_ID WHERE "
     "(tblRelatedArtists.ArtistName=?) and ((tblArtistRelations.RelationType=6) or (tblArtistRelations.RelationType=7) "
-    ") ) as tblRelatedArtists ON tblArtist_x_Detail.Artist_ID = tblRelatedArtists.Artist_ID");
+    ") ) as tblRelatedArtists");
 
 } // namespace
 
@@ -180,11 +167,20 @@ void TArtistRenderClass::AddArtistInfo(const QString &AArtist, const QString &AS
     AList << QStringLiteral("<Biography>%1</Biography>").arg(TQWJXMLHelper::CDATA(QString()));
   }
   AddLabelList(AArtist, AList);
-  const QString akas = TSQLHelperManager::GetDBQGetAkasForArtistByArtistID(ArtistDatabaseTypeOf(Connection()), artistID);
+  // The aliases, each with whether it has tracks, by the artist's own relation rows.
+  const bool top = Connection().Engine() == TAdoEngine::Odbc;
+  const QString akas =
+      QStringLiteral("SELECT DISTINCT %1 tblRelatedArtists.ArtistName, tblArtistRelations.RelationType, "
+                     "tblRelatedArtists.Artist_ID, EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE "
+                     "tblArtist_x_Detail.Artist_ID = tblRelatedArtists.Artist_ID) FROM tblArtistRelations INNER JOIN "
+                     "tblArtists AS tblRelatedArtists ON tblRelatedArtists.Artist_ID = tblArtistRelations.RelatedArtist_ID "
+                     "WHERE tblArtistRelations.Artist_ID=? AND tblArtistRelations.RelationType=99 ORDER BY "
+                     "tblRelatedArtists.ArtistName %2")
+          .arg(top ? QStringLiteral("TOP 1000") : QString(), top ? QString() : QStringLiteral("LIMIT 1000"));
   QStringList items;
-  Connection().ReadRows(akas, {}, [&](const TAdoRow &ARow) {
+  Connection().ReadRows(akas, {artistID}, [&](const TAdoRow &ARow) {
     items << QStringLiteral("<Aka name=\"%1\" available=\"%2\"/>")
-                 .arg(ArtistPageText(ARow.Text(0)), ARow.IsNull(3) ? QStringLiteral("0") : QStringLiteral("-1"));
+                 .arg(ArtistPageText(ARow.Text(0)), ARow.Int64(3) != 0 ? QStringLiteral("-1") : QStringLiteral("0"));
     return true;
   });
   if (!items.isEmpty())
@@ -212,15 +208,15 @@ void TArtistRenderClass::AddGroupMemberRelationList(const QString &AArtist, QStr
   const auto relation = [&](const TAdoRow &ARow, int AType) {
     AList << QStringLiteral("  <Relation artist=\"%1\" artistid=\"%2\" type=\"%3\" available=\"%4\"/>")
                  .arg(ArtistPageText(ARow.Text(0)), ArtistPageText(ARow.Text(2)), QString::number(AType),
-                      ARow.IsNull(3) ? QStringLiteral("0") : QStringLiteral("-1"));
+                      ARow.Int64(3) != 0 ? QStringLiteral("-1") : QStringLiteral("0"));
   };
-  Connection().ReadRows(QString(ArtistkGroupRelationsForward), {AArtist}, [&](const TAdoRow &ARow) {
+  Connection().ReadRows(QString(kArtistGroupRelationsForward), {AArtist}, [&](const TAdoRow &ARow) {
     const int type = int(ARow.Int64(1));
     relation(ARow, type);
     (type == 6 ? FGroupMemberList : FMemberOfList) << ARow.Text(0);
     return true;
   });
-  Connection().ReadRows(QString(ArtistkGroupRelationsReverse), {AArtist}, [&](const TAdoRow &ARow) {
+  Connection().ReadRows(QString(kArtistGroupRelationsReverse), {AArtist}, [&](const TAdoRow &ARow) {
     const int type = int(ARow.Int64(1));
     const QString name = ARow.Text(0);
     if (type == 6 && !FMemberOfList.contains(name))
