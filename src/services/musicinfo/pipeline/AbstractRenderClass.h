@@ -21,6 +21,9 @@ public:
   TAdoConnection &Connection() const { return *FConnection; }
   const QString &CharSet() const { return FCharSet; }
   bool CreatedConnection() const { return FCreated; }
+  // A "SELECT ..." or "SELECT DISTINCT ..." cut to its first ACount rows as the connection's engine says it (TOP on
+  // SQL Server, LIMIT elsewhere).
+  QString FirstRows(const QString &ASelect, int ACount) const;
 
 private:
   TConnectionLease FConnection;

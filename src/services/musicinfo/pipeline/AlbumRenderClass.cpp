@@ -35,11 +35,6 @@ QString AlbumLengthText(const TAdoRow &ARow, int AColumn)
   return ARow.IsNull(AColumn) ? QString() : TMIBHelper::FormatTime(ARow.Int64(AColumn), ARow.Int64(AColumn) >= 3600, false);
 }
 
-QString AlbumSortExpression(const TAdoConnection &ACon)
-{
-  return ACon.Engine() == TAdoEngine::MySql ? QStringLiteral("antal") : QStringLiteral("COUNT(tblHistory.detail_id)");
-}
-
 // A track's or subtrack's row as the listing writes it.
 struct TListedTrack
 {
@@ -331,15 +326,13 @@ void TAlbumRenderClass::AddAlbumTrackListing(TAdoConnection &AConnection, int AA
 
 void TAlbumRenderClass::AddMostPlayed(int AAlbumID, QStringList &AResDoc)
 {
-  const bool top = Connection().Engine() == TAdoEngine::Odbc;
-  const QString sql =
-      QStringLiteral("SELECT %1 tblDetail.detail_id, tblDetail.title, tblDetail.subtitle, tblDetail.remix, "
+  const QString sql = FirstRows(
+      QStringLiteral("SELECT tblDetail.detail_id, tblDetail.title, tblDetail.subtitle, tblDetail.remix, "
                      "count(tblHistory.detail_id) as antal, tblDetail.artist from tblDetail INNER JOIN tblHistory on "
                      "tblHistory.detail_id = tblDetail.detail_id where tblDetail.album_id = ? GROUP BY "
                      "tblDetail.detail_id, tblDetail.title, tblDetail.subtitle, tblDetail.remix, tblDetail.artist "
-                     "ORDER BY %2 desc, tblDetail.detail_id %3")
-          .arg(top ? QStringLiteral("TOP 10") : QString(), AlbumSortExpression(Connection()),
-               top ? QString() : QStringLiteral("LIMIT 10"));
+                     "ORDER BY antal desc, tblDetail.detail_id"),
+      10);
   struct TItem
   {
     int ID, Count;

@@ -168,15 +168,14 @@ void TArtistRenderClass::AddArtistInfo(const QString &AArtist, const QString &AS
   }
   AddLabelList(AArtist, AList);
   // The aliases, each with whether it has tracks, by the artist's own relation rows.
-  const bool top = Connection().Engine() == TAdoEngine::Odbc;
-  const QString akas =
-      QStringLiteral("SELECT DISTINCT %1 tblRelatedArtists.ArtistName, tblArtistRelations.RelationType, "
+  const QString akas = FirstRows(
+      QStringLiteral("SELECT DISTINCT tblRelatedArtists.ArtistName, tblArtistRelations.RelationType, "
                      "tblRelatedArtists.Artist_ID, EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE "
                      "tblArtist_x_Detail.Artist_ID = tblRelatedArtists.Artist_ID) FROM tblArtistRelations INNER JOIN "
                      "tblArtists AS tblRelatedArtists ON tblRelatedArtists.Artist_ID = tblArtistRelations.RelatedArtist_ID "
                      "WHERE tblArtistRelations.Artist_ID=? AND tblArtistRelations.RelationType=99 ORDER BY "
-                     "tblRelatedArtists.ArtistName %2")
-          .arg(top ? QStringLiteral("TOP 1000") : QString(), top ? QString() : QStringLiteral("LIMIT 1000"));
+                     "tblRelatedArtists.ArtistName"),
+      1000);
   QStringList items;
   Connection().ReadRows(akas, {artistID}, [&](const TAdoRow &ARow) {
     items << QStringLiteral("<Aka name=\"%1\" available=\"%2\"/>")
@@ -301,15 +300,12 @@ void TArtistRenderClass::AddApperancesPictures(const QString &AArtist, QStringLi
 
 void TArtistRenderClass::AddMostPlayed(const QString &AArtist, QStringList &AList)
 {
-  const bool top = Connection().Engine() == TAdoEngine::Odbc;
-  const QString sql =
-      QStringLiteral("SELECT %1 tblDetail.detail_id, tblDetail.title, tblDetail.subtitle, tblDetail.remix, "
+  const QString sql = FirstRows(
+      QStringLiteral("SELECT tblDetail.detail_id, tblDetail.title, tblDetail.subtitle, tblDetail.remix, "
                      "count(tblHistory.detail_id) as antal from tblDetail INNER JOIN tblHistory on tblHistory.detail_id "
                      "= tblDetail.detail_id where tblDetail.artist = ? GROUP BY tblDetail.detail_id, tblDetail.title, "
-                     "tblDetail.subtitle, tblDetail.remix ORDER BY %2 desc, tblDetail.detail_id %3")
-          .arg(top ? QStringLiteral("TOP 10") : QString(),
-               top ? QStringLiteral("COUNT(tblHistory.detail_id)") : QStringLiteral("antal"),
-               top ? QString() : QStringLiteral("LIMIT 10"));
+                     "tblDetail.subtitle, tblDetail.remix ORDER BY antal desc, tblDetail.detail_id"),
+      10);
   AList << QStringLiteral("<most-played>");
   int position = 0, rank = 0, previous = -1, first = 0;
   Connection().ReadRows(sql, {AArtist}, [&](const TAdoRow &ARow) {
