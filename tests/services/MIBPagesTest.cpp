@@ -10,6 +10,7 @@
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
 #include "services/musicinfo/pipeline/MIBPageLinks.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
+#include "services/musicinfo/pipeline/PagingClass.h"
 
 #include "common/TestSupport.h"
 #include "database/DatabaseSchema.h"
@@ -229,6 +230,71 @@ TEST(MIBPipeline, PolicyComesFirstInTheHead)
   EXPECT_TRUE(MIBPageBytes("<html><body/></html>").contains("<html><head><meta http-equiv=\"Content-Security-Policy\""));
   EXPECT_TRUE(MIBPageSecurityPolicy().contains(QLatin1String("script-src tavrin-page:;")));
   EXPECT_FALSE(MIBPageSecurityPolicy().contains(QLatin1String("unsafe-inline")));
+}
+
+// The items of a page-navigation element as "name:type:active:id".
+QStringList NavigationItems(const QString &AXml)
+{
+  xml::XmlDocument doc;
+  EXPECT_TRUE(doc.LoadXml(AXml)) << qPrintable(AXml);
+  QStringList out;
+  for (const xml::XmlNode &n : doc.SelectNodes(QStringLiteral("/*/item")))
+    out << QStringLiteral("%1:%2:%3:%4")
+               .arg(n.Attribute(QStringLiteral("name")), n.Attribute(QStringLiteral("type")),
+                    n.Attribute(QStringLiteral("is-active")), n.Attribute(QStringLiteral("id")));
+  return out;
+}
+
+TEST(MIBPaging, NavigationItems)
+{
+  const auto pages = [](int AFrom, int ATo, int AActive) {
+    QStringList out;
+    for (int p = AFrom; p <= ATo; ++p)
+      out << QStringLiteral("%1:0:%2:%1").arg(p).arg(p == AActive ? 1 : 0);
+    return out;
+  };
+  const struct
+  {
+    int Current, Max;
+    QStringList Items;
+  } cases[] = {
+      {1, 1, {"1:0:1:1"}},
+      {5, 20, QStringList{"<:1:0:4"} + pages(1, 10, 5) + QStringList{"...:2:0:0", "20:0:0:20", ">:3:0:6"}},
+      {15, 20, QStringList{"<:1:0:14", "1:0:0:1", "...:2:0:0"} + pages(10, 19, 15) +
+                   QStringList{"...:2:0:0", "20:0:0:20", ">:3:0:16"}},
+      {20, 20, QStringList{"<:1:0:19", "1:0:0:1", "...:2:0:0"} + pages(11, 20, 20)},
+      {1, 10, pages(1, 10, 1) + QStringList{">:3:0:2"}},
+      {2, 3, QStringList{"<:1:0:1"} + pages(1, 3, 2) + QStringList{">:3:0:3"}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(NavigationItems(TPagingClass::GetPagingXML(c.Current, c.Max, 99, 3, QString(), QString(), 0)), c.Items)
+        << c.Current << " of " << c.Max;
+
+  const struct
+  {
+    const char *Search;
+    const char *Expr, *Exact, *Sexp;
+  } searches[] = {{"%abc%", "abc", "true", "97,98,99"}, {"abc", "abc", "false", "97,98,99"}, {"%%", "", "true", ""},
+                  {"%ab", "ab", "true", "97,98"},        {"", "", "false", ""}};
+  for (const auto &c : searches) {
+    xml::XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(TPagingClass::GetPagingXML(1, 1, 1, 9, QStringLiteral("artist-"), QLatin1String(c.Search), 1)));
+    const xml::XmlNode nav = doc.DocumentElement();
+    EXPECT_EQ(nav.Name(), QStringLiteral("artist-page-navigation"));
+    EXPECT_EQ(nav.Attribute(QStringLiteral("search-expr")), QLatin1String(c.Expr)) << c.Search;
+    EXPECT_EQ(nav.Attribute(QStringLiteral("is-exact")), QLatin1String(c.Exact)) << c.Search;
+    EXPECT_EQ(nav.Attribute(QStringLiteral("sexp")), QLatin1String(c.Sexp)) << c.Search;
+  }
+}
+
+TEST(MIBPaging, TagCloudSizes)
+{
+  const struct
+  {
+    int Count, Lowest, Highest, Size;
+  } cases[] = {{1, 1, 5, 10}, {5, 1, 5, 35}, {3, 1, 5, 22}, {4, 4, 4, 10}, {2, 1, 3, 22}};
+  for (const auto &c : cases)
+    EXPECT_EQ(TTagCloud::ItemSize(c.Count, c.Lowest, c.Highest), c.Size) << c.Count;
 }
 
 // ---- over a generated library ----
@@ -661,6 +727,52 @@ TEST_P(MIBPages, KindsWithoutPageAndNotBuilt)
   const TMIBRenderResult failed = RenderMIBPage(*FCon, {mptArtist, QStringLiteral("Abba")}, FSettings);
   EXPECT_TRUE(failed.Doc.isEmpty());
   EXPECT_FALSE(failed.ErrorMessage.isEmpty());
+}
+
+TEST_P(MIBPages, PagedListsAndTagCloud)
+{
+  // Eight tracks, pages of three: the page's rows only, the last page short, a page id past the end kept within.
+  const QString select = QStringLiteral("SELECT detail_id FROM tblDetail WHERE parent_detail_id IS NULL ORDER BY detail_id");
+  const struct
+  {
+    int Page, Size, Pages;
+    QStringList Ids;
+  } cases[] = {{1, 3, 3, {"1", "2", "3"}}, {3, 3, 3, {"7", "8"}}, {9, 3, 3, {"7", "8"}},
+               {0, 3, 1, {"1", "2", "3", "4", "5", "6", "7", "8"}}, {2, 0, 1, {"1", "2", "3", "4", "5", "6", "7", "8"}}};
+  for (const auto &c : cases) {
+    int pages = 0;
+    qint64 total = 0;
+    QStringList ids;
+    ReadPagedRows(*FCon, select, {}, c.Page, c.Size, pages, total, [&ids](const TAdoRow &ARow) {
+      ids << ARow.Text(0);
+      return true;
+    });
+    EXPECT_EQ(pages, c.Pages) << c.Page << "/" << c.Size;
+    EXPECT_EQ(total, 8) << c.Page << "/" << c.Size;
+    EXPECT_EQ(ids, c.Ids) << c.Page << "/" << c.Size;
+  }
+  int pages = 0;
+  qint64 total = 0;
+  ReadPagedRows(*FCon, QStringLiteral("SELECT detail_id FROM tblDetail WHERE artist = ?"), {QStringLiteral("Nobody")}, 1,
+                10, pages, total, [](const TAdoRow &) { return true; });
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(total, 0);
+
+  // The genres as a cloud: ordered by name ignoring case, escaped, sized by their counts.
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET genre = ? WHERE detail_id = 8"), {QStringLiteral("\u00e9l'ectro")});
+  const QString cloud = TTagCloud::GetTagCloud(
+      *FCon, QStringLiteral("Genres & more"),
+      QStringLiteral("SELECT COUNT(detail_id) AS antal, genre, MIN(detail_id) FROM tblDetail GROUP BY genre ORDER BY antal DESC"));
+  EXPECT_TRUE(cloud.contains(QLatin1String("name=\"&#233;l&apos;ectro\""))) << qPrintable(cloud);
+  xml::XmlDocument doc;
+  ASSERT_TRUE(doc.LoadXml(cloud)) << qPrintable(cloud);
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("name")), QStringLiteral("Genres & more"));
+  // (Ignoring case by code unit: the accented letter after the plain ones, whatever the locale.)
+  EXPECT_EQ(Values(doc, "/tag-cloud/items/item", "name"), QStringList({"Disco", "Pop", "\u00e9l'ectro"}));
+  EXPECT_EQ(Values(doc, "/tag-cloud/items/item", "count"), QStringList({"3", "4", "1"}));
+  EXPECT_EQ(Values(doc, "/tag-cloud/items/item", "size"), QStringList({"27", "35", "10"}));
+  const QString empty = TTagCloud::GetTagCloud(*FCon, QStringLiteral("x"), QStringLiteral("SELECT 1, 'a', 1 FROM tblDetail WHERE 1 = 0"));
+  EXPECT_EQ(empty, QStringLiteral("<tag-cloud name=\"x\"><items>\r\n</items></tag-cloud>\r\n"));
 }
 
 QStringList PageFiles(const QString &AFolder)
