@@ -1,5 +1,6 @@
 // The web engine's side of the program's web view, loaded with the first view (platform/webview/WebEngineModule.h).
 
+#include "platform/webengine/PageScheme.h"
 #include "platform/webview/WebEngineModule.h"
 
 #include <QOpenGLContext>
@@ -53,6 +54,11 @@ extern "C" Q_DECL_EXPORT QWidget *tavrin_make_web_engine_view(QWidget *AParent, 
                                                                QWebEngineView **AEngine)
 {
   ChooseRenderer();
+  static const bool schemes = [] {
+    tavrin::TPageSchemeHandler::RegisterSchemes();
+    return true;
+  }();
+  (void)schemes;
   auto *view = new QWebEngineView(AParent);
   // The default profile keeps its cache in memory only; the pages are files of ours.
   auto *page = new TWebEngineViewPage(QWebEngineProfile::defaultProfile(), view, ANavigation);

@@ -1,0 +1,90 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- What every page of the Default music-information skin shares: the page frame with the skin's style sheet and
+     script from the page scheme, the links that call the program through the command scheme, and the English
+     texts that the skin's labeling.xsl (written from the language file at start) replaces. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:str="http://exslt.org/strings"
+                exclude-result-prefixes="str">
+  <xsl:output method="html" encoding="UTF-8" indent="no" doctype-system="about:legacy-compat"/>
+
+  <xsl:param name="template_path"/>
+  <xsl:param name="link_unavail_items" select="'0'"/>
+  <xsl:param name="active_charset" select="'UTF-8'"/>
+  <xsl:param name="link_info" select="'-1'"/>
+  <xsl:param name="hint_opacity" select="'0'"/>
+  <xsl:param name="state_artist_thumb_mode" select="'0'"/>
+
+  <xsl:variable name="T_001">Artist</xsl:variable>
+  <xsl:variable name="T_002">Album</xsl:variable>
+  <xsl:variable name="T_003">Genre</xsl:variable>
+  <xsl:variable name="T_004">Publisher</xsl:variable>
+  <xsl:variable name="T_005">Tracks</xsl:variable>
+  <xsl:variable name="T_006">Biography</xsl:variable>
+  <xsl:variable name="T_007">Similar Artists</xsl:variable>
+  <xsl:variable name="T_008">Release Year</xsl:variable>
+  <xsl:variable name="T_009">Rating</xsl:variable>
+  <xsl:variable name="T_010">Total Time</xsl:variable>
+  <xsl:variable name="T_011">Members</xsl:variable>
+  <xsl:variable name="T_012">Discography</xsl:variable>
+  <xsl:variable name="T_013">Genres</xsl:variable>
+  <xsl:variable name="T_014">Labels</xsl:variable>
+  <xsl:variable name="T_015">Most Played</xsl:variable>
+  <xsl:variable name="T_016">Also Known As</xsl:variable>
+  <xsl:variable name="T_017">Member Of</xsl:variable>
+  <xsl:variable name="T_018">Appears On</xsl:variable>
+  <xsl:variable name="T_019">Active</xsl:variable>
+  <xsl:variable name="T_020">This page is not available yet:</xsl:variable>
+
+  <!-- The page around a body. -->
+  <xsl:template name="page">
+    <xsl:param name="title"/>
+    <xsl:param name="body"/>
+    <html>
+      <head>
+        <meta charset="UTF-8"/>
+        <title><xsl:value-of select="$title"/></title>
+        <link rel="stylesheet" type="text/css" href="{concat($template_path, 'mib.css')}"/>
+        <script src="{concat($template_path, 'qwebchannel.js')}"></script>
+        <script src="{concat($template_path, 'mib.js')}"></script>
+      </head>
+      <body>
+        <h1><xsl:value-of select="$title"/></h1>
+        <xsl:copy-of select="$body"/>
+      </body>
+    </html>
+  </xsl:template>
+
+  <!-- A link that calls a page member with one argument. -->
+  <xsl:template name="command-link">
+    <xsl:param name="member"/>
+    <xsl:param name="argument"/>
+    <xsl:param name="text"/>
+    <a class="command" href="{concat('tavrin-cmd:', $member, '?a=', str:encode-uri(string($argument), true()))}">
+      <xsl:value-of select="$text"/>
+    </a>
+  </xsl:template>
+
+  <!-- A link to an artist; an artist without tracks is linked only when the setting says so. -->
+  <xsl:template name="artist-link">
+    <xsl:param name="name"/>
+    <xsl:param name="available" select="'-1'"/>
+    <xsl:choose>
+      <xsl:when test="$available != '0' or $link_unavail_items = '-1'">
+        <xsl:call-template name="command-link">
+          <xsl:with-param name="member" select="'ShowArtist'"/>
+          <xsl:with-param name="argument" select="$name"/>
+          <xsl:with-param name="text" select="$name"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise><span class="unavailable"><xsl:value-of select="$name"/></span></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- A picture the page XML names by its file path, through the page scheme. -->
+  <xsl:template name="picture">
+    <xsl:param name="path"/>
+    <xsl:param name="class"/>
+    <xsl:if test="string($path) != ''">
+      <img class="{$class}" alt="" src="{concat('tavrin-page://', str:encode-uri(string($path), false()))}"/>
+    </xsl:if>
+  </xsl:template>
+</xsl:stylesheet>
