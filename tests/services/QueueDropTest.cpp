@@ -99,21 +99,7 @@ protected:
     Module->SetPlayer(&Player);
   }
   void ReleaseModules() override { Module.reset(); }
-  // An album of ACount tracks "<name>1.mp3".. in disc order, stored in another order.
-  int Album(const QString &AName, int ACount)
-  {
-    Con().Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName) VALUES (?)"), {AName});
-    const int album = int(Con().LastInsertId());
-    for (int i = ACount; i >= 1; --i) {
-      const QString file = AName + QString::number(i) + QStringLiteral(".mp3");
-      WriteAll(Music + QLatin1Char('/') + file, "x");
-      const int id = AddTrack(FVolume, Music, file, 0, album);
-      Con().Execute(QStringLiteral("UPDATE tblDetail SET current_cd = 1, current_track = ?, artist = ?, title = ? "
-                                   "WHERE detail_id = ?"),
-                    {i, AName, file, id});
-    }
-    return album;
-  }
+  int Album(const QString &AName, int ACount) { return AddAlbumTracks(Music, AName, ACount); }
   QStringList Files()
   {
     QStringList files;
@@ -132,20 +118,13 @@ protected:
 TEST_P(QueueDropAdds, WhatEachSourceAddsGoesWhereItWasDropped)
 {
   const int a = Album(QStringLiteral("a"), 2), b = Album(QStringLiteral("b"), 3);
-  const int playlist = Module->CreateNewPlaylist(QStringLiteral("Mine"), QString(), QString(), -1);
   const QStringList bIds = Column(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = ? ORDER BY current_track"), {b});
-  // The playlist holds b3 then b1.
-  for (const auto &[order, id] : {std::pair{0, bIds[2]}, std::pair{1, bIds[0]}})
-    Con().Execute(QStringLiteral("INSERT INTO tblEntries (playlist_id, detail_id, order_id) VALUES (?, ?, ?)"),
-                  {playlist, id, order});
+  const int playlist = AddPlaylistOf({bIds[2], bIds[0]}); // b3 then b1
   const int station = Module->CreateNewWebradio(QStringLiteral("https://radio.example/s"), QStringLiteral("Station"), -1);
   // A smart playlist of album a's artist; its text would break a spliced SELECT.
   const QString smart = MakeTempDir(QStringLiteral("dropsmart")) + QStringLiteral("/Mix.xml");
   Con().Execute(QStringLiteral("UPDATE tblDetail SET artist = ? WHERE album_id = ?"), {QStringLiteral("O'Brien"), a});
-  WriteAll(smart, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<template id=\"#Tavrin2_dbq\" description=\"Mix\" version=\"1\">\n"
-                  "<helptext content=\"x\"/>\n<combine value=\"0\"/>\n<subtracks value=\"0\"/>\n<fields>\n<field type=\"1\" "
-                  "name=\"tblDetail.artist\" argument=\"0\" value=\"O&apos;Brien\" operator=\"AND\"/>\n</fields>\n"
-                  "<limiter type=\"1\" value=\"0\" select-by=\"0\" use=\"0\"/>\n</template>\n");
+  WriteArtistSmartPlaylist(smart, "O&apos;Brien");
 
   struct TCase
   {

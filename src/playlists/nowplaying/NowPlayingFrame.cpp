@@ -144,8 +144,6 @@ protected:
     const int over = indexAt(at).row();
     if (AEvent->source() == this) {
       // The rows follow the pointer while the block fits in the list.
-      if (over >= 0)
-        FFrame->DropListener().DisplayDropIndexDebug(over);
       const bool allowed = FFrame->TakesDrag(*AEvent->mimeData(), true) && at != QPoint(0, 0) && over >= 0 &&
                            FFrame->DragRowsOver(over);
       AEvent->setDropAction(Qt::CopyAction);
@@ -163,7 +161,6 @@ protected:
     if (AEvent->source() == this) {
       // Moved already while dragging; the queue takes the order when the drag ends.
       FDroppedHere = true;
-      FFrame->DropListener().PendingRepaint();
     } else {
       FFrame->Drop(*AEvent->mimeData(), DropModeAt(AEvent->position().toPoint()), over, AEvent->source());
     }
@@ -743,6 +740,7 @@ bool TNowPlayingFrame::DragRowsOver(int AOver)
 {
   if (!FRowDrag)
     return false;
+  FDropListener->DisplayDropIndexDebug(AOver);
   const std::optional<int> target = DragTarget(FDragStart, FDragTop, FDragBottom, AOver, FModel->rowCount() - 1);
   if (!target)
     return false;
@@ -770,6 +768,8 @@ void TNowPlayingFrame::EndRowDrag(bool ADropped)
     return;
   FRowDrag = false;
   Session().SetActivePlaylistDragging(false);
+  if (ADropped)
+    FDropListener->PendingRepaint();
   if (!FMovedRows)
     return;
   FMovedRows = false;
