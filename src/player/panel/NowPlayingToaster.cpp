@@ -284,9 +284,10 @@ QImage TLayeredForm::ShownBitmap() const
 
 void TLayeredForm::UpdateLayeredWindow()
 {
-  // The colour key cuts its pixels out of the window, for the picture and for the pointer alike.
+  // The colour key cuts its pixels out of the window, for the picture and for the pointer alike. (A bitmap's
+  // region holds its color1 pixels, which the mask gives the pixels of other colours.)
   if (FMode == lfmColorKey && !FBitmap.isNull())
-    FOwner->setMask(QRegion(QBitmap::fromImage(FBitmap.createMaskFromColor(FColorKey.rgb(), Qt::MaskOutColor))));
+    FOwner->setMask(QRegion(QBitmap::fromImage(FBitmap.createMaskFromColor(FColorKey.rgb(), Qt::MaskInColor))));
   else
     FOwner->clearMask();
   FOwner->setWindowOpacity(FMode == lfmAlpha ? FAlpha / 255.0 : 1.0);
