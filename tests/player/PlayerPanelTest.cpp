@@ -503,8 +503,16 @@ TEST_F(PlayerPanelTest, GenreLinkPictureHintAndMenusFollowWhatPlays)
   hint.SetPicFile(dir + QStringLiteral("/cover.png"));
   EXPECT_EQ(hint.cursor().shape(), Qt::PointingHandCursor);
   hint.setAttribute(Qt::WA_DeleteOnClose, false);
+  hint.SetPicture(cover);
   hint.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&hint));
+  // Its frame and picture by their names, as drawn.
+  ASSERT_NE(hint.findChild<QWidget *>(QStringLiteral("Shape1")), nullptr);
+  ASSERT_NE(hint.findChild<QWidget *>(QStringLiteral("Image1")), nullptr);
+  const QImage drawn = hint.grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(0, 0), QColor(Qt::gray));
+  EXPECT_EQ(drawn.pixelColor(129, 64), QColor(Qt::gray));
+  EXPECT_EQ(drawn.pixelColor(64, 64), QColor(Qt::red));
   // A double-click opens the picture with the desktop's application; a missing file opens nothing.
   test::UrlRecorder opened;
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
