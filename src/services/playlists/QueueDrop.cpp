@@ -80,17 +80,10 @@ int AddQueueDrop(TPLSDataModule &AModule, const TTavrinSession &ASession, TQueue
     active = *a;
   const int before = queue.EntryCount();
   switch (ASource) {
-  case TQueueDropSource::Albums: {
+  case TQueueDropSource::Albums:
     // Each album goes after the one before it, so the albums keep the order they were dragged in.
-    int position = APosition;
-    for (const int id : AData.AlbumIDs) {
-      const int count = queue.EntryCount();
-      AModule.EnqueueAlbumToActivePlaylist(id, position);
-      if (position >= 0)
-        position += queue.EntryCount() - count;
-    }
+    AModule.EnqueueAlbumsToActivePlaylist(AData.AlbumIDs, APosition);
     break;
-  }
   case TQueueDropSource::WebRadio:
     AModule.AddWebRadioToNowPlaying(ASession.DraggingPlaylistID());
     break;
@@ -111,10 +104,8 @@ int AddQueueDrop(TPLSDataModule &AModule, const TTavrinSession &ASession, TQueue
   }
   const int added = queue.EntryCount() - before;
   AddToLog(QStringLiteral("Play queue drop: %1 entries at %2").arg(added).arg(APosition), elInfo);
-  if (added > 0) {
+  if (added > 0)
     queue.SyncActiveIndex(active ? &*active : nullptr);
-    queue.RefreshNowPlayingList(false);
-  }
   return added;
 }
 
