@@ -120,6 +120,16 @@ void Paint(QWidget &AWidget)
   AWidget.render(&p);
 }
 
+// Untimed: the view goes; false (the run stopped) when the albums did not all go in.
+bool Finish(benchmark::State &state, std::unique_ptr<TNowPlayingFrame> &AView)
+{
+  const bool complete = AView->Model()->rowCount() == kQueueEntries + kAlbums * kTracksPerAlbum;
+  AView.reset();
+  if (!complete)
+    state.SkipWithError("the albums did not all go in");
+  return complete;
+}
+
 void BM_DropAlbumsOntoTheQueue(benchmark::State &state)
 {
   TDropLibrary &lib = DropLibrary();
@@ -138,12 +148,8 @@ void BM_DropAlbumsOntoTheQueue(benchmark::State &state)
     timer.start();
     Paint(*view);
     repaints.push_back(double(timer.nsecsElapsed()) / 1e6);
-    const bool complete = view->Model()->rowCount() == kQueueEntries + kAlbums * kTracksPerAlbum;
-    view.reset();
-    if (!complete) {
-      state.SkipWithError("the albums did not all go in");
+    if (!Finish(state, view))
       break;
-    }
     state.ResumeTiming();
   }
   std::sort(repaints.begin(), repaints.end());
@@ -173,12 +179,8 @@ void BM_EnqueueCommandOfTheSameAlbums(benchmark::State &state)
     context.EnqueueTracks(ids, TEnqueuePlace::Last, false);
     view->Populate();
     state.PauseTiming();
-    const bool complete = view->Model()->rowCount() == kQueueEntries + kAlbums * kTracksPerAlbum;
-    view.reset();
-    if (!complete) {
-      state.SkipWithError("the albums did not all go in");
+    if (!Finish(state, view))
       break;
-    }
     state.ResumeTiming();
   }
   state.counters["tracks"] = kAlbums * kTracksPerAlbum;
