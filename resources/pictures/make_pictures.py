@@ -298,6 +298,44 @@ def side_panel(shown):
         [".KKKKKKKKKKKKKK.", "................"]
 
 
+def in_rounded(x, y, x0, y0, x1, y1, r):
+    cx = min(max(x, x0 + r), x1 - r)
+    cy = min(max(y, y0 + r), y1 - r)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def alert_background(top, bottom, width=353, height=107):
+    """The desktop alert's background: a rounded rectangle with a one-pixel edge around a gradient from top to
+    bottom, as the alert window drew it before it had pictures; the corners keep their coverage as alpha."""
+    edge = (20, 30, 36)
+    samples = [(i + 0.5) / 4 for i in range(4)]
+    rows = []
+    for y in range(height):
+        t = (y + 0.5) / height
+        fill = tuple(round(a + (b - a) * t) for a, b in zip(top, bottom))
+        row = []
+        for x in range(width):
+            if 7 <= x < width - 7 and 1 <= y < height - 1 or 1 <= x < width - 1 and 7 <= y < height - 7:
+                row.append(fill + (255,))
+                continue
+            inner = outer = 0
+            for sy in samples:
+                for sx in samples:
+                    px, py = x + sx, y + sy
+                    if in_rounded(px, py, 1, 1, width - 1, height - 1, 5.5):
+                        inner += 1
+                    elif in_rounded(px, py, 0, 0, width, height, 6.5):
+                        outer += 1
+            covered = inner + outer
+            if covered == 0:
+                row.append((0, 0, 0, 0))
+                continue
+            colour = tuple(round((f * inner + e * outer) / covered) for f, e in zip(fill, edge))
+            row.append(colour + (round(255 * covered / 16),))
+        rows.append(row)
+    return rows
+
+
 def write_png(name, rows):
     height = len(rows)
     width = len(rows[0])
@@ -341,3 +379,6 @@ write_png('66', FOLDER_OPEN)
 write_png('67', DISC_SAVE)
 write_png('SidePanelShown', side_panel(True))
 write_png('SidePanelHidden', side_panel(False))
+# The desktop alert's backgrounds: now playing and information windows.
+write_png('IDI_NOWPLAYING_BKG', alert_background((60, 72, 80), (18, 24, 28)))
+write_png('IDI_NOTIFIER_BKG', alert_background((40, 110, 135), (8, 48, 61)))

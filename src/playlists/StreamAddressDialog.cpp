@@ -28,39 +28,46 @@ bool FetchableAddress(const QString &AAddress)
          !url.host().isEmpty();
 }
 
-// Lets the user choose one channel of a playlist that holds several; -1 when cancelled.
-int SelectWebradio(QWidget *AParent, const TPLSClass &APLS)
+} // namespace
+
+TSelectWRCForm::TSelectWRCForm(QWidget *AParent, const TPLSClass &APLS) : QDialog(AParent), FPLS(APLS)
 {
-  QDialog d(AParent);
-  d.setObjectName(QStringLiteral("SelectWRCForm"));
-  d.setWindowTitle(QStringLiteral("Select Webradio Channel"));
-  auto *layout = new QVBoxLayout(&d);
-  layout->addWidget(new QLabel(QStringLiteral("Available channels:"), &d));
-  auto *channels = new QComboBox(&d);
-  channels->setObjectName(QStringLiteral("ChannelsComboBox"));
-  channels->setAccessibleName(QStringLiteral("Available channels"));
-  for (int i = 0; i < APLS.Count(); ++i)
-    channels->addItem(APLS.GetEntryName(i));
-  layout->addWidget(channels);
-  auto *address = new QLabel(&d);
-  address->setTextFormat(Qt::PlainText);
-  layout->addWidget(address);
-  auto show = [&] {
-    if (channels->currentIndex() >= 0)
-      address->setText(QStringLiteral("Address: ") + APLS.GetEntryFilename(channels->currentIndex()));
+  setObjectName(QStringLiteral("SelectWRCForm"));
+  setWindowTitle(QStringLiteral("Select Webradio Channel"));
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("Available channels:"), this));
+  FChannels = new QComboBox(this);
+  FChannels->setObjectName(QStringLiteral("ChannelsComboBox"));
+  FChannels->setAccessibleName(QStringLiteral("Available channels"));
+  for (int i = 0; i < FPLS.Count(); ++i)
+    FChannels->addItem(FPLS.GetEntryName(i));
+  layout->addWidget(FChannels);
+  FAddress = new QLabel(this);
+  FAddress->setObjectName(QStringLiteral("AddressLabel"));
+  FAddress->setTextFormat(Qt::PlainText);
+  layout->addWidget(FAddress);
+  auto show = [this] {
+    if (FChannels->currentIndex() >= 0)
+      FAddress->setText(QStringLiteral("Address: ") + FPLS.GetEntryFilename(FChannels->currentIndex()));
   };
-  QObject::connect(channels, &QComboBox::currentIndexChanged, &d, show);
-  channels->setCurrentIndex(0);
+  QObject::connect(FChannels, &QComboBox::currentIndexChanged, this, show);
+  FChannels->setCurrentIndex(0);
   show();
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
-  TTavrinTranslationEngine::GetInstance().Translate(&d);
-  return d.exec() == QDialog::Accepted ? channels->currentIndex() : -1;
+  TTavrinTranslationEngine::GetInstance().Translate(this);
 }
 
-} // namespace
+bool TSelectWRCForm::SelectWebradio(QWidget *AParent, const TPLSClass &APLS, int &AIndex)
+{
+  TSelectWRCForm form(AParent, APLS);
+  AIndex = form.exec() == QDialog::Accepted ? form.FChannels->currentIndex() : -1;
+  return AIndex >= 0;
+}
 
 TStreamAddressResolver::TStreamAddressResolver(QObject *AParent)
   : QObject(AParent), FManager(new QNetworkAccessManager(this))
@@ -226,7 +233,7 @@ TAddURLForm::TAddURLForm(QWidget *AParent) : QDialog(AParent)
   layout->addLayout(buttons);
   QObject::connect(FURLEdit, &QLineEdit::textChanged, this, [this] { Validate(); });
   QObject::connect(FTitleEdit, &QLineEdit::textChanged, this, [this] { Validate(); });
-  QObject::connect(FOKButton, &QPushButton::clicked, this, [this] { OKClicked(); });
+  QObject::connect(FOKButton, &QPushButton::clicked, this, [this] { CheckResult(); });
   QObject::connect(FCancelButton, &QPushButton::clicked, this, [this] {
     FResolver.Abort();
     reject();
@@ -253,7 +260,7 @@ TAddURLForm::TAddURLForm(QWidget *AParent) : QDialog(AParent)
 
 void TAddURLForm::Validate() { FOKButton->setEnabled(!FURLEdit->text().trimmed().isEmpty() && !FResolver.Busy()); }
 
-void TAddURLForm::OKClicked()
+void TAddURLForm::CheckResult()
 {
   if (FURLEdit->text().trimmed().isEmpty() || FResolver.Busy())
     return;
@@ -279,7 +286,10 @@ void TAddURLForm::LoadPlaylist(const QString &AFilename)
     MessageDlg(text.isEmpty() ? QStringLiteral("The playlist holds no channel.") : text, mtError, QMessageBox::Ok);
     return;
   }
-  chosen = pls.Count() == 1 ? 0 : SelectWebradio(this, pls);
+  if (pls.Count() == 1)
+    chosen = 0;
+  else
+    TSelectWRCForm::SelectWebradio(this, pls, chosen);
   if (chosen < 0)
     return;
   FURLEdit->setText(pls.GetEntryFilename(chosen));

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTimer>
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
 #include <QNetworkReply>
 
@@ -18,6 +20,8 @@ class QNetworkAccessManager;
 class QPushButton;
 
 namespace tavrin {
+
+class TPLSClass;
 
 class TStreamAddressResolver : public QObject
 {
@@ -58,6 +62,20 @@ private:
   bool FTooLarge = false;
 };
 
+// The channel chooser of a PLS playlist that holds several channels: their titles, the chosen one's address.
+class TSelectWRCForm : public QDialog
+{
+public:
+  TSelectWRCForm(QWidget *AParent, const TPLSClass &APLS);
+  // Shows the chooser modally; AIndex the chosen entry, -1 (and false) when cancelled.
+  static bool SelectWebradio(QWidget *AParent, const TPLSClass &APLS, int &AIndex);
+
+private:
+  const TPLSClass &FPLS; // not owned
+  QComboBox *FChannels = nullptr;
+  QLabel *FAddress = nullptr;
+};
+
 class TAddURLForm : public QDialog
 {
 public:
@@ -75,7 +93,7 @@ public:
   TStreamAddressResolver &Resolver() { return FResolver; }
 
   // OK: resolves the address, then closes with OK (a failed fetch is told and the address kept).
-  void OKClicked();
+  void CheckResult();
   // "Load Playlist": the address and title of a PLS file's entry (the channel chooser for several).
   void LoadPlaylist(const QString &AFilename);
 

@@ -1,5 +1,6 @@
 // The now-playing alert window: its content drawn on its picture, and its life (fade, slide, hover, click and
 // time-out) with every timer ticked by hand.
+#include "common/TestSupport.h"
 #include "player/GlobalObjectTest.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -236,6 +237,127 @@ TEST(NowPlayingHintHelperTest, ContentLandsInItsPlaces)
   rated.Rating = 255;
   const QRect stars(270, 79, 80, 16);
   EXPECT_NE(region(render(rated), stars), region(plain, stars));
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// The alert window's picture by mode, read back from what the window shows: a 40 x 30 PNG file, blue with a
+// colour-key stripe at x 30..34 and a half-transparent first row and column.
+TEST_F(NowPlayingToasterTest, ThePictureShowsByModeAndComesFromAResourceOrAFile)
+{
+  const QString folder = test::MakeTempDir(QStringLiteral("alertpng"));
+  QImage png(40, 30, QImage::Format_ARGB32);
+  png.fill(QColor(0, 0, 255));
+  for (int y = 0; y < 30; ++y)
+    for (int x = 30; x < 35; ++x)
+      png.setPixelColor(x, y, QColor(255, 0, 255));
+  for (int i = 0; i < 40; ++i)
+    png.setPixelColor(i, 0, QColor(0, 0, 255, 100));
+  const QString file = folder + QStringLiteral("/back.png");
+  ASSERT_TRUE(png.save(file));
+  const QString junk = folder + QStringLiteral("/junk.png");
+  test::WriteAll(junk, "not a picture");
+
+  TNowPlayingToasterForm alert{TAlertContent{}};
+  TLayeredForm &layered = alert.Layered();
+  // Its own background first, 353 x 107; the file takes its place once the resource name is cleared.
+  EXPECT_TRUE(layered.UsePNG());
+  EXPECT_EQ(alert.size(), QSize(353, 107));
+  layered.SetPNGResourceName(QString());
+  EXPECT_FALSE(layered.UsePNG());
+  layered.SetPNGImageFile(file);
+  ASSERT_TRUE(layered.UsePNG());
+  EXPECT_EQ(alert.size(), QSize(40, 30));
+  layered.SetAlpha(100);
+
+  struct TCase { TLFMode Mode; int CornerAlpha; bool StripeCut; double Opacity; };
+  for (const TCase &c : {TCase{lfmOpaque, 255, false, 1.0}, TCase{lfmColorKey, 100, true, 1.0},
+                         TCase{lfmAlpha, 100, false, 100 / 255.0}}) {
+    SCOPED_TRACE(int(c.Mode));
+    layered.SetMode(c.Mode);
+    const QImage shown = layered.ShownBitmap();
+    EXPECT_EQ(qAlpha(shown.pixel(5, 0)), c.CornerAlpha);
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(0, 0, 255));
+    EXPECT_EQ(!alert.mask().isEmpty() && !alert.mask().contains(QPoint(32, 10)), c.StripeCut);
+    if (c.StripeCut) {
+      EXPECT_TRUE(alert.mask().contains(QPoint(10, 10)));
+    }
+    EXPECT_DOUBLE_EQ(alert.windowOpacity(), c.Opacity);
+  }
+  // Another colour key cuts out its own pixels.
+  layered.SetMode(lfmColorKey);
+  layered.SetColorKey(QColor(0, 0, 255));
+  EXPECT_FALSE(alert.mask().contains(QPoint(10, 10)));
+  EXPECT_TRUE(alert.mask().contains(QPoint(32, 10)));
+
+  // A resource name wins over the file; a file that is no picture leaves the window without one.
+  layered.SetPNGResourceName(QStringLiteral("IDI_NOTIFIER_BKG"));
+  EXPECT_EQ(alert.size(), QSize(353, 107));
+  EXPECT_EQ(layered.PNGImageFile(), file);
+  layered.SetPNGResourceName(QString());
+  layered.SetPNGImageFile(junk);
+  EXPECT_FALSE(layered.UsePNG());
+  EXPECT_TRUE(layered.Bitmap().isNull());
+  layered.SetPNGImageFile(folder + QStringLiteral("/missing.png"));
+  EXPECT_FALSE(layered.UsePNG());
+}
+
+// The two backgrounds are the drawing the alert made before it had pictures; an information window draws its
+// title and text on its own.
+TEST_F(NowPlayingToasterTest, BackgroundPicturesAndTheInformationWindowsContent)
+{
+  const std::pair<const char *, QImage> backgrounds[] = {{":/pictures/IDI_NOWPLAYING_BKG.png", NowPlayingBackground()},
+                                                         {":/pictures/IDI_NOTIFIER_BKG.png", InfoBackground()}};
+  for (const auto &[name, drawn] : backgrounds) {
+    SCOPED_TRACE(name);
+    const QImage picture = QImage(QString::fromLatin1(name)).convertToFormat(QImage::Format_ARGB32);
+    const QImage plain = drawn.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(picture.size(), plain.size());
+    int worst = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QRgb a = picture.pixel(x, y), b = plain.pixel(x, y);
+        const bool corner = (x < 7 || x >= picture.width() - 7) && (y < 7 || y >= picture.height() - 7);
+        const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        worst = std::max(worst, corner ? 0 : d);
+      }
+    EXPECT_LE(worst, 3);
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+  }
+
+  std::unique_ptr<TNowPlayingToasterForm> info(
+      TNowPlayingToasterForm::CreateAsInfoWindow(TNotifierParams{}, QStringLiteral("The text"), QStringLiteral("The title")));
+  EXPECT_TRUE(info->Layered().IsInfoWindow);
+  EXPECT_EQ(info->Layered().InfoTitle, QStringLiteral("The title"));
+  QImage expected = QImage(QStringLiteral(":/pictures/IDI_NOTIFIER_BKG.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  RenderInfoWindow(expected, QStringLiteral("The title"), QStringLiteral("The text"));
+  EXPECT_EQ(info->Picture(), expected);
+  EXPECT_NE(info->Picture(), QImage(QStringLiteral(":/pictures/IDI_NOTIFIER_BKG.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  info->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+// A press drags a window that the client area drags, and closes any other; clicks can pass through.
+TEST_F(NowPlayingToasterTest, APressDragsOrClosesAndClicksCanPassThrough)
+{
+  for (const bool drag : {true, false}) {
+    SCOPED_TRACE(drag);
+    auto alert = std::make_unique<TNowPlayingToasterForm>(TAlertContent{});
+    alert->setAttribute(Qt::WA_DeleteOnClose, false);
+    alert->Layered().ClientDrag = drag;
+    alert->show();
+    QTest::mousePress(alert.get(), Qt::LeftButton, {}, QPoint(100, 50));
+    EXPECT_EQ(alert->Layered().HardClose, !drag);
+    EXPECT_EQ(alert->Layered().FadeTimer().isActive() && alert->Layered().FadingOut(), !drag);
+    alert->Layered().SetMouseTransparent(true);
+    EXPECT_TRUE(alert->windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(alert->isVisible());
+    alert->CloseHard();
+  }
 }
 
 } // namespace

@@ -44,6 +44,12 @@
 #include <QUrl>
 #include <QEnterEvent>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace tavrin {
 namespace {
@@ -503,8 +509,16 @@ TEST_F(PlayerPanelTest, GenreLinkPictureHintAndMenusFollowWhatPlays)
   hint.SetPicFile(dir + QStringLiteral("/cover.png"));
   EXPECT_EQ(hint.cursor().shape(), Qt::PointingHandCursor);
   hint.setAttribute(Qt::WA_DeleteOnClose, false);
+  hint.SetPicture(cover);
   hint.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&hint));
+  // Its frame and picture by their names, as drawn.
+  ASSERT_NE(hint.findChild<QWidget *>(QStringLiteral("Shape1")), nullptr);
+  ASSERT_NE(hint.findChild<QWidget *>(QStringLiteral("Image1")), nullptr);
+  const QImage drawn = hint.grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(0, 0), QColor(Qt::gray));
+  EXPECT_EQ(drawn.pixelColor(129, 64), QColor(Qt::gray));
+  EXPECT_EQ(drawn.pixelColor(64, 64), QColor(Qt::red));
   // A double-click opens the picture with the desktop's application; a missing file opens nothing.
   test::UrlRecorder opened;
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
@@ -652,6 +666,45 @@ TEST_F(PlayerPanelTest, EqualizerFlyOutOpensByHoverOnlyAndItsPresetSwitchesTheEq
   ASSERT_EQ(dsp->actions().size(), 1);
   EXPECT_FALSE(dsp->actions().front()->isEnabled());
   EXPECT_FALSE(dsp->actions().front()->text().isEmpty());
+}
+
+// Plug-ins of another platform placed in the program's plug-in folders are never opened: the panel, its menu
+// with the DSP entry leave them alone (the folders watched for every open).
+TEST_F(PlayerPanelTest, PlugInsOfAnotherPlatformAreNeverOpened)
+{
+  const QStringList folders = {TZ9Global::WAPluginsPath(), TZ9Global::SoniquePluginsPath()};
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  const auto closeWatch = qScopeGuard([&] {
+    ::close(watch);
+    for (const QString &f : folders) {
+      QFile::remove(f + QStringLiteral("dsp_test.dll"));
+      QFile::remove(f + QStringLiteral("vis_test.dll"));
+    }
+  });
+  for (const QString &f : folders) {
+    ASSERT_TRUE(QDir().mkpath(f));
+    test::WriteAll(f + QStringLiteral("dsp_test.dll"), "MZ");
+    test::WriteAll(f + QStringLiteral("vis_test.dll"), "MZ");
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(f).constData(), IN_OPEN | IN_ACCESS), 0);
+  }
+  TBassPlayer *player = nullptr;
+  auto panel = PanelOverBuiltInPlayer(player);
+  std::unique_ptr<QMenu> menu = panel->MakePanelMenu();
+  QMenu *dsp = menu->findChild<QMenu *>(QStringLiteral("DSPTBXSubmenuItem"));
+  ASSERT_NE(dsp, nullptr);
+  Q_EMIT dsp->aboutToShow();
+  QCoreApplication::processEvents();
+  QStringList opened;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+    for (char *at = buffer; at < buffer + n;) {
+      const auto *e = reinterpret_cast<const inotify_event *>(at);
+      if (e->len > 0)
+        opened << QString::fromLocal8Bit(e->name);
+      at += sizeof(inotify_event) + e->len;
+    }
+  EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(PlayerPanelTest, AutoEnqueueFlyOutModeSwitchesRepeatOffAndKeepsTheStoredMode)

@@ -11,15 +11,19 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "database/DataModuleFixture.h"
+#include "services/PlaylistTablesFixture.h"
 #include "services/player/NullPlayer.h"
 #include "services/playlists/PLSDataModule.h"
+#include "services/playlists/QueueDrop.h"
 #include "playlists/nowplaying/ActivePlaylistColumnManager.h"
 #include "playlists/nowplaying/NowPlayingDelegate.h"
 #include "playlists/nowplaying/NowPlayingModel.h"
 #include "playlists/nowplaying/SelectAPColumnsForm.h"
 #include "foundation/Journal.h"
 #include "viewkit/columns/ColumnChooserForm.h"
+#include "ui/dragdrop/DragTypes.h"
 #include "ui/dragdrop/TrackMimeData.h"
+#include "core/global/ActiveViewQueries.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "ui/look/ResourceDataModule.h"
 
@@ -55,12 +59,12 @@ public:
   std::vector<TTrackSelectionNode> Nodes(bool) const override { return Selected; }
 };
 
-class NowPlayingView : public DataModuleOnVolumeTest
+class NowPlayingView : public PlaylistTablesTest
 {
 protected:
   void SetUp() override
   {
-    DataModuleOnVolumeTest::SetUp();
+    PlaylistTablesTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
       return;
     Music = MakeTempDir(QStringLiteral("qmusic"));
@@ -69,11 +73,10 @@ protected:
     Module->SetRecentFile(Data + QStringLiteral("/recent.xml"));
     Module->SetPlayer(&Player);
   }
-  void TearDown() override
+  void ReleaseModules() override
   {
     View.reset();
     Module.reset();
-    DataModuleOnVolumeTest::TearDown();
   }
   TNowPlayingList &Queue() { return Module->NowPlayingList(); }
   // A queue of entries "e0".."e<n-1>" (files outside the library).
@@ -1086,7 +1089,204 @@ TEST_P(NowPlayingView, ColumnChooserEditsTheColumnsFile)
   EXPECT_EQ(View->Tree()->header()->sectionSize(2), 150);
 }
 
+class NowPlayingDrops : public NowPlayingView
+{
+};
+
+// Where the pointer is over the list: the upper part, the middle or the lower part of a row, or below the rows.
+enum TPointerAt { paUpper, paMiddle, paLower, paBelow };
+
+// Drags AData over the list to ARow as Qt hands a drag to it (enter, move, drop); answers whether the list took
+// the drag; a drop happens only then.
+bool DragOnto(TNowPlayingFrame &AView, const QMimeData &AData, int ARow, TPointerAt AAt)
+{
+  QTreeView *tree = AView.Tree();
+  QPoint at;
+  if (AAt == paBelow) {
+    const QRect last = tree->visualRect(AView.Model()->index(AView.Model()->rowCount() - 1, 1));
+    at = QPoint(last.center().x(), last.bottom() + 20);
+  } else {
+    const QRect rect = tree->visualRect(AView.Model()->index(ARow, 1));
+    at = QPoint(rect.center().x(), AAt == paUpper ? rect.top() + 1 : AAt == paLower ? rect.bottom() - 1 : rect.center().y());
+  }
+  QDragEnterEvent enter(at, Qt::CopyAction, &AData, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(tree->viewport(), &enter);
+  if (!enter.isAccepted())
+    return false;
+  QDragMoveEvent move(at, Qt::CopyAction, &AData, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(tree->viewport(), &move);
+  if (!move.isAccepted())
+    return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &AData, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(tree->viewport(), &drop);
+  return drop.isAccepted();
+}
+
+// The drops from the program's views as the list meets them, each onto a queue e0..e4 with e2 playing: tracks of
+// the track list on or below row 2 after it, above it before it; the album browser's albums at the row, several
+// in their order; a station, a playlist and a smart playlist (only its tracks) of the playlists view below the
+// rows; refused while the toolbar is customised, with dragging off and while the device view shows. The playing
+// entry stays the playing one.
+TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
+{
+  const int a = AddAlbumTracks(Music, QStringLiteral("a"), 2), b = AddAlbumTracks(Music, QStringLiteral("b"), 3);
+  const QStringList bIds = Column(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = ? ORDER BY current_track"), {b});
+  const int playlist = AddPlaylistOf({bIds[2], bIds[0]});
+  const int station = Module->CreateNewWebradio(QStringLiteral("https://radio.example/s"), QStringLiteral("Station"), -1);
+  const QString smart = Data + QStringLiteral("/Mix.xml");
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET artist = ? WHERE album_id = ?"), {QStringLiteral("O'Brien"), a});
+  WriteArtistSmartPlaylist(smart, "O&apos;Brien");
+  TTrackDrag drag;
+  drag.Source = QLatin1String(kTrackListDragSource);
+  drag.Tracks = {DraggedLibraryTrack(QStringLiteral("t1.mp3"))};
+
+  const auto tracks = [&] { return std::unique_ptr<QMimeData>(new TTrackMimeData(drag, {drag.Tracks[0].Filename})); };
+  const auto albums = [](QList<int> AIDs) {
+    return [AIDs] {
+      QStringList ids;
+      for (int id : AIDs)
+        ids << QString::number(id);
+      auto data = std::make_unique<QMimeData>();
+      data->setData(QLatin1String(kAlbumIDsMimeType), ids.join(QLatin1Char(',')).toLatin1());
+      return data;
+    };
+  };
+  const auto node = [] {
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QLatin1String(kPlaylistNodeMimeType), "node");
+    return data;
+  };
+  enum TFlag { fNone, fRadio, fPlaylist, fSmart, fCustomizing, fNoDragging, fDeviceView };
+  struct TCase
+  {
+    const char *Name;
+    std::function<std::unique_ptr<QMimeData>()> Data;
+    TFlag Flag;
+    int Row;
+    TPointerAt At;
+    bool Taken;
+    QStringList Files;
+  };
+  const TCase cases[] = {
+      {"tracks on row 2", tracks, fNone, 2, paMiddle, true, {"e0.mp3", "e1.mp3", "e2.mp3", "t1.mp3", "e3.mp3", "e4.mp3"}},
+      {"tracks below row 2", tracks, fNone, 2, paLower, true, {"e0.mp3", "e1.mp3", "e2.mp3", "t1.mp3", "e3.mp3", "e4.mp3"}},
+      {"tracks above row 2", tracks, fNone, 2, paUpper, true, {"e0.mp3", "e1.mp3", "t1.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
+      {"an album on row 2", albums({a}), fNone, 2, paMiddle, true, {"e0.mp3", "e1.mp3", "a1.mp3", "a2.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
+      {"albums in their order", albums({b, a}), fNone, 1, paLower, true,
+       {"e0.mp3", "b1.mp3", "b2.mp3", "b3.mp3", "a1.mp3", "a2.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
+      {"a station", node, fRadio, -1, paBelow, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "s"}},
+      {"a playlist", node, fPlaylist, -1, paBelow, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "b3.mp3", "b1.mp3"}},
+      {"a smart playlist", node, fSmart, -1, paBelow, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "a1.mp3", "a2.mp3"}},
+      {"a node no longer dragged", node, fNone, -1, paBelow, false, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
+      {"while customising the toolbar", albums({a}), fCustomizing, 2, paMiddle, false, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
+      {"with dragging off", tracks, fNoDragging, 2, paMiddle, false, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
+      {"while the device view shows", albums({a}), fDeviceView, 2, paMiddle, false, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Queue().Clear();
+    Fill(5);
+    Queue().SetActiveIndex(2);
+    Make();
+    View->resize(700, 400);
+    View->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
+    // As the playlists view sets them while it drags a node.
+    Session.SetPlaylistBrowserWebradioDragging(c.Flag == fRadio);
+    Session.SetPlaylistBrowserPlaylistDragging(c.Flag == fPlaylist);
+    Session.SetPlaylistBrowserSmartPlaylistDragging(c.Flag == fSmart);
+    Session.SetDraggingPlaylistID(c.Flag == fRadio ? station : playlist);
+    Session.SetSmartDraggingPlaylistFilename(smart);
+    Session.SetCustomizingToolbar(c.Flag == fCustomizing);
+    Session.SetMusicExplorerView(c.Flag == fDeviceView ? mevIPod : mevDatabase);
+    View->SetDraggingAllowed(c.Flag != fNoDragging);
+    const std::unique_ptr<QMimeData> data = c.Data();
+    EXPECT_EQ(DragOnto(*View, *data, c.Row, c.At), c.Taken);
+    QStringList files = Files();
+    if (c.Flag == fSmart)
+      std::sort(files.begin() + 5, files.end());
+    EXPECT_EQ(files, c.Files);
+    EXPECT_EQ(View->Model()->rowCount(), Queue().EntryCount());
+    ASSERT_NE(Queue().ActiveEntry(), nullptr);
+    EXPECT_EQ(Queue().ActiveEntry()->Title, QStringLiteral("e2"));
+  }
+  Session.SetCustomizingToolbar(false);
+  Session.SetMusicExplorerView(mevDatabase);
+}
+
+// The active track list's selection dropped from another list of the album, custom, search or playlist view:
+// below the rows appended, on a row inserted after it; from another view nothing.
+class TFakeActiveView : public TActiveViewQueries
+{
+public:
+  explicit TFakeActiveView(TBrowserSubViews AView) : FView(AView) {}
+  bool HasActiveView() const override { return true; }
+  bool BrowserFrameActive() const override { return true; }
+  TBrowserSubViews ActiveSubView() const override { return FView; }
+
+private:
+  TBrowserSubViews FView;
+};
+
+class TRecordingDropListener : public IDropListener
+{
+public:
+  void DisplayDropIndexDebug(int AIndex) override { Told << AIndex; }
+  void PendingRepaint() override { ++Repaints; }
+  QList<int> Told;
+  int Repaints = 0;
+};
+
+TEST_P(NowPlayingDrops, AnotherListsSelectionAndWhatTheListenerIsTold)
+{
+  SelectOtherTrack(QStringLiteral("selected.mp3"));
+  const auto restore = qScopeGuard([this] {
+    Module->SetTrackSelection(nullptr);
+    SetActiveViewQueries(nullptr);
+  });
+  QTreeView other;
+  QMimeData nothingOfOurs;
+  nothingOfOurs.setText(QStringLiteral("x"));
+  struct TCase { TBrowserSubViews View; TQueueDropMode Mode; int Row; QStringList Files; int Dropped; };
+  for (const TCase &c : {TCase{bsvAlbumBrowser, TQueueDropMode::Nowhere, -1, {"e0.mp3", "e1.mp3", "e2.mp3", "selected.mp3"}, -1},
+                         TCase{bsvPlaylistBrowser, TQueueDropMode::On, 0, {"e0.mp3", "selected.mp3", "e1.mp3", "e2.mp3"}, 0},
+                         TCase{bsvArtistBrowser, TQueueDropMode::On, 0, {"e0.mp3", "e1.mp3", "e2.mp3"}, 0}}) {
+    SCOPED_TRACE(int(c.View));
+    Queue().Clear();
+    Fill(3);
+    Queue().SetActiveIndex(1);
+    Make();
+    SetActiveViewQueries(std::make_unique<TFakeActiveView>(c.View));
+    View->Drop(nothingOfOurs, c.Mode, c.Row, &other);
+    EXPECT_EQ(Files(), c.Files);
+    EXPECT_EQ(View->DroppedIndex(), c.Dropped);
+    EXPECT_EQ(Queue().ActiveEntry()->Title, QStringLiteral("e1"));
+  }
+
+  // Moving its own rows, the list tells the row under the pointer; at the drop, and for a drop of nothing it
+  // knows, a repaint 200 ms later.
+  TRecordingDropListener listener;
+  View->SetListener(&listener);
+  Select({1});
+  EXPECT_EQ(View->LastSelectedIndex(), 1);
+  View->BeginRowDrag(1);
+  View->DragRowsOver(0);
+  View->DragRowsOver(2);
+  View->EndRowDrag(true);
+  EXPECT_EQ(listener.Told, (QList<int>{0, 2}));
+  EXPECT_EQ(listener.Repaints, 1);
+  View->Drop(nothingOfOurs, TQueueDropMode::On, 0, nullptr);
+  EXPECT_EQ(listener.Repaints, 2);
+  View->SetListener(nullptr);
+  View->PendingRepaint();
+  EXPECT_TRUE(View->RepaintPending());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !View->RepaintPending(); }, 1000));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, NowPlayingView, ::testing::Values(TTestEngine::Sqlite), EngineName);
+
+// The drops from the other views on both engines.
+INSTANTIATE_TEST_SUITE_P(Engines, NowPlayingDrops, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);
 
 } // namespace
 } // namespace tavrin

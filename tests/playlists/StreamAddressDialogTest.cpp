@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace tavrin {
 namespace {
@@ -80,7 +84,7 @@ TEST_F(StreamAddressDialogTest, AddressesResolvedFromPlaylistsAndRedirectors)
     form.URLEdit()->setText(c.Entered);
     form.TitleEdit()->setText(c.Title);
     QSignalSpy done(&form, &QDialog::accepted);
-    form.OKClicked();
+    form.CheckResult();
     ASSERT_TRUE(done.count() == 1 || done.wait(10000));
     EXPECT_EQ(form.URLEdit()->text(), c.Address);
     EXPECT_EQ(form.TitleEdit()->text(), c.ResultTitle);
@@ -90,6 +94,38 @@ TEST_F(StreamAddressDialogTest, AddressesResolvedFromPlaylistsAndRedirectors)
   EXPECT_EQ(TStreamAddressResolver::ASXReference(QStringLiteral("<asx>\n <Ref Href=\"mms://A/B\"/>\n <REF HREF=\"HTTP://C/D\"/>")),
             "HTTP://C/D");
   EXPECT_EQ(TStreamAddressResolver::ASXReference(QStringLiteral("<ref src=\"http://x/\"/>")), QString());
+}
+
+// "Load Playlist" with a playlist of several channels asks which one in the channel chooser, found by its name
+// and its controls' names: the chosen channel's address and title; cancelled, nothing changes.
+TEST_F(StreamAddressDialogTest, TheChannelChooserTakesTheChosenChannel)
+{
+  const QString file = test::MakeTempDir(QStringLiteral("wrc")) + QStringLiteral("/two.pls");
+  test::WriteAll(file, "[playlist]\nFile1=http://one.example/a\nTitle1=One\nFile2=http://two.example/b\nTitle2=Two\n"
+                       "NumberOfEntries=2\nVersion=2\n");
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    TAddURLForm form;
+    form.URLEdit()->setText(QStringLiteral("http://kept.example/"));
+    QString address;
+    QTimer::singleShot(0, [&] {
+      for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *chooser = qobject_cast<QDialog *>(w);
+        if (!chooser || chooser->objectName() != QLatin1String("SelectWRCForm") || !chooser->isVisible())
+          continue;
+        auto *channels = chooser->findChild<QComboBox *>(QStringLiteral("ChannelsComboBox"));
+        ASSERT_NE(channels, nullptr);
+        EXPECT_EQ(channels->count(), 2);
+        channels->setCurrentIndex(1);
+        address = chooser->findChild<QLabel *>(QStringLiteral("AddressLabel"))->text();
+        chooser->findChild<QPushButton *>(ok ? QStringLiteral("OKButton") : QStringLiteral("CancelButton"))->click();
+      }
+    });
+    form.LoadPlaylist(file);
+    EXPECT_EQ(address, QStringLiteral("Address: http://two.example/b"));
+    EXPECT_EQ(form.URLEdit()->text(), ok ? QStringLiteral("http://two.example/b") : QStringLiteral("http://kept.example/"));
+    EXPECT_EQ(form.TitleEdit()->text(), ok ? QStringLiteral("Two") : QString());
+  }
 }
 
 TEST_F(StreamAddressDialogTest, OkWaitsForAnAddressAndASilentServerLeavesTheDialogUsable)
@@ -105,7 +141,7 @@ TEST_F(StreamAddressDialogTest, OkWaitsForAnAddressAndASilentServerLeavesTheDial
 
   // While the silent server is asked, the dialog goes on: Cancel works at once.
   form.show();
-  form.OKClicked();
+  form.CheckResult();
   EXPECT_FALSE(form.OKButton()->isEnabled());
   EXPECT_TRUE(form.CancelButton()->isEnabled());
   QSignalSpy rejected(&form, &QDialog::rejected);

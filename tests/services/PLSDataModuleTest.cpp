@@ -3,6 +3,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/global/Z9Global.h"
 #include "database/DataModuleFixture.h"
+#include "services/PlaylistTablesFixture.h"
 #include "services/player/NullPlayer.h"
 #include "services/playlists/TavrinPlaylistFile.h"
 #include "services/playlists/SmartPlaylistManager.h"
@@ -78,27 +79,18 @@ public:
   bool ShowsDatabase() const override { return Database; }
 };
 
-class PLSDataModule : public DataModuleOnVolumeTest
+class PLSDataModule : public PlaylistTablesTest
 {
 protected:
   void SetUp() override
   {
-    DataModuleOnVolumeTest::SetUp();
+    PlaylistTablesTest::SetUp();
     if (IsSkipped() || HasFatalFailure())
       return;
-    for (const char *table : {"tblEntries", "tblPlaylists", "tblWebradio"})
-      Con().Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     Music = MakeTempDir(QStringLiteral("music"));
     Recent = MakeTempDir(QStringLiteral("data")) + QStringLiteral("/recent.xml");
   }
-  void TearDown() override
-  {
-    Module.reset();
-    if (FDm)
-      for (const char *table : {"tblEntries", "tblPlaylists", "tblWebradio"})
-        Con().Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-    DataModuleOnVolumeTest::TearDown();
-  }
+  void ReleaseModules() override { Module.reset(); }
   TPLSDataModule &Make()
   {
     Module = std::make_unique<TPLSDataModule>(&Con(), &Session, false);

@@ -4,6 +4,7 @@
 // albums below, or album rows alone. No widget and no copy per album: a row is an index into the list.
 
 #include "browser/albums/AlbumTreeBuilder.h"
+#include "ui/dragdrop/DragTypes.h"
 
 #include <QAbstractItemModel>
 #include <QSet>
@@ -52,7 +53,7 @@ public:
   QStringList mimeTypes() const override;
   QMimeData *mimeData(const QModelIndexList &AIndexes) const override;
 
-  static constexpr const char *kAlbumMimeType = "application/x-tavrin-album-ids";
+  static constexpr const char *kAlbumMimeType = kAlbumIDsMimeType;
 
 private:
   int ItemIndexOf(const QModelIndex &AIndex) const;

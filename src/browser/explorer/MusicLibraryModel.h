@@ -5,6 +5,7 @@
 // "loading" row. No widget per node.
 
 #include "database/explorer/MusicLibraryTypes.h"
+#include "ui/dragdrop/DragTypes.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -51,7 +52,7 @@ public:
   QStringList mimeTypes() const override;
   QMimeData *mimeData(const QModelIndexList &AIndexes) const override;
   Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
-  static constexpr const char *NodeMimeType = "application/x-tavrin-explorer-nodes";
+  static constexpr const char *NodeMimeType = kExplorerNodeMimeType;
   // The files of a node's tracks (none by default).
   void SetFileSource(std::function<QStringList(const QModelIndex &)> ASource) { FFileSource = std::move(ASource); }
 

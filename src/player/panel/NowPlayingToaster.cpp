@@ -5,6 +5,9 @@
 #include "core/settings/TavrinSession.h"
 #include "player/panel/PlayerSkin.h"
 
+#include "platform/fileio/NativeFile.h"
+
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFontMetrics>
@@ -13,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -187,7 +191,107 @@ TLayeredForm::TLayeredForm(QWidget *AOwner)
 void TLayeredForm::SetAlpha(int AValue)
 {
   FAlpha = std::clamp(AValue, 0, 255);
-  FOwner->setWindowOpacity(FAlpha / 255.0);
+  if (FMode == lfmAlpha)
+    FOwner->setWindowOpacity(FAlpha / 255.0);
+}
+
+void TLayeredForm::SetMode(TLFMode AMode)
+{
+  FMode = AMode;
+  UpdateLayeredWindow();
+}
+
+void TLayeredForm::SetColorKey(const QColor &AColor)
+{
+  FColorKey = AColor;
+  if (FMode == lfmColorKey)
+    UpdateLayeredWindow();
+}
+
+void TLayeredForm::SetMouseTransparent(bool AValue)
+{
+  if (FMouseTransparent == AValue)
+    return;
+  FMouseTransparent = AValue;
+  // A window changing its flags is hidden by Qt; it comes back where it was.
+  const bool visible = FOwner->isVisible();
+  FOwner->setWindowFlag(Qt::WindowTransparentForInput, AValue);
+  if (visible)
+    FOwner->show();
+}
+
+void TLayeredForm::SetUsePNG(bool AValue)
+{
+  if (AValue) {
+    ReloadPNG();
+    return;
+  }
+  FUsePNG = false;
+  FBitmap = QImage();
+  UpdateLayeredWindow();
+}
+
+void TLayeredForm::SetPNGResourceName(const QString &AName)
+{
+  FPNGResourceName = AName;
+  SetUsePNG(!AName.isEmpty());
+}
+
+void TLayeredForm::SetPNGImageFile(const QString &AFile)
+{
+  FPNGImageFile = AFile;
+  SetUsePNG(true);
+}
+
+void TLayeredForm::ReloadPNG()
+{
+  QImage png;
+  if (!FPNGResourceName.isEmpty()) {
+    png.load(FPNGResourceName.startsWith(QLatin1Char(':')) ? FPNGResourceName
+                                                            : QStringLiteral(":/pictures/%1.png").arg(FPNGResourceName));
+  } else if (!FPNGImageFile.isEmpty()) {
+    QByteArray bytes;
+    QString error;
+    if (ReadRegularFile(FPNGImageFile, bytes, error))
+      png.loadFromData(bytes, "PNG");
+  }
+  if (png.isNull()) {
+    SetUsePNG(false);
+    return;
+  }
+  FUsePNG = true;
+  FBitmap = RenderLayeredBitmap(png);
+  FOwner->setFixedSize(FBitmap.size());
+  UpdateLayeredWindow();
+}
+
+QImage TLayeredForm::RenderLayeredBitmap(const QImage &APNG) const
+{
+  QImage bitmap = APNG.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (IsInfoWindow)
+    TNowPlayingHintHelper::RenderNowPlayingPNGInfoWindow(bitmap, InfoTitle, InfoContent);
+  else if (RenderNowPlaying)
+    RenderNowPlaying(bitmap);
+  return bitmap;
+}
+
+QImage TLayeredForm::ShownBitmap() const
+{
+  if (FMode == lfmOpaque && !FBitmap.isNull())
+    return FBitmap.convertToFormat(QImage::Format_RGB32);
+  return FBitmap;
+}
+
+void TLayeredForm::UpdateLayeredWindow()
+{
+  // The colour key cuts its pixels out of the window, for the picture and for the pointer alike. (A bitmap's
+  // region holds its color1 pixels, which the mask gives the pixels of other colours.)
+  if (FMode == lfmColorKey && !FBitmap.isNull())
+    FOwner->setMask(QRegion(QBitmap::fromImage(FBitmap.createMaskFromColor(FColorKey.rgb(), Qt::MaskInColor))));
+  else
+    FOwner->clearMask();
+  FOwner->setWindowOpacity(FMode == lfmAlpha ? FAlpha / 255.0 : 1.0);
+  FOwner->update();
 }
 
 void TLayeredForm::FadeTo(int AValue, int AStep, int AInterval)
@@ -277,6 +381,8 @@ TNowPlayingToasterForm::TNowPlayingToasterForm()
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(NowPlayingHintHelper::kAlertWidth, NowPlayingHintHelper::kAlertHeight);
   FLayered = new TLayeredForm(this);
+  FLayered->RenderNowPlaying = [this](QImage &APNG) { TNowPlayingHintHelper::RenderNowPlayingPNG(APNG, FContent); };
+  FLayered->SetMode(lfmAlpha);
   FLayered->SetAlpha(0);
   FLayered->OnFadeDone = [this] {
     if (FClosing && FLayered->Alpha() == 0) {
@@ -292,8 +398,8 @@ TNowPlayingToasterForm::TNowPlayingToasterForm()
 
 TNowPlayingToasterForm::TNowPlayingToasterForm(const TAlertContent &AContent) : TNowPlayingToasterForm()
 {
-  FPicture = NowPlayingHintHelper::NowPlayingBackground();
-  NowPlayingHintHelper::RenderNowPlaying(FPicture, AContent);
+  FContent = AContent;
+  FLayered->SetPNGResourceName(QStringLiteral("IDI_NOWPLAYING_BKG"));
 }
 
 TNowPlayingToasterForm::~TNowPlayingToasterForm() = default;
@@ -318,9 +424,10 @@ void TNowPlayingToasterForm::SetAsInfoWindow(const QString &ATitle, const QStrin
     FLayered->StoredAlpha = s.DesktopAlertTransparency() & 0xFF;
     FLayered->TimeOut = s.DesktopAlertDuration();
   }
-  FPicture = NowPlayingHintHelper::InfoBackground();
-  NowPlayingHintHelper::RenderInfoWindow(FPicture, ATitle, AContent);
-  update();
+  FLayered->IsInfoWindow = true;
+  FLayered->InfoTitle = ATitle;
+  FLayered->InfoContent = AContent;
+  FLayered->SetPNGResourceName(QStringLiteral("IDI_NOTIFIER_BKG"));
 }
 
 void TNowPlayingToasterForm::CloseHard()
@@ -363,12 +470,16 @@ void TNowPlayingToasterForm::closeEvent(QCloseEvent *AEvent)
 void TNowPlayingToasterForm::paintEvent(QPaintEvent *)
 {
   QPainter p(this);
-  p.drawImage(0, 0, FPicture);
+  p.drawImage(0, 0, FLayered->ShownBitmap());
 }
 
 void TNowPlayingToasterForm::mousePressEvent(QMouseEvent *AEvent)
 {
-  if (AEvent->button() == Qt::LeftButton) {
+  if (AEvent->button() == Qt::LeftButton && FLayered->ClientDrag) {
+    // The window follows the pointer; where the platform cannot move it, the press does nothing.
+    if (QWindow *window = windowHandle())
+      window->startSystemMove();
+  } else if (AEvent->button() == Qt::LeftButton) {
     FLayered->HardClose = true;
     close();
   }

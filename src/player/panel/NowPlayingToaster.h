@@ -7,6 +7,7 @@
 // window can neither place itself nor stay on top: there the desktop notification stays the road
 // (AlertAsWindow). All timing is on QTimers whose ticks are public, so that tests tick them by hand.
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <QTimer>
@@ -35,7 +36,8 @@ struct TNotifierParams
 
 namespace NowPlayingHintHelper {
 inline constexpr int kAlertWidth = 353, kAlertHeight = 107;
-// The backgrounds, drawn once: now playing and information.
+// The backgrounds as drawn (the pictures "IDI_NOWPLAYING_BKG" and "IDI_NOTIFIER_BKG" are made from the same
+// drawing): now playing and information.
 QImage NowPlayingBackground();
 QImage InfoBackground();
 // AText cut to the longest beginning that fits AWidth with "..." added; the text itself when it fits.
@@ -51,13 +53,61 @@ bool AlertAsWindow(const QString &APlatformName);
 QString AlertPlatformName();
 void SetAlertPlatformName(const QString &AName);
 
-// The fading, sliding and timing of an alert window, its owner.
+// What the alert draws on its background picture.
+class TNowPlayingHintHelper
+{
+public:
+  static void RenderNowPlayingPNG(QImage &APNG, const TAlertContent &AContent)
+  {
+    NowPlayingHintHelper::RenderNowPlaying(APNG, AContent);
+  }
+  static void RenderNowPlayingPNGInfoWindow(QImage &APNG, const QString &ATitle, const QString &AContent)
+  {
+    NowPlayingHintHelper::RenderInfoWindow(APNG, ATitle, AContent);
+  }
+};
+
+// How an alert window shows its picture: drawn without its alpha, with the pixels of the colour key cut out
+// of the window (and of its input), or translucent pixel by pixel under the window's opacity.
+enum TLFMode { lfmOpaque, lfmColorKey, lfmAlpha };
+
+// An alert window's picture (a PNG of the program's resources or a file, with the content drawn on it) and the
+// fading, sliding and timing of the window, its owner.
 class TLayeredForm : public QObject
 {
   Q_OBJECT
 
 public:
   explicit TLayeredForm(QWidget *AOwner);
+
+  TLFMode Mode() const { return FMode; }
+  void SetMode(TLFMode AMode);
+  QColor ColorKey() const { return FColorKey; }
+  void SetColorKey(const QColor &AColor);
+  // A press drags the window instead of closing it.
+  bool ClientDrag = false;
+  // Clicks pass through the window to what lies below.
+  bool MouseTransparent() const { return FMouseTransparent; }
+  void SetMouseTransparent(bool AValue);
+  // The picture comes from PNGResourceName (one of the program's pictures, ":/pictures/<name>.png", or a resource
+  // path), else from PNGImageFile. Setting either loads it; a picture that does not load leaves the window
+  // without one (UsePNG false), as does an empty resource name.
+  bool UsePNG() const { return FUsePNG; }
+  void SetUsePNG(bool AValue);
+  QString PNGResourceName() const { return FPNGResourceName; }
+  void SetPNGResourceName(const QString &AName);
+  QString PNGImageFile() const { return FPNGImageFile; }
+  void SetPNGImageFile(const QString &AFile);
+  void ReloadPNG();
+  // The content drawn on the picture: an information window's title and text, else what RenderNowPlaying draws.
+  bool IsInfoWindow = false;
+  QString InfoTitle, InfoContent;
+  std::function<void(QImage &)> RenderNowPlaying;
+  // APNG with the content drawn on it, every pixel but the first row and column opaque.
+  QImage RenderLayeredBitmap(const QImage &APNG) const;
+  // What the window shows (none without a picture), as the mode draws it.
+  const QImage &Bitmap() const { return FBitmap; }
+  QImage ShownBitmap() const;
 
   int Alpha() const { return FAlpha; }
   void SetAlpha(int AValue);
@@ -93,8 +143,14 @@ public:
 
 private:
   void FadeStopped();
+  void UpdateLayeredWindow();
 
   QWidget *FOwner;
+  TLFMode FMode = lfmOpaque;
+  QColor FColorKey{255, 0, 255};
+  bool FMouseTransparent = false, FUsePNG = false;
+  QString FPNGResourceName, FPNGImageFile;
+  QImage FBitmap;
   QRect FWork;
   int FAlpha = 255;
   int FTarget = 0, FStep = 0;
@@ -117,7 +173,7 @@ public:
   ~TNowPlayingToasterForm() override;
 
   TLayeredForm &Layered() { return *FLayered; }
-  const QImage &Picture() const { return FPicture; }
+  const QImage &Picture() const { return FLayered->Bitmap(); }
   bool IsInfoWindow() const { return FIsInfoWindow; }
   // Closes without fading (a newer alert takes its place).
   void CloseHard();
@@ -133,7 +189,7 @@ private:
   TNowPlayingToasterForm();
 
   TLayeredForm *FLayered = nullptr;
-  QImage FPicture;
+  TAlertContent FContent;
   bool FIsInfoWindow = false;
   bool FHardClose = false, FClosing = false, FFadeDone = false;
 };

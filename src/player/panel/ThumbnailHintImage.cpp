@@ -5,6 +5,7 @@
 #include "platform/shell/Shell.h"
 
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,16 @@ TThumbnailHintImage::TThumbnailHintImage(QWidget *AParent)
   setObjectName(QStringLiteral("ThumbnailHintImage"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(130, 130);
+  // The grey one-pixel frame, under the picture.
+  auto *shape = new QFrame(this);
+  shape->setObjectName(QStringLiteral("Shape1"));
+  shape->setGeometry(rect());
+  shape->setFrameShape(QFrame::Box);
+  shape->setLineWidth(1);
+  QPalette palette = shape->palette();
+  palette.setColor(QPalette::WindowText, Qt::gray);
+  shape->setPalette(palette);
+  shape->setAttribute(Qt::WA_TransparentForMouseEvents);
   FImage = new QLabel(this);
   FImage->setObjectName(QStringLiteral("Image1"));
   FImage->setGeometry(1, 1, 128, 128);
@@ -54,8 +65,6 @@ void TThumbnailHintImage::paintEvent(QPaintEvent *)
 {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
-  p.setPen(Qt::gray);
-  p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace tavrin

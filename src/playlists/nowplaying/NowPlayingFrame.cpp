@@ -13,6 +13,7 @@
 #include "foundation/Paths.h"
 #include "services/playlists/PLSDataModule.h"
 #include "services/playlists/PlaylistIO.h"
+#include "services/playlists/QueueDrop.h"
 #include "services/playlists/TrackSelection.h"
 #include "playlists/nowplaying/ActivePlaylistColumnManager.h"
 #include "playlists/nowplaying/NowPlayingDelegate.h"
@@ -107,30 +108,29 @@ protected:
   }
   void startDrag(Qt::DropActions AActions) override
   {
+    if (!FFrame->DraggingAllowed())
+      return;
     FFrame->BeginRowDrag(FStartIndex);
     FDroppedHere = false;
     QTreeView::startDrag(AActions);
     FFrame->EndRowDrag(FDroppedHere);
   }
-  static bool TakesDrop(const QMimeData *AData)
-  {
-    return AData->hasUrls() || AData->hasFormat(TTrackMimeData::MimeType());
-  }
   void dragEnterEvent(QDragEnterEvent *AEvent) override
   {
-    if (TakesDrop(AEvent->mimeData()) || AEvent->source() == this)
+    if (FFrame->TakesDrag(*AEvent->mimeData(), AEvent->source() == this))
       AEvent->acceptProposedAction();
   }
-  // Where tracks of another list go: -1 (the end) below the rows, the row itself in the upper part of a row,
-  // after it elsewhere on it.
-  int InsertionPoint(const QPoint &AAt) const
+  // Where the pointer is: below the rows, in the upper or lower part of a row, or on it.
+  TQueueDropMode DropModeAt(const QPoint &AAt) const
   {
     const QModelIndex index = indexAt(AAt);
     if (!index.isValid())
-      return -1;
+      return TQueueDropMode::Nowhere;
     const QRect rect = visualRect(index);
     const int margin = std::clamp(int(rect.height() / 5.5), 2, 12);
-    return AAt.y() - rect.top() < margin ? index.row() : index.row() + 1;
+    if (AAt.y() - rect.top() < margin)
+      return TQueueDropMode::Above;
+    return rect.bottom() - AAt.y() < margin ? TQueueDropMode::Below : TQueueDropMode::On;
   }
   void dragLeaveEvent(QDragLeaveEvent *AEvent) override
   {
@@ -144,12 +144,16 @@ protected:
     const int over = indexAt(at).row();
     if (AEvent->source() == this) {
       // The rows follow the pointer while the block fits in the list.
-      const bool allowed = at != QPoint(0, 0) && over >= 0 && FFrame->DragRowsOver(over);
+      const bool allowed = FFrame->TakesDrag(*AEvent->mimeData(), true) && at != QPoint(0, 0) && over >= 0 &&
+                           FFrame->DragRowsOver(over);
       AEvent->setDropAction(Qt::CopyAction);
       AEvent->setAccepted(allowed);
       return;
     }
-    AEvent->setAccepted(TakesDrop(AEvent->mimeData()));
+    // Something else over the list while its own rows were being moved: they go back first.
+    if (FFrame->RowDragActive())
+      FFrame->ReturnDraggedRows();
+    AEvent->setAccepted(FFrame->TakesDrag(*AEvent->mimeData(), false));
   }
   void dropEvent(QDropEvent *AEvent) override
   {
@@ -158,7 +162,7 @@ protected:
       // Moved already while dragging; the queue takes the order when the drag ends.
       FDroppedHere = true;
     } else {
-      FFrame->DropData(*AEvent->mimeData(), InsertionPoint(AEvent->position().toPoint()), over);
+      FFrame->Drop(*AEvent->mimeData(), DropModeAt(AEvent->position().toPoint()), over, AEvent->source());
     }
     AEvent->setDropAction(Qt::CopyAction);
     AEvent->accept();
@@ -736,6 +740,7 @@ bool TNowPlayingFrame::DragRowsOver(int AOver)
 {
   if (!FRowDrag)
     return false;
+  FDropListener->DisplayDropIndexDebug(AOver);
   const std::optional<int> target = DragTarget(FDragStart, FDragTop, FDragBottom, AOver, FModel->rowCount() - 1);
   if (!target)
     return false;
@@ -763,6 +768,8 @@ void TNowPlayingFrame::EndRowDrag(bool ADropped)
     return;
   FRowDrag = false;
   Session().SetActivePlaylistDragging(false);
+  if (ADropped)
+    FDropListener->PendingRepaint();
   if (!FMovedRows)
     return;
   FMovedRows = false;

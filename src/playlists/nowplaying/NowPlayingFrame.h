@@ -28,6 +28,8 @@ class QTreeView;
 namespace tavrin {
 
 class TAutoEnqueueBuffer;
+struct TQueueDragData;
+enum class TQueueDropMode;
 struct TTrackDrag;
 class TNowPlayingList;
 class TNowPlayingModel;
@@ -36,7 +38,20 @@ class TTavrinSession;
 class TToolFileList;
 struct TSelectResultItem;
 
-class TNowPlayingFrame : public TTavrinAbstractBrowserSubViewFrame, public IPlayQueueView, public IViewContext
+// What the list tells while something is dragged over it: the row under the pointer while its own rows are
+// moved, and that the rows need painting once the drop has settled.
+class IDropListener
+{
+public:
+  virtual ~IDropListener() = default;
+  virtual void DisplayDropIndexDebug(int AIndex) = 0;
+  virtual void PendingRepaint() = 0;
+};
+
+class TNowPlayingFrame : public TTavrinAbstractBrowserSubViewFrame,
+                         public IPlayQueueView,
+                         public IViewContext,
+                         public IDropListener
 {
 public:
   // The party-mode guard of the commands; the answer of a Yes/No question, given later (no nested loop).
@@ -192,6 +207,33 @@ public:
   // A link of the program's own pages dropped on row ARow.
   void DropLink(const QString &AAddress, int ARow);
 
+  // What a drag's data carries by the program's own drag types; AOwnRows when the drag is the list's own.
+  static TQueueDragData DragDataOf(const QMimeData &AData, bool AOwnRows);
+  // Whether the list takes a drag over it: its own rows (AOwnRows) or another list's or program's.
+  bool TakesDrag(const QMimeData &AData, bool AOwnRows) const;
+  // A drop of another list or program over row ARow (-1: over no row), at AMode of that row; ASource is the list
+  // the drag came from when it is one of the program's.
+  void Drop(const QMimeData &AData, TQueueDropMode AMode, int ARow, QObject *ASource);
+  // The selection of the active track list dropped from another list of the views that show one: appended for a
+  // drop below the rows (DroppedIndex -1), else inserted after the row.
+  void AppendDroppedSelection(QObject *ASource);
+  // Off, the list takes no drag and starts none of its own rows.
+  bool DraggingAllowed() const { return FDraggingAllowed; }
+  void SetDraggingAllowed(bool AValue) { FDraggingAllowed = AValue; }
+  // The row under the last drop from another list, -1 for none.
+  int DroppedIndex() const { return FDroppedIndex; }
+  // The last selected row, -1 without a selection.
+  int LastSelectedIndex() const;
+  // The number of files and folders of the last drop of files.
+  int NumberOfInvolvedFiles() const { return FNumberOfInvolvedFiles; }
+  // Who is told of the drags over the list: the view itself unless another is set.
+  void SetListener(IDropListener *AListener) { FDropListener = AListener ? AListener : this; }
+  IDropListener &DropListener() const { return *FDropListener; }
+  void DisplayDropIndexDebug(int) override {}
+  // Repaints the rows 200 ms after the last call.
+  void PendingRepaint() override;
+  bool RepaintPending() const;
+
 protected:
   TNowPlayingFrame(TPLSDataModule *APLSDM, TTavrinSession *ASession);
   void CreateAndRegister(bool ARegister) override;
@@ -251,6 +293,10 @@ private:
   int FDragStart = -1, FDragTop = -1, FDragBottom = -1;
   QStringList FDragSelection;
   std::unique_ptr<TAutoEnqueueBuffer> FAutoEnqueue;
+  bool FDraggingAllowed = true;
+  int FDroppedIndex = -1, FNumberOfInvolvedFiles = 0;
+  IDropListener *FDropListener = this;
+  class QTimer *FRepaintTimer = nullptr;
   TViewContextRegistration FViewContext{QLatin1String(BrowserViewNames::NowPlaying), *this};
 };
 

@@ -1,6 +1,7 @@
 #include "playlists/views/PlaylistFrame.h"
 
 #include "shell/views/BrowserSubViewFactory.h"
+#include "ui/dragdrop/DragTypes.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TrackListRequest.h"
 #include "core/global/Z9Global.h"
@@ -54,7 +55,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr const char *kPlaylistNodeMime = "application/x-tavrin-playlist-node";
+constexpr const char *kPlaylistNodeMime = kPlaylistNodeMimeType;
 
 // The event object handed to the track lists with each selection.
 class TPlaylistEventItem : public QObject

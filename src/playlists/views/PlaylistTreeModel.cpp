@@ -1,6 +1,7 @@
 #include "playlists/views/PlaylistTreeModel.h"
 
 #include "core/global/Z9Global.h"
+#include "ui/dragdrop/DragTypes.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "services/playlists/SmartPlaylistManager.h"
@@ -48,7 +49,7 @@ QString SelectByText(int ASelectBy)
   return ASelectBy >= 0 && ASelectBy < int(std::size(kTexts)) ? QLatin1String(kTexts[ASelectBy]) : QString();
 }
 
-constexpr const char *kNodeMime = "application/x-tavrin-playlist-node";
+constexpr const char *kNodeMime = kPlaylistNodeMimeType;
 
 } // namespace
 

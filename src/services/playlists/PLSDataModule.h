@@ -230,6 +230,8 @@ public:
   int AddURL(const QString &AURL, const QString &ATitle, int AAtIndex);
   int AddWebRadioToNowPlaying(int AWebRadioID);
   int EnqueueAlbumToActivePlaylist(int AAlbumID, int AIndex);
+  // The albums' tracks in album order at AIndex (-1: at the end); the first position taken, -1 for none.
+  int EnqueueAlbumsToActivePlaylist(const QList<int> &AAlbumIDs, int AIndex);
 
 private:
   TAdoConnection &Con() const;

@@ -318,19 +318,40 @@ int TPLSDataModule::AddWebRadioToNowPlaying(int AWebRadioID)
 
 int TPLSDataModule::EnqueueAlbumToActivePlaylist(int AAlbumID, int AIndex)
 {
-  TSQLCondition sql = TrackSelect(TSQLCondition(QStringLiteral("tblDetail.album_id = ?"), {AAlbumID}));
-  sql += QStringLiteral(" ORDER BY tblDetail.current_cd, tblDetail.current_track");
-  const std::vector<TPLSTrackRow> rows = ReadTrackRows(sql);
+  return EnqueueAlbumsToActivePlaylist({AAlbumID}, AIndex);
+}
+
+int TPLSDataModule::EnqueueAlbumsToActivePlaylist(const QList<int> &AAlbumIDs, int AIndex)
+{
+  // Each album after the one before it, read a few hundred albums at a time in the given order; the queue is told
+  // once, after the last.
+  constexpr qsizetype kAlbumsPerRead = 400;
   int position = AIndex, first = -1;
-  for (const TPLSTrackRow &r : rows) {
-    if (!paths::IsRegularFile(r.Filename()))
-      continue;
-    const int at = position < 0 ? FNowPlayingList->EntryCount() : qMin(position, FNowPlayingList->EntryCount());
-    AddRow(r, position);
-    if (position >= 0)
-      ++position;
-    if (first == -1)
-      first = at;
+  for (qsizetype start = 0; start < AAlbumIDs.size(); start += kAlbumsPerRead) {
+    const QList<int> albums = AAlbumIDs.mid(start, kAlbumsPerRead);
+    QStringList marks, order;
+    QVariantList values, orderValues;
+    for (qsizetype i = 0; i < albums.size(); ++i) {
+      marks << QStringLiteral("?");
+      values << albums[i];
+      order << QStringLiteral("WHEN ? THEN %1").arg(i);
+      orderValues << albums[i];
+    }
+    TSQLCondition sql = TrackSelect(
+        TSQLCondition(QStringLiteral("tblDetail.album_id IN (%1)").arg(marks.join(QLatin1Char(','))), values));
+    sql.SQL += QStringLiteral(" ORDER BY CASE tblDetail.album_id %1 END, tblDetail.current_cd, tblDetail.current_track")
+                   .arg(order.join(QLatin1Char(' ')));
+    sql.Values += orderValues;
+    for (const TPLSTrackRow &r : ReadTrackRows(sql)) {
+      if (!paths::IsRegularFile(r.Filename()))
+        continue;
+      const int at = position < 0 ? FNowPlayingList->EntryCount() : qMin(position, FNowPlayingList->EntryCount());
+      AddRow(r, position);
+      if (position >= 0)
+        ++position;
+      if (first == -1)
+        first = at;
+    }
   }
   BrowserEventManager().CastNotification(plNowPlayingChanged);
   return first;

@@ -1,5 +1,7 @@
 #include "ui/controls/EnumFormats.h"
 
+#include "ui/dragdrop/DragTypes.h"
+
 #include <QMimeData>
 #include <QStringDecoder>
 #include <QUrl>
@@ -32,9 +34,9 @@ constexpr TFormatRow kFormats[] = {
 // The program's own drag types, numbered from kOwnBase in this order.
 constexpr int kOwnBase = 0xC200;
 const char *const kOwnTypes[] = {
-    "application/x-tavrin-tracks",           "application/x-tavrin-albums",
-    "application/x-tavrin-artists",          "application/x-tavrin-playlist-entries",
-    "application/x-tavrin-explorer-nodes",   "application/x-tavrin-pictures",
+    "application/x-tavrin-tracks", kAlbumIDsMimeType,        "application/x-tavrin-artists",
+    "application/x-tavrin-playlist-entries", kExplorerNodeMimeType, "application/x-tavrin-pictures",
+    kPlaylistNodeMimeType,
 };
 constexpr int kOwnCount = int(std::size(kOwnTypes));
 

@@ -35,7 +35,8 @@ enum : int {
 enum : int { TYMED_HGLOBAL = 1, TYMED_GDI = 16, TYMED_MFPICT = 32, TYMED_ENHMF = 64 };
 
 // The program's own drag types; each has a registered format number and an "application/x-tavrin-*" name.
-enum TTavrinDragType { tdtTracks, tdtAlbums, tdtArtists, tdtPlaylistEntries, tdtExplorerNodes, tdtPictures };
+enum TTavrinDragType { tdtTracks, tdtAlbums, tdtArtists, tdtPlaylistEntries, tdtExplorerNodes, tdtPictures,
+                       tdtPlaylistNodes };
 
 class TEnumFormats
 {
