@@ -18,22 +18,19 @@
 namespace tavrin {
 namespace {
 
-// A database's integrity (on our connection: the tool lacks the names' collation its indexes use) and each
-// table's row count as the sqlite3 tool reads it.
+// What SQLite's own shell says of a database (the program's name collation loaded): its integrity and each
+// table's row count.
 QString SqliteToolReport(const QString &AFile)
 {
-  QString report;
-  {
-    TAdoConnectParams p;
-    p.File = AFile;
-    p.CreateFile = false;
-    TAdoConnection con(p);
-    for (auto rows = con.Query(QStringLiteral("PRAGMA integrity_check")); !rows->Eof(); rows->MoveNext())
-      report += rows->Field(0).toString();
-  }
+  const QStringList load = {QStringLiteral("-cmd"),
+                            QStringLiteral(".load %1").arg(test::BuildPath(TAVRIN_SQLITE_COLLATION)), AFile};
+  QByteArray out;
+  if (test::RunProgram(QStringLiteral("sqlite3"), load + QStringList{QStringLiteral("PRAGMA integrity_check;")}, &out) != 0)
+    return QStringLiteral("sqlite3 failed");
+  QString report = QString::fromUtf8(out).trimmed();
   QByteArray tables;
   test::RunProgram(QStringLiteral("sqlite3"),
-                   {AFile, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;")},
+                   load + QStringList{QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;")},
                    &tables);
   QString counts;
   for (const QByteArray &table : tables.trimmed().split('\n')) {
@@ -41,7 +38,8 @@ QString SqliteToolReport(const QString &AFile)
       continue;
     QByteArray count;
     test::RunProgram(QStringLiteral("sqlite3"),
-                     {AFile, QStringLiteral("SELECT COUNT(*) FROM \"%1\";").arg(QString::fromUtf8(table))}, &count);
+                     load + QStringList{QStringLiteral("SELECT COUNT(*) FROM \"%1\";").arg(QString::fromUtf8(table))},
+                     &count);
     counts += QString::fromUtf8(table + "=" + count.trimmed() + " ");
   }
   return report + QLatin1Char(' ') + counts;
