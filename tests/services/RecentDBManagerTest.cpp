@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 #include "core/settings/PasswordProtection.h"
 #include "core/settings/PasswordProtectionTesting.h"
+#include "database/RegTavrinDatabaseSettings.h"
 #include "services/dbadmin/DatabaseListing.h"
 #include "tags/QWJAbstractFile.h"
 
@@ -209,6 +210,47 @@ TEST_F(RecentDBManagerTest, ListingsSkipMissingFilesAndFillServerDefaults)
   QStringList names;
   m->GetDatabaseList(dtMSSQL, names);
   EXPECT_EQ(names, (QStringList{QStringLiteral("srv/lib"), QStringLiteral("local")})) << "newest first";
+}
+
+// Start-up records the database of the connection settings as the active one.
+TEST_F(RecentDBManagerTest, StartupRecordsTheConnectedDatabase)
+{
+  TRegTavrinDatabaseSettings settings;
+  const std::optional<int> type = settings.DatabaseType();
+  const QString recent = settings.RecentAccessDatabase(), name = settings.DatabaseName(),
+                server = settings.DatabaseServerName(), user = settings.DatabaseUserName(),
+                password = settings.DatabasePassword();
+  const int port = settings.DatabasePort();
+
+  settings.SetDatabaseType(dtMySQL);
+  settings.SetDatabaseName(QStringLiteral("lib"));
+  settings.SetDatabaseServerName(QStringLiteral("db.example"));
+  settings.SetDatabaseUserName(QStringLiteral("u"));
+  settings.SetDatabasePassword(QStringLiteral("pw"));
+  settings.SetDatabasePort(3310);
+  RecordConnectedDatabase(File);
+  auto m = Reloaded();
+  ASSERT_EQ(m->MySQLDBs().size(), 1u);
+  EXPECT_TRUE(m->MySQLDBs()[0].IsActive);
+  EXPECT_EQ(m->MySQLDBs()[0].Port, 3310);
+  EXPECT_EQ(m->MySQLDBs()[0].Password, QStringLiteral("pw"));
+
+  settings.SetDatabaseType(dtAccess);
+  settings.SetRecentAccessDatabase(Dir + QStringLiteral("/default.db"));
+  RecordConnectedDatabase(File);
+  m = Reloaded();
+  ASSERT_EQ(m->AccessDBs().size(), 1u);
+  EXPECT_TRUE(m->AccessDBs()[0].IsActive);
+  EXPECT_FALSE(m->MySQLDBs()[0].IsActive);
+
+  if (type)
+    settings.SetDatabaseType(*type);
+  settings.SetRecentAccessDatabase(recent);
+  settings.SetDatabaseName(name);
+  settings.SetDatabaseServerName(server);
+  settings.SetDatabaseUserName(user);
+  settings.SetDatabasePassword(password);
+  settings.SetDatabasePort(port);
 }
 
 } // namespace

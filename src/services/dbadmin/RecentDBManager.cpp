@@ -2,6 +2,7 @@
 
 #include "core/settings/PasswordProtection.h"
 #include "database/RegTavrinDatabaseSettings.h"
+#include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "foundation/QWJXMLHelper.h"
 #include "platform/fileio/FileReplacer.h"
@@ -265,6 +266,32 @@ void TRecentDBManager::GetDatabaseList(TDatabaseType AType, QStringList &AList) 
   if (const TRecentDBList *list = ListOf(AType))
     for (const TRecentDBItem &item : *list)
       AList << paths::WithTrailingSlash(item.Path) + item.Filename;
+}
+
+void RecordConnectedDatabase(const QString &ARecentFile)
+{
+  TRegTavrinDatabaseSettings settings;
+  const TDatabaseType type = TDatabaseType(settings.DatabaseType().value_or(dtAccess));
+  try {
+    TRecentDBManager recent(ARecentFile);
+    recent.LoadFromFile();
+    switch (type) {
+    case dtMSSQL:
+    case dtMySQL:
+      recent.AddDatabaseToRecentList(type, settings.DatabaseName(), settings.DatabaseServerName(),
+                                     settings.DatabaseUserName(), settings.DatabasePassword(),
+                                     type == dtMySQL ? settings.DatabasePort() : 0);
+      break;
+    case dtAccess:
+      recent.AddDatabaseToRecentList(dtAccess, settings.RecentAccessDatabase(), QString(), QString(), QString(), 0);
+      break;
+    default:
+      return;
+    }
+    recent.UpdateActiveDatabase(type);
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("The list of recent databases cannot be saved: ") + e.Message(), elError);
+  }
 }
 
 } // namespace tavrin

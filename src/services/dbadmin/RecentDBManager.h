@@ -77,4 +77,8 @@ private:
   TRecentDBList FMySQLDBs;
 };
 
+// At start-up, once the main connection is open: the database of the connection settings is added to the recent
+// list as the active one (a list that cannot be saved is logged, and start-up goes on).
+void RecordConnectedDatabase(const QString &ARecentFile);
+
 } // namespace tavrin
