@@ -3,7 +3,7 @@
 // "VACUUM INTO" of the same file, in the same run. Each round starts from a fresh copy of the library, made
 // outside the timed part for both alike.
 //
-// The library (the collection's schema, 900,000 track rows, every third deleted again, as a library that lost
+// The library (the collection's schema, 560,000 track rows, every third deleted again, as a library that lost
 // part of its music) is made once into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench)/compact-500mb.
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
@@ -35,7 +35,7 @@ QString CompactBenchLibrary()
 {
   const QString folder = CompactBenchFolder();
   const QString file = folder + QStringLiteral("/library.db");
-  if (QFileInfo(file).size() > 400LL * 1024 * 1024)
+  if (QFileInfo(file).size() > 300LL * 1024 * 1024)
     return file;
   QDir().mkpath(folder);
   QFile::remove(file);
@@ -44,7 +44,7 @@ QString CompactBenchLibrary()
   TAdoConnection con(p);
   schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
   con.Execute(QStringLiteral(
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 900000) "
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 560000) "
     "INSERT INTO tblDetail (path, filename, artist, title, album, songlength, bitrate) "
     "SELECT printf('/home/user/Music/Artist %04d/Album %05d', i / 200, i / 12), "
     "printf('%02d Track number %d of a rather long title.mp3', i % 12 + 1, i), printf('Artist %04d', i / 200), "

@@ -1,6 +1,7 @@
 #include "services/dbadmin/DatabaseOperations.h"
 
 #include "common/TestSupport.h"
+#include "common/TestTranslation.h"
 #include "core/settings/PasswordProtectionTesting.h"
 #include "database/CorvalentiDbLib.h"
 #include "database/DatabaseSchema.h"
@@ -282,6 +283,46 @@ TEST(DatabaseVersionTest, EmptyOrOlderVersionNeedsAnUpgrade)
   con.Execute(QStringLiteral("DELETE FROM tblVersion"));
   EXPECT_EQ(ReadDatabaseVersion(p), QString());
   EXPECT_TRUE(DatabaseNeedsUpgrade(ReadDatabaseVersion(p)));
+}
+
+// What the server dialogs list, refuse and read.
+TEST(ServerDatabaseDialogsTest, SystemDatabasesHiddenAndNamesRefused)
+{
+  test::TestTranslation();
+  EXPECT_EQ(UserDatabases(dtMSSQL, {QStringLiteral("master"), QStringLiteral("Master"), QStringLiteral("model"),
+                                    QStringLiteral("msdb"), QStringLiteral("lib"), QStringLiteral("tempdb")}),
+            (QStringList{QStringLiteral("Master"), QStringLiteral("lib")}));
+  EXPECT_EQ(UserDatabases(dtMySQL, {QStringLiteral("mysql"), QStringLiteral("information_schema"),
+                                    QStringLiteral("master"), QStringLiteral("sys")}),
+            (QStringList{QStringLiteral("master"), QStringLiteral("sys")}));
+  struct Case
+  {
+    TDatabaseType Type;
+    QString Name;
+    bool Refused;
+  } cases[] = {
+    {dtMSSQL, QStringLiteral("lib]"), true},   {dtMSSQL, QStringLiteral("[lib"), true},
+    {dtMSSQL, QStringLiteral("li'b"), false},  {dtMySQL, QStringLiteral("'lib"), true},
+    {dtMySQL, QStringLiteral("li'b"), true},   {dtMySQL, QStringLiteral("lib]"), false},
+    {dtMySQL, QStringLiteral("my lib`\u00e9"), false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(!NewDatabaseNameProblem(c.Type, c.Name).isEmpty(), c.Refused) << qPrintable(c.Name);
+  EXPECT_TRUE(NewDatabaseNameProblem(dtMSSQL, QStringLiteral("a]")).contains(QLatin1String("square bracket")));
+  EXPECT_EQ(DatabasePortFromText(QStringLiteral("3310")), 3310);
+  EXPECT_EQ(DatabasePortFromText(QStringLiteral("33o6")), 0);
+  EXPECT_EQ(DatabasePortFromText(QString()), 0);
+
+  // On the private server: its list as the open dialog shows it.
+  if (!test::HaveTestMariaDb())
+    return;
+  const TAdoConnectParams server = test::TestMariaDbServer();
+  QStringList names;
+  TCorvalentiDbLib::GetExistingMYSQLDatabases(server.Host, server.User, server.Password.Reveal(), server.Port, names);
+  ASSERT_TRUE(names.contains(QStringLiteral("mysql")));
+  const QStringList shown = UserDatabases(dtMySQL, names);
+  EXPECT_FALSE(shown.contains(QStringLiteral("mysql")) || shown.contains(QStringLiteral("information_schema")));
+  EXPECT_EQ(shown.size(), names.size() - 2);
 }
 
 } // namespace

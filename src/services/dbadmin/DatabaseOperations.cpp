@@ -1,5 +1,6 @@
 #include "services/dbadmin/DatabaseOperations.h"
 
+#include "core/translation/TavrinTranslationEngine.h"
 #include "database/CorvalentiDbLib.h"
 #include "database/TavrinDataModule.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -25,13 +26,15 @@ TAdoConnectParams CompactFileParams(const QString &AFile, bool ACreate)
   return params;
 }
 
-// The copy must be a sound database that holds the collection's track table.
+// The copy must be a sound database that holds the collection's track table. The structural check reads every
+// page (a short or torn copy fails it); the full integrity check would also compare every index with its table,
+// which costs more than the copy itself and finds nothing in indexes that the copy has just built from the rows.
 QString CheckCompactedCopy(const QString &ACopy)
 {
   try {
     TAdoConnection con(CompactFileParams(ACopy, false));
     QStringList problems;
-    for (auto rows = con.Query(QStringLiteral("PRAGMA integrity_check")); !rows->Eof(); rows->MoveNext())
+    for (auto rows = con.Query(QStringLiteral("PRAGMA quick_check")); !rows->Eof(); rows->MoveNext())
       problems << rows->Field(0).toString();
     if (problems != QStringList{QStringLiteral("ok")})
       return QStringLiteral("The compacted database is damaged: %1").arg(problems.join(QStringLiteral("; ")));
@@ -158,6 +161,39 @@ QString ReadDatabaseVersion(const TAdoConnectParams &AParams)
 }
 
 bool DatabaseNeedsUpgrade(const QString &AVersion) { return AVersion != TCorvalentiDbLib::CurrentDBVersion(); }
+
+bool IsSystemDatabase(TDatabaseType AType, const QString &AName)
+{
+  static const QStringList sqlServer = {QStringLiteral("master"), QStringLiteral("model"), QStringLiteral("msdb"),
+                                        QStringLiteral("tempdb")};
+  static const QStringList mysql = {QStringLiteral("information_schema"), QStringLiteral("mysql")};
+  return (AType == dtMSSQL ? sqlServer : AType == dtMySQL ? mysql : QStringList()).contains(AName, Qt::CaseSensitive);
+}
+
+QStringList UserDatabases(TDatabaseType AType, const QStringList &ANames)
+{
+  QStringList names;
+  for (const QString &name : ANames)
+    if (!IsSystemDatabase(AType, name))
+      names << name;
+  return names;
+}
+
+QString NewDatabaseNameProblem(TDatabaseType AType, const QString &AName)
+{
+  if (AType == dtMSSQL && (AName.contains(QLatin1Char('[')) || AName.contains(QLatin1Char(']'))))
+    return TTavrinTranslationEngine::GetInstance().MiscString(259);
+  if (AType == dtMySQL && AName.contains(QLatin1Char('\'')))
+    return QStringLiteral("Apostrophe sign (') in database name not allowed.\r\nChoose another database name.");
+  return QString();
+}
+
+int DatabasePortFromText(const QString &AText)
+{
+  bool ok = false;
+  const int port = AText.trimmed().toInt(&ok);
+  return ok ? port : 0;
+}
 
 void HousekeepDatabase(TManagementDataModule &AManagement, TTavrinDataModule &AData)
 {

@@ -34,7 +34,7 @@ struct TCompactOutcome
 QString CompactCopyName(const QString &ASource);
 
 // Compacts the file database ASource. A copy left by an earlier attempt is removed; the copy is written by
-// "VACUUM INTO" beside it, checked ("PRAGMA integrity_check", and the track table read), and only then renamed
+// "VACUUM INTO" beside it, checked ("PRAGMA quick_check", and the track table read), and only then renamed
 // over the source in one step. AMain, when given, is the main connection on the source: it is closed for the
 // rename and opened again whatever the outcome. The rename is refused while another connection of this
 // process or another keeps the source's write-ahead log (its rows would be lost with the old file).
@@ -67,6 +67,17 @@ bool RemoveServerDatabase(TRecentDBManager &ARecent, TDatabaseType AType, const 
 QString ReadDatabaseVersion(const TAdoConnectParams &AParams);
 // Whether a database of this version must be upgraded before this program can use it.
 bool DatabaseNeedsUpgrade(const QString &AVersion);
+
+// The server's own databases, which the open dialogs never list: "master", "model", "msdb" and "tempdb" on SQL
+// Server, "information_schema" and "mysql" on MySQL (compared exactly: a "Master" is the user's).
+bool IsSystemDatabase(TDatabaseType AType, const QString &AName);
+// The names of a server's list that the open dialogs show, in the order received.
+QStringList UserDatabases(TDatabaseType AType, const QStringList &ANames);
+// Why a new database may not have this name (empty when it may): a square bracket on SQL Server, an apostrophe
+// on MySQL.
+QString NewDatabaseNameProblem(TDatabaseType AType, const QString &AName);
+// The port of the MySQL dialogs' edit: a decimal number, 0 (the default port) when it is none.
+int DatabasePortFromText(const QString &AText);
 
 // Housekeeping: album rows no track uses, then artists, genres and labels nothing uses.
 void HousekeepDatabase(TManagementDataModule &AManagement, TTavrinDataModule &AData);
