@@ -325,5 +325,27 @@ TEST(ServerDatabaseDialogsTest, SystemDatabasesHiddenAndNamesRefused)
   EXPECT_EQ(shown.size(), names.size() - 2);
 }
 
+// A file database removed from disk goes to the trash with its log files; from the list only, it stays.
+TEST_F(ServerDatabaseRemovalTest, FileDatabaseGoesToTheTrash)
+{
+  const QString dir = test::MakeTempDir(QStringLiteral("trashdb"));
+  const QString file = dir + QStringLiteral("/old lib.db");
+  for (const char *suffix : {"", "-wal", "-shm"})
+    test::WriteAll(file + QLatin1String(suffix), "x");
+  TRecentDBManager recent(File);
+  recent.AddDatabaseToRecentList(dtAccess, file, QString(), QString(), QString(), 0);
+  QString error;
+  ASSERT_TRUE(RemoveFileDatabase(recent, dir, QStringLiteral("OLD LIB.db"), false, error));
+  EXPECT_TRUE(recent.AccessDBs().empty());
+  EXPECT_TRUE(QFileInfo::exists(file)) << "list only";
+  recent.AddDatabaseToRecentList(dtAccess, file, QString(), QString(), QString(), 0);
+  ASSERT_TRUE(RemoveFileDatabase(recent, dir, QStringLiteral("old lib.db"), true, error)) << qPrintable(error);
+  EXPECT_TRUE(recent.AccessDBs().empty());
+  for (const char *suffix : {"", "-wal", "-shm"})
+    EXPECT_FALSE(QFileInfo::exists(file + QLatin1String(suffix))) << suffix;
+  const QString trash = test::DesktopTrashListing(dir);
+  EXPECT_TRUE(trash.contains(QStringLiteral("old lib.db"))) << qPrintable(trash);
+}
+
 } // namespace
 } // namespace tavrin

@@ -5,7 +5,9 @@
 #include "database/TavrinDataModule.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
+#include "foundation/Paths.h"
 #include "platform/fileio/FileReplacer.h"
+#include "platform/shell/Shell.h"
 #include "services/dbadmin/RecentDBManager.h"
 
 #include <QFile>
@@ -149,6 +151,33 @@ bool RemoveServerDatabase(TRecentDBManager &ARecent, TDatabaseType AType, const 
     }
   }
   ARecent.DeleteDatabaseFromList(AType, AServer, AName);
+  return true;
+}
+
+bool RemoveFileDatabase(TRecentDBManager &ARecent, const QString &AFolder, const QString &AName, bool AFromDisk,
+                        QString &AError)
+{
+  AError.clear();
+  if (AFromDisk) {
+    const QString file = paths::Join(AFolder, AName);
+    // A log left by a connection that ended badly is folded into the file first (the last connection to close
+    // does that), so that the file in the trash holds everything; what cannot be opened goes as it is.
+    if (QFileInfo::exists(file + QStringLiteral("-wal"))) {
+      try {
+        TAdoConnection con(CompactFileParams(file, false));
+        con.Open();
+        con.Close();
+      } catch (const Exception &) {
+      }
+    }
+    for (const QString &part : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
+      if (QFileInfo(part).exists() && !TShell::MoveToTrash(part)) {
+        AError = QStringLiteral("\"%1\" could not be moved to the trash").arg(part);
+        return false;
+      }
+    }
+  }
+  ARecent.DeleteDatabaseFromList(dtAccess, AFolder, AName);
   return true;
 }
 

@@ -63,6 +63,12 @@ bool RemoveServerDatabase(TRecentDBManager &ARecent, TDatabaseType AType, const 
                           const QString &AUserName, const QString &APassword, int APort, bool ADrop,
                           QString &AError, const TServerStatementRunner &ARun = RunServerStatement);
 
+// Removes a listed file database from the recent list, and with AFromDisk moves the file and its "-wal" and
+// "-shm" files to the desktop's trash first. False with the reason in AError when the file cannot be moved: the
+// entry is then kept.
+bool RemoveFileDatabase(TRecentDBManager &ARecent, const QString &AFolder, const QString &AName, bool AFromDisk,
+                        QString &AError);
+
 // The version "tblVersion" holds ("" without a row), read over a connection of these parameters.
 QString ReadDatabaseVersion(const TAdoConnectParams &AParams);
 // Whether a database of this version must be upgraded before this program can use it.
