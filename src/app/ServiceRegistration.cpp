@@ -51,6 +51,7 @@
 #include "platform/fileio/FileEdit.h"
 #include "platform/registry/RegistryHives.h"
 #include "player/options/PlayerOptionsPages.h"
+#include "services/dbadmin/RecentDBManager.h"
 #include "services/player/TagEditorPlayerService.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/PlayerManager.h"
@@ -360,6 +361,9 @@ public:
     SetDefaultVolumeSource(std::make_unique<TMainFormDefaultVolume>(form));
     // A rename run that a kill or a crash ended: each row follows wherever its file is.
     SettleInterruptedRename(form->DataModule() ? &form->DataModule()->DBEConnection() : nullptr);
+    // The database it connected to heads the list of recent databases.
+    if (form->DataModule())
+      RecordConnectedDatabase(Glo()->GetRecentDBFile());
     // The pending tag jobs counted and, when the user says so at closing, written.
     InstallPendingJobHooks(*form);
     ProgramMainForm() = form;

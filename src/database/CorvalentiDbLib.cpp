@@ -36,13 +36,21 @@ bool TCorvalentiDbLib::CreateAccessDatabase(const QString &AFilename)
   }
 }
 
+QString TCorvalentiDbLib::QuotedDatabaseName(TDatabaseType AType, const QString &ADatabaseName)
+{
+  if (AType == dtMySQL)
+    return QLatin1Char('`') + QString(ADatabaseName).replace(QStringLiteral("`"), QStringLiteral("``")) + QLatin1Char('`');
+  if (AType == dtMSSQL)
+    return QLatin1Char('[') + QString(ADatabaseName).replace(QStringLiteral("]"), QStringLiteral("]]")) + QLatin1Char(']');
+  return QString();
+}
+
 QString TCorvalentiDbLib::CreateDatabaseStatement(TDatabaseType AType, const QString &ADatabaseName)
 {
   if (AType == dtMySQL)
-    return QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4")
-        .arg(QString(ADatabaseName).replace(QStringLiteral("`"), QStringLiteral("``")));
+    return QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(QuotedDatabaseName(AType, ADatabaseName));
   if (AType == dtMSSQL)
-    return QStringLiteral("CREATE DATABASE [%1]").arg(QString(ADatabaseName).replace(QStringLiteral("]"), QStringLiteral("]]")));
+    return QStringLiteral("CREATE DATABASE %1").arg(QuotedDatabaseName(AType, ADatabaseName));
   return QString();
 }
 

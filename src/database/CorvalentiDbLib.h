@@ -65,6 +65,9 @@ public:
 
   // The statement that creates a database on a server, its name written as a quoted identifier.
   static QString CreateDatabaseStatement(TDatabaseType AType, const QString &ADatabaseName);
+  // A database name as a quoted identifier of the server: "[...]" with "]" doubled on SQL Server, "`...`" with
+  // the backquote doubled on MySQL; empty for other engines.
+  static QString QuotedDatabaseName(TDatabaseType AType, const QString &ADatabaseName);
   // The names a database list answer holds: the texts of the root element's children. Empty for a text that
   // does not parse.
   static QStringList ParseDatabaseList(const QString &AXml);

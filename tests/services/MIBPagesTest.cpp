@@ -39,13 +39,13 @@ TDatabaseType MIBTestDatabaseType(TTestEngine AEngine)
 // the BMP.
 const QString kOddName = QStringLiteral("O'Brien \"&<>\\%_[\"]]>\x01 \U0001D11E");
 
-QByteArray ReadAll(const QString &APath)
+QByteArray MIBReadBytes(const QString &APath)
 {
   QFile f(APath);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void WriteAll(const QString &APath, const QByteArray &ABytes)
+void MIBWriteBytes(const QString &APath, const QByteArray &ABytes)
 {
   QFile f(APath);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -401,7 +401,7 @@ protected:
   void Load(const QString &AXml, xml::XmlDocument &ADoc)
   {
     const QString file = FTemp + QStringLiteral("page.xml");
-    WriteAll(file, AXml.toUtf8());
+    MIBWriteBytes(file, AXml.toUtf8());
     if (HaveProgram(QStringLiteral("xmllint"))) {
       QByteArray err;
       EXPECT_EQ(RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}, nullptr, &err), 0)
@@ -450,7 +450,7 @@ TEST_P(MIBPages, ArtistPageLists)
   // The artist's picture is written for the page, readable by the user only.
   const QString picture = FTemp + QStringLiteral("mib_1_artist_mib_pic.jpg");
   EXPECT_EQ(Values(doc, "/Artist/ArtistInfo/Picture", "location"), QStringList({picture}));
-  EXPECT_EQ(ReadAll(picture), QByteArray("\xFF\xD8 artist picture"));
+  EXPECT_EQ(MIBReadBytes(picture), QByteArray("\xFF\xD8 artist picture"));
   EXPECT_EQ(QFileInfo(picture).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 
   // Relations: forward rows as stored, reverse rows turned round unless the forward list has the name.
@@ -468,7 +468,7 @@ TEST_P(MIBPages, ArtistPageLists)
   ASSERT_EQ(urls.size(), 5);
   EXPECT_EQ(urls[0], QString());
   EXPECT_EQ(urls[1], FTemp + QStringLiteral("mib_5_album_mib_pic.jpg"));
-  EXPECT_EQ(ReadAll(urls[1]), QByteArray("cover 5"));
+  EXPECT_EQ(MIBReadBytes(urls[1]), QByteArray("cover 5"));
   if (GetParam() == TTestEngine::Sqlite)
     EXPECT_EQ(Values(doc, "/Artist/Apperancespictures/Apperancespicture", "albumid"), QStringList({"7"}));
   else
@@ -550,7 +550,7 @@ TEST_P(MIBPages, AlbumPage)
   // Album 20: discs NULL, 1, 1, 2 and 0; track numbers missing; a mix with three subtracks; genres Rock, rock,
   // Pop; years 0 and -1; one file that exists; two artists on one track.
   const QString music = MakeTempDir(QStringLiteral("music"));
-  WriteAll(music + QStringLiteral("/t1.mp3"), "x");
+  MIBWriteBytes(music + QStringLiteral("/t1.mp3"), "x");
   FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, ReleaseYear, AlbumLabel, "
                                "TotalLength, AvgRating, ReleaseType, Downloaded, AlbumPicture, AlbumPicturePath) VALUES "
                                "(20, ?, 'Abba', 0, 'Polar', 3725, 204, 2, 1, ?, '/covers/a.jpg')"),
@@ -599,7 +599,7 @@ TEST_P(MIBPages, AlbumPage)
   EXPECT_EQ(Values(doc, "/Album", "artist"), QStringList({"Abba"}));
   EXPECT_EQ(Values(doc, "/Album", "availableartist"), QStringList({"-1"}));
   EXPECT_EQ(Values(doc, "/Album/Picture", "filename"), QStringList({FTemp + QStringLiteral("mib_20_album_mib_pic.jpg")}));
-  EXPECT_EQ(ReadAll(FTemp + QStringLiteral("mib_20_album_mib_pic.jpg")), QByteArray("\x89PNG album"));
+  EXPECT_EQ(MIBReadBytes(FTemp + QStringLiteral("mib_20_album_mib_pic.jpg")), QByteArray("\x89PNG album"));
   EXPECT_EQ(Values(doc, "/Album/Picture/OriginalLocation", "value"), QStringList({"/covers/a.jpg"}));
   EXPECT_EQ(Values(doc, "/Album/ReleaseYear", "value"), QStringList({""}));
   EXPECT_EQ(Values(doc, "/Album/Totallength", "value"), QStringList({"01:02:05"}));
@@ -656,7 +656,7 @@ TEST_P(MIBPages, AlbumPage)
   // Through the pipeline and the skin: the cover by the page scheme, the artists linked.
   const TMIBRenderResult r = RenderMIBPage(*FCon, {mptAlbum, QStringLiteral("20")}, FSettings);
   ASSERT_FALSE(r.Doc.isEmpty()) << qPrintable(r.ErrorMessage);
-  const QByteArray page = ReadAll(r.Doc);
+  const QByteArray page = MIBReadBytes(r.Doc);
   EXPECT_TRUE(page.contains("src=\"tavrin-page://" + QUrl::toPercentEncoding(FTemp, "/") + "mib_20_album_mib_pic.jpg\""));
   EXPECT_TRUE(page.contains("href=\"tavrin-cmd:ShowArtist?a=Benny\""));
   EXPECT_FALSE(page.contains("<script>x()"));
@@ -679,7 +679,7 @@ TEST_P(MIBPages, PageEqualsXsltproc)
     EXPECT_EQ(QFileInfo(r.Doc).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup), 0);
 
     const QString xmlFile = FTemp + QStringLiteral("artist.xml");
-    WriteAll(xmlFile, Page(QStringLiteral("Abba")).toUtf8());
+    MIBWriteBytes(xmlFile, Page(QStringLiteral("Abba")).toUtf8());
     QStringList args;
     for (const xml::Attribute &p : MIBTemplateParameters(FSettings))
       args << QStringLiteral("--stringparam") << p.Name << p.Value;
@@ -687,7 +687,7 @@ TEST_P(MIBPages, PageEqualsXsltproc)
     QByteArray out, err;
     ASSERT_EQ(RunProgram(QStringLiteral("xsltproc"), args, &out, &err), 0) << err.constData();
 
-    QByteArray page = ReadAll(r.Doc);
+    QByteArray page = MIBReadBytes(r.Doc);
     ASSERT_TRUE(page.startsWith("\xEF\xBB\xBF"));
     page.remove(0, 3);
     const QByteArray meta = "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
@@ -715,7 +715,7 @@ TEST_P(MIBPages, KindsWithoutPageAndNotBuilt)
   }
   const TMIBRenderResult genre = RenderMIBPage(*FCon, {mptGenre, QStringLiteral("Pop")}, FSettings);
   ASSERT_FALSE(genre.Doc.isEmpty()) << qPrintable(genre.ErrorMessage);
-  EXPECT_TRUE(ReadAll(genre.Doc).contains("mptGenre (genre.xsl)"));
+  EXPECT_TRUE(MIBReadBytes(genre.Doc).contains("mptGenre (genre.xsl)"));
   // A skin without the template: no page, the reason kept.
   TMIBRenderSettings broken = FSettings;
   broken.SkinFolder = FTemp + QStringLiteral("noskin/");

@@ -10,8 +10,23 @@
 
 namespace tavrin {
 
-// A failure of the database engine; the message is the engine's own.
-TAVRIN_EXCEPTION(EAdoError, Exception);
+// A failure of the database engine; the message is the engine's own, with the client library's error number
+// (MySQL) or the first SQLSTATE (ODBC) where the engine gives one.
+class EAdoError : public Exception
+{
+public:
+  explicit EAdoError(QString message, int errorCode = 0, QString sqlState = QString())
+    : Exception(std::move(message)), FErrorCode(errorCode), FSqlState(std::move(sqlState))
+  {
+  }
+  QString ClassName() const override { return QStringLiteral("EAdoError"); }
+  int ErrorCode() const { return FErrorCode; }
+  const QString &SqlState() const { return FSqlState; }
+
+private:
+  int FErrorCode = 0;
+  QString FSqlState;
+};
 
 // What a value is to the drivers that bind it and to the record set that compares it: the one list of the
 // numeric types.

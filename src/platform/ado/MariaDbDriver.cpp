@@ -200,8 +200,9 @@ public:
     password.fill('\0');
     if (!ok) {
       const QString msg = QString::fromUtf8(mysql_error(FDb));
+      const int code = int(mysql_errno(FDb));
       Close();
-      throw EAdoError(msg);
+      throw EAdoError(msg, code);
     }
   }
 
@@ -236,7 +237,7 @@ public:
   void Begin() override { Run(QStringLiteral("START TRANSACTION"), {}, false); }
 
 private:
-  [[noreturn]] void Fail() { throw EAdoError(QString::fromUtf8(mysql_error(FDb))); }
+  [[noreturn]] void Fail() { throw EAdoError(QString::fromUtf8(mysql_error(FDb)), int(mysql_errno(FDb))); }
 
   // Answers the rows of the last result, or the rows the last statement changed.
   qint64 RunText(const QString &sql, TAdoRowSink &ASink)
@@ -385,7 +386,7 @@ private:
       // refuses it, or the client when its columns differ, before anything was changed.
       const unsigned int error = mysql_stmt_errno(guard.Stmt);
       if (error != CR_NEW_STMT_METADATA && error != ER_NEED_REPREPARE)
-        throw EAdoError(QString::fromUtf8(mysql_stmt_error(guard.Stmt)));
+        throw EAdoError(QString::fromUtf8(mysql_stmt_error(guard.Stmt)), int(mysql_stmt_errno(guard.Stmt)));
       mysql_stmt_close(guard.Release());
     }
     if (!guard.Stmt) {
@@ -393,16 +394,16 @@ private:
       if (!guard.Stmt)
         Fail();
       if (mysql_stmt_prepare(guard.Stmt, text.constData(), (unsigned long)text.size()) != 0)
-        throw EAdoError(QString::fromUtf8(mysql_stmt_error(guard.Stmt)));
+        throw EAdoError(QString::fromUtf8(mysql_stmt_error(guard.Stmt)), int(mysql_stmt_errno(guard.Stmt)));
       if (mysql_stmt_param_count(guard.Stmt) != (unsigned long)values.size())
         throw EAdoError(QStringLiteral("The statement takes %1 values, %2 given")
                             .arg(mysql_stmt_param_count(guard.Stmt))
                             .arg(values.size()));
       if (!BindAndExecute(guard.Stmt, params))
-        throw EAdoError(QString::fromUtf8(mysql_stmt_error(guard.Stmt)));
+        throw EAdoError(QString::fromUtf8(mysql_stmt_error(guard.Stmt)), int(mysql_stmt_errno(guard.Stmt)));
     }
     MYSQL_STMT *stmt = guard.Stmt;
-    auto failStmt = [&]() { throw EAdoError(QString::fromUtf8(mysql_stmt_error(stmt))); };
+    auto failStmt = [&]() { throw EAdoError(QString::fromUtf8(mysql_stmt_error(stmt)), int(mysql_stmt_errno(stmt))); };
 
     MYSQL_RES *meta = mysql_stmt_result_metadata(stmt);
     if (!meta) {

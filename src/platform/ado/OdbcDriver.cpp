@@ -85,9 +85,9 @@ public:
                                            SQLSMALLINT(text.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     std::fill(text.begin(), text.end(), u'\0');
     if (!SQL_SUCCEEDED(rc)) {
-      const QString msg = Diagnostics(SQL_HANDLE_DBC, FDbc);
+      EAdoError error = DiagnosticError(SQL_HANDLE_DBC, FDbc);
       Close();
-      throw EAdoError(msg);
+      throw error;
     }
     FConnected = true;
   }
@@ -113,13 +113,13 @@ public:
       throw EAdoError(QStringLiteral("The connection is closed"));
     SQLHSTMT stmt = nullptr;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, FDbc, &stmt)))
-      throw EAdoError(Diagnostics(SQL_HANDLE_DBC, FDbc));
+      throw DiagnosticError(SQL_HANDLE_DBC, FDbc);
     struct Guard
     {
       SQLHSTMT s;
       ~Guard() { SQLFreeHandle(SQL_HANDLE_STMT, s); }
     } guard{stmt};
-    auto fail = [&]() { throw EAdoError(Diagnostics(SQL_HANDLE_STMT, stmt)); };
+    auto fail = [&]() { throw DiagnosticError(SQL_HANDLE_STMT, stmt); };
 
     std::u16string text = ToWide(sql);
     std::vector<std::u16string> strings(size_t(values.size()));
@@ -245,7 +245,7 @@ private:
     const SQLRETURN rc = SQLSetConnectAttr(
         FDbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
     if (!SQL_SUCCEEDED(rc))
-      throw EAdoError(Diagnostics(SQL_HANDLE_DBC, FDbc));
+      throw DiagnosticError(SQL_HANDLE_DBC, FDbc);
   }
 
   void EndTran(SQLSMALLINT how)
@@ -317,7 +317,15 @@ private:
     }
   }
 
-  static QString Diagnostics(SQLSMALLINT kind, SQLHANDLE handle)
+  // The records' texts, and the first record's SQLSTATE.
+  static EAdoError DiagnosticError(SQLSMALLINT kind, SQLHANDLE handle)
+  {
+    QString state;
+    QString msg = Diagnostics(kind, handle, &state);
+    return EAdoError(std::move(msg), 0, std::move(state));
+  }
+
+  static QString Diagnostics(SQLSMALLINT kind, SQLHANDLE handle, QString *AFirstState = nullptr)
   {
     QString msg;
     SQLWCHAR state[6];
@@ -327,6 +335,8 @@ private:
     for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRecW(kind, handle, i, state, &native, text, 1023, &len)); ++i) {
       if (!msg.isEmpty())
         msg += QLatin1Char('\n');
+      else if (AFirstState)
+        *AFirstState = QString::fromUtf16(reinterpret_cast<const char16_t *>(state), 5);
       msg += QString::fromUtf16(reinterpret_cast<const char16_t *>(text), qMin<int>(len, 1023));
     }
     return msg.isEmpty() ? QStringLiteral("ODBC error") : msg;

@@ -374,4 +374,33 @@ bool RenameNoReplace(const QString &AFrom, const QString &ATo, QString &AError, 
   return false;
 }
 
+bool ReplaceFileWith(const QString &ANewFile, const QString &ATarget, QString &AError)
+{
+  const QByteArray from = QFile::encodeName(ANewFile), to = QFile::encodeName(ATarget);
+  auto fail = [&](const QString &AWhat, int AErrno) {
+    AError = QStringLiteral("%1 \"%2\": %3").arg(AWhat, ATarget, QString::fromLocal8Bit(std::strerror(AErrno)));
+    return false;
+  };
+  const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return fail(QStringLiteral("Cannot open the new copy of"), errno);
+  struct stat original;
+  if (::stat(to.constData(), &original) == 0 && ::fchmod(fd, original.st_mode & 07777) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return fail(QStringLiteral("Cannot give the new copy the mode of"), error);
+  }
+  if (::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return fail(QStringLiteral("Cannot write the new copy of"), error);
+  }
+  ::close(fd);
+  if (::rename(from.constData(), to.constData()) != 0)
+    return fail(QStringLiteral("Cannot replace file"), errno);
+  const int slash = to.lastIndexOf('/');
+  SyncFolder(slash > 0 ? to.left(slash) : QByteArray(slash == 0 ? "/" : "."));
+  return true;
+}
+
 } // namespace tavrin

@@ -103,6 +103,10 @@ bool CreateFileContent(const QString &APath, const QByteArray &AContent, const T
 // Renames a file or folder without replacing what is at ATo: a name taken meanwhile fails (EEXIST) instead of
 // losing what is there. False with the reason in AError, and errno's value in AErrno when given.
 bool RenameNoReplace(const QString &AFrom, const QString &ATo, QString &AError, int *AErrno = nullptr);
+// Makes a finished file that lies beside ATarget (one a tool wrote whole) the new ATarget in one rename: it is
+// fsynced and given the target's mode first, and the folder fsynced after. The target is either the old file or
+// the new one. False with the reason in AError; ANewFile is then left where it was.
+bool ReplaceFileWith(const QString &ANewFile, const QString &ATarget, QString &AError);
 // Fsyncs a folder (its path as the file system's bytes), so that the entries made or renamed in it reach the disc.
 void SyncFolder(const QByteArray &ANativeFolder);
 

@@ -9,6 +9,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 namespace {
 
@@ -83,3 +84,5 @@ extern "C" Q_DECL_EXPORT void tavrin_web_engine_show_html(QWidget *AView, const 
 {
   static_cast<QWebEngineView *>(AView)->setHtml(AHtml);
 }
+
+extern "C" Q_DECL_EXPORT const char *tavrin_web_engine_chromium_version() { return qWebEngineChromiumVersion(); }

@@ -19,6 +19,7 @@ struct TWebEngineModule
   TMakeWebEngineView Make = nullptr;
   TWebEngineShowUrl ShowUrl = nullptr;
   TWebEngineShowHtml ShowHtml = nullptr;
+  TWebEngineChromiumVersion ChromiumVersion = nullptr;
   QString Error;
 };
 
@@ -40,7 +41,8 @@ const TWebEngineModule &Module()
       m.Make = reinterpret_cast<TMakeWebEngineView>(library.resolve(kMakeWebEngineView));
       m.ShowUrl = reinterpret_cast<TWebEngineShowUrl>(library.resolve(kWebEngineShowUrl));
       m.ShowHtml = reinterpret_cast<TWebEngineShowHtml>(library.resolve(kWebEngineShowHtml));
-      if (m.Make && m.ShowUrl && m.ShowHtml)
+      m.ChromiumVersion = reinterpret_cast<TWebEngineChromiumVersion>(library.resolve(kWebEngineChromiumVersion));
+      if (m.Make && m.ShowUrl && m.ShowHtml && m.ChromiumVersion)
         return m;
       tried << library.errorString();
       m = TWebEngineModule();
@@ -53,6 +55,12 @@ const TWebEngineModule &Module()
 }
 
 } // namespace
+
+QString WebEngineChromiumVersion()
+{
+  const TWebEngineModule &module = Module();
+  return module.ChromiumVersion ? QString::fromLatin1(module.ChromiumVersion()) : QString();
+}
 
 TWebView::TWebView(QWidget *parent) : QWidget(parent)
 {

@@ -22,6 +22,10 @@ class QWebEngineView;
 
 namespace tavrin {
 
+// The Chromium version of the installed web engine ("major.minor.build.patch"), read from the engine's module,
+// which this loads; empty when the module cannot be loaded.
+QString WebEngineChromiumVersion();
+
 class TWebView : public QWidget
 {
   Q_OBJECT

@@ -1,4 +1,5 @@
 #include "playlists/views/PlaylistFrame.h"
+#include "playlists/views/PlaylistExport.h"
 
 #include "shell/views/BrowserSubViewFactory.h"
 #include "ui/dragdrop/DragTypes.h"

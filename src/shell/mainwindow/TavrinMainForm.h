@@ -7,6 +7,7 @@
 
 #include "base/Exception.h"
 #include "core/events/TavrinEventListener.h"
+#include "shell/mainwindow/CrashHook.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -108,6 +109,11 @@ public:
   // give way.
   static QSize MinimumSizeFor(const QSize &ASpace);
 
+  // An exception the event loop caught: shown, reported, silenced, or a lost database server reconnected or
+  // the program closed, as the crash hook decides. Raises nothing.
+  void ExceptionNotify(const std::exception &AException);
+  const TCrashHook &CrashHook() const { return FCrashHook; }
+
   TMainFormHooks Hooks;
   TActionDataModule *ActionDataModule() const { return FActionDataModule.get(); }
   TTavrinBrowserViewFrameBase *BrowserView() const { return FBrowserView; }
@@ -182,6 +188,7 @@ private:
 
   std::unique_ptr<TResourceDataModule> FResourceDataModule;
   std::unique_ptr<TTavrinDataModule> FDataModule;
+  TCrashHook FCrashHook;
   std::unique_ptr<TActionDataModule> FActionDataModule;
   std::unique_ptr<TBackgroundCacheRunner> FBackgroundCache;
   std::unique_ptr<TPlayerModeSwitch> FPlayerMode;
