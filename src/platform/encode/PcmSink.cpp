@@ -18,8 +18,6 @@ void PutLE(QByteArray &AOut, uint32_t AValue, int ABytes)
     AOut.append(char((AValue >> (8 * i)) & 0xFF));
 }
 
-constexpr int kOutputKeep = 8192;
-
 } // namespace
 
 int64_t MaxWaveDataBytes(const TPcmFormat &AFormat)
@@ -121,64 +119,38 @@ TPipeEncoder::~TPipeEncoder()
 bool TPipeEncoder::Start(const QString &AProgram, const QStringList &AArguments, const TPcmFormat &AFormat,
                          int64_t ADataBytes)
 {
-  FProcess = std::make_unique<QProcess>();
-  FProcess->setProcessChannelMode(QProcess::MergedChannels);
-  FProcess->start(AProgram, AArguments, QIODevice::ReadWrite);
-  if (!FProcess->waitForStarted(10000)) {
-    FError = FProcess->errorString();
+  FProcess = std::make_unique<TChildProcess>();
+  if (!FProcess->Start(AProgram, AArguments, true)) {
+    FError = FProcess->Error();
     FProcess.reset();
     return false;
   }
   FPromised = std::clamp<int64_t>(ADataBytes, 0, MaxWaveDataBytes(AFormat));
   FWritten = 0;
   const QByteArray header = WaveHeader(AFormat, FPromised);
-  return Push(header.constData(), header.size());
-}
-
-bool TPipeEncoder::IsRunning() const
-{
-  return FProcess && FProcess->state() == QProcess::Running;
-}
-
-void TPipeEncoder::CollectOutput()
-{
-  FOutput += FProcess->readAll();
-  if (FOutput.size() > kOutputKeep)
-    FOutput = FOutput.right(kOutputKeep);
-}
-
-// Hands the bytes to the process and waits until its pipe took them, in short waits so that a stop or the
-// end of the process is seen.
-bool TPipeEncoder::Push(const char *AData, int64_t ASize)
-{
-  if (!FProcess)
+  if (!FProcess->WriteAll(header.constData(), header.size(), FStop)) {
+    FError = FProcess->Error();
     return false;
-  if (FProcess->write(AData, ASize) != ASize) {
-    FError = FProcess->errorString();
-    return false;
-  }
-  while (FProcess->bytesToWrite() > 0) {
-    if (FStop && FStop->load()) {
-      FError = QStringLiteral("Stopped");
-      return false;
-    }
-    if (FProcess->state() != QProcess::Running) {
-      FError = QStringLiteral("The encoder ended");
-      return false;
-    }
-    FProcess->waitForBytesWritten(100);
-    CollectOutput();
   }
   return true;
 }
 
+bool TPipeEncoder::IsRunning() const
+{
+  return FProcess && FProcess->Running();
+}
+
 bool TPipeEncoder::Write(const char *AData, int64_t ASize)
 {
+  if (!FProcess)
+    return false;
   ASize = std::min(ASize, FPromised - FWritten);
   if (ASize <= 0)
-    return IsRunning();
-  if (!Push(AData, ASize))
+    return FProcess->Running();
+  if (!FProcess->WriteAll(AData, ASize, FStop)) {
+    FError = FProcess->Error();
     return false;
+  }
   FWritten += ASize;
   return true;
 }
@@ -191,23 +163,22 @@ bool TPipeEncoder::Finish()
   static const QByteArray silence(64 * 1024, '\0');
   while (FWritten < FPromised) {
     const int64_t n = std::min<int64_t>(silence.size(), FPromised - FWritten);
-    if (!Push(silence.constData(), n))
-      return false;
-    FWritten += n;
-  }
-  FProcess->closeWriteChannel();
-  while (FProcess->state() != QProcess::NotRunning) {
-    if (FStop && FStop->load()) {
-      FError = QStringLiteral("Stopped");
-      Abort();
+    if (!FProcess->WriteAll(silence.constData(), n, FStop)) {
+      FError = FProcess->Error();
       return false;
     }
-    FProcess->waitForFinished(100);
-    CollectOutput();
+    FWritten += n;
   }
-  CollectOutput();
-  FExitCode = FProcess->exitCode();
-  const bool ok = FProcess->exitStatus() == QProcess::NormalExit && FExitCode == 0;
+  FProcess->CloseInput();
+  const bool ended = FProcess->WaitForEnd(FStop, QDeadlineTimer(QDeadlineTimer::Forever));
+  FOutput = FProcess->Output();
+  if (!ended) {
+    FError = QStringLiteral("Stopped");
+    Abort();
+    return false;
+  }
+  FExitCode = FProcess->ExitCode();
+  const bool ok = FProcess->ExitedCleanly();
   if (!ok)
     FError = QStringLiteral("The encoder ended with status %1").arg(FExitCode);
   FProcess.reset();
@@ -218,10 +189,8 @@ void TPipeEncoder::Abort()
 {
   if (!FProcess)
     return;
-  if (FProcess->state() != QProcess::NotRunning) {
-    FProcess->kill();
-    FProcess->waitForFinished(5000);
-  }
+  FProcess->Kill();
+  FOutput = FProcess->Output();
   FProcess.reset();
 }
 

@@ -3,9 +3,9 @@
 // Where an encode job puts its 16-bit little-endian PCM: a WAV file we write ourselves, or a command-line
 // encoder reading a WAV stream on its standard input.
 
+#include "platform/encode/ChildProcess.h"
+
 #include <QByteArray>
-#include <QFile>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -80,11 +80,8 @@ public:
   int ExitCode() const { return FExitCode; }
 
 private:
-  bool Push(const char *AData, int64_t ASize);
-  void CollectOutput();
-
   const std::atomic<bool> *FStop;
-  std::unique_ptr<QProcess> FProcess;
+  std::unique_ptr<TChildProcess> FProcess;
   int64_t FPromised = 0;
   int64_t FWritten = 0;
   int FExitCode = -1;

@@ -1,7 +1,8 @@
 #include "ToolRunner.h"
 
+#include "platform/encode/ChildProcess.h"
+
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace tavrin {
@@ -10,33 +11,19 @@ TToolRun RunTool(const QString &AProgram, const QStringList &AArguments, int ATi
                  const std::atomic<bool> *AStop)
 {
   TToolRun run;
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.start(AProgram, AArguments, QIODevice::ReadOnly);
-  if (!process.waitForStarted(10000))
+  TChildProcess process;
+  if (!process.Start(AProgram, AArguments, false))
     return run;
   run.Started = true;
-  const QDeadlineTimer deadline(ATimeoutMs);
-  while (process.state() != QProcess::NotRunning) {
-    if (AStop && AStop->load()) {
-      run.Stopped = true;
-      break;
-    }
-    if (deadline.hasExpired()) {
-      run.TimedOut = true;
-      break;
-    }
-    process.waitForFinished(100);
-    run.Output += process.readAll();
+  const bool ended = process.WaitForEnd(AStop, QDeadlineTimer(ATimeoutMs));
+  if (!ended) {
+    run.Stopped = AStop && AStop->load();
+    run.TimedOut = !run.Stopped;
+    process.Kill();
+  } else {
+    run.ExitCode = process.ExitedNormally() ? process.ExitCode() : -1;
   }
-  if (process.state() != QProcess::NotRunning) {
-    process.kill();
-    process.waitForFinished(5000);
-  }
-  run.Output += process.readAll();
-  if (!run.Stopped && !run.TimedOut)
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.Output = process.Output();
   return run;
 }
 
