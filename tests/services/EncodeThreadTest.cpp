@@ -1,5 +1,6 @@
 // The encode job over real encoders and fixtures made here by ffmpeg, sox, flac and metaflac, checked with
 // ffprobe, ffmpeg's own decode and mutagen; names, failures and stops as tables of cases.
+#include "services/devices/encode/DevSyncTranscodingHelper.h"
 #include "services/devices/encode/EncodeThread.h"
 #include "services/devices/encode/EncoderCommands.h"
 
@@ -522,6 +523,43 @@ TEST_F(EncodeThreadTest, StopMidFileKeepsNothingOfIt)
   });
   EXPECT_TRUE(stopped);
   check(*run.Result, run.Errors);
+}
+
+TEST_F(EncodeThreadTest, DeviceCopyTranscodingSteps)
+{
+  const QString folder = MakeTempDir(QStringLiteral("kvx")) + QLatin1Char('/');
+  TToolFileList list;
+  TEncodeParams p = Params(emToMP3, list);
+  p.CustomFolder = folder;
+  EXPECT_EQ(TDevSyncTranscodingHelper::GetNewFileExt(p), QStringLiteral(".mp3"));
+  EXPECT_EQ(TDevSyncTranscodingHelper::GetDestFile(p, "/M/A/song.flac", "/M/A/song.mp3", 5), folder + "song.mp3");
+  WriteAll(folder + "song.mp3", "taken");
+  const QString unique = TDevSyncTranscodingHelper::GetDestFile(p, "/M/A/song.flac", "/M/A/song.mp3", 5);
+  EXPECT_TRUE(unique.startsWith(folder) && unique.endsWith(".mp3") && unique != folder + "song.mp3");
+  TEncodeParams temp = p;
+  temp.EncodeToTempFolder = true;
+  EXPECT_EQ(TDevSyncTranscodingHelper::GetDestFile(temp, "/a.flac", "/a.wav", 4), TempFolder() + "track004.wav");
+
+  // The whole file, tags and gain; then an encoder that gives up half-way: its partial output goes.
+  const QString dest = folder + "whole.mp3";
+  QString error;
+  EXPECT_TRUE(TDevSyncTranscodingHelper::EncodeFile(p, Flac, dest, nullptr, &error).Ok());
+  TDevSyncTranscodingHelper::TranscodeTags(p, nullptr, Flac, dest);
+  EXPECT_EQ(Mutagen(dest, "import sys, mutagen.id3 as m; print(m.ID3(sys.argv[1])['TPE1'].text[0])"), "The Artist");
+  p.UseMP3Gain = p.MP3GainTrackGain = true;
+  const std::optional<TToolRun> gain = TDevSyncTranscodingHelper::NormalizeFiles(p, dest, nullptr);
+  ASSERT_TRUE(gain);
+  EXPECT_TRUE(gain->Ok()) << gain->Output.toStdString();
+  p.UseMP3Gain = false;
+  EXPECT_FALSE(TDevSyncTranscodingHelper::NormalizeFiles(p, dest, nullptr));
+
+  p.LameLocation = Script(folder, "half", "head -c 100000 > \"$2\"\nexit 1\n");
+  const QString cut = folder + "cut.mp3";
+  EXPECT_EQ(TDevSyncTranscodingHelper::EncodeFile(p, Flac, cut, nullptr, &error).Result,
+            TSourceEncodeResult::EncoderFailed);
+  EXPECT_EQ(error, "The encoder is not running. File: " + Flac);
+  EXPECT_FALSE(QFile::exists(cut));
+  EXPECT_TRUE(EncoderExtension(7).isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "EncodeThread.h"
 
 #include "EncoderCommands.h"
+#include "SourceEncoder.h"
 #include "TagTranscoder.h"
 
 #include "core/global/Z9Global.h"
@@ -9,8 +10,6 @@
 #include "foundation/Journal.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "foundation/UserFolders.h"
-#include "platform/audio/AudioDecoder.h"
-#include "platform/encode/PcmSink.h"
 #include "platform/encode/ToolRunner.h"
 #include "platform/fileio/SafeFileMove.h"
 #include "tags/TagUpdateServices.h"
@@ -23,23 +22,10 @@
 #include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 namespace tavrin {
 
 namespace {
-
-constexpr int64_t kReadFrames = 4096;
-
-// 16-bit little-endian samples as FFmpeg's converter makes them from floats: scaled, rounded, clipped.
-void ToS16(const float *AIn, int64_t ACount, std::vector<int16_t> &AOut)
-{
-  AOut.resize(size_t(ACount));
-  for (int64_t i = 0; i < ACount; ++i) {
-    const long v = std::lrintf(AIn[i] * 32768.0f);
-    AOut[size_t(i)] = int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
-  }
-}
 
 // Takes the name for us alone: the encoder writes into a file we made, so no other file can be written there.
 bool CreateExclusively(const QString &AName)
@@ -267,104 +253,58 @@ bool TEncodeThread::EncodeFile(int AIndex, const QString &ASource, const QString
 {
   AddLog(QStringLiteral("EncodeFile::"));
   FFileList.SetModified(AIndex, false);
-  TAudioOpenOptions options;
-  options.AccurateLength = true;
-  options.KeepSourceFormat = true;
-  QString openError;
-  TAudioOpenFailure failure = TAudioOpenFailure::None;
-  std::unique_ptr<TAudioDecoder> decoder = TAudioDecoder::Open(ASource, options, &FStop, openError, &failure);
-  if (!decoder) {
+  TSourceEncodeHooks hooks;
+  hooks.Stop = &FStop;
+  hooks.WaitWhilePaused = [this] { FGate.Wait(FStop); };
+  hooks.Opened = [this](int64_t AFrames, int ARate) {
+    {
+      QMutexLocker lock(&FProgressMutex);
+      FProgress.TrackLength = SecondsText(AFrames, ARate);
+      FProgress.CurrentPosition = SecondsText(0, ARate);
+    }
+    Notify();
+  };
+  hooks.Advanced = [this](int64_t APosition, int64_t, int ARate, int APercent) {
+    {
+      QMutexLocker lock(&FProgressMutex);
+      FProgress.Percent = APercent;
+      FProgress.CurrentPosition = SecondsText(APosition, ARate);
+    }
+    Notify();
+  };
+  const TSourceEncodeOutcome outcome = EncodeSourceFile(FParams, ASource, AOutput, hooks);
+  if (!outcome.CommandLine.isEmpty())
+    AddLog(QStringLiteral("CmdLine: ") + outcome.CommandLine);
+  if (!outcome.EncoderOutput.isEmpty())
+    AddLog(QString::fromLocal8Bit(outcome.EncoderOutput).trimmed());
+  switch (outcome.Result) {
+  case TSourceEncodeResult::Done:
+    FFileList.SetModified(AIndex, true);
+    FCompletedFiles << ASource;
+    AddLog(QStringLiteral("EncDone"));
+    return true;
+  case TSourceEncodeResult::SourceFailed: {
     AddError(QStringLiteral("Unable to create source stream. File: %1").arg(ASource));
-    const QString text = SourceErrorText(SourceErrorCode(failure));
+    const QString text = SourceErrorText(outcome.SourceErrorCode);
     if (!text.isEmpty()) {
       AddError(text);
       AddLog(QStringLiteral("EncodeError: ") + text);
     }
     return false;
   }
-  const TPcmFormat format{decoder->OutputRate(), decoder->OutputChannels()};
-  const int64_t lengthFrames = std::max<int64_t>(decoder->LengthFrames(), 0);
-  {
-    QMutexLocker lock(&FProgressMutex);
-    FProgress.TrackLength = SecondsText(lengthFrames, format.Rate);
-    FProgress.CurrentPosition = SecondsText(0, format.Rate);
-  }
-
-  std::unique_ptr<TPcmSink> sink;
-  if (FParams.EncoderMode == emToWAVE) {
-    // Our own file: the exclusive placeholder gives way to the writer's own exclusive create.
-    QFile::remove(AOutput);
-    auto writer = std::make_unique<TWaveFileWriter>();
-    if (!writer->Open(AOutput, format)) {
-      AddLog(QStringLiteral("Res0: Could not start encoder"));
-      AddError(QStringLiteral("Could not start encoder. File: %1").arg(ASource));
-      return false;
-    }
-    sink = std::move(writer);
-  } else {
-    const std::optional<TEncoderCommand> command = EncoderCommand(FParams, AOutput);
-    auto encoder = std::make_unique<TPipeEncoder>(&FStop);
-    AddLog(QStringLiteral("CmdLine: ") + (command ? command->Program + QLatin1Char(' ') +
-                                                        command->Arguments.join(QLatin1Char(' '))
-                                                  : QString()));
-    if (!command || command->Program.isEmpty() ||
-        !encoder->Start(command->Program, command->Arguments, format, lengthFrames * format.BytesPerFrame())) {
-      AddLog(QStringLiteral("Res0: Could not start encoder"));
-      AddError(QStringLiteral("Could not start encoder. File: %1").arg(ASource));
-      return false;
-    }
-    sink = std::move(encoder);
-  }
-
-  std::vector<float> frames(size_t(kReadFrames) * size_t(format.Channels));
-  std::vector<int16_t> pcm;
-  int64_t position = 0;
-  int lastPercent = -1;
-  bool failed = false;
-  Notify();
-  for (;;) {
-    FGate.Wait(FStop);
-    if (FStop.load())
-      break;
-    const int64_t got = decoder->Read(frames.data(), kReadFrames);
-    if (got <= 0)
-      break; // the end, or a source that breaks off: what came out is the track
-    ToS16(frames.data(), got * format.Channels, pcm);
-    if (!sink->Write(reinterpret_cast<const char *>(pcm.data()), int64_t(pcm.size()) * 2)) {
-      failed = !FStop.load();
-      break;
-    }
-    position += got;
-    const int percent = lengthFrames > 0 ? int(std::min<int64_t>(100, position * 100 / lengthFrames)) : 0;
-    if (percent != lastPercent) {
-      lastPercent = percent;
-      {
-        QMutexLocker lock(&FProgressMutex);
-        FProgress.Percent = percent;
-        FProgress.CurrentPosition = SecondsText(position, format.Rate);
-      }
-      Notify();
-    }
-  }
-  if (FStop.load()) {
-    sink->Abort();
-    AddLog(QStringLiteral("Stopped"));
+  case TSourceEncodeResult::EncoderNotStarted:
+    AddLog(QStringLiteral("Res0: Could not start encoder"));
+    AddError(QStringLiteral("Could not start encoder. File: %1").arg(ASource));
     return false;
-  }
-  if (!failed && !sink->Finish())
-    failed = true;
-  if (failed) {
-    sink->Abort();
-    if (auto *pipe = dynamic_cast<TPipeEncoder *>(sink.get()); pipe && !pipe->Output().isEmpty())
-      AddLog(QString::fromLocal8Bit(pipe->Output()));
+  case TSourceEncodeResult::EncoderFailed:
     AddLog(QStringLiteral("BASS_ACTIVE_STOPPED"));
     AddError(QStringLiteral("The encoder is not running. File: %1").arg(ASource));
     return false;
+  case TSourceEncodeResult::Stopped:
+    AddLog(QStringLiteral("Stopped"));
+    return false;
   }
-  FFileList.SetModified(AIndex, true);
-  FCompletedFiles << ASource;
-  AddLog(QStringLiteral("EncDone"));
-  return true;
+  return false;
 }
 
 void TEncodeThread::CopyTags(int AIndex)
