@@ -562,5 +562,42 @@ TEST_F(EncodeThreadTest, DeviceCopyTranscodingSteps)
   EXPECT_TRUE(EncoderExtension(7).isEmpty());
 }
 
+TEST_F(EncodeThreadTest, CDModeReadsTheTrackOfAnImage)
+{
+  // A two-track disc image: raw 16-bit stereo made by sox, whole sectors each, one BIN file and its CUE sheet.
+  const QString dir = MakeTempDir(QStringLiteral("cd"));
+  const QString t1 = dir + "/t1.raw", t2 = dir + "/t2.raw";
+  for (const auto &[file, seconds, tone] : {std::tuple{t1, "3", "440"}, std::tuple{t2, "2", "660"}})
+    ASSERT_EQ(Tool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", "-e", "signed", "-L", "-t", "raw", file,
+                           "synth", seconds, "sine", tone, "sine", "1000"}),
+              QString());
+  const QByteArray track2 = ReadAll(t2);
+  ASSERT_EQ(ReadAll(t1).size() % 2352, 0);
+  WriteAll(dir + "/disc.bin", ReadAll(t1) + track2);
+  WriteAll(dir + "/disc.cue", "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                              "  TRACK 02 AUDIO\n    INDEX 01 00:03:00\n");
+  const auto rip = [&](const QString &ATrackPath, int ATrack) {
+    TToolFileList list;
+    list.AddFile(ATrackPath, ATrack, false);
+    TEncodeParams p = Params(emToWAVE, list);
+    p.CDRipMode = true;
+    p.EncodeToTempFolder = true;
+    return RunJob(p);
+  };
+  QFile::remove(TempFolder() + "track001.wav");
+  const TRun run = rip(dir + "/disc.cue/Track02.cda", 1);
+  ASSERT_TRUE(run.Errors.isEmpty()) << run.Errors.join('\n').toStdString();
+  const QString output = run.Result->GetOldFilename(0);
+  EXPECT_EQ(output, TempFolder() + "track001.wav");
+  EXPECT_EQ(run.Result->GetFilename(0), dir + "/disc.cue/Track02.cda");
+  const QByteArray wav = ReadAll(output);
+  EXPECT_EQ(wav.size(), 44 + track2.size());
+  EXPECT_TRUE(wav.mid(44) == track2);
+  QFile::remove(output);
+  // A track the disc does not have.
+  EXPECT_EQ(rip(dir + "/disc.cue/Track09.cda", 8).Errors.value(0),
+            "Unable to create source stream. File: " + dir + "/disc.cue/Track09.cda");
+}
+
 } // namespace
 } // namespace tavrin

@@ -272,7 +272,8 @@ bool TEncodeThread::EncodeFile(int AIndex, const QString &ASource, const QString
     }
     Notify();
   };
-  const TSourceEncodeOutcome outcome = EncodeSourceFile(FParams, ASource, AOutput, hooks);
+  const TSourceEncodeOutcome outcome =
+      EncodeSourceFile(FParams, ASource, AOutput, hooks, FParams.CDRipMode ? FFileList.GetDatabaseID(AIndex) : -1);
   if (!outcome.CommandLine.isEmpty())
     AddLog(QStringLiteral("CmdLine: ") + outcome.CommandLine);
   if (!outcome.EncoderOutput.isEmpty())
@@ -352,7 +353,7 @@ TEncodeWaitThread::TEncodeWaitThread(const TEncodeParams &AParams, ITagDetailUpd
     : QObject(AParent), FWorker(std::make_unique<TEncodeThread>(AParams, ACommand))
 {
   FWorker->SetThreadMethod([this] { OnInternalThreadUpdate(); });
-  if (Glo() && Glo()->Session() && Glo()->Session()->DetailedLogging())
+  if (Glo()->Session()->DetailedLogging())
     FWorker->SetLogFile(Glo()->GetLogsFolder() + QStringLiteral("transcodelog.txt"));
   connect(FWorker.get(), &QThread::finished, this, [this] { OnInternalThreadDone(); }, Qt::QueuedConnection);
 }

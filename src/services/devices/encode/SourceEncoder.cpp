@@ -3,10 +3,14 @@
 #include "EncoderCommands.h"
 
 #include "platform/audio/AudioDecoder.h"
+#include "platform/audiocd/AudioCD.h"
+#include "platform/audiocd/CDTrackReader.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,10 +30,77 @@ void ToS16(const float *AIn, int64_t ACount, std::vector<int16_t> &AOut)
   }
 }
 
+// Where the samples come from: a file through the audio layer's decoder, or a CD track.
+class TPcmSource
+{
+public:
+  virtual ~TPcmSource() = default;
+  TPcmFormat Format;
+  int64_t Length = 0;
+  // Up to about AFrames frames as 16-bit samples; 0 at the end.
+  virtual int64_t Read(std::vector<int16_t> &AOut, int64_t AFrames) = 0;
+};
+
+class TFileSource final : public TPcmSource
+{
+public:
+  explicit TFileSource(std::unique_ptr<TAudioDecoder> ADecoder) : FDecoder(std::move(ADecoder))
+  {
+    Format = TPcmFormat{FDecoder->OutputRate(), FDecoder->OutputChannels()};
+    Length = std::max<int64_t>(FDecoder->LengthFrames(), 0);
+  }
+  int64_t Read(std::vector<int16_t> &AOut, int64_t AFrames) override
+  {
+    FFrames.resize(size_t(AFrames) * size_t(Format.Channels));
+    const int64_t got = FDecoder->Read(FFrames.data(), AFrames);
+    if (got <= 0)
+      return 0; // the end, or a source that breaks off: what came out is the track
+    ToS16(FFrames.data(), got * Format.Channels, AOut);
+    return got;
+  }
+
+private:
+  std::unique_ptr<TAudioDecoder> FDecoder;
+  std::vector<float> FFrames;
+};
+
+class TCDSource final : public TPcmSource
+{
+public:
+  explicit TCDSource(std::unique_ptr<audiocd::TCDTrackReader> AReader) : FReader(std::move(AReader))
+  {
+    Format = TPcmFormat{44100, 2};
+    Length = FReader->LengthFrames();
+  }
+  int64_t Read(std::vector<int16_t> &AOut, int64_t AFrames) override
+  {
+    FBytes.clear();
+    const int sectors = FReader->Read(FBytes, int(std::max<int64_t>(1, AFrames / audiocd::TCDTrackReader::kFramesPerSector)));
+    if (sectors <= 0)
+      return 0;
+    AOut.resize(size_t(FBytes.size()) / 2);
+    std::memcpy(AOut.data(), FBytes.constData(), size_t(FBytes.size()));
+    return int64_t(sectors) * audiocd::TCDTrackReader::kFramesPerSector;
+  }
+
+private:
+  std::unique_ptr<audiocd::TCDTrackReader> FReader;
+  QByteArray FBytes;
+};
+
 } // namespace
 
+QString CDTrackDevice(const QString &ATrackPath, int ADriveID)
+{
+  const QString folder = QFileInfo(ATrackPath).path();
+  if (QFileInfo(folder).isFile() || folder.startsWith(QLatin1String("/dev/")))
+    return folder;
+  const QStringList drives = audiocd::Drives();
+  return ADriveID >= 0 && ADriveID < drives.size() ? drives[ADriveID] : QString();
+}
+
 TSourceEncodeOutcome EncodeSourceFile(const TEncodeParams &AParams, const QString &ASource, const QString &AOutput,
-                                      const TSourceEncodeHooks &AHooks)
+                                      const TSourceEncodeHooks &AHooks, int ACDTrack)
 {
   TSourceEncodeOutcome outcome;
   const auto stopped = [&] { return AHooks.Stop && AHooks.Stop->load(); };
@@ -40,18 +111,31 @@ TSourceEncodeOutcome EncodeSourceFile(const TEncodeParams &AParams, const QStrin
     return outcome;
   };
 
-  TAudioOpenOptions options;
-  options.AccurateLength = true;
-  options.KeepSourceFormat = true;
-  QString openError;
-  TAudioOpenFailure failure = TAudioOpenFailure::None;
-  const std::unique_ptr<TAudioDecoder> decoder = TAudioDecoder::Open(ASource, options, AHooks.Stop, openError, &failure);
-  if (!decoder) {
-    outcome.SourceErrorCode = SourceErrorCode(failure);
-    return fail(stopped() ? TSourceEncodeResult::Stopped : TSourceEncodeResult::SourceFailed);
+  std::unique_ptr<TPcmSource> source;
+  if (AParams.CDRipMode) {
+    QString why;
+    const QString device = CDTrackDevice(ASource, AParams.CDDriveID);
+    if (auto reader = device.isEmpty() ? nullptr : audiocd::TCDTrackReader::Open(device, ACDTrack + 1, why))
+      source = std::make_unique<TCDSource>(std::move(reader));
+    if (!source) {
+      outcome.SourceErrorCode = -1;
+      return fail(TSourceEncodeResult::SourceFailed);
+    }
+  } else {
+    TAudioOpenOptions options;
+    options.AccurateLength = true;
+    options.KeepSourceFormat = true;
+    QString openError;
+    TAudioOpenFailure failure = TAudioOpenFailure::None;
+    std::unique_ptr<TAudioDecoder> decoder = TAudioDecoder::Open(ASource, options, AHooks.Stop, openError, &failure);
+    if (!decoder) {
+      outcome.SourceErrorCode = SourceErrorCode(failure);
+      return fail(stopped() ? TSourceEncodeResult::Stopped : TSourceEncodeResult::SourceFailed);
+    }
+    source = std::make_unique<TFileSource>(std::move(decoder));
   }
-  const TPcmFormat format{decoder->OutputRate(), decoder->OutputChannels()};
-  const int64_t length = std::max<int64_t>(decoder->LengthFrames(), 0);
+  const TPcmFormat format = source->Format;
+  const int64_t length = source->Length;
   if (AHooks.Opened)
     AHooks.Opened(length, format.Rate);
 
@@ -74,7 +158,6 @@ TSourceEncodeOutcome EncodeSourceFile(const TEncodeParams &AParams, const QStrin
     sink = std::move(encoder);
   }
 
-  std::vector<float> frames(size_t(kReadFrames) * size_t(format.Channels));
   std::vector<int16_t> pcm;
   int64_t position = 0;
   int lastPercent = -1;
@@ -84,10 +167,9 @@ TSourceEncodeOutcome EncodeSourceFile(const TEncodeParams &AParams, const QStrin
       AHooks.WaitWhilePaused();
     if (stopped())
       break;
-    const int64_t got = decoder->Read(frames.data(), kReadFrames);
+    const int64_t got = source->Read(pcm, kReadFrames);
     if (got <= 0)
-      break; // the end, or a source that breaks off: what came out is the track
-    ToS16(frames.data(), got * format.Channels, pcm);
+      break;
     if (!sink->Write(reinterpret_cast<const char *>(pcm.data()), int64_t(pcm.size()) * 2)) {
       failed = true;
       break;

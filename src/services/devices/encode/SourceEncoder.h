@@ -36,8 +36,13 @@ struct TSourceEncodeHooks
   std::function<void(int64_t APosition, int64_t ALength, int ARate, int APercent)> Advanced;
 };
 
-// AOutput is a name the caller reserved (an existing empty file of ours) or a free one.
+// AOutput is a name the caller reserved (an existing empty file of ours) or a free one. In CD mode ASource is
+// "<device>/TrackNN.cda" and ACDTrack the zero-based track of the disc in that device (a drive or an image),
+// else in drive CDDriveID.
 TSourceEncodeOutcome EncodeSourceFile(const TEncodeParams &AParams, const QString &ASource, const QString &AOutput,
-                                      const TSourceEncodeHooks &AHooks);
+                                      const TSourceEncodeHooks &AHooks, int ACDTrack = -1);
+
+// The device of a CD track's path: its folder when that is a drive or an image file, else drive ADriveID.
+QString CDTrackDevice(const QString &ATrackPath, int ADriveID);
 
 } // namespace tavrin
