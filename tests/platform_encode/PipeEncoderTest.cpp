@@ -87,10 +87,11 @@ TEST(PipeEncoderTest, FailingAndHungProgramsAreSeen)
     EXPECT_TRUE(encoder.Output().contains("no room"));
   }
   {
-    // Ends at once: the write fails, it does not end this process by SIGPIPE.
+    // Ends at once: the header or the samples fail to go, whichever comes after its end; this process is not
+    // ended by SIGPIPE.
     TPipeEncoder encoder;
-    ASSERT_TRUE(encoder.Start(Script(dir, QStringLiteral("quit"), "exit 0\n"), {}, TPcmFormat{}, block.size()));
-    EXPECT_FALSE(encoder.Write(block.constData(), block.size()));
+    const bool started = encoder.Start(Script(dir, QStringLiteral("quit"), "exit 0\n"), {}, TPcmFormat{}, block.size());
+    EXPECT_FALSE(started && encoder.Write(block.constData(), block.size()));
   }
   {
     // Never reads: a stop ends the write and the program.

@@ -17,6 +17,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace tavrin {
@@ -256,6 +258,12 @@ TEST_F(EncodeThreadTest, EveryFormatAsItsToolsReadIt)
     EXPECT_EQ(output, FinalOutputName(p, c.Source, EncoderExtension(c.Mode)));
     EXPECT_EQ(run.Result->GetFilename(0), c.Source);
     EXPECT_EQ(run.Completed, QStringList{c.Source});
+    // The output has the mode of any new file of the user, not the private one of its working name.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(output).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
     const QJsonObject probe = Probe(output);
     EXPECT_EQ(probe.value("codec_name").toString(), c.Codec);
     EXPECT_EQ(probe.value("sample_rate").toString().toInt(), c.Rate);

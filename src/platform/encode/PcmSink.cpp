@@ -52,7 +52,7 @@ bool TWaveFileWriter::Open(const QString &APath, const TPcmFormat &AFormat)
 {
   FFormat = AFormat;
   FWritten = 0;
-  FFd = ::open(APath.toUtf8().constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  FFd = ::open(APath.toUtf8().constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (FFd < 0) {
     FError = QString::fromLocal8Bit(std::strerror(errno));
     return false;

@@ -43,7 +43,8 @@ protected:
   QString FError;
 };
 
-// A WAV file at a path that must not exist yet (created exclusively, mode 0600 until the owner moves it).
+// A WAV file at a path that must not exist yet, created exclusively with the mode a new file of the user gets
+// (the private temporary folder keeps it from others until the owner moves it).
 class TWaveFileWriter final : public TPcmSink
 {
 public:

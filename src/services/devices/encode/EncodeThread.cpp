@@ -30,7 +30,7 @@ namespace {
 // Takes the name for us alone: the encoder writes into a file we made, so no other file can be written there.
 bool CreateExclusively(const QString &AName)
 {
-  const int fd = ::open(AName.toUtf8().constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int fd = ::open(AName.toUtf8().constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0)
     return false;
   ::close(fd);
