@@ -12,10 +12,10 @@ packages=(
   zlib1g-dev libsqlite3-dev libmariadb-dev unixodbc-dev tdsodbc freetds-dev libsqliteodbc
   libsodium-dev libsecret-1-dev libxml2-dev libxslt1-dev libpcre2-dev
   libogg-dev libvorbis-dev libflac-dev libtag1-dev
-  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libpulse-dev libasound2-dev libcdio-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libpulse-dev libasound2-dev libcdio-dev libcdio-paranoia-dev
   # tools the tests run
   mariadb-server mariadb-client sqlite3 dbus libglib2.0-bin gvfs libxml2-utils xsltproc
-  python3 python3-mutagen python3-lxml ffmpeg lame flac vorbis-tools sox wavpack locales mpv pcre2-utils
+  python3 python3-mutagen python3-lxml ffmpeg lame flac vorbis-tools mp3gain vorbisgain sox wavpack locales mpv pcre2-utils
   musepack-tools id3v2 eyed3 pulseaudio libchromaprint-tools cuetools libcdio-utils libcue-dev
   xvfb xauth xdotool desktop-file-utils openbox x11-utils
   # MPEG analysis, splitting and tempo: the libraries and the oracles the tests compare with

@@ -47,7 +47,7 @@ using FormatPtr = std::unique_ptr<AVFormatContext, FormatDeleter>;
 
 // Opens AUrl with the protocols of AWhitelist only; null with AError on failure.
 FormatPtr OpenInput(const QByteArray &AUrl, const char *AWhitelist, bool ANetwork, int ATimeoutMs,
-                    const std::atomic<bool> *AInterrupt, QString &AError)
+                    const std::atomic<bool> *AInterrupt, QString &AError, int *AAvError = nullptr)
 {
   AVFormatContext *raw = avformat_alloc_context();
   if (!raw) {
@@ -69,6 +69,8 @@ FormatPtr OpenInput(const QByteArray &AUrl, const char *AWhitelist, bool ANetwor
   av_dict_free(&opts);
   if (r < 0) {
     AError = AvErrorText(r);
+    if (AAvError)
+      *AAvError = r;
     return {}; // avformat_open_input frees the context on failure
   }
   FormatPtr fmt(raw);
@@ -77,6 +79,8 @@ FormatPtr OpenInput(const QByteArray &AUrl, const char *AWhitelist, bool ANetwor
   const int s = avformat_find_stream_info(fmt.get(), nullptr);
   if (s < 0) {
     AError = AvErrorText(s);
+    if (AAvError)
+      *AAvError = s;
     return {};
   }
   return fmt;
@@ -113,6 +117,8 @@ struct TAudioDecoder::Impl
   AVFrame *Frame = nullptr;
   int StreamIndex = -1;
   AVRational TimeBase{1, 1};
+  int OutRate = kAudioRate;
+  int OutChannels = kAudioChannels;
   int SwrRate = 0;
   int SwrFormat = -1;
   AVChannelLayout SwrLayout{};
@@ -166,8 +172,12 @@ bool TAudioDecoder::IsNetworkAddress(const QString &AName)
 }
 
 std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const TAudioOpenOptions &AOptions,
-                                                   const std::atomic<bool> *AInterrupt, QString &AError)
+                                                   const std::atomic<bool> *AInterrupt, QString &AError,
+                                                   TAudioOpenFailure *AFailure)
 {
+  TAudioOpenFailure ignoredFailure = TAudioOpenFailure::None;
+  TAudioOpenFailure &failure = AFailure ? *AFailure : ignoredFailure;
+  failure = TAudioOpenFailure::Other;
   // Failures reach the caller as error texts; FFmpeg's own chatter stays out of the program's output.
   static const bool quiet = [] {
     av_log_set_level(AV_LOG_QUIET);
@@ -200,10 +210,19 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
     struct stat st;
     if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
       AError = QStringLiteral("Not a regular file");
+      failure = TAudioOpenFailure::Unreadable;
       return {};
     }
     // Byte-exact path; "file:" keeps a name with a colon from being read as a protocol.
-    impl->Fmt = OpenInput(QByteArray("file:") + native, "file", false, AOptions.TimeoutMs, AInterrupt, AError);
+    int avError = 0;
+    impl->Fmt = OpenInput(QByteArray("file:") + native, "file", false, AOptions.TimeoutMs, AInterrupt, AError,
+                          &avError);
+    if (!impl->Fmt)
+      failure = avError == AVERROR(EACCES) || avError == AVERROR(ENOENT) || avError == AVERROR(EISDIR)
+                    ? TAudioOpenFailure::Unreadable
+                : avError == AVERROR_INVALIDDATA || avError == AVERROR_DEMUXER_NOT_FOUND
+                    ? TAudioOpenFailure::UnknownFormat
+                    : TAudioOpenFailure::Other;
   }
   if (!impl->Fmt)
     return {};
@@ -211,7 +230,10 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
   const AVCodec *codec = nullptr;
   impl->StreamIndex = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
   if (impl->StreamIndex < 0 || !codec) {
-    AError = QStringLiteral("No audio stream");
+    AError = impl->StreamIndex == AVERROR_DECODER_NOT_FOUND ? QStringLiteral("No decoder for the audio stream")
+                                                            : QStringLiteral("No audio stream");
+    failure = impl->StreamIndex == AVERROR_DECODER_NOT_FOUND ? TAudioOpenFailure::MissingCodec
+                                                             : TAudioOpenFailure::UnknownFormat;
     return {};
   }
   for (unsigned i = 0; i < fmt->nb_streams; ++i)
@@ -235,9 +257,13 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
     AError = AvErrorText(r);
     return {};
   }
-  if (impl->Codec->sample_rate <= 0) {
+  if (impl->Codec->sample_rate <= 0 || impl->Codec->ch_layout.nb_channels <= 0) {
     AError = QStringLiteral("No sample rate");
     return {};
+  }
+  if (AOptions.KeepSourceFormat) {
+    impl->OutRate = impl->Codec->sample_rate;
+    impl->OutChannels = impl->Codec->ch_layout.nb_channels;
   }
 
   impl->Name = AName;
@@ -297,13 +323,14 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
       srcSamples = av_rescale(fmt->duration, srcRate, AV_TIME_BASE);
   }
   if (srcSamples >= 0)
-    dec->FLengthFrames = av_rescale(srcSamples, kAudioRate, srcRate);
+    dec->FLengthFrames = av_rescale(srcSamples, d.OutRate, srcRate);
 
   // Loaded means decodable: the first frames must come out.
   if (!dec->DecodeMore()) {
     AError = dec->FError.isEmpty() ? QStringLiteral("No audio frames") : dec->FError;
     return {};
   }
+  failure = TAudioOpenFailure::None;
   return dec;
 }
 
@@ -315,6 +342,16 @@ int TAudioDecoder::SourceRate() const
 int TAudioDecoder::SourceChannels() const
 {
   return FImpl->Codec ? FImpl->Codec->ch_layout.nb_channels : 0;
+}
+
+int TAudioDecoder::OutputRate() const
+{
+  return FImpl->OutRate;
+}
+
+int TAudioDecoder::OutputChannels() const
+{
+  return FImpl->OutChannels;
 }
 
 void TAudioDecoder::PollMetadata()
@@ -372,10 +409,13 @@ bool TAudioDecoder::ConvertFrame()
                                                                         : d.Codec->ch_layout.nb_channels);
   else
     av_channel_layout_copy(&inLayout, &f->ch_layout);
-  // Stereo floats at the output's rate (AAC, Vorbis, MP3 at 44.1 kHz) need no converter: the converter would
-  // only interleave them, at a few times the cost. Only while no converter holds samples back.
+  // Floats in the output's layout at its rate (AAC, Vorbis, MP3 at 44.1 kHz stereo) need no converter: the
+  // converter would only interleave them, at a few times the cost. Only while no converter holds samples back.
+  const int outCh = d.OutChannels;
   const AVChannelLayout stereoLayout = AV_CHANNEL_LAYOUT_STEREO;
-  if (!d.Swr && f->sample_rate == kAudioRate && av_channel_layout_compare(&inLayout, &stereoLayout) == 0 &&
+  const bool sameLayout = d.Options.KeepSourceFormat ? inLayout.nb_channels == outCh
+                                                     : av_channel_layout_compare(&inLayout, &stereoLayout) == 0;
+  if (!d.Swr && f->sample_rate == d.OutRate && sameLayout &&
       (f->format == AV_SAMPLE_FMT_FLTP || f->format == AV_SAMPLE_FMT_FLT)) {
     av_channel_layout_uninit(&inLayout);
     const int count = f->nb_samples - skip;
@@ -389,18 +429,24 @@ bool TAudioDecoder::ConvertFrame()
         d.PendingPos = 0;
       }
       const size_t base = d.Pending.size();
-      d.Pending.resize(base + size_t(count) * kAudioChannels);
+      d.Pending.resize(base + size_t(count) * outCh);
       out = d.Pending.data() + base;
     }
     if (f->format == AV_SAMPLE_FMT_FLT) {
-      std::memcpy(out, reinterpret_cast<const float *>(f->extended_data[0]) + int64_t(skip) * kAudioChannels,
-                  size_t(count) * kAudioChannels * sizeof(float));
-    } else {
+      std::memcpy(out, reinterpret_cast<const float *>(f->extended_data[0]) + int64_t(skip) * outCh,
+                  size_t(count) * outCh * sizeof(float));
+    } else if (outCh == 2) {
       const float *left = reinterpret_cast<const float *>(f->extended_data[0]) + skip;
       const float *right = reinterpret_cast<const float *>(f->extended_data[1]) + skip;
       for (int i = 0; i < count; ++i) {
         out[2 * i] = left[i];
         out[2 * i + 1] = right[i];
+      }
+    } else {
+      for (int c = 0; c < outCh; ++c) {
+        const float *plane = reinterpret_cast<const float *>(f->extended_data[c]) + skip;
+        for (int i = 0; i < count; ++i)
+          out[int64_t(i) * outCh + c] = plane[i];
       }
     }
     return count > 0;
@@ -408,10 +454,19 @@ bool TAudioDecoder::ConvertFrame()
   if (!d.Swr || d.SwrRate != f->sample_rate || d.SwrFormat != f->format ||
       av_channel_layout_compare(&d.SwrLayout, &inLayout) != 0) {
     swr_free(&d.Swr);
-    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&d.Swr, &stereo, AV_SAMPLE_FMT_FLT, kAudioRate, &inLayout,
-                            AVSampleFormat(f->format), f->sample_rate, 0, nullptr) < 0 ||
-        swr_init(d.Swr) < 0) {
+    AVChannelLayout outLayout = AV_CHANNEL_LAYOUT_STEREO;
+    if (d.Options.KeepSourceFormat) {
+      // The count fixed at open holds for the whole stream, should a later frame change its layout.
+      if (inLayout.nb_channels == d.OutChannels)
+        av_channel_layout_copy(&outLayout, &inLayout);
+      else
+        av_channel_layout_default(&outLayout, d.OutChannels);
+    }
+    const bool made = swr_alloc_set_opts2(&d.Swr, &outLayout, AV_SAMPLE_FMT_FLT, d.OutRate, &inLayout,
+                                          AVSampleFormat(f->format), f->sample_rate, 0, nullptr) >= 0 &&
+                      swr_init(d.Swr) >= 0;
+    av_channel_layout_uninit(&outLayout);
+    if (!made) {
       av_channel_layout_uninit(&inLayout);
       FError = QStringLiteral("Unable to convert the audio format");
       return false;
@@ -453,7 +508,7 @@ bool TAudioDecoder::ConvertFrame()
     d.PendingPos = 0;
   }
   const size_t base = d.Pending.size();
-  d.Pending.resize(base + size_t(outMax) * kAudioChannels);
+  d.Pending.resize(base + size_t(outMax) * d.OutChannels);
   uint8_t *out[1] = {reinterpret_cast<uint8_t *>(d.Pending.data() + base)};
   const int got = swr_convert(d.Swr, out, outMax, inPlanes.data(), inCount);
   if (got < 0) {
@@ -461,7 +516,7 @@ bool TAudioDecoder::ConvertFrame()
     FError = AvErrorText(got);
     return false;
   }
-  d.Pending.resize(base + size_t(got) * kAudioChannels);
+  d.Pending.resize(base + size_t(got) * d.OutChannels);
   return got > 0;
 }
 
@@ -490,10 +545,10 @@ bool TAudioDecoder::DecodeMore()
         const int outMax = swr_get_out_samples(d.Swr, 0);
         if (outMax > 0) {
           const size_t base = d.Pending.size();
-          d.Pending.resize(base + size_t(outMax) * kAudioChannels);
+          d.Pending.resize(base + size_t(outMax) * d.OutChannels);
           uint8_t *out[1] = {reinterpret_cast<uint8_t *>(d.Pending.data() + base)};
           const int got = swr_convert(d.Swr, out, outMax, nullptr, 0);
-          d.Pending.resize(base + size_t(std::max(got, 0)) * kAudioChannels);
+          d.Pending.resize(base + size_t(std::max(got, 0)) * d.OutChannels);
           if (got > 0)
             return true;
         }
@@ -548,11 +603,12 @@ int64_t TAudioDecoder::Read(float *AOut, int64_t AFrames)
   Impl &d = *FImpl;
   int64_t done = 0;
   while (done < AFrames) {
-    const size_t avail = (d.Pending.size() - d.PendingPos) / kAudioChannels;
+    const size_t ch = size_t(d.OutChannels);
+    const size_t avail = (d.Pending.size() - d.PendingPos) / ch;
     if (avail == 0) {
       d.Pending.clear();
       d.PendingPos = 0;
-      d.Direct = AOut + done * kAudioChannels;
+      d.Direct = AOut + done * int64_t(ch);
       d.DirectRoom = AFrames - done;
       d.DirectGot = 0;
       const bool more = DecodeMore();
@@ -563,9 +619,8 @@ int64_t TAudioDecoder::Read(float *AOut, int64_t AFrames)
       continue;
     }
     const int64_t n = std::min<int64_t>(int64_t(avail), AFrames - done);
-    std::memcpy(AOut + done * kAudioChannels, d.Pending.data() + d.PendingPos,
-                size_t(n) * kAudioChannels * sizeof(float));
-    d.PendingPos += size_t(n) * kAudioChannels;
+    std::memcpy(AOut + done * int64_t(ch), d.Pending.data() + d.PendingPos, size_t(n) * ch * sizeof(float));
+    d.PendingPos += size_t(n) * ch;
     done += n;
   }
   if (done == 0 && !FError.isEmpty())
@@ -590,7 +645,7 @@ bool TAudioDecoder::Seek(int64_t AFrame)
     return true;
   }
   const int srcRate = d.Codec->sample_rate;
-  const int64_t targetSample = av_rescale(AFrame, srcRate, kAudioRate);
+  const int64_t targetSample = av_rescale(AFrame, srcRate, d.OutRate);
   const int64_t firstPts = d.FirstPts == AV_NOPTS_VALUE ? 0 : d.FirstPts;
   const int64_t targetPts = firstPts + av_rescale_q(targetSample, AVRational{1, srcRate}, d.TimeBase);
   int r = -1;

@@ -20,9 +20,22 @@ struct TAudioOpenOptions
   bool AccurateLength = false;
   // Network reads and connects give up after this long.
   int TimeoutMs = 5000;
+  // Frames keep the source's own rate and channel count (OutputRate, OutputChannels) instead of becoming
+  // stereo at kAudioRate: an encoder wants the samples as they are.
+  bool KeepSourceFormat = false;
 };
 
-// One file or network address decoded by FFmpeg into float stereo at 44100 Hz. Not thread-safe: one thread
+// Why a file would not open.
+enum class TAudioOpenFailure {
+  None,
+  Unreadable,    // missing, not a regular file, or not readable
+  UnknownFormat, // no demuxer knows it, or it holds no audio stream
+  MissingCodec,  // its audio stream needs a decoder this build lacks
+  Other,
+};
+
+// One file or network address decoded by FFmpeg into interleaved floats, stereo at 44100 Hz unless the
+// source's format is kept. Not thread-safe: one thread
 // reads it at a time. Reads and opens stop early when the interrupt flag is set.
 class TAudioDecoder
 {
@@ -35,7 +48,8 @@ public:
   // http, https or mms (tried as mmsh, then mmst) opens as a network stream. Loaded means the first frames
   // decoded; null with AError set otherwise.
   static std::unique_ptr<TAudioDecoder> Open(const QString &AName, const TAudioOpenOptions &AOptions,
-                                             const std::atomic<bool> *AInterrupt, QString &AError);
+                                             const std::atomic<bool> *AInterrupt, QString &AError,
+                                             TAudioOpenFailure *AFailure = nullptr);
   static bool IsNetworkAddress(const QString &AName);
 
   // Frames of the whole file, -1 when not known (network streams).
@@ -52,6 +66,9 @@ public:
   // The source's own rate and channel count (before conversion).
   int SourceRate() const;
   int SourceChannels() const;
+  // What Read hands out: kAudioRate and kAudioChannels unless the source's format is kept.
+  int OutputRate() const;
+  int OutputChannels() const;
 
 private:
   struct Impl;
