@@ -102,6 +102,8 @@ http::TRequest TAudioScrobblerSubmitRun::Request(const QString &AStep, const std
   http::TRequest request;
   request.Cancel = &ATerminate;
   request.Proxy = FInput.Proxy;
+  request.ConnectTimeoutMs = FInput.ConnectTimeoutMs;
+  request.TotalTimeoutMs = FInput.TotalTimeoutMs;
   if (!FInput.Proxy.Address.isEmpty()) {
     Log(AStep, QStringLiteral("ProxyAdress: ") + FInput.Proxy.Address);
     Log(AStep, QStringLiteral("ProxyUsername: ") + FInput.Proxy.User);

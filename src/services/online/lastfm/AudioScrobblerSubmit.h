@@ -42,6 +42,8 @@ struct TAudioScrobblerSubmitInput
   http::TProxy Proxy;
   // The handshake server ("http://post.audioscrobbler.com/"): the query is added to it.
   QString HandshakeURL;
+  int ConnectTimeoutMs = 5000;
+  int TotalTimeoutMs = 12000;  // for each request
   // The log is kept only when set (the session's "LogLastFm"); it then continues the file's lines.
   bool KeepLog = false;
   QString LogFilename;

@@ -1,0 +1,56 @@
+# A stand-in for the Audioscrobbler 1.1 servers on 127.0.0.1, written from the protocol's public description.
+# GET /?hs=true&... is the handshake, POST /submit a submission. What each answers is read, per request, from the
+# JSON file given first: {"handshake": text, "submit": text, "status": code, "silent": ["handshake"|"submit"]};
+# "{submit}" in a handshake answer is this server's own submission address. Every request is appended to the
+# JSON-lines file given second: method, path, raw query, body (latin-1 text of the bytes). Prints its port.
+import http.server
+import json
+import sys
+import threading
+import time
+
+config_file, record_file = sys.argv[1], sys.argv[2]
+lock = threading.Lock()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = 'HTTP/1.1'
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self, kind):
+        length = int(self.headers.get('Content-Length') or 0)
+        body = self.rfile.read(length) if length else b''
+        path, _, query = self.path.partition('?')
+        with lock:
+            with open(record_file, 'a') as f:
+                f.write(json.dumps({'kind': kind, 'method': self.command, 'path': path, 'query': query,
+                                    'body': body.decode('latin-1'),
+                                    'content_type': self.headers.get('Content-Type', ''),
+                                    'user_agent': self.headers.get('User-Agent', '')}) + '\n')
+        with open(config_file) as f:
+            config = json.load(f)
+        if kind in config.get('silent', []):
+            time.sleep(30)
+            return
+        text = config.get(kind, '').replace('{submit}', 'http://127.0.0.1:%d/submit' % self.server.server_port)
+        data = text.encode('utf-8')
+        self.send_response(config.get('status', 200))
+        self.send_header('Content-Type', 'text/plain; charset=utf-8')
+        self.send_header('Content-Length', str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def do_GET(self):
+        self.answer('handshake' if 'hs=true' in self.path else 'other')
+
+    def do_POST(self):
+        self.answer('submit')
+
+
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+server.daemon_threads = True
+print(server.server_port, flush=True)
+threading.Timer(float(sys.argv[3]) if len(sys.argv) > 3 else 300, server.shutdown).start()
+server.serve_forever()
