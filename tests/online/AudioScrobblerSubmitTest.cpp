@@ -3,6 +3,8 @@
 #include "online/OnlineStandIn.h"
 
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -15,7 +17,7 @@ namespace {
 class AudioScrobblerSubmitTest : public ::testing::Test
 {
 protected:
-  test::TOnlineStandIn Server{"/tests/online/scrobbler_standin.py"};
+  test::TOnlineStandIn Server{"/tests/online/online_standin.py"};
   QString Dir = test::MakeTempDir(QStringLiteral("submit"));
   TAudioScrobblerCache Cache{Dir + QStringLiteral("/ScrobblerCache.xml")};
 
@@ -231,6 +233,55 @@ TEST_F(AudioScrobblerSubmitTest, AnUnansweredHandshakeEndsAsAnErrorThatClearsThe
   EXPECT_FALSE(out.Handshake.LastHandshake.isValid());
   EXPECT_TRUE(out.Handshake.MD5Challenge.isEmpty());
   EXPECT_EQ(Server.CountOf(QStringLiteral("submit")), 0);
+}
+
+// tinyproxy on loopback with basic authentication between the run and the stand-in.
+TEST_F(AudioScrobblerSubmitTest, RequestsGoThroughTheProxyWithItsCredentials)
+{
+  if (!test::HaveProgram(QStringLiteral("tinyproxy")))
+    GTEST_SKIP() << "tinyproxy is not installed (scripts/setup.sh)";
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const int port = probe.serverPort();
+  probe.close();
+  const QString conf = Dir + QStringLiteral("/tinyproxy.conf");
+  test::WriteAll(conf, QStringLiteral("Port %1\nListen 127.0.0.1\nTimeout 10\nBasicAuth proxyuser proxy-pw\n"
+                                      "Allow 127.0.0.1\nLogLevel Critical\n")
+                           .arg(port)
+                           .toLatin1());
+  QProcess proxy;
+  proxy.start(QStringLiteral("tinyproxy"), {QStringLiteral("-d"), QStringLiteral("-c"), conf});
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, quint16(port));
+        return s.waitForConnected(200);
+      },
+      10000));
+  Answer(QStringLiteral("UPTODATE\nch\n{submit}\nINTERVAL 1\n"), QStringLiteral("OK\n"));
+  struct Case
+  {
+    const char *Name;
+    QString Password;
+    TAudioScrobblerResult Result;
+    int Requests;  // reaching the stand-in
+  };
+  for (const Case &c : {Case{"right password", "proxy-pw", arOK, 2}, Case{"wrong password", "wrong", arError, 0}}) {
+    SCOPED_TRACE(c.Name);
+    Server.ClearRecords();
+    TAudioScrobblerSubmitInput input = Input();
+    input.Proxy = {QStringLiteral("127.0.0.1"), port, QStringLiteral("proxyuser"), c.Password};
+    input.KeepLog = true;
+    const TAudioScrobblerSubmitOutcome out = Run(input);
+    EXPECT_EQ(out.AudioScrobblerResult, c.Result) << out.SubmitMessage.toStdString();
+    EXPECT_FALSE(out.SubmitMessage.isEmpty());
+    EXPECT_EQ(Server.Records().size(), c.Requests);
+    const QString log = QString::fromUtf8(test::ReadAll(input.LogFilename));
+    EXPECT_TRUE(log.contains(QStringLiteral("[PerformHandshake][ProxyPort: %1]").arg(port)));
+    EXPECT_FALSE(log.contains(c.Password));
+  }
+  proxy.terminate();
+  proxy.waitForFinished();
 }
 
 TEST_F(AudioScrobblerSubmitTest, TheJobRunsOneAtATimeAndItsOwnerGoingEndsIt)

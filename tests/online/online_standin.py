@@ -1,5 +1,7 @@
-# A stand-in for the Audioscrobbler 1.1 servers on 127.0.0.1, written from the protocol's public description.
-# GET /?hs=true&... is the handshake, POST /submit a submission. What each answers is read, per request, from the
+# Stand-ins of the online services on 127.0.0.1, written from the protocols' public descriptions.
+# Audioscrobbler 1.1: GET /?hs=true&... is the handshake, POST /submit a submission. For the HTTP client:
+# /big answers 2 MiB, /to-https redirects to https, /to-echo redirects to /echo, /echo answers the
+# Authorization header it got. What each answers is read, per request, from the
 # JSON file given first: {"handshake": text, "submit": text, "status": code, "silent": ["handshake"|"submit"]};
 # "{submit}" in a handshake answer is this server's own submission address. Every request is appended to the
 # JSON-lines file given second: method, path, raw query, body (latin-1 text of the bytes). Prints its port.
@@ -42,8 +44,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
+    def plain(self, status, data, headers=()):
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header('Content-Length', str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
     def do_GET(self):
-        self.answer('handshake' if 'hs=true' in self.path else 'other')
+        path = self.path.partition('?')[0]
+        port = self.server.server_port
+        if path == '/big':
+            self.plain(200, b'x' * (2 << 20))
+        elif path == '/to-https':
+            self.plain(302, b'', [('Location', 'https://127.0.0.1:%d/echo' % port)])
+        elif path == '/to-echo':
+            self.plain(302, b'', [('Location', 'http://127.0.0.1:%d/echo' % port)])
+        elif path == '/echo':
+            self.plain(200, self.headers.get('Authorization', '').encode())
+        else:
+            self.answer('handshake' if 'hs=true' in self.path else 'other')
 
     def do_POST(self):
         self.answer('submit')
