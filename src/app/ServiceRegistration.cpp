@@ -52,6 +52,7 @@
 #include "platform/fileio/FileEdit.h"
 #include "platform/registry/RegistryHives.h"
 #include "player/options/PlayerOptionsPages.h"
+#include "services/online/lastfm/LastFMOnlineController.h"
 #include "services/player/TagEditorPlayerService.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/PlayerManager.h"
@@ -616,6 +617,13 @@ void RegisterServices()
   RegisterBPMTools([](const QString &AFile) {
     if (auto *player = ProgramPlayer().Player())
       player->PlayNoEnqueue(AFile);
+  });
+  // Last.fm: the plays the player reports go through the scrobble cache to the submission server.
+  RegisterLastFMController([]() -> std::optional<int> {
+    const TAbstractPlayer *player = ProgramPlayer().Player();
+    if (!player || player->GetActiveFile().isEmpty())
+      return std::nullopt;
+    return player->SecondsToSubmit();
   });
 }
 
