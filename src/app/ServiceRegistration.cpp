@@ -52,6 +52,7 @@
 #include "platform/fileio/FileEdit.h"
 #include "platform/registry/RegistryHives.h"
 #include "player/options/PlayerOptionsPages.h"
+#include "online/lastfm/LastFmHintForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
 #include "services/player/TagEditorPlayerService.h"
 #include "services/player/AbstractPlayer.h"
@@ -625,6 +626,7 @@ void RegisterServices()
       return std::nullopt;
     return player->SecondsToSubmit();
   });
+  RegisterLastFmStatusWindow();
 }
 
 TTavrinMainForm *ProgramMainWindow()

@@ -3,10 +3,12 @@
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
+#include "online/lastfm/LastFmHintForm.h"
 #include "online/OnlineStandIn.h"
 #include "services/player/NowPlayingMetaDataManager.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QTcpServer>
 #include <QTest>
 
@@ -182,6 +184,40 @@ TEST_F(LastFMOnlineControllerTest, ClosingWhileASubmissionHangsEndsIt)
   EXPECT_FALSE(Controller->Submitting());
   EXPECT_FALSE(Controller->SubmitTimerActive());
   EXPECT_EQ(Cache.Count(), 1);
+}
+
+// The status window as the panel opens it: the controller's texts, and only the first line while scrobbling is off.
+TEST_F(LastFMOnlineControllerTest, TheStatusWindowShowsTheControllersTexts)
+{
+  AddPlays(2);
+  Controller->PostCache();
+  ASSERT_TRUE(WaitIdle());
+  Seconds = 17;
+  {
+    auto *off = new TLastFmHintForm(*Controller);
+    off->show();
+    EXPECT_TRUE(off->ValueLabel("TimeToSubmissionLabel")->isVisible());
+    EXPECT_FALSE(off->ValueLabel("PendingItemsLabel")->isVisible());
+    EXPECT_NE(off->ValueLabel("TimeToSubmissionLabel")->text(), QStringLiteral("17 seconds"));
+    off->close();
+  }
+  Glo()->Session()->SetUseLastFM(true);
+  auto *form = new TLastFmHintForm(*Controller);
+  form->show();
+  const QList<std::pair<const char *, QString>> expected = {
+      {"TimeToSubmissionLabel", "17 seconds"},     {"PendingItemsLabel", "1 pending tracks"},
+      {"TracksSubmittedLabel", "1 tracks submitted"}, {"LastSubmissionLabel", Controller->LastSubmission()},
+      {"LastHandshakeLabel", Controller->LastHandshake()}, {"LastStatusLabel", "OK"}};
+  for (const auto &[name, text] : expected) {
+    EXPECT_TRUE(form->ValueLabel(name)->isVisible()) << name;
+    EXPECT_EQ(form->ValueLabel(name)->text(), text) << name;
+  }
+  Seconds = 16;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->ValueLabel("TimeToSubmissionLabel")->text() == "16 seconds"; }, 3000));
+  const QString shot = qEnvironmentVariable("TAVRIN_LASTFM_STATUS_SHOT");
+  if (!shot.isEmpty())
+    form->grab().save(shot);
+  form->close();
 }
 
 } // namespace

@@ -19,8 +19,10 @@ namespace tavrin {
 TLastFMOnlineController::TLastFMOnlineController(TAudioScrobblerCache &ACache,
                                                  std::function<std::optional<int>()> ASecondsToSubmit,
                                                  QObject *AParent)
-    : QObject(AParent), FCache(ACache), FSecondsToSubmit(std::move(ASecondsToSubmit)), FJob(ACache)
+    : QObject(AParent), FCache(ACache), FTags(QCoreApplication::arguments()),
+      FSecondsToSubmit(std::move(ASecondsToSubmit)), FJob(ACache)
 {
+  FTags.LoadFromFile(TASTagManager::DefaultFileName());
   FSubmitTimer.setInterval(10000);
   connect(&FSubmitTimer, &QTimer::timeout, this, [this] { SubmitTimerTimer(); });
   FHandshakeURL = Glo()->Reg()->PREFS_AudioScrobblerURL();
@@ -32,6 +34,11 @@ TLastFMOnlineController::~TLastFMOnlineController()
 {
   ApplicationEventManager().UnregisterListener(FListenerID);
   WaitForThread();
+  try {
+    FTags.SaveToFile();
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("The Last.fm tags could not be saved: ") + e.Message(), elError);
+  }
 }
 
 void TLastFMOnlineController::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)

@@ -5,6 +5,7 @@
 // window's texts. A play leaves the cache only when the service accepted it.
 
 #include "core/events/TavrinEventListener.h"
+#include "services/online/lastfm/ASTagManager.h"
 #include "services/online/lastfm/AudioScrobblerSubmit.h"
 #include "services/player/LastFMController.h"
 
@@ -30,6 +31,11 @@ public:
   void EnableSubmitTimer() { FSubmitTimer.start(); }
   void DisableSubmitTimer() { FSubmitTimer.stop(); }
   bool SubmitTimerActive() const { return FSubmitTimer.isActive(); }
+  // The user's tags ("ASTags.xml", read when the controller is made and written when it goes).
+  QStringList TagList() const override { return FTags.TagList(); }
+  void AddTag(const QString &ATag) override { FTags.Add(ATag); }
+  TASTagManager &Tags() { return FTags; }
+
   // The player's "counts as played": with scrobbling on and the program not closing, the playing track (its
   // Last.fm artist, title, album and length) is queued and the cache posted.
   QString ListenerUniqueID() const override { return FListenerID; }
@@ -66,6 +72,7 @@ private:
   static QString DateText(const QDateTime &AValue);
 
   TAudioScrobblerCache &FCache;
+  TASTagManager FTags;
   std::function<std::optional<int>()> FSecondsToSubmit;
   unsigned FSubmittedTracks = 0;
   TAudioScrobblerHandshake FHandshake{QDateTime(), QString(), QString(), 1};
