@@ -53,6 +53,7 @@
 #include "platform/registry/RegistryHives.h"
 #include "player/options/PlayerOptionsPages.h"
 #include "online/lastfm/LastFmHintForm.h"
+#include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
 #include "services/player/TagEditorPlayerService.h"
 #include "services/player/AbstractPlayer.h"
@@ -627,6 +628,7 @@ void RegisterServices()
     return player->SecondsToSubmit();
   });
   RegisterLastFmStatusWindow();
+  RegisterUpdateCheckWindow();
 }
 
 TTavrinMainForm *ProgramMainWindow()

@@ -1,7 +1,7 @@
 # Stand-ins of the online services on 127.0.0.1, written from the protocols' public descriptions.
 # Audioscrobbler 1.1: GET /?hs=true&... is the handshake, POST /submit a submission. For the HTTP client:
 # /big answers 2 MiB, /to-https redirects to https, /to-echo redirects to /echo, /echo answers the
-# Authorization header it got. What each answers is read, per request, from the
+# Authorization header it got. The update server: GET /application_check_updates.php answers "update". What each answers is read, per request, from the
 # JSON file given first: {"handshake": text, "submit": text, "status": code, "silent": ["handshake"|"submit"]};
 # "{submit}" in a handshake answer is this server's own submission address. Every request is appended to the
 # JSON-lines file given second: method, path, raw query, body (latin-1 text of the bytes). Prints its port.
@@ -61,6 +61,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.plain(302, b'', [('Location', 'https://127.0.0.1:%d/echo' % port)])
         elif path == '/to-echo':
             self.plain(302, b'', [('Location', 'http://127.0.0.1:%d/echo' % port)])
+        elif path == '/application_check_updates.php':
+            self.answer('update')
         elif path == '/echo':
             self.plain(200, self.headers.get('Authorization', '').encode())
         else:
