@@ -24,6 +24,8 @@ packages=(
   trayer
   # controls the player from outside over MPRIS, as desktop widgets and media keys do
   playerctl
+  # an HTTP proxy with basic authentication between the online services and their stand-ins
+  tinyproxy
 )
 
 # Locales the tests switch the program to (date and number forms).

@@ -52,6 +52,9 @@
 #include "platform/registry/RegistryHives.h"
 #include "player/options/PlayerOptionsPages.h"
 #include "services/dbadmin/RecentDBManager.h"
+#include "online/lastfm/LastFmHintForm.h"
+#include "online/update/UpdateCheckForm.h"
+#include "services/online/lastfm/LastFMOnlineController.h"
 #include "services/player/TagEditorPlayerService.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/PlayerManager.h"
@@ -618,6 +621,15 @@ void RegisterServices()
     if (auto *player = ProgramPlayer().Player())
       player->PlayNoEnqueue(AFile);
   });
+  // Last.fm: the plays the player reports go through the scrobble cache to the submission server.
+  RegisterLastFMController([]() -> std::optional<int> {
+    const TAbstractPlayer *player = ProgramPlayer().Player();
+    if (!player || player->GetActiveFile().isEmpty())
+      return std::nullopt;
+    return player->SecondsToSubmit();
+  });
+  RegisterLastFmStatusWindow();
+  RegisterUpdateCheckWindow();
 }
 
 TTavrinMainForm *ProgramMainWindow()

@@ -50,6 +50,7 @@ TTavrinSession::TTavrinSession(const QStringList &arguments)
   TagSessionValues().Reset();
   SetIsServerMode(FindCmdLineSwitch(arguments, QStringLiteral("SERVERMODE")));
   SetDisableThreadedSave(FindCmdLineSwitch(arguments, QStringLiteral("DISABLE_THREADS")));
+  SetLogLastFm(FindCmdLineSwitch(arguments, QStringLiteral("LogLastFm")));
   FMyComputerName = QSysInfo::machineHostName();
 
   // No .NET framework and no COM here. WMA files are read and written by the program's own ASF code, which is

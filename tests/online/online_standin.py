@@ -1,0 +1,79 @@
+# Stand-ins of the online services on 127.0.0.1, written from the protocols' public descriptions.
+# Audioscrobbler 1.1: GET /?hs=true&... is the handshake, POST /submit a submission. For the HTTP client:
+# /big answers 2 MiB, /to-https redirects to https, /to-echo redirects to /echo, /echo answers the
+# Authorization header it got. The update server: GET /application_check_updates.php answers "update". What each answers is read, per request, from the
+# JSON file given first: {"handshake": text, "submit": text, "status": code, "silent": ["handshake"|"submit"]};
+# "{submit}" in a handshake answer is this server's own submission address. Every request is appended to the
+# JSON-lines file given second: method, path, raw query, body (latin-1 text of the bytes). Prints its port.
+import http.server
+import json
+import sys
+import threading
+import time
+
+config_file, record_file = sys.argv[1], sys.argv[2]
+lock = threading.Lock()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = 'HTTP/1.1'
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self, kind):
+        length = int(self.headers.get('Content-Length') or 0)
+        body = self.rfile.read(length) if length else b''
+        path, _, query = self.path.partition('?')
+        with lock:
+            with open(record_file, 'a') as f:
+                f.write(json.dumps({'kind': kind, 'method': self.command, 'path': path, 'query': query,
+                                    'body': body.decode('latin-1'),
+                                    'content_type': self.headers.get('Content-Type', ''),
+                                    'user_agent': self.headers.get('User-Agent', '')}) + '\n')
+        with open(config_file) as f:
+            config = json.load(f)
+        if kind in config.get('silent', []):
+            time.sleep(30)
+            return
+        text = config.get(kind, '').replace('{submit}', 'http://127.0.0.1:%d/submit' % self.server.server_port)
+        data = text.encode('utf-8')
+        self.send_response(config.get('status', 200))
+        self.send_header('Content-Type', 'text/plain; charset=utf-8')
+        self.send_header('Content-Length', str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def plain(self, status, data, headers=()):
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header('Content-Length', str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def do_GET(self):
+        path = self.path.partition('?')[0]
+        port = self.server.server_port
+        if path == '/big':
+            self.plain(200, b'x' * (2 << 20))
+        elif path == '/to-https':
+            self.plain(302, b'', [('Location', 'https://127.0.0.1:%d/echo' % port)])
+        elif path == '/to-echo':
+            self.plain(302, b'', [('Location', 'http://127.0.0.1:%d/echo' % port)])
+        elif path == '/application_check_updates.php':
+            self.answer('update')
+        elif path == '/echo':
+            self.plain(200, self.headers.get('Authorization', '').encode())
+        else:
+            self.answer('handshake' if 'hs=true' in self.path else 'other')
+
+    def do_POST(self):
+        self.answer('submit')
+
+
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+server.daemon_threads = True
+print(server.server_port, flush=True)
+threading.Timer(float(sys.argv[3]) if len(sys.argv) > 3 else 300, server.shutdown).start()
+server.serve_forever()
