@@ -198,9 +198,11 @@ TMLWResultPageFrame::TMLWResultPageFrame(TMLWDialog *AOwner, const TMLWDataModul
   buttons->addWidget(PreviewButton);
   buttons->addWidget(EditTemplateButton);
   left->addLayout(buttons);
-  left->addWidget(new QLabel(QStringLiteral("&Destination filename:"), Content()));
+  auto *destinationLabel = new QLabel(QStringLiteral("&Destination filename:"), Content());
+  left->addWidget(destinationLabel);
   auto *destination = new QHBoxLayout;
   DestinationDirectoryEdit = new QLineEdit(Content());
+  destinationLabel->setBuddy(DestinationDirectoryEdit);
   DestinationDirectoryEdit->setObjectName(QStringLiteral("DestinationDirectoryEdit"));
   BrowseButton = new QPushButton(QStringLiteral("Browse"), Content());
   BrowseButton->setObjectName(QStringLiteral("BrowseButton"));
