@@ -10,9 +10,12 @@
 #include "core/settings/RegTavrin.h"
 #include "platform/webview/WebView.h"
 #include "ui/forms/MessageBoxesTesting.h"
+#include "viewkit/query/QueryBuilderFrame.h"
+#include "viewkit/query/QueryEditorRows.h"
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -224,6 +227,49 @@ TEST_F(ReportWizardTest, TheSelectionStopsAtItsLimitAndTheDataFollowsTheRows)
   EXPECT_EQ(choose.GetNextStep(), 1);
   EXPECT_TRUE(wizard->GetIsDatabaseData());
   EXPECT_TRUE(wizard->GetWhereClause().IsEmpty()); // an empty search: the whole library
+}
+
+TEST_F(ReportWizardTest, ALibrarySearchIsKeptAcrossThePagesAndSelectsTheReportsTracks)
+{
+  WriteReportTemplate(Templates, QStringLiteral("n.txt"),
+                      QStringLiteral("<!-- {repeat_begin(t)} -->[{title}]<!-- {repeat_end} --><!-- {nosuchcommand} -->"));
+  const QString query = Out + QStringLiteral("/played.xml");
+  WriteReportTemplate(Out, QStringLiteral("played.xml"),
+                      QStringLiteral("<?xml version=\"1.0\"?><template id=\"#Tavrin2_dbq\" description=\"p\" "
+                                     "version=\"1\"><helptext content=\"\"/><combine value=\"0\"/><subtracks "
+                                     "value=\"0\"/><fields><field type=\"2\" name=\"tblDetail.PlayCounter\" "
+                                     "argument=\"1\" value1=\"0\" value2=\"0\" operator=\"AND\"/></fields></template>"));
+  // The search: the tracks never played.
+  Lib.Connection().Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = 3"));
+  Lib.Connection().Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = 0 WHERE Detail_ID IN (2, 7)"));
+  auto wizard = Open({});
+  TQueryBuilderFrame &frame = *wizard->QueryPage()->Frame();
+  EXPECT_EQ(wizard->FrameIndex(), 1);
+  EXPECT_EQ(wizard->QueryPage()->GetPreviousStep(), kNoStep);
+  ASSERT_TRUE(frame.LoadQuery(query));
+  const TSQLCondition search = frame.SQL();
+  ASSERT_FALSE(search.IsEmpty());
+  EXPECT_EQ(wizard->GetWhereClause(), TSQLCondition(QStringLiteral("WHERE ") + search.SQL, search.Values));
+  // Leaving by Next keeps the search; coming back shows it again, whatever was done to the rows meanwhile.
+  wizard->Next();
+  EXPECT_EQ(wizard->FrameIndex(), 2);
+  const int rows = frame.Rows().Count();
+  frame.Rows().AddRow(-1);
+  wizard->Back();
+  EXPECT_EQ(wizard->FrameIndex(), 1);
+  EXPECT_EQ(frame.Rows().Count(), rows);
+  EXPECT_EQ(frame.SQL(), search);
+  wizard->Next();
+  TMLWResultPageFrame &page = *wizard->ResultPage();
+  page.rdTypeText->click();
+  page.PreviewButton->click();
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+  EXPECT_TRUE(page.ResultMemo->toPlainText().startsWith(QStringLiteral("[Mix][Tom & Jerry]")))
+      << page.ResultMemo->toPlainText().toStdString();
+  // The template's own faults are listed under the preview.
+  EXPECT_FALSE(page.ErrorsLabel->isHidden());
+  EXPECT_TRUE(page.ErrorsLabel->text().contains(QStringLiteral("nosuchcommand")))
+      << page.ErrorsLabel->text().toStdString();
 }
 
 TEST_F(ReportWizardTest, StartsWhereTheCommandAndTheSelectionSay)

@@ -457,6 +457,13 @@ void TMLWDialog::StartWizard()
     GotoStep(stChoose);
 }
 
+void TMLWDialog::ShowCurrentStep()
+{
+  TAbstractWizardDialog::ShowCurrentStep();
+  if (ActiveFrame() == FQuery)
+    FQuery->ShowTask();
+}
+
 void TMLWDialog::Next()
 {
   if (FrameIndex() == stQuery)

@@ -148,6 +148,7 @@ public:
   bool GetForceFL() const { return FForceFL; }
 
   void StartWizard() override;
+  void ShowCurrentStep() override;
   void Next() override;
   void Back() override;
   void FinishWizard() override;
