@@ -43,6 +43,7 @@
 #include "libraryupdate/LibraryRemoval.h"
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
+#include "reports/wizard/MLWDialog.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/LibraryModules.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -454,6 +455,8 @@ public:
     InstallSubtrackSplitterCommand();
     // "Export/Import Tags...": the tags of source files copied onto destination files.
     InstallTagExporterCommand(FServices.Modules());
+    // "Create Report...": the report wizard on the selection or a library search.
+    reports::RegisterReportWizard();
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

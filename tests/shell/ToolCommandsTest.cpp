@@ -353,7 +353,12 @@ TEST_F(ToolCommandsTest, TheReportWizardOpensOnTheSelectionAndWhatItsCommandForc
   QStringList opened;
   for (const char *w : {"ReportWizard", "Reports"})
     RegisterToolWindow(QString::fromLatin1(w), [&, w](const TToolWindowRequest &r) {
-      opened << QStringLiteral("%1 '%2' %3 %4").arg(QLatin1String(w), r.Mode, r.Files.join(u',')).arg(r.Argument.toString());
+      QStringList ids;
+      for (const QVariant &id : r.Argument.toList())
+        ids << id.toString();
+      opened << QStringLiteral("%1 '%2' %3 %4")
+                    .arg(QLatin1String(w), r.Mode, r.Files.join(u','),
+                         r.Argument.typeId() == QMetaType::QVariantList ? ids.join(u',') : r.Argument.toString());
       return false;
     });
   actions.actMLWizardFilelist->trigger();
@@ -366,8 +371,8 @@ TEST_F(ToolCommandsTest, TheReportWizardOpensOnTheSelectionAndWhatItsCommandForc
   actions.ReportsAction->trigger();
   SetPartyModePasswordExecHook({});
   TTavrinSession::GetInstance()->SetPartyModeActive(false);
-  EXPECT_EQ(opened, (QStringList{QStringLiteral("ReportWizard 'FileList' /m/a.mp3,/m/b.flac "),
-                                 QStringLiteral("ReportWizard 'Library' /m/a.mp3,/m/b.flac "),
+  EXPECT_EQ(opened, (QStringList{QStringLiteral("ReportWizard 'FileList' /m/a.mp3,/m/b.flac 1,2"),
+                                 QStringLiteral("ReportWizard 'Library' /m/a.mp3,/m/b.flac 1,2"),
                                  QStringLiteral("ReportWizard ''  "), QStringLiteral("Reports 'Print Report'  0")}));
   EXPECT_EQ(asked, 3);
   EXPECT_TRUE(Messages.isEmpty());

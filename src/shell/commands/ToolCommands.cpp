@@ -507,8 +507,13 @@ void InstallToolCommands(TActionDataModule &AActions)
         return;
       TToolWindowRequest request;
       request.Mode = mode;
-      for (const auto &file : a->SelectedToolFiles(false))
-        request.Files << file.first;
+      QVariantList ids;
+      for (const auto &[file, id] : a->SelectedToolFiles(false)) {
+        request.Files << file;
+        ids << id;
+      }
+      request.Argument = ids;
+      request.Owner = a->Owner();
       OpenToolWindow(QStringLiteral("ReportWizard"), request, action->text());
     });
   // The report printer's own choice of report, with no party-mode question.
