@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace tavrin::test {
 namespace {
@@ -62,7 +63,7 @@ TEST(ReportWizardOnDisplayChild, ShowsTheWindow)
   page.AskFileName = [&](const QString &, const QString &, const QString &) { return target; };
   bool previewing = false;
   QObject::connect(page.PreviewButton, &QPushButton::clicked, qApp, [&] { previewing = true; });
-  QObject::connect(page.ResultWebBrowser, &QWebEngineView::loadFinished, qApp, [&](bool) {
+  QObject::connect(page.ResultWebBrowser->EngineView(), &QWebEngineView::loadFinished, qApp, [&](bool) {
     if (!previewing)
       return;
     previewing = false;
@@ -70,7 +71,7 @@ TEST(ReportWizardOnDisplayChild, ShowsTheWindow)
     QTimer::singleShot(500, qApp, [&] {
       const QRect frame = wizard.frameGeometry();
       say(QStringLiteral("place\t%1\t%2\t%3\t%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
-      say(QStringLiteral("previewed\t%1").arg(page.ResultWebBrowser->page()->title()));
+      say(QStringLiteral("previewed\t%1").arg(page.ResultWebBrowser->EngineView()->page()->title()));
     });
   });
   QObject::connect(page.SaveButton, &QPushButton::clicked, qApp,

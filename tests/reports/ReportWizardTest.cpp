@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWebEngineScript>
 
 namespace tavrin::test {
@@ -96,19 +97,19 @@ TEST_F(ReportWizardTest, PreviewsAnHtmlReportWithoutItsScriptsAndSavesIt)
   EXPECT_EQ(page.lbTemplates->count(), 1);
   EXPECT_EQ(page.SelectedTemplate(), Templates + QStringLiteral("list.html"));
   // The preview is a page of its own in the temporary folder; it loads with the script left unrun.
-  QSignalSpy loaded(page.ResultWebBrowser, &QWebEngineView::loadFinished);
+  QSignalSpy loaded(page.ResultWebBrowser->EngineView(), &QWebEngineView::loadFinished);
   page.PreviewButton->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page.ResultWebBrowser->url().fileName().startsWith("mlw_"); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page.ResultWebBrowser->EngineView()->url().fileName().startsWith("mlw_"); }, 20000));
   ASSERT_TRUE(loaded.wait(20000) || !loaded.isEmpty());
-  EXPECT_EQ(page.ResultWebBrowser->page()->title(), QStringLiteral("report"));
+  EXPECT_EQ(page.ResultWebBrowser->EngineView()->page()->title(), QStringLiteral("report"));
   // The hostile title is text in the page, no element: only the template's own script is there.
   QVariant shown;
-  page.ResultWebBrowser->page()->runJavaScript(
+  page.ResultWebBrowser->EngineView()->page()->runJavaScript(
       QStringLiteral("document.querySelectorAll('script').length + '|' + document.body.innerText"),
       QWebEngineScript::ApplicationWorld, [&](const QVariant &v) { shown = v; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown.isValid(); }, 20000));
   EXPECT_EQ(shown.toString(), QStringLiteral("1|Tom & Jerry\n\n<script>alert(1)</script>"));
-  const QString preview = page.ResultWebBrowser->url().toLocalFile();
+  const QString preview = page.ResultWebBrowser->EngineView()->url().toLocalFile();
   const QString html = Read(preview);
   EXPECT_TRUE(html.contains(QStringLiteral("<p>&lt;script&gt;alert(1)&lt;/script&gt;</p>"))) << html.toStdString();
   EXPECT_TRUE(html.contains(QStringLiteral("<p>Tom &amp; Jerry</p>")));

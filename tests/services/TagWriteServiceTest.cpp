@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QUuid>
 
 #include <sys/stat.h>
 
@@ -82,7 +83,9 @@ TEST_P(TagWriteService, TheFileAndItsRowAreWrittenFromTheOneEditOrItWaitsOrStays
       TagCacheWriters::Override(TCacheWriterKind::MPEG, fail);
       TagCacheWriters::Override(TCacheWriterKind::FLAC, fail);
     }
-    const QStringList cachesBefore = CachesHolding(TempFolder(), QStringLiteral("Edited"));
+    // A title no other test writes: the check below looks for caches holding it in a folder other tests share.
+    const QString title = QStringLiteral("Edited %1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    const QStringList cachesBefore = CachesHolding(TempFolder(), title);
 
     TTagWriteItem item;
     item.Filename = file;
@@ -90,11 +93,11 @@ TEST_P(TagWriteService, TheFileAndItsRowAreWrittenFromTheOneEditOrItWaitsOrStays
     TQWJAudioFile edited;
     ASSERT_TRUE(edited.LoadFromFile(file));
     edited.RemapTagContentsToID3v2();
-    edited.SetTitle(QStringLiteral("Edited"));
+    edited.SetTitle(title);
     item.Master = TTagWriteService::MasterOf(edited);
     TTagWriteService service(TTagWriteService::TSettings::FromSession(), &FModule);
     service.WriteRows(item, true, *FCon);
-    EXPECT_EQ(RowTitle(id), QStringLiteral("Edited"));
+    EXPECT_EQ(RowTitle(id), title);
     const TTagWriteResult result = service.WriteFile(item);
     TagUpdateServices::SetPlayer(nullptr);
     TagCacheWriters::Override(TCacheWriterKind::MPEG, {});
@@ -104,20 +107,20 @@ TEST_P(TagWriteService, TheFileAndItsRowAreWrittenFromTheOneEditOrItWaitsOrStays
     switch (c.Course) {
     case Now:
       EXPECT_EQ(result.Outcome, TTagWriteOutcome::Written) << result.Error.ExceptionMessage.toStdString();
-      EXPECT_EQ(MutagenTitleOf(file), QStringLiteral("Edited"));
-      EXPECT_EQ(RowTitle(id), QStringLiteral("Edited"));
+      EXPECT_EQ(MutagenTitleOf(file), title);
+      EXPECT_EQ(RowTitle(id), title);
       EXPECT_TRUE(jobs.isEmpty());
       // The edit went from memory into the file: no cache was made on the way.
-      EXPECT_EQ(CachesHolding(TempFolder(), QStringLiteral("Edited")), cachesBefore);
+      EXPECT_EQ(CachesHolding(TempFolder(), title), cachesBefore);
       break;
     case PlayerHoldsIt:
       EXPECT_EQ(result.Outcome, TTagWriteOutcome::Deferred);
       EXPECT_EQ(WriteServiceBytes(file), before);
-      EXPECT_EQ(RowTitle(id), QStringLiteral("Edited"));
+      EXPECT_EQ(RowTitle(id), title);
       ASSERT_EQ(jobs.size(), 1);
       EXPECT_EQ(jobs[0].Filename, file);
       EXPECT_EQ(jobs[0].DatabaseID, id);
-      EXPECT_EQ(MutagenCacheTitle(jobs[0].ID3v2CacheFile), QStringLiteral("Edited"));
+      EXPECT_EQ(MutagenCacheTitle(jobs[0].ID3v2CacheFile), title);
       for (const QString &cache : {jobs[0].ID3v2CacheFile, jobs[0].ID3v1CacheFile, jobs[0].Lyrics3CacheFile})
         if (!cache.isEmpty())
           QFile::remove(cache);
@@ -131,7 +134,7 @@ TEST_P(TagWriteService, TheFileAndItsRowAreWrittenFromTheOneEditOrItWaitsOrStays
       EXPECT_TRUE(jobs.isEmpty());
       EXPECT_EQ(service.RestoreRows(file, *FCon), QString());
       EXPECT_EQ(RowTitle(id), QStringLiteral("Original"));
-      EXPECT_EQ(CachesHolding(TempFolder(), QStringLiteral("Edited")), cachesBefore);
+      EXPECT_EQ(CachesHolding(TempFolder(), title), cachesBefore);
       break;
     }
     // The next case starts from the file as it was.
