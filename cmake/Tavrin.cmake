@@ -45,6 +45,14 @@ if(TAVRIN_PCH)
   add_library(tavrin_pch_lib STATIC ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp)
   target_link_libraries(tavrin_pch_lib PRIVATE tavrin_base)
   target_precompile_headers(tavrin_pch_lib PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinPrecompiled.h)
+  if(TAVRIN_UBSAN_OPTIONS)
+    # The same header for the libraries with UndefinedBehaviorSanitizer: GCC refuses a header precompiled with
+    # other -fsanitize options than its user's.
+    add_library(tavrin_pch_ubsan STATIC ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp)
+    target_link_libraries(tavrin_pch_ubsan PRIVATE tavrin_base)
+    target_compile_options(tavrin_pch_ubsan PRIVATE ${TAVRIN_UBSAN_OPTIONS})
+    target_precompile_headers(tavrin_pch_ubsan PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinPrecompiled.h)
+  endif()
   if(TAVRIN_FUZZ)
     # The same header for the libraries that carry the fuzz build's instrumentation (clang refuses a header made
     # without the sanitizers its user has).
@@ -55,19 +63,30 @@ if(TAVRIN_PCH)
   endif()
 endif()
 
-# Gives <target> the libraries' precompiled headers.
+# The libraries that the sanitized test build compiles with UndefinedBehaviorSanitizer besides AddressSanitizer:
+# those where bytes from files, databases, the network and other processes are parsed and computed on (the tag
+# formats, the platform layers, the database, the library's update and the services). The view libraries, the
+# program and the tests' own sources have AddressSanitizer alone.
+set(TAVRIN_UBSAN_LIBRARIES "^tavrin_(foundation|tags|core|database|libraryupdate|services|platform_.+)$")
+
+# Gives <target> the libraries' precompiled headers, made with the sanitizers <target> has.
 function(tavrin_use_pch target)
-  if(TAVRIN_PCH)
+  if(NOT TAVRIN_PCH)
+    return()
+  endif()
+  if(TAVRIN_UBSAN_OPTIONS AND target MATCHES "${TAVRIN_UBSAN_LIBRARIES}")
+    target_precompile_headers(${target} REUSE_FROM tavrin_pch_ubsan)
+  else()
     target_precompile_headers(${target} REUSE_FROM tavrin_pch_lib)
   endif()
 endfunction()
 
-# In the sanitized test builds the tests' own sources are compiled without optimisation and without UBSan's
-# checks: they are most of the build's compile time, and the libraries they call keep -O1 and every sanitizer.
-# AddressSanitizer (or ThreadSanitizer) stays on in the tests, so a test's own bad access is still caught.
+# In the sanitized test builds the tests' own sources are compiled without optimisation: they are most of the
+# build's compile time, and the libraries they call keep -O1 and their sanitizers. AddressSanitizer (or
+# ThreadSanitizer) stays on in the tests, so a test's own bad access is still caught.
 set(TAVRIN_TEST_SOURCE_OPTIONS "")
 if(TAVRIN_SANITIZE OR TAVRIN_TSAN)
-  set(TAVRIN_TEST_SOURCE_OPTIONS -O0 -fno-sanitize=undefined)
+  set(TAVRIN_TEST_SOURCE_OPTIONS -O0)
 endif()
 
 # Gives <target> the tests' precompiled headers, made once by a donor that links what every test links.
@@ -135,6 +154,9 @@ function(tavrin_library target)
   add_library(${target} ${TAVRIN_LIBRARY_TYPE} ${_sources})
   tavrin_expose(${target} PUBLIC)
   target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
+  if(target MATCHES "${TAVRIN_UBSAN_LIBRARIES}")
+    target_compile_options(${target} PRIVATE ${TAVRIN_UBSAN_OPTIONS})
+  endif()
   target_link_libraries(${target} PUBLIC tavrin_base ${ARG_LINKS})
   tavrin_use_pch(${target})
   tavrin_unity(${target})

@@ -85,4 +85,9 @@ extern "C" Q_DECL_EXPORT void tavrin_web_engine_show_html(QWidget *AView, const 
   static_cast<QWebEngineView *>(AView)->setHtml(AHtml);
 }
 
+extern "C" Q_DECL_EXPORT void tavrin_web_engine_set_scripts(QWidget *AView, bool AEnabled)
+{
+  static_cast<QWebEngineView *>(AView)->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, AEnabled);
+}
+
 extern "C" Q_DECL_EXPORT const char *tavrin_web_engine_chromium_version() { return qWebEngineChromiumVersion(); }

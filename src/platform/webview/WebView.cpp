@@ -20,6 +20,7 @@ struct TWebEngineModule
   TWebEngineShowUrl ShowUrl = nullptr;
   TWebEngineShowHtml ShowHtml = nullptr;
   TWebEngineChromiumVersion ChromiumVersion = nullptr;
+  TWebEngineSetScripts SetScripts = nullptr;
   QString Error;
 };
 
@@ -42,7 +43,8 @@ const TWebEngineModule &Module()
       m.ShowUrl = reinterpret_cast<TWebEngineShowUrl>(library.resolve(kWebEngineShowUrl));
       m.ShowHtml = reinterpret_cast<TWebEngineShowHtml>(library.resolve(kWebEngineShowHtml));
       m.ChromiumVersion = reinterpret_cast<TWebEngineChromiumVersion>(library.resolve(kWebEngineChromiumVersion));
-      if (m.Make && m.ShowUrl && m.ShowHtml && m.ChromiumVersion)
+      m.SetScripts = reinterpret_cast<TWebEngineSetScripts>(library.resolve(kWebEngineSetScripts));
+      if (m.Make && m.ShowUrl && m.ShowHtml && m.ChromiumVersion && m.SetScripts)
         return m;
       tried << library.errorString();
       m = TWebEngineModule();
@@ -76,6 +78,12 @@ TWebView::TWebView(QWidget *parent) : QWidget(parent)
   setFocusProxy(FEngine);
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
+}
+
+void TWebView::SetScriptsEnabled(bool AEnabled)
+{
+  if (FEngine)
+    Module().SetScripts(FEngine, AEnabled);
 }
 
 QWebEngineView *TWebView::EngineView() const

@@ -42,6 +42,8 @@ public:
   void ShowFile(const QString &path);
   // Shows a text as it stands (a message instead of a page): nothing in it is taken as markup.
   void ShowText(const QString &text);
+  // Whether the pages shown run their scripts (they do unless told).
+  void SetScriptsEnabled(bool AEnabled);
   // The engine's view inside, nullptr when the engine could not be loaded.
   QWebEngineView *EngineView() const;
 

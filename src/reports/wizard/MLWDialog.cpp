@@ -28,7 +28,6 @@
 #include <QTreeWidget>
 #include <QUuid>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
 
 namespace tavrin::reports {
 
@@ -221,7 +220,7 @@ TMLWResultPageFrame::TMLWResultPageFrame(TMLWDialog *AOwner, const TMLWDataModul
   ResultWebBrowser->setObjectName(QStringLiteral("ResultWebBrowser"));
   // A report is the user's data: its scripts never run and it opens nothing (no policy: every navigation of
   // its own is refused).
-  ResultWebBrowser->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+  ResultWebBrowser->SetScriptsEnabled(false);
   ResultMemo = new QPlainTextEdit(ResultArea);
   ResultMemo->setObjectName(QStringLiteral("ResultMemo"));
   ResultMemo->setReadOnly(true);
