@@ -79,11 +79,16 @@ TEST_F(ViewListsOnDisplayTest, TheListShowsTheTracksOfTheViewShown)
   Picture(Window, QStringLiteral("view-lists.png"));
   // The first artist of the artist browser, clicked: its three tracks.
   Press(*Run, Window, QStringLiteral("F9"), QStringLiteral("ArtistBrowser"));
-  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), Window, QStringLiteral("150"),
-                   QStringLiteral("190"), QStringLiteral("click"), QStringLiteral("1")})
-                  .has_value());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return CaptionCount(*Run) == 3; }, 20000))
-      << CaptionCount(*Run) << "\n" << Run->JournalText().right(4000).toStdString();
+  // The browser lays its artists out once its worker has read them: a click that came before they were there
+  // selects nothing, and the user, seeing the tile, clicks it again (clicking the selected artist keeps it).
+  bool three = false;
+  for (int attempt = 0; attempt < 10 && !three; ++attempt) {
+    ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), Window, QStringLiteral("150"),
+                     QStringLiteral("190"), QStringLiteral("click"), QStringLiteral("1")})
+                    .has_value());
+    three = QTest::qWaitFor([&] { return CaptionCount(*Run) == 3; }, 2000);
+  }
+  EXPECT_TRUE(three) << CaptionCount(*Run) << "\n" << Run->JournalText().right(4000).toStdString();
   // Back in the music explorer, "Entire Collection" still highlighted: every track again.
   Press(*Run, Window, QStringLiteral("F8"), QStringLiteral("CustomBrowser"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return CaptionCount(*Run) == 5; }, 20000))
