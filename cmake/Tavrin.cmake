@@ -42,24 +42,25 @@ if(TAVRIN_PCH)
   # Written only when its text differs: a new time stamp on every configure would rebuild the donor each run.
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp
        CONTENT "// The donor of a precompiled header compiles nothing else.\n")
-  add_library(tavrin_pch_lib STATIC ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp)
-  target_link_libraries(tavrin_pch_lib PRIVATE tavrin_base)
-  target_precompile_headers(tavrin_pch_lib PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinPrecompiled.h)
+  # A donor of the libraries' precompiled header, compiled with the options given besides the common ones.
+  function(tavrin_pch_donor name)
+    add_library(${name} STATIC ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp)
+    target_link_libraries(${name} PRIVATE tavrin_base)
+    if(ARGN)
+      target_compile_options(${name} PRIVATE ${ARGN})
+    endif()
+    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinPrecompiled.h)
+  endfunction()
+  tavrin_pch_donor(tavrin_pch_lib)
+  # The same header for the libraries with UndefinedBehaviorSanitizer: GCC refuses a header precompiled with
+  # other -fsanitize options than its user's.
   if(TAVRIN_UBSAN_OPTIONS)
-    # The same header for the libraries with UndefinedBehaviorSanitizer: GCC refuses a header precompiled with
-    # other -fsanitize options than its user's.
-    add_library(tavrin_pch_ubsan STATIC ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp)
-    target_link_libraries(tavrin_pch_ubsan PRIVATE tavrin_base)
-    target_compile_options(tavrin_pch_ubsan PRIVATE ${TAVRIN_UBSAN_OPTIONS})
-    target_precompile_headers(tavrin_pch_ubsan PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinPrecompiled.h)
+    tavrin_pch_donor(tavrin_pch_ubsan ${TAVRIN_UBSAN_OPTIONS})
   endif()
+  # The same header for the libraries that carry the fuzz build's instrumentation (clang refuses a header made
+  # without the sanitizers its user has).
   if(TAVRIN_FUZZ)
-    # The same header for the libraries that carry the fuzz build's instrumentation (clang refuses a header made
-    # without the sanitizers its user has).
-    add_library(tavrin_pch_fuzz STATIC ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp)
-    target_link_libraries(tavrin_pch_fuzz PRIVATE tavrin_base)
-    target_compile_options(tavrin_pch_fuzz PRIVATE ${TAVRIN_FUZZ_OPTIONS})
-    target_precompile_headers(tavrin_pch_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinPrecompiled.h)
+    tavrin_pch_donor(tavrin_pch_fuzz ${TAVRIN_FUZZ_OPTIONS})
   endif()
 endif()
 
