@@ -26,6 +26,10 @@ packages=(
   playerctl
   # an HTTP proxy with basic authentication between the online services and their stand-ins
   tinyproxy
+  # the printed reports' PDF read back as text and pixels
+  poppler-utils
+  # a font with Chinese and Japanese letters, for names in those scripts on the pages the tests read back
+  fonts-wqy-microhei
 )
 
 # Locales the tests switch the program to (date and number forms).

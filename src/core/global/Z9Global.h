@@ -6,6 +6,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "core/helpers/SQLCondition.h"
 #include "core/helpers/XPSorter.h"
 #include "core/global/Z9GlobalNames.h"
 #include "core/global/Z9GlobalServices.h"
@@ -81,8 +82,9 @@ public:
   void EnableEventManagers();
 
   // --- Plain stores ----------------------------------------------------------------------------------------
-  QString StoredSelectArgs() const { return FStoredSelectArgs; }
-  void SetStoredSelectArgs(const QString &v) { FStoredSelectArgs = v; }
+  // The condition of the library list's last load (without WHERE, quick filter joined), with its values.
+  const TSQLCondition &StoredSelectArgs() const { return FStoredSelectArgs; }
+  void SetStoredSelectArgs(const TSQLCondition &v) { FStoredSelectArgs = v; }
   QString ActiveFile() const { return FActiveFile; }
   void SetActiveFile(const QString &v) { FActiveFile = v; }
   QString LanguageFile() const { return FLanguageFile; }
@@ -256,7 +258,7 @@ private:
 
   QStringList FTaggingLog;
   QStringList FPlayerLog;
-  QString FStoredSelectArgs;
+  TSQLCondition FStoredSelectArgs;
   TTavrinSession *FSession = nullptr;
   std::unique_ptr<TTavrinTranslationEngine> FTM;
   QObject *FPlayerRef = nullptr;

@@ -323,7 +323,7 @@ void TDatabaseBrowserFileListView::RunRequest(TRequest ARequest)
     const DatabaseTrackListSQL::TStatement built =
         DatabaseTrackListSQL::BuildStatement(ARequest.Where, FQuickFilter, DbSession().InPlaylistMode(),
                                              order, TDatabaseConnection::ConnectionType());
-    Glo()->SetStoredSelectArgs(built.Where.SQL);
+    Glo()->SetStoredSelectArgs(built.Where);
     manager.SetRecentSQL(built.Recent.SQL);
     manager.SetRecentSQLValues(built.Recent.Values);
     statement = built.Full;
