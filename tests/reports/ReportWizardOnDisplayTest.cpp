@@ -27,12 +27,6 @@ using namespace tavrin::reports;
 
 const char *const kReportWizardReport = "TAVRIN_REPORT_WIZARD_REPORT";
 
-QString CentreOf(const QString &AName, QWidget *AWidget)
-{
-  const QPoint at = AWidget->mapToGlobal(AWidget->rect().center());
-  return QStringLiteral("button\t%1\t%2\t%3").arg(AName).arg(at.x()).arg(at.y());
-}
-
 TEST(ReportWizardOnDisplayChild, ShowsTheWindow)
 {
   TChildReport out(kReportWizardReport);
@@ -87,9 +81,9 @@ TEST(ReportWizardOnDisplayChild, ShowsTheWindow)
   QTest::qWait(300);
   const QPoint first = page.lbTemplates->viewport()->mapToGlobal(page.lbTemplates->visualItemRect(page.lbTemplates->item(0)).center());
   say(QStringLiteral("button\tList\t%1\t%2").arg(first.x()).arg(first.y()));
-  say(CentreOf(QStringLiteral("Preview"), page.PreviewButton));
-  say(CentreOf(QStringLiteral("Save"), page.SaveButton));
-  say(CentreOf(QStringLiteral("Finish"), wizard.NextButton()));
+  say(ButtonLine(QStringLiteral("Preview"), page.PreviewButton));
+  say(ButtonLine(QStringLiteral("Save"), page.SaveButton));
+  say(ButtonLine(QStringLiteral("Finish"), wizard.NextButton()));
   say(QStringLiteral("ready\t%1").arg(page.lbTemplates->currentItem()->text()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 120000));
 }

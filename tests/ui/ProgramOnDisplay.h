@@ -15,10 +15,18 @@
 #include <QRect>
 #include <QStringList>
 #include <QTest>
+#include <QWidget>
 
 #include <functional>
 
 namespace tavrin::test {
+
+// The line a child reports for a control the parent clicks: "button\t<name>\t<x>\t<y>", its centre on the screen.
+inline QString ButtonLine(const QString &AName, const QWidget *AWidget)
+{
+  const QPoint at = AWidget->mapToGlobal(AWidget->rect().center());
+  return QStringLiteral("button\t%1\t%2\t%3").arg(AName).arg(at.x()).arg(at.y());
+}
 
 // The report a child test of an on-display test appends its lines to, in the file its parent names by an
 // environment variable. Without the variable the child is not asked for (it runs only under its parent).
