@@ -1,15 +1,22 @@
 // An HTML report of the generated library's 100,000 tracks grouped by album, saved as a user saves it from the
 // report wizard, beside the floor: the same query (same ORDER BY) whose rows a hand loop writes into the same
 // file, an album heading per group and a table row per track, escaped alike. Goal: within 1.5 times the floor.
+// And the printed "Track information" of 10,000 of those tracks saved as PDF, beside its floor: the same statement's
+// rows drawn line by line with QPainter on a QPdfWriter directly, the same fields, font and pages. Goal: 1.5 times.
 
 #include "BenchCorpus.h"
 #include "platform/fileio/FileReplacer.h"
+#include "services/reports/print/BandRenderer.h"
+#include "services/reports/print/ReportsDataModule.h"
 #include "services/reports/template/ReportDBTemplateParser.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 
 using namespace tavrin;
 using namespace tavrin::bench;
@@ -122,7 +129,83 @@ void BM_ReportAlbumsHandLoop(benchmark::State &state)
   state.counters["tracks"] = double(kTracks);
 }
 
+constexpr int kPrintedTracks = 10000;
+
+TSQLCondition PrintedTracks() { return TSQLCondition(QStringLiteral("tblDetail.Detail_ID <= ?"), {kPrintedTracks}); }
+
+void BM_PrintTracksPdf(benchmark::State &state)
+{
+  TAdoConnection &c = ReportLibrary();
+  const QString layoutFile = QStringLiteral(TAVRIN_SOURCE_DIR "/resources/Templates/Reports/tracks.xml");
+  int pages = 0;
+  for (auto _ : state) {
+    TReportsDataModule data(TConnectionLease::Borrow(&c), dtAccess);
+    data.ConnectDataSources(trtTracks, rdsStoredQuery, PrintedTracks());
+    const auto layout = TReportLayout::Load(layoutFile);
+    if (!layout) {
+      state.SkipWithError("no layout");
+      return;
+    }
+    TBandRenderer renderer(*layout, data);
+    renderer.ExportPdf(ReportFolder() + QStringLiteral("/tracks.pdf"));
+    pages = data.DataSet(QStringLiteral("TracksDS"))->RowCount();
+  }
+  state.counters["tracks"] = double(pages);
+}
+
+// The floor: the report's statement, each row's five fields drawn where the layout puts them, a page per 50 rows.
+void BM_PrintTracksPdfHandLoop(benchmark::State &state)
+{
+  TAdoConnection &c = ReportLibrary();
+  TReportsDataModule data(TConnectionLease::Borrow(&c), dtAccess);
+  data.ConnectDataSources(trtTracks, rdsStoredQuery, PrintedTracks());
+  const QString sql = data.DataSet(QStringLiteral("TracksDS"))->SQL;
+  for (auto _ : state) {
+    auto rows = c.Query(sql, PrintedTracks().Values);
+    const int track = rows->FieldIndex(QStringLiteral("current_track")), title = rows->FieldIndex(QStringLiteral("title")),
+              artist = rows->FieldIndex(QStringLiteral("artist")), album = rows->FieldIndex(QStringLiteral("album")),
+              length = rows->FieldIndex(QStringLiteral("songlength"));
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+      QPdfWriter writer(&pdf);
+      writer.setResolution(300);
+      writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 12, 15, 12),
+                                       QPageLayout::Millimeter));
+      QPainter p(&writer);
+      const double k = writer.logicalDpiY() / 25.4;
+      QFont font(QStringLiteral("DejaVu Sans"));
+      font.setPointSizeF(9);
+      p.setFont(font);
+      int line = 0;
+      for (; !rows->Eof(); rows->MoveNext()) {
+        if (line == 50) {
+          writer.newPage();
+          line = 0;
+        }
+        const double y = (18 + line * 5) * k;
+        const auto cell = [&](double x, double w, const QString &text, Qt::Alignment align = Qt::AlignLeft) {
+          p.drawText(QRectF(x * k, y, w * k, 5 * k), int(align | Qt::AlignVCenter | Qt::TextSingleLine),
+                     p.fontMetrics().elidedText(text, Qt::ElideRight, int(w * k)));
+        };
+        const int seconds = rows->Field(length).toInt();
+        cell(0, 8, rows->Field(track).toString());
+        cell(8, 67, rows->Field(title).toString());
+        cell(75, 45, rows->Field(artist).toString());
+        cell(120, 45, rows->Field(album).toString());
+        cell(165, 15, QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0')),
+             Qt::AlignRight);
+        ++line;
+      }
+    }
+    ReplaceFileContent(ReportFolder() + QStringLiteral("/hand.pdf"), pdf.data());
+  }
+  state.counters["tracks"] = double(kPrintedTracks);
+}
+
 } // namespace
 
+BENCHMARK(BM_PrintTracksPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrintTracksPdfHandLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportAlbumsHtml)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportAlbumsHandLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
