@@ -43,6 +43,7 @@
 #include "libraryupdate/LibraryRemoval.h"
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
+#include "dbadmin/DatabaseManagementForm.h"
 #include "reports/wizard/MLWDialog.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/LibraryModules.h"
@@ -457,6 +458,9 @@ public:
     InstallTagExporterCommand(FServices.Modules());
     // "Create Report...": the report wizard on the selection or a library search.
     reports::RegisterReportWizard();
+    // "Management...": the databases, with the modules housekeeping and the importers work through.
+    RegisterDatabaseManagement([management = FServices.Modules().Management] { return management; },
+                               [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

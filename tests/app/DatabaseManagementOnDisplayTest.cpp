@@ -1,0 +1,102 @@
+// "Management..." on a virtual X display, as a user works it: Ctrl+D, the MySQL page by Ctrl+Tab, "New..." clicked,
+// the private server's address, port, user and password typed, Refresh, a new name, OK; the window closes and the
+// program works on the new empty database. The picture docs/screenshots/database-management.png comes from here.
+#include "app/KeyedDisplayTest.h"
+
+#include "database/DatabaseCommandHelper.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "platform_ado/AdoTestEngines.h"
+
+#include <signal.h>
+
+namespace tavrin::test {
+namespace {
+
+using DatabaseManagementOnDisplayTest = TKeyedDisplayTest;
+
+TEST_F(DatabaseManagementOnDisplayTest, NewMySQLDatabaseTypedInAndWorkedOn)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  if (!HaveTestMariaDb())
+    GTEST_SKIP() << "no test MariaDB server";
+  const TAdoConnectParams server = TestMariaDbServer();
+  const QString name = QStringLiteral("walk_%1").arg(QCoreApplication::applicationPid());
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  run->Start();
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
+  const QString window = MainWindowOf(Display(), *run);
+  ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
+
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                   QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+d")})
+                  .has_value());
+  const QString management = FocusedWindow(*run, QStringLiteral("^Database Management$"));
+  ASSERT_FALSE(management.isEmpty()) << WindowNames(*run).toStdString();
+  // The file page first (the program works on its file); the MySQL page is the third.
+  ASSERT_TRUE(Keys({QStringLiteral("ctrl+Tab"), QStringLiteral("ctrl+Tab")}));
+  const QRect place = WindowGeometry(Display(), management);
+  const QString at = qEnvironmentVariable("TAVRIN_WALK_NEW_AT", QStringLiteral("30,46"));
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                   QString::number(place.x() + at.section(QLatin1Char(','), 0, 0).toInt()),
+                   QString::number(place.y() + at.section(QLatin1Char(','), 1, 1).toInt()), QStringLiteral("click"),
+                   QStringLiteral("1")})
+                  .has_value());
+  const QString dialog = FocusedWindow(*run, QStringLiteral("^Create new MySQL Database$"));
+  ASSERT_FALSE(dialog.isEmpty()) << WindowNames(*run).toStdString();
+  // The server box has the keyboard: server, port, user and password, each replacing what stands there.
+  for (const QString &text : {server.Host, QString::number(server.Port), server.User, server.Password.Reveal()}) {
+    ASSERT_TRUE(Keys({QStringLiteral("ctrl+a")}));
+    if (!text.isEmpty()) {
+      ASSERT_TRUE(Type(text));
+    }
+    ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+  }
+  // Refresh tests the server: its answer is closed by Return.
+  ASSERT_TRUE(Keys({QStringLiteral("space")}));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QString focus = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
+        return !focus.isEmpty() && focus != dialog && focus != management && VisibleWindows(Display(), *run).contains(focus);
+      },
+      20000))
+      << WindowNames(*run).toStdString();
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Create new MySQL Database$")).isEmpty());
+  ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+  ASSERT_TRUE(Type(name));
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, management)) << WindowNames(*run).toStdString();
+  // The main connection is opened on the new database.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return run->JournalText().count(QStringLiteral("(RefreshConnection) Connected")) >= 2; }, 30000))
+      << run->JournalText().right(3000).toStdString();
+  EXPECT_TRUE(TDatabaseCommandHelper::TestDatabase(dtMySQL, {}, name, server.Host, server.User,
+                                                   server.Password.Reveal(), server.Port));
+
+  // Opened again: the MySQL page shows the new database in use.
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                   QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+d")})
+                  .has_value());
+  const QString again = FocusedWindow(*run, QStringLiteral("^Database Management$"));
+  ASSERT_FALSE(again.isEmpty()) << WindowNames(*run).toStdString();
+  Picture(again, QStringLiteral("database-management.png"));
+  ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, again));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+
+  int type = 0;
+  QString database;
+  WithUserSettings(run->Home(), [&] {
+    TRegTavrinDatabaseSettings settings;
+    type = settings.DatabaseType().value_or(0);
+    database = settings.DatabaseName();
+  });
+  EXPECT_EQ(type, int(dtMySQL));
+  EXPECT_EQ(database, name);
+  TAdoConnection admin(server);
+  admin.Execute(QStringLiteral("DROP DATABASE `%1`").arg(name));
+}
+
+} // namespace
+} // namespace tavrin::test
