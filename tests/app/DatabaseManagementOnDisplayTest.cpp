@@ -7,6 +7,8 @@
 #include "database/RegTavrinDatabaseSettings.h"
 #include "platform_ado/AdoTestEngines.h"
 
+#include <QDir>
+
 #include <signal.h>
 
 namespace tavrin::test {
@@ -22,11 +24,20 @@ TEST_F(DatabaseManagementOnDisplayTest, NewMySQLDatabaseTypedInAndWorkedOn)
     GTEST_SKIP() << "no test MariaDB server";
   const TAdoConnectParams server = TestMariaDbServer();
   const QString name = QStringLiteral("walk_%1").arg(QCoreApplication::applicationPid());
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "no ffmpeg";
+  // The program starts on its file database with two tracks in it.
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
-  run->Start();
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
-  const QString window = MainWindowOf(Display(), *run);
-  ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
+  const QString music = run->Home() + QStringLiteral("/music");
+  ASSERT_TRUE(QDir().mkpath(music));
+  MakeTone(music + QStringLiteral("/1 One.mp3"), 440, {QStringLiteral("title=One"), QStringLiteral("artist=Ann")});
+  MakeTone(music + QStringLiteral("/2 Two.mp3"), 550, {QStringLiteral("title=Two"), QStringLiteral("artist=Ann")});
+  QString window;
+  StartWithLibrary(*run, window, music);
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(run->JournalText().contains(QStringLiteral("TDatabaseBrowserFileListView.Caption: 2 tracks")))
+      << run->JournalText().right(3000).toStdString();
 
   ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
                    QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+d")})
@@ -36,11 +47,9 @@ TEST_F(DatabaseManagementOnDisplayTest, NewMySQLDatabaseTypedInAndWorkedOn)
   // The file page first (the program works on its file); the MySQL page is the third.
   ASSERT_TRUE(Keys({QStringLiteral("ctrl+Tab"), QStringLiteral("ctrl+Tab")}));
   const QRect place = WindowGeometry(Display(), management);
-  const QString at = qEnvironmentVariable("TAVRIN_WALK_NEW_AT", QStringLiteral("30,46"));
-  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                   QString::number(place.x() + at.section(QLatin1Char(','), 0, 0).toInt()),
-                   QString::number(place.y() + at.section(QLatin1Char(','), 1, 1).toInt()), QStringLiteral("click"),
-                   QStringLiteral("1")})
+  // "New", the toolbar's first button, below the header line.
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(place.x() + 36),
+                   QString::number(place.y() + 46), QStringLiteral("click"), QStringLiteral("1")})
                   .has_value());
   const QString dialog = FocusedWindow(*run, QStringLiteral("^Create new MySQL Database$"));
   ASSERT_FALSE(dialog.isEmpty()) << WindowNames(*run).toStdString();
@@ -61,16 +70,27 @@ TEST_F(DatabaseManagementOnDisplayTest, NewMySQLDatabaseTypedInAndWorkedOn)
       },
       20000))
       << WindowNames(*run).toStdString();
-  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
-  ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Create new MySQL Database$")).isEmpty());
+  {
+    const QString box = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
+    ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+    ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, box));
+  }
+  // Without a window manager the keyboard goes back to the dialog by hand.
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}).has_value());
   ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
   ASSERT_TRUE(Type(name));
   ASSERT_TRUE(Keys({QStringLiteral("Return")}));
   ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, management)) << WindowNames(*run).toStdString();
-  // The main connection is opened on the new database.
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return run->JournalText().count(QStringLiteral("(RefreshConnection) Connected")) >= 2; }, 30000))
+  // The main connection is opened on the new database, and the track list is filled from it: none of the file
+  // database's two tracks is left.
+  const QStringList connected{QStringLiteral("ConData - DBName: ") + name, QStringLiteral("Successfull connect(3)"),
+                              QStringLiteral("TDatabaseBrowserFileListView.UpdateListViewContents")};
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MissingInOrder(run->JournalText(), connected).isEmpty(); }, 30000))
+      << MissingInOrder(run->JournalText(), connected).toStdString() << "\n"
       << run->JournalText().right(3000).toStdString();
+  const QString journal = run->JournalText();
+  const qsizetype caption = journal.lastIndexOf(QStringLiteral("TDatabaseBrowserFileListView.Caption: "));
+  EXPECT_TRUE(journal.mid(caption).startsWith(QStringLiteral("TDatabaseBrowserFileListView.Caption: 0 tracks")));
   EXPECT_TRUE(TDatabaseCommandHelper::TestDatabase(dtMySQL, {}, name, server.Host, server.User,
                                                    server.Password.Reveal(), server.Port));
 
