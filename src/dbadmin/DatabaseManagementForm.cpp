@@ -174,8 +174,8 @@ TDatabaseManagementForm::TDatabaseManagementForm(QWidget *AOwner, TDatabaseManag
   for (TPage p : {AccessPage, MSDEPage, MySQLPage})
     FillList(p);
   FPages->setCurrentIndex(FMSDEActive ? MSDEPage : FMySQLActive ? MySQLPage : AccessPage);
-  connect(FPages, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
-  PageChanged();
+  connect(FPages, &QTabWidget::currentChanged, this, [this] { PageChanged(true); });
+  PageChanged(true);
   // The keyboard starts in the list of the page shown (Ctrl+Tab turns the pages).
   FLists[FPages->currentIndex()]->setFocus();
   resize(760, 440);
@@ -224,7 +224,9 @@ void TDatabaseManagementForm::BuildToolbar(QToolBar *ABar)
   QMenu *tools = menuButton(QStringLiteral("ToolsMenu"), QStringLiteral("Tools"), QStringLiteral("Tools"));
   FCompressAction = action(QStringLiteral("CompressDatabaseAction"), QStringLiteral("Compress Database"), QString());
   FHousekeepAction = action(QStringLiteral("HousekeepAction"), QStringLiteral("Housekeep Database"), QString());
-  FOptimizeAction = action(QStringLiteral("OptimizeMSSQLAction"), QStringLiteral("Optimize Database"), QString());
+  // The entry names the optimisation of the database in use; a language file's caption of the action stands for it.
+  FOptimizeAction =
+      action(QStringLiteral("OptimizeMSSQLAction"), QStringLiteral("Optimize Active MS SQL Database"), QString());
   connect(FCompressAction, &QAction::triggered, this, [this] { CompressDatabase(); });
   connect(FHousekeepAction, &QAction::triggered, this, [this] { HousekeepDatabase(); });
   connect(FOptimizeAction, &QAction::triggered, this, [this] { OptimizeDatabase(); });
@@ -235,9 +237,6 @@ void TDatabaseManagementForm::BuildToolbar(QToolBar *ABar)
   FRemoveAction = action(QStringLiteral("TBRemoveAction"), QStringLiteral("Remove"), QStringLiteral("Remove database"));
   connect(FRemoveAction, &QAction::triggered, this, [this] { RemoveDatabase(); });
   ABar->addAction(FRemoveAction);
-  // The tools entry names the optimisation of the database in use.
-  TranslateComponents(this);
-  FOptimizeAction->setText(QStringLiteral("Optimize Active MS SQL Database"));
 }
 
 int TDatabaseManagementForm::ManageDatabases(QWidget *AOwner, TDatabaseManagementContext AContext)
@@ -383,7 +382,7 @@ void TDatabaseManagementForm::ListDoubleClicked(TPage APage)
   OKButtonClick();
 }
 
-void TDatabaseManagementForm::PageChanged()
+void TDatabaseManagementForm::PageChanged(bool ATurned)
 {
   const int page = FPages->currentIndex();
   FCompressAction->setEnabled(page == AccessPage);
@@ -394,7 +393,7 @@ void TDatabaseManagementForm::PageChanged()
     FRemoveAction->setEnabled(row >= 0 && ((FMSDEActive || FMySQLActive) || row != FListings[AccessPage].ActiveRow));
   else
     FRemoveAction->setEnabled(row < 0 || !RowIsInUse(TPage(page), row));
-  if (page == MySQLPage && sender() == FPages)
+  if (page == MySQLPage && ATurned)
     MySQLClientReady();
 }
 

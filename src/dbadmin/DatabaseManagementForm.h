@@ -102,7 +102,8 @@ private:
   void BuildToolbar(QToolBar *ABar);
   void FillList(TPage APage);
   void SelectionChanged(TPage APage);
-  void PageChanged();
+  // Enables the actions for the page shown; ATurned: the user turned to it (the MySQL page checks the client).
+  void PageChanged(bool ATurned = false);
   void FillImportMenu();
   bool RowIsInUse(TPage APage, int ARow) const;
   int SelectedRow(TPage APage) const;

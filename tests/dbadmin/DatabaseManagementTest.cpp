@@ -465,6 +465,83 @@ TEST_F(DatabaseManagementTest, NewServerDatabaseNamesRefused)
   EXPECT_EQ(form.Login().Password, QStringLiteral("pw"));
 }
 
+// A row chosen on one page, Activate pressed on another: the database is tested with the engine of the page shown,
+// and a file is no server database.
+TEST_F(DatabaseManagementTest, ActivateTestsWithTheEngineOfThePageShown)
+{
+  const QString file = NewCollection(QStringLiteral("music.db"));
+  Recent().AddDatabaseToRecentList(dtAccess, file, {}, {}, {}, 0);
+  TBoxes boxes;
+  TDatabaseManagementForm form(nullptr, Context());
+  Select(form, TDatabaseManagementForm::AccessPage, 0);
+  form.PageControl()->setCurrentIndex(TDatabaseManagementForm::MySQLPage);
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  form.OKButton()->click();
+  EXPECT_EQ(boxes.Texts, QStringList{test::TestTranslation().MiscString(576)});
+  EXPECT_TRUE(Server.Calls.contains(QStringLiteral("tables %1 on //").arg(file)));
+  EXPECT_NE(form.result(), QDialog::Accepted);
+}
+
+// Compacting from the window: the file in use, refused while the background cache reads it, and not offered on
+// the server pages.
+TEST_F(DatabaseManagementTest, CompressTheFileInUse)
+{
+  const QString file = NewCollection(QStringLiteral("music.db"));
+  QFile stale(file + QStringLiteral("1"));
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.write("left by an earlier attempt");
+  stale.close();
+  Recent().AddDatabaseToRecentList(dtAccess, file, {}, {}, {}, 0);
+  Settings().SetRecentAccessDatabase(file);
+  TDatabaseManagementForm form(nullptr, Context());
+  {
+    TBoxes boxes;
+    DbSession().SetBackgroundCacheThreadActive(true);
+    form.CompressDatabaseAction()->trigger();
+    DbSession().SetBackgroundCacheThreadActive(false);
+    EXPECT_EQ(boxes.Texts,
+              QStringList{QStringLiteral("This operation cannot be executed when the background caching is active")});
+  }
+  TBoxes boxes;
+  form.CompressDatabaseAction()->trigger();
+  EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("1")));
+  EXPECT_EQ(ReadDatabaseVersion(TDatabaseConnection::GetConnectionParamsByParams(dtAccess, file, {}, {}, {}, {}, 0)),
+            TCorvalentiDbLib::CurrentDBVersion());
+  for (TPage page : {TDatabaseManagementForm::MSDEPage, TDatabaseManagementForm::MySQLPage}) {
+    form.PageControl()->setCurrentIndex(page);
+    EXPECT_FALSE(form.CompressDatabaseAction()->isEnabled());
+  }
+}
+
+// A new SQL Server database through the dialog on the fake: created with the server login typed, listed and
+// chosen without a port.
+TEST_F(DatabaseManagementTest, NewSqlServerDatabaseOnAFake)
+{
+  TDatabaseManagementContext context = Context();
+  context.OnServerDialogShown = [](TServerDatabaseForm &AForm) {
+    AForm.ServerComboBox()->setEditText(QStringLiteral("SRV"));
+    AForm.ServerAuthRadioButton()->click();
+    AForm.UserNameEdit()->setText(QStringLiteral("sa"));
+    AForm.PasswordEdit()->setText(QStringLiteral("pw"));
+    AForm.DatabaseNameComboBox()->setEditText(QStringLiteral("my music"));
+    AForm.OKButton()->click();
+  };
+  TDatabaseManagementForm form(nullptr, context);
+  form.PageControl()->setCurrentIndex(TDatabaseManagementForm::MSDEPage);
+  form.NewDatabase();
+  EXPECT_EQ(Server.Calls, QStringList{QStringLiteral("create my music on SRV/sa/pw")});
+  ASSERT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.StoredItemDatabaseType(), dtMSSQL);
+  EXPECT_EQ(form.StoredItemServer(), QStringLiteral("SRV"));
+  EXPECT_EQ(form.StoredItemPort(), 0);
+  const TRecentDBManager after = Recent();
+  ASSERT_EQ(after.MSSQLDBs().size(), 1u);
+  EXPECT_EQ(after.MSSQLDBs().front().User, QStringLiteral("sa"));
+  EXPECT_EQ(after.MSSQLDBs().front().Password, QStringLiteral("pw"));
+  EXPECT_FALSE(test::ReadAll(context.RecentFile).contains("pw<"));
+}
+
 // On the private MariaDB server: a new database made through the dialog, chosen, activated, then dropped.
 TEST_F(DatabaseManagementTest, MariaDbNewActivateAndDrop)
 {
