@@ -598,6 +598,31 @@ TEST_F(DatabaseManagementTest, MariaDbNewActivateAndDrop)
       EXPECT_FALSE(test::ReadAll(context.RecentFile).contains(server.Password.Reveal().toUtf8()));
     }
   }
+  {
+    // Opened from the server's list, which leaves out the server's own databases.
+    QStringList listed;
+    TDialogShown fill = context.OnServerDialogShown;
+    context.OnServerDialogShown = [&](TServerDatabaseForm &AForm) {
+      AForm.ServerComboBox()->setEditText(server.Host);
+      AForm.DatabasePortEdit()->setText(QString::number(server.Port));
+      AForm.UserNameEdit()->setText(server.User);
+      AForm.PasswordEdit()->setText(server.Password.Reveal());
+      AForm.RefreshButton()->click();
+      for (int i = 0; i < AForm.DatabaseList()->topLevelItemCount(); ++i)
+        listed << AForm.DatabaseList()->topLevelItem(i)->text(0);
+      fill(AForm);
+    };
+    TBoxes boxes;
+    TDatabaseManagementForm form(nullptr, context);
+    form.PageControl()->setCurrentIndex(TDatabaseManagementForm::MySQLPage);
+    form.OpenDatabase();
+    EXPECT_TRUE(listed.contains(name));
+    EXPECT_FALSE(listed.contains(QStringLiteral("mysql")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("information_schema")));
+    ASSERT_EQ(form.result(), QDialog::Accepted) << boxes.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form.StoredItem(), name);
+    context.OnServerDialogShown = fill;
+  }
   // Another database in use: this one is dropped on the server and forgotten.
   Settings().SetDatabaseType(dtAccess);
   TBoxes boxes;
