@@ -51,8 +51,10 @@ TRemoveItemsQuestion RemoveAlbumQuestion(const QString &AAlbumName)
 
 TRemoveItemsQuestion RemoveSeveralAlbumsQuestion()
 {
-  TRemoveItemsQuestion q;
+  // The album's folder option stays hidden: several albums have no one folder.
+  TRemoveItemsQuestion q = RemoveAlbumQuestion(QString());
   q.Question = Misc(85);
+  q.ShowOption = false;
   return q;
 }
 
@@ -84,6 +86,9 @@ TRemoveItemsForm::TRemoveItemsForm(QWidget *AOwner, const TRemoveItemsQuestion &
   auto *layout = new QVBoxLayout(this);
   FQueryLabel = new QLabel(QStringLiteral("Remove the %d selected items?"), this);
   FQueryLabel->setObjectName(QStringLiteral("QueryLabel"));
+  // Names in the question (an album's) are shown as they are, never as markup.
+  FQueryLabel->setTextFormat(Qt::PlainText);
+  FQueryLabel->setWordWrap(true);
   FDBOnly = new QRadioButton(QStringLiteral("Remove items from library only"), this);
   FDBOnly->setObjectName(QStringLiteral("DBOnlyRadioButton"));
   FFileAndDB = new QRadioButton(QStringLiteral("Remove items from the library and from the computer"), this);
@@ -114,8 +119,7 @@ TRemoveItemsForm::TRemoveItemsForm(QWidget *AOwner, const TRemoveItemsQuestion &
     FOption->setText(AQuestion.OptionText);
   FOption->setVisible(AQuestion.ShowOption);
   (AQuestion.PreselectBoth ? FFileAndDB : FDBOnly)->setChecked(true);
-  connect(FDBOnly, &QRadioButton::clicked, this, [this] { CheckHandler(); });
-  connect(FFileAndDB, &QRadioButton::clicked, this, [this] { CheckHandler(); });
+  connect(FFileAndDB, &QRadioButton::toggled, this, [this] { CheckHandler(); });
   CheckHandler();
 }
 
@@ -132,17 +136,26 @@ TRemoveItemsAnswer TRemoveItemsForm::Answer() const
   return {FDBOnly->isChecked(), !FOption->isHidden() && FOption->isChecked()};
 }
 
-TRemoveItemsForm *TRemoveItemsForm::Ask(QWidget *AOwner, const TRemoveItemsQuestion &AQuestion, TRemoveItemsDone ADone)
+TRemoveItemsForm *TRemoveItemsForm::Open(QWidget *AOwner, const TRemoveItemsQuestion &AQuestion,
+                                         std::function<void(bool, const TRemoveItemsAnswer &)> AFinished)
 {
   auto *form = new TRemoveItemsForm(AOwner, AQuestion);
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->setWindowModality(Qt::WindowModal);
-  connect(form, &QDialog::accepted, form, [form, done = std::move(ADone)] {
-    if (done)
-      done(form->Answer());
+  connect(form, &QDialog::finished, form, [form, finished = std::move(AFinished)](int AResult) {
+    if (finished)
+      finished(AResult == QDialog::Accepted, form->Answer());
   });
   form->open();
   return form;
+}
+
+TRemoveItemsForm *TRemoveItemsForm::Ask(QWidget *AOwner, const TRemoveItemsQuestion &AQuestion, TRemoveItemsDone ADone)
+{
+  return Open(AOwner, AQuestion, [done = std::move(ADone)](bool AOK, const TRemoveItemsAnswer &AAnswer) {
+    if (AOK && done)
+      done(AAnswer);
+  });
 }
 
 TRemoveItemsForm *TRemoveItemsForm::RemoveItems(QWidget *AOwner, int ANumItems, bool APreselectBoth,

@@ -67,6 +67,9 @@ public:
 
   // Opens the window for the question; ADone is told the answer on OK (Cancel tells nothing).
   static TRemoveItemsForm *Ask(QWidget *AOwner, const TRemoveItemsQuestion &AQuestion, TRemoveItemsDone ADone);
+  // The same, AFinished told when the window closes either way (AOK: by OK).
+  static TRemoveItemsForm *Open(QWidget *AOwner, const TRemoveItemsQuestion &AQuestion,
+                                std::function<void(bool AOK, const TRemoveItemsAnswer &)> AFinished);
 
   // The class operations, one per kind of removal. The answers' LibraryOnly is the first choice (ADBOnly or
   // AListOnly), Option the ticked box (ARemoveFolder, AAllFolders).
