@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -185,6 +186,17 @@ TEST_F(DatabaseManagementTest, FileDatabasesListedChosenAndActivated)
   EXPECT_FALSE(form.OKButton()->isEnabled());
   EXPECT_TRUE(form.CompressDatabaseAction()->isEnabled());
   EXPECT_FALSE(form.OptimizeMSSQLAction()->isEnabled());
+  // The import sub-menu is made each time it opens: the imports between databases, then the importers.
+  for (int opened = 0; opened < 2; ++opened) {
+    Q_EMIT form.ImportMenu()->aboutToShow();
+    QStringList items;
+    for (const QAction *a : form.ImportMenu()->actions())
+      items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Import Tavrin Access database"),
+                                  QStringLiteral("Import Tavrin SQL Server Database"),
+                                  QStringLiteral("Import Tavrin MySQL database"),
+                                  QStringLiteral("Import Virer Aruviri data..."), QStringLiteral("-")}));
+  }
 
   // The database in use can be neither removed nor activated by a double-click.
   Select(form, TDatabaseManagementForm::AccessPage, 0);
