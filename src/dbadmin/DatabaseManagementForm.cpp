@@ -64,7 +64,8 @@ QString ChooseFileByDialog(QWidget *AOwner, bool ASave, const QString &AStart)
   return dialog.selectedFiles().first();
 }
 
-QTreeWidget *MakeList(QWidget *AParent, const QString &AName, const QStringList &AColumns, const QList<int> &AWidths)
+QTreeWidget *MakeList(QWidget *AParent, const QString &AName, const QString &AAccessibleName,
+                      const QStringList &AColumns, const QList<int> &AWidths)
 {
   auto *list = new QTreeWidget(AParent);
   list->setObjectName(AName);
@@ -74,6 +75,7 @@ QTreeWidget *MakeList(QWidget *AParent, const QString &AName, const QStringList 
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->header()->setSectionsClickable(false);
+  list->setAccessibleName(AAccessibleName);
   for (int i = 0; i < AWidths.size(); ++i)
     if (AWidths.at(i) > 0)
       list->setColumnWidth(i, AWidths.at(i));
@@ -114,15 +116,15 @@ TDatabaseManagementForm::TDatabaseManagementForm(QWidget *AOwner, TDatabaseManag
     v->addWidget(AList, 1);
     FPages->addTab(sheet, ACaption);
   };
-  FLists[AccessPage] = MakeList(this, QStringLiteral("LV"),
+  FLists[AccessPage] = MakeList(this, QStringLiteral("LV"), QStringLiteral("Access databases"),
                                 {QStringLiteral("Filename"), QStringLiteral("Path"), QStringLiteral("Last Accessed"),
                                  QStringLiteral("Size")},
                                 {180, 260, 140, 0});
-  FLists[MSDEPage] = MakeList(this, QStringLiteral("LVMSDE"),
+  FLists[MSDEPage] = MakeList(this, QStringLiteral("LVMSDE"), QStringLiteral("SQL Server databases"),
                               {QStringLiteral("Database Name"), QStringLiteral("Servername"),
                                QStringLiteral("Last Accessed")},
                               {260, 200, 140});
-  FLists[MySQLPage] = MakeList(this, QStringLiteral("LVMySQL"),
+  FLists[MySQLPage] = MakeList(this, QStringLiteral("LVMySQL"), QStringLiteral("MySQL databases"),
                                {QStringLiteral("Database Name"), QStringLiteral("Servername"), QStringLiteral("Port"),
                                 QStringLiteral("Last Accessed")},
                                {240, 180, 60, 150});
@@ -237,6 +239,9 @@ void TDatabaseManagementForm::BuildToolbar(QToolBar *ABar)
   FRemoveAction = action(QStringLiteral("TBRemoveAction"), QStringLiteral("Remove"), QStringLiteral("Remove database"));
   connect(FRemoveAction, &QAction::triggered, this, [this] { RemoveDatabase(); });
   ABar->addAction(FRemoveAction);
+  // The toolbar's buttons are on the keyboard's way too, before the pages.
+  for (QToolButton *button : ABar->findChildren<QToolButton *>())
+    button->setFocusPolicy(Qt::TabFocus);
 }
 
 int TDatabaseManagementForm::ManageDatabases(QWidget *AOwner, TDatabaseManagementContext AContext)

@@ -126,6 +126,7 @@ TServerDatabaseForm::TServerDatabaseForm(QWidget *AOwner, TDatabaseType AType, T
   }
   serverRow->addWidget(FRefreshButton);
   form->addRow(serverCaption, serverRow);
+  FServerBox->setAccessibleName(serverCaption);
   if (mysql) {
     FPortEdit = new QLineEdit(QStringLiteral("3306"), connection);
     FPortEdit->setObjectName(QStringLiteral("DatabasePortEdit"));
@@ -191,6 +192,7 @@ TServerDatabaseForm::TServerDatabaseForm(QWidget *AOwner, TDatabaseType AType, T
     FList->setColumnWidth(0, 300);
     FList->setSelectionBehavior(QAbstractItemView::SelectRows);
     FList->setMinimumHeight(160);
+    FList->setAccessibleName(QStringLiteral("Databases of the server"));
     layout->addWidget(FList, 1);
   }
 

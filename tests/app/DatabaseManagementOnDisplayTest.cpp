@@ -1,6 +1,7 @@
 // "Management..." on a virtual X display, as a user works it: Ctrl+D, the MySQL page by Ctrl+Tab, "New..." clicked,
 // the private server's address, port, user and password typed, Refresh, a new name, OK; the window closes and the
-// program works on the new empty database. The picture docs/screenshots/database-management.png comes from here.
+// program works on the new empty database. The pictures docs/screenshots/database-management.png and
+// new-mysql-database.png come from here.
 #include "app/KeyedDisplayTest.h"
 
 #include "database/DatabaseCommandHelper.h"
@@ -79,6 +80,7 @@ TEST_F(DatabaseManagementOnDisplayTest, NewMySQLDatabaseTypedInAndWorkedOn)
   ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}).has_value());
   ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
   ASSERT_TRUE(Type(name));
+  Picture(dialog, QStringLiteral("new-mysql-database.png"));
   ASSERT_TRUE(Keys({QStringLiteral("Return")}));
   ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, management)) << WindowNames(*run).toStdString();
   // The main connection is opened on the new database, and the track list is filled from it: none of the file
