@@ -9,8 +9,10 @@
 #include "platform_ado/AdoTestEngines.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace tavrin::test {
 namespace {
@@ -118,6 +120,63 @@ TEST_F(DatabaseManagementOnDisplayTest, NewMySQLDatabaseTypedInAndWorkedOn)
   EXPECT_EQ(database, name);
   TAdoConnection admin(server);
   admin.Execute(QStringLiteral("DROP DATABASE `%1`").arg(name));
+}
+
+// Tools, "Compress Database" on the file the program works on, from the mouse and the keys: no message, the copy
+// renamed over the file, the tracks still in it, and the program ending cleanly.
+TEST_F(DatabaseManagementOnDisplayTest, CompressTheFileInUseFromTheToolsMenu)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "no ffmpeg";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = run->Home() + QStringLiteral("/music");
+  ASSERT_TRUE(QDir().mkpath(music));
+  MakeTone(music + QStringLiteral("/1 One.mp3"), 440, {QStringLiteral("title=One"), QStringLiteral("artist=Ann")});
+  MakeTone(music + QStringLiteral("/2 Two.mp3"), 550, {QStringLiteral("title=Two"), QStringLiteral("artist=Ann")});
+  QString window;
+  StartWithLibrary(*run, window, music);
+  if (HasFatalFailure())
+    return;
+  const QString file = run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db");
+  ASSERT_TRUE(QFileInfo::exists(file));
+  // The compacted copy replaces the file: another inode under the same name.
+  const auto inode = [&file] {
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const ino_t before = inode();
+
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                   QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+d")})
+                  .has_value());
+  const QString management = FocusedWindow(*run, QStringLiteral("^Database Management$"));
+  ASSERT_FALSE(management.isEmpty()) << WindowNames(*run).toStdString();
+  const QRect place = WindowGeometry(Display(), management);
+  // "Tools", the toolbar's fifth button; its menu's first entry by the keys.
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(place.x() + 244),
+                   QString::number(place.y() + 46), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  QTest::qWait(500);
+  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Return")}));
+  // The new file is in place once the copy's name is gone; no message comes.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inode() != before && inode() != 0; }, 20000)) << WindowNames(*run).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(file + QStringLiteral("1")); }, 20000));
+  QTest::qWait(1500);
+  EXPECT_EQ(VisibleWindows(Display(), *run).size(), 2) << WindowNames(*run).toStdString();
+  ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, management));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+  QByteArray out, err;
+  RunProgram(SystemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sqlite3, sys\n"
+                             "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                             "print(c.execute('SELECT COUNT(*) FROM tblDetail').fetchone()[0])\n"),
+              file},
+             &out, &err);
+  EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("2")) << err.constData();
 }
 
 } // namespace
