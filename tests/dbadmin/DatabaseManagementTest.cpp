@@ -435,6 +435,60 @@ TEST_F(DatabaseManagementTest, SqlServerOpenDialogOnAFake)
   EXPECT_NE(form.result(), QDialog::Accepted);
 }
 
+// The open dialogs' Refresh, Test and OK on the fake, as the user meets their messages.
+TEST_F(DatabaseManagementTest, OpenDialogsTestAndRefuse)
+{
+  Server.Databases = {QStringLiteral("mysql"), QStringLiteral("information_schema"), QStringLiteral("music"),
+                      QStringLiteral("plain")};
+  Server.Collections = {QStringLiteral("music")};
+  const QString select = QStringLiteral("You have to select a database.");
+  const QString ok = QStringLiteral("Connection successfull");
+  struct TCase
+  {
+    TDatabaseType Type;
+    QString Pick;  // empty: no row selected
+    QStringList TestSays;
+  };
+  const TCase cases[] = {
+      {dtMySQL, QString(), {select}},
+      {dtMySQL, QStringLiteral("music"), {ok}},
+      {dtMySQL, QStringLiteral("plain"), {test::TestTranslation().MiscString(576)}},
+      {dtMSSQL, QStringLiteral("plain"), {ok}},  // SQL Server's Test only connects
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Pick.toStdString());
+    TBoxes boxes;
+    TServerDatabaseForm form(nullptr, c.Type, TServerDatabaseForm::TKind::Open, {}, Server.Make());
+    form.ServerComboBox()->setEditText(QString());
+    form.RefreshButton()->click();
+    EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("No server name specified.")});
+    boxes.Texts.clear();
+    form.ServerComboBox()->setEditText(QStringLiteral("SRV"));
+    form.RefreshButton()->click();
+    ASSERT_EQ(form.DatabaseList()->topLevelItemCount(), c.Type == dtMySQL ? 2 : 4);
+    for (int i = 0; i < form.DatabaseList()->topLevelItemCount(); ++i)
+      if (form.DatabaseList()->topLevelItem(i)->text(0) == c.Pick)
+        form.DatabaseList()->setCurrentItem(form.DatabaseList()->topLevelItem(i));
+    form.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    EXPECT_EQ(boxes.Texts, c.TestSays);
+  }
+}
+
+// A MySQL entry stored without a server or port is listed, and chosen, as "localhost" on 3306.
+TEST_F(DatabaseManagementTest, MySqlEntryWithoutServerOrPort)
+{
+  Recent().AddDatabaseToRecentList(dtMySQL, QStringLiteral("music"), QString(), QStringLiteral("u"),
+                                   QStringLiteral("p"), 0);
+  TDatabaseManagementForm form(nullptr, Context());
+  QTreeWidget *list = form.List(TDatabaseManagementForm::MySQLPage);
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("localhost"));
+  EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("3306"));
+  Select(form, TDatabaseManagementForm::MySQLPage, 0);
+  EXPECT_EQ(form.StoredItemServer(), QStringLiteral("localhost"));
+  EXPECT_EQ(form.StoredItemPort(), 3306);
+}
+
 // The new-database dialogs' own refusals: SQL Server closes on a square bracket, MySQL stays open on an
 // apostrophe; with SQL Server authentication the login is passed on.
 TEST_F(DatabaseManagementTest, NewServerDatabaseNamesRefused)
