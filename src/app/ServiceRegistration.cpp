@@ -34,6 +34,7 @@
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalServices.h"
 #include "database/DatabaseConnection.h"
+#include "dbadmin/DatabaseManagementForm.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/LibraryServices.h"
 #include "shell/library/VolumePicker.h"
@@ -43,7 +44,6 @@
 #include "libraryupdate/LibraryRemoval.h"
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
-#include "dbadmin/DatabaseManagementForm.h"
 #include "reports/wizard/MLWDialog.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/LibraryModules.h"
@@ -452,15 +452,15 @@ public:
       };
     }
     InstallMPEGAnalyzerCommand(FServices.Modules().Management, std::move(analyserPlayer));
+    // "Management...": the databases, with the modules housekeeping and the importers work through.
+    RegisterDatabaseManagement([management = FServices.Modules().Management] { return management; },
+                               [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
     // "Split Subtracks...": the splitter on the selected file.
     InstallSubtrackSplitterCommand();
     // "Export/Import Tags...": the tags of source files copied onto destination files.
     InstallTagExporterCommand(FServices.Modules());
     // "Create Report...": the report wizard on the selection or a library search.
     reports::RegisterReportWizard();
-    // "Management...": the databases, with the modules housekeeping and the importers work through.
-    RegisterDatabaseManagement([management = FServices.Modules().Management] { return management; },
-                               [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.
