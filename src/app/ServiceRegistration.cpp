@@ -34,6 +34,7 @@
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalServices.h"
 #include "database/DatabaseConnection.h"
+#include "dbadmin/DatabaseManagementForm.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/LibraryServices.h"
 #include "shell/library/VolumePicker.h"
@@ -452,6 +453,9 @@ public:
       };
     }
     InstallMPEGAnalyzerCommand(FServices.Modules().Management, std::move(analyserPlayer));
+    // "Management...": the databases, with the modules housekeeping and the importers work through.
+    RegisterDatabaseManagement([management = FServices.Modules().Management] { return management; },
+                               [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
     // "Split Subtracks...": the splitter on the selected file.
     InstallSubtrackSplitterCommand();
     // "Export/Import Tags...": the tags of source files copied onto destination files.

@@ -15,56 +15,17 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolCommands.h"
 #include "tageditor/TagFieldCommand.h"
+#include "viewkit/removal/RemoveItemsForm.h"
 #include "viewkit/selection/SelectionManager.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDialogButtonBox>
+#include <QPointer>
 #include <QFileInfo>
-#include <QLabel>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace tavrin {
-
-TRemoveItemsForm::TRemoveItemsForm(QWidget *AOwner, int ACount, bool AFromComputer) : QDialog(AOwner)
-{
-  setObjectName(QStringLiteral("RemoveItemsForm"));
-  setWindowTitle(QStringLiteral("Remove"));
-  auto *layout = new QVBoxLayout(this);
-  auto *label = new QLabel(FillTemplate(Glo()->TM()->MiscString(67), {QString::number(ACount)}), this);
-  label->setObjectName(QStringLiteral("QuestionLabel"));
-  layout->addWidget(label);
-  FFromComputer = new QRadioButton(QStringLiteral("Remove items from the library and from the computer"), this);
-  FFromComputer->setObjectName(QStringLiteral("FromComputerRadioButton"));
-  FLibraryOnly = new QRadioButton(QStringLiteral("Remove items from library only"), this);
-  FLibraryOnly->setObjectName(QStringLiteral("LibraryOnlyRadioButton"));
-  (AFromComputer ? FFromComputer : FLibraryOnly)->setChecked(true);
-  layout->addWidget(FFromComputer);
-  layout->addWidget(FLibraryOnly);
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
-}
-
-bool TRemoveItemsForm::KeepFiles() const { return FLibraryOnly->isChecked(); }
-
-TRemoveItemsForm *TRemoveItemsForm::RemoveItems(QWidget *AOwner, int ACount, bool AFromComputer,
-                                                std::function<void(bool)> AOnOK)
-{
-  auto *form = new TRemoveItemsForm(AOwner, ACount, AFromComputer);
-  form->setAttribute(Qt::WA_DeleteOnClose);
-  form->setWindowModality(Qt::WindowModal);
-  connect(form, &QDialog::accepted, form, [form, AOnOK] {
-    if (AOnOK)
-      AOnOK(form->KeepFiles());
-  });
-  form->open();
-  return form;
-}
 
 namespace {
 
@@ -127,7 +88,9 @@ void InstallRemoveTracksCommand(TActionDataModule &AActions, TManagementDataModu
     if (tracks.isEmpty())
       return;
     TRemoveItemsForm::RemoveItems(QApplication::activeWindow(), int(tracks.size()), hard,
-                                  [tracks, AModule](bool AKeepFiles) { StartTrackRemoval(tracks, AKeepFiles, AModule); });
+                                  [tracks, AModule](const TRemoveItemsAnswer &AAnswer) {
+                                    StartTrackRemoval(tracks, AAnswer.LibraryOnly, AModule);
+                                  });
   });
   // "Remove...": the selected tracks whose files are there go to the trash and from the library.
   const auto removeFiles = [actions, AModule] {

@@ -1529,7 +1529,7 @@ TEST(AlbumRemovalQuestion, TextsAndChoicesFollowTheLanguageFile)
                       if (AOk)
                         answer = AChoice;
                     });
-    auto *form = parent.findChild<QDialog *>(QStringLiteral("RemoveAlbumForm"));
+    auto *form = parent.findChild<QDialog *>(QStringLiteral("RemoveItemsForm"));
     ASSERT_NE(form, nullptr);
     const QString question = form->findChild<QLabel *>(QStringLiteral("QueryLabel"))->text();
     EXPECT_EQ(question, c.Count == 1 ? FillTemplate(tr.MiscString(74), {QStringLiteral("Rock & <Roll>")})

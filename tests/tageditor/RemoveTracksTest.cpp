@@ -11,6 +11,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolCommands.h"
 #include "ui/forms/MessageBoxesTesting.h"
+#include "viewkit/removal/RemoveItemsForm.h"
 
 #include <QAction>
 #include <QDir>
@@ -181,12 +182,12 @@ TEST(RemoveCommandsWhileBusy, EachBusyStateRefusesWithItsMessage)
 TEST(RemoveItemsQuestion, NamesTheCountAndPreselectsByShift)
 {
   for (const bool hard : {true, false}) {
-    TRemoveItemsForm form(nullptr, 3, hard);
-    EXPECT_TRUE(form.findChild<QLabel *>(QStringLiteral("QuestionLabel"))->text().contains(QLatin1Char('3')));
-    EXPECT_EQ(form.FromComputerButton()->isChecked(), hard);
-    EXPECT_EQ(form.KeepFiles(), !hard);
-    form.LibraryOnlyButton()->setChecked(true);
-    EXPECT_TRUE(form.KeepFiles());
+    TRemoveItemsForm form(nullptr, RemoveItemsQuestion(3, hard));
+    EXPECT_TRUE(form.QueryLabel()->text().contains(QLatin1Char('3')));
+    EXPECT_EQ(form.FileAndDBRadioButton()->isChecked(), hard);
+    EXPECT_EQ(form.Answer().LibraryOnly, !hard);
+    form.DBOnlyRadioButton()->setChecked(true);
+    EXPECT_TRUE(form.Answer().LibraryOnly);
   }
 }
 

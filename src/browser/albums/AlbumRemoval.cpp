@@ -1,23 +1,16 @@
 #include "browser/albums/AlbumRemoval.h"
 
+#include "viewkit/removal/RemoveItemsForm.h"
+
 #include "libraryupdate/LibraryRemoval.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/shell/Shell.h"
-#include "core/translation/TavrinTranslationEngine.h"
-#include "ui/forms/MessageBoxes.h"
 
-#include <QCheckBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPair>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QStorageInfo>
-#include <QVBoxLayout>
 
 namespace tavrin {
 
@@ -76,47 +69,11 @@ void RemoveEmptyFolderChain(const QString &AFolder)
 void AskAlbumRemoval(QWidget *AParent, const QString &AAlbumName, int ACount,
                      std::function<void(bool, const TAlbumRemovalChoice &)> AAnswer)
 {
-  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
-  auto *form = new QDialog(AParent);
-  form->setObjectName(QStringLiteral("RemoveAlbumForm"));
-  form->setWindowTitle(QStringLiteral("Remove Items"));
-  form->setAttribute(Qt::WA_DeleteOnClose);
-  form->setWindowModality(Qt::WindowModal);
-  auto *layout = new QVBoxLayout(form);
-  auto *question = new QLabel(ACount > 1 ? tr.MiscString(85) : FillTemplate(tr.MiscString(74), {AAlbumName}), form);
-  question->setObjectName(QStringLiteral("QueryLabel"));
-  question->setTextFormat(Qt::PlainText);
-  question->setWordWrap(true);
-  layout->addWidget(question);
-  auto *databaseOnly = new QRadioButton(QStringLiteral("Remove items from library only"), form);
-  databaseOnly->setObjectName(QStringLiteral("DBOnlyRadioButton"));
-  databaseOnly->setChecked(true);
-  layout->addWidget(databaseOnly);
-  auto *fromComputer = new QRadioButton(QStringLiteral("Remove items from the library and from the computer"), form);
-  fromComputer->setObjectName(QStringLiteral("FileAndDBRadioButton"));
-  layout->addWidget(fromComputer);
   // The folder's extra files and the emptied folders: one album only, and only with its files going too.
-  auto *folder = new QCheckBox(tr.MiscString(179), form);
-  folder->setObjectName(QStringLiteral("OptionCheckBox"));
-  folder->setVisible(ACount == 1);
-  folder->setEnabled(false);
-  QObject::connect(fromComputer, &QRadioButton::toggled, folder, [folder](bool AOn) {
-    folder->setEnabled(AOn);
-    if (!AOn)
-      folder->setChecked(false);
-  });
-  layout->addWidget(folder);
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, form);
-  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, form, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, form, &QDialog::reject);
-  layout->addWidget(buttons);
-  TranslateComponents(form);
-  QObject::connect(form, &QDialog::finished, form, [databaseOnly, folder, ACount, AAnswer](int AResult) {
-    AAnswer(AResult == QDialog::Accepted,
-            TAlbumRemovalChoice{databaseOnly->isChecked(), ACount == 1 && folder->isEnabled() && folder->isChecked()});
-  });
-  form->open();
+  TRemoveItemsForm::Open(AParent, ACount > 1 ? RemoveSeveralAlbumsQuestion() : RemoveAlbumQuestion(AAlbumName),
+                         [AAnswer](bool AOK, const TRemoveItemsAnswer &AChoice) {
+                           AAnswer(AOK, TAlbumRemovalChoice{AChoice.LibraryOnly, AChoice.Option});
+                         });
 }
 
 } // namespace tavrin

@@ -23,6 +23,7 @@ TDatabaseListing AccessDatabaseListing(const TRecentDBManager &ARecent)
     row.Type = dtAccess;
     row.Name = item.Filename;
     row.Server = item.Path;
+    row.StoredServer = item.Path;
     row.LastAccessed = item.LastAccessed;
     row.SizeText = TQWJAbstractFile::SizeText(file.size());
     if (item.IsActive)
@@ -44,6 +45,7 @@ TDatabaseListing ServerDatabaseListing(const TRecentDBManager &ARecent, TDatabas
     TDatabaseListRow row;
     row.Type = AType;
     row.Name = item.Filename;
+    row.StoredServer = item.Path;
     row.Server = !item.Path.isEmpty() ? item.Path : AType == dtMySQL ? QStringLiteral("localhost") : AComputerName;
     row.Port = AType == dtMySQL && item.Port == 0 ? 3306 : item.Port;
     row.LastAccessed = item.LastAccessed;

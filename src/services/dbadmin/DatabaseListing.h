@@ -18,6 +18,7 @@ struct TDatabaseListRow
   TDatabaseType Type = dtUndefined;
   QString Name;
   QString Server;
+  QString StoredServer;  // the server as the recent list holds it (empty for an entry stored without one)
   int Port = 0;  // MySQL: the port the row is reached on (3306 for a stored 0)
   QDateTime LastAccessed;
   QString SizeText;

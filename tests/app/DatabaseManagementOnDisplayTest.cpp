@@ -1,0 +1,183 @@
+// "Management..." on a virtual X display, as a user works it: Ctrl+D, the MySQL page by Ctrl+Tab, "New..." clicked,
+// the private server's address, port, user and password typed, Refresh, a new name, OK; the window closes and the
+// program works on the new empty database. The pictures docs/screenshots/database-management.png and
+// new-mysql-database.png come from here.
+#include "app/KeyedDisplayTest.h"
+
+#include "database/DatabaseCommandHelper.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "platform_ado/AdoTestEngines.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+namespace tavrin::test {
+namespace {
+
+using DatabaseManagementOnDisplayTest = TKeyedDisplayTest;
+
+TEST_F(DatabaseManagementOnDisplayTest, NewMySQLDatabaseTypedInAndWorkedOn)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  if (!HaveTestMariaDb())
+    GTEST_SKIP() << "no test MariaDB server";
+  const TAdoConnectParams server = TestMariaDbServer();
+  const QString name = QStringLiteral("walk_%1").arg(QCoreApplication::applicationPid());
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "no ffmpeg";
+  // The program starts on its file database with two tracks in it.
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = run->Home() + QStringLiteral("/music");
+  ASSERT_TRUE(QDir().mkpath(music));
+  MakeTone(music + QStringLiteral("/1 One.mp3"), 440, {QStringLiteral("title=One"), QStringLiteral("artist=Ann")});
+  MakeTone(music + QStringLiteral("/2 Two.mp3"), 550, {QStringLiteral("title=Two"), QStringLiteral("artist=Ann")});
+  QString window;
+  StartWithLibrary(*run, window, music);
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(run->JournalText().contains(QStringLiteral("TDatabaseBrowserFileListView.Caption: 2 tracks")))
+      << run->JournalText().right(3000).toStdString();
+
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                   QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+d")})
+                  .has_value());
+  const QString management = FocusedWindow(*run, QStringLiteral("^Database Management$"));
+  ASSERT_FALSE(management.isEmpty()) << WindowNames(*run).toStdString();
+  // The file page first (the program works on its file); the MySQL page is the third.
+  ASSERT_TRUE(Keys({QStringLiteral("ctrl+Tab"), QStringLiteral("ctrl+Tab")}));
+  const QRect place = WindowGeometry(Display(), management);
+  // "New", the toolbar's first button, below the header line.
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(place.x() + 36),
+                   QString::number(place.y() + 46), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  const QString dialog = FocusedWindow(*run, QStringLiteral("^Create new MySQL Database$"));
+  ASSERT_FALSE(dialog.isEmpty()) << WindowNames(*run).toStdString();
+  // The server box has the keyboard: server, port, user and password, each replacing what stands there.
+  for (const QString &text : {server.Host, QString::number(server.Port), server.User, server.Password.Reveal()}) {
+    ASSERT_TRUE(Keys({QStringLiteral("ctrl+a")}));
+    if (!text.isEmpty()) {
+      ASSERT_TRUE(Type(text));
+    }
+    ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+  }
+  // Refresh tests the server: its answer is closed by Return.
+  ASSERT_TRUE(Keys({QStringLiteral("space")}));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QString focus = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
+        return !focus.isEmpty() && focus != dialog && focus != management && VisibleWindows(Display(), *run).contains(focus);
+      },
+      20000))
+      << WindowNames(*run).toStdString();
+  {
+    const QString box = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
+    ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+    ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, box));
+  }
+  // Without a window manager the keyboard goes back to the dialog by hand.
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}).has_value());
+  ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+  ASSERT_TRUE(Type(name));
+  Picture(dialog, QStringLiteral("new-mysql-database.png"));
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, management)) << WindowNames(*run).toStdString();
+  // The main connection is opened on the new database, and the track list is filled from it: none of the file
+  // database's two tracks is left.
+  const QStringList connected{QStringLiteral("ConData - DBName: ") + name, QStringLiteral("Successfull connect(3)"),
+                              QStringLiteral("TDatabaseBrowserFileListView.UpdateListViewContents")};
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MissingInOrder(run->JournalText(), connected).isEmpty(); }, 30000))
+      << MissingInOrder(run->JournalText(), connected).toStdString() << "\n"
+      << run->JournalText().right(3000).toStdString();
+  const QString journal = run->JournalText();
+  const qsizetype caption = journal.lastIndexOf(QStringLiteral("TDatabaseBrowserFileListView.Caption: "));
+  EXPECT_TRUE(journal.mid(caption).startsWith(QStringLiteral("TDatabaseBrowserFileListView.Caption: 0 tracks")));
+  EXPECT_TRUE(TDatabaseCommandHelper::TestDatabase(dtMySQL, {}, name, server.Host, server.User,
+                                                   server.Password.Reveal(), server.Port));
+
+  // Opened again: the MySQL page shows the new database in use.
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                   QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+d")})
+                  .has_value());
+  const QString again = FocusedWindow(*run, QStringLiteral("^Database Management$"));
+  ASSERT_FALSE(again.isEmpty()) << WindowNames(*run).toStdString();
+  Picture(again, QStringLiteral("database-management.png"));
+  ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, again));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+
+  int type = 0;
+  QString database;
+  WithUserSettings(run->Home(), [&] {
+    TRegTavrinDatabaseSettings settings;
+    type = settings.DatabaseType().value_or(0);
+    database = settings.DatabaseName();
+  });
+  EXPECT_EQ(type, int(dtMySQL));
+  EXPECT_EQ(database, name);
+  TAdoConnection admin(server);
+  admin.Execute(QStringLiteral("DROP DATABASE `%1`").arg(name));
+}
+
+// Tools, "Compress Database" on the file the program works on, from the mouse and the keys: no message, the copy
+// renamed over the file, the tracks still in it, and the program ending cleanly.
+TEST_F(DatabaseManagementOnDisplayTest, CompressTheFileInUseFromTheToolsMenu)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "no ffmpeg";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = run->Home() + QStringLiteral("/music");
+  ASSERT_TRUE(QDir().mkpath(music));
+  MakeTone(music + QStringLiteral("/1 One.mp3"), 440, {QStringLiteral("title=One"), QStringLiteral("artist=Ann")});
+  MakeTone(music + QStringLiteral("/2 Two.mp3"), 550, {QStringLiteral("title=Two"), QStringLiteral("artist=Ann")});
+  QString window;
+  StartWithLibrary(*run, window, music);
+  if (HasFatalFailure())
+    return;
+  const QString file = run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db");
+  ASSERT_TRUE(QFileInfo::exists(file));
+  // The compacted copy replaces the file: another inode under the same name.
+  const auto inode = [&file] {
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const ino_t before = inode();
+
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                   QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+d")})
+                  .has_value());
+  const QString management = FocusedWindow(*run, QStringLiteral("^Database Management$"));
+  ASSERT_FALSE(management.isEmpty()) << WindowNames(*run).toStdString();
+  const QRect place = WindowGeometry(Display(), management);
+  // "Tools", the toolbar's fifth button; its menu's first entry by the keys.
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(place.x() + 244),
+                   QString::number(place.y() + 46), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  QTest::qWait(500);
+  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Return")}));
+  // The new file is in place once the copy's name is gone; no message comes.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inode() != before && inode() != 0; }, 20000)) << WindowNames(*run).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(file + QStringLiteral("1")); }, 20000));
+  QTest::qWait(1500);
+  EXPECT_EQ(VisibleWindows(Display(), *run).size(), 2) << WindowNames(*run).toStdString();
+  ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, management));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+  QByteArray out, err;
+  RunProgram(SystemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sqlite3, sys\n"
+                             "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                             "print(c.execute('SELECT COUNT(*) FROM tblDetail').fetchone()[0])\n"),
+              file},
+             &out, &err);
+  EXPECT_EQ(QString::fromUtf8(out).trimmed(), QStringLiteral("2")) << err.constData();
+}
+
+} // namespace
+} // namespace tavrin::test
