@@ -43,6 +43,7 @@
 #include "libraryupdate/LibraryRemoval.h"
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
+#include "devices/encode/TranscodeForm.h"
 #include "reports/wizard/MLWDialog.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/LibraryModules.h"
@@ -457,6 +458,8 @@ public:
     InstallTagExporterCommand(FServices.Modules());
     // "Create Report...": the report wizard on the selection or a library search.
     reports::RegisterReportWizard();
+    // "Convert To...": the converter on the selection.
+    RegisterConverterWindow();
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.
