@@ -304,7 +304,7 @@ void TTranscodeForm::StopConversion()
   FEncodeThread->TerminateThread();
   FAborted = true;
   if (FProgressForm)
-    FProgressForm->close();
+    FProgressForm->Dismiss();
 }
 
 void TTranscodeForm::OnDone()
@@ -312,7 +312,7 @@ void TTranscodeForm::OnDone()
   if (!FAborted) {
     FCompletedFiles = FEncodeThread->CompletedFiles();
     if (FProgressForm)
-      FProgressForm->close();
+      FProgressForm->Dismiss();
     // The job's list holds the output as OldFilename; the dialog's holds the source there, as its callers do.
     const TToolFileList &result = FEncodeThread->ResultList();
     TToolFileList rebuilt(FFileList.CacheFolder());

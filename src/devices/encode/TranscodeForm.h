@@ -7,6 +7,8 @@
 //
 //   TTranscodeForm::ConvertTo(files, pdtMP3, owner, [](bool AConverted, const TToolFileList &AResult) {...});
 
+#include "TranscodeProgressForm.h"
+
 #include "core/global/Z9DataTypes.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/UIBaseForm.h"
@@ -27,7 +29,6 @@ class ITagDetailUpdater;
 class TEncodeSettingsFrame;
 class TEncodeWaitThread;
 class TRegTavrin;
-class TTranscodeProgressForm;
 
 // Told once at the very end: whether anything was converted, and the list as the job left it (per item the
 // source as OldFilename and the output as Filename).

@@ -18,7 +18,6 @@ namespace tavrin {
 TTranscodeProgressForm::TTranscodeProgressForm(QWidget *AOwner) : QDialog(AOwner)
 {
   setObjectName(QStringLiteral("TranscodeProgressForm"));
-  setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(QStringLiteral("Please wait. Transcoding files."));
   auto *outer = new QVBoxLayout(this);
@@ -90,6 +89,12 @@ void TTranscodeProgressForm::resizeEvent(QResizeEvent *AEvent)
   QDialog::resizeEvent(AEvent);
   if (!FCurrentFile.isEmpty())
     SetCurrentFile(FCurrentFile);
+}
+
+void TTranscodeProgressForm::Dismiss()
+{
+  hide();
+  deleteLater();
 }
 
 void TTranscodeProgressForm::reject()

@@ -1,8 +1,8 @@
 #pragma once
 
 // The progress window of every owner of an encode job (the converter, the CD ripper, the audio CD burner): the
-// overall bar, the current file with its own bar, and Cancel, which the owner binds to its stop. It frees itself
-// once closed.
+// overall bar, the current file with its own bar, and Cancel, which the owner binds to its stop. The owner
+// dismisses it.
 
 #include <QDialog>
 
@@ -24,6 +24,8 @@ public:
   // The current file's name, cut in the middle of its path when it does not fit.
   void SetCurrentFile(const QString &AFile);
   QString CurrentFile() const { return FCurrentFile; }
+  // Closes the window for its owner (the job ended or was stopped); the window goes.
+  void Dismiss();
 
   TQWJGradientPanel *MainPanel = nullptr;
   QLabel *Label2 = nullptr;        // overall progress text
@@ -35,7 +37,8 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent *AEvent) override;
-  // Escape and the window's close button ask the owner's stop as Cancel does.
+  // Escape and the window's close button ask the owner's stop as Cancel does; the window stays until its owner
+  // dismisses it.
   void reject() override;
 
 private:
