@@ -119,8 +119,13 @@ TTranscodeForm::TTranscodeForm(QWidget *AOwner) : TUIBaseForm(AOwner, QStringLit
   });
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
   connect(CancelDialogButton, &QPushButton::clicked, this, [this] { reject(); });
+  for (QPushButton *button : findChildren<QPushButton *>())
+    button->setAutoDefault(false);
+  OKButton->setDefault(true);
   CustomFolderChanged();
   AfterConstruction();
+  // Room for the tallest panel, MP3's.
+  SizeBeforeShowing(this, QSize(560, 740));
 }
 
 int TTranscodeForm::FormatIndexOf(TPredefinedTranscoding AMode)
