@@ -140,7 +140,13 @@ QStringList RemoveStrayTargetFiles(const QString &ATarget, const TFolderSyncPlan
     if ((info.isFile() || info.isSymLink()) && QFile::remove(file))
       removed << file;
   }
-  // First-level folders that hold no file any more go, with their empty sub-folders.
+  return removed + RemoveEmptyTargetFolders(ATarget);
+}
+
+QStringList RemoveEmptyTargetFolders(const QString &ATarget)
+{
+  QStringList removed;
+  const QString root = paths::WithoutTrailingSlash(ATarget);
   for (const QFileInfo &folder : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
     if (folder.isSymLink() || !HoldsNoFile(folder.filePath()))
       continue;

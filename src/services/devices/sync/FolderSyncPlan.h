@@ -53,5 +53,8 @@ TFolderSyncPlan PlanFolderSync(const TFolderSyncInputs &AInputs);
 // inside the target (a link that leads out of it is not followed), then each first-level folder left without a
 // file, with its empty sub-folders. Answers what was removed.
 QStringList RemoveStrayTargetFiles(const QString &ATarget, const TFolderSyncPlan &APlan);
+// Removes each first-level folder of the target that holds no file, with its empty sub-folders (deeper empty
+// folders beside files stay); answers the folders removed, each with a trailing "/".
+QStringList RemoveEmptyTargetFolders(const QString &ATarget);
 
 } // namespace tavrin
