@@ -6,6 +6,7 @@
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
+#include "foundation/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,45 @@ TEST(SyncPlanningTest, TheItemsFilesAreTakenOnceAndTheUnplayableOnesConverted)
   EXPECT_FALSE(NeedsTranscoding(transcoding, QStringLiteral("/m/A/z.MP3"), mp3Only, unread));
   EXPECT_FALSE(NeedsTranscoding(plain, QStringLiteral("/m/a/x.ogg"), mp3Only, unread));
   EXPECT_EQ(SyncTargetExtension(emToOgg), QStringLiteral(".ogg"));
+}
+
+TEST(SyncPlanningTest, EveryKindOfItemGivesItsFiles)
+{
+  const QString dir = MakeTempDir(QStringLiteral("sync items"));
+  QDir().mkpath(dir + QStringLiteral("/f/sub"));
+  for (const char *file : {"/f/one.mp3", "/f/sub/two.MP3", "/f/cover.jpg", "/queued.mp3", "/single.mp3"})
+    WriteAll(dir + QLatin1String(file), "x");
+  TDeviceSyncTemplate t;
+  t.AddDevice(dstPlaylist, 4, QString(), QStringLiteral("Road"));
+  t.AddDevice(dstSmartPlaylist, 0, QStringLiteral("Best"), QStringLiteral("/smart/best.xml"));
+  t.AddDevice(dstFolder, 0, QString(), dir + QStringLiteral("/f"));
+  t.AddDevice(dstActivePlaylist, 0, QString(), QString());
+  t.AddDevice(dstFile, 0, QString(), dir + QStringLiteral("/single.mp3"));
+  TSyncItemSources sources;
+  sources.AudioFilter = QStringLiteral("*.MP3;");
+  sources.PlaylistFiles = [&](int AID) {
+    EXPECT_EQ(AID, 4);
+    return QStringList{QStringLiteral("/p/a.mp3"), QStringLiteral("/p/b.mp3")};
+  };
+  sources.SmartPlaylistFiles = [&](const QString &AFile) {
+    EXPECT_EQ(AFile, QStringLiteral("/smart/best.xml"));
+    return QStringList{QStringLiteral("/p/b.mp3")};
+  };
+  // The queue's second entry is gone from the disk.
+  sources.QueueFiles = [&] { return QStringList{dir + QStringLiteral("/gone.mp3"), dir + QStringLiteral("/queued.mp3")}; };
+  TSyncSelection selection;
+  CollectSyncItemFiles(t, SyncExtensions(QStringLiteral("*.MP3;")), sources, selection);
+  EXPECT_EQ(selection.FilesToAdd(),
+            (QStringList{QStringLiteral("/p/a.mp3"), QStringLiteral("/p/b.mp3"), dir + QStringLiteral("/f/one.mp3"),
+                         dir + QStringLiteral("/f/sub/two.MP3"), dir + QStringLiteral("/queued.mp3"),
+                         dir + QStringLiteral("/single.mp3")}));
+  QStringList entries;
+  for (const TLocalIpodPlaylistItem &item : selection.FilesOnPlaylists())
+    entries << QStringLiteral("%1|%2|%3").arg(item.PlaylistName, paths::NameOf(item.Filename)).arg(item.OrderID);
+  EXPECT_EQ(entries, (QStringList{QStringLiteral("Road|a.mp3|0"), QStringLiteral("Road|b.mp3|1"),
+                                  QStringLiteral("Best|b.mp3|0"), QStringLiteral("|one.mp3|-1"),
+                                  QStringLiteral("|two.MP3|-1"), QStringLiteral("Active Playlist|queued.mp3|1"),
+                                  QStringLiteral("|single.mp3|-1")}));
 }
 
 TEST(SyncPlanningTest, ForcedTranscodingKeepsOnlyMP3FilesAtThePresetsConstantBitrate)

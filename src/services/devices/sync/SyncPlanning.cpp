@@ -4,6 +4,7 @@
 #include "core/settings/RegTavrin.h"
 #include "foundation/Paths.h"
 #include "foundation/QWJClassHelperBase.h"
+#include "libraryupdate/RecursiveScan.h"
 #include "platform/fileio/SafeFileMove.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
@@ -78,6 +79,40 @@ void TSyncSelection::AddFile(const TDeviceSyncTemplate &ATemplate, const QString
   item.Filename = AFile;
   item.OrderID = AOrder;
   FOnPlaylists.append(item);
+}
+
+void CollectSyncItemFiles(const TDeviceSyncTemplate &ATemplate, const QStringList &AExtensions,
+                          const TSyncItemSources &ASources, TSyncSelection &ASelection)
+{
+  const auto addList = [&](const QStringList &AFiles, const QString &AList, bool ANumbered, bool AExistingOnly) {
+    for (int i = 0; i < AFiles.size(); ++i)
+      if (!AExistingOnly || QFileInfo(AFiles.at(i)).isFile())
+        ASelection.AddFile(ATemplate, AExtensions, AFiles.at(i), ANumbered ? i : -1, AList);
+  };
+  for (const TDeviceItem &item : ATemplate.Items()) {
+    switch (item.DeviceType) {
+    case dstPlaylist:
+      if (ASources.PlaylistFiles)
+        addList(ASources.PlaylistFiles(item.DatabaseID), item.Filename, true, false);
+      break;
+    case dstSmartPlaylist:
+      if (ASources.SmartPlaylistFiles)
+        addList(ASources.SmartPlaylistFiles(item.Filename), item.Description, true, false);
+      break;
+    case dstFolder: {
+      TRecursiveScan scan;
+      scan.AddDirectories(paths::WithTrailingSlash(item.Filename), ASources.AudioFilter);
+      addList(scan.FileList(), QString(), false, false);
+      break;
+    }
+    case dstActivePlaylist:
+      if (ASources.QueueFiles)
+        addList(ASources.QueueFiles(), QStringLiteral("Active Playlist"), true, true);
+      break;
+    case dstFile: ASelection.AddFile(ATemplate, AExtensions, item.Filename, -1, QString()); break;
+    case dstUndefined: break;
+    }
+  }
 }
 
 TSyncAudioFacts ReadSyncAudioFacts(const QString &AFile)

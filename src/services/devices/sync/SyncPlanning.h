@@ -40,6 +40,22 @@ private:
   QList<TLocalIpodPlaylistItem> FOnPlaylists;
 };
 
+// Where the files of the items come from; the play queue's and the playlists' reach the run through these.
+struct TSyncItemSources
+{
+  // The masks of audio files taken from a folder item.
+  QString AudioFilter;
+  // A playlist's files in its order (by id), a smart playlist's (by file), the play queue's entries.
+  std::function<QStringList(int APlaylistID)> PlaylistFiles;
+  std::function<QStringList(const QString &ASmartPlaylistFile)> SmartPlaylistFiles;
+  std::function<QStringList()> QueueFiles;
+};
+// Adds the files of every item of the template to the selection, item by item in list order: a playlist's and a
+// smart playlist's with their names and positions, a folder's below it (no list, order -1), the play queue's that
+// still exist ("Active Playlist", by position), a file item's file.
+void CollectSyncItemFiles(const TDeviceSyncTemplate &ATemplate, const QStringList &AExtensions,
+                          const TSyncItemSources &ASources, TSyncSelection &ASelection);
+
 // What the decision to re-encode needs of a file's audio.
 struct TSyncAudioFacts
 {
