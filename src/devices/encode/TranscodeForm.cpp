@@ -303,6 +303,10 @@ void TTranscodeForm::StopConversion()
   FEncodeThread->PauseThread();
   const int answer = MessageDlg(MiscText(416, QStringLiteral("Do you want to stop converting the files?"), {}),
                                 mtConfirmation, QMessageBox::Yes | QMessageBox::No);
+  // The job may have ended while the question was open (its last item was past its pause point): its end
+  // handler has run.
+  if (!FEncodeThread)
+    return;
   FEncodeThread->UnpauseThread();
   if (answer != mrYes || !FEncodeThread->IsRunning())
     return;
