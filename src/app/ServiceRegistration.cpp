@@ -45,6 +45,7 @@
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
 #include "reports/print/ReportsMainForm.h"
+#include "devices/encode/TranscodeForm.h"
 #include "reports/wizard/MLWDialog.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/LibraryModules.h"
@@ -464,6 +465,8 @@ public:
     reports::RegisterReportWizard();
     // "Print Report...": the printed lists and CD jackets, previewed, printed or saved as PDF.
     reports::RegisterReports();
+    // "Convert To...": the converter on the selection.
+    RegisterConverterWindow();
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

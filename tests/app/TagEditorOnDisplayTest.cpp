@@ -54,31 +54,6 @@ protected:
               0)
         << err.constData();
   }
-  // The program started, the folder added, and the tracks named "walk" found by the search (F3, Alt+S, the word,
-  // Return); answers the main window.
-  QString StartAndFindWalks(TProgramRun &ARun, const QString &AMusic)
-  {
-    ARun.Start();
-    EXPECT_TRUE(ARun.WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(ARun.JournalText());
-    const QString window = MainWindowOf(Display(), ARun);
-    if (window.isEmpty()) {
-      ADD_FAILURE() << "no main window mapped";
-      return window;
-    }
-    AddFolderToLibrary(ARun, window, AMusic);
-    if (HasFatalFailure())
-      return QString();
-    EXPECT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
-                     QStringLiteral("--clearmodifiers"), QStringLiteral("F3")})
-                    .has_value());
-    EXPECT_TRUE(ARun.WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged SimpleSearch")));
-    EXPECT_TRUE(Keys({QStringLiteral("alt+s")}));
-    EXPECT_TRUE(Type(QStringLiteral("walk")));
-    EXPECT_TRUE(Keys({QStringLiteral("Return")}));
-    EXPECT_TRUE(ARun.WaitForJournal(QStringLiteral("TDatabaseBrowserFileListView.UpdateListViewContents")))
-        << ARun.JournalText().right(3000).toStdString();
-    return window;
-  }
   // A fresh user's run with an empty music folder in its home; none (the test skipped) without Xvfb, xdotool or
   // ffmpeg.
   void NewRun(std::unique_ptr<TProgramRun> &ARun, QString &AMusic)
@@ -90,22 +65,6 @@ protected:
     ARun = Desktop.Program(QString());
     AMusic = ARun->Home() + QStringLiteral("/music");
     ASSERT_TRUE(QDir().mkpath(AMusic));
-  }
-  // The library's rows, the columns given joined by "|", by file name (read by Python's sqlite3).
-  static QStringList LibraryRows(TProgramRun &ARun, const QString &AColumns)
-  {
-    QByteArray out;
-    EXPECT_EQ(RunProgram(SystemPython(),
-                         {QStringLiteral("-c"),
-                          QStringLiteral("import sqlite3, sys\n"
-                                         "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
-                                         "for r in c.execute('SELECT %1 FROM tblDetail ORDER BY filename'):\n"
-                                         "    print('|'.join(str(v) for v in r))\n")
-                              .arg(AColumns),
-                          ARun.Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db")},
-                         &out),
-              0);
-    return QString::fromUtf8(out).trimmed().split(QLatin1Char('\n'));
   }
   static QString Title(const QString &AFile)
   {

@@ -581,10 +581,12 @@ TEST_F(ToolCommandsTest, TheExaminerComparesTheFirstTwoFilesAndTheConverterTakes
     EXPECT_EQ(examined, k.Expected);
   }
 
-  QVariant preset;
+  QString preset;
+  QVariant ids;
   QStringList converted;
   RegisterToolWindow(QStringLiteral("Converter"), [&](const TToolWindowRequest &r) {
-    preset = r.Argument;
+    preset = r.Mode;
+    ids = r.Argument;
     converted = r.Files;
     return false; // closed without converting: the cached lists go all the same
   });
@@ -593,7 +595,8 @@ TEST_F(ToolCommandsTest, TheExaminerComparesTheFirstTwoFilesAndTheConverterTakes
   files.AddFile(a, 1, false);
   files.AddFile(c, 2, false);
   EXPECT_FALSE(InvokeConvertFiles(files, pdtOgg));
-  EXPECT_EQ(preset, QVariant(int(pdtOgg)));
+  EXPECT_EQ(preset, QStringLiteral("Ogg"));
+  EXPECT_EQ(ids, QVariant(QVariantList{1, 2}));
   EXPECT_EQ(converted, (QStringList{a, c}));
   EXPECT_EQ(TSQLDetailIDCacheClass::GetInstance().Count(), 0);
 }

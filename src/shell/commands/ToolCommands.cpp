@@ -2,6 +2,7 @@
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/ActiveViewQueries.h"
+#include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
@@ -343,12 +344,20 @@ bool InvokeTagExaminer(const TToolFileList &AFiles)
 
 bool InvokeConvertFiles(const TToolFileList &AFiles, int APreset)
 {
-  TToolWindowRequest request;
-  request.Files = FileNamesOf(AFiles);
-  request.Argument = APreset;
-  const bool done = OpenToolWindow(QStringLiteral("Converter"), request, QStringLiteral("Convert To Format"));
-  TSQLDetailIDCacheClass::GetInstance().RemoveItems(TMusicLibraryTypes());
-  return done;
+  // The converter works on the files and, for the sources it moves to the trash, on their rows: it gets the ids.
+  TToolWindowRequest request = ToolWindowRequestFor(AFiles, Glo()->Owner());
+  switch (APreset) {
+  case pdtMP3: request.Mode = QStringLiteral("MP3"); break;
+  case pdtFLAC: request.Mode = QStringLiteral("FLAC"); break;
+  case pdtOgg: request.Mode = QStringLiteral("Ogg"); break;
+  case pdtWAV: request.Mode = QStringLiteral("WAV"); break;
+  default: break;
+  }
+  // The cached track-id lists go once the conversion is over (the converter stays open after its opener).
+  request.Finished = [](bool, const TToolFileList &) {
+    TSQLDetailIDCacheClass::GetInstance().RemoveItems(TMusicLibraryTypes());
+  };
+  return OpenToolWindow(QStringLiteral("Converter"), request, QStringLiteral("Convert To Format"));
 }
 
 void FillRenameTemplateMenu(QMenu *AMenu, const QStringList &ADescriptions, const QStringList &AFiles,

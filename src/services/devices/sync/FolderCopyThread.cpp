@@ -1,0 +1,199 @@
+#include "FolderCopyThread.h"
+
+#include "foundation/Paths.h"
+#include "platform/fileio/FileReplacer.h"
+#include "platform/fileio/SafeFileMove.h"
+#include "services/devices/encode/DevSyncTranscodingHelper.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tavrin {
+
+namespace {
+
+std::function<bool(const QString &, qint64)> &CopyBlockHook()
+{
+  static std::function<bool(const QString &, qint64)> hook;
+  return hook;
+}
+
+} // namespace
+
+void TDevSyncFolderCopyThread::SetCopyBlockHookForTesting(std::function<bool(const QString &, qint64)> AHook)
+{
+  CopyBlockHook() = std::move(AHook);
+}
+
+TDevSyncFolderCopyThread::TDevSyncFolderCopyThread(const TFolderSyncPlan &APlan, const QString &ADevicePath,
+                                                   const TEncodeParams &AParams, ITagDetailUpdater *ACommand,
+                                                   QObject *AParent)
+    : TWorkerThread(AParent), FDevicePath(paths::WithTrailingSlash(ADevicePath)), FParams(AParams), FCommand(ACommand)
+{
+  FPlan.Destinations = APlan.Destinations;
+  FPlan.TracksOnDevice = APlan.TracksOnDevice;
+  FPlan.AlbumIDs = APlan.AlbumIDs;
+  FPlan.AlbumPictures = APlan.AlbumPictures;
+  FPlan.Conversions.CopyFrom(APlan.Conversions, false);
+  FPlan.NameCase = APlan.NameCase;
+}
+
+TDevSyncFolderCopyThread::~TDevSyncFolderCopyThread()
+{
+  Cancel();
+  wait();
+}
+
+void TDevSyncFolderCopyThread::Cancel()
+{
+  FCancelled.store(true);
+  FGate.Wake();
+}
+
+TFolderCopyProgress TDevSyncFolderCopyThread::Progress() const
+{
+  QMutexLocker lock(&FProgressMutex);
+  return FProgress;
+}
+
+void TDevSyncFolderCopyThread::SetProgress(TDevSyncFolderOperation AOperation, int AItem, int AMax, const QString &AFile,
+                                           int APercent)
+{
+  {
+    QMutexLocker lock(&FProgressMutex);
+    FProgress = TFolderCopyProgress{AOperation, AItem, AMax, APercent, AFile};
+  }
+  if (FThreadMethod && AMax > 0)
+    FThreadMethod();
+}
+
+void TDevSyncFolderCopyThread::run()
+{
+  if (FPlan.Conversions.Count() > 0)
+    Transcode();
+  if (!FCancelled.load())
+    CopyFiles();
+  if (!FCancelled.load())
+    FRemovedFolders = RemoveEmptyTargetFolders(FDevicePath);
+  RemoveOwnConversions();
+}
+
+void TDevSyncFolderCopyThread::RemoveOwnConversions()
+{
+  // Only what this job converted, and only inside the transcoding folder: the user's own files there stay.
+  const QString folder = QFileInfo(FParams.CustomFolder).canonicalFilePath();
+  // A copy an earlier run left and this one wrote is done with too.
+  for (const TSyncFilenameItem &item : std::as_const(FPlan.Destinations))
+    if (!item.SourceFilename.isEmpty() && item.Copied)
+      FConverted << item.CurrentFilename;
+  for (const QString &file : std::as_const(FConverted))
+    if (!folder.isEmpty() && paths::IsStrictlyInside(QFileInfo(file).canonicalFilePath(), folder))
+      QFile::remove(file);
+  FConverted.clear();
+}
+
+void TDevSyncFolderCopyThread::Transcode()
+{
+  QString error;
+  MakeFolders(FParams.CustomFolder, error);
+  // Each conversion writes the name its item was planned with.
+  QHash<QString, QString> planned;
+  for (const TSyncFilenameItem &item : FPlan.Destinations)
+    if (item.TranscodeItem && !item.SourceFilename.isEmpty())
+      planned.insert(item.SourceFilename, item.CurrentFilename);
+  const int count = FPlan.Conversions.Count();
+  for (int i = 0; i < count && !FCancelled.load(); ++i) {
+    FGate.Wait(FCancelled);
+    if (FCancelled.load())
+      break;
+    const QString source = FPlan.Conversions.GetFilename(i);
+    const QString output = planned.value(source);
+    SetProgress(dsfoTranscoding, i, count, source);
+    if (output.isEmpty())
+      continue;
+    FPlan.Conversions.UpdateFilenames(i, source, output);
+    QString text;
+    const TSourceEncodeOutcome outcome = TDevSyncTranscodingHelper::EncodeFile(FParams, source, output, &FCancelled, &text);
+    if (outcome.Result == TSourceEncodeResult::Done)
+      FConverted << output;
+    if (outcome.Result != TSourceEncodeResult::Done) {
+      if (!text.isEmpty())
+        FErrorList << text;
+      continue;
+    }
+    if (FCancelled.load())
+      break;
+    TDevSyncTranscodingHelper::TranscodeTags(FParams, FCommand, source, output);
+    if (FParams.EncoderMode != emToWAVE)
+      TDevSyncTranscodingHelper::NormalizeFiles(FParams, output, &FCancelled);
+  }
+}
+
+bool TDevSyncFolderCopyThread::WriteFile(const QString &ASource, const QString &ADestination)
+{
+  QFile source(ASource);
+  if (!source.open(QIODevice::ReadOnly))
+    return false;
+  try {
+    TFileReplaceOptions options;
+    options.CreateFolder = true;
+    TFileReplacer out(ADestination, options);
+    QByteArray block;
+    while (!(block = source.read(1 << 20)).isEmpty()) {
+      out.Write(block);
+      if (CopyBlockHook() && !CopyBlockHook()(ADestination, out.Written()))
+        return false; // the new file is discarded: the old one stays
+      if (FCancelled.load())
+        return false;
+    }
+    if (source.error() != QFileDevice::NoError)
+      return false;
+    out.Commit();
+    return true;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+void TDevSyncFolderCopyThread::CopyFiles()
+{
+  const int count = int(FPlan.Destinations.size());
+  bool anyWritten = false, anyFailed = false;
+  for (int i = 0; i < count; ++i) {
+    if (FCancelled.load())
+      return;
+    FGate.Wait(FCancelled);
+    if (FCancelled.load())
+      return;
+    TSyncFilenameItem &item = FPlan.Destinations[i];
+    SetProgress(dsfoCopyingFiles, i, count, item.CurrentFilename);
+    bool write = item.CopyItem;
+    if (!item.TranscodeItem && !write) {
+      const QFileInfo dest(item.DestinationFilename);
+      write = !dest.exists() || QFileInfo(item.CurrentFilename).lastModified() > dest.lastModified();
+    }
+    if (!write) {
+      item.Copied = false;
+      ++FSummary.UpToDateFiles;
+      Info(mtpitInformation, QStringLiteral("File %1 is already up-to-date").arg(item.CurrentFilename));
+      continue;
+    }
+    item.Copied = true;
+    if (WriteFile(item.CurrentFilename, item.DestinationFilename)) {
+      anyWritten = true;
+      ++FSummary.SynchronizedFiles;
+      Info(mtpitAdded, QStringLiteral("File %1 successfully synchronized").arg(item.CurrentFilename));
+    } else {
+      item.Copied = false;
+      anyFailed = true;
+      ++FSummary.FailedFiles;
+      Info(mtpitError, QStringLiteral("Failed to synchronize file \"%1\"")
+                           .arg(item.TranscodeItem ? item.SourceFilename : item.CurrentFilename));
+    }
+  }
+  if (!anyWritten && !anyFailed)
+    Info(mtpitInformation, QStringLiteral("All contents on the device are up-to-date"));
+}
+
+} // namespace tavrin
