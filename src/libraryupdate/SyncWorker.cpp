@@ -30,6 +30,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -206,12 +207,14 @@ void TSynchronizeFilesManager::Pause()
 {
   QMutexLocker lock(&FPauseLock);
   FPaused = true;
+  FPauseAsked.store(true);
 }
 
 void TSynchronizeFilesManager::Unpause()
 {
   QMutexLocker lock(&FPauseLock);
   FPaused = false;
+  FPauseAsked.store(false);
   FResumed.wakeAll();
 }
 
@@ -229,6 +232,9 @@ void TSynchronizeFilesManager::Stop()
 
 bool TSynchronizeFilesManager::CheckPoint()
 {
+  // Called for every row and file: the lock is taken only once a pause was asked for.
+  if (!FPauseAsked.load())
+    return isInterruptionRequested();
   QMutexLocker lock(&FPauseLock);
   while (FPaused)
     FResumed.wait(&FPauseLock);
@@ -320,14 +326,57 @@ bool TSynchronizeFilesManager::RunItems(int ACount, TReportRate ARate, TAdoConne
   return !stopped;
 }
 
+int TSynchronizeFilesManager::TFolderWalk::Find(int AFolder, QStringView AName)
+{
+  TWalkedFolder &folder = Folders[size_t(AFolder)];
+  std::vector<int> &list = folder.Files;
+  const auto nameOf = [this](int AFile) { return Files[size_t(AFile)].Name(); };
+  const auto before = [&nameOf](int A, int B) { return nameOf(A) < nameOf(B); };
+  if (!folder.Sorted) {
+    // The walk gives a folder's names in the order of their bytes, which is that of the text too but for
+    // characters beyond U+FFFF; equal texts keep the walk's order.
+    if (!std::is_sorted(list.begin(), list.end(), before))
+      std::stable_sort(list.begin(), list.end(), before);
+    folder.Sorted = true;
+  }
+  size_t at = folder.Cursor;
+  if (at >= list.size() || nameOf(list[at]) != AName) {
+    at = size_t(std::lower_bound(list.begin(), list.end(), AName,
+                                 [&nameOf](int AFile, QStringView AText) { return nameOf(AFile) < AText; }) -
+                list.begin());
+    if (at == list.size() || nameOf(list[at]) != AName)
+      return -1;
+  }
+  while (at + 1 < list.size() && nameOf(list[at + 1]) == AName)
+    ++at;
+  folder.Cursor = at + 1;
+  return list[at];
+}
+
 void TSynchronizeFilesManager::WalkFolder(int AFolder)
 {
   TFolderWalk &walk = FWalks[size_t(AFolder)];
   TRecursiveScan scan;
   scan.SetSkipSystemFolders(true);
-  scan.SetOnFileCollected([&walk](const QString &APath, qint64 ASize, qint64 AModified) {
-    walk.Index.insert(APath, int(walk.Files.size()));
-    walk.Files.push_back({APath, ASize, TQWJAbstractFile::DosTime(time_t(AModified)), false});
+  // A folder's files come together but for those of its subfolders walked among them: the folder is looked up
+  // only when it changes.
+  int current = -1;
+  scan.SetOnFileCollected([&walk, &current](const QString &APath, qint64 ASize, qint64 AModified) {
+    const int nameAt = int(APath.lastIndexOf(QLatin1Char('/'))) + 1;
+    const QStringView prefix = QStringView(APath).first(nameAt);
+    if (current < 0 || walk.Folders[size_t(current)].Prefix != prefix) {
+      const QString text = prefix.toString();
+      const auto it = walk.FolderIndex.constFind(text);
+      if (it != walk.FolderIndex.constEnd()) {
+        current = *it;
+      } else {
+        current = int(walk.Folders.size());
+        walk.FolderIndex.insert(text, current);
+        walk.Folders.push_back({text, {}, false, 0});
+      }
+    }
+    walk.Folders[size_t(current)].Files.push_back(int(walk.Files.size()));
+    walk.Files.push_back({APath, ASize, TQWJAbstractFile::DosTime(time_t(AModified)), nameAt, false});
   });
   scan.SetOnEntrySkipped([this](const QString &APath, const QString &AReason) {
     const QString text = QStringLiteral("%1 is passed over: %2").arg(APath, AReason);
@@ -358,6 +407,7 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
     // decoded once for its rows.
     QByteArray rowFolder;
     QString rowPrefix, joined;
+    int rowWalkFolder = -1;  // the walk's folder of rowPrefix, -1 when the walk met no file in it
     // Only what tells whether a file changed; the few rows that are re-read fetch their artists then.
     ACon.ReadRows(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id "
                                  "FROM tblDetail WHERE ") +
@@ -370,21 +420,35 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
       if (const QByteArrayView path = ARow.Utf8(4); path != rowFolder || rowPrefix.isEmpty()) {
         rowFolder = path.toByteArray();
         rowPrefix = paths::WithTrailingSlash(ARow.Text(4));
+        rowWalkFolder = walk.FolderIndex.value(rowPrefix, -1);
       }
-      joined.truncate(0);
-      joined.append(rowPrefix).append(ARow.Text(0));
+      // The row's file is the walk's file of the same text: that of the folder and the name, unless a name
+      // holds a "/" of its own (or the folder ends without one) and the text is to be cut at its last "/".
+      const QString name = ARow.Text(0);
+      int walked = -1;
+      if (rowPrefix.endsWith(QLatin1Char('/')) && !name.contains(QLatin1Char('/'))) {
+        if (rowWalkFolder >= 0)
+          walked = walk.Find(rowWalkFolder, name);
+      } else {
+        joined = rowPrefix + name;
+        if (const qsizetype cut = joined.lastIndexOf(QLatin1Char('/')); cut >= 0)
+          if (const int folder = walk.FolderIndex.value(joined.first(cut + 1), -1); folder >= 0)
+            walked = walk.Find(folder, QStringView(joined).sliced(cut + 1));
+      }
       // The walk's files that have a row are not new; a row met again below a second chosen folder marks its
       // file in that folder's walk too, and is counted once.
-      const auto walked = walk.Index.constFind(joined);
-      if (walked != walk.Index.constEnd())
-        walk.Files[size_t(*walked)].HasRow = true;
+      if (walked >= 0)
+        walk.Files[size_t(walked)].HasRow = true;
       const int id = ARow.Int(5);
-      if (seen.contains(id))
-        return true;
-      seen.insert(id);
+      // One statement gives each row once: only a second chosen folder can bring it again.
+      if (FFolders.size() > 1) {
+        if (seen.contains(id))
+          return true;
+        seen.insert(id);
+      }
       TSynchronizeItem item;
       item.DetailID = id;
-      item.Filename = walked != walk.Index.constEnd() ? walk.Files[size_t(*walked)].Filename : QString(joined);
+      item.Filename = walked >= 0 ? walk.Files[size_t(walked)].Filename : rowPrefix + name;
       item.TimeStamp = quint32(ARow.Int64(1));
       item.VolumeID = ARow.Int(2);
       item.FileSize = ARow.Int64(3);
@@ -392,8 +456,8 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
       // A file the walk did not meet (a hidden folder, another extension, 0 bytes, gone) is looked at alone
       // before it counts as missing; a row the walk cannot know of keeps its file from being taken as new.
       TStat s;
-      if (walked != walk.Index.constEnd()) {
-        const TWalkedFile &file = walk.Files[size_t(*walked)];
+      if (walked >= 0) {
+        const TWalkedFile &file = walk.Files[size_t(walked)];
         s.Exists = true;
         s.Size = file.FileSize;
         s.Stamp = file.TimeStamp;
@@ -603,12 +667,14 @@ void TSynchronizeFilesManager::LocateNewFiles()
     const std::vector<TWalkedFile> &found = FWalks[size_t(f)].Files;
     QElapsedTimer ticks;
     ticks.start();
+    int percent = -1;
     for (size_t i = 0; i < found.size(); ++i) {
       if (CheckPoint())
         return false;
-      {
+      if (const int now = int(qint64(i) * 100 / qint64(found.size())); now != percent) {
+        percent = now;
         QMutexLocker lock(&FProgressLock);
-        FProgress.Percent = int(qint64(i) * 100 / qint64(found.size()));
+        FProgress.Percent = now;
       }
       const TWalkedFile &file = found[i];
       if (file.HasRow || FExistingFiles.contains(file.Filename))
