@@ -318,6 +318,7 @@ public:
 
   bool FSkipSystem = false;
   TRecursiveScan::TEntrySkipped FOnSkipped;
+  std::function<bool()> FStopCheck;
 
 private:
   // A missing entry (a dangling link, a file gone since the folder was read) is nothing to report.
@@ -329,7 +330,7 @@ private:
 
   void Walk(const QString &AFolder, const QByteArray &ABytes, dev_t ADevice)
   {
-    if (StopAsked())
+    if (FStopCheck ? FStopCheck() : StopAsked())
       return;
     if (FOnFolder)
       FOnFolder(AFolder);
@@ -454,6 +455,7 @@ void TRecursiveScan::AddDirectories(const QString &APath, const QString &AFilter
       nullptr, true);
   walk.FSkipSystem = FSkipSystemFolders;
   walk.FOnSkipped = FOnEntrySkipped;
+  walk.FStopCheck = FStopCheck;
   walk.Run(APath);
 }
 

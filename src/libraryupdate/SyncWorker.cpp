@@ -33,7 +33,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <optional>
+#include <thread>
 #include <sys/stat.h>
 
 namespace tavrin {
@@ -378,11 +380,11 @@ void TSynchronizeFilesManager::WalkFolder(int AFolder)
     walk.Folders[size_t(current)].Files.push_back(int(walk.Files.size()));
     walk.Files.push_back({APath, ASize, TQWJAbstractFile::DosTime(time_t(AModified)), nameAt, false});
   });
-  scan.SetOnEntrySkipped([this](const QString &APath, const QString &AReason) {
-    const QString text = QStringLiteral("%1 is passed over: %2").arg(APath, AReason);
-    Log(text);
-    AddToLog(QStringLiteral("Synchronisation: ") + text, elWarning);
+  // The walk runs beside the worker: what it passes over is logged by the worker once the walk has ended.
+  scan.SetOnEntrySkipped([&walk](const QString &APath, const QString &AReason) {
+    walk.Skipped.append(QStringLiteral("%1 is passed over: %2").arg(APath, AReason));
   });
+  scan.SetStopCheck([this] { return isInterruptionRequested(); });
   scan.AddDirectories(paths::WithTrailingSlash(FFolders[AFolder]), FFilterList);
 }
 
@@ -396,19 +398,41 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
     const QString &folder = FFolders[f];
     Log(QStringLiteral("AddAllFilesFromPath: ") + folder);
     // One walk serves this step and the search for new files: a row's file that the walk met needs no look
-    // of its own.
-    WalkFolder(f);
+    // of its own. The walk, the file system's part, runs on a thread of its own while the rows are read here;
+    // they are matched once both are in.
     TFolderWalk &walk = FWalks[size_t(f)];
+    std::exception_ptr walkFailed;
+    std::thread walker([this, f, &walkFailed] {
+      try {
+        WalkFolder(f);
+      } catch (...) {
+        walkFailed = std::current_exception();
+      }
+    });
+    struct TJoin
+    {
+      std::thread &Thread;
+      ~TJoin()
+      {
+        if (Thread.joinable())
+          Thread.join();
+      }
+    } join{walker};
     const TSQLCondition inFolder = sqlpaths::FolderAndBelow(engine, QStringLiteral("path"), folder);
-    // A row's file name is put together in one buffer, its folder's part made once for the rows of that folder
-    // (they come together); an item whose file the walk met shares the walk's text. Otherwise every row's name
-    // would be a string of its own, kept to the end of the run: megabytes of fresh heap, each page faulted in.
-    // The rows are taken as the engine hands them over, not kept in a record set first, and a folder's text is
-    // decoded once for its rows.
+    // Only what tells whether a file changed; the few rows that are re-read fetch their artists then. A
+    // folder's text is decoded once for its rows (they come together).
+    struct TRow
+    {
+      QString Name;
+      int Prefix;
+      qint64 TimeStamp;
+      int VolumeID;
+      qint64 FileSize;
+      int DetailID;
+    };
+    std::vector<TRow> rows;
+    QStringList prefixes;
     QByteArray rowFolder;
-    QString rowPrefix, joined;
-    int rowWalkFolder = -1;  // the walk's folder of rowPrefix, -1 when the walk met no file in it
-    // Only what tells whether a file changed; the few rows that are re-read fetch their artists then.
     ACon.ReadRows(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id "
                                  "FROM tblDetail WHERE ") +
                       inFolder.SQL,
@@ -417,20 +441,44 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
         return false;
       if (ARow.IsNull(0) || ARow.IsNull(4))
         return true;
-      if (const QByteArrayView path = ARow.Utf8(4); path != rowFolder || rowPrefix.isEmpty()) {
+      if (const QByteArrayView path = ARow.Utf8(4); path != rowFolder || prefixes.isEmpty() ||
+                                                    prefixes.constLast().isEmpty()) {
         rowFolder = path.toByteArray();
-        rowPrefix = paths::WithTrailingSlash(ARow.Text(4));
-        rowWalkFolder = walk.FolderIndex.value(rowPrefix, -1);
+        prefixes.append(paths::WithTrailingSlash(ARow.Text(4)));
+      }
+      rows.push_back({ARow.Text(0), int(prefixes.size()) - 1, ARow.Int64(1), ARow.Int(2), ARow.Int64(3), ARow.Int(5)});
+      return true;
+    });
+    walker.join();
+    if (walkFailed)
+      std::rethrow_exception(walkFailed);
+    for (const QString &text : std::as_const(walk.Skipped)) {
+      Log(text);
+      AddToLog(QStringLiteral("Synchronisation: ") + text, elWarning);
+    }
+    // A row's file name is put together in one buffer, its folder's part made once for the rows of that folder;
+    // an item whose file the walk met shares the walk's text. Otherwise every row's name would be a string of
+    // its own, kept to the end of the run: megabytes of fresh heap, each page faulted in.
+    int rowPrefix = -1;
+    int rowWalkFolder = -1;  // the walk's folder of the row's folder, -1 when the walk met no file in it
+    QString joined;
+    for (const TRow &row : rows) {
+      if (CheckPoint())
+        return false;
+      const QString &prefix = prefixes[row.Prefix];
+      if (row.Prefix != rowPrefix) {
+        rowPrefix = row.Prefix;
+        rowWalkFolder = walk.FolderIndex.value(prefix, -1);
       }
       // The row's file is the walk's file of the same text: that of the folder and the name, unless a name
       // holds a "/" of its own (or the folder ends without one) and the text is to be cut at its last "/".
-      const QString name = ARow.Text(0);
+      const QString &name = row.Name;
       int walked = -1;
-      if (rowPrefix.endsWith(QLatin1Char('/')) && !name.contains(QLatin1Char('/'))) {
+      if (prefix.endsWith(QLatin1Char('/')) && !name.contains(QLatin1Char('/'))) {
         if (rowWalkFolder >= 0)
           walked = walk.Find(rowWalkFolder, name);
       } else {
-        joined = rowPrefix + name;
+        joined = prefix + name;
         if (const qsizetype cut = joined.lastIndexOf(QLatin1Char('/')); cut >= 0)
           if (const int folder = walk.FolderIndex.value(joined.first(cut + 1), -1); folder >= 0)
             walked = walk.Find(folder, QStringView(joined).sliced(cut + 1));
@@ -439,19 +487,19 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
       // file in that folder's walk too, and is counted once.
       if (walked >= 0)
         walk.Files[size_t(walked)].HasRow = true;
-      const int id = ARow.Int(5);
+      const int id = row.DetailID;
       // One statement gives each row once: only a second chosen folder can bring it again.
       if (FFolders.size() > 1) {
         if (seen.contains(id))
-          return true;
+          continue;
         seen.insert(id);
       }
       TSynchronizeItem item;
       item.DetailID = id;
-      item.Filename = walked >= 0 ? walk.Files[size_t(walked)].Filename : rowPrefix + name;
-      item.TimeStamp = quint32(ARow.Int64(1));
-      item.VolumeID = ARow.Int(2);
-      item.FileSize = ARow.Int64(3);
+      item.Filename = walked >= 0 ? walk.Files[size_t(walked)].Filename : prefix + name;
+      item.TimeStamp = quint32(row.TimeStamp);
+      item.VolumeID = row.VolumeID;
+      item.FileSize = row.FileSize;
       item.Folder = f;
       // A file the walk did not meet (a hidden folder, another extension, 0 bytes, gone) is looked at alone
       // before it counts as missing; a row the walk cannot know of keeps its file from being taken as new.
@@ -480,8 +528,7 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
         FOfflineReasons[f] = QStringLiteral("%1 cannot be looked at (%2)")
                                  .arg(item.Filename, QString::fromLocal8Bit(strerror(s.Error)));
       }
-      return true;
-    });
+    }
     return false;
   });
   Log(QStringLiteral("Step 1 completed"));

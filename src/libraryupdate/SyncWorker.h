@@ -196,8 +196,9 @@ private:
     std::vector<TWalkedFile> Files;
     std::vector<TWalkedFolder> Folders;
     QHash<QString, int> FolderIndex;
-    // The walk's file whose text is APrefix followed by AName (APrefix ends with "/", AName has none); with two
-    // files of the same text, the last the walk met. -1 when the walk met none.
+    QStringList Skipped;  // what the walk passed over, each line with why
+    // The walk's file named AName (which holds no "/") in the folder of that index; with two files of the same
+    // text, the last the walk met. -1 when the walk met none.
     int Find(int AFolder, QStringView AName);
   };
   enum class TReportRate { Never, EveryItem, Every32nd };
