@@ -328,6 +328,11 @@ bool TSynchronizeFilesManager::RunItems(int ACount, TReportRate ARate, TAdoConne
   return !stopped;
 }
 
+quint32 TSynchronizeFilesManager::TWalkedFile::TimeStamp() const
+{
+  return TQWJAbstractFile::DosTime(time_t(Modified));
+}
+
 int TSynchronizeFilesManager::TFolderWalk::Find(int AFolder, QStringView AName)
 {
   TWalkedFolder &folder = Folders[size_t(AFolder)];
@@ -378,7 +383,7 @@ void TSynchronizeFilesManager::WalkFolder(int AFolder)
       }
     }
     walk.Folders[size_t(current)].Files.push_back(int(walk.Files.size()));
-    walk.Files.push_back({APath, ASize, TQWJAbstractFile::DosTime(time_t(AModified)), nameAt, false});
+    walk.Files.push_back({APath, ASize, AModified, nameAt, false});
   });
   // The walk runs beside the worker: what it passes over is logged by the worker once the walk has ended.
   scan.SetOnEntrySkipped([&walk](const QString &APath, const QString &AReason) {
@@ -508,7 +513,7 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
         const TWalkedFile &file = walk.Files[size_t(walked)];
         s.Exists = true;
         s.Size = file.FileSize;
-        s.Stamp = file.TimeStamp;
+        s.Stamp = file.TimeStamp();
       } else {
         FExistingFiles.insert(item.Filename);
         s = StatFile(item.Filename);
@@ -735,7 +740,7 @@ void TSynchronizeFilesManager::LocateNewFiles()
       // The walk takes no file of 0 bytes.
       TSynchronizeItem item;
       item.Filename = file.Filename;
-      item.TimeStamp = file.TimeStamp;
+      item.TimeStamp = file.TimeStamp();
       item.FileSize = file.FileSize;
       item.VolumeID = FDirectoryList.GetItem(f).VolumeID();
       item.Folder = f;

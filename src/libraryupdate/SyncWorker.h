@@ -176,10 +176,11 @@ private:
   {
     QString Filename;
     qint64 FileSize = 0;
-    quint32 TimeStamp = 0;
+    qint64 Modified = 0;  // seconds since the epoch: made a local stamp by the worker, off the walk's thread
     int NameAt = 0;  // where the name begins, after the folder's "/"
     bool HasRow = false;
     QStringView Name() const { return QStringView(Filename).sliced(NameAt); }
+    quint32 TimeStamp() const;
   };
   // The files the walk met in one folder (its text up to and with the "/" that ends it), by name.
   struct TWalkedFolder
