@@ -35,6 +35,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <sys/stat.h>
 
@@ -407,13 +408,19 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
     // they are matched once both are in.
     TFolderWalk &walk = FWalks[size_t(f)];
     std::exception_ptr walkFailed;
-    std::thread walker([this, f, &walkFailed] {
+    const auto walkOnce = [this, f, &walkFailed] {
       try {
         WalkFolder(f);
       } catch (...) {
         walkFailed = std::current_exception();
       }
-    });
+    };
+    std::thread walker;
+    try {
+      walker = std::thread(walkOnce);
+    } catch (const std::system_error &) {
+      walkOnce();  // no thread to be had: the walk comes first, as it would alone
+    }
     struct TJoin
     {
       std::thread &Thread;
@@ -454,7 +461,8 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
       rows.push_back({ARow.Text(0), int(prefixes.size()) - 1, ARow.Int64(1), ARow.Int(2), ARow.Int64(3), ARow.Int(5)});
       return true;
     });
-    walker.join();
+    if (walker.joinable())
+      walker.join();
     if (walkFailed)
       std::rethrow_exception(walkFailed);
     for (const QString &text : std::as_const(walk.Skipped)) {
