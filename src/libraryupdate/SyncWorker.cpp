@@ -35,8 +35,6 @@
 #include <cstring>
 #include <exception>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <sys/stat.h>
 
 namespace tavrin {
@@ -415,21 +413,13 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
         walkFailed = std::current_exception();
       }
     };
-    std::thread walker;
-    try {
-      walker = std::thread(walkOnce);
-    } catch (const std::system_error &) {
-      walkOnce();  // no thread to be had: the walk comes first, as it would alone
-    }
-    struct TJoin
-    {
-      std::thread &Thread;
-      ~TJoin()
-      {
-        if (Thread.joinable())
-          Thread.join();
-      }
-    } join{walker};
+    // Its destructor waits for it, also when the rows' reading throws.
+    TFunctionThread walker(walkOnce);
+    walker.start();
+    // A thread that could not be made neither runs nor has run: the walk then comes first, as it would alone.
+    const bool walking = walker.isRunning() || walker.isFinished();
+    if (!walking)
+      walkOnce();
     const TSQLCondition inFolder = sqlpaths::FolderAndBelow(engine, QStringLiteral("path"), folder);
     // Only what tells whether a file changed; the few rows that are re-read fetch their artists then. A
     // folder's text is decoded once for its rows (they come together).
@@ -461,8 +451,8 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
       rows.push_back({ARow.Text(0), int(prefixes.size()) - 1, ARow.Int64(1), ARow.Int(2), ARow.Int64(3), ARow.Int(5)});
       return true;
     });
-    if (walker.joinable())
-      walker.join();
+    if (walking)
+      walker.wait();
     if (walkFailed)
       std::rethrow_exception(walkFailed);
     for (const QString &text : std::as_const(walk.Skipped)) {
