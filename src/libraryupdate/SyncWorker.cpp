@@ -459,9 +459,9 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
       Log(text);
       AddToLog(QStringLiteral("Synchronisation: ") + text, elWarning);
     }
-    // A row's file name is put together in one buffer, its folder's part made once for the rows of that folder;
-    // an item whose file the walk met shares the walk's text. Otherwise every row's name would be a string of
-    // its own, kept to the end of the run: megabytes of fresh heap, each page faulted in.
+    // An item whose file the walk met shares the walk's text; the rows' own names go once the folder is matched.
+    // Otherwise every row's name would be a string of its own, kept to the end of the run: megabytes of fresh
+    // heap, each page faulted in.
     int rowPrefix = -1;
     int rowWalkFolder = -1;  // the walk's folder of the row's folder, -1 when the walk met no file in it
     QString joined;
