@@ -1,6 +1,8 @@
 // Synchronising an unchanged library with the disk, beside a bare walk of the same tree that looks at every
 // file once, in the same run; and beside the least the synchronisation must do (BM_WalkAndFolderRows): that walk
-// and the reading of the rows it compares against, the worker's own statement run through SQLite's C API.
+// and the reading of the rows it compares against, the worker's own statement run through SQLite's C API, one
+// after the other on one thread (the synchronisation walks on a thread of its own while it reads the rows).
+// bench/rounds.py --ratio BM_UnchangedSynchronisation BM_BareWalkWithStat gives the ratio within each run.
 //
 // The corpus (30,000 small MP3 files, 20 to a folder in 1,500 folders, each tagged by mutagen with tags of its
 // own) is made once into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench)/sync-30000, and added once to a

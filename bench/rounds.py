@@ -2,11 +2,12 @@
 """Runs a benchmark program in alternating rounds and gives the median and worst of each benchmark's real time
 (and of its process CPU time where it counts one).
 
-  rounds.py [--rounds N] [--cores LIST] [--libs DIR] PROGRAM [benchmark arguments...]
+  rounds.py [--rounds N] [--cores LIST] [--libs DIR] [--ratio OURS REFERENCE] PROGRAM [benchmark arguments...]
 
 Each round runs PROGRAM once (its benchmarks, the reference among them, in the same run), pinned to LIST
 (taskset -c; default 2-3). With --libs, every round runs twice in turn: with the program's own libraries and
 with those of DIR first on the library path (an earlier build kept there), so that both meet the same load.
+With --ratio (repeatable), the ratio of OURS's real time to REFERENCE's within each run is given too.
 """
 import argparse
 import json
@@ -35,6 +36,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--cores", default="2-3")
     parser.add_argument("--libs")
+    parser.add_argument("--ratio", nargs=2, metavar=("OURS", "REFERENCE"), action="append", default=[],
+                        help="also the ratio of two benchmarks' real times within each run (names up to their first /)")
     parser.add_argument("program")
     parser.add_argument("args", nargs=argparse.REMAINDER)
     a = parser.parse_args()
@@ -46,10 +49,16 @@ def main():
     times = {}
     for r in range(a.rounds):
         for name, env in (variants if r % 2 == 0 else variants[::-1]):
-            for bench, t in run(a.program, a.args, a.cores, env).items():
+            found = run(a.program, a.args, a.cores, env)
+            for bench, t in found.items():
                 times.setdefault((bench, name), []).append(t)
+            # The ratio of one run: both benchmarks met the same moment of the machine.
+            short = {b.split("/")[0]: t for b, t in found.items() if "[" not in b}
+            for ours, reference in a.ratio:
+                if ours in short and reference in short:
+                    times.setdefault(("%s / %s" % (ours, reference), name), []).append(short[ours] / short[reference])
     for (bench, name), ts in sorted(times.items()):
-        print("%-60s %-6s median %9.1f  worst %9.1f  (%d rounds)" % (bench, name, statistics.median(ts), max(ts), len(ts)))
+        print("%-60s %-6s median %9.2f  worst %9.2f  (%d rounds)" % (bench, name, statistics.median(ts), max(ts), len(ts)))
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <utility>
@@ -69,11 +70,6 @@ QString ErrorText(int AError)
 QByteArray ChildPath(const QByteArray &AFolder, const QByteArray &AName)
 {
   return AFolder.endsWith('/') ? AFolder + AName : AFolder + '/' + AName;
-}
-
-QString ChildPath(const QString &AFolder, const QString &AName)
-{
-  return AFolder.endsWith(QLatin1Char('/')) ? AFolder + AName : AFolder + QLatin1Char('/') + AName;
 }
 
 // The folder as the user gave it, without trailing "/" (the root stays "/").
@@ -196,9 +192,21 @@ bool StatEntry(const QByteArray &APath, TFileStat &AStat)
 
 struct TFolderEntry
 {
-  QByteArray Name;
+  qsizetype NameAt = 0;  // in TFolderEntries::Names, ended by a zero byte
+  qsizetype NameSize = 0;
   TFileStat Stat;
   int Error = 0;  // set when the entry could not be looked at
+};
+
+// A folder's entries, their names kept one after another in one block rather than each in a block of its own.
+struct TFolderEntries
+{
+  QByteArray Names;
+  std::vector<TFolderEntry> Entries;
+  QByteArrayView Name(const TFolderEntry &AEntry) const
+  {
+    return QByteArrayView(Names.constData() + AEntry.NameAt, AEntry.NameSize);
+  }
 };
 
 // The entries of a folder ("." and ".." left out) in byte order, each looked at (following links) through the
@@ -206,14 +214,15 @@ struct TFolderEntry
 // when the folder cannot be read. The entries are read into the caller's buffer, kept from folder to folder: a
 // directory stream's own buffer, taken and given back for each folder, made the allocator grow and trim its heap
 // over and over.
-std::vector<TFolderEntry> FolderEntries(const QByteArray &AFolder, std::vector<char> &ABuffer, int &AError)
+TFolderEntries FolderEntries(const QByteArray &AFolder, std::vector<char> &ABuffer, int &AError)
 {
-  std::vector<TFolderEntry> entries;
+  TFolderEntries result;
+  std::vector<TFolderEntry> &entries = result.Entries;
   AError = 0;
   const int fd = ::open(AFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     AError = errno;
-    return entries;
+    return result;
   }
   ABuffer.resize(32768);
   for (;;) {
@@ -226,22 +235,47 @@ std::vector<TFolderEntry> FolderEntries(const QByteArray &AFolder, std::vector<c
     for (ssize_t at = 0; at < got;) {
       const auto *entry = reinterpret_cast<const struct dirent64 *>(ABuffer.data() + at);
       const char *name = entry->d_name;
-      if (qstrcmp(name, ".") != 0 && qstrcmp(name, "..") != 0)
-        entries.push_back({QByteArray(name), {}, 0});
+      if (qstrcmp(name, ".") != 0 && qstrcmp(name, "..") != 0) {
+        const qsizetype size = qsizetype(std::strlen(name));
+        entries.push_back({result.Names.size(), size, {}, 0});
+        result.Names.append(name, size + 1);
+      }
       at += entry->d_reclen;
     }
   }
+  // Unsigned bytes, as QByteArray compares them.
+  const auto key = [&result](const TFolderEntry &AEntry) {
+    return std::string_view(result.Names.constData() + AEntry.NameAt, size_t(AEntry.NameSize));
+  };
   std::sort(entries.begin(), entries.end(),
-            [](const TFolderEntry &a, const TFolderEntry &b) { return a.Name < b.Name; });
+            [&key](const TFolderEntry &a, const TFolderEntry &b) { return key(a) < key(b); });
   for (TFolderEntry &e : entries) {
     struct stat st{};
-    if (::fstatat(fd, e.Name.constData(), &st, 0) == 0)
+    if (::fstatat(fd, result.Names.constData() + e.NameAt, &st, 0) == 0)
       TakeStat(st, e.Stat);
     else
       e.Error = errno;
   }
   ::close(fd);
-  return entries;
+  return result;
+}
+
+// AFolder + "/" + the name decoded as the file system's names are (the root keeps its one "/"); ANameAt gets
+// where the name begins. An ASCII name is taken as it is, with no text of its own decoded first.
+QString ChildPathOf(const QString &AFolder, QByteArrayView AName, qsizetype &ANameAt)
+{
+  const bool ascii = std::all_of(AName.begin(), AName.end(), [](char c) { return uchar(c) < 0x80; });
+  QString path;
+  path.reserve(AFolder.size() + 1 + AName.size());
+  path.append(AFolder);
+  if (!AFolder.endsWith(QLatin1Char('/')))
+    path.append(QLatin1Char('/'));
+  ANameAt = path.size();
+  if (ascii)
+    path.append(QLatin1StringView(AName.data(), AName.size()));
+  else
+    path.append(QFile::decodeName(AName.toByteArray()));
+  return path;
 }
 
 bool StopAsked()
@@ -254,8 +288,9 @@ bool StopAsked()
 class TTreeWalk
 {
 public:
-  // AOnFile(path, name, stat) for each regular file above 0 bytes; AOnFolder(path) for each folder entered.
-  using TFileCallback = std::function<void(const QString &, const QString &, const TFileStat &)>;
+  // AOnFile(path, name, stat) for each regular file above 0 bytes, the name the end of the path; AOnFolder(path)
+  // for each folder entered.
+  using TFileCallback = std::function<void(const QString &, QStringView, const TFileStat &)>;
   using TFolderCallback = std::function<void(const QString &)>;
 
   TTreeWalk(TFileCallback AOnFile, TFolderCallback AOnFolder, bool ARecursive)
@@ -283,6 +318,7 @@ public:
 
   bool FSkipSystem = false;
   TRecursiveScan::TEntrySkipped FOnSkipped;
+  std::function<bool()> FStopCheck;
 
 private:
   // A missing entry (a dangling link, a file gone since the folder was read) is nothing to report.
@@ -294,35 +330,37 @@ private:
 
   void Walk(const QString &AFolder, const QByteArray &ABytes, dev_t ADevice)
   {
-    if (StopAsked())
+    if (FStopCheck ? FStopCheck() : StopAsked())
       return;
     if (FOnFolder)
       FOnFolder(AFolder);
     int error = 0;
-    const std::vector<TFolderEntry> entries = FolderEntries(ABytes, FBuffer, error);
+    const TFolderEntries entries = FolderEntries(ABytes, FBuffer, error);
     if (error != 0 && FOnSkipped)
       FOnSkipped(AFolder, QStringLiteral("The folder cannot be read: ") + ErrorText(error));
-    for (const TFolderEntry &entry : entries) {
-      const QByteArray &name = entry.Name;
-      const QString childName = QFile::decodeName(name);
+    for (const TFolderEntry &entry : entries.Entries) {
+      const QByteArrayView name = entries.Name(entry);
       // Looked at through its folder, an entry's whole path may still be longer than any later use can open.
       const int error = entry.Error != 0 ? entry.Error : ABytes.size() + 1 + name.size() >= PATH_MAX ? ENAMETOOLONG : 0;
+      qsizetype nameAt = 0;
       if (error != 0) {
-        Skipped(ChildPath(AFolder, childName), error);
+        Skipped(ChildPathOf(AFolder, name, nameAt), error);
         continue;
       }
       const TFileStat &st = entry.Stat;
       if (st.Regular) {
-        if (FOnFile && !FSkipFiles)
-          FOnFile(ChildPath(AFolder, childName), childName, st);
+        if (FOnFile && !FSkipFiles) {
+          const QString path = ChildPathOf(AFolder, name, nameAt);
+          FOnFile(path, QStringView(path).sliced(nameAt), st);
+        }
       } else if (st.Directory && FRecursive && !name.startsWith('.')) {
         if (!FVisited.insert({st.Device, st.Inode}).second)
           continue;
-        const QByteArray childBytes = ChildPath(ABytes, name);
+        const QByteArray childBytes = ChildPath(ABytes, name.toByteArray());
         // Only a change of device can bring a pseudo file system.
         if (st.Device != ADevice && IsPseudoFolder(childBytes))
           continue;
-        Walk(ChildPath(AFolder, childName), childBytes, st.Device);
+        Walk(ChildPathOf(AFolder, name, nameAt), childBytes, st.Device);
       }
     }
   }
@@ -403,7 +441,7 @@ void TRecursiveScan::AddDirectories(const QString &APath, const QString &AFilter
     if (mask.startsWith(QLatin1String("*.")) && mask != QLatin1String("*.*"))
       extensions.Insert(mask.mid(1).toUpper());
   TTreeWalk walk(
-      [&](const QString &APathName, const QString &AName, const TFileStat &AStat) {
+      [&](const QString &APathName, QStringView AName, const TFileStat &AStat) {
         if (!any && !extensions.Holds(AName))
           return;
         if (AStat.Size == 0) {
@@ -417,6 +455,7 @@ void TRecursiveScan::AddDirectories(const QString &APath, const QString &AFilter
       nullptr, true);
   walk.FSkipSystem = FSkipSystemFolders;
   walk.FOnSkipped = FOnEntrySkipped;
+  walk.FStopCheck = FStopCheck;
   walk.Run(APath);
 }
 
@@ -431,8 +470,8 @@ void TRecursiveScan::AddSingleDirectory(const QString &APath, const QString &AFi
   QList<std::pair<QString, QString>> files;
   QSet<QString> empty, named;
   TTreeWalk walk(
-      [&](const QString &APathName, const QString &AName, const TFileStat &AStat) {
-        files.append({APathName, AName});
+      [&](const QString &APathName, QStringView AName, const TFileStat &AStat) {
+        files.append({APathName, AName.toString()});
         if (AStat.Size == 0)
           empty.insert(APathName);
       },

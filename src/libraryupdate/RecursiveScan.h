@@ -62,6 +62,9 @@ public:
   // empty file of the masks, with the reason. Without it they are passed over without a word.
   using TEntrySkipped = std::function<void(const QString &APath, const QString &AReason)>;
   void SetOnEntrySkipped(TEntrySkipped AValue) { FOnEntrySkipped = std::move(AValue); }
+  // Asked before each folder of AddDirectories is read: true ends the walk there. Without it the walk ends
+  // when the thread it runs in is asked to stop.
+  void SetStopCheck(std::function<bool()> AValue) { FStopCheck = std::move(AValue); }
   // Empties the list, then collects the matching files of APath alone, mask by mask. Here a mask matches a
   // name by wildcards ("vis_*.dll") and its extension must equal the mask's ("*.htm" takes no ".html");
   // "*.*" takes every file.
@@ -86,6 +89,7 @@ private:
   bool FSkipSystemFolders = false;
   TFileCollected FOnFileCollected;
   TEntrySkipped FOnEntrySkipped;
+  std::function<bool()> FStopCheck;
   // An empty file of the masks is not collected (nothing can be read from it), but named as passed over.
   void PassOverEmpty(const QString &APath) const;
 };

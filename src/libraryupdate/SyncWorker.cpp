@@ -30,8 +30,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <sys/stat.h>
 
@@ -206,12 +208,14 @@ void TSynchronizeFilesManager::Pause()
 {
   QMutexLocker lock(&FPauseLock);
   FPaused = true;
+  FPauseAsked.store(true);
 }
 
 void TSynchronizeFilesManager::Unpause()
 {
   QMutexLocker lock(&FPauseLock);
   FPaused = false;
+  FPauseAsked.store(false);
   FResumed.wakeAll();
 }
 
@@ -229,6 +233,9 @@ void TSynchronizeFilesManager::Stop()
 
 bool TSynchronizeFilesManager::CheckPoint()
 {
+  // Called for every row and file: the lock is taken only once a pause was asked for.
+  if (!FPauseAsked.load())
+    return isInterruptionRequested();
   QMutexLocker lock(&FPauseLock);
   while (FPaused)
     FResumed.wait(&FPauseLock);
@@ -320,20 +327,68 @@ bool TSynchronizeFilesManager::RunItems(int ACount, TReportRate ARate, TAdoConne
   return !stopped;
 }
 
+quint32 TSynchronizeFilesManager::TWalkedFile::TimeStamp() const
+{
+  return TQWJAbstractFile::DosTime(time_t(Modified));
+}
+
+int TSynchronizeFilesManager::TFolderWalk::Find(int AFolder, QStringView AName)
+{
+  TWalkedFolder &folder = Folders[size_t(AFolder)];
+  std::vector<int> &list = folder.Files;
+  const auto nameOf = [this](int AFile) { return Files[size_t(AFile)].Name(); };
+  const auto before = [&nameOf](int A, int B) { return nameOf(A) < nameOf(B); };
+  if (!folder.Sorted) {
+    // The walk gives a folder's names in the order of their bytes, which is that of the text too but for
+    // characters beyond U+FFFF; equal texts keep the walk's order.
+    if (!std::is_sorted(list.begin(), list.end(), before))
+      std::stable_sort(list.begin(), list.end(), before);
+    folder.Sorted = true;
+  }
+  size_t at = folder.Cursor;
+  if (at >= list.size() || nameOf(list[at]) != AName) {
+    at = size_t(std::lower_bound(list.begin(), list.end(), AName,
+                                 [&nameOf](int AFile, QStringView AText) { return nameOf(AFile) < AText; }) -
+                list.begin());
+    if (at == list.size() || nameOf(list[at]) != AName)
+      return -1;
+  }
+  while (at + 1 < list.size() && nameOf(list[at + 1]) == AName)
+    ++at;
+  folder.Cursor = at + 1;
+  return list[at];
+}
+
 void TSynchronizeFilesManager::WalkFolder(int AFolder)
 {
   TFolderWalk &walk = FWalks[size_t(AFolder)];
   TRecursiveScan scan;
   scan.SetSkipSystemFolders(true);
-  scan.SetOnFileCollected([&walk](const QString &APath, qint64 ASize, qint64 AModified) {
-    walk.Index.insert(APath, int(walk.Files.size()));
-    walk.Files.push_back({APath, ASize, TQWJAbstractFile::DosTime(time_t(AModified)), false});
+  // A folder's files come together but for those of its subfolders walked among them: the folder is looked up
+  // only when it changes.
+  int current = -1;
+  scan.SetOnFileCollected([&walk, &current](const QString &APath, qint64 ASize, qint64 AModified) {
+    const int nameAt = int(APath.lastIndexOf(QLatin1Char('/'))) + 1;
+    const QStringView prefix = QStringView(APath).first(nameAt);
+    if (current < 0 || walk.Folders[size_t(current)].Prefix != prefix) {
+      const QString text = prefix.toString();
+      const auto it = walk.FolderIndex.constFind(text);
+      if (it != walk.FolderIndex.constEnd()) {
+        current = *it;
+      } else {
+        current = int(walk.Folders.size());
+        walk.FolderIndex.insert(text, current);
+        walk.Folders.push_back({text, {}, false, 0});
+      }
+    }
+    walk.Folders[size_t(current)].Files.push_back(int(walk.Files.size()));
+    walk.Files.push_back({APath, ASize, AModified, nameAt, false});
   });
-  scan.SetOnEntrySkipped([this](const QString &APath, const QString &AReason) {
-    const QString text = QStringLiteral("%1 is passed over: %2").arg(APath, AReason);
-    Log(text);
-    AddToLog(QStringLiteral("Synchronisation: ") + text, elWarning);
+  // The walk runs beside the worker: what it passes over is logged by the worker once the walk has ended.
+  scan.SetOnEntrySkipped([&walk](const QString &APath, const QString &AReason) {
+    walk.Skipped.append(QStringLiteral("%1 is passed over: %2").arg(APath, AReason));
   });
+  scan.SetStopCheck([this] { return isInterruptionRequested(); });
   scan.AddDirectories(paths::WithTrailingSlash(FFolders[AFolder]), FFilterList);
 }
 
@@ -347,18 +402,39 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
     const QString &folder = FFolders[f];
     Log(QStringLiteral("AddAllFilesFromPath: ") + folder);
     // One walk serves this step and the search for new files: a row's file that the walk met needs no look
-    // of its own.
-    WalkFolder(f);
+    // of its own. The walk, the file system's part, runs on a thread of its own while the rows are read here;
+    // they are matched once both are in.
     TFolderWalk &walk = FWalks[size_t(f)];
+    std::exception_ptr walkFailed;
+    const auto walkOnce = [this, f, &walkFailed] {
+      try {
+        WalkFolder(f);
+      } catch (...) {
+        walkFailed = std::current_exception();
+      }
+    };
+    // Its destructor waits for it, also when the rows' reading throws.
+    TFunctionThread walker(walkOnce);
+    walker.start();
+    // A thread that could not be made neither runs nor has run: the walk then comes first, as it would alone.
+    const bool walking = walker.isRunning() || walker.isFinished();
+    if (!walking)
+      walkOnce();
     const TSQLCondition inFolder = sqlpaths::FolderAndBelow(engine, QStringLiteral("path"), folder);
-    // A row's file name is put together in one buffer, its folder's part made once for the rows of that folder
-    // (they come together); an item whose file the walk met shares the walk's text. Otherwise every row's name
-    // would be a string of its own, kept to the end of the run: megabytes of fresh heap, each page faulted in.
-    // The rows are taken as the engine hands them over, not kept in a record set first, and a folder's text is
-    // decoded once for its rows.
+    // Only what tells whether a file changed; the few rows that are re-read fetch their artists then. A
+    // folder's text is decoded once for its rows (they come together).
+    struct TRow
+    {
+      QString Name;
+      int Prefix;
+      qint64 TimeStamp;
+      int VolumeID;
+      qint64 FileSize;
+      int DetailID;
+    };
+    std::vector<TRow> rows;
+    QStringList prefixes;
     QByteArray rowFolder;
-    QString rowPrefix, joined;
-    // Only what tells whether a file changed; the few rows that are re-read fetch their artists then.
     ACon.ReadRows(QStringLiteral("SELECT filename, file_timestamp, Volume_ID, filesize, path, detail_id "
                                  "FROM tblDetail WHERE ") +
                       inFolder.SQL,
@@ -367,36 +443,75 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
         return false;
       if (ARow.IsNull(0) || ARow.IsNull(4))
         return true;
-      if (const QByteArrayView path = ARow.Utf8(4); path != rowFolder || rowPrefix.isEmpty()) {
+      if (const QByteArrayView path = ARow.Utf8(4); path != rowFolder || prefixes.isEmpty() ||
+                                                    prefixes.constLast().isEmpty()) {
         rowFolder = path.toByteArray();
-        rowPrefix = paths::WithTrailingSlash(ARow.Text(4));
+        prefixes.append(paths::WithTrailingSlash(ARow.Text(4)));
       }
-      joined.truncate(0);
-      joined.append(rowPrefix).append(ARow.Text(0));
+      rows.push_back({ARow.Text(0), int(prefixes.size()) - 1, ARow.Int64(1), ARow.Int(2), ARow.Int64(3), ARow.Int(5)});
+      return true;
+    });
+    if (walking)
+      walker.wait();
+    if (walkFailed)
+      std::rethrow_exception(walkFailed);
+    for (const QString &text : std::as_const(walk.Skipped)) {
+      Log(text);
+      AddToLog(QStringLiteral("Synchronisation: ") + text, elWarning);
+    }
+    // An item whose file the walk met shares the walk's text; the rows' own names go once the folder is matched.
+    // Otherwise every row's name would be a string of its own, kept to the end of the run: megabytes of fresh
+    // heap, each page faulted in.
+    int rowPrefix = -1;
+    int rowWalkFolder = -1;  // the walk's folder of the row's folder, -1 when the walk met no file in it
+    QString joined;
+    for (const TRow &row : rows) {
+      if (CheckPoint())
+        return false;
+      const QString &prefix = prefixes[row.Prefix];
+      if (row.Prefix != rowPrefix) {
+        rowPrefix = row.Prefix;
+        rowWalkFolder = walk.FolderIndex.value(prefix, -1);
+      }
+      // The row's file is the walk's file of the same text: that of the folder and the name, unless a name
+      // holds a "/" of its own (or the folder ends without one) and the text is to be cut at its last "/".
+      const QString &name = row.Name;
+      int walked = -1;
+      if (prefix.endsWith(QLatin1Char('/')) && !name.contains(QLatin1Char('/'))) {
+        if (rowWalkFolder >= 0)
+          walked = walk.Find(rowWalkFolder, name);
+      } else {
+        joined = prefix + name;
+        if (const qsizetype cut = joined.lastIndexOf(QLatin1Char('/')); cut >= 0)
+          if (const int folder = walk.FolderIndex.value(joined.first(cut + 1), -1); folder >= 0)
+            walked = walk.Find(folder, QStringView(joined).sliced(cut + 1));
+      }
       // The walk's files that have a row are not new; a row met again below a second chosen folder marks its
       // file in that folder's walk too, and is counted once.
-      const auto walked = walk.Index.constFind(joined);
-      if (walked != walk.Index.constEnd())
-        walk.Files[size_t(*walked)].HasRow = true;
-      const int id = ARow.Int(5);
-      if (seen.contains(id))
-        return true;
-      seen.insert(id);
+      if (walked >= 0)
+        walk.Files[size_t(walked)].HasRow = true;
+      const int id = row.DetailID;
+      // One statement gives each row once: only a second chosen folder can bring it again.
+      if (FFolders.size() > 1) {
+        if (seen.contains(id))
+          continue;
+        seen.insert(id);
+      }
       TSynchronizeItem item;
       item.DetailID = id;
-      item.Filename = walked != walk.Index.constEnd() ? walk.Files[size_t(*walked)].Filename : QString(joined);
-      item.TimeStamp = quint32(ARow.Int64(1));
-      item.VolumeID = ARow.Int(2);
-      item.FileSize = ARow.Int64(3);
+      item.Filename = walked >= 0 ? walk.Files[size_t(walked)].Filename : prefix + name;
+      item.TimeStamp = quint32(row.TimeStamp);
+      item.VolumeID = row.VolumeID;
+      item.FileSize = row.FileSize;
       item.Folder = f;
       // A file the walk did not meet (a hidden folder, another extension, 0 bytes, gone) is looked at alone
       // before it counts as missing; a row the walk cannot know of keeps its file from being taken as new.
       TStat s;
-      if (walked != walk.Index.constEnd()) {
-        const TWalkedFile &file = walk.Files[size_t(*walked)];
+      if (walked >= 0) {
+        const TWalkedFile &file = walk.Files[size_t(walked)];
         s.Exists = true;
         s.Size = file.FileSize;
-        s.Stamp = file.TimeStamp;
+        s.Stamp = file.TimeStamp();
       } else {
         FExistingFiles.insert(item.Filename);
         s = StatFile(item.Filename);
@@ -416,8 +531,7 @@ void TSynchronizeFilesManager::LocateFiles(TAdoConnection &ACon)
         FOfflineReasons[f] = QStringLiteral("%1 cannot be looked at (%2)")
                                  .arg(item.Filename, QString::fromLocal8Bit(strerror(s.Error)));
       }
-      return true;
-    });
+    }
     return false;
   });
   Log(QStringLiteral("Step 1 completed"));
@@ -603,12 +717,14 @@ void TSynchronizeFilesManager::LocateNewFiles()
     const std::vector<TWalkedFile> &found = FWalks[size_t(f)].Files;
     QElapsedTimer ticks;
     ticks.start();
+    int percent = -1;
     for (size_t i = 0; i < found.size(); ++i) {
       if (CheckPoint())
         return false;
-      {
+      if (const int now = int(qint64(i) * 100 / qint64(found.size())); now != percent) {
+        percent = now;
         QMutexLocker lock(&FProgressLock);
-        FProgress.Percent = int(qint64(i) * 100 / qint64(found.size()));
+        FProgress.Percent = now;
       }
       const TWalkedFile &file = found[i];
       if (file.HasRow || FExistingFiles.contains(file.Filename))
@@ -622,7 +738,7 @@ void TSynchronizeFilesManager::LocateNewFiles()
       // The walk takes no file of 0 bytes.
       TSynchronizeItem item;
       item.Filename = file.Filename;
-      item.TimeStamp = file.TimeStamp;
+      item.TimeStamp = file.TimeStamp();
       item.FileSize = file.FileSize;
       item.VolumeID = FDirectoryList.GetItem(f).VolumeID();
       item.Folder = f;

@@ -176,13 +176,31 @@ private:
   {
     QString Filename;
     qint64 FileSize = 0;
-    quint32 TimeStamp = 0;
+    qint64 Modified = 0;  // seconds since the epoch: made a local stamp by the worker, off the walk's thread
+    int NameAt = 0;  // where the name begins, after the folder's "/"
     bool HasRow = false;
+    QStringView Name() const { return QStringView(Filename).sliced(NameAt); }
+    quint32 TimeStamp() const;
   };
+  // The files the walk met in one folder (its text up to and with the "/" that ends it), by name.
+  struct TWalkedFolder
+  {
+    QString Prefix;
+    std::vector<int> Files;  // in the walk's order until the first look-up sorts them by name
+    bool Sorted = false;
+    size_t Cursor = 0;  // the place after the last name found: the rows of a folder mostly come in name order
+  };
+  // The walk of one chosen folder. A row is matched by its folder, looked up once for the rows of that folder
+  // (they come together), and then by its name among that folder's files: no look-up keyed by every whole path.
   struct TFolderWalk
   {
     std::vector<TWalkedFile> Files;
-    QHash<QString, int> Index;
+    std::vector<TWalkedFolder> Folders;
+    QHash<QString, int> FolderIndex;
+    QStringList Skipped;  // what the walk passed over, each line with why
+    // The walk's file named AName (which holds no "/") in the folder of that index; with two files of the same
+    // text, the last the walk met. -1 when the walk met none.
+    int Find(int AFolder, QStringView AName);
   };
   enum class TReportRate { Never, EveryItem, Every32nd };
 
@@ -230,6 +248,7 @@ private:
   mutable QMutex FPauseLock;
   QWaitCondition FResumed;
   bool FPaused = false;
+  std::atomic<bool> FPauseAsked{false};  // FPaused, read without the lock
 
   mutable QMutex FProgressLock;
   TSyncProgress FProgress;

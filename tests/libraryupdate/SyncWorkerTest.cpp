@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 #include <sys/stat.h>
@@ -252,6 +253,24 @@ TEST_P(SyncWorker, AnUnchangedTreeReportsNothing)
   EXPECT_FALSE(worker->AnyChanges());
   EXPECT_TRUE(worker->OfflineFolders().isEmpty());
   EXPECT_EQ(Rows(), 3);
+}
+
+// Each row finds its file however the rows come and however the names sort: rows written in the reverse of the
+// names' order, a subfolder walked between its parent's files, names whose bytes sort otherwise than their text
+// (a character beyond U+FFFF beside one just below it), and a row whose folder was kept with a "/" at its end.
+TEST_P(SyncWorker, AnUnchangedTreeOfAwkwardNamesReportsNothing)
+{
+  QStringList files{QStringLiteral("Music/a/Z.mp3"), QStringLiteral("Music/a/b.mp3"), QStringLiteral("Music/a/b/c.mp3"),
+                    QStringLiteral("Music/a/c.mp3"), QString::fromUtf8("Music/a/x\xee\x80\x80.mp3"),
+                    QString::fromUtf8("Music/a/x\xf0\x9d\x84\x9e.mp3"), QStringLiteral("Music/a b/d.mp3")};
+  std::reverse(files.begin(), files.end());
+  AddFiles(files);
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET path = ? WHERE detail_id = ?"),
+                {Path(QStringLiteral("Music/a/b")) + QLatin1Char('/'), RowID(QStringLiteral("Music/a/b/c.mp3"))});
+  const auto worker = Sync({QStringLiteral("Music")});
+  EXPECT_EQ(Results(*worker), QStringList());
+  EXPECT_FALSE(worker->AnyChanges());
+  EXPECT_EQ(Rows(), int(files.size()));
 }
 
 TEST_P(SyncWorker, ChangedFilesAreRereadAndNewOnesCollected)
