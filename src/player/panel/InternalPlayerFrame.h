@@ -220,6 +220,9 @@ private:
   void BuildLastFm();
   // Whether the Last.fm fly-out may open now; without credentials the button's hint says why it does not.
   bool LastFmFlyOutAllowed();
+  // A second over the time display opens the Last.fm status window while the switch is on and the
+  // credentials are set.
+  void ShowLastFmStatus();
   void SyncLastFmSwitch(bool AOn);
   void LastFmDone(bool ADone, const QString &ACaption) const;
   void ShowToaster(TNowPlayingToasterForm *AForm);
@@ -274,6 +277,7 @@ private:
   QTimer *FQueuedOpTimer = nullptr;
   std::unique_ptr<TEQImporter> FEQPresets;
   TFlyOutHover *FEQHover = nullptr, *FAEHover = nullptr, *FLastFmHover = nullptr;
+  QTimer *FLastFmStatTimer = nullptr;
   TQWJBitmapButton *FLastFmButton = nullptr;
   QAction *FUseLastFmAction = nullptr, *FViewLastFmProfileAction = nullptr, *FLoveTrackAction = nullptr,
           *FAddToLastFmPlaylistAction = nullptr, *FLastFmTagWithGenreAction = nullptr;
