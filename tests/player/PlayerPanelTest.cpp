@@ -986,6 +986,8 @@ TEST_F(PlayerPanelTest, LastFmFlyOutOpensOnlyWithCredentialsAndItsCommandsReachT
   TSetPlayer *other = nullptr;
   auto second = PanelOver(other);
   EXPECT_FALSE(second->LastFmButton()->isEnabled());
+  EXPECT_FALSE(second->UseLastFmAction()->isVisible());
+  EXPECT_TRUE(panel->UseLastFmAction()->isVisible());
 }
 
 } // namespace

@@ -111,6 +111,8 @@ public:
   // Last.fm: the switch (its button and "Use Last.fm"), the commands on the playing track ("View Last.fm Profile",
   // "Love this track", "Add to Last.fm playlist", the genre tag) and their fly-out, which opens only with the
   // user's Last.fm name and password set.
+  // "Use Last.fm" shown only with the built-in player; it and the Last.fm button follow the session's switch.
+  void EnableAudioScrobbler(bool AValue);
   QAction *UseLastFmAction() const { return FUseLastFmAction; }
   QAction *ViewLastFmProfileAction() const { return FViewLastFmProfileAction; }
   QAction *LoveTrackAction() const { return FLoveTrackAction; }

@@ -118,6 +118,13 @@ bool TInternalPlayerFrame::LastFmFlyOutAllowed()
   return true;
 }
 
+void TInternalPlayerFrame::EnableAudioScrobbler(bool AValue)
+{
+  (void)AValue;  // the session's switch is what counts
+  FUseLastFmAction->setVisible(qobject_cast<TBassPlayer *>(Player()) != nullptr);
+  SyncLastFmSwitch(Glo()->Session()->UseLastFM());
+}
+
 void TInternalPlayerFrame::SyncLastFmSwitch(bool AOn)
 {
   FLastFmButton->SetChecked(AOn);
