@@ -6,7 +6,8 @@
 # "{submit}" in a handshake answer is this server's own submission address. Every request is appended to the
 # JSON-lines file given second: method, path, raw query, body (latin-1 text of the bytes). Prints its port.
 # The Last.fm 2.0 API at /2.0/ checks api_sig with the configuration's "api_secret" (an "api_fail" list names methods
-# that answer an error); the Twitter status update at /statuses/update.xml wants the "twitter_auth" credentials.
+# that answer an error); the 1.0 similar tracks at /1.0/track/<artist>/<title>/similar.xml answer "similar", the
+# first "close_first" of them closing the connection without an answer; the Twitter status update at /statuses/update.xml wants the "twitter_auth" credentials.
 import base64
 import hashlib
 import http.server
@@ -18,6 +19,7 @@ import time
 
 config_file, record_file = sys.argv[1], sys.argv[2]
 lock = threading.Lock()
+similar_count = [0]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -39,6 +41,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                     'authorization': self.headers.get('Authorization', '')}) + '\n')
         with open(config_file) as f:
             config = json.load(f)
+        if kind == 'similar':
+            with lock:
+                similar_count[0] += 1
+                closing = similar_count[0] <= config.get('close_first', 0)
+            if closing:
+                self.close_connection = True
+                return
         if kind == 'api':
             return self.api(config, dict(urllib.parse.parse_qsl(body.decode('utf-8') if body else query, keep_blank_values=True)))
         if kind == 'twitter':
@@ -97,6 +106,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.plain(302, b'', [('Location', 'http://127.0.0.1:%d/echo' % port)])
         elif path == '/application_check_updates.php':
             self.answer('update')
+        elif path.startswith('/1.0/track/'):
+            self.answer('similar')
         elif path == '/2.0/':
             self.answer('api')
         elif path == '/echo':
