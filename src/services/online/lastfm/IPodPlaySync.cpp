@@ -1,9 +1,9 @@
 #include "services/online/lastfm/IPodPlaySync.h"
 
 #include "core/global/Z9Global.h"
+#include "core/global/Z9GlobalServices.h"
 #include "database/TavrinDataModule.h"
 #include "foundation/Journal.h"
-#include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "services/online/lastfm/AudioScrobblerCache.h"
 #include "tags/QWJAudioFile.h"
@@ -101,7 +101,7 @@ void TSyncIpodWithLastFMThread::run()
       std::stable_sort(FLastFMLocalCache.begin(), FLastFMLocalCache.end(),
                        [](const TLastFMIPodItem &A, const TLastFMIPodItem &B) { return A.LastPlayed < B.LastPlayed; });
     }
-    if (auto *management = dynamic_cast<TManagementDataModule *>(Glo()->MMDM()))
+    if (IManagementDataModule *management = Glo()->MMDM())
       management->UpdateCache(&con);
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("iPod play data: ") + QString::fromUtf8(e.what()), elError);
