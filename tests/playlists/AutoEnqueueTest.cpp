@@ -484,9 +484,14 @@ TEST_P(LastFMSimilar, SuggestionsBecomeLibraryTracksNotQueuedAroundThePlayingOne
   queue.IDs = {above, played, below};
   queue.ActiveIndex = 1;
 
-  TLastFMDownloader downloader(Settings());
+  // With detailed logging the log file holds every line so far.
+  TLastFMDownloaderSettings logged = Settings();
+  logged.DetailedLogging = true;
+  logged.LogFile = MakeTempDir(u"aelog"_qs) + u"/ae-lastfmlog.txt"_qs;
+  TLastFMDownloader downloader(logged);
   const std::vector<TSimilarTrackMatch> matches =
       downloader.DownloadTracks(u"Simon & Garfunkel"_qs, u"The Boxer"_qs, 10, Con(), queue);
+  EXPECT_EQ(QString::fromUtf8(ReadAll(logged.LogFile)).trimmed(), downloader.Log().join(u"\r\n"_qs));
   EXPECT_TRUE(downloader.ErrorMessage().isEmpty());
   QList<int> ids;
   for (const TSimilarTrackMatch &m : matches)
