@@ -245,7 +245,7 @@ public:
   void AddAffectedDetailID(int AID) override { AddAffectedID(AID); }
   // The albums of the affected tracks (each once, in the order met; a track without a row gives none) become
   // the affected albums, and the affected tracks are emptied.
-  void UpdateCache(TAdoConnection *ACon = nullptr);
+  void UpdateCache(TAdoConnection *ACon = nullptr) override;
   QList<int> AffectedAlbumIDs() const;
   // Reloads the affected albums in the album information cache.
   void UpdateAffectedAlbumCache(TAdoConnection *ACon = nullptr);

@@ -163,5 +163,49 @@ TEST_F(PlayQueuePlaceOnDisplayTest, RowsDraggedFromTheTrackListGoIntoTheQueue)
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 
+// An album of the album browser dragged by the mouse onto the empty queue: its track goes in, and the picture
+// docs/screenshots/play-queue-drop.png shows the queue after the drop.
+TEST_F(PlayQueuePlaceOnDisplayTest, AnAlbumDraggedFromTheAlbumBrowserGoesIntoTheQueue)
+{
+  if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "no Xvfb, xdotool or ffmpeg";
+  const QString music = MakeTempDir(QStringLiteral("albumdrop"));
+  QStringList files;
+  ASSERT_NO_FATAL_FAILURE(MakeTwoCoveredAlbums(music, files));
+  std::unique_ptr<TProgramRun> run;
+  QString window;
+  StartWithLibraryInView(run, window, music, QStringLiteral("F10"), QStringLiteral("AlbumBrowser"));
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: 2 albums")))
+      << run->JournalText().right(3000).toStdString();
+  ASSERT_EQ(Command(117), 0) << "a fresh user's queue is empty";
+  const auto move = [&](int x, int y) {
+    return Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
+                QString::number(x), QString::number(y)})
+        .has_value();
+  };
+  // The first cover pressed, moved past the drag distance and on over the queue in steps, released there; again
+  // until the browser had laid its albums out when the cover was pressed.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (!move(60, 190) || !Xdo({QStringLiteral("mousedown"), QStringLiteral("1")}))
+          return false;
+        for (const auto &[x, y] : {std::pair{66, 196}, {75, 205}, {100, 240}, {160, 300}, {250, 380}, {350, 440},
+                                   {450, 490}, {540, 515}, {550, 520}})
+          move(x, y);
+        Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        return QTest::qWaitFor([&] { return run->JournalText().contains(QStringLiteral("---- Drag and Drop ----")); },
+                               3000);
+      },
+      60000))
+      << run->JournalText().right(3000).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(117) == 1; }, 15000)) << Command(117);
+  EXPECT_EQ(Entry(0).section(QLatin1Char('\t'), 3, 3), files[0]);
+  Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("700"), QStringLiteral("560")});
+  Picture(window, QStringLiteral("play-queue-drop.png"));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
 } // namespace
 } // namespace tavrin::test

@@ -940,6 +940,25 @@ TEST_F(PlayerPanelTest, LastFmFlyOutOpensOnlyWithCredentialsAndItsCommandsReachT
   EXPECT_EQ(lastFm.Tags, (QStringList{"ambient", "chill", "rock"}));
   TNowPlayingMetaDataManager::GetInstance().Clear();
 
+  // A second's rest on the time display opens the status window over it; leaving before that opens nothing.
+  QList<QWidget *> statusOwners;
+  RegisterModelessToolWindow(QStringLiteral("LastFmStatus"), [&](const TToolWindowRequest &ARequest) {
+    statusOwners << ARequest.Owner;
+    return true;
+  });
+  auto *time = panel->findChild<QWidget *>(QStringLiteral("TimeQWJGraphicPanel"));
+  auto *statTimer = panel->findChild<QTimer *>(QStringLiteral("LastFmStatTimer"));
+  ASSERT_NE(time, nullptr);
+  ASSERT_NE(statTimer, nullptr);
+  SendEnter(time);
+  EXPECT_TRUE(statTimer->isActive());
+  EXPECT_EQ(statTimer->interval(), 1000);
+  SendLeave(time);
+  EXPECT_FALSE(statTimer->isActive());
+  SendEnter(time);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !statusOwners.isEmpty(); }, 3000));
+  EXPECT_EQ(statusOwners, QList<QWidget *>{time});
+
   // Switched off from the fly-out: its commands can no longer be chosen.
   flyOut->Buttons()[0]->Click();
   EXPECT_FALSE(s.UseLastFM());
@@ -951,6 +970,11 @@ TEST_F(PlayerPanelTest, LastFmFlyOutOpensOnlyWithCredentialsAndItsCommandsReachT
       captions << b->Caption();
   EXPECT_EQ(captions.size(), 4);
   EXPECT_EQ(lastFm.Scrobbling, (QList<bool>{true, false}));
+  // and the status window no longer opens.
+  SendEnter(time);
+  QTest::qWait(1200);
+  EXPECT_EQ(statusOwners.size(), 1);
+  RegisterModelessToolWindow(QStringLiteral("LastFmStatus"), nullptr);
   flyOut->close();
   EXPECT_TRUE(QTest::qWaitFor([] { return TIPMenuLastFmForm::Instance() == nullptr; }, 5000));
   EXPECT_FALSE(s.FlyOverLastFmVisible());
@@ -962,6 +986,8 @@ TEST_F(PlayerPanelTest, LastFmFlyOutOpensOnlyWithCredentialsAndItsCommandsReachT
   TSetPlayer *other = nullptr;
   auto second = PanelOver(other);
   EXPECT_FALSE(second->LastFmButton()->isEnabled());
+  EXPECT_FALSE(second->UseLastFmAction()->isVisible());
+  EXPECT_TRUE(panel->UseLastFmAction()->isVisible());
 }
 
 } // namespace

@@ -421,3 +421,179 @@ INSTANTIATE_TEST_SUITE_P(Engines, AutoEnqueue, ::testing::Values(TTestEngine::Sq
 
 } // namespace
 } // namespace tavrin
+
+// ---- Mode 8: similar tracks from Last.fm, against the stand-in of its 1.0 web service ----------------------------
+
+#include "online/OnlineStandIn.h"
+#include "services/online/lastfm/LastFMDownloader.h"
+
+#include <QJsonObject>
+#include <QTcpServer>
+
+namespace tavrin {
+namespace {
+
+QString SimilarAnswer(const QList<std::pair<QString, QString>> &ATracks)
+{
+  QString xml = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<similartracks track=\"x\">"_qs;
+  for (const auto &[artist, title] : ATracks)
+    xml += u"<track><name><![CDATA[%1]]></name><mbid/><match>1</match><artist><name><![CDATA[%2]]></name></artist></track>"_qs
+               .arg(title, artist);
+  return xml + u"</similartracks>"_qs;
+}
+
+class LastFMSimilar : public AutoEnqueue
+{
+protected:
+  test::TOnlineStandIn Server{"/tests/online/online_standin.py"};
+  TLastFMDownloaderSettings Settings()
+  {
+    TLastFMDownloaderSettings s;
+    s.ServiceURL = Server.Url(u"/"_qs);
+    s.TotalTimeoutMs = 3000;
+    return s;
+  }
+  int Titled(const QString &AFile, const QString &AArtist, const QString &ATitle)
+  {
+    const int id = Track(AFile, AArtist);
+    Con().Execute(u"UPDATE tblDetail SET title = ? WHERE detail_id = ?"_qs, {ATitle, id});
+    return id;
+  }
+};
+
+TEST_P(LastFMSimilar, SuggestionsBecomeLibraryTracksNotQueuedAroundThePlayingOne)
+{
+  ASSERT_GT(Server.Port(), 0);
+  const int played = Titled(u"boxer.mp3"_qs, u"Simon & Garfunkel"_qs, u"The Boxer"_qs);
+  const int live = Titled(u"live.mp3"_qs, u"Sigur R\u00f3s"_qs, u"Song Name "_qs);
+  const int open = Titled(u"open.mp3"_qs, u"Band"_qs, u"Song (Live"_qs);
+  const int quoted = Titled(u"quoted.mp3"_qs, u"O'Brien \\ Co"_qs, u"It's"_qs);
+  const int below = Titled(u"below.mp3"_qs, u"Queued"_qs, u"Below"_qs);
+  const int above = Titled(u"above.mp3"_qs, u"Queued"_qs, u"Above"_qs);
+  const int parent = Titled(u"parent.mp3"_qs, u"Whole"_qs, u"Album"_qs);
+  const int sub = Titled(u"sub.mp3"_qs, u"Sub"_qs, u"Track"_qs);
+  Con().Execute(u"UPDATE tblDetail SET parent_detail_id = ? WHERE detail_id = ?"_qs, {parent, sub});
+  Server.SetConfig({{"similar", SimilarAnswer({{u"Sigur R\u00f3s"_qs, u"Song Name (Live Version)"_qs},
+                                               {u"Queued"_qs, u"Below"_qs},
+                                               {u"Band"_qs, u"Song (Live"_qs},
+                                               {u"Nobody"_qs, u"Nothing"_qs},
+                                               {u"Queued"_qs, u"Above"_qs},
+                                               {u"Sub"_qs, u"Track"_qs},
+                                               {u"O'Brien \\ Co"_qs, u"It's"_qs}})}});
+  TPlayQueueSnapshot queue;
+  queue.IDs = {above, played, below};
+  queue.ActiveIndex = 1;
+
+  // With detailed logging the log file holds every line so far.
+  TLastFMDownloaderSettings logged = Settings();
+  logged.DetailedLogging = true;
+  logged.LogFile = MakeTempDir(u"aelog"_qs) + u"/ae-lastfmlog.txt"_qs;
+  TLastFMDownloader downloader(logged);
+  const std::vector<TSimilarTrackMatch> matches =
+      downloader.DownloadTracks(u"Simon & Garfunkel"_qs, u"The Boxer"_qs, 10, Con(), queue);
+  EXPECT_EQ(QString::fromUtf8(ReadAll(logged.LogFile)).trimmed(), downloader.Log().join(u"\r\n"_qs));
+  EXPECT_TRUE(downloader.ErrorMessage().isEmpty());
+  QList<int> ids;
+  for (const TSimilarTrackMatch &m : matches)
+    ids << m.ID;
+  EXPECT_EQ(ids, (QList<int>{live, open, quoted}));
+  EXPECT_EQ(matches[0].Title, u"Song Name "_qs);
+  ASSERT_EQ(Server.Records().size(), 1);
+  EXPECT_EQ(Server.Records()[0].value("path").toString(),
+            u"/1.0/track/Simon%2B%2526%2BGarfunkel/The%2BBoxer/similar.xml"_qs);
+  const QString log = downloader.Log().join(u"\n"_qs);
+  for (const QString &line : {u"matching: Simon & Garfunkel - The Boxer"_qs, u"Queued-Below *INCLUDED BELOW*"_qs,
+                              u"Queued-Above *USED PREVIOUSLY*"_qs, u"Nobody-Nothing *NO MATCH*"_qs,
+                              u"Sub-Track *NO MATCH*"_qs, u"Band-Song (Live *MATCHED*"_qs})
+    EXPECT_TRUE(log.contains(line)) << line.toStdString();
+
+  // Through the worker: two picks among the matches.
+  TAutoEnqueueRequest r = Request(apemLastFM, 2);
+  r.Artist = u"Simon & Garfunkel"_qs;
+  r.Title = u"The Boxer"_qs;
+  r.Queue = queue;
+  r.SimilarTracks = std::make_shared<TLastFMDownloader>(Settings());
+  QString error;
+  const QStringList names = Names(Choose(r, &error));
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+  ASSERT_EQ(names.size(), 2);
+  for (const QString &name : names)
+    EXPECT_TRUE((QStringList{u"live.mp3"_qs, u"open.mp3"_qs, u"quoted.mp3"_qs}).contains(name)) << name.toStdString();
+
+  // None of them in the library: message 419 with the track.
+  Server.SetConfig({{"similar", SimilarAnswer({{u"Nobody"_qs, u"Nothing"_qs}})}});
+  EXPECT_TRUE(Choose(r, &error).empty());
+  EXPECT_EQ(error, FillTemplate(Glo()->TM()->MiscString(419), {r.Artist, r.Title}));
+}
+
+TEST_P(LastFMSimilar, AnAmountOfFiveStopsAtTwentyMatches)
+{
+  ASSERT_GT(Server.Port(), 0);
+  QList<std::pair<QString, QString>> answer;
+  for (int i = 0; i < 100; ++i) {
+    Titled(u"t%1.mp3"_qs.arg(i), u"Artist"_qs, u"Title %1"_qs.arg(i));
+    answer.push_back({u"Artist"_qs, u"Title %1"_qs.arg(i)});
+  }
+  Server.SetConfig({{"similar", SimilarAnswer(answer)}});
+  for (const auto &[amount, count] : {std::pair{5, size_t(20)}, std::pair{6, size_t(100)}}) {
+    TLastFMDownloader downloader(Settings());
+    EXPECT_EQ(downloader.DownloadTracks(u"A"_qs, u"T"_qs, amount, Con(), {}).size(), count) << amount;
+  }
+}
+
+TEST_P(LastFMSimilar, ClosedConnectionsAreTriedAgainTwiceAndFailuresAreTold)
+{
+  ASSERT_GT(Server.Port(), 0);
+  Titled(u"x.mp3"_qs, u"Artist"_qs, u"Title"_qs);
+  const QString answer = SimilarAnswer({{u"Artist"_qs, u"Title"_qs}});
+  // Qt's HTTP layer itself sends a request again, once or more, when a fresh connection closed without an
+  // answer: the wire requests of one attempt are counted first, on a server that always closes.
+  const auto run = [&](int ACloses, size_t &AMatches, int &ARequests, QStringList &ALog, QString &AError) {
+    test::TOnlineStandIn fresh{"/tests/online/online_standin.py"};
+    fresh.SetConfig({{"similar", answer}, {"close_first", ACloses}});
+    TLastFMDownloaderSettings s = Settings();
+    s.ServiceURL = fresh.Url(u"/"_qs);
+    TLastFMDownloader downloader(s);
+    AMatches = downloader.DownloadTracks(u"A"_qs, u"T"_qs, 5, Con(), {}).size();
+    ARequests = int(fresh.Records().size());
+    ALog = downloader.Log();
+    AError = downloader.ErrorMessage();
+  };
+  size_t matches = 0;
+  int requests = 0;
+  QStringList log;
+  QString error;
+  run(1000, matches, requests, log, error);
+  ASSERT_EQ(requests % 3, 0);
+  const int perAttempt = requests / 3;
+  EXPECT_EQ(matches, size_t(0));
+  EXPECT_TRUE(error.isEmpty());
+  EXPECT_EQ(log.filter(u"EIdConnClosedGracefully"_qs).size(), 3);
+  EXPECT_EQ(log.filter(u"No matches"_qs).size(), 1);
+  // Two attempts closed, the third answered.
+  run(2 * perAttempt, matches, requests, log, error);
+  EXPECT_EQ(matches, size_t(1));
+  EXPECT_EQ(requests, 2 * perAttempt + 1);
+  EXPECT_EQ(log.filter(u"EIdConnClosedGracefully"_qs).size(), 2);
+  EXPECT_TRUE(error.isEmpty());
+
+  // No server: the error reaches the worker's message 420.
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+  const quint16 port = closed.serverPort();
+  closed.close();
+  TAutoEnqueueRequest r = Request(apemLastFM, 2);
+  TLastFMDownloaderSettings s = Settings();
+  s.ServiceURL = u"http://127.0.0.1:%1"_qs.arg(port);
+  auto downloader = std::make_shared<TLastFMDownloader>(s);
+  r.SimilarTracks = downloader;
+  EXPECT_TRUE(Choose(r, &error).empty());
+  EXPECT_FALSE(downloader->ErrorMessage().isEmpty());
+  EXPECT_EQ(error, FillTemplate(Glo()->TM()->MiscString(420), {downloader->ErrorMessage()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LastFMSimilar, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
+} // namespace tavrin

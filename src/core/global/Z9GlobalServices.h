@@ -8,6 +8,8 @@
 
 namespace tavrin {
 
+class TAdoConnection;
+
 // The data modules and plug-in services of later subsystems that the global object makes, owns and hands out.
 // The core knows each only by the calls it makes of it; the subsystem implements the interface and the program's
 // composition root registers a factory for them (SetGlobalServiceFactory).
@@ -20,6 +22,8 @@ public:
   // A track whose row changed outside the module's own jobs (play data read back from a device), for the
   // caches to reload.
   virtual void AddAffectedDetailID(int) {}
+  // The affected tracks' rows read into the track cache, on the connection given (none: the caller's own).
+  virtual void UpdateCache(TAdoConnection *) {}
 };
 
 // The library update's album-detail-update data module.

@@ -10,8 +10,11 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrin {
 namespace {
@@ -87,6 +90,22 @@ void TLastFmHintForm::UpdateTimerTimer()
   ValueLabel("LastStatusLabel")->setText(FController.LastStatus());
 }
 
+QPoint TLastFmHintForm::PlaceNear(const QWidget &AAnchor, const QSize &ASize)
+{
+  // Centred on the time display, lifted above it, and kept on its screen.
+  const QPoint at = AAnchor.mapToGlobal(QPoint(0, 0));
+  int left = at.x() - (ASize.width() - AAnchor.width()) / 2;
+  int top = at.y() - (ASize.height() - AAnchor.height()) / 2 - 36 + 20;
+  if (const QScreen *screen = AAnchor.screen()) {
+    const QRect area = screen->availableGeometry();
+    left = std::min(left, area.right() + 1 - ASize.width());
+    top = std::min(top, area.bottom() + 1 - ASize.height());
+    left = std::max(left, area.left());
+    top = std::max(top, area.top());
+  }
+  return {left, top};
+}
+
 void RegisterLastFmStatusWindow()
 {
   RegisterModelessToolWindow(QStringLiteral("LastFmStatus"), [](const TToolWindowRequest &ARequest) {
@@ -95,7 +114,7 @@ void RegisterLastFmStatusWindow()
       return false;
     auto *form = new TLastFmHintForm(*controller, ARequest.Owner);
     if (ARequest.Owner)
-      form->move(ARequest.Owner->mapToGlobal(QPoint(0, ARequest.Owner->height())));
+      form->move(TLastFmHintForm::PlaceNear(*ARequest.Owner, form->sizeHint()));
     if (ARequest.Finished)
       QObject::connect(form, &QObject::destroyed, [finished = ARequest.Finished] { finished(false, TToolFileList()); });
     form->show();

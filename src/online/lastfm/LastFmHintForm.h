@@ -1,6 +1,6 @@
 #pragma once
 
-// The Last.fm status window: a frameless pop-up near the player panel's Last.fm button with the submission
+// The Last.fm status window: a frameless pop-up over the player panel's time display with the submission
 // state, refreshed every second while it is open.
 
 #include <QWidget>
@@ -20,6 +20,8 @@ public:
   // Copies the controller's six texts into the value labels (when scrobbling is on).
   void UpdateTimerTimer();
   QLabel *ValueLabel(const char *AName) const;
+  // Where a window of ASize opens over AAnchor: centred on it, lifted by 16 pixels, inside the anchor's screen.
+  static QPoint PlaceNear(const QWidget &AAnchor, const QSize &ASize);
 
 private:
   TLastFMOnlineController &FController;

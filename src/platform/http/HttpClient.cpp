@@ -127,8 +127,10 @@ private:
       if (FFailure.isEmpty())
         Read();
       response.Status = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-      if (FFailure.isEmpty() && FReply->error() != QNetworkReply::NoError)
+      if (FFailure.isEmpty() && FReply->error() != QNetworkReply::NoError) {
         FFailure = FReply->errorString();
+        response.ClosedWithoutAnswer = FReply->error() == QNetworkReply::RemoteHostClosedError && response.Status == 0;
+      }
     }
     response.Body = FBody;
     response.Error = FFailure;

@@ -48,6 +48,8 @@ struct TResponse
   int Status = 0;    // the HTTP status, 0 when none arrived
   QByteArray Body;   // what arrived (also of an error status)
   QString Error;     // why not, when !Ok
+  // The server closed the connection before any answer (the request may be tried again).
+  bool ClosedWithoutAnswer = false;
 };
 
 // Runs the request in a loop of its own and answers when it has ended: for workers.

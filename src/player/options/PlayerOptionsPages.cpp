@@ -70,6 +70,9 @@ std::vector<TSettingsControlRow> LastFMPageRows()
   std::vector<R> t;
   t.push_back(Text(34, " Last.fm ", "LastFMUserNameEdit", "Username", "PREFS_LastFMUserName"));
   t.push_back(Text(34, " Last.fm ", "LastFMPasswordEdit", "Password", "PREFS_LastFMPassword", K::Password));
+  // The user's own key of the Last.fm API, for loving, tagging and listing tracks.
+  t.push_back(Text(34, " Last.fm ", "LastFMApiKeyEdit", "API key", "PREFS_LastFMApiKey"));
+  t.push_back(Text(34, " Last.fm ", "LastFMApiSecretEdit", "Shared secret", "PREFS_LastFMApiSecret", K::Password));
   t.push_back(Flag(34, " Last.fm ", "UseLastFMCheckBox", "Enable Last.fm scrobbling", "PREFS_UseLastFM"));
   t.push_back(Flag(34, " Last.fm ", "SyncPodToLastFmCheckBox",
                    "Update Last.fm when synchronizing playcounters from an iPod device", "UpdateLastFmWhenSyncPCNTIpod"));

@@ -572,7 +572,7 @@ void TInternalPlayerFrame::UpdateSettings()
   // Last.fm is in use only with the user's name and password.
   TTavrinSession &s = *Glo()->Session();
   s.SetUseLastFM(reg.PREFS_UseLastFM() && s.LastFMCredentialsOK());
-  SyncLastFmSwitch(s.UseLastFM());
+  EnableAudioScrobbler(s.UseLastFM());
 }
 
 void TInternalPlayerFrame::UpdateAutoEnqueueSettings()

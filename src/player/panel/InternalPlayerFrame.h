@@ -111,6 +111,8 @@ public:
   // Last.fm: the switch (its button and "Use Last.fm"), the commands on the playing track ("View Last.fm Profile",
   // "Love this track", "Add to Last.fm playlist", the genre tag) and their fly-out, which opens only with the
   // user's Last.fm name and password set.
+  // "Use Last.fm" shown only with the built-in player; it and the Last.fm button follow the session's switch.
+  void EnableAudioScrobbler(bool AValue);
   QAction *UseLastFmAction() const { return FUseLastFmAction; }
   QAction *ViewLastFmProfileAction() const { return FViewLastFmProfileAction; }
   QAction *LoveTrackAction() const { return FLoveTrackAction; }
@@ -220,6 +222,9 @@ private:
   void BuildLastFm();
   // Whether the Last.fm fly-out may open now; without credentials the button's hint says why it does not.
   bool LastFmFlyOutAllowed();
+  // A second over the time display opens the Last.fm status window while the switch is on and the
+  // credentials are set.
+  void ShowLastFmStatus();
   void SyncLastFmSwitch(bool AOn);
   void LastFmDone(bool ADone, const QString &ACaption) const;
   void ShowToaster(TNowPlayingToasterForm *AForm);
@@ -274,6 +279,7 @@ private:
   QTimer *FQueuedOpTimer = nullptr;
   std::unique_ptr<TEQImporter> FEQPresets;
   TFlyOutHover *FEQHover = nullptr, *FAEHover = nullptr, *FLastFmHover = nullptr;
+  QTimer *FLastFmStatTimer = nullptr;
   TQWJBitmapButton *FLastFmButton = nullptr;
   QAction *FUseLastFmAction = nullptr, *FViewLastFmProfileAction = nullptr, *FLoveTrackAction = nullptr,
           *FAddToLastFmPlaylistAction = nullptr, *FLastFmTagWithGenreAction = nullptr;

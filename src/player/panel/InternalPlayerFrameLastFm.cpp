@@ -13,6 +13,7 @@
 #include "player/panel/PlayerFlyOuts.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/controls/QWJBitmapButton.h"
 
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 #include <QUrl>
 #include <QWidgetAction>
 
@@ -85,6 +87,23 @@ void TInternalPlayerFrame::BuildLastFm()
                                    FAddToLastFmPlaylistAction, [this](QMenu &AMenu) { FillLastFmTagMenu(AMenu); });
     },
     [this] { return LastFmFlyOutAllowed(); });
+
+  FLastFmStatTimer = new QTimer(this);
+  FLastFmStatTimer->setObjectName(QStringLiteral("LastFmStatTimer"));
+  FLastFmStatTimer->setSingleShot(true);
+  FLastFmStatTimer->setInterval(1000);
+  QObject::connect(FLastFmStatTimer, &QTimer::timeout, this, [this] { ShowLastFmStatus(); });
+  FTimeLabel->installEventFilter(this);
+}
+
+void TInternalPlayerFrame::ShowLastFmStatus()
+{
+  if (!FLastFmButton->Checked() || !Glo()->Session()->LastFMCredentialsOK())
+    return;
+  FLastFmHover->Stop();
+  TToolWindowRequest request;
+  request.Owner = FTimeLabel;
+  OpenToolWindow(QStringLiteral("LastFmStatus"), request, QStringLiteral("Last.fm submission statistics"));
 }
 
 bool TInternalPlayerFrame::LastFmFlyOutAllowed()
@@ -97,6 +116,13 @@ bool TInternalPlayerFrame::LastFmFlyOutAllowed()
   }
   FLastFmButton->setToolTip(QString());
   return true;
+}
+
+void TInternalPlayerFrame::EnableAudioScrobbler(bool AValue)
+{
+  (void)AValue;  // the session's switch is what counts
+  FUseLastFmAction->setVisible(qobject_cast<TBassPlayer *>(Player()) != nullptr);
+  SyncLastFmSwitch(Glo()->Session()->UseLastFM());
 }
 
 void TInternalPlayerFrame::SyncLastFmSwitch(bool AOn)

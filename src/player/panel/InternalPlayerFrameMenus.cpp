@@ -418,6 +418,11 @@ bool TInternalPlayerFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
       TogglePlayerMode();
       return true;
     }
+  } else if (AWatched == FTimeLabel && FLastFmStatTimer) {
+    if (type == QEvent::Enter)
+      FLastFmStatTimer->start();
+    else if (type == QEvent::Leave)
+      FLastFmStatTimer->stop();
   } else if (AWatched == FTitleLabel || AWatched == FSubtracksImage) {
     if (type == QEvent::MouseButtonPress && FHasCUEPoints &&
         static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton) {

@@ -213,11 +213,15 @@ void TLayeredForm::SetMouseTransparent(bool AValue)
   if (FMouseTransparent == AValue)
     return;
   FMouseTransparent = AValue;
-  // A window changing its flags is hidden by Qt; it comes back where it was.
-  const bool visible = FOwner->isVisible();
-  FOwner->setWindowFlag(Qt::WindowTransparentForInput, AValue);
-  if (visible)
-    FOwner->show();
+  const Qt::WindowFlags flags = FOwner->windowFlags().setFlag(Qt::WindowTransparentForInput, AValue);
+  if (QWindow *window = FOwner->windowHandle()) {
+    // A window that exists takes the flag as it is: through the widget's own setter it would be hidden and made
+    // anew, and the display kept it letting clicks through after the flag was cleared.
+    FOwner->overrideWindowFlags(flags);
+    window->setFlags(flags);
+  } else {
+    FOwner->setWindowFlags(flags);
+  }
 }
 
 void TLayeredForm::SetUsePNG(bool AValue)

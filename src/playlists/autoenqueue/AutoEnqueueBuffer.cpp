@@ -8,6 +8,7 @@
 #include "database/DatabaseCommandHelper.h"
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
+#include "services/online/lastfm/LastFMDownloader.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/playlists/PLSDataModule.h"
 #include "services/playlists/SmartPlaylistManager.h"
@@ -94,6 +95,13 @@ TAutoEnqueueRequest TAutoEnqueueBuffer::MakeRequest(int AMaximum) const
     r.Title = active->Title;
     r.Genre = active->Genre;
     r.Year = active->ReleaseYear;
+  }
+  if (r.EndMode == apemLastFM) {
+    r.SimilarTracks = std::make_shared<TLastFMDownloader>(TLastFMDownloaderSettings::FromSettings());
+    r.Queue.ActiveIndex = queue.ActiveIndex();
+    r.Queue.IDs.reserve(size_t(std::max(queue.EntryCount(), 0)));
+    for (int i = 0; i < queue.EntryCount(); ++i)
+      r.Queue.IDs.push_back(queue.GetEntry(i)->DatabaseID);
   }
   return r;
 }

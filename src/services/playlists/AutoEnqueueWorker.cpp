@@ -234,6 +234,34 @@ std::vector<TPLSTrackRow> TAutoEnqueueChooser::RandomAlbum(QString &AError, bool
   return ExistingTracks(tracks);
 }
 
+std::vector<TPLSTrackRow> TAutoEnqueueChooser::SimilarFromLastFM(QString &AError)
+{
+  if (!FRequest.SimilarTracks) {
+    AError = FillTemplate(MiscText(420), {QStringLiteral("the online services are not part of this program")});
+    return {};
+  }
+  ISimilarTracksLookup &lookup = *FRequest.SimilarTracks;
+  std::vector<TSimilarTrackMatch> matches =
+      lookup.DownloadTracks(FRequest.Artist, FRequest.Title, FRequest.MaximumTracks, FCon, FRequest.Queue);
+  if (!lookup.ErrorMessage().isEmpty()) {
+    AError = FillTemplate(MiscText(420), {lookup.ErrorMessage()});
+    return {};
+  }
+  if (matches.empty()) {
+    AError = FillTemplate(MiscText(419), {FRequest.Artist, FRequest.Title});
+    return {};
+  }
+  // Random picks until enough were taken; a pick whose file is gone counts as taken.
+  std::vector<TPLSTrackRow> result;
+  for (int taken = 0; taken < FRequest.MaximumTracks && !matches.empty() && !Stop(); ++taken) {
+    const size_t pick = std::uniform_int_distribution<size_t>(0, matches.size() - 1)(FRandom);
+    std::vector<TPLSTrackRow> rows = ExistingTracks({matches[pick].ID});
+    std::move(rows.begin(), rows.end(), std::back_inserter(result));
+    matches.erase(matches.begin() + qsizetype(pick));
+  }
+  return result;
+}
+
 TSQLCondition TAutoEnqueueChooser::RelatedTracks(const QString &ASelect, int ADetailID)
 {
   return TSQLCondition(
@@ -271,8 +299,7 @@ std::vector<TPLSTrackRow> TAutoEnqueueChooser::Choose(QString &AError, bool &AHa
     }
     return Draw(CandidateSQL(), kSmartPlaylistCandidates, AError, true);
   case apemLastFM:
-    AError = FillTemplate(MiscText(420), {QStringLiteral("the online services are not part of this program")});
-    return {};
+    return SimilarFromLastFM(AError);
   case apemSimilarTracks:
     return Related();
   default:

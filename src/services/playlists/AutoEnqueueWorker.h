@@ -13,11 +13,13 @@
 #include "foundation/WorkerThread.h"
 #include "platform/ado/AdoTypes.h"
 #include "services/playlists/PLSTrackRow.h"
+#include "services/playlists/SimilarTracks.h"
 
 #include <QList>
 #include <QThread>
 
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -40,6 +42,9 @@ struct TAutoEnqueueRequest
   int DetailID = -1;
   // The smart playlist of mode 7.
   QString QueryName;
+  // Mode 8: the online look-up (none: not available) and the play queue as it was when the run was asked for.
+  std::shared_ptr<ISimilarTracksLookup> SimilarTracks;
+  TPlayQueueSnapshot Queue;
 
   // The rating list's index (0 or less: none; 1..10 half stars) as the stored minimum.
   static int UpsizeRating(int AIndex);
@@ -96,6 +101,7 @@ private:
   // Draws from the ids until enough tracks whose files exist are found, AMaxCandidates looked at or none left.
   std::vector<TPLSTrackRow> DrawFrom(std::vector<int> AIds, int AMaxCandidates);
   std::vector<TPLSTrackRow> Related();
+  std::vector<TPLSTrackRow> SimilarFromLastFM(QString &AError);
   // The rows of the ids whose files exist, in the order of the ids, read in one statement.
   std::vector<TPLSTrackRow> ExistingTracks(const std::vector<int> &AIDs);
   TSQLCondition ModeCondition(bool &AFixedFrom);

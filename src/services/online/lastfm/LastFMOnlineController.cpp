@@ -1,12 +1,17 @@
 #include "services/online/lastfm/LastFMOnlineController.h"
 
 #include "base/Exception.h"
+#include "core/global/CoreWindows.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/Favourites.h"
+#include "foundation/IntegerList.h"
 #include "foundation/Journal.h"
 #include "foundation/WorkerThread.h"
+#include "services/online/lastfm/LastFMWebService.h"
 #include "services/player/NowPlayingMetaDataManager.h"
 
 #include <QCoreApplication>
@@ -15,6 +20,33 @@
 #include <QUuid>
 
 namespace tavrin {
+
+namespace {
+
+const QString kNoLastFmCredentials = QStringLiteral(
+    "No Last.fm username/password entered. \r\nEnter your credentials from Options -> Last.fm & Twitter.");
+const QString kNoTwitterCredentials = QStringLiteral(
+    "No Twitter username/password entered. \r\nEnter your credentials from Options -> Last.fm & Twitter.");
+const QString kNoApiKey = QStringLiteral(
+    "No Last.fm API key/shared secret entered. \r\nEnter them from Options -> Last.fm & Twitter.");
+const QString kRequestFailed = QStringLiteral("Unable to perform the Last.fm request (wrong user/password?)");
+
+} // namespace
+
+// One action's requests: they run in a worker with a copy of everything they need.
+struct TLastFMOnlineController::TActionOutcome
+{
+  QString Error;       // the failure's message, empty when it all went through
+  QString ErrorClass;
+  bool TwitterMissing = false;
+};
+
+struct TLastFMOnlineController::TAction
+{
+  TActionOutcome Outcome;
+  std::atomic_bool Cancel{false};
+  std::unique_ptr<TFunctionThread> Thread;
+};
 
 TLastFMOnlineController::TLastFMOnlineController(TAudioScrobblerCache &ACache,
                                                  std::function<std::optional<int>()> ASecondsToSubmit,
@@ -34,6 +66,11 @@ TLastFMOnlineController::~TLastFMOnlineController()
 {
   ApplicationEventManager().UnregisterListener(FListenerID);
   WaitForThread();
+  for (const std::unique_ptr<TAction> &action : FActions) {
+    action->Cancel = true;
+    action->Thread->disconnect(this);
+  }
+  FActions.clear();  // each thread waited for
   try {
     FTags.SaveToFile();
   } catch (const Exception &e) {
@@ -52,6 +89,8 @@ void TLastFMOnlineController::OnTavrinEvent(TTavrinEvent AEventType, const QVari
 void TLastFMOnlineController::TrackPlayed()
 {
   const TTavrinSession &s = *Glo()->Session();
+  if (s.UseTwitterPlay())
+    SendCurrentTrackToTwitter();
   if (!s.UseLastFM() || s.Closing())
     return;
   const TNowPlayingMetaDataManager &np = TNowPlayingMetaDataManager::GetInstance();
@@ -193,6 +232,150 @@ QString TLastFMOnlineController::GetHintText() const
   if (!FSubmitMessage.isEmpty())
     text += QStringLiteral("Last Status: ") + FSubmitMessage + crlf;
   return text;
+}
+
+void TLastFMOnlineController::RunAction(TActionWork AWork, std::function<void(const TActionOutcome &)> ADone)
+{
+  auto action = std::make_unique<TAction>();
+  TAction *a = action.get();
+  a->Thread = std::make_unique<TFunctionThread>([a, work = std::move(AWork)] {
+    try {
+      work(a->Outcome, a->Cancel);
+    } catch (const Exception &e) {
+      a->Outcome.Error = e.Message();
+      a->Outcome.ErrorClass = e.ClassName();
+    } catch (const std::exception &e) {
+      a->Outcome.Error = QString::fromLocal8Bit(e.what());
+      a->Outcome.ErrorClass = QStringLiteral("std::exception");
+    }
+  });
+  connect(a->Thread.get(), &QThread::finished, this, [this, a, done = std::move(ADone)] {
+    a->Thread->wait();
+    const TActionOutcome outcome = a->Outcome;
+    FActions.remove_if([a](const std::unique_ptr<TAction> &AEntry) { return AEntry.get() == a; });
+    done(outcome);
+  }, Qt::QueuedConnection);
+  FActions.push_back(std::move(action));
+  a->Thread->start(QThread::LowPriority);
+}
+
+bool TLastFMOnlineController::LastFmCredentialsMissing(bool ANeedPassword) const
+{
+  const TTavrinSession &s = *Glo()->Session();
+  if (s.LastFMUserName().isEmpty() || (ANeedPassword && s.LastFMPassword().isEmpty())) {
+    CoreWindows().ShowErrorBox(kNoLastFmCredentials);
+    return true;
+  }
+  if (!TLastFMWebSettings::FromSettings().HasApiKey()) {
+    CoreWindows().ShowErrorBox(kNoApiKey);
+    return true;
+  }
+  return false;
+}
+
+bool TLastFMOnlineController::SignedInAction(bool ANeedPassword, const QString &ALogName, TSignedInWork AWork,
+                                             std::function<void(const TActionOutcome &)> AThen)
+{
+  if (LastFmCredentialsMissing(ANeedPassword))
+    return true;
+  const TTavrinSession &s = *Glo()->Session();
+  const TNowPlayingMetaDataManager &np = TNowPlayingMetaDataManager::GetInstance();
+  TLastFMWebSettings settings = TLastFMWebSettings::FromSettings();
+  settings.TotalTimeoutMs = FRequestTimeoutMs;
+  RunAction(
+      [settings, work = std::move(AWork), artist = np.LastFMArtist(), title = np.LastFMTitle(),
+       user = s.LastFMUserName(), password = s.LastFMPassword()](TActionOutcome &AOutcome,
+                                                                 const std::atomic_bool &ACancel) {
+        TLastFMWebService service(settings, &ACancel);
+        service.SignIn(user, password);
+        work(service, artist, title, AOutcome);
+      },
+      [ALogName, then = std::move(AThen)](const TActionOutcome &AOutcome) {
+        if (!AOutcome.Error.isEmpty()) {
+          AddToLog(ALogName + QStringLiteral(" error: ") + AOutcome.Error + QStringLiteral(" c: ") +
+                       AOutcome.ErrorClass,
+                   elError);
+          CoreWindows().ShowErrorBox(kRequestFailed);
+        } else if (then) {
+          then(AOutcome);
+        }
+      });
+  return true;
+}
+
+bool TLastFMOnlineController::LoveCurrentTrack()
+{
+  const TTavrinSession &s = *Glo()->Session();
+  const int detailID = TNowPlayingMetaDataManager::GetInstance().Data().DatabaseID;
+  return SignedInAction(
+      true, QStringLiteral("Love Track"),
+      [twitter = s.UseTwitter(), twitterUser = s.TwitterUserName(), twitterPassword = s.TwitterPassword()](
+          TLastFMWebService &AService, const QString &AArtist, const QString &ATitle, TActionOutcome &AOutcome) {
+        AService.LoveTrack(AArtist, ATitle);
+        if (!twitter)
+          return;
+        if (twitterUser.isEmpty() || twitterPassword.isEmpty()) {
+          AOutcome.TwitterMissing = true;
+          return;
+        }
+        AService.PostToTwitter(twitterUser, twitterPassword, BuildTweetText(AArtist, ATitle, true));
+      },
+      [this, detailID](const TActionOutcome &AOutcome) {
+        if (AOutcome.TwitterMissing)
+          CoreWindows().ShowErrorBox(kNoTwitterCredentials);
+        else if (detailID != -1)
+          MarkFavourite(detailID);
+      });
+}
+
+void TLastFMOnlineController::MarkFavourite(int ADetailID)
+{
+  if (FMarkFavourite) {
+    FMarkFavourite(ADetailID);
+    return;
+  }
+  try {
+    TConnectionLease con = TDatabaseCommandHelper::UseConnection(nullptr);
+    SetFavourites(*con, favourites::TKind::Track, TIntegerList{ADetailID}, true);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("Love Track favourite: ") + QString::fromUtf8(e.what()), elError);
+  }
+}
+
+bool TLastFMOnlineController::AddCurrentTrackToPlaylist()
+{
+  return SignedInAction(false, QStringLiteral("Add to Last.fm playlist"),
+                        [](TLastFMWebService &AService, const QString &AArtist, const QString &ATitle,
+                           TActionOutcome &) { AService.AddTrackToPlaylist(AArtist, ATitle); },
+                        {});
+}
+
+bool TLastFMOnlineController::TagCurrentTrack(const QString &ATag)
+{
+  return SignedInAction(false, QStringLiteral("Tag track"),
+                        [ATag](TLastFMWebService &AService, const QString &AArtist, const QString &ATitle,
+                               TActionOutcome &) { AService.TagTrack(AArtist, ATitle, ATag); },
+                        {});
+}
+
+void TLastFMOnlineController::SendCurrentTrackToTwitter()
+{
+  const TTavrinSession &s = *Glo()->Session();
+  if (!s.UseTwitter())
+    return;
+  if (s.TwitterUserName().isEmpty() || s.TwitterPassword().isEmpty()) {
+    CoreWindows().ShowErrorBox(kNoTwitterCredentials);
+    return;
+  }
+  const TNowPlayingMetaDataManager &np = TNowPlayingMetaDataManager::GetInstance();
+  TLastFMWebSettings settings = TLastFMWebSettings::FromSettings();
+  settings.TotalTimeoutMs = FRequestTimeoutMs;
+  RunAction(
+      [settings, text = BuildTweetText(np.LastFMArtist(), np.LastFMTitle(), false), user = s.TwitterUserName(),
+       password = s.TwitterPassword()](TActionOutcome &, const std::atomic_bool &ACancel) {
+        TLastFMWebService(settings, &ACancel).PostToTwitter(user, password, text);
+      },
+      [](const TActionOutcome &) {});
 }
 
 QString TLastFMOnlineController::BuildTweetText(const QString &AArtist, const QString &ATitle, bool ALoved)

@@ -13,11 +13,15 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <optional>
 
 namespace tavrin {
+
+class TLastFMWebService;
 
 class TLastFMOnlineController : public QObject, public TLastFMController, public ITavrinEventListener
 {
@@ -36,7 +40,7 @@ public:
   void AddTag(const QString &ATag) override { FTags.Add(ATag); }
   TASTagManager &Tags() { return FTags; }
 
-  // The player's "counts as played": with scrobbling on and the program not closing, the playing track (its
+  // The player's "counts as played": with Twitter on play the track is posted there; with scrobbling on and the program not closing, the playing track (its
   // Last.fm artist, title, album and length) is queued and the cache posted.
   QString ListenerUniqueID() const override { return FListenerID; }
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
@@ -60,6 +64,19 @@ public:
   QString LastStatus() const;
   QString GetHintText() const;
 
+  // The actions on the playing track over the Last.fm 2.0 API (and Twitter): the credentials are checked here and
+  // a missing one told at once; the requests run in a worker and their failure is told when they end. Each
+  // answers true: the controller tells the user what became of it.
+  bool LoveCurrentTrack() override;
+  bool AddCurrentTrackToPlaylist() override;
+  bool TagCurrentTrack(const QString &ATag) override;
+  // With Twitter on, the playing track as played; a failure is not told.
+  void SendCurrentTrackToTwitter();
+  // Actions whose requests have not ended yet.
+  int ActionsRunning() const { return int(FActions.size()); }
+  // For the test: what a loved track with a library id becomes instead of a favourite in the database.
+  void SetMarkFavourite(std::function<void(int)> AMark) { FMarkFavourite = std::move(AMark); }
+
   // "Played: " or "Loved track: ", then artist-title, cut with "..." to 140 characters in all.
   static QString BuildTweetText(const QString &AArtist, const QString &ATitle, bool ALoved);
 
@@ -68,6 +85,18 @@ public:
   void SetRequestTimeoutMs(int AMs) { FRequestTimeoutMs = AMs; }
 
 private:
+  struct TActionOutcome;
+  using TActionWork = std::function<void(TActionOutcome &, const std::atomic_bool &)>;
+  // Runs AWork in a worker and ADone with its outcome here; the controller's end waits for it.
+  void RunAction(TActionWork AWork, std::function<void(const TActionOutcome &)> ADone);
+  bool LastFmCredentialsMissing(bool ANeedPassword) const;
+  // The credentials checked, then in a worker: sign in and AWork on the playing track's artist and title; a
+  // failure is logged under ALogName and told, else AThen runs here.
+  using TSignedInWork =
+      std::function<void(TLastFMWebService &, const QString &, const QString &, TActionOutcome &)>;
+  bool SignedInAction(bool ANeedPassword, const QString &ALogName, TSignedInWork AWork,
+                      std::function<void(const TActionOutcome &)> AThen);
+  void MarkFavourite(int ADetailID);
   void SubmitThreadTerminate(const TAudioScrobblerSubmitOutcome &AOutcome);
   static QString DateText(const QDateTime &AValue);
 
@@ -86,6 +115,9 @@ private:
   QString FHandshakeURL;
   QString FListenerID;
   int FRequestTimeoutMs = 12000;
+  struct TAction;
+  std::list<std::unique_ptr<TAction>> FActions;
+  std::function<void(int)> FMarkFavourite;
 };
 
 // Makes the program's controller and registers it in place of the stand-in, its timer on, until the application
