@@ -329,7 +329,11 @@ void TMIBBrowserFileList::RenderDone(const TMIBRenderResult &AResult)
   const auto show = [this] {
     AddToLog(QStringLiteral("TMIBBrowserFileList.RenderDone: %1 (%2)")
                  .arg(MIBPageTypeName(FActivePage.MIBPageType()), FActivePage.Argument1()));
+    // A page the user reached from the page before keeps the keyboard, so that its keys work at once.
+    QWidget *focus = QApplication::focusWidget();
     Wb()->ShowUrl(MIBPageAddress(FResultDoc));
+    if (!focus || isAncestorOf(focus))
+      FocusDocument();
     if (FPageShown)
       FPageShown(FResultDoc);
   };

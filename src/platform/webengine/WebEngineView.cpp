@@ -3,6 +3,7 @@
 #include "platform/webengine/PageScheme.h"
 #include "platform/webview/WebEngineModule.h"
 
+#include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QPointer>
 
@@ -80,16 +81,30 @@ public:
     FOwnPage = new TWebEngineViewPage(QWebEngineProfile::defaultProfile(), this, ANavigation);
     SetSafeAttributes(FOwnPage->settings());
     setPage(FOwnPage);
+    Views().append(this);
   }
   ~TEngineView() override
   {
-    // The outside page goes before its profile.
-    if (FOutsidePage) {
-      setPage(FOwnPage);
-      delete FOutsidePage;
-      delete FOutsideProfile;
-    }
+    Views().removeAll(this);
+    ReleasePages();
   }
+
+  // Takes the pages down (the outside one before its profile); the view shows nothing afterwards.
+  void ReleasePages()
+  {
+    if (!FOwnPage)
+      return;
+    Publish(nullptr);
+    if (FOutsidePage && page() == FOutsidePage)
+      setPage(FOwnPage);
+    delete FOutsidePage;
+    FOutsidePage = nullptr;
+    delete FOutsideProfile;
+    FOutsideProfile = nullptr;
+    delete FOwnPage;
+    FOwnPage = nullptr;
+  }
+  bool HasPages() const { return FOwnPage != nullptr; }
 
   void ShowOwnPage()
   {
@@ -98,6 +113,8 @@ public:
   }
   void ShowOutside(const QUrl &AUrl)
   {
+    if (!FOwnPage)
+      return;
     if (!FOutsidePage) {
       FOutsideProfile = new QWebEngineProfile(this);
       FOutsidePage = new TOutsidePage(FOutsideProfile, this);
@@ -109,6 +126,8 @@ public:
   }
   void Publish(QObject *AObject)
   {
+    if (!FOwnPage)
+      return;
     // The page lets go of the channel before it goes.
     FOwnPage->setWebChannel(nullptr);
     delete FChannel;
@@ -118,6 +137,13 @@ public:
       FChannel->registerObject(QStringLiteral("external"), AObject);
     }
     FOwnPage->setWebChannel(FChannel);
+  }
+
+  // The views made, for the engine's end.
+  static QList<TEngineView *> &Views()
+  {
+    static QList<TEngineView *> views;
+    return views;
   }
 
   QPrinter &Printer()
@@ -164,6 +190,13 @@ extern "C" Q_DECL_EXPORT QWidget *tavrin_make_web_engine_view(QWidget *AParent, 
 {
   ChooseRenderer();
   static const bool schemes = [] {
+    // Qt WebEngine ends as the application leaves its event loop, while the program may keep its windows to the
+    // end: their pages go first (connected before the engine starts, so called before it ends), since a page
+    // that outlives the engine breaks its clean-up.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+      for (TEngineView *view : TEngineView::Views())
+        view->ReleasePages();
+    });
     tavrin::TPageSchemeHandler::RegisterSchemes();
     return true;
   }();
@@ -177,19 +210,25 @@ extern "C" Q_DECL_EXPORT QWidget *tavrin_make_web_engine_view(QWidget *AParent, 
 
 extern "C" Q_DECL_EXPORT void tavrin_web_engine_show_url(QWidget *AView, const QUrl &AUrl)
 {
+  if (!Engine(AView)->HasPages())
+    return;
   Engine(AView)->ShowOwnPage();
   Engine(AView)->setUrl(AUrl);
 }
 
 extern "C" Q_DECL_EXPORT void tavrin_web_engine_show_html(QWidget *AView, const QString &AHtml)
 {
+  if (!Engine(AView)->HasPages())
+    return;
   Engine(AView)->ShowOwnPage();
   Engine(AView)->setHtml(AHtml);
 }
 
 extern "C" Q_DECL_EXPORT void tavrin_web_engine_set_scripts(QWidget *AView, bool AEnabled)
 {
-  static_cast<QWebEngineView *>(AView)->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, AEnabled);
+  if (!Engine(AView)->HasPages())
+    return;
+  Engine(AView)->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, AEnabled);
 }
 
 extern "C" Q_DECL_EXPORT const char *tavrin_web_engine_chromium_version() { return qWebEngineChromiumVersion(); }
@@ -219,14 +258,15 @@ extern "C" Q_DECL_EXPORT void tavrin_web_engine_show_outside(QWidget *AView, con
 
 extern "C" Q_DECL_EXPORT void tavrin_web_engine_copy(QWidget *AView)
 {
-  Engine(AView)->page()->triggerAction(QWebEnginePage::Copy);
+  if (Engine(AView)->HasPages())
+    Engine(AView)->page()->triggerAction(QWebEnginePage::Copy);
 }
 
 extern "C" Q_DECL_EXPORT void tavrin_web_engine_print(QWidget *AView, bool APageSetup,
                                                       const std::function<void(bool)> &ADone)
 {
   TEngineView *view = Engine(AView);
-  if (view->Printing())
+  if (view->Printing() || !view->HasPages())
     return;
   if (APageSetup) {
     QPageSetupDialog dialog(&view->Printer(), view);

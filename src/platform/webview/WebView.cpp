@@ -2,6 +2,7 @@
 
 #include "platform/webview/WebEngineModule.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +89,23 @@ TWebView::TWebView(QWidget *parent) : QWidget(parent)
       &FEngineView);
   layout->addWidget(FEngine);
   setFocusProxy(FEngine);
+  FEngine->installEventFilter(this);
+  // A page of another origin comes with a new widget of the engine's in place of the one that had the keyboard,
+  // which takes the focus with it as it goes: the page gets it back.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    if (now) {
+      FHadKeyboard = now == FEngine || FEngine->isAncestorOf(now);
+      return;
+    }
+    if (FHadKeyboard)
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (FHadKeyboard && !QApplication::focusWidget() && isVisible())
+              FEngine->setFocus(Qt::OtherFocusReason);
+          },
+          Qt::QueuedConnection);
+  });
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
 }
@@ -191,9 +209,9 @@ void TWebView::FilterKeysOf(QObject *object)
 
 bool TWebView::eventFilter(QObject *watched, QEvent *event)
 {
-  if (FKeyFilter && event->type() == QEvent::ChildAdded) {
+  if (event->type() == QEvent::ChildAdded) {
     QObject *child = static_cast<QChildEvent *>(event)->child();
-    if (child->isWidgetType())
+    if (FKeyFilter && child->isWidgetType())
       FilterKeysOf(child);
   }
   return QWidget::eventFilter(watched, event);

@@ -86,6 +86,7 @@ private:
   TNavigationPolicy FPolicy;
   std::function<void(const QPoint &)> FContextMenu;
   QObject *FKeyFilter = nullptr;
+  bool FHadKeyboard = false;
   QWidget *FEngine = nullptr;
   QWebEngineView *FEngineView = nullptr;
 };
