@@ -110,6 +110,12 @@ TWebView::TWebView(QWidget *parent) : QWidget(parent)
   setAcceptDrops(false);
 }
 
+TWebView::~TWebView()
+{
+  // The focus moves as the widgets go: nothing of it concerns a view that goes.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void TWebView::SetScriptsEnabled(bool AEnabled)
 {
   if (FEngine)

@@ -38,6 +38,7 @@ public:
   using TNavigationPolicy = std::function<bool(const QUrl &url, bool mainFrame)>;
 
   explicit TWebView(QWidget *parent = nullptr);
+  ~TWebView() override;
 
   void SetNavigationPolicy(TNavigationPolicy policy) { FPolicy = std::move(policy); }
   // Shows a file of the program's own (navigation started by the program always loads).
