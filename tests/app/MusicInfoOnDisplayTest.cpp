@@ -68,12 +68,6 @@ TEST_F(MusicInfoOnDisplayTest, AlbumPageArtistLinkAndBack)
   QStringList files;
   ASSERT_NO_FATAL_FAILURE(MakeTwoCoveredAlbums(music.path(), files));
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
-  // Chromium inside Qt WebEngine deletes some of its objects through a base of another size, which a sanitized
-  // build reports as it takes a page down (see common/WebEngineSanitizerOptions.h); that one check is off.
-  const QString asan = run->Environment().value(QStringLiteral("ASAN_OPTIONS"));
-  run->Environment().insert(QStringLiteral("ASAN_OPTIONS"),
-                            asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("new_delete_type_mismatch=0"));
-  run->Process().setProcessEnvironment(run->Environment());
   QString window;
   StartWithLibrary(*run, window, music.path());
   if (HasFatalFailure())
