@@ -34,22 +34,4 @@ bool DispatchMIBCommand(const TMIBCommandLink &ALink, IPageController &AControll
   return false;
 }
 
-const QStringList &MIBNamedPageMembers()
-{
-  static const QStringList members = {
-      QStringLiteral("ShowStatistics"),       QStringLiteral("ShowGenreOverview"),
-      QStringLiteral("ShowAllCountries"),     QStringLiteral("ShowAllPublishers"),
-      QStringLiteral("DownloadArtistInfo"),   QStringLiteral("GoHome"),
-      QStringLiteral("ShowLastPlayedTracks"), QStringLiteral("ShowTopArtistsThisWeek"),
-      QStringLiteral("ShowRecentAlbums"),     QStringLiteral("ShowMostPlayedTracks"),
-      QStringLiteral("ShowFavouriteArtists"), QStringLiteral("ShowTopGenres"),
-      QStringLiteral("ShowTopYears"),         QStringLiteral("ShowTopArtists"),
-      QStringLiteral("ShowTopPublishers"),    QStringLiteral("ShowTopCountries"),
-      QStringLiteral("ShowFavouriteGenres"),  QStringLiteral("ShowMostPlayedArtists"),
-      QStringLiteral("ShowArtistRoot"),       QStringLiteral("ShowAlbumRoot"),
-      QStringLiteral("ShowPublisherRoot"),    QStringLiteral("DownloadAlbumInfo"),
-  };
-  return members;
-}
-
 } // namespace tavrin

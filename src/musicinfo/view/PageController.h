@@ -8,7 +8,6 @@
 //   controller.ShowArtist("id_12");   // the artist page of artist 12, after switching to the browser
 
 #include <QString>
-#include <QStringList>
 
 namespace tavrin {
 
@@ -48,8 +47,5 @@ public:
   virtual void SetCollapsedState(const QString &AName, int AState) = 0;
   virtual void ExploreAlbumFolder(int AAlbumID) = 0;
 };
-
-// The page members without an argument, in the order the pages list them.
-const QStringList &MIBNamedPageMembers();
 
 } // namespace tavrin
