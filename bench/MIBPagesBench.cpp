@@ -2,8 +2,13 @@
 // (the page XML from the library, the Default skin's transform, the page file), beside a reference that runs
 // hand-written bound queries for the same rows once (one IN query for the track artists) and transforms a
 // pre-built XML of the same page with libxslt into a file, in the same run. The artist has 40 albums, 400 tracks
-// and 20 relations. Goal: 1.5 times the reference.
+// and 20 relations. Goal: 1.5 times the reference. Then the artist page loaded in the music-information view until
+// it has loaded, beside a bare QWebEngineView loading the same page (of the same profile and page scheme): goal
+// 1.2 times. The view goes first, so that it pays for starting the engine.
 #include "database/DatabaseSchema.h"
+#include "musicinfo/MIBPageController.h"
+#include "musicinfo/view/MIBBrowserFileList.h"
+#include "platform/webview/WebView.h"
 #include "platform/ado/AdoConnection.h"
 #include "services/musicinfo/pipeline/AlbumRenderClass.h"
 #include "services/musicinfo/pipeline/ArtistRenderClass.h"
@@ -15,8 +20,11 @@
 #include <libxslt/xsltutils.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 
 using namespace tavrin;
 
@@ -198,9 +206,73 @@ void BM_Reference(benchmark::State &state, TMIBPageType AType)
   }
 }
 
+// Two copies of the artist page, which the loads take in turns (each page the view shows is a new file).
+QStringList ArtistPageCopies()
+{
+  static const QStringList copies = [] {
+    TBenchLibrary &lib = Library();
+    TAdoConnection con(lib.Params);
+    const TMIBRenderResult r = RenderMIBPage(con, {mptArtist, QStringLiteral("Artist 1")}, lib.Settings);
+    QStringList files;
+    for (int i = 1; i <= 2; ++i) {
+      files << lib.Settings.TempFolder + QStringLiteral("bench_page_%1.html").arg(i);
+      QFile::remove(files.last());
+      QFile::copy(r.Doc, files.last());
+    }
+    TWebView::SetPageRoots({lib.Settings.TempFolder, lib.Settings.SkinFolder});
+    return files;
+  }();
+  return copies;
+}
+
+// Until loadFinished, as an iteration's manual time; false when the page did not load.
+bool TimedLoad(benchmark::State &state, QWebEngineView &AEngine, const std::function<void()> &AStart)
+{
+  QSignalSpy loaded(&AEngine, &QWebEngineView::loadFinished);
+  QElapsedTimer timer;
+  timer.start();
+  AStart();
+  if ((loaded.isEmpty() && !loaded.wait(20000)) || !loaded.first().at(0).toBool())
+    return false;
+  state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+  return true;
+}
+
+void BM_ViewLoad(benchmark::State &state)
+{
+  const QStringList pages = ArtistPageCopies();
+  auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(
+      false, std::make_shared<TMIBHistory>(), std::make_shared<TMIBPageController>());
+  view->resize(800, 600);
+  view->show();
+  TWebView *wb = view->Wb();
+  int turn = 0;
+  for (auto _ : state)
+    if (!TimedLoad(state, *wb->EngineView(), [&] { wb->ShowUrl(MIBPageAddress(pages[turn++ % 2])); })) {
+      state.SkipWithError("the page did not load");
+      break;
+    }
+}
+
+void BM_BareViewLoad(benchmark::State &state)
+{
+  const QStringList pages = ArtistPageCopies();
+  QWebEngineView view;
+  view.resize(800, 600);
+  view.show();
+  int turn = 0;
+  for (auto _ : state)
+    if (!TimedLoad(state, view, [&] { view.setUrl(MIBPageAddress(pages[turn++ % 2])); })) {
+      state.SkipWithError("the page did not load");
+      break;
+    }
+}
+
 BENCHMARK_CAPTURE(BM_MIBPage, artist, mptArtist)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Reference, artist, mptArtist)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MIBPage, album, mptAlbum)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Reference, album, mptAlbum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareViewLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

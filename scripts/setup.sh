@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config git mold
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-declarative-dev qt6-webengine-dev adwaita-icon-theme imagemagick
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-declarative-dev qt6-webengine-dev qt6-webchannel-dev adwaita-icon-theme imagemagick
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # libraries
   zlib1g-dev libsqlite3-dev libmariadb-dev unixodbc-dev tdsodbc freetds-dev libsqliteodbc

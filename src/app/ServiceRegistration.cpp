@@ -46,6 +46,8 @@
 #include "musicinfo/EditArtistInfoForm.h"
 #include "reports/print/ReportsMainForm.h"
 #include "devices/encode/TranscodeForm.h"
+#include "musicinfo/MIBPageController.h"
+#include "musicinfo/view/MIBBrowserFileList.h"
 #include "reports/wizard/MLWDialog.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/LibraryModules.h"
@@ -547,6 +549,8 @@ void RegisterServices()
   SetStartupServices(std::make_unique<TProgramStartupServices>(made));
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>(std::make_shared<TDatabaseListCommands>()));
   RegisterSummaryView();
+  // One page history for the process: it outlives the view and every switch between views.
+  RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), std::make_shared<TMIBPageController>());
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();

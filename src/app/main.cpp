@@ -34,6 +34,17 @@
 
 using namespace tavrin;
 
+#if defined(__SANITIZE_ADDRESS__)
+// A sanitized build: Chromium inside QtWebEngineCore deletes some of its objects through a base of another size
+// (sized delete), which AddressSanitizer reports as a type mismatch as a page goes, in code that is not ours. That
+// one check is off in the program, as in the tests that show web views; every other check, and the environment's
+// ASAN_OPTIONS, stay as they are.
+extern "C" const char *__asan_default_options()
+{
+  return "new_delete_type_mismatch=0";
+}
+#endif
+
 namespace {
 
 const char *gProgram = "tavrin";

@@ -301,7 +301,7 @@ public:
   void UpdateCDID(int AAlbumID, const QString &ACDID);
   // -1 without a row, 0 for a track without album; with AWithSubtrack a subtrack answers its parent's album.
   // On the caller's connection, or on one of its own.
-  int GetAlbumIDForDetailItem(int AID, TAdoConnection *AConnection, bool AWithSubtrack);
+  static int GetAlbumIDForDetailItem(int AID, TAdoConnection *AConnection, bool AWithSubtrack);
   int GetAlbumIDFromFilename(const QString &AFilename, TAdoConnection *AConnection = nullptr);
   void GetAlbumNameAndArtistByID(int AAlbumID, QString &AName, QString &AArtist);
   int PlayedTracksCount();

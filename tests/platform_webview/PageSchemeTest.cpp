@@ -65,3 +65,31 @@ TEST(PageScheme, ServesFilesInsideTheRootsOnly)
                                             {base + QStringLiteral("/none")}),
             QString());
 }
+
+TEST(PageScheme, ChannelScriptOnlyDirectlyInARoot)
+{
+  const QString base = QDir(MakeTempDir(QStringLiteral("channel"))).canonicalPath();
+  const QString skin = base + QStringLiteral("/skin"), outside = base + QStringLiteral("/outside");
+  for (const QString &d : {skin + QStringLiteral("/sub"), outside})
+    ASSERT_TRUE(QDir().mkpath(d));
+  ASSERT_TRUE(QFile::link(outside, skin + QStringLiteral("/dir")));
+  const QStringList roots{skin + QLatin1Char('/')};
+  const struct
+  {
+    QString Path;
+    bool Served;
+  } cases[] = {
+      {skin + QStringLiteral("/qwebchannel.js"), true},
+      {skin + QStringLiteral("/sub/qwebchannel.js"), false},
+      {skin + QStringLiteral("/dir/qwebchannel.js"), false},
+      {skin + QStringLiteral("/sub/../qwebchannel.js"), true},
+      {outside + QStringLiteral("/qwebchannel.js"), false},
+      {skin + QStringLiteral("/qwebchannel.jsx"), false},
+      {skin + QStringLiteral("/other.js"), false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(TPageSchemeHandler::IsChannelScript(TPageSchemeHandler::FileUrl(c.Path), roots), c.Served)
+        << qPrintable(c.Path);
+  EXPECT_FALSE(TPageSchemeHandler::IsChannelScript(QUrl(QStringLiteral("file://") + skin + QStringLiteral("/qwebchannel.js")),
+                                                   roots));
+}

@@ -221,6 +221,10 @@ private:
   QString FocusedControlName() const;
   ILeftBrowserView *LocalBrowseSource() const;
   void BrowseAlbumInMIB(int AAlbumID);
+  // Runs the music-information view's command of that name (its Back, Forward, Home).
+  void TriggerMIBViewAction(const QString &AName);
+  // The music browser's Back and Next buttons as the view's own commands stand.
+  void UpdateMIBButtons();
   void BrowseArtistInMIB(const QString &AArtist);
   static void ExploreFolderOf(const QString &AFolder);
   bool FrameSessionIsFileBrowser() const;

@@ -475,6 +475,23 @@ void TTavrinBrowserViewFrame::BrowseAlbumInMIB(int AAlbumID)
   FActions.BrowseAlbumInMIBAction->trigger();
 }
 
+void TTavrinBrowserViewFrame::TriggerMIBViewAction(const QString &AName)
+{
+  if (TTavrinAbstractBrowserSubViewFrame *view = View(QString::fromLatin1(BrowserViewNames::MIBBrowserFileList)))
+    if (auto *action = view->findChild<QAction *>(AName, Qt::FindDirectChildrenOnly))
+      action->trigger();
+}
+
+void TTavrinBrowserViewFrame::UpdateMIBButtons()
+{
+  TTavrinAbstractBrowserSubViewFrame *view = View(QString::fromLatin1(BrowserViewNames::MIBBrowserFileList));
+  if (!view || !IsInMIB())
+    return;
+  for (const auto &[frame, own] : {std::pair{"MIBBackAction", "BackAction"}, std::pair{"MIBNextAction", "NextAction"}})
+    if (auto *action = view->findChild<QAction *>(QLatin1String(own), Qt::FindDirectChildrenOnly))
+      FFrameActions.value(QLatin1String(frame))->setEnabled(action->isEnabled());
+}
+
 void TTavrinBrowserViewFrame::BrowseArtistInMIB(const QString &AArtist)
 {
   FActions.BrowseThisArtistAction->setData(AArtist);

@@ -110,6 +110,9 @@ void TTavrinBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVari
   case dvgExplorerSourceFolder:
     FFrameActions.value(QStringLiteral("ExplorerFolderAction"))->trigger();
     break;
+  case mibUpdateActions:
+    UpdateMIBButtons();
+    break;
   case dvgSetFocusToNowPlaying:
     FocusNowPlaying();
     break;

@@ -371,6 +371,10 @@ void TTavrinBrowserViewFrame::BuildActions()
   on("DebugJobsAction", [this] { WriteJobLog(); });
   on("LocalBrowseAlbumInMIBAction", [this] { BrowseAlbumInMIB(LocalBrowseAlbumID()); });
   on("LocalBrowseArtistInMIBAction", [this] { BrowseArtistInMIB(LocalBrowseArtist()); });
+  // The music browser's buttons run the view's own commands.
+  for (const auto &[frame, view] : {std::pair{"MIBBackAction", "BackAction"}, std::pair{"MIBNextAction", "NextAction"},
+                                    std::pair{"MIBHomeAction", "HomeAction"}})
+    on(frame, [this, name = QString::fromLatin1(view)] { TriggerMIBViewAction(name); });
   InstallTrackListCommands();
 }
 

@@ -33,6 +33,20 @@ QString TPageSchemeHandler::ResolveFile(const QUrl &AUrl, const QStringList &ARo
   return QString();
 }
 
+bool TPageSchemeHandler::IsChannelScript(const QUrl &AUrl, const QStringList &ARoots)
+{
+  if (!AUrl.isValid() || AUrl.scheme() != QLatin1String(kPageSchemeName) || !AUrl.host().isEmpty())
+    return false;
+  const QFileInfo file(AUrl.path(QUrl::FullyDecoded));
+  if (file.fileName() != QLatin1String(kChannelScriptName))
+    return false;
+  const QString folder = QFileInfo(file.path()).canonicalFilePath();
+  for (const QString &root : ARoots)
+    if (!folder.isEmpty() && QFileInfo(root).canonicalFilePath() == folder)
+      return true;
+  return false;
+}
+
 QUrl TPageSchemeHandler::FileUrl(const QString &APath)
 {
   return QUrl(QLatin1String(kPageSchemeName) + QStringLiteral("://") +
@@ -45,7 +59,9 @@ void TPageSchemeHandler::requestStarted(QWebEngineUrlRequestJob *AJob)
     AJob->fail(QWebEngineUrlRequestJob::RequestDenied);
     return;
   }
-  const QString path = ResolveFile(AJob->requestUrl(), FRoots);
+  QString path = ResolveFile(AJob->requestUrl(), FRoots);
+  if (path.isEmpty() && IsChannelScript(AJob->requestUrl(), FRoots))
+    path = QStringLiteral(":/qtwebchannel/qwebchannel.js");
   if (path.isEmpty()) {
     AJob->fail(QWebEngineUrlRequestJob::UrlNotFound);
     return;

@@ -4,7 +4,8 @@
 // the links a page uses to call the program ("tavrin-cmd:<member>?a=<argument>"), which no handler serves: the
 // view's navigation policy reads them. A page-scheme address is served only from the roots its handler is
 // given (the private temporary folder, the active skin): the file's canonical path must lie inside one, so a
-// link out of a root or a "..", plain or escaped, is refused; anything else is not found.
+// link out of a root or a "..", plain or escaped, is refused; anything else is not found. A root's
+// "qwebchannel.js", when the folder has none of its own, is the web channel's script that comes with Qt.
 //
 //   auto *handler = new TPageSchemeHandler({TempFolder(), skinFolder}, profile);
 //   profile->installUrlSchemeHandler(kPageSchemeName, handler);
@@ -18,6 +19,7 @@ namespace tavrin {
 
 inline constexpr char kPageSchemeName[] = "tavrin-page";
 inline constexpr char kCommandSchemeName[] = "tavrin-cmd";
+inline constexpr char kChannelScriptName[] = "qwebchannel.js";
 
 class TPageSchemeHandler : public QWebEngineUrlSchemeHandler
 {
@@ -28,6 +30,8 @@ public:
   const QStringList &Roots() const { return FRoots; }
   // The file an address names inside one of the roots; empty when it names none.
   static QString ResolveFile(const QUrl &AUrl, const QStringList &ARoots);
+  // Whether an address names "qwebchannel.js" directly inside one of the roots.
+  static bool IsChannelScript(const QUrl &AUrl, const QStringList &ARoots);
   // The page-scheme address of a file.
   static QUrl FileUrl(const QString &APath);
 

@@ -5,9 +5,12 @@
 // The module exports these functions by their C names; nothing else passes between the two.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
+
+class QObject;
 
 class QWebEngineView;
 class QWidget;
@@ -29,10 +32,30 @@ using TWebEngineSetScripts = void (*)(QWidget *AView, bool AEnabled);
 // The Chromium version the engine was built on, as "major.minor.build.patch".
 using TWebEngineChromiumVersion = const char *(*)();
 
+// The folders the page scheme serves files from (every view's pages share them).
+using TWebEngineSetPageRoots = void (*)(const QStringList &ARoots);
+// Publishes AObject to the scripts of the view's own pages as the web channel's object "external"; nullptr takes
+// it away.
+using TWebEnginePublish = void (*)(QWidget *AView, QObject *AObject);
+// Shows an address in the view's second page: no published object, no page scheme, its links load in place. The
+// next ShowUrl or ShowHtml brings the view's own page back.
+using TWebEngineShowOutside = void (*)(QWidget *AView, const QUrl &AUrl);
+// Copies the page's selection to the clipboard.
+using TWebEngineCopy = void (*)(QWidget *AView);
+// With APageSetup the page-setup dialog, else the print dialog and, when the user prints, the page shown on the
+// printer chosen; the view keeps its printer and page setup from one call to the next. ADone tells whether it
+// printed (not called for the page setup).
+using TWebEnginePrint = void (*)(QWidget *AView, bool APageSetup, const std::function<void(bool)> &ADone);
+
 inline constexpr const char *kMakeWebEngineView = "tavrin_make_web_engine_view";
 inline constexpr const char *kWebEngineShowUrl = "tavrin_web_engine_show_url";
 inline constexpr const char *kWebEngineShowHtml = "tavrin_web_engine_show_html";
 inline constexpr const char *kWebEngineSetScripts = "tavrin_web_engine_set_scripts";
 inline constexpr const char *kWebEngineChromiumVersion = "tavrin_web_engine_chromium_version";
+inline constexpr const char *kWebEngineSetPageRoots = "tavrin_web_engine_set_page_roots";
+inline constexpr const char *kWebEnginePublish = "tavrin_web_engine_publish";
+inline constexpr const char *kWebEngineShowOutside = "tavrin_web_engine_show_outside";
+inline constexpr const char *kWebEngineCopy = "tavrin_web_engine_copy";
+inline constexpr const char *kWebEnginePrint = "tavrin_web_engine_print";
 
 } // namespace tavrin

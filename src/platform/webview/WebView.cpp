@@ -2,6 +2,8 @@
 
 #include "platform/webview/WebEngineModule.h"
 
+#include <QApplication>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +23,11 @@ struct TWebEngineModule
   TWebEngineShowHtml ShowHtml = nullptr;
   TWebEngineChromiumVersion ChromiumVersion = nullptr;
   TWebEngineSetScripts SetScripts = nullptr;
+  TWebEngineSetPageRoots SetPageRoots = nullptr;
+  TWebEnginePublish Publish = nullptr;
+  TWebEngineShowOutside ShowOutside = nullptr;
+  TWebEngineCopy Copy = nullptr;
+  TWebEnginePrint Print = nullptr;
   QString Error;
 };
 
@@ -44,7 +51,13 @@ const TWebEngineModule &Module()
       m.ShowHtml = reinterpret_cast<TWebEngineShowHtml>(library.resolve(kWebEngineShowHtml));
       m.ChromiumVersion = reinterpret_cast<TWebEngineChromiumVersion>(library.resolve(kWebEngineChromiumVersion));
       m.SetScripts = reinterpret_cast<TWebEngineSetScripts>(library.resolve(kWebEngineSetScripts));
-      if (m.Make && m.ShowUrl && m.ShowHtml && m.ChromiumVersion && m.SetScripts)
+      m.SetPageRoots = reinterpret_cast<TWebEngineSetPageRoots>(library.resolve(kWebEngineSetPageRoots));
+      m.Publish = reinterpret_cast<TWebEnginePublish>(library.resolve(kWebEnginePublish));
+      m.ShowOutside = reinterpret_cast<TWebEngineShowOutside>(library.resolve(kWebEngineShowOutside));
+      m.Copy = reinterpret_cast<TWebEngineCopy>(library.resolve(kWebEngineCopy));
+      m.Print = reinterpret_cast<TWebEnginePrint>(library.resolve(kWebEnginePrint));
+      if (m.Make && m.ShowUrl && m.ShowHtml && m.ChromiumVersion && m.SetScripts && m.SetPageRoots && m.Publish &&
+          m.ShowOutside && m.Copy && m.Print)
         return m;
       tried << library.errorString();
       m = TWebEngineModule();
@@ -76,8 +89,31 @@ TWebView::TWebView(QWidget *parent) : QWidget(parent)
       &FEngineView);
   layout->addWidget(FEngine);
   setFocusProxy(FEngine);
+  FEngine->installEventFilter(this);
+  // A page of another origin comes with a new widget of the engine's in place of the one that had the keyboard,
+  // which takes the focus with it as it goes: the page gets it back.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    if (now) {
+      FHadKeyboard = now == FEngine || FEngine->isAncestorOf(now);
+      return;
+    }
+    if (FHadKeyboard)
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (FHadKeyboard && !QApplication::focusWidget() && isVisible())
+              FEngine->setFocus(Qt::OtherFocusReason);
+          },
+          Qt::QueuedConnection);
+  });
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
+}
+
+TWebView::~TWebView()
+{
+  // The focus moves as the widgets go: nothing of it concerns a view that goes.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void TWebView::SetScriptsEnabled(bool AEnabled)
@@ -102,6 +138,89 @@ void TWebView::ShowFile(const QString &path)
 {
   if (FEngine)
     Module().ShowUrl(FEngine, QUrl::fromLocalFile(path));
+}
+
+void TWebView::ShowUrl(const QUrl &url)
+{
+  if (FEngine)
+    Module().ShowUrl(FEngine, url);
+}
+
+void TWebView::ShowOutside(const QUrl &url)
+{
+  if (FEngine)
+    Module().ShowOutside(FEngine, url);
+}
+
+void TWebView::SetPageRoots(const QStringList &roots)
+{
+  if (Module().SetPageRoots)
+    Module().SetPageRoots(roots);
+}
+
+void TWebView::Publish(QObject *object)
+{
+  if (FEngine)
+    Module().Publish(FEngine, object);
+}
+
+void TWebView::Copy()
+{
+  if (FEngine)
+    Module().Copy(FEngine);
+}
+
+void TWebView::Print(std::function<void(bool)> done)
+{
+  if (FEngine)
+    Module().Print(FEngine, false, done);
+  else if (done)
+    done(false);
+}
+
+void TWebView::PageSetup()
+{
+  if (FEngine)
+    Module().Print(FEngine, true, {});
+}
+
+void TWebView::SetContextMenuHandler(std::function<void(const QPoint &)> handler)
+{
+  FContextMenu = std::move(handler);
+  if (!FEngine)
+    return;
+  FEngine->setContextMenuPolicy(FContextMenu ? Qt::CustomContextMenu : Qt::NoContextMenu);
+  disconnect(FEngine, &QWidget::customContextMenuRequested, this, nullptr);
+  if (FContextMenu)
+    connect(FEngine, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { FContextMenu(FEngine->mapToGlobal(pos)); });
+}
+
+void TWebView::InstallKeyFilter(QObject *filter)
+{
+  FKeyFilter = filter;
+  if (FEngine)
+    FilterKeysOf(FEngine);
+}
+
+void TWebView::FilterKeysOf(QObject *object)
+{
+  // The engine makes the widget that takes the keys as its first page shows: this view watches for new children.
+  object->installEventFilter(this);
+  if (object->isWidgetType())
+    object->installEventFilter(FKeyFilter);
+  for (QObject *child : object->children())
+    FilterKeysOf(child);
+}
+
+bool TWebView::eventFilter(QObject *watched, QEvent *event)
+{
+  if (event->type() == QEvent::ChildAdded) {
+    QObject *child = static_cast<QChildEvent *>(event)->child();
+    if (FKeyFilter && child->isWidgetType())
+      FilterKeysOf(child);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TWebView::ShowText(const QString &text)

@@ -78,6 +78,12 @@ QString MIBSkinAddress(const QString &ASkinFolder)
          QString::fromLatin1(QUrl::toPercentEncoding(MIBWithSlash(QFileInfo(ASkinFolder).absoluteFilePath()), "/"));
 }
 
+QUrl MIBPageAddress(const QString &AFile)
+{
+  return QUrl(QLatin1String(kMIBPageScheme) + QStringLiteral("://") +
+              QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(AFile).absoluteFilePath(), "/")));
+}
+
 QList<xml::Attribute> MIBTemplateParameters(const TMIBRenderSettings &ASettings)
 {
   const auto flag = [](bool AValue) { return AValue ? QStringLiteral("-1") : QStringLiteral("0"); };

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <atomic>
 #include <functional>
@@ -64,6 +65,8 @@ QString MIBPageSecurityPolicy();
 QList<xml::Attribute> MIBTemplateParameters(const TMIBRenderSettings &ASettings);
 // The skin folder's address under the page scheme.
 QString MIBSkinAddress(const QString &ASkinFolder);
+// A page file's address under the page scheme.
+QUrl MIBPageAddress(const QString &AFile);
 // The page as written: the policy's meta element first in the head, CR LF line ends, the UTF-8 signature first.
 QByteArray MIBPageBytes(const QByteArray &AHtml);
 // The single-hit rule of a search document: the kind and value of the one artist, album, genre, label or country

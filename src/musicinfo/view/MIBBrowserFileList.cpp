@@ -1,0 +1,602 @@
+#include "musicinfo/view/MIBBrowserFileList.h"
+
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/ActiveViewQueries.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/TavrinDataModule.h"
+#include "foundation/Journal.h"
+#include "musicinfo/view/MIBExternal.h"
+#include "musicinfo/view/MIBNavigation.h"
+#include "platform/shell/Shell.h"
+#include "platform/webview/WebView.h"
+#include "services/musicinfo/pipeline/AlbumRenderClass.h"
+#include "services/musicinfo/pipeline/MIBPageGetters.h"
+#include "services/playlists/PLSDataModule.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationRequests.h"
+#include "shell/views/BrowserSubViewFactory.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+QString MIBText(int AIndex)
+{
+  return TTavrinTranslationEngine::GetInstance().MIBString(AIndex);
+}
+
+bool IsChartPage(TMIBPageType AType)
+{
+  return AType >= mtpRolling3MonthChartByArtist && AType <= mptYearChartByTrack;
+}
+
+// The page kind of a request event with the event's value as its text.
+TMIBPageType TextPageOf(TTavrinEvent AEvent)
+{
+  switch (AEvent) {
+  case mibShowArtist: return mptArtist;
+  case mibShowGenre: return mptGenre;
+  case mibShowYear: return mptYear;
+  case mibShowPublisher: return mptPublisher;
+  case mibShowCountry: return mptCountry;
+  case mibShowGenreStyle: return mptGenreStyle;
+  case mibShowGenreCategory: return mptGenreCategory;
+  default: return mptUndefined;
+  }
+}
+
+// The page kind of a request event without arguments.
+TMIBPageType NamedPageOf(TTavrinEvent AEvent)
+{
+  switch (AEvent) {
+  case mibShowStatistics: return mptStatistics;
+  case mibShowGenreOverview: return mptGenreOverview;
+  case mibShowLastPlayedTracks: return mptLastPlayedTracks;
+  case mibShowTopArtistsThisWeek: return mptTopArtistsThisWeek;
+  case mibShowRecentAlbums: return mptRecentAlbums;
+  case mibShowMostPlayedTracks: return mptMostPlayedTracks;
+  case mibShowFavouriteArtists: return mptFavouriteArtists;
+  case mibShowTopGenres: return mptTopGenres;
+  case mibShowTopYears: return mptTopYears;
+  case mibShowTopArtists: return mptTopArtists;
+  case mibShowTopPublishers: return mptTopPublishers;
+  case mibShowTopCountries: return mptTopCountries;
+  case mibShowFavouriteGenres: return mptFavouriteGenres;
+  case mibShowMostPlayedArtists: return mptMostPlayedArtists;
+  case mibArtistRoot: return mptArtistRoot;
+  case mibAlbumsRoot: return mptAlbumsRoot;
+  case mibPublisherRoot: return mptPublisherRoot;
+  default: return mptUndefined;
+  }
+}
+
+} // namespace
+
+TMIBBrowserFileList::TMIBBrowserFileList(std::shared_ptr<TMIBHistory> AHistory,
+                                         std::shared_ptr<IPageController> AController)
+    : FHistory(std::move(AHistory)), FController(std::move(AController))
+{
+  setObjectName(QStringLiteral("MIBBrowserFileList"));
+}
+
+TMIBBrowserFileList::~TMIBBrowserFileList()
+{
+  // The page goes before the object it calls, and no completion comes after the view.
+  if (FWorker)
+    FWorker->Cancel();
+  if (FWb)
+    FWb->Publish(nullptr);
+  QApplication::restoreOverrideCursor();
+}
+
+void TMIBBrowserFileList::CreateAndRegister(bool ARegister)
+{
+  TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto *caption = new QWidget(this);
+  caption->setObjectName(QStringLiteral("TrackListQWJGradientPanel"));
+  caption->setFixedHeight(20);
+  auto *captionLayout = new QHBoxLayout(caption);
+  captionLayout->setContentsMargins(4, 0, 4, 0);
+  FTitleCaptionLabel = new QLabel(caption);
+  FTitleCaptionLabel->setObjectName(QStringLiteral("TitleCaptionLabel"));
+  FTitleCaptionLabel->setTextFormat(Qt::PlainText);
+  FTitleCaptionLabel->setText(TTavrinTranslationEngine::GetInstance().MiscString(157));
+  captionLayout->addWidget(FTitleCaptionLabel);
+  layout->addWidget(caption);
+
+  FExternal = std::make_unique<TMIBExternal>(*FController);
+  FWorker = std::make_unique<TMIBRenderWorker>(TMIBRenderSettings());
+  TMIBKeyActions keys;
+  keys.Back = [this] { FActions.value(QStringLiteral("BackAction"))->trigger(); };
+  keys.Next = [this] { FActions.value(QStringLiteral("NextAction"))->trigger(); };
+  keys.SuggestArtist = [this] { FActions.value(QStringLiteral("SuggestArtistAction"))->trigger(); };
+  keys.SuggestAlbum = [this] { FActions.value(QStringLiteral("SuggestAlbumAction"))->trigger(); };
+  const auto global = [](const char *AName) {
+    return [name = QString::fromLatin1(AName)] {
+      if (TActionDataModule *actions = TActionDataModule::Instance())
+        if (QAction *a = actions->FindAction(name))
+          a->trigger();
+    };
+  };
+  keys.Help = global("HelpTOCAction");
+  keys.DatabaseManagement = global("DatabaseManagementAction");
+  keys.FocusDocument = [this] { FocusDocument(); };
+  keys.CastApplication = [](TTavrinEvent AEvent) { ApplicationEventManager().CastNotification(AEvent, -1); };
+  keys.CastBrowser = [](TTavrinEvent AEvent) { BrowserEventManager().CastNotification(AEvent, -1); };
+  keys.MiniMode = [] { return Glo()->Session()->MiniMode(); };
+  FKeys = std::make_unique<TMIBKeys>(std::move(keys));
+  CreateActions();
+  FPopupMenu = new QMenu(this);
+  FPopupMenu->setObjectName(QStringLiteral("MIBTBXPopupMenu"));
+  for (const char *name : {"BackAction", "NextAction", "HomeAction", "RefreshAction", "CopyAction", "PrintAction"})
+    FPopupMenu->addAction(FActions.value(QLatin1String(name)));
+  UpdateActions();
+  AddToLog(QStringLiteral("Music information view made"), elInfo, true);
+}
+
+QAction *TMIBBrowserFileList::AddAction(const char *AName, const QString &ACaption, std::function<void()> AHandler,
+                                        const QKeySequence &AShortcut)
+{
+  auto *action = new QAction(ACaption, this);
+  action->setObjectName(QLatin1String(AName));
+  if (!AShortcut.isEmpty()) {
+    action->setShortcut(AShortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+  }
+  connect(action, &QAction::triggered, this, [AHandler = std::move(AHandler)] { AHandler(); });
+  FActions.insert(QLatin1String(AName), action);
+  return action;
+}
+
+void TMIBBrowserFileList::CreateActions()
+{
+  AddAction("BackAction", QStringLiteral("Back"), [this] {
+    if (!FHistory->CanGoBack())
+      return;
+    FHistory->GoBack();
+    ShowHistoryItem(*FHistory->CurrentItem());
+  });
+  AddAction("NextAction", QStringLiteral("Forward"), [this] {
+    if (!FHistory->CanGoNext())
+      return;
+    FHistory->GoNext();
+    ShowHistoryItem(*FHistory->CurrentItem());
+  });
+  AddAction("HomeAction", QStringLiteral("Home"), [this] {
+    FHistory->ClearHistory();
+    RenderPage(mptStart, QString(), -1);
+  });
+  AddAction("RefreshAction", QStringLiteral("Refresh"), [this] { RefreshView(); });
+  AddAction("PrintAction", QStringLiteral("Print..."), [this] { Print(); });
+  AddAction("PageSetupAction", QStringLiteral("Page Setup..."), [this] { PageSetup(); });
+  AddAction("CopyAction", QStringLiteral("Copy"), [this] {
+    if (FWb)
+      FWb->Copy();
+  });
+  AddAction("StatisticsAction", QStringLiteral("Statistics"), [this] { RenderPage(mptStatistics, QString(), -1); })
+      ->setToolTip(QStringLiteral("View Library statistics"));
+  AddAction("GenreOverviewAction", QStringLiteral("Genres Overview"),
+            [] { BrowserEventManager().CastNotification(mibShowGenreOverview, -1); });
+  AddAction("CountriesOverviewAction", QStringLiteral("Countries Overview"),
+            [] { BrowserEventManager().CastNotification(mibShowAllCountries, -1); });
+  AddAction("PublishersOverviewAction", QStringLiteral("Publishers Overview"),
+            [] { BrowserEventManager().CastNotification(mibShowAllPublishers, -1); });
+  AddAction("GetPluginsAction", QStringLiteral("Download Plug-ins..."),
+            [] { TShell::OpenUrl(QUrl(TZ9Global::GetPluginURL())); });
+  AddAction("SuggestArtistAction", QStringLiteral("Suggest a Artist"), [this] { Suggest(true); },
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
+  AddAction("SuggestAlbumAction", QStringLiteral("Suggest a Album"), [this] { Suggest(false); },
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+  // Favourites have no place in this view.
+  AddAction("AddFavouriteAction", QStringLiteral("Add to Favourites"), [] {})->setEnabled(false);
+  AddAction("ManageFavouritesAction", QStringLiteral("Manage Favourites..."), [] {});
+  // The downloads of artist and album information come with their own commands.
+  for (const auto &[name, caption] : {std::pair{"DownloadArtistAction", "Download Artist Info"},
+                                      std::pair{"DownloadAlbumInfoAction", "Download Album Info"}})
+    AddAction(name, QLatin1String(caption), [this, n = QString::fromLatin1(name)] {
+      if (TActionDataModule *actions = TActionDataModule::Instance())
+        actions->ShowNotAvailable(FActions.value(n));
+    });
+  FActions.value(QStringLiteral("DownloadArtistAction"))->setProperty("Category", QStringLiteral("Artist"));
+  FActions.value(QStringLiteral("DownloadAlbumInfoAction"))->setProperty("Category", QStringLiteral("Album"));
+}
+
+TWebView *TMIBBrowserFileList::Wb()
+{
+  if (!FWb) {
+    FWb = new TWebView(this);
+    FWb->setObjectName(QStringLiteral("Wb"));
+    FWb->setAccessibleName(QStringLiteral("Music information page"));
+    FWb->SetNavigationPolicy([this](const QUrl &AUrl, bool AMainFrame) { return AllowNavigation(AUrl, AMainFrame); });
+    FWb->SetContextMenuHandler([this](const QPoint &APos) { ShowContextMenu(APos); });
+    FWb->InstallKeyFilter(FKeys.get());
+    FWb->Publish(FExternal.get());
+    FWb->setAcceptDrops(false);
+    layout()->addWidget(FWb);
+  }
+  return FWb;
+}
+
+bool TMIBBrowserFileList::AllowNavigation(const QUrl &AUrl, bool AMainFrame)
+{
+  TMIBCommandLink link;
+  switch (MIBNavigationFor(AUrl, AMainFrame, link)) {
+  case TMIBNavigation::LoadInPlace:
+    return true;
+  case TMIBNavigation::OpenOutside:
+    if (!TShell::OpenUrl(AUrl))
+      AddToLog(QStringLiteral("Music information: the desktop could not open ") + AUrl.toString(QUrl::FullyEncoded));
+    return false;
+  case TMIBNavigation::Command:
+    DispatchMIBCommand(link, *FController);
+    return false;
+  case TMIBNavigation::Refuse:
+    break;
+  }
+  AddToLog(QStringLiteral("Music information: a page's navigation to \"%1\" was refused").arg(AUrl.toDisplayString()),
+           elInfo, true);
+  return false;
+}
+
+void TMIBBrowserFileList::ShowContextMenu(const QPoint &AGlobalPos)
+{
+  UpdateActions();
+  FPopupMenu->popup(AGlobalPos);
+}
+
+void TMIBBrowserFileList::FocusDocument()
+{
+  if (FWb)
+    FWb->setFocus(Qt::OtherFocusReason);
+}
+
+QString TMIBBrowserFileList::GetViewName() const
+{
+  return TTavrinTranslationEngine::GetInstance().MiscString(157);
+}
+
+TMIBPageNames TMIBBrowserFileList::PageNames() const
+{
+  TMIBPageNames names;
+  names.ArtistName = [](const QString &AArgument) {
+    TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
+    return con ? GetArtistFromArtistArgument(*con, AArgument) : AArgument;
+  };
+  names.AlbumName = [](int AAlbumID) {
+    TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
+    return con ? TAlbumRenderClass(QStringLiteral("UTF-8"), con).GetAlbumNameByID(AAlbumID) : QString();
+  };
+  return names;
+}
+
+QString TMIBBrowserFileList::RenderingCaption(TMIBPageType AType, const QString &AValue, int AIntValue) const
+{
+  QString caption;
+  if (IsChartPage(AType))
+    caption = MIBText(25);
+  else if (AType == mptTrack)
+    caption = MIBText(13);
+  else if (AType != mptUndefined && AType != mptBrowseSearch) {
+    try {
+      caption = TMIBHistoryItem(AType, AValue, AIntValue).StatusString(PageNames());
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("Music information: the page's caption: ") + QString::fromUtf8(e.what()), elInfo, true);
+    }
+  }
+  return caption.isEmpty() ? QString() : FillTemplate(MIBText(14), {caption});
+}
+
+void TMIBBrowserFileList::RenderPage(TMIBPageType AType, const QString &AValue, int AIntValue)
+{
+  if (AType == mptUndefined || AType == mptBrowseSearch)
+    return;
+  Glo()->Session()->SetOnVideosTab(false);
+  if (!FRendering)
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+  FRendering = true;
+  FActivePageType = AType;
+  FValue = AValue;
+  FIntValue = AIntValue;
+  ApplicationEventManager().CastNotification(heShowStatusbarMarquee, RenderingCaption(AType, AValue, AIntValue));
+  const TMIBRenderSettings settings = FSettingsSource ? FSettingsSource() : TMIBRenderSettings::FromProgram();
+  TWebView::SetPageRoots({settings.TempFolder, settings.SkinFolder});
+  FWorker->SetSettings(settings);
+  TMIBRenderRequest request;
+  request.Type = AType;
+  request.Value = AValue;
+  request.IntValue = AIntValue;
+  // A running render is abandoned: its completion never comes.
+  FWorker->Start(request, [this](const TMIBRenderResult &AResult) { RenderDone(AResult); });
+}
+
+void TMIBBrowserFileList::RenderDone(const TMIBRenderResult &AResult)
+{
+  FResultDoc = AResult.Doc;
+  const auto show = [this] {
+    AddToLog(QStringLiteral("TMIBBrowserFileList.RenderDone: %1 (%2)")
+                 .arg(MIBPageTypeName(FActivePage.MIBPageType()), FActivePage.Argument1()));
+    // A page the user reached from the page before keeps the keyboard, so that its keys work at once.
+    QWidget *focus = QApplication::focusWidget();
+    Wb()->ShowUrl(MIBPageAddress(FResultDoc));
+    if (!focus || isAncestorOf(focus))
+      FocusDocument();
+    if (FPageShown)
+      FPageShown(FResultDoc);
+  };
+  if (FActivePageType == mptSearch) {
+    if (!FResultDoc.isEmpty()) {
+      FHistory->AddToHistory(mptSearch, FValue, FIntValue);
+      SetActivePage(mptSearch, FValue, FIntValue);
+      show();
+    } else {
+      switch (AResult.ResultType) {
+      case mptArtist:
+      case mptAlbum:
+      case mptGenre:
+      case mptPublisher:
+      case mptCountry:
+        RenderPage(AResult.ResultType, AResult.ResultValue, -1);
+        break;
+      default:
+        break;
+      }
+    }
+  } else if (FResultDoc.isEmpty()) {
+    // A page that could not be made leaves the one on screen, and the history as it was.
+    AddToLog(QStringLiteral("Music information: no page: ") + AResult.ErrorMessage, elWarning, true);
+    FHistory->SetNavigatingWithBackOrNext(false);
+  } else {
+    if (FActivePageType == mptArtist)
+      FHistory->AddToHistory(mptArtist, AResult.ResultingArtistName, -1);
+    else
+      FHistory->AddToHistory(FActivePageType, FValue, FIntValue);
+    SetActivePage(FActivePageType, FValue, FIntValue);
+    show();
+  }
+  ApplicationEventManager().CastNotification(heHideStatusbarMarquee, -1);
+  ApplicationEventManager().CastNotification(heSetMIBStatusbarText, FActivePage.StatusString(PageNames()));
+  FActions.value(QStringLiteral("AddFavouriteAction"))
+      ->setEnabled(FActivePageType != mptUndefined && FActivePageType != mptStart &&
+                   FActivePageType != mptStatistics && FActivePageType != mptGenreOverview);
+  if (FRendering)
+    QApplication::restoreOverrideCursor();
+  FRendering = false;
+}
+
+void TMIBBrowserFileList::SetActivePage(TMIBPageType AType, const QString &AValue, int AIntValue)
+{
+  FActivePage.SetMIBPageType(AType);
+  FActivePage.SetArgument1(AValue);
+  FActivePage.SetArgument2(AIntValue);
+  UpdateActions();
+}
+
+int TMIBBrowserFileList::SelectedAlbumID() const
+{
+  if (FActivePage.MIBPageType() == mptAlbum) {
+    bool ok = false;
+    const int id = FActivePage.Argument1().toInt(&ok);
+    return ok ? id : -1;
+  }
+  if (FActivePage.MIBPageType() == mptTrack)
+    return TTavrinDataModule::GetAlbumIDForDetailItem(FActivePage.Argument2(), TDatabaseCommandHelper::MainConnection(),
+                                                      true);
+  return -1;
+}
+
+void TMIBBrowserFileList::ShowHistoryItem(const TMIBHistoryItem &AItem)
+{
+  const TMIBPageType type = AItem.MIBPageType();
+  if (type == mptUndefined || type == mptBrowseSearch)
+    return;
+  FHistory->SetNavigatingWithBackOrNext(true);
+  if ((type >= mptArtist && type <= mptCountry) || type == mptGenreStyle || type == mptGenreCategory)
+    RenderPage(type, AItem.Argument1(), -1);
+  else if (type == mptSearch)
+    RenderPage(type, AItem.Argument1(), AItem.Argument2());
+  else if (type == mptTrack || IsChartPage(type) || type == mptPlayedTracksForPeriod)
+    RenderPage(type, QString(), AItem.Argument2());
+  else
+    RenderPage(type, QString(), -1);
+}
+
+void TMIBBrowserFileList::UpdateActions()
+{
+  static const std::pair<const char *, TMIBPageType> kCategories[] = {
+      {"Artist", mptArtist}, {"Genre", mptGenre}, {"Album", mptAlbum}, {"Year", mptYear}, {"Publisher", mptPublisher}};
+  const TMIBPageType active = FActivePage.MIBPageType();
+  for (QAction *action : std::as_const(FActions)) {
+    const QString category = action->property("Category").toString();
+    for (const auto &[name, type] : kCategories)
+      if (category == QLatin1String(name))
+        action->setEnabled(active == type);
+  }
+  FActions.value(QStringLiteral("BackAction"))->setEnabled(FHistory->CanGoBack());
+  FActions.value(QStringLiteral("NextAction"))->setEnabled(FHistory->CanGoNext());
+  FActions.value(QStringLiteral("DownloadArtistAction"))->setEnabled(active == mptArtist);
+  BrowserEventManager().CastNotification(mibUpdateActions, -1);
+}
+
+void TMIBBrowserFileList::ShowView()
+{
+  TTavrinAbstractBrowserSubViewFrame::ShowView();
+  Wb();
+  if (FNoRefreshOnShow)
+    return;
+  if (!Glo()->Session()->MIBDontLoadStartPage()) {
+    if (FActivePage.MIBPageType() != mptUndefined)
+      ShowHistoryItem(FActivePage);
+    else
+      RenderPage(mptStart, QString(), -1);
+  }
+  FocusDocument();
+  FInitiated = true;
+  Glo()->UpdateGeneralStatusbar();
+  Glo()->UpdateStatusBar(QString(), 5, -1);
+}
+
+void TMIBBrowserFileList::RefreshView()
+{
+  TTavrinAbstractBrowserSubViewFrame::RefreshView();
+  if (!ActiveViewQueries().IsInMIB())
+    return;
+  const QString custom = Glo()->Reg()->CustomMIBURL().trimmed();
+  if (!custom.isEmpty()) {
+    FIsSpecURL = true;
+    Wb()->ShowOutside(QUrl::fromUserInput(custom));
+  } else {
+    FIsSpecURL = false;
+    ShowHistoryItem(FActivePage);
+  }
+  FocusDocument();
+}
+
+void TMIBBrowserFileList::ExecuteRefreshAction()
+{
+  FActions.value(QStringLiteral("RefreshAction"))->trigger();
+}
+
+void TMIBBrowserFileList::UpdateSettings()
+{
+  ExecuteRefreshAction();
+}
+
+void TMIBBrowserFileList::Suggest(bool AArtist)
+{
+  if (FRendering)
+    return;
+  TPLSDataModule pls(nullptr, nullptr, false);
+  if (AArtist) {
+    const int id = pls.GetRandomArtistID();
+    TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
+    if (id >= 0 && con)
+      RenderPage(mptArtist, GetArtistByID(*con, id), -1);
+  } else {
+    const int id = pls.GetRandomAlbumID(-1);
+    if (id >= 0)
+      RenderPage(mptAlbum, QString::number(id), -1);
+  }
+}
+
+void TMIBBrowserFileList::Print()
+{
+  if (!FWb)
+    return;
+  FWb->Print([](bool AOk) {
+    if (!AOk)
+      AddToLog(QStringLiteral("Music information: the page was not printed"), elWarning, true);
+  });
+}
+
+void TMIBBrowserFileList::PageSetup()
+{
+  if (FWb)
+    FWb->PageSetup();
+}
+
+void TMIBBrowserFileList::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)
+{
+  if (const TMIBPageType text = TextPageOf(AEventType); text != mptUndefined) {
+    RenderPage(text, AValue.toString(), -1);
+    return;
+  }
+  if (const TMIBPageType named = NamedPageOf(AEventType); named != mptUndefined) {
+    RenderPage(named, QString(), -1);
+    return;
+  }
+  switch (AEventType) {
+  case qeFileSavedDBE:
+    if (FInitiated)
+      RefreshView();
+    break;
+  case dvgResetMiB:
+    SetActivePage(mptStart, QString(), -1);
+    if (ActiveViewQueries().IsInMIB() && !Glo()->Session()->MiniMode())
+      RenderPage(mptStart, QString(), -1);
+    break;
+  case mibRefresh:
+    RefreshView();
+    break;
+  case mibShowAlbum:
+    if (!ActiveViewQueries().IsInMIB())
+      BrowserEventManager().CastNotification(dvgChangeToMIB, -1);
+    RenderPage(mptAlbum, AValue.toString(), -1);
+    break;
+  case mibShowTrack: {
+    bool ok = false;
+    const int id = AValue.toString().toInt(&ok);
+    if (ok)
+      RenderPage(mptTrack, QString(), id);
+    break;
+  }
+  case mibBrowseSearch:
+  case mibSearch:
+    if (auto *request = dynamic_cast<TBrowseMIBRequest *>(AObject))
+      RenderPage(mptSearch, request->Arg1.toString(), request->Arg2.toInt());
+    break;
+  case mibShowAllCountries:
+    RenderPage(mptSearch, QStringLiteral("%%"), 32);
+    break;
+  case mibShowAllPublishers:
+    RenderPage(mptSearch, QStringLiteral("%%"), 8);
+    break;
+  case mibGoHome:
+    RenderPage(mptStart, QString(), -1);
+    break;
+  case mibDownloadArtistInfo:
+    FActions.value(QStringLiteral("DownloadArtistAction"))->trigger();
+    break;
+  case mibSuggestArtist:
+    FActions.value(QStringLiteral("SuggestArtistAction"))->trigger();
+    break;
+  case mibSuggestAlbum:
+    FActions.value(QStringLiteral("SuggestAlbumAction"))->trigger();
+    break;
+  case mibDownloadAlbumInfo:
+    FActions.value(QStringLiteral("DownloadAlbumInfoAction"))->trigger();
+    break;
+  case mibShowPlayedTracksForPeriod:
+    RenderPage(mptPlayedTracksForPeriod, QString(), AValue.toInt());
+    break;
+  default:
+    break;
+  }
+}
+
+void RegisterMIBBrowserView(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController)
+{
+  class TFactory : public TBrowserSubViewFactory
+  {
+  public:
+    TFactory(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController)
+        : FHistory(std::move(AHistory)), FController(std::move(AController))
+    {
+    }
+    std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
+    {
+      return TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(ARegister, FHistory, FController);
+    }
+
+  private:
+    std::shared_ptr<TMIBHistory> FHistory;
+    std::shared_ptr<IPageController> FController;
+  };
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::MIBBrowserFileList),
+                           std::make_unique<TFactory>(std::move(AHistory), std::move(AController)));
+}
+
+} // namespace tavrin

@@ -1,0 +1,451 @@
+// The music-information view: where a page's navigation goes, the keys with the keypad timer ticked by hand, and,
+// in Qt WebEngine, the object the view publishes to its pages: a page of the skin reaches the page controller
+// through window.external and its command links, while a stored text's script, handlers, javascript: link,
+// frame, loopback picture and file: link reach nothing; web links go to the desktop and the page stays; the
+// user's own start address is shown without the bridge.
+
+#include "musicinfo/view/MIBBrowserFileList.h"
+#include "musicinfo/view/MIBKeys.h"
+#include "musicinfo/view/MIBNavigation.h"
+#include "musicinfo/view/PageController.h"
+
+#include "common/LoopbackHttpServer.h"
+#include "common/TestSupport.h"
+#include "common/UrlRecorder.h"
+#include "common/WebPageScript.h"
+#include "core/global/ActiveViewQueries.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
+#include "platform_ado/AdoTestEngines.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "platform/webview/WebView.h"
+#include "services/musicinfo/pipeline/MIBHtmlSanitizer.h"
+#include "services/musicinfo/pipeline/MIBRenderWorker.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace tavrin::test {
+namespace {
+
+TEST(MIBNavigation, WhereAPageGoes)
+{
+  using N = TMIBNavigation;
+  const struct
+  {
+    const char *Url;
+    bool MainFrame;
+    N Expected;
+  } cases[] = {
+      {"tavrin-page:///tmp/x/mib_{1}.html", true, N::LoadInPlace},
+      {"tavrin-page:///tmp/x/mib_{1}.html", false, N::Refuse},
+      {"tavrin-cmd:ShowArtist?a=Squid_Ink", true, N::Command},
+      {"tavrin-cmd:ShowPicture?a=/etc/passwd", true, N::Refuse},
+      {"tavrin-cmd:ShowArtist?a=x", false, N::Refuse},
+      {"http://example.org/a", true, N::OpenOutside},
+      {"HTTPS://example.org/a", true, N::OpenOutside},
+      {"https://example.org/a", false, N::Refuse},
+      // "http://" inside another address is no web address.
+      {"file:///tmp/http://x", true, N::Refuse},
+      {"ftp://example.org/http://x", true, N::Refuse},
+      {"javascript:alert(1)", true, N::Refuse},
+      {"data:text/html,<p>x</p>", true, N::Refuse},
+      {"about:blank", true, N::Refuse},
+      {"http:///nohost", true, N::Refuse},
+  };
+  for (const auto &c : cases) {
+    TMIBCommandLink link;
+    EXPECT_EQ(MIBNavigationFor(QUrl(QLatin1String(c.Url)), c.MainFrame, link), c.Expected) << c.Url;
+  }
+}
+
+// Records what a page asked for, as "Member(argument)".
+class TRecordingController : public IPageController
+{
+public:
+  QStringList Calls;
+
+  void ShowAlbumLink(const QString &A) override { Calls << "ShowAlbumLink(" + A + ")"; }
+  void ShowArtist(const QString &A) override { Calls << "ShowArtist(" + A + ")"; }
+  void ShowGenre(const QString &A) override { Calls << "ShowGenre(" + A + ")"; }
+  void ShowYear(const QString &A) override { Calls << "ShowYear(" + A + ")"; }
+  void ShowLabel(const QString &A) override { Calls << "ShowLabel(" + A + ")"; }
+  void ShowGenreStyle(const QString &A) override { Calls << "ShowGenreStyle(" + A + ")"; }
+  void ShowGenreCategory(const QString &A) override { Calls << "ShowGenreCategory(" + A + ")"; }
+  void ShowCountry(const QString &A) override { Calls << "ShowCountry(" + A + ")"; }
+  void ShowTrack(int A) override { Calls << QStringLiteral("ShowTrack(%1)").arg(A); }
+  void ShowPlayedTracksForPeriod(int A) override { Calls << QStringLiteral("ShowPlayedTracksForPeriod(%1)").arg(A); }
+  void ShowNamedPage(const QString &A) override { Calls << A + "()"; }
+  void EditBiography(const QString &A) override { Calls << "EditBiography(" + A + ")"; }
+  void EditDiscography(const QString &A) override { Calls << "EditDiscography(" + A + ")"; }
+  void EditLabelProfile(const QString &A) override { Calls << "EditLabelProfile(" + A + ")"; }
+  void EditGenreDefinition(const QString &A) override { Calls << "EditGenreDefinition(" + A + ")"; }
+  void EditGenreStyleDefinition(const QString &A) override { Calls << "EditGenreStyleDefinition(" + A + ")"; }
+  void EditGenreCategoryDefinition(const QString &A) override { Calls << "EditGenreCategoryDefinition(" + A + ")"; }
+  void EditRelations(const QString &A) override { Calls << "EditRelations(" + A + ")"; }
+  void EditAlbumReview(int A) override { Calls << QStringLiteral("EditAlbumReview(%1)").arg(A); }
+  void EditAlbumTagsTE(int A) override { Calls << QStringLiteral("EditAlbumTagsTE(%1)").arg(A); }
+  void EditAlbumTagsTESM(const QString &A) override { Calls << "EditAlbumTagsTESM(" + A + ")"; }
+  void EditArtistInfo(int A) override { Calls << QStringLiteral("EditArtistInfo(%1)").arg(A); }
+  void AddUpdateAlbumPicture(int A) override { Calls << QStringLiteral("AddUpdateAlbumPicture(%1)").arg(A); }
+  void SetCollapsedState(const QString &A, int B) override { Calls << QStringLiteral("SetCollapsedState(%1,%2)").arg(A).arg(B); }
+  void ExploreAlbumFolder(int A) override { Calls << QStringLiteral("ExploreAlbumFolder(%1)").arg(A); }
+};
+
+TEST(MIBNavigation, CommandLinksCallTheirMember)
+{
+  TRecordingController controller;
+  const char *const members[] = {"ShowArtist", "ShowAlbumLink", "ShowGenre", "ShowYear", "ShowLabel"};
+  for (const char *m : members)
+    EXPECT_TRUE(DispatchMIBCommand({QLatin1String(m), QStringLiteral("a'b\"]]>")}, controller));
+  EXPECT_FALSE(DispatchMIBCommand({QStringLiteral("ShowPicture"), QStringLiteral("/etc/passwd")}, controller));
+  EXPECT_EQ(controller.Calls, (QStringList{"ShowArtist(a'b\"]]>)", "ShowAlbumLink(a'b\"]]>)", "ShowGenre(a'b\"]]>)",
+                                           "ShowYear(a'b\"]]>)", "ShowLabel(a'b\"]]>)"}));
+}
+
+TEST(MIBKeys, TableWithTheTimerTickedByHand)
+{
+  QStringList done;
+  bool mini = false;
+  TMIBKeyActions actions;
+  const auto record = [&done](const char *AName) { return [&done, AName] { done << QLatin1String(AName); }; };
+  actions.Back = record("Back");
+  actions.Next = record("Next");
+  actions.Help = record("Help");
+  actions.SuggestArtist = record("SuggestArtist");
+  actions.SuggestAlbum = record("SuggestAlbum");
+  actions.DatabaseManagement = record("Management");
+  actions.FocusDocument = record("Focus");
+  actions.CastApplication = [&done](TTavrinEvent AEvent) { done << "app:" + QString::fromLatin1(TavrinEventName(AEvent)); };
+  actions.CastBrowser = [&done](TTavrinEvent AEvent) { done << "browser:" + QString::fromLatin1(TavrinEventName(AEvent)); };
+  actions.MiniMode = [&mini] { return mini; };
+  TMIBKeys keys(actions);
+  const auto release = [&keys](int AKey, Qt::KeyboardModifiers AMods = Qt::NoModifier) {
+    keys.KeyPressed(AKey);
+    keys.KeyReleased(AKey, AMods);
+  };
+
+  // Backspace twice within the timer goes back once; after it fired, again.
+  release(Qt::Key_Backspace);
+  EXPECT_TRUE(keys.KeypadTimer().isActive());
+  release(Qt::Key_Backspace);
+  EXPECT_EQ(done, (QStringList{"Back", "Focus"}));
+  keys.KeypadTimerFired();
+  EXPECT_FALSE(keys.KeypadTimer().isActive());
+  release(Qt::Key_Backspace);
+  EXPECT_EQ(done, (QStringList{"Back", "Focus", "Focus", "Back", "Focus"}));
+
+  const struct
+  {
+    int Key;
+    Qt::KeyboardModifiers Mods;
+    bool Mini;
+    QStringList Expected;
+  } cases[] = {
+      {Qt::Key_Left, Qt::AltModifier, false, {"Back", "Focus"}},
+      {Qt::Key_Right, Qt::AltModifier, false, {"Next", "Focus"}},
+      {Qt::Key_Left, Qt::NoModifier, false, {}},
+      {Qt::Key_F11, Qt::ControlModifier, true, {"browser:dvgToggleLeftSideBar"}},
+      {Qt::Key_F12, Qt::ControlModifier, false, {"browser:dvgToggleRightSideBar"}},
+      {Qt::Key_F8, Qt::NoModifier, false, {"app:heChangeToMusicLibrary"}},
+      {Qt::Key_F9, Qt::NoModifier, false, {"app:heChangeToArtistBrowser"}},
+      {Qt::Key_F10, Qt::NoModifier, false, {"app:heChangeToAlbumBrowser"}},
+      {Qt::Key_F12, Qt::NoModifier, false, {"app:heChangeToPlaylistBrowser"}},
+      {Qt::Key_F3, Qt::NoModifier, false, {"app:heChangeToSimpleSearch"}},
+      {Qt::Key_F8, Qt::NoModifier, true, {}},
+      {Qt::Key_F9, Qt::NoModifier, true, {}},
+      {Qt::Key_F10, Qt::NoModifier, true, {}},
+      {Qt::Key_F11, Qt::NoModifier, true, {}},
+      {Qt::Key_F12, Qt::NoModifier, true, {}},
+      {Qt::Key_F3, Qt::NoModifier, true, {}},
+      {Qt::Key_F1, Qt::NoModifier, true, {"Help"}},
+      {Qt::Key_F6, Qt::NoModifier, false, {"browser:dvgSetFocusToNowPlaying"}},
+      {Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, false, {"SuggestArtist"}},
+      {Qt::Key_S, Qt::ControlModifier | Qt::AltModifier, false, {"SuggestAlbum"}},
+      {Qt::Key_A, Qt::ControlModifier, false, {}},
+  };
+  for (const auto &c : cases) {
+    done.clear();
+    mini = c.Mini;
+    keys.KeypadTimerFired();
+    done.clear();
+    release(c.Key, c.Mods);
+    EXPECT_EQ(done, c.Expected) << c.Key << " mini " << c.Mini;
+  }
+  // Held down: Backspace makes any release go back, D makes Ctrl's open the management.
+  mini = false;
+  keys.KeypadTimerFired();
+  done.clear();
+  keys.KeyPressed(Qt::Key_Backspace);
+  keys.KeyReleased(Qt::Key_X, Qt::NoModifier);
+  keys.KeyReleased(Qt::Key_Backspace, Qt::NoModifier);
+  keys.KeyPressed(Qt::Key_D);
+  keys.KeyReleased(Qt::Key_Control, Qt::NoModifier);
+  EXPECT_EQ(done, (QStringList{"Back", "Management"}));
+}
+
+// The view is the music-information browser, so that Refresh shows pages.
+class TInMIB : public TActiveViewQueries
+{
+public:
+  bool IsInMIB() const override { return true; }
+};
+
+void WritePageFile(const QString &APath, const QByteArray &ABytes)
+{
+  QFile f(APath);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(ABytes);
+}
+
+TEST(MIBBrowserView, PagesReachTheControllerThroughTheBridgeOnly)
+{
+  LoopbackHttpServer server("<html><head><title>custom</title></head><body><p id=\"p\">custom start</p>"
+                            "<a id=\"in\" href=\"/next\">next</a></body></html>",
+                            "200 OK", "text/html");
+  ASSERT_GT(server.Port(), 0);
+  const QString remote = QStringLiteral("http://127.0.0.1:%1/").arg(server.Port());
+  const QString root = MakeTempDir(QStringLiteral("mibview")), temp = root + QStringLiteral("/temp/"),
+                outside = root + QStringLiteral("/outside");
+  const QString skin = SourcePath("/resources/MIB/Default/");
+  for (const QString &d : {temp, outside})
+    ASSERT_TRUE(QDir().mkpath(d));
+  WritePageFile(outside + QStringLiteral("/secret.html"), "<p>secret</p>");
+
+  // A stored biography as the pipeline puts it on a page: through the sanitizer, which keeps the stored link form
+  // as a command link and turns everything else into text.
+  const QString biography = TMIBHtmlSanitizer::Sanitize(
+      QStringLiteral("<p>Bio <script>window.external.ShowArtist('script')</script>"
+                     "<img src=\"%1x.png\" onerror=\"window.external.ShowArtist('onerror')\">"
+                     "<a href=\"javascript:window.external.ShowPicture('/etc/passwd')\">js</a>"
+                     "<a href=\"javascript:alert(1)\">js2</a>"
+                     "<iframe src=\"%1\"></iframe><a href=\"file://%2/secret.html\">file</a>"
+                     "<a href=\"JavaScript: window.external.ShowArtist('Squid_Ink');\">stored</a>"
+                     "<a href=\"http://example.org/http\">web</a>"
+                     "<a href=\"https://example.org/https\">webs</a></p>")
+          .arg(remote, outside));
+  const QString skinAddress = MIBSkinAddress(skin);
+  const QByteArray html =
+      ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>page</title>"
+       "<script src=\"" + skinAddress + "qwebchannel.js\"></script><script src=\"" + skinAddress + "mib.js\"></script>"
+       "</head><body><a id=\"artist\" href=\"tavrin-cmd:ShowArtist?a=id_12\">artist</a><div id=\"bio\">" + biography +
+       "</div></body></html>")
+          .toUtf8();
+  const QString page = temp + QStringLiteral("mib_{1}.html");
+  WritePageFile(page, MIBPageBytes(html));
+
+  SetActiveViewQueries(std::make_unique<TInMIB>());
+  UrlRecorder recorder;
+  QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "Open");
+  QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
+  const std::shared_ptr<void> restore(nullptr, [](void *) {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    SetActiveViewQueries(nullptr);
+    Glo()->Reg()->SetCustomMIBURL(QString());
+  });
+  auto controller = std::make_shared<TRecordingController>();
+  auto history = std::make_shared<TMIBHistory>();
+  {
+    std::unique_ptr<TMIBBrowserFileList> view =
+        TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(false, history, controller);
+    TWebView *wb = view->Wb();
+    ASSERT_NE(wb->EngineView(), nullptr);
+    view->resize(600, 400);
+    view->show();
+    QWebEngineView &engine = *wb->EngineView();
+    TWebView::SetPageRoots({temp, skin});
+    QSignalSpy loaded(&engine, &QWebEngineView::loadFinished);
+    wb->ShowUrl(MIBPageAddress(page));
+    ASSERT_TRUE(loaded.wait(30000));
+    ASSERT_TRUE(loaded.first().at(0).toBool());
+    // The skin's script made the published object window.external, with the members on the list only.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return RunPageScript(engine, QStringLiteral("typeof window.external.ShowArtist")).toString() == "function"; },
+        10000));
+    EXPECT_EQ(RunPageScript(engine, QStringLiteral("typeof window.external.ShowPicture")).toString(), "undefined");
+    EXPECT_EQ(RunPageScript(engine, QStringLiteral("typeof window.external.PlayFile")).toString(), "undefined");
+    EXPECT_EQ(RunPageScript(engine, QStringLiteral("typeof window.external.SetCollapsedState")).toString(), "function");
+
+    // A link by its text (stored texts keep no attributes but href); false when the page has none.
+    const auto click = [&](const char *AText) {
+      const bool found = RunPageScript(engine, QStringLiteral("(function () { const a = Array.from(document.links).find("
+                                                              "l => l.textContent == '%1'); if (a) a.click(); "
+                                                              "return !!a; })()")
+                                                   .arg(QLatin1String(AText)))
+                             .toBool();
+      QTest::qWait(200);
+      return found;
+    };
+    EXPECT_TRUE(click("artist"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->Calls.isEmpty(); }, 5000));
+    EXPECT_EQ(controller->Calls, QStringList{"ShowArtist(id_12)"});
+    controller->Calls.clear();
+    // The stored text: nothing of it calls the program but its stored link.
+    for (const char *text : {"js", "js2", "file"})
+      click(text);
+    QTest::qWait(300);
+    EXPECT_TRUE(controller->Calls.isEmpty()) << qPrintable(controller->Calls.join(u' '));
+    EXPECT_TRUE(click("stored"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->Calls.isEmpty(); }, 5000));
+    EXPECT_EQ(controller->Calls, QStringList{"ShowArtist(Squid_Ink)"});
+    // A call through the channel arrives as well, and a page cannot take the object away.
+    controller->Calls.clear();
+    RunPageScript(engine, QStringLiteral("window.external.deleteLater(); 1"));
+    QTest::qWait(300);
+    RunPageScript(engine, QStringLiteral("window.external.SetCollapsedState('state_mib_bio', 1); 1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->Calls.isEmpty(); }, 5000));
+    EXPECT_EQ(controller->Calls, QStringList{"SetCollapsedState(state_mib_bio,1)"});
+    // Web links go to the desktop; the page stays.
+    EXPECT_TRUE(click("web"));
+    EXPECT_TRUE(click("webs"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.Urls.size() == 2; }, 5000));
+    EXPECT_EQ(recorder.Urls, (QList<QUrl>{QUrl("http://example.org/http"), QUrl("https://example.org/https")}));
+    EXPECT_EQ(engine.url(), MIBPageAddress(page));
+    EXPECT_EQ(server.Requests(), 0);
+
+    // The user's own start address: shown without the bridge, its links load in place.
+    Glo()->Reg()->SetCustomMIBURL(remote);
+    loaded.clear();
+    view->RefreshView();
+    EXPECT_TRUE(view->IsSpecURL());
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_EQ(RunPageScript(engine, QStringLiteral("document.getElementById('p').textContent")).toString(),
+              "custom start");
+    EXPECT_EQ(RunPageScript(engine, QStringLiteral("typeof qt")).toString(), "undefined");
+    EXPECT_EQ(RunPageScript(engine, QStringLiteral("typeof window.external.ShowArtist")).toString(), "undefined");
+    loaded.clear();
+    EXPECT_TRUE(click("next"));
+    ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(30000));
+    EXPECT_EQ(engine.url(), QUrl(remote + QStringLiteral("next")));
+    EXPECT_EQ(recorder.Urls.size(), 2);
+  }
+}
+
+// ---- over a small library ----
+
+class MIBBrowserPages : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    FDb = std::make_unique<TTestDatabase>(GetParam());
+    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+    schema::CreateSchema(*FCon, GetParam() == TTestEngine::MariaDb ? dtMySQL : dtAccess, schema::kCurrentMinor);
+    TDatabaseCommandHelper::SetMainConnection(FCon.get());
+    FSettings.SkinFolder = SourcePath("/resources/MIB/Default/");
+    FSettings.TempFolder = MakeTempDir(QStringLiteral("mibviewpages")) + QLatin1Char('/');
+    for (const char *sql :
+         {"INSERT INTO tblLibraries (Library_ID, LibraryName, LibraryType, IconIndex) VALUES (1, 'Music', 0, 0)",
+          "INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName, IconIndex) VALUES (1, 1, 'Disc', 0)",
+          "INSERT INTO tblCountries (Country_ID, CountryName) VALUES (1, '')",
+          "INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortOrder, Country_ID) VALUES (1, 'Abba', 'Abba', 1)",
+          "INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, ReleaseYear) VALUES (1, 'Arrival', 'Abba', 1976)",
+          "INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, ReleaseYear) VALUES (2, 'Voulez-Vous', 'Abba', 1979)",
+          "INSERT INTO tblDetail (detail_id, volume_id, path, filename, album_id, artist, title) VALUES "
+          "(1, 1, '/m', 'a.flac', 1, 'Abba', 'Dancing Queen')",
+          "INSERT INTO tblDetail (detail_id, volume_id, path, filename, album_id, artist, title, Parent_Detail_ID) VALUES "
+          "(2, 1, '/m', 'a.flac', NULL, 'Abba', 'Part two', 1)",
+          "INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) VALUES (1, 'Abba', 1, 0)"})
+      FCon->Execute(QString::fromUtf8(sql));
+    FHistory = std::make_shared<TMIBHistory>();
+    FView = TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(false, FHistory,
+                                                                                std::make_shared<TRecordingController>());
+    FView->SetSettingsSource([this] { return FSettings; });
+    FView->SetConnectionFactory([this] { return TConnectionLease::Own(std::make_unique<TAdoConnection>(FDb->Params())); });
+    FView->SetPageShown([this](const QString &AFile) { FShown << AFile; });
+  }
+  void TearDown() override
+  {
+    FView.reset();
+    TDatabaseCommandHelper::SetMainConnection(nullptr);
+    FCon.reset();
+    FDb.reset();
+  }
+  void WaitIdle()
+  {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !FView->Rendering(); }, 20000));
+  }
+  QStringList Entries() const
+  {
+    QStringList out;
+    for (int i = 0; i < FHistory->Count(); ++i)
+      out << FHistory->Item(i).ToString();
+    return out;
+  }
+
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TAdoConnection> FCon;
+  TMIBRenderSettings FSettings;
+  std::shared_ptr<TMIBHistory> FHistory;
+  std::unique_ptr<TMIBBrowserFileList> FView;
+  QStringList FShown;
+};
+
+TEST_P(MIBBrowserPages, HistoryRecordsThePagesShown)
+{
+  // A request while another renders: only the second is shown and recorded, the artist by its name.
+  FView->RenderPage(mptAlbum, QStringLiteral("1"), -1);
+  FView->RenderPage(mptArtist, QStringLiteral("id_1"), -1);
+  WaitIdle();
+  ASSERT_EQ(FShown.size(), 1);
+  EXPECT_EQ(Entries(), QStringList{TMIBHistoryItem(mptArtist, QStringLiteral("Abba"), -1).ToString()});
+  EXPECT_EQ(FView->ActivePage(), mptArtist);
+  EXPECT_FALSE(FView->Action(QStringLiteral("BackAction"))->isEnabled());
+  EXPECT_TRUE(FView->Action(QStringLiteral("DownloadArtistAction"))->isEnabled());
+
+  FView->RenderPage(mptAlbum, QStringLiteral("2"), -1);
+  WaitIdle();
+  EXPECT_EQ(FView->SelectedAlbumID(), 2);
+  EXPECT_TRUE(FView->Action(QStringLiteral("BackAction"))->isEnabled());
+  EXPECT_FALSE(FView->Action(QStringLiteral("DownloadArtistAction"))->isEnabled());
+  // Back and forward show the pages again without recording them.
+  FView->Action(QStringLiteral("BackAction"))->trigger();
+  WaitIdle();
+  EXPECT_EQ(FView->ActivePage(), mptArtist);
+  EXPECT_EQ(FHistory->Count(), 2);
+  EXPECT_EQ(FHistory->Position(), 0);
+  FView->Action(QStringLiteral("NextAction"))->trigger();
+  WaitIdle();
+  EXPECT_EQ(FView->ActivePage(), mptAlbum);
+  EXPECT_EQ(FHistory->Position(), 1);
+  EXPECT_EQ(FShown.size(), 4);
+
+  // A subtrack's track page belongs to its parent's album.
+  FView->RenderPage(mptTrack, QString(), 2);
+  WaitIdle();
+  EXPECT_EQ(FView->ActivePage(), mptTrack);
+  EXPECT_EQ(FView->SelectedAlbumID(), 1);
+  EXPECT_TRUE(FView->Action(QStringLiteral("AddFavouriteAction"))->isEnabled());
+
+  // A page that cannot be made leaves the page on screen and the history as they were.
+  const QStringList before = Entries();
+  FCon->Execute(QStringLiteral("DROP TABLE tblArtistRelations"));
+  FView->RenderPage(mptArtist, QStringLiteral("Abba"), -1);
+  WaitIdle();
+  EXPECT_EQ(FShown.size(), 5);
+  EXPECT_EQ(FView->ActivePage(), mptTrack);
+  EXPECT_EQ(Entries(), before);
+  EXPECT_TRUE(QFileInfo::exists(FShown.last()));
+  // Home clears the history; the start page is not on it twice.
+  FView->Action(QStringLiteral("HomeAction"))->trigger();
+  WaitIdle();
+  EXPECT_EQ(Entries(), QStringList{TMIBHistoryItem(mptStart, QString(), -1).ToString()});
+  EXPECT_FALSE(FView->Action(QStringLiteral("AddFavouriteAction"))->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MIBBrowserPages, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
+} // namespace tavrin::test
