@@ -26,6 +26,8 @@ packages=(
   playerctl
   # an HTTP proxy with basic authentication between the online services and their stand-ins
   tinyproxy
+  # the web service's HTTP server
+  libcpp-httplib-dev
 )
 
 # Locales the tests switch the program to (date and number forms).
