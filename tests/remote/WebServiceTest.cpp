@@ -3,21 +3,30 @@
 
 #include "common/TestSupport.h"
 #include "base/Exception.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "database/DataModuleFixture.h"
+#include "services/PlaylistTablesFixture.h"
 #include "core/settings/TavrinSession.h"
 #include "foundation/Journal.h"
 #include "platform/http/HttpServer.h"
 #include "services/player/AbstractPlayer.h"
+#include "services/player/NowPlayingMetaDataManager.h"
 #include "services/playlists/NowPlayingList.h"
+#include "services/playlists/PLSDataModule.h"
 #include "services/remote/web/WebServerCommandHandler.h"
 #include "services/remote/web/WebServiceDataModule.h"
 #include "services/remote/web/WebServiceRecords.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +48,40 @@ public:
   int GetPosition() const override { return Pos; }
   void SetPosition(int AValue) override { Pos = AValue; }
   QString GetActiveFile() const override { return File; }
+  bool IsSupported(const QString &) const override { return true; }
+  QStringList Played;
+  void Play(const QString &AFilename) override
+  {
+    Played << QFileInfo(AFilename).fileName();
+    State = psPlaying;
+  }
+};
+
+// The events the commands cast for the views.
+class TCastRecorder : public ITavrinEventListener
+{
+public:
+  QList<TTavrinEvent> Casts;
+  QVariantList Values;
+  TCastRecorder()
+  {
+    BrowserEventManager().RegisterListener(this);
+    ApplicationEventManager().RegisterListener(this);
+  }
+  ~TCastRecorder() override
+  {
+    BrowserEventManager().UnregisterListener(ListenerUniqueID());
+    ApplicationEventManager().UnregisterListener(ListenerUniqueID());
+  }
+  QString ListenerUniqueID() const override { return QStringLiteral("web-service-test"); }
+  void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &AValue, QObject *) override
+  {
+    if (AEvent == heVolumeChanged || AEvent == apPlayTrack || AEvent == plRandomizePQ ||
+        AEvent == plNowPlayingItemsChanged) {
+      Casts << AEvent;
+      Values << AValue;
+    }
+  }
 };
 
 class TRecordingActions : public IWebServiceActions
@@ -61,11 +104,15 @@ public:
   }
   bool NextEnabled() const override { return CanNext; }
   void Next() override { Calls << QStringLiteral("next"); }
-  void VolumeChanged() override { Calls << QStringLiteral("volume"); }
-  void PlayQueueEntry(int AIndex) override { Calls << QStringLiteral("entry %1").arg(AIndex); }
-  int NowPlayingRating() const override { return 204; }
-  int NowPlayingDatabaseID() const override { return 7; }
-  QSet<int> FavouriteTrackIDs() const override { return {7}; }
+  void RateTracks(const QList<QPair<QString, int>> &ATracks, int ARating) override
+  {
+    for (const auto &[file, id] : ATracks)
+      Calls << QStringLiteral("rate %1 %2 %3").arg(QFileInfo(file).fileName()).arg(id).arg(ARating);
+  }
+  void SetTrackFavourite(int AID, bool AFavourite) override
+  {
+    Calls << QStringLiteral("favourite %1 %2").arg(AID).arg(AFavourite);
+  }
 };
 
 // The journal of the test, from its start.
@@ -91,23 +138,59 @@ QByteArray StatusDoc(int AStatus)
          QByteArray::number(AStatus) + QByteArrayLiteral("\">\r\n</kvx>\r\n");
 }
 
-class WebServiceTest : public ::testing::Test
+using namespace test;
+
+class WebService : public PlaylistTablesTest
 {
 protected:
   void SetUp() override
   {
+    PlaylistTablesTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    Music = MakeTempDir(QStringLiteral("music"));
     Actions->Session = &Session;
-    Queue.AddEntry(7, QStringLiteral("/music/a.mp3"), 185, QStringLiteral("Tom & Jerry"), QStringLiteral("Été <live>"),
-                   153, -1, QStringLiteral("\"Best\""), QString(), 0, 0, 0, QString(), QString());
-    Queue.AddEntry(9, QStringLiteral("/music/b.flac"), 60, QStringLiteral("B"), QStringLiteral("Two"), 0, -1,
-                   QString(), QString(), 0, 0, 0, QString(), QString());
-    Queue.SetActiveIndex(1);
+    Queue = std::make_unique<TPLSDataModule>(&Con(), &Session, false);
+    Queue->SetRecentFile(MakeTempDir(QStringLiteral("data")) + QStringLiteral("/recent.xml"));
+    Queue->SetPlayer(&Player);
     TWebServiceSources sources;
     sources.Player = [this] { return &Player; };
-    sources.Queue = [this] { return &Queue; };
+    sources.Queue = [this] { return Queue.get(); };
+    sources.Data = [this] { return FDm.get(); };
     sources.Actions = Actions;
     sources.Session = &Session;
     Module = std::make_unique<TWebServiceDataModule>(sources);
+  }
+  void ReleaseModules() override
+  {
+    Module.reset();
+    Queue.reset();
+  }
+  // Two entries in the queue that are not library tracks' own rows, the second one playing.
+  void FillQueue(int AFirstID = 7)
+  {
+    TNowPlayingList &list = Queue->NowPlayingList();
+    list.AddEntry(AFirstID, QStringLiteral("/music/a.mp3"), 185, QStringLiteral("Tom & Jerry"), QStringLiteral("Été <live>"),
+                  153, -1, QStringLiteral("\"Best\""), QString(), 0, 0, 0, QString(), QString());
+    list.AddEntry(9, QStringLiteral("/music/b.flac"), 60, QStringLiteral("B"), QStringLiteral("Two"), 0, -1,
+                  QString(), QString(), 0, 0, 0, QString(), QString());
+    list.SetActiveIndex(1);
+  }
+  // A library track whose file holds ABytes.
+  int Track(const QString &AName, const QByteArray &ABytes = "x", const QString &AArtist = QStringLiteral("Someone"))
+  {
+    WriteAll(Music + QLatin1Char('/') + AName, ABytes);
+    const int id = AddTrack(FVolume, Music, AName);
+    Con().Execute(QStringLiteral("UPDATE tblDetail SET artist = ?, title = ?, songlength = 100 WHERE detail_id = ?"),
+                  {AArtist, QFileInfo(AName).completeBaseName(), id});
+    return id;
+  }
+  QStringList QueueFiles()
+  {
+    QStringList files;
+    for (int i = 0; i < Queue->NowPlayingList().EntryCount(); ++i)
+      files << QFileInfo(Queue->NowPlayingList().GetEntry(i)->Filename).fileName();
+    return files;
   }
 
   void Start(TWebServiceOptions AOptions = {})
@@ -137,28 +220,37 @@ protected:
     QEventLoop loop;
     QObject::connect(&client, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    client.start(test::SystemPython(), {test::SourcePath(TAVRIN_WEB_CLIENT)});
+    client.start(SystemPython(), {SourcePath(TAVRIN_WEB_CLIENT)});
     client.write(QJsonDocument(job).toJson());
     client.closeWriteChannel();
     loop.exec();
     EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(client.readAllStandardOutput()).array();
   }
+  // One request; its answer.
+  QJsonObject SendOne(const QString &AQuery, const QString &AVerb = QStringLiteral("GET"))
+  {
+    QJsonObject request = Get(AQuery);
+    request[QStringLiteral("verb")] = AVerb;
+    const QJsonArray answers = Send({request});
+    return answers.isEmpty() ? QJsonObject() : answers[0].toObject();
+  }
 
   static QJsonObject Get(const QString &AQuery, const QString &AAuth = QStringLiteral("token"))
   {
     return {{QStringLiteral("query"), AQuery}, {QStringLiteral("auth"), AAuth}};
   }
-  static QByteArray Body(const QJsonValue &AAnswer)
-  {
-    return AAnswer[QStringLiteral("body")].toString().toLatin1();
-  }
+  static QByteArray Body(const QJsonValue &AAnswer) { return AAnswer[QStringLiteral("body")].toString().toLatin1(); }
+  static int StatusOf(const QJsonValue &AAnswer) { return AAnswer[QStringLiteral("status")].toInt(); }
+  // The query value of a text, each UTF-8 byte escaped.
+  static QString Escaped(const QString &AText) { return QString::fromLatin1(QUrl::toPercentEncoding(AText)); }
 
   TTavrinSession Session{QStringList()};
   TTestPlayer Player;
-  TNowPlayingList Queue{&Session};
+  std::unique_ptr<TPLSDataModule> Queue;
   std::shared_ptr<TRecordingActions> Actions = std::make_shared<TRecordingActions>();
   std::unique_ptr<TWebServiceDataModule> Module;
+  QString Music;
 };
 
 TEST(WebServiceParsing, PairsAreDecodedOnceAndKeysAloneIgnoreCase)
@@ -245,34 +337,43 @@ TEST(WebServiceRecords, TextsAreEscapedAndValue3KeepsItsLineBreaks)
   EXPECT_EQ(command.ToXML(true)[4], QStringLiteral("<value3>a &amp; b&lt;br/&gt;&lt;c&gt;</value3>"));
 }
 
-TEST_F(WebServiceTest, EveryCommandAnswersAsItsTableSays)
+TEST_P(WebService, EveryCommandAnswersAsItsTableSays)
 {
+  const int favourite = Track(QStringLiteral("a.mp3"));
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET isfavourite = 1 WHERE detail_id = ?"), {favourite});
+  FillQueue(favourite);
+  TNowPlayingMetaData playing;
+  playing.DatabaseID = favourite;
+  playing.Rating = 204;
+  TNowPlayingMetaDataManager::GetInstance().Apply(playing);
+  TCastRecorder casts;
   Start();
+  const QByteArray favouriteLine = "<value2>" + QByteArray::number(favourite) + "</value2>";
   struct TCase
   {
     const char *Query;
-    QByteArray Exact;    // the whole body, when set
-    const char *Within;  // a line the body holds, else
+    QByteArray Exact;  // the whole body, when set
+    QByteArray Within; // a line the body holds, else
   };
   const TCase cases[] = {
-    {"", StatusDoc(404), nullptr},
-    {"method=player.nosuch", StatusDoc(404), nullptr},
-    {"method=PLAYER.PLAY", StatusDoc(200), nullptr},
-    {"method=player.next", StatusDoc(204), nullptr},
-    {"method=player.previous", StatusDoc(204), nullptr},
-    {"method=player.setVolume&volume=-5", StatusDoc(204), nullptr},
-    {"method=player.setVolume&volume=loud", StatusDoc(204), nullptr},
-    {"method=player.setVolume&volume=300", StatusDoc(200), nullptr},
+    {"", StatusDoc(404), {}},
+    {"method=player.nosuch", StatusDoc(404), {}},
+    {"method=PLAYER.PLAY", StatusDoc(200), {}},
+    {"method=player.next", StatusDoc(204), {}},
+    {"method=player.previous", StatusDoc(204), {}},
+    {"method=player.setVolume&volume=-5", StatusDoc(204), {}},
+    {"method=player.setVolume&volume=loud", StatusDoc(204), {}},
+    {"method=player.setVolume&volume=300", StatusDoc(200), {}},
     {"method=player.getVolume", {}, "<value>255</value>"},
     {"method=player.getState", {}, "<position>0</position>"},
     {"method=player.getState", {}, "<rating>204</rating>"},
-    {"method=player.setPosition&position=0", StatusDoc(200), nullptr},
+    {"method=player.setPosition&position=0", StatusDoc(200), {}},
     {"method=player.getPosition", {}, "<value>0</value>"},
-    {"method=player.getActiveIndex", {}, "<value2>7</value2>"},
+    {"method=player.getActiveIndex", {}, favouriteLine},
     {"method=player.getPlayQueue", {}, "<title>&#201;t&#233; &lt;live&gt;</title>"},
     {"method=player.getPlayQueue", {}, "<is-favourite>true</is-favourite>"},
-    {"method=player.playFileAtIndex&index=1", StatusDoc(200), nullptr},
-    {"method=player.playFileAtIndex", StatusDoc(200), nullptr},
+    {"method=player.playFileAtIndex&index=1", StatusDoc(200), {}},
+    {"method=player.playFileAtIndex", StatusDoc(200), {}},
     {"method=kvx.getVer", {}, "<command>kvxver</command>"},
     {"method=kvx.asCredentialsOK", {}, "<value2>0</value2>"},
   };
@@ -292,18 +393,22 @@ TEST_F(WebServiceTest, EveryCommandAnswersAsItsTableSays)
     if (!c.Exact.isEmpty())
       EXPECT_EQ(Body(a), c.Exact) << c.Query;
     else
-      EXPECT_TRUE(Body(a).split('\n').contains(QByteArray(c.Within) + '\r')) << c.Query << Body(a).constData();
+      EXPECT_TRUE(Body(a).split('\n').contains(c.Within + '\r')) << c.Query << Body(a).constData();
   }
-  EXPECT_EQ(Actions->Calls, (QStringList{QStringLiteral("play"), QStringLiteral("volume"), QStringLiteral("entry 1")}));
+  TNowPlayingMetaDataManager::GetInstance().Clear();
+  EXPECT_EQ(Actions->Calls, QStringList{QStringLiteral("play")});
+  EXPECT_EQ(casts.Casts, (QList<TTavrinEvent>{heVolumeChanged, apPlayTrack}));
+  EXPECT_EQ(casts.Values.value(1).toInt(), 1);
   EXPECT_EQ(Player.Vol, 255);
   EXPECT_EQ(Player.Pos, 0);
   EXPECT_FALSE(Session.WebServiceCall());
   EXPECT_EQ(Module->MostAtOnce(), 1);
 }
 
-TEST_F(WebServiceTest, NothingRunsWithoutALogin)
+TEST_P(WebService, NothingRunsWithoutALogin)
 {
   TJournalCapture journal;
+  TCastRecorder casts;
   Start();
   const QJsonArray answers = Send({Get(QStringLiteral("method=player.setVolume&volume=5"), QStringLiteral("none")),
                                    Get(QStringLiteral("method=player.setVolume&volume=6"), QStringLiteral("wrong")),
@@ -317,7 +422,7 @@ TEST_F(WebServiceTest, NothingRunsWithoutALogin)
   }
   EXPECT_EQ(answers[2][QStringLiteral("status")].toInt(), 200);
   EXPECT_EQ(answers[3][QStringLiteral("status")].toInt(), 200);
-  EXPECT_EQ(Actions->Calls, (QStringList{QStringLiteral("volume"), QStringLiteral("volume")}));
+  EXPECT_EQ(casts.Casts, (QList<TTavrinEvent>{heVolumeChanged, heVolumeChanged}));
   EXPECT_EQ(Player.Vol, 8);
   // The journal has each request's keys, never a value nor a secret.
   const QString text = journal.Text();
@@ -326,7 +431,7 @@ TEST_F(WebServiceTest, NothingRunsWithoutALogin)
   EXPECT_FALSE(text.contains(QStringLiteral("setVolume")));
 }
 
-TEST_F(WebServiceTest, FormPairsComeBeforeTheQueryAndHeadSendsHeadersOnly)
+TEST_P(WebService, FormPairsComeBeforeTheQueryAndHeadSendsHeadersOnly)
 {
   Start();
   QJsonObject post{{QStringLiteral("verb"), QStringLiteral("POST")},
@@ -346,8 +451,9 @@ TEST_F(WebServiceTest, FormPairsComeBeforeTheQueryAndHeadSendsHeadersOnly)
   EXPECT_TRUE(Body(answers[2]).contains("<value>20</value>"));
 }
 
-TEST_F(WebServiceTest, PartyModeRefusesWithoutAWindowAndAFailingCommandGives500)
+TEST_P(WebService, PartyModeRefusesWithoutAWindowAndAFailingCommandGives500)
 {
+  FillQueue();
   Start();
   Session.SetPartyModeActive(true);
   Actions->ThrowOnStop = true;
@@ -359,10 +465,10 @@ TEST_F(WebServiceTest, PartyModeRefusesWithoutAWindowAndAFailingCommandGives500)
   EXPECT_EQ(answers[1][QStringLiteral("status")].toInt(), 500);
   EXPECT_TRUE(Actions->FlagDuringCall);
   EXPECT_FALSE(Session.WebServiceCall());
-  EXPECT_EQ(Queue.EntryCount(), 2);
+  EXPECT_EQ(Queue->NowPlayingList().EntryCount(), 2);
 }
 
-TEST_F(WebServiceTest, TwentyClientsAtOnceAreServedOneAtATime)
+TEST_P(WebService, TwentyClientsAtOnceAreServedOneAtATime)
 {
   Start();
   QJsonObject many = Get(QStringLiteral("method=player.getState"));
@@ -378,7 +484,7 @@ TEST_F(WebServiceTest, TwentyClientsAtOnceAreServedOneAtATime)
   EXPECT_EQ(Module->MostAtOnce(), 1);
 }
 
-TEST_F(WebServiceTest, ListensOnLoopbackAloneAndOtherComputersNeedAPassword)
+TEST_P(WebService, ListensOnLoopbackAloneAndOtherComputersNeedAPassword)
 {
   TWebServiceOptions open;
   open.Port = 0;
@@ -405,6 +511,142 @@ TEST_F(WebServiceTest, ListensOnLoopbackAloneAndOtherComputersNeedAPassword)
   EXPECT_FALSE(Module->Active());
   EXPECT_EQ(states, (std::vector<std::pair<bool, int>>{{true, port}, {false, 0}}));
 }
+
+TEST_P(WebService, QueueingTracksAlbumsAndPlaylists)
+{
+  const int album = AddAlbumTracks(Music, QStringLiteral("Alb"), 3);
+  const int single = Track(QStringLiteral("single.mp3"));
+  const int other = Track(QStringLiteral("other.mp3"));
+  const int missing = AddTrack(FVolume, Music, QStringLiteral("gone.mp3"));
+  const QStringList albumIDs = Column(QStringLiteral("SELECT detail_id FROM tblDetail WHERE album_id = ?"), {album});
+  const int playlist = AddPlaylistOf({QString::number(other), QString::number(single)});
+  Con().Execute(QStringLiteral("INSERT INTO tblPlaylists (name, comment, picture, system, folder_id) "
+                               "VALUES ('Empty', '', '', 0, NULL)"));
+  Start();
+  const QString id = QString::number(single);
+
+  // Last into an empty queue: position 0, nothing plays; Next never clears; a missing file is not queued.
+  EXPECT_EQ(Body(SendOne(QStringLiteral("method=player.enqueueLast&id=") + id)), StatusDoc(200));
+  EXPECT_EQ(QueueFiles(), QStringList{QStringLiteral("single.mp3")});
+  EXPECT_TRUE(Player.Played.isEmpty());
+  Session.SetClearPlaylistBeforePlay(true);
+  EXPECT_EQ(Body(SendOne(QStringLiteral("method=player.enqueueNext&id=%1").arg(other))), StatusDoc(200));
+  EXPECT_EQ(Body(SendOne(QStringLiteral("method=player.enqueueLast&id=%1").arg(missing))), StatusDoc(200));
+  EXPECT_EQ(QueueFiles(), (QStringList{QStringLiteral("single.mp3"), QStringLiteral("other.mp3")}));
+  EXPECT_EQ(Body(SendOne(QStringLiteral("method=player.playDatabaseItem"))), StatusDoc(204));
+  // Play with "clear before play": the queue holds the track alone, and it plays.
+  EXPECT_EQ(Body(SendOne(QStringLiteral("method=player.playDatabaseItem&id=%1").arg(other))), StatusDoc(200));
+  EXPECT_EQ(QueueFiles(), QStringList{QStringLiteral("other.mp3")});
+  EXPECT_EQ(Player.Played, QStringList{QStringLiteral("other.mp3")});
+
+  // The album by a track of it, appended in disc order; the queue is read back in that order.
+  EXPECT_EQ(Body(SendOne(QStringLiteral("method=player.enqueueAlbum&id=") + albumIDs.first())), StatusDoc(200));
+  EXPECT_EQ(QueueFiles(), (QStringList{QStringLiteral("other.mp3"), QStringLiteral("Alb1.mp3"),
+                                       QStringLiteral("Alb2.mp3"), QStringLiteral("Alb3.mp3")}));
+  const QByteArray queue = Body(SendOne(QStringLiteral("method=player.getPlayQueue")));
+  EXPECT_LT(queue.indexOf("<title>Alb1.mp3</title>"), queue.indexOf("<title>Alb3.mp3</title>"));
+  EXPECT_TRUE(queue.contains("<index>3</index>"));
+
+  // The queue position names the entry to remove; the playing entry stays the playing one.
+  EXPECT_EQ(Body(SendOne(QStringLiteral("method=player.removeFromList&index=2"))), StatusDoc(200));
+  EXPECT_EQ(QueueFiles(), (QStringList{QStringLiteral("other.mp3"), QStringLiteral("Alb1.mp3"), QStringLiteral("Alb3.mp3")}));
+  EXPECT_EQ(Queue->NowPlayingList().ActiveIndex(), 0);
+
+  // Playlists: the empty one is left out; enqueue answers 204 and still adds; an unknown one plays nothing.
+  const QByteArray lists = Body(SendOne(QStringLiteral("method=playlists.getPlaylists")));
+  EXPECT_TRUE(lists.contains("<name>Mine</name>"));
+  EXPECT_FALSE(lists.contains("<name>Empty</name>"));
+  EXPECT_EQ(Body(SendOne(QStringLiteral("method=playlists.enqueuePlaylist&id=%1").arg(playlist))), StatusDoc(204));
+  EXPECT_EQ(QueueFiles().mid(3), (QStringList{QStringLiteral("other.mp3"), QStringLiteral("single.mp3")}));
+  EXPECT_EQ(Body(SendOne(QStringLiteral("method=playlists.playPlaylist&id=999999"))), StatusDoc(204));
+  const QByteArray contents = Body(SendOne(QStringLiteral("method=playlists.getContents&id=%1").arg(playlist)));
+  EXPECT_LT(contents.indexOf("<title>other</title>"), contents.indexOf("<title>single</title>"));
+  EXPECT_EQ(Body(SendOne(QStringLiteral("method=player.clearPlayQueue"))), StatusDoc(200));
+  EXPECT_EQ(Queue->NowPlayingList().EntryCount(), 0);
+}
+
+TEST_P(WebService, TrackRecordsRatingsFavouritesAndLyrics)
+{
+  const int id = Track(QStringLiteral("Été Capitals.wv"), "x", QStringLiteral("Tom & Jerry <\"b\">"));
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET subtitle = 'Sub', genre = 'Jazz' WHERE detail_id = ?"), {id});
+  Con().Execute(QStringLiteral("INSERT INTO tblLyrics (detail_id, lyrics) VALUES (?, ?)"),
+                {id, QStringLiteral("one & two\r\nthree")});
+  Start();
+  const QString sid = QString::number(id);
+  const QJsonArray answers = Send({Get(QStringLiteral("method=database.getInformationForItem&id=") + sid),
+                                   Get(QStringLiteral("method=database.search&searchtype=artist&searcharg=") +
+                                       Escaped(QStringLiteral("Tom & Jerry"))),
+                                   Get(QStringLiteral("method=database.search&searchtype=all&searcharg=Capitals")),
+                                   Get(QStringLiteral("method=database.getLyrics&id=") + sid),
+                                   Get(QStringLiteral("method=database.rateItem&id=%1&rating=15").arg(sid)),
+                                   Get(QStringLiteral("method=database.rateItem&id=%1&rating=-3").arg(sid)),
+                                   Get(QStringLiteral("method=database.rateItem")),
+                                   Get(QStringLiteral("method=database.setFavourite&id=%1&favourite=YES").arg(sid)),
+                                   Get(QStringLiteral("method=database.setFavourite&id=%1&favourite=no").arg(sid))});
+  ASSERT_EQ(answers.size(), 9);
+  for (const QJsonValue &a : answers)
+    EXPECT_EQ(a[QStringLiteral("xmllint")].toInt(-1), 0) << Body(a).constData();
+  const QByteArray item = Body(answers[0]);
+  EXPECT_TRUE(item.contains("<artist>Tom &amp; Jerry &lt;&quot;b&quot;&gt;</artist>")) << item.constData();
+  EXPECT_TRUE(item.contains("<title>&#201;t&#233; Capitals [Sub]</title>")) << item.constData();
+  EXPECT_TRUE(item.contains("<exists>true</exists>"));
+  EXPECT_TRUE(item.contains("<subtrack-index>-1</subtrack-index>"));
+  EXPECT_TRUE(Body(answers[1]).contains("<file-format>4</file-format>")) << Body(answers[1]).constData();
+  EXPECT_TRUE(Body(answers[2]).contains(QByteArray("<id>") + sid.toLatin1() + "</id>")) << Body(answers[2]).constData();
+  EXPECT_TRUE(Body(answers[3]).contains("<value3>one &amp; two&lt;br/&gt;three</value3>")) << Body(answers[3]).constData();
+  EXPECT_EQ(Body(answers[6]), StatusDoc(204));
+  const QString file = QStringLiteral("Été Capitals.wv");
+  EXPECT_EQ(Actions->Calls, (QStringList{QStringLiteral("rate %1 %2 255").arg(file, sid),
+                                         QStringLiteral("rate %1 %2 0").arg(file, sid),
+                                         QStringLiteral("favourite %1 1").arg(sid),
+                                         QStringLiteral("favourite %1 0").arg(sid)}));
+}
+
+TEST_P(WebService, StreamsOnlyTheCollectionsFilesAsTheyAre)
+{
+  QByteArray audio(300 * 1024 + 7, '\0');
+  for (qsizetype i = 0; i < audio.size(); ++i)
+    audio[i] = char((i * 7919) % 251);
+  const int id = Track(QStringLiteral("Été Capitals.flac"), audio);
+  const QString file = Music + QStringLiteral("/Été Capitals.flac");
+  // Outside the collection: the same name in other letters, a file
+  // elsewhere, and a link in the music folder that the library even lists.
+  const QString otherCase = Music + QStringLiteral("/été capitals.flac");
+  WriteAll(otherCase, "not in the library");
+  const QString outside = MakeTempDir(QStringLiteral("private")) + QStringLiteral("/secret.txt");
+  WriteAll(outside, "secret");
+  ASSERT_TRUE(QFile::link(outside, Music + QStringLiteral("/link.mp3")));
+  AddTrack(FVolume, Music, QStringLiteral("link.mp3"));
+  Start();
+  const QString sha = QString::fromLatin1(QCryptographicHash::hash(audio, QCryptographicHash::Sha256).toHex());
+  const QJsonArray answers = Send({Get(QStringLiteral("method=database.getStream&id=%1").arg(id)),
+                                   Get(QStringLiteral("method=database.getStreamFromFile&filename=") + Escaped(file)),
+                                   Get(QStringLiteral("method=database.getStreamFromFile&filename=") + Escaped(otherCase)),
+                                   Get(QStringLiteral("method=database.getStreamFromFile&filename=") + Escaped(outside)),
+                                   Get(QStringLiteral("method=database.getStreamFromFile&filename=") +
+                                       Escaped(Music + QStringLiteral("/link.mp3"))),
+                                   Get(QStringLiteral("method=database.getStreamFromFile&filename=") +
+                                       Escaped(Music + QStringLiteral("/../") + QFileInfo(Music).fileName() +
+                                               QStringLiteral("/Été Capitals.flac"))),
+                                   Get(QStringLiteral("method=database.getStream&id=999999"))});
+  ASSERT_EQ(answers.size(), 7);
+  for (int i : {0, 1, 5}) {
+    EXPECT_EQ(StatusOf(answers[i]), 200) << i;
+    EXPECT_EQ(answers[i][QStringLiteral("sha256")].toString(), sha) << i;
+    EXPECT_EQ(answers[i][QStringLiteral("headers")][QStringLiteral("content-type")].toString(), QStringLiteral("audio/flac"));
+  }
+  for (int i : {2, 3, 4, 6})
+    EXPECT_EQ(Body(answers[i]), StatusDoc(404)) << i;
+  EXPECT_EQ(ReadAll(outside), "secret");
+
+  const QJsonObject head = SendOne(QStringLiteral("method=database.getStream&id=%1").arg(id), QStringLiteral("HEAD"));
+  EXPECT_EQ(StatusOf(head), 200);
+  EXPECT_EQ(head[QStringLiteral("size")].toInt(), 0);
+  EXPECT_EQ(head[QStringLiteral("headers")][QStringLiteral("content-length")].toString().toLongLong(), audio.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WebService, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
 
 } // namespace
 } // namespace tavrin

@@ -4,10 +4,11 @@
 Each request: {"host", "port", "verb" (GET, HEAD, POST), "path", "query", "form" (a POST body), "auth" ("token",
 "bearer", "pair", "basic", "wrong", "none"), "copies" (sent that many times at once, on new connections)}.
 Each answer: {"status" (-1 when the connection was refused), "headers" (names lower-cased), "body" (Latin-1 text
-of the bytes), "xmllint" (its exit code for an XML body, else null)}. The client is Python's own http.client, a
-client independent of the server; the XML is checked by xmllint.
+of the bytes, up to 64 KiB), "sha256" and "size" of the bytes, "xmllint" (its exit code for an XML body, else
+null)}. The client is Python's own http.client, a client independent of the server; the XML is checked by xmllint.
 """
 import base64
+import hashlib
 import http.client
 import json
 import subprocess
@@ -38,7 +39,8 @@ def send(req, secrets):
         resp = conn.getresponse()
         data = resp.read()
         answer = {"status": resp.status, "headers": {k.lower(): v for k, v in resp.getheaders()},
-                  "body": data.decode("latin-1"), "xmllint": None}
+                  "body": data.decode("latin-1") if len(data) < 65536 else "",
+                  "sha256": hashlib.sha256(data).hexdigest(), "size": len(data), "xmllint": None}
     except ConnectionRefusedError:
         return {"status": -1, "headers": {}, "body": "", "xmllint": None}
     finally:

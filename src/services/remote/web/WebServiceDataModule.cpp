@@ -3,11 +3,7 @@
 #include "base/Exception.h"
 #include "core/settings/TavrinSession.h"
 #include "foundation/Journal.h"
-#include "foundation/SmallRoutines.h"
-#include "services/player/AbstractPlayer.h"
-#include "services/playlists/NowPlayingList.h"
 #include "services/remote/web/WebServerCommandHandler.h"
-#include "services/remote/web/WebServiceRecords.h"
 
 #include <QMetaObject>
 
@@ -22,28 +18,6 @@ struct TWebServiceDataModule::TJob
   http::TServerReply Reply;
   bool Done = false;
   bool Abandoned = false; // the connection stopped waiting: the main thread skips it
-};
-
-// What a command gives: a document, a status, a file to stream, or nothing at all (a refusal).
-struct TWebServiceDataModule::TCommandResult
-{
-  QByteArray Document;
-  int Status = 200;
-  QString File;
-  bool NoBody = false;
-
-  static TCommandResult Of(int AStatus)
-  {
-    TCommandResult r;
-    r.Status = AStatus;
-    return r;
-  }
-  static TCommandResult Of(const QStringList &ALines)
-  {
-    TCommandResult r;
-    r.Document = TWebServerCommandHandler::GetDataDoc(ALines);
-    return r;
-  }
 };
 
 namespace {
@@ -72,26 +46,11 @@ QString RequestLine(const http::TServerRequest &ARequest)
 } // namespace
 
 TWebServiceDataModule::TWebServiceDataModule(TWebServiceSources ASources, QObject *AParent)
-  : QObject(AParent), FSources(std::move(ASources)), FServer([this](const http::TServerRequest &R) { return Dispatch(R); })
+  : QObject(AParent), FCommands(std::move(ASources)), FServer([this](const http::TServerRequest &R) { return Dispatch(R); })
 {
 }
 
 TWebServiceDataModule::~TWebServiceDataModule() { StopWebServer(); }
-
-TTavrinSession &TWebServiceDataModule::Session() const
-{
-  return FSources.Session ? *FSources.Session : *TTavrinSession::GetInstance();
-}
-
-IWebServiceActions &TWebServiceDataModule::Actions() const
-{
-  static IWebServiceActions none;
-  return FSources.Actions ? *FSources.Actions : none;
-}
-
-TAbstractPlayer *TWebServiceDataModule::Player() const { return FSources.Player ? FSources.Player() : nullptr; }
-
-TNowPlayingList *TWebServiceDataModule::Queue() const { return FSources.Queue ? FSources.Queue() : nullptr; }
 
 bool TWebServiceDataModule::ActivateWebServer(const TWebServiceOptions &AOptions, QString *AError)
 {
@@ -200,13 +159,16 @@ void TWebServiceDataModule::Run(const std::shared_ptr<TJob> &AJob)
 http::TServerReply TWebServiceDataModule::HandleRequest(const http::TServerRequest &ARequest)
 {
   TWebServerCommandHandler &handler = TWebServerCommandHandler::GetInstance();
-  TTavrinSession &session = Session();
-  TCommandResult result;
+  TTavrinSession &session = FCommands.Session();
+  TWebCommandResult result;
   try {
     handler.ParseParams(ARequest.Pairs);
     session.SetWebServiceCall(true);
     const QString method = handler.Params().Method;
-    result = handler.IsKnownCommand(method) ? RunCommand(method.toLower()) : TCommandResult::Of(404);
+    if (handler.IsKnownCommand(method))
+      result = FCommands.Run(method.toLower(), handler.Params());
+    else
+      result.Status = 404;
     session.SetWebServiceCall(false);
   } catch (const std::exception &e) {
     session.SetWebServiceCall(false);
@@ -227,125 +189,6 @@ http::TServerReply TWebServiceDataModule::HandleRequest(const http::TServerReque
   if (result.Document.isEmpty())
     result.Document = TWebServerCommandHandler::GetStatusOKDoc(result.Status);
   return Document(200, result.Document, TWebServerCommandHandler::XMLContentType());
-}
-
-TWebServiceDataModule::TCommandResult TWebServiceDataModule::RunCommand(const QString &ACommand)
-{
-  // Queueing a track asks the action list whether commands are allowed now; in party mode its answer would be a
-  // password dialog on the desktop, which no remote user can answer: refused, with no body.
-  static const QStringList guarded{QStringLiteral("player.playdatabaseitem"), QStringLiteral("player.enqueuenext"),
-                                   QStringLiteral("player.enqueuelast")};
-  if (guarded.contains(ACommand) && Session().PartyModeActive()) {
-    TCommandResult refused;
-    refused.NoBody = true;
-    return refused;
-  }
-  bool handled = false;
-  TCommandResult result = RunPlayerCommand(ACommand, handled);
-  if (!handled)
-    result = RunVersionCommand(ACommand, handled);
-  if (!handled)
-    return TCommandResult::Of(404); // a command this program does not answer yet
-  return result;
-}
-
-TWebServiceDataModule::TCommandResult TWebServiceDataModule::RunPlayerCommand(const QString &ACommand, bool &AHandled)
-{
-  const TWebServiceParams &params = TWebServerCommandHandler::GetInstance().Params();
-  IWebServiceActions &actions = Actions();
-  TAbstractPlayer *player = Player();
-  AHandled = true;
-  if (ACommand == QLatin1String("player.play")) {
-    if (player && player->IsPlaying())
-      actions.Pause();
-    else
-      actions.Play();
-    return TCommandResult::Of(200);
-  }
-  if (ACommand == QLatin1String("player.pause")) {
-    actions.Pause();
-    return TCommandResult::Of(200);
-  }
-  if (ACommand == QLatin1String("player.stop")) {
-    actions.Stop();
-    return TCommandResult::Of(200);
-  }
-  if (ACommand == QLatin1String("player.next") || ACommand == QLatin1String("player.previous")) {
-    const bool next = ACommand == QLatin1String("player.next");
-    if (!(next ? actions.NextEnabled() : actions.PreviousEnabled()))
-      return TCommandResult::Of(204);
-    next ? actions.Next() : actions.Previous();
-    return TCommandResult::Of(200);
-  }
-  if (ACommand == QLatin1String("player.getvolume"))
-    return TCommandResult::Of(TWSPlayerCommand{QStringLiteral("volume"), player ? player->Volume() : 0}.ToXML());
-  if (ACommand == QLatin1String("player.setvolume")) {
-    const int volume = TWebServiceParams::Number(params.Volume);
-    if (volume < 0)
-      return TCommandResult::Of(204);
-    if (player)
-      player->SetVolume(std::min(volume, 255)); // the player's scale ends at 255
-    actions.VolumeChanged();
-    return TCommandResult::Of(200);
-  }
-  if (ACommand == QLatin1String("player.getposition"))
-    return TCommandResult::Of(TWSPlayerCommand{QStringLiteral("position"), player ? player->Position() : 0}.ToXML());
-  if (ACommand == QLatin1String("player.setposition")) {
-    const int position = TWebServiceParams::Number(params.Position);
-    if (position < 0)
-      return TCommandResult::Of(204);
-    if (player)
-      player->SetPosition(position);
-    return TCommandResult::Of(200);
-  }
-  if (ACommand == QLatin1String("player.getstate")) {
-    TWSPlayerState state;
-    if (player)
-      state.Populate(*player, actions.NowPlayingRating());
-    return TCommandResult::Of(state.ToXML());
-  }
-  if (ACommand == QLatin1String("player.getplayqueue")) {
-    TWSPlayQueueTracks tracks;
-    if (const TNowPlayingList *queue = Queue())
-      tracks.PopulateFromPlayQueue(*queue, actions.FavouriteTrackIDs());
-    return TCommandResult::Of(tracks.ToXML());
-  }
-  if (ACommand == QLatin1String("player.getactiveindex")) {
-    const TNowPlayingList *queue = Queue();
-    TWSPlayerCommand command{QStringLiteral("active-index"), queue ? queue->ActiveIndex() : -1,
-                             actions.NowPlayingDatabaseID()};
-    return TCommandResult::Of(command.ToXML());
-  }
-  if (ACommand == QLatin1String("player.playfileatindex")) {
-    const int index = TWebServiceParams::Number(params.Index);
-    if (index != -1)
-      actions.PlayQueueEntry(index);
-    return TCommandResult::Of(200);
-  }
-  if (ACommand == QLatin1String("player.clearplayqueue")) {
-    actions.ClearPlayQueue();
-    return TCommandResult::Of(200);
-  }
-  if (ACommand == QLatin1String("player.randomize")) {
-    actions.RandomizePlayQueue();
-    return TCommandResult::Of(200);
-  }
-  AHandled = false;
-  return {};
-}
-
-TWebServiceDataModule::TCommandResult TWebServiceDataModule::RunVersionCommand(const QString &ACommand, bool &AHandled)
-{
-  AHandled = true;
-  if (ACommand == QLatin1String("kvx.getver"))
-    return TCommandResult::Of(TWSPlayerCommand{QStringLiteral("kvxver"), TAVRIN_VERSION_MAJOR}.ToXML());
-  if (ACommand == QLatin1String("kvx.getbuildnumber"))
-    return TCommandResult::Of(TWSPlayerCommand{QStringLiteral("kvxver"), GetAppBuildNumber()}.ToXML());
-  if (ACommand == QLatin1String("kvx.ascredentialsok"))
-    return TCommandResult::Of(
-      TWSPlayerCommand{QStringLiteral("kvxver"), -1, Actions().LastFMCredentialsSet() ? 1 : 0}.ToXML());
-  AHandled = false;
-  return {};
 }
 
 } // namespace tavrin

@@ -6,7 +6,7 @@
 // reply, or streams the file the command named. Made and used on the main thread.
 
 #include "platform/http/HttpServer.h"
-#include "services/remote/web/WebServiceActions.h"
+#include "services/remote/web/WebServiceCommands.h"
 #include "services/remote/web/WebServiceLogin.h"
 
 #include <QObject>
@@ -19,19 +19,6 @@
 #include <set>
 
 namespace tavrin {
-
-class TAbstractPlayer;
-class TNowPlayingList;
-class TTavrinSession;
-
-// What the commands read and run.
-struct TWebServiceSources
-{
-  std::function<TAbstractPlayer *()> Player;  // null or answering null: nothing plays
-  std::function<TNowPlayingList *()> Queue;   // null or answering null: an empty queue
-  std::shared_ptr<IWebServiceActions> Actions; // null: the default, which runs nothing
-  TTavrinSession *Session = nullptr;          // null: the program's
-};
 
 struct TWebServiceOptions
 {
@@ -69,19 +56,11 @@ public:
 
 private:
   struct TJob;
-  struct TCommandResult;
 
   http::TServerReply Dispatch(const http::TServerRequest &ARequest); // connection thread
   void Run(const std::shared_ptr<TJob> &AJob);                      // main thread
-  TCommandResult RunCommand(const QString &ACommand);
-  TCommandResult RunPlayerCommand(const QString &ACommand, bool &AHandled);
-  TCommandResult RunVersionCommand(const QString &ACommand, bool &AHandled);
-  TTavrinSession &Session() const;
-  IWebServiceActions &Actions() const;
-  TAbstractPlayer *Player() const;
-  TNowPlayingList *Queue() const;
 
-  TWebServiceSources FSources;
+  TWebServiceCommands FCommands;
   TWebServiceLogin FLogin;
   std::chrono::milliseconds FLimit{30000};
   http::THttpServer FServer;

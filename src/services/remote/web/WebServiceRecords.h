@@ -7,11 +7,15 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace tavrin {
 
 class TAbstractPlayer;
+class TAdoConnection;
 class TNowPlayingList;
+class TPLSDataModule;
+struct TNowPlayingMetaData;
 
 class TWSGeneralHelper
 {
@@ -31,6 +35,36 @@ struct TWSPlayerCommand
 
   // With AValue3IsCDATA, value3 keeps its line breaks, each written as an escaped <br/>.
   QStringList ToXML(bool AValue3IsCDATA = false) const;
+};
+
+// A track with every field.
+struct TWSPlayQueueTrack
+{
+  int Length = 0;
+  QString Filename, Genre, Publisher;
+  int DatabaseID = -1;
+  QString Situation, BPM;
+  int RecordingYear = 0, ReleaseYear = 0, Popularity = 0;
+  bool Exists = false;
+  QString Title;
+  int Rating = 0;
+  QString FormatString;
+  int Index = 0;
+  QString Artist, Album, Mood;
+  bool IsFavourite = false;
+  int ReleaseType = 0;
+  bool HasSubtracks = false;
+
+  // The library's row of a track (the record stays empty when there is none). An error of the first read is
+  // tried once more after half a second.
+  void PopulateFromID(TAdoConnection &AConnection, int ADetailID);
+  // The subtrack ASubtrack of a parent track.
+  void PopulateSubtrackInfoFromID(TAdoConnection &AConnection, int AParentID, int ASubtrack);
+  // What plays, from the now-playing metadata.
+  void PopulateFromNowPlaying(const TNowPlayingMetaData &AData);
+  // While the player plays a subtrack, its number, artist, genre, rating and title come from the player's cue
+  // points.
+  QStringList ToNowPlayingXML(TAbstractPlayer *APlayer) const;
 };
 
 struct TWSPlayerState
@@ -70,6 +104,29 @@ struct TWSPlayQueueTracks
   // One track per queue entry, in queue order, the index its position; a track whose id is among AFavourites is
   // a favourite.
   void PopulateFromPlayQueue(const TNowPlayingList &AQueue, const QSet<int> &AFavourites);
+  // The tracks of a playlist in its order.
+  void PopulateFromPlaylist(TAdoConnection &AConnection, int APlaylistID);
+  // The top-level tracks of an album, in disc order.
+  void PopulateFromAlbum(TAdoConnection &AConnection, int AAlbumID);
+  // The top-level tracks a condition on tblDetail selects, in the database's order.
+  void PopulateFromCondition(TAdoConnection &AConnection, const QString &ACondition, const QVariantList &AValues);
+  // The subtracks of a parent track, in disc order.
+  void PopulateSubtracks(TAdoConnection &AConnection, int AParentID);
+  QStringList ToXML() const;
+};
+
+struct TWSPlaylist
+{
+  QString Length, Name, Comment;
+  int Count = 0, Rating = 0, ID = 0;
+};
+
+struct TWSPlaylists
+{
+  QList<TWSPlaylist> Playlists;
+
+  // The playlists that hold entries, in the module's order.
+  void Populate(TPLSDataModule &AModule);
   QStringList ToXML() const;
 };
 
