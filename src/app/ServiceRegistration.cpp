@@ -43,6 +43,7 @@
 #include "libraryupdate/LibraryRemoval.h"
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
+#include "remote/web/WebServiceWindow.h"
 #include "reports/wizard/MLWDialog.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/LibraryModules.h"
@@ -457,6 +458,12 @@ public:
     InstallTagExporterCommand(FServices.Modules());
     // "Create Report...": the report wizard on the selection or a library search.
     reports::RegisterReportWizard();
+    // The web service: made with the window, started at its first activation when the user asked for that.
+    TWebServiceSources web;
+    web.Player = [] { return ProgramPlayer().Player(); };
+    web.Queue = [] { return ProgramQueue(); };
+    web.Data = [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; };
+    InstallWebService(*form, std::move(web));
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.
@@ -558,6 +565,7 @@ void RegisterServices()
   RegisterBrowserOptionsPages();
   RegisterTrackListsOptionsPages();
   RegisterTagEditorOptionsPages();
+  RegisterWebServiceOptionsPage();
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
   // The filter panels' condition row: the query windows' one-condition row.
   SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());

@@ -109,10 +109,6 @@ public:
     for (const auto &[file, id] : ATracks)
       Calls << QStringLiteral("rate %1 %2 %3").arg(QFileInfo(file).fileName()).arg(id).arg(ARating);
   }
-  void SetTrackFavourite(int AID, bool AFavourite) override
-  {
-    Calls << QStringLiteral("favourite %1 %2").arg(AID).arg(AFavourite);
-  }
 };
 
 // The journal of the test, from its start.
@@ -581,9 +577,8 @@ TEST_P(WebService, TrackRecordsRatingsFavouritesAndLyrics)
                                    Get(QStringLiteral("method=database.rateItem&id=%1&rating=15").arg(sid)),
                                    Get(QStringLiteral("method=database.rateItem&id=%1&rating=-3").arg(sid)),
                                    Get(QStringLiteral("method=database.rateItem")),
-                                   Get(QStringLiteral("method=database.setFavourite&id=%1&favourite=YES").arg(sid)),
-                                   Get(QStringLiteral("method=database.setFavourite&id=%1&favourite=no").arg(sid))});
-  ASSERT_EQ(answers.size(), 9);
+                                   Get(QStringLiteral("method=database.setFavourite&id=%1&favourite=YES").arg(sid))});
+  ASSERT_EQ(answers.size(), 8);
   for (const QJsonValue &a : answers)
     EXPECT_EQ(a[QStringLiteral("xmllint")].toInt(-1), 0) << Body(a).constData();
   const QByteArray item = Body(answers[0]);
@@ -597,9 +592,12 @@ TEST_P(WebService, TrackRecordsRatingsFavouritesAndLyrics)
   EXPECT_EQ(Body(answers[6]), StatusDoc(204));
   const QString file = QStringLiteral("Été Capitals.wv");
   EXPECT_EQ(Actions->Calls, (QStringList{QStringLiteral("rate %1 %2 255").arg(file, sid),
-                                         QStringLiteral("rate %1 %2 0").arg(file, sid),
-                                         QStringLiteral("favourite %1 1").arg(sid),
-                                         QStringLiteral("favourite %1 0").arg(sid)}));
+                                         QStringLiteral("rate %1 %2 0").arg(file, sid)}));
+  const QString favourite = QStringLiteral("SELECT isfavourite FROM tblDetail WHERE detail_id = ?");
+  EXPECT_EQ(Column(favourite, {id}), QStringList{QStringLiteral("1")});
+  // Without the flag, or with another word, the flag is cleared.
+  EXPECT_EQ(Body(SendOne(QStringLiteral("method=database.setFavourite&id=") + sid)), StatusDoc(200));
+  EXPECT_NE(Column(favourite, {id}), QStringList{QStringLiteral("1")});
 }
 
 TEST_P(WebService, StreamsOnlyTheCollectionsFilesAsTheyAre)

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the web service's commands run of the action list: the transport actions, the rating path (tags, rows and
-// views) and the favourite flag. The program registers the one it has; this default runs nothing and says that
+// What the web service's commands run of the action list: the transport actions and the rating path (tags, rows
+// and views). The program registers the one it has; this default runs nothing and says that
 // Next and Previous have nowhere to go. Main thread.
 
 #include <QList>
@@ -26,8 +26,6 @@ public:
   virtual void Previous() {}
   // Rates the tracks (file, detail id) with a stored rating (0..255), as the action list's rating does.
   virtual void RateTracks(const QList<QPair<QString, int>> &, int) {}
-  // Sets or clears a track's favourite flag, as the action list's favourite commands do.
-  virtual void SetTrackFavourite(int, bool) {}
 };
 
 } // namespace tavrin

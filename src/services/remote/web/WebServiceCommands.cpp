@@ -310,8 +310,11 @@ bool TWebServiceCommands::RunDatabase(const QString &ACommand, const TWebService
       AResult = Status(200);
     }
   } else if (ACommand == QLatin1String("database.setfavourite")) {
-    if (id != -1)
-      Actions().SetTrackFavourite(id, TWebServiceParams::Flag(AParams.Favourite));
+    if (id != -1) {
+      TIntegerList ids;
+      ids.Add(id);
+      SetFavourites(connection, favourites::TKind::Track, ids, TWebServiceParams::Flag(AParams.Favourite));
+    }
     AResult = Status(200);
   } else if (ACommand == QLatin1String("database.getalbumtracks")) {
     if (id == -1) {

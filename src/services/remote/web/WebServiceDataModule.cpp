@@ -50,7 +50,12 @@ TWebServiceDataModule::TWebServiceDataModule(TWebServiceSources ASources, QObjec
 {
 }
 
-TWebServiceDataModule::~TWebServiceDataModule() { StopWebServer(); }
+TWebServiceDataModule::~TWebServiceDataModule()
+{
+  // The owner (the main window) may be half gone by now: it is told nothing.
+  OnStateChanged = nullptr;
+  StopWebServer();
+}
 
 bool TWebServiceDataModule::ActivateWebServer(const TWebServiceOptions &AOptions, QString *AError)
 {
