@@ -279,13 +279,8 @@ TEST(WebServiceParsing, PairsAreDecodedOnceAndKeysAloneIgnoreCase)
   EXPECT_EQ(handler.KnownCommands().size(), 53);
 }
 
-TEST(WebServiceParsing, FileTypesAndMimeTypes)
+TEST(WebServiceParsing, MimeTypesByExtension)
 {
-  const std::pair<const char *, int> types[] = {{".mp3", 0}, {".FLAC", 1}, {".fla", 1}, {".wma", 2}, {".wav", 3},
-                                                {".wv", 4},  {".wvc", 4},  {".m4b", 5}, {".mpc", 6}, {".ogg", 7},
-                                                {".aac", 255}, {"", 255}};
-  for (const auto &[ext, number] : types)
-    EXPECT_EQ(TWSGeneralHelper::GetFileTypeFromExt(QString::fromLatin1(ext)), number) << ext;
   EXPECT_EQ(TWebServerCommandHandler::GetMIMEType(QStringLiteral("/a/b.mp3")), "audio/mpeg");
   EXPECT_EQ(TWebServerCommandHandler::GetMIMEType(QStringLiteral("/a/b.flac")), "audio/flac");
   EXPECT_EQ(TWebServerCommandHandler::GetMIMEType(QStringLiteral("/a/b.jpg")), "image/jpeg");

@@ -3,6 +3,7 @@
 #include "foundation/QWJXMLHelper.h"
 #include "services/player/AbstractPlayer.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "core/xml/WSGeneralHelper.h"
 #include "database/TavrinDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "services/player/NowPlayingMetaDataManager.h"
@@ -66,8 +67,7 @@ void ReadLightTracks(QList<TWSPlayQueueTrackLight> &ATracks, TAdoConnection &ACo
     track.Rating = rows->Field(4).toInt();
     track.Album = rows->Field(7).toString();
     track.IsFavourite = rows->Field(8).toInt() == 1;
-    const QString suffix = QFileInfo(rows->Field(9).toString()).suffix();
-    track.FileFormat = TWSGeneralHelper::GetFileTypeFromExt(suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    track.FileFormat = TWSGeneralHelper::GetFileTypeFromExt(rows->Field(9).toString());
     track.CurrentCD = rows->Field(10).toInt();
     track.CurrentTrack = rows->Field(11).toInt();
     track.TotalTracks = rows->Field(12).toInt();
@@ -76,23 +76,6 @@ void ReadLightTracks(QList<TWSPlayQueueTrackLight> &ATracks, TAdoConnection &ACo
 }
 
 } // namespace
-
-int TWSGeneralHelper::GetFileTypeFromExt(const QString &AExtension)
-{
-  struct TType
-  {
-    const char *Extension;
-    int Number;
-  };
-  static const TType types[] = {{".mp3", 0}, {".fla", 1}, {".flac", 1}, {".wma", 2}, {".wav", 3},
-                                {".wv", 4},  {".wvc", 4}, {".mp4", 5},  {".m4a", 5}, {".m4b", 5},
-                                {".mpc", 6}, {".ogg", 7}};
-  const QString lower = AExtension.toLower();
-  for (const TType &t : types)
-    if (lower == QLatin1String(t.Extension))
-      return t.Number;
-  return 255;
-}
 
 QStringList TWSPlayerCommand::ToXML(bool AValue3IsCDATA) const
 {

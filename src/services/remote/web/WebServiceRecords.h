@@ -17,14 +17,6 @@ class TNowPlayingList;
 class TPLSDataModule;
 struct TNowPlayingMetaData;
 
-class TWSGeneralHelper
-{
-public:
-  // The file type number of a file's extension (its dot included, any case): 0 MP3, 1 FLAC, 2 WMA, 3 WAV,
-  // 4 WavPack, 5 MPEG-4, 6 Musepack, 7 Ogg, 255 anything else.
-  static int GetFileTypeFromExt(const QString &AExtension);
-};
-
 // A short answer: a command name and up to three values.
 struct TWSPlayerCommand
 {
