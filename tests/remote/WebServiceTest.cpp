@@ -328,6 +328,22 @@ TEST(WebServiceRecords, TextsAreEscapedAndValue3KeepsItsLineBreaks)
   EXPECT_EQ(command.ToXML(true)[4], QStringLiteral("<value3>a &amp; b&lt;br/&gt;&lt;c&gt;</value3>"));
 }
 
+TEST(WebServiceRecords, TheBiographyCannotEndItsSection)
+{
+  TWSArtistInformation artist;
+  artist.Name = QStringLiteral("A & B");
+  artist.Biography = QStringLiteral("<p>x]]><kvx status=\"404\"/>y</p>");
+  const QByteArray doc = TWebServerCommandHandler::GetDataDoc(artist.ToXML());
+  const QString file = test::MakeTempDir(QStringLiteral("bio")) + QStringLiteral("/artist.xml");
+  test::WriteAll(file, doc);
+  QByteArray text;
+  ASSERT_EQ(test::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), QStringLiteral("string(//biography)"), file}, &text), 0)
+    << doc.constData();
+  EXPECT_EQ(QString::fromUtf8(text).trimmed(), artist.Biography);
+  // No albums of their own: an empty list, still there.
+  EXPECT_TRUE(doc.contains("<discography-items>\r\n</discography-items>"));
+}
+
 TEST_P(WebService, EveryCommandAnswersAsItsTableSays)
 {
   const int favourite = Track(QStringLiteral("a.mp3"));
@@ -530,6 +546,11 @@ TEST_P(WebService, QueueingTracksAlbumsAndPlaylists)
   EXPECT_EQ(QueueFiles(), QStringList{QStringLiteral("other.mp3")});
   EXPECT_EQ(Player.Played, QStringList{QStringLiteral("other.mp3")});
 
+  // The album's record: its facts and its tracks in disc order.
+  const QByteArray record = Body(SendOne(QStringLiteral("method=database.getAlbum&isalbum=yes&id=%1").arg(album)));
+  EXPECT_TRUE(record.contains("<name>Alb</name>")) << record.constData();
+  EXPECT_LT(record.indexOf("<title>Alb1.mp3</title>"), record.indexOf("<title>Alb2.mp3</title>"));
+  EXPECT_TRUE(Body(SendOne(QStringLiteral("method=database.getAlbum&id=") + albumIDs.first())).contains("<name>Alb</name>"));
   // The album by a track of it, appended in disc order; the queue is read back in that order.
   EXPECT_EQ(Body(SendOne(QStringLiteral("method=player.enqueueAlbum&id=") + albumIDs.first())), StatusDoc(200));
   EXPECT_EQ(QueueFiles(), (QStringList{QStringLiteral("other.mp3"), QStringLiteral("Alb1.mp3"),

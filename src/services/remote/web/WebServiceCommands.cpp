@@ -274,6 +274,7 @@ bool TWebServiceCommands::RunDatabase(const QString &ACommand, const TWebService
       QStringLiteral("database.getsubtrack"),   QStringLiteral("database.rateitem"),
       QStringLiteral("database.setfavourite"),  QStringLiteral("database.getalbumtracks"),
       QStringLiteral("database.getsubtracksforparent"), QStringLiteral("database.getlyrics"),
+      QStringLiteral("database.getalbum"),
       QStringLiteral("player.getsubtracks")};
     if (!needing.contains(ACommand))
       return false;
@@ -316,6 +317,14 @@ bool TWebServiceCommands::RunDatabase(const QString &ACommand, const TWebService
       SetFavourites(connection, favourites::TKind::Track, ids, TWebServiceParams::Flag(AParams.Favourite));
     }
     AResult = Status(200);
+  } else if (ACommand == QLatin1String("database.getalbum")) {
+    TWSAlbumInformation album;
+    const int albumID = TWebServiceParams::Flag(AParams.IsAlbum) || !data
+                          ? id
+                          : data->GetAlbumIDForDetailItem(id, &connection, false);
+    if (albumID >= 0)
+      album.PopulateFromID(connection, albumID);
+    AResult = Lines(album.ToXML());
   } else if (ACommand == QLatin1String("database.getalbumtracks")) {
     if (id == -1) {
       AResult = Status(200);

@@ -5,6 +5,7 @@
 #include "core/helpers/QWJClassHelper.h"
 #include "core/xml/WSGeneralHelper.h"
 #include "database/TavrinDataModule.h"
+#include "database/cache/AlbumInformationCache.h"
 #include "platform/ado/AdoConnection.h"
 #include "services/player/NowPlayingMetaDataManager.h"
 #include "services/playlists/NowPlayingList.h"
@@ -277,6 +278,86 @@ QStringList TWSPlayQueueTracks::ToXML() const
   for (const TWSPlayQueueTrackLight &track : Tracks)
     lines += track.ToXML();
   lines.append(QStringLiteral("</tracks>"));
+  return lines;
+}
+
+QStringList TWSAlbumItem::ToXML(const QString &AName) const
+{
+  const QString name = AName.isEmpty() ? QStringLiteral("discography-item") : AName;
+  QStringList lines{QStringLiteral("<%1>").arg(name)};
+  X::AddIntToList(lines, QStringLiteral("album-id"), AlbumID);
+  X::AddStringToList(lines, QStringLiteral("name"), false, AlbumName);
+  X::AddIntToList(lines, QStringLiteral("year"), ReleaseYear);
+  X::AddIntToList(lines, QStringLiteral("items"), TotalItems);
+  X::AddIntToList(lines, QStringLiteral("rating"), AvgRating);
+  X::AddIntToList(lines, QStringLiteral("releasetype"), ReleaseType);
+  X::AddIntToList(lines, QStringLiteral("duration"), Duration);
+  X::AddStringToList(lines, QStringLiteral("album-artist"), false, AlbumArtist);
+  X::AddBoolToList(lines, QStringLiteral("is-favourite"), IsFavourite);
+  lines.append(QStringLiteral("</%1>").arg(name));
+  return lines;
+}
+
+QStringList TWSArtistInformation::ToXML() const
+{
+  QStringList lines{QStringLiteral("<artists>"), QStringLiteral("<artist>")};
+  X::AddStringToList(lines, QStringLiteral("name"), false, Name);
+  X::AddStringToList(lines, QStringLiteral("born-name"), false, BornName);
+  X::AddStringToList(lines, QStringLiteral("country"), false, Country);
+  X::AddStringToList(lines, QStringLiteral("web-page"), false, WebPage);
+  X::AddStringToList(lines, QStringLiteral("biography"), true, Biography);
+  X::AddIntToList(lines, QStringLiteral("is-artist"), IsArtist);
+  X::AddIntToList(lines, QStringLiteral("formed"), Formed);
+  X::AddIntToList(lines, QStringLiteral("disbanded"), Disbanded);
+  X::AddIntToList(lines, QStringLiteral("artist-id"), ArtistID);
+  X::AddIntToList(lines, QStringLiteral("total-items"), Items);
+  X::AddIntToList(lines, QStringLiteral("avg-rating"), Rating);
+  X::AddBoolToList(lines, QStringLiteral("is-favourite"), IsFavourite);
+  lines.append(QStringLiteral("<discography-items>"));
+  for (const TWSAlbumItem &album : Discography)
+    lines += album.ToXML();
+  lines << QStringLiteral("</discography-items>") << QStringLiteral("<appearances>");
+  for (const TWSAlbumItem &album : Appearances)
+    lines += album.ToXML();
+  lines << QStringLiteral("</appearances>") << QStringLiteral("</artist>") << QStringLiteral("</artists>");
+  return lines;
+}
+
+void TWSAlbumInformation::PopulateFromID(TAdoConnection &AConnection, int AAlbumID)
+{
+  TAlbumInformationCache &cache = TAlbumInformationCache::GetInstance();
+  if (!cache.Contains(AAlbumID))
+    cache.CacheItem(AAlbumID, &AConnection);
+  const std::unique_ptr<TKVXAlbumInformationItem> item = cache.CloneItem(AAlbumID);
+  if (!item)
+    return;
+  AlbumID = item->AlbumID;
+  AlbumName = item->Album;
+  AlbumArtist = item->AlbumArtist;
+  AlbumGenre = item->Genre;
+  ReleaseYear = item->ReleaseYear;
+  Rating = item->Rating;
+  TotalCDs = item->CDs;
+  TotalLength = item->AlbumLength;
+  IsFavourite = item->IsFavourite;
+  Tracks.PopulateFromAlbum(AConnection, AAlbumID);
+}
+
+QStringList TWSAlbumInformation::ToXML() const
+{
+  QStringList lines{QStringLiteral("<albums>"), QStringLiteral("<album>"), QStringLiteral("<album-info>")};
+  X::AddStringToList(lines, QStringLiteral("name"), false, AlbumName);
+  X::AddStringToList(lines, QStringLiteral("artist"), false, AlbumArtist);
+  X::AddStringToList(lines, QStringLiteral("genre"), false, AlbumGenre);
+  X::AddIntToList(lines, QStringLiteral("id"), AlbumID);
+  X::AddIntToList(lines, QStringLiteral("release-year"), ReleaseYear);
+  X::AddIntToList(lines, QStringLiteral("rating"), Rating);
+  X::AddIntToList(lines, QStringLiteral("total-cds"), TotalCDs);
+  X::AddIntToList(lines, QStringLiteral("length"), TotalLength);
+  X::AddBoolToList(lines, QStringLiteral("is-favourite"), IsFavourite);
+  lines.append(QStringLiteral("</album-info>"));
+  lines += Tracks.ToXML();
+  lines << QStringLiteral("</album>") << QStringLiteral("</albums>");
   return lines;
 }
 

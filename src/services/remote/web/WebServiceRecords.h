@@ -107,6 +107,41 @@ struct TWSPlayQueueTracks
   QStringList ToXML() const;
 };
 
+// An album in an artist's discography or appearances.
+struct TWSAlbumItem
+{
+  int AvgRating = 0, ReleaseYear = 0, AlbumID = 0, TotalItems = 0, ReleaseType = 0, Duration = 0;
+  QString AlbumName, AlbumArtist;
+  bool IsFavourite = false;
+
+  // The element is "discography-item" unless named.
+  QStringList ToXML(const QString &AName = QString()) const;
+};
+
+struct TWSArtistInformation
+{
+  QString Name, Biography, BornName, WebPage, Country;
+  int Disbanded = 0, ArtistID = -1, Formed = 0, IsArtist = 0, Items = 0, Rating = 0;
+  bool IsFavourite = false;
+  QList<TWSAlbumItem> Discography, Appearances;
+
+  // The biography is a CDATA section (split around any "]]>" it holds, so that it cannot end the section).
+  QStringList ToXML() const;
+};
+
+struct TWSAlbumInformation
+{
+  int ReleaseYear = 0, Rating = 0, AlbumID = 0, TotalCDs = 0, TotalLength = 0;
+  QString AlbumArtist, AlbumName, AlbumGenre;
+  bool IsFavourite = false;
+  TWSPlayQueueTracks Tracks;
+
+  // The album's facts from the album information cache (cached first when missing) and its top-level tracks in
+  // disc order; an album that cannot be cached leaves the record empty.
+  void PopulateFromID(TAdoConnection &AConnection, int AAlbumID);
+  QStringList ToXML() const;
+};
+
 struct TWSPlaylist
 {
   QString Length, Name, Comment;
