@@ -8,6 +8,7 @@
 #include "services/PlaylistTablesFixture.h"
 #include "core/settings/TavrinSession.h"
 #include "foundation/Journal.h"
+#include "foundation/QWJXMLHelper.h"
 #include "platform/http/HttpServer.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/NowPlayingMetaDataManager.h"
@@ -16,6 +17,7 @@
 #include "services/remote/web/WebServerCommandHandler.h"
 #include "services/remote/web/WebServiceDataModule.h"
 #include "services/remote/web/WebServiceRecords.h"
+#include "services/remote/web/WebServiceTranscoder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -657,6 +659,60 @@ TEST_P(WebService, StreamsOnlyTheCollectionsFilesAsTheyAre)
   EXPECT_EQ(StatusOf(head), 200);
   EXPECT_EQ(head[QStringLiteral("size")].toInt(), 0);
   EXPECT_EQ(head[QStringLiteral("headers")][QStringLiteral("content-length")].toString().toLongLong(), audio.size());
+}
+
+TEST_P(WebService, TranscodedCopiesPerFormatFromTheirCache)
+{
+  const QString flac = Music + QStringLiteral("/Été.flac");
+  QByteArray err;
+  ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+                                                  QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                  QStringLiteral("sine=frequency=440:duration=2"), flac},
+                       nullptr, &err),
+            0)
+    << err.constData();
+  const int id = AddTrack(FVolume, Music, QStringLiteral("Été.flac"));
+  Start();
+  auto codec = [](const QString &AFile) {
+    QByteArray out;
+    RunProgram(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                                            QStringLiteral("a:0"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream=codec_name"), QStringLiteral("-of"),
+                                            QStringLiteral("default=nw=1:nk=1"), AFile},
+               &out);
+    return QString::fromUtf8(out).trimmed();
+  };
+  auto copyOf = [](const QByteArray &ABody) {
+    const qsizetype from = ABody.indexOf("<value3>") + 8, to = ABody.indexOf("</value3>");
+    return from < 8 || to < from ? QString()
+                                 : TQWJXMLHelper::UnPrepareXMLString(QString::fromUtf8(ABody.mid(from, to - from)));
+  };
+  const QString query = QStringLiteral("method=database.transcodeFile&id=%1&transcodeformat=").arg(id);
+  const QJsonArray answers = Send({Get(query + QStringLiteral("mp3")), Get(query + QStringLiteral("FLAC")),
+                                   Get(query + QStringLiteral("mp3")), Get(query + QStringLiteral("aiff")),
+                                   Get(QStringLiteral("method=database.trackExistsInCache&transcodeformat=mp3&id=%1").arg(id))});
+  ASSERT_EQ(answers.size(), 5);
+  const QString mp3 = copyOf(Body(answers[0])), flacCopy = copyOf(Body(answers[1]));
+  EXPECT_EQ(codec(mp3), QStringLiteral("mp3")) << Body(answers[0]).constData();
+  EXPECT_EQ(codec(flacCopy), QStringLiteral("flac")) << Body(answers[1]).constData();
+  EXPECT_NE(mp3, flacCopy);
+  EXPECT_EQ(copyOf(Body(answers[2])), mp3) << "the second request is served from the cache";
+  EXPECT_EQ(Body(answers[3]), StatusDoc(204));
+  EXPECT_EQ(copyOf(Body(answers[4])), mp3);
+  // The copy streams; once it is gone it is forgotten and made again.
+  const QJsonObject stream = SendOne(QStringLiteral("method=database.getStreamFromFile&filename=") + Escaped(mp3));
+  EXPECT_EQ(stream[QStringLiteral("headers")][QStringLiteral("content-type")].toString(), QStringLiteral("audio/mpeg"));
+  ASSERT_TRUE(QFile::remove(mp3));
+  EXPECT_EQ(copyOf(Body(SendOne(QStringLiteral("method=database.trackExistsInCache&transcodeformat=mp3&id=%1").arg(id)))),
+            QString());
+  const QString again = copyOf(Body(SendOne(query + QStringLiteral("mp3"))));
+  EXPECT_EQ(codec(again), QStringLiteral("mp3"));
+  EXPECT_NE(again, mp3);
+  // The copies go with the service.
+  const QString folder = Module->Commands().Transcoder().Folder();
+  EXPECT_TRUE(QFileInfo::exists(folder));
+  Module.reset();
+  EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WebService, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -3,6 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "services/remote/web/WebServiceDataModule.h"
+#include "services/remote/web/WebServiceTranscoder.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "shell/options/OptionsPages.h"
@@ -103,6 +104,8 @@ bool StartWebService(TWebServiceDataModule &AService)
   options.Port = settings.KVXRemotePort();
   options.AllowOtherComputers = settings.WebServiceAllowOtherComputers();
   options.Credentials = {settings.WebServiceUser(), settings.WebServicePassword(), settings.WebServiceToken()};
+  AService.Commands().Transcoder().SetEncoders(
+    {settings.PREFS_Encoder_LAMEPath(), settings.PREFS_Encoder_FLACPath(), settings.PREFS_Encoder_OggPath()});
   QString error;
   if (AService.ActivateWebServer(options, &error))
     return true;

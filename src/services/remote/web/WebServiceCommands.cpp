@@ -16,6 +16,7 @@
 #include "services/remote/RemoteQueue.h"
 #include "services/remote/web/WebServerCommandHandler.h"
 #include "services/remote/web/WebServiceRecords.h"
+#include "services/remote/web/WebServiceTranscoder.h"
 
 #include <QFileInfo>
 
@@ -58,6 +59,13 @@ TWebCommandResult StreamOf(const QString &AFile)
 }
 
 } // namespace
+
+TWebServiceCommands::TWebServiceCommands(TWebServiceSources ASources)
+  : FSources(std::move(ASources)), FTranscoder(std::make_shared<TWebServiceTranscoder>())
+{
+}
+
+TWebServiceCommands::~TWebServiceCommands() = default;
 
 TTavrinSession &TWebServiceCommands::Session() const
 {
@@ -376,7 +384,31 @@ bool TWebServiceCommands::RunStream(const QString &ACommand, const TWebServicePa
       const int id = data->GetDetailIDForFile(canonical, &queue->Connection());
       allowed = id >= 0 && data->GetFilenameByDetailID(id) == canonical;
     }
+    // A transcoded copy the cache holds is streamed too.
+    if (!allowed && !canonical.isEmpty())
+      allowed = FTranscoder->IsCopy(canonical);
     AResult = allowed ? StreamOf(canonical) : Status(404);
+  } else if (ACommand == QLatin1String("database.transcodefile") ||
+             ACommand == QLatin1String("database.trackexistsincache")) {
+    const int id = TWebServiceParams::Number(AParams.ID);
+    const QString source = data && id >= 0 ? data->GetFilenameByDetailID(id) : QString();
+    const QString format = AParams.TranscodingFormat.toLower();
+    const int given = TWebServiceParams::Number(AParams.TranscodingQuality);
+    const int quality = given < 0 ? 1 : given;
+    auto reply = [](const QString &ACopy) {
+      return Lines(TWSPlayerCommand{QStringLiteral("kvxver"), -1, -1, ACopy}.ToXML());
+    };
+    if (ACommand == QLatin1String("database.trackexistsincache")) {
+      AResult = reply(source.isEmpty() ? QString() : FTranscoder->Cached(source, format, quality));
+    } else if (source.isEmpty() || !QFileInfo(source).isFile() || !TWebServiceTranscoder::KnownFormat(format)) {
+      AResult = Status(204); // nothing to encode, or no format to encode to
+    } else if (const QString copy = FTranscoder->Cached(source, format, quality); !copy.isEmpty()) {
+      AResult = reply(copy);
+    } else {
+      AResult.Deferred = [transcoder = FTranscoder, source, format, quality, reply] {
+        return reply(transcoder->Transcode(source, format, quality));
+      };
+    }
   } else {
     return false;
   }

@@ -17,6 +17,7 @@ class TAbstractPlayer;
 class TPLSDataModule;
 class TTavrinDataModule;
 class TTavrinSession;
+class TWebServiceTranscoder;
 struct TWebServiceParams;
 
 // What the commands read and run.
@@ -35,12 +36,16 @@ struct TWebCommandResult
   int Status = 200;
   QString File;        // a file to stream
   bool NoBody = false; // refused: HTTP 200 with an empty body
+  // Work the connection thread does once the main thread is free again (the transcoding waits there for its
+  // job); its answer is the reply.
+  std::function<TWebCommandResult()> Deferred;
 };
 
 class TWebServiceCommands
 {
 public:
-  explicit TWebServiceCommands(TWebServiceSources ASources) : FSources(std::move(ASources)) {}
+  explicit TWebServiceCommands(TWebServiceSources ASources);
+  ~TWebServiceCommands();
 
   // Runs a command of the known list (lower-cased). A command this program does not answer yet gives 404.
   TWebCommandResult Run(const QString &ACommand, const TWebServiceParams &AParams);
@@ -58,6 +63,10 @@ private:
   TTavrinDataModule *Data() const;
 
   TWebServiceSources FSources;
+  std::shared_ptr<TWebServiceTranscoder> FTranscoder;
+
+public:
+  TWebServiceTranscoder &Transcoder() const { return *FTranscoder; }
 };
 
 } // namespace tavrin

@@ -16,6 +16,7 @@ struct TWebServiceDataModule::TJob
 {
   http::TServerRequest Request;
   http::TServerReply Reply;
+  std::function<http::TServerReply()> Deferred; // the connection thread's part
   bool Done = false;
   bool Abandoned = false; // the connection stopped waiting: the main thread skips it
 };
@@ -139,6 +140,10 @@ http::TServerReply TWebServiceDataModule::Dispatch(const http::TServerRequest &A
     job->Abandoned = true;
     return Document(503, QByteArrayLiteral("Service unavailable"), "text/plain");
   }
+  if (job->Deferred) {
+    lock.unlock();
+    return job->Deferred();
+  }
   return std::move(job->Reply);
 }
 
@@ -151,17 +156,39 @@ void TWebServiceDataModule::Run(const std::shared_ptr<TJob> &AJob)
   }
   ++FAtOnce;
   FMostAtOnce = std::max(FMostAtOnce, FAtOnce);
-  http::TServerReply reply = HandleRequest(AJob->Request);
+  std::function<http::TServerReply()> deferred;
+  http::TServerReply reply = HandleRequest(AJob->Request, &deferred);
   --FAtOnce;
   {
     std::lock_guard lock(FLock);
     AJob->Reply = std::move(reply);
+    AJob->Deferred = std::move(deferred);
     AJob->Done = true;
   }
   FChanged.notify_all();
 }
 
-http::TServerReply TWebServiceDataModule::HandleRequest(const http::TServerRequest &ARequest)
+namespace {
+
+http::TServerReply ReplyOf(TWebCommandResult AResult)
+{
+  if (AResult.NoBody)
+    return Document(200, QByteArray(), TWebServerCommandHandler::XMLContentType());
+  if (!AResult.File.isEmpty()) {
+    http::TServerReply reply;
+    reply.File = AResult.File;
+    reply.ContentType = TWebServerCommandHandler::GetMIMEType(AResult.File);
+    return reply;
+  }
+  if (AResult.Document.isEmpty())
+    AResult.Document = TWebServerCommandHandler::GetStatusOKDoc(AResult.Status);
+  return Document(200, AResult.Document, TWebServerCommandHandler::XMLContentType());
+}
+
+} // namespace
+
+http::TServerReply TWebServiceDataModule::HandleRequest(const http::TServerRequest &ARequest,
+                                                         std::function<http::TServerReply()> *ADeferred)
 {
   TWebServerCommandHandler &handler = TWebServerCommandHandler::GetInstance();
   TTavrinSession &session = FCommands.Session();
@@ -183,17 +210,21 @@ http::TServerReply TWebServiceDataModule::HandleRequest(const http::TServerReque
              elError);
     return Document(500, QByteArrayLiteral("Internal server error"), "text/plain");
   }
-  if (result.NoBody)
-    return Document(200, QByteArray(), TWebServerCommandHandler::XMLContentType());
-  if (!result.File.isEmpty()) {
-    http::TServerReply reply;
-    reply.File = result.File;
-    reply.ContentType = TWebServerCommandHandler::GetMIMEType(result.File);
-    return reply;
+  if (result.Deferred) {
+    auto work = [work = std::move(result.Deferred)]() -> http::TServerReply {
+      try {
+        return ReplyOf(work());
+      } catch (const std::exception &e) {
+        AddToLog(QStringLiteral("Web service: the command failed: %1").arg(QString::fromUtf8(e.what())), elError);
+        return Document(500, QByteArrayLiteral("Internal server error"), "text/plain");
+      }
+    };
+    if (!ADeferred)
+      return work();
+    *ADeferred = std::move(work);
+    return {};
   }
-  if (result.Document.isEmpty())
-    result.Document = TWebServerCommandHandler::GetStatusOKDoc(result.Status);
-  return Document(200, result.Document, TWebServerCommandHandler::XMLContentType());
+  return ReplyOf(std::move(result));
 }
 
 } // namespace tavrin

@@ -49,7 +49,11 @@ public:
 
   // One logged-in request on the main thread: its parameters, the session's web-service flag around the command,
   // the command and its reply (a document or a file).
-  http::TServerReply HandleRequest(const http::TServerRequest &ARequest);
+  // A command with work for the connection thread hands it over in ADeferred (without one it runs here).
+  http::TServerReply HandleRequest(const http::TServerRequest &ARequest,
+                                   std::function<http::TServerReply()> *ADeferred = nullptr);
+  // The commands (their transcoder, for the owner's encoder paths).
+  TWebServiceCommands &Commands() { return FCommands; }
 
   // The most requests ever handled on the main thread at one time (one, unless something is wrong).
   int MostAtOnce() const { return FMostAtOnce; }
