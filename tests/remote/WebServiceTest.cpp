@@ -23,10 +23,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -713,6 +715,50 @@ TEST_P(WebService, TranscodedCopiesPerFormatFromTheirCache)
   EXPECT_TRUE(QFileInfo::exists(folder));
   Module.reset();
   EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_P(WebService, PicturesRescaledOnBlackAndRemovedOnceSent)
+{
+  // A wide red picture as an album's picture.
+  const QString png = Music + QStringLiteral("/cover.png");
+  QImage red(400, 200, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(png));
+  Con().Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumPicturePath) VALUES ('Pictured', ?)"), {png});
+  const int album = int(Con().LastInsertId());
+  Start();
+  const QString sized = QStringLiteral("method=database.getPictureForAlbum&isalbum=yes&id=%1&width=100&height=100").arg(album);
+  const QJsonArray answers = Send({Get(sized), Get(QStringLiteral("method=database.getPictureForItem&isalbum=yes&id=%1").arg(album)),
+                                   Get(QStringLiteral("method=database.getPictureForItem&isalbum=yes&id=%1&width=100").arg(album))});
+  ASSERT_EQ(answers.size(), 3);
+  EXPECT_EQ(answers[0][QStringLiteral("headers")][QStringLiteral("content-type")].toString(), QStringLiteral("image/jpeg"));
+  const QByteArray jpeg = answers[0][QStringLiteral("body")].toString().toLatin1();
+  const QString file = MakeTempDir(QStringLiteral("pic")) + QStringLiteral("/got.jpg");
+  WriteAll(file, jpeg);
+  // ImageMagick's own reading: the asked size, the picture in the middle band, black above and below.
+  QByteArray out;
+  ASSERT_EQ(RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h"), file}, &out), 0);
+  EXPECT_EQ(out.trimmed(), "100 100");
+  auto pixel = [&](int AX, int AY) {
+    QByteArray rgb;
+    RunProgram(QStringLiteral("convert"), {file, QStringLiteral("-format"),
+                                            QStringLiteral("%[fx:int(255*p{%1,%2}.r)],%[fx:int(255*p{%1,%2}.g)]").arg(AX).arg(AY),
+                                            QStringLiteral("info:")},
+               &rgb);
+    const QList<QByteArray> parts = rgb.trimmed().split(',');
+    return parts.size() == 2 ? std::pair{parts[0].toInt(), parts[1].toInt()} : std::pair{-1, -1};
+  };
+  EXPECT_LT(pixel(50, 5).first, 30);   // black band
+  EXPECT_GT(pixel(50, 50).first, 220); // red middle
+  EXPECT_LT(pixel(50, 50).second, 40);
+  // Without both sizes, the stored picture as it is.
+  EXPECT_EQ(answers[1][QStringLiteral("sha256")].toString(),
+            QString::fromLatin1(QCryptographicHash::hash(ReadAll(png), QCryptographicHash::Sha256).toHex()));
+  EXPECT_EQ(answers[2][QStringLiteral("sha256")].toString(), answers[1][QStringLiteral("sha256")].toString());
+  // The rescaled pictures do not stay behind (removed by the connection once it let go of the reply).
+  const QDir folder(Module->Commands().Transcoder().Folder());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return folder.entryList({QStringLiteral("wspic*")}, QDir::Files).isEmpty(); }, 5000))
+    << folder.entryList({QStringLiteral("wspic*")}, QDir::Files).join(QLatin1Char(' ')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WebService, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

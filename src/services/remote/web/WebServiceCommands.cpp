@@ -1,6 +1,8 @@
 #include "services/remote/web/WebServiceCommands.h"
 
 #include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseConnection.h"
@@ -18,7 +20,12 @@
 #include "services/remote/web/WebServiceRecords.h"
 #include "services/remote/web/WebServiceTranscoder.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -56,6 +63,43 @@ TWebCommandResult StreamOf(const QString &AFile)
   TWebCommandResult r;
   r.File = AFile;
   return r;
+}
+
+// A picture of the program's skin, for a request whose picture is missing.
+QString SkinPicture(const char *AName)
+{
+  return QDir(Glo()->GetMiBSkinsTemplatePath()).filePath(QStringLiteral("Default/images/") + QLatin1String(AName));
+}
+
+// The picture rescaled to AWidth by AHeight on black, its aspect kept, as a JPEG file in AFolder; the file stays
+// empty for a picture too small or too large to read (at most 4,194,303 pixels, its size read before its pixels).
+// The asked size is kept to what a screen shows.
+QString RescaledPicture(const QString &APicture, int AWidth, int AHeight, const QString &AFolder, int AQuality)
+{
+  constexpr qint64 KMaxPixels = 4194303;
+  constexpr int KMaxSide = 4096;
+  QDir().mkpath(AFolder);
+  const QString out = QDir(AFolder).filePath(QStringLiteral("wspic-%1.jpg").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+  QFile file(out);
+  if (!file.open(QIODevice::WriteOnly))
+    return QString();
+  file.close();
+  QImageReader reader(APicture);
+  const QSize size = reader.size();
+  const qint64 pixels = qint64(size.width()) * size.height();
+  if (!size.isValid() || pixels <= 24 || pixels > KMaxPixels)
+    return out;
+  const QImage picture = reader.read();
+  if (picture.isNull())
+    return out;
+  QImage canvas(std::min(AWidth, KMaxSide), std::min(AHeight, KMaxSide), QImage::Format_RGB32);
+  canvas.fill(Qt::black);
+  const QImage scaled = picture.scaled(canvas.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QPainter painter(&canvas);
+  painter.drawImage((canvas.width() - scaled.width()) / 2, (canvas.height() - scaled.height()) / 2, scaled);
+  painter.end();
+  canvas.save(out, "JPEG", AQuality);
+  return out;
 }
 
 } // namespace
@@ -388,6 +432,28 @@ bool TWebServiceCommands::RunStream(const QString &ACommand, const TWebServicePa
     if (!allowed && !canonical.isEmpty())
       allowed = FTranscoder->IsCopy(canonical);
     AResult = allowed ? StreamOf(canonical) : Status(404);
+  } else if (ACommand == QLatin1String("database.getpictureforitem") ||
+             ACommand == QLatin1String("database.getpictureforalbum") ||
+             ACommand == QLatin1String("player.getnowplayingpicture")) {
+    QString picture;
+    if (ACommand == QLatin1String("player.getnowplayingpicture")) {
+      picture = data ? data->GetNowPlayingPicture() : QString();
+    } else if (data && queue) {
+      const int id = TWebServiceParams::Number(AParams.ID);
+      picture = TWebServiceParams::Flag(AParams.IsAlbum) ? data->GetAlbumPicturePathByID(id, &queue->Connection())
+                                                         : data->GetAlbumPicturePathByDetailID(id, &queue->Connection());
+    }
+    if (picture.isEmpty() || !QFileInfo(picture).isFile())
+      picture = SkinPicture(TWebServiceParams::Flag(AParams.NowPlayingPicture) ? "no-albumx.png" : "no-album.png");
+    const int width = TWebServiceParams::Number(AParams.Width), height = TWebServiceParams::Number(AParams.Height);
+    if (width > 0 && height > 0) {
+      const int quality = Glo()->Reg() ? Glo()->Reg()->DBE_ThumbnailQuality() : 90;
+      const QString scaled = RescaledPicture(picture, width, height, FTranscoder->Folder(), quality);
+      AResult = StreamOf(scaled);
+      AResult.RemoveFile = !AResult.File.isEmpty();
+    } else {
+      AResult = StreamOf(picture);
+    }
   } else if (ACommand == QLatin1String("database.transcodefile") ||
              ACommand == QLatin1String("database.trackexistsincache")) {
     const int id = TWebServiceParams::Number(AParams.ID);

@@ -35,6 +35,7 @@ struct TWebCommandResult
   QByteArray Document; // a whole reply document; empty: the status document of Status
   int Status = 200;
   QString File;        // a file to stream
+  bool RemoveFile = false; // the file is ours, made for this reply: removed once sent
   bool NoBody = false; // refused: HTTP 200 with an empty body
   // Work the connection thread does once the main thread is free again (the transcoding waits there for its
   // job); its answer is the reply.

@@ -5,6 +5,7 @@
 #include "foundation/Journal.h"
 #include "services/remote/web/WebServerCommandHandler.h"
 
+#include <QFile>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -178,6 +179,8 @@ http::TServerReply ReplyOf(TWebCommandResult AResult)
     http::TServerReply reply;
     reply.File = AResult.File;
     reply.ContentType = TWebServerCommandHandler::GetMIMEType(AResult.File);
+    if (AResult.RemoveFile)
+      reply.AfterSend = [file = AResult.File] { QFile::remove(file); };
     return reply;
   }
   if (AResult.Document.isEmpty())
