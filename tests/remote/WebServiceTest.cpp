@@ -726,11 +726,19 @@ TEST_P(WebService, PicturesRescaledOnBlackAndRemovedOnceSent)
   ASSERT_TRUE(red.save(png));
   Con().Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumPicturePath) VALUES ('Pictured', ?)"), {png});
   const int album = int(Con().LastInsertId());
+  // The same picture as an artist's, whose track names it by the track's id.
+  Con().Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistPicturePath) VALUES ('Painter', ?)"), {png});
+  const int artist = int(Con().LastInsertId());
+  const int track = Track(QStringLiteral("painted.mp3"));
+  Con().Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (artist_id, detail_id, artist, OrderNumber) VALUES (?, ?, 'Painter', 0)"),
+                {artist, track});
   Start();
   const QString sized = QStringLiteral("method=database.getPictureForAlbum&isalbum=yes&id=%1&width=100&height=100").arg(album);
   const QJsonArray answers = Send({Get(sized), Get(QStringLiteral("method=database.getPictureForItem&isalbum=yes&id=%1").arg(album)),
-                                   Get(QStringLiteral("method=database.getPictureForItem&isalbum=yes&id=%1&width=100").arg(album))});
-  ASSERT_EQ(answers.size(), 3);
+                                   Get(QStringLiteral("method=database.getPictureForItem&isalbum=yes&id=%1&width=100").arg(album)),
+                                   Get(QStringLiteral("method=database.getArtistPicture&isartist=yes&id=%1").arg(artist)),
+                                   Get(QStringLiteral("method=database.getArtistPicture&id=%1").arg(track))});
+  ASSERT_EQ(answers.size(), 5);
   EXPECT_EQ(answers[0][QStringLiteral("headers")][QStringLiteral("content-type")].toString(), QStringLiteral("image/jpeg"));
   const QByteArray jpeg = answers[0][QStringLiteral("body")].toString().toLatin1();
   const QString file = MakeTempDir(QStringLiteral("pic")) + QStringLiteral("/got.jpg");
@@ -754,7 +762,8 @@ TEST_P(WebService, PicturesRescaledOnBlackAndRemovedOnceSent)
   // Without both sizes, the stored picture as it is.
   EXPECT_EQ(answers[1][QStringLiteral("sha256")].toString(),
             QString::fromLatin1(QCryptographicHash::hash(ReadAll(png), QCryptographicHash::Sha256).toHex()));
-  EXPECT_EQ(answers[2][QStringLiteral("sha256")].toString(), answers[1][QStringLiteral("sha256")].toString());
+  for (int i : {2, 3, 4})
+    EXPECT_EQ(answers[i][QStringLiteral("sha256")].toString(), answers[1][QStringLiteral("sha256")].toString()) << i;
   // The rescaled pictures do not stay behind (removed by the connection once it let go of the reply).
   const QDir folder(Module->Commands().Transcoder().Folder());
   EXPECT_TRUE(QTest::qWaitFor([&] { return folder.entryList({QStringLiteral("wspic*")}, QDir::Files).isEmpty(); }, 5000))

@@ -454,6 +454,22 @@ bool TWebServiceCommands::RunStream(const QString &ACommand, const TWebServicePa
     } else {
       AResult = StreamOf(picture);
     }
+  } else if (ACommand == QLatin1String("database.getartistpicture") ||
+             ACommand == QLatin1String("player.getartistpicture")) {
+    QString picture;
+    if (ACommand == QLatin1String("player.getartistpicture")) {
+      // Nothing when no library track plays.
+      picture = data ? data->GetActiveArtistPicture() : QString();
+    } else {
+      int id = TWebServiceParams::Number(AParams.ID);
+      if (data && queue && id != -1 && !TWebServiceParams::Flag(AParams.IsArtist))
+        id = data->GetArtistIDForDetailItem(id, &queue->Connection());
+      if (data && queue && id != -1)
+        picture = data->GetArtistPictureFileName(id, &queue->Connection());
+      if (picture.isEmpty() || !QFileInfo(picture).isFile())
+        picture = SkinPicture("no-artist.png");
+    }
+    AResult = StreamOf(picture);
   } else if (ACommand == QLatin1String("database.transcodefile") ||
              ACommand == QLatin1String("database.trackexistsincache")) {
     const int id = TWebServiceParams::Number(AParams.ID);
