@@ -77,6 +77,7 @@ RULES = (
          {
              'platform/audio/': 'the mixer and decoder threads: real-time loops on a mutex and condition variables',
              'platform/registry/': 'the settings hives\' delayed-write saver, below the worker base',
+             'platform/http/HttpServer.cpp': 'the HTTP server\'s listening loop, below the worker base',
              'ui/pictures/TavrinImageCacheController.cpp': 'the thumbnail loader\'s queue thread, joined by its owner',
              'ui/pictures/TavrinImageCacheController.h': 'the thumbnail loader\'s queue thread, joined by its owner',
              'browser/albums/AlbumTreeBuilder.cpp': FORK_JOIN,

@@ -17,7 +17,7 @@ packages=(
   mariadb-server mariadb-client sqlite3 dbus libglib2.0-bin gvfs libxml2-utils xsltproc
   python3 python3-mutagen python3-lxml ffmpeg lame flac vorbis-tools mp3gain vorbisgain sox wavpack locales mpv pcre2-utils
   musepack-tools id3v2 eyed3 pulseaudio libchromaprint-tools cuetools libcdio-utils libcue-dev
-  xvfb xauth xdotool desktop-file-utils openbox x11-utils
+  xvfb xauth xdotool desktop-file-utils openbox x11-utils xclip
   # MPEG analysis, splitting and tempo: the libraries and the oracles the tests compare with
   libsoundtouch-dev mp3val mpg123 mp3splt bpm-tools aubio-tools shntool
   # a small tray (XEmbed) in which the tray icon's menu is tried on the virtual display
@@ -30,6 +30,8 @@ packages=(
   poppler-utils
   # a font with Chinese and Japanese letters, for names in those scripts on the pages the tests read back
   fonts-wqy-microhei
+  # the web service's HTTP server
+  libcpp-httplib-dev
 )
 
 # Locales the tests switch the program to (date and number forms).

@@ -48,6 +48,7 @@
 #include "devices/encode/TranscodeForm.h"
 #include "musicinfo/MIBPageController.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
+#include "remote/web/WebServiceWindow.h"
 #include "reports/wizard/MLWDialog.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/LibraryModules.h"
@@ -469,6 +470,12 @@ public:
     reports::RegisterReports();
     // "Convert To...": the converter on the selection.
     RegisterConverterWindow();
+    // The web service: made with the window, started at its first activation when the user asked for that.
+    TWebServiceSources web;
+    web.Player = [] { return ProgramPlayer().Player(); };
+    web.Queue = [] { return ProgramQueue(); };
+    web.Data = [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; };
+    InstallWebService(*form, std::move(web));
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.
@@ -572,6 +579,7 @@ void RegisterServices()
   RegisterBrowserOptionsPages();
   RegisterTrackListsOptionsPages();
   RegisterTagEditorOptionsPages();
+  RegisterWebServiceOptionsPage();
   TagUpdateServices::SetPlayer(TPlayerActiveFileCopy::Shared());
   // The filter panels' condition row: the query windows' one-condition row.
   SetQuickFilterConditionRowFactory(std::make_unique<TQWJFilterControlFactory>());

@@ -38,31 +38,7 @@ protected:
   }
   QSet<QString> Windows(TProgramRun &run) { return VisibleWindows(Display, run); }
   QString MainWindow(TProgramRun &run) { return MainWindowOf(Display, run); }
-  // Ctrl+O on the main window; the options window once it is mapped. A key that came before the window took
-  // the keyboard is sent again.
-  QString OpenOptions(TProgramRun &run, const QString &main)
-  {
-    const QSet<QString> known = Windows(run);
-    QElapsedTimer t;
-    t.start();
-    qint64 sent = -10000;
-    while (t.elapsed() < 60000) { // a loaded machine can take long over a second start
-      if (t.elapsed() - sent > 3000) {
-        // The window found first may have been one that start-up closed since (the splash): found again.
-        const QString target = sent < 0 ? main : MainWindow(run);
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target});
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), target, QStringLiteral("ctrl+o")});
-        sent = t.elapsed();
-      }
-      for (const QString &w : Windows(run))
-        if (!known.contains(w) &&
-            Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w}).value_or(QString()).trimmed() ==
-                QLatin1String("Options"))
-          return w;
-      run.Process().waitForFinished(100);
-    }
-    return QString();
-  }
+  QString OpenOptions(TProgramRun &run, const QString &main) { return OpenOptionsWindow(Display, run, main); }
   void Keys(const QString &window, const QStringList &keys)
   {
     for (const QString &k : keys) {

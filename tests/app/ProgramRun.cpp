@@ -175,6 +175,31 @@ QByteArray SettledScreenPicture(const QString &display, const QString &path, boo
   return last;
 }
 
+QString OpenOptionsWindow(const QString &display, TProgramRun &run, const QString &main)
+{
+  const QSet<QString> known = VisibleWindows(display, run);
+  QElapsedTimer t;
+  t.start();
+  qint64 sent = -10000;
+  while (t.elapsed() < 60000) { // a loaded machine can take long over a second start
+    if (t.elapsed() - sent > 3000) {
+      // The window found first may have been one that start-up closed since (the splash): found again.
+      const QString target = sent < 0 ? main : MainWindowOf(display, run);
+      DisplayTool(display, QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target});
+      DisplayTool(display, QStringLiteral("xdotool"),
+                  {QStringLiteral("key"), QStringLiteral("--window"), target, QStringLiteral("ctrl+o")});
+      sent = t.elapsed();
+    }
+    for (const QString &w : VisibleWindows(display, run))
+      if (!known.contains(w) &&
+          DisplayTool(display, QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), w}).value_or(QString()).trimmed() ==
+            QLatin1String("Options"))
+        return w;
+    run.Process().waitForFinished(100);
+  }
+  return QString();
+}
+
 QString MainWindowOf(const QString &display, TProgramRun &run)
 {
   if (!run.WaitForJournal(QStringLiteral("] Activate - Elapsed")))

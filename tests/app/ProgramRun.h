@@ -88,6 +88,9 @@ QRect WindowGeometry(const QString &display, const QString &window);
 // The whole display as a picture in the file at APath, taken again until two pictures in a row are the same
 // (at most 10 s); its bytes, and whether it settled.
 QByteArray SettledScreenPicture(const QString &display, const QString &path, bool *settled = nullptr);
+// Ctrl+O on the main window; the options window once it is mapped (empty after a minute). A key that came before
+// the window took the keyboard is sent again.
+QString OpenOptionsWindow(const QString &display, TProgramRun &run, const QString &main);
 // Waits up to 15 s until the window is no longer mapped.
 bool WaitUntilUnmapped(const QString &display, TProgramRun &run, const QString &window);
 

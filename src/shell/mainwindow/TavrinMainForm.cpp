@@ -566,6 +566,8 @@ void TTavrinMainForm::FormActivate()
       FQuickGuideTimerInited = true;
       FQuickGuideTimer.start();
     }
+    if (Hooks.FirstActivation)
+      Hooks.FirstActivation();
   }
   Log(QStringLiteral("Activate"), elEnd);
 }

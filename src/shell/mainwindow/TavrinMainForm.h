@@ -61,6 +61,7 @@ struct TMainFormHooks
   std::function<void()> PerformPendingJobs;    // the pending-job timer's step: the first job, once its file is free
   std::function<QString()> PendingJobHint;     // the "Apply Jobs" button's hint: the jobs that wait
   std::function<void()> SaveContentCache;      // content cache to its file
+  std::function<void()> FirstActivation;       // the end of the first activation (the web service's start)
 };
 
 class TTavrinMainForm : public QMainWindow, public ITavrinEventListener

@@ -1206,9 +1206,6 @@ void TSettingsForm::AddPageExtras(int APage, QWidget *APageWidget, QVBoxLayout *
   case 17:
     BuildContentsPage(APageWidget, ALayout);
     break;
-  case 36:
-    note(NotBuiltNote(QStringLiteral("The web service")));
-    break;
   case 37:
     BuildVorbisPage(APageWidget, ALayout);
     break;
