@@ -1,5 +1,7 @@
 // The main of every test executable: each process runs in a private folder of its own, with the XDG folders,
-// HOME and the machine-wide settings folder pointed below it, so no test touches the user's real files.
+// HOME and the machine-wide settings folder pointed below it, so no test touches the user's real files. TMPDIR
+// too is a folder of the process's own, removed at its end: the program's temporary folder ("tavrin-<uid>" below
+// TMPDIR) is one per user, and test processes running side by side would otherwise meet in it.
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +12,11 @@
 #include <QApplication>
 #endif
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavrin::test {
@@ -28,6 +32,12 @@ int main(int argc, char **argv)
   if (!root.isValid())
     return 2;
   tavrin::test::UsePrivateFolders(root.path());
+  // Beside the private folder rather than in it: like /tmp it is open to every user (sticky), as some tests run a
+  // child as another user that writes there. The children inherit it and make their own folders below it.
+  QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/tavrin-tmp-XXXXXX"));
+  if (!temp.isValid() || ::chmod(QFile::encodeName(temp.path()).constData(), 01777) != 0)
+    return 2;
+  setenv("TMPDIR", QFile::encodeName(temp.path()).constData(), 1);
   if (!getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Chromium's sandbox refuses root: the web views of the tests run without it there, and only there.
