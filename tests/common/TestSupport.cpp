@@ -102,7 +102,8 @@ namespace {
 
 // xdotool's "mousemove --sync X Y" waits until the pointer has moved; when the pointer stands there already (a
 // second click on the same spot) it waits some 15 s for a move that never comes, then goes on. The move is made
-// without the wait then: the pointer is where it should be.
+// without that wait then, after a pause longer than a double click's interval (Qt's is 400 ms), so that a click
+// there stays a click of its own as it was.
 QStringList WithoutIdleSync(const QString &display, const QString &program, const QStringList &args)
 {
   bool x = false, y = false;
@@ -115,7 +116,7 @@ QStringList WithoutIdleSync(const QString &display, const QString &program, cons
     return args;
   QStringList without = args;
   without.removeAt(1);
-  return without;
+  return QStringList{QStringLiteral("sleep"), QStringLiteral("0.8")} + without;
 }
 
 } // namespace
