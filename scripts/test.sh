@@ -41,11 +41,13 @@ built=$(date +%s)
 services=$(mktemp -d /tmp/tavrin-services-XXXXXX)
 # The programs under test keep their temporary files (picture caches, exports, the libraries they build) below
 # TMPDIR: a folder of the run's own, removed with it, so that runs do not pile their leftovers up in /tmp. In
-# memory where the machine has a tmpfs (/dev/shm): the tests write, sync and rename many thousands of small files,
-# which on a disk took a third of some suites' time. Like /tmp it is open to every user (sticky): some tests run a
-# child as another user that writes there. Each test program makes a folder of its own below it.
+# memory where the machine has a tmpfs (/dev/shm) with room to spare (a container's is often 64 MB): the tests
+# write, sync and rename many thousands of small files, which on a disk took half of some suites' time. Like /tmp
+# it is open to every user (sticky): some tests run a child as another user that writes there. Each test program
+# makes a folder of its own below it.
 temp=
-if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ]; then
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] &&
+  [ "$(df -P -m /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')" -ge 2048 ] 2>/dev/null; then
   temp=$(mktemp -d /dev/shm/tavrin-tmp-XXXXXX)
 fi
 cleanup() {
