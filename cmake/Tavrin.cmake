@@ -38,6 +38,13 @@ if(TAVRIN_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # checkout compiled against it: ccache needs it made without them.
   list(APPEND CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp)
 endif()
+# In the sanitized test build the libraries without UndefinedBehaviorSanitizer (the views, see
+# TAVRIN_UBSAN_LIBRARIES) are compiled without optimisation, as the tests' own sources are: their -O1 took some 40 %
+# more compile time for code whose tests mostly wait on a display. AddressSanitizer stays on in them.
+set(TAVRIN_VIEW_OPTIONS "")
+if(TAVRIN_SANITIZE)
+  set(TAVRIN_VIEW_OPTIONS -O0)
+endif()
 if(TAVRIN_PCH)
   # Written only when its text differs: a new time stamp on every configure would rebuild the donor each run.
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp
@@ -51,7 +58,7 @@ if(TAVRIN_PCH)
     endif()
     target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinPrecompiled.h)
   endfunction()
-  tavrin_pch_donor(tavrin_pch_lib)
+  tavrin_pch_donor(tavrin_pch_lib ${TAVRIN_VIEW_OPTIONS})
   # The same header for the libraries with UndefinedBehaviorSanitizer: GCC refuses a header precompiled with
   # other -fsanitize options than its user's.
   if(TAVRIN_UBSAN_OPTIONS)
@@ -83,7 +90,7 @@ function(tavrin_use_pch target)
 endfunction()
 
 # In the sanitized test builds the tests' own sources are compiled without optimisation: they are most of the
-# build's compile time, and the libraries they call keep -O1 and their sanitizers. AddressSanitizer (or
+# build's compile time, and the libraries below the views keep -O1 and their sanitizers. AddressSanitizer (or
 # ThreadSanitizer) stays on in the tests, so a test's own bad access is still caught.
 set(TAVRIN_TEST_SOURCE_OPTIONS "")
 if(TAVRIN_SANITIZE OR TAVRIN_TSAN)
@@ -157,6 +164,8 @@ function(tavrin_library target)
   target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
   if(target MATCHES "${TAVRIN_UBSAN_LIBRARIES}")
     target_compile_options(${target} PRIVATE ${TAVRIN_UBSAN_OPTIONS})
+  else()
+    target_compile_options(${target} PRIVATE ${TAVRIN_VIEW_OPTIONS})
   endif()
   target_link_libraries(${target} PUBLIC tavrin_base ${ARG_LINKS})
   tavrin_use_pch(${target})

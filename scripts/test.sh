@@ -39,20 +39,31 @@ fi
 built=$(date +%s)
 
 services=$(mktemp -d /tmp/tavrin-services-XXXXXX)
+# The programs under test keep their temporary files (picture caches, exports, the libraries they build) below
+# TMPDIR: a folder of the run's own, removed with it, so that runs do not pile their leftovers up in /tmp. In
+# memory where the machine has a tmpfs (/dev/shm) with room to spare (a container's is often 64 MB): the tests
+# write, sync and rename many thousands of small files, which on a disk took half of some suites' time. Like /tmp
+# it is open to every user (sticky): some tests run a child as another user that writes there. Each test program
+# makes a folder of its own below it.
+temp=
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] &&
+  [ "$(df -P -m /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')" -ge 2048 ] 2>/dev/null; then
+  temp=$(mktemp -d /dev/shm/tavrin-tmp-XXXXXX)
+fi
 cleanup() {
   bash scripts/mariadb-test-server.sh stop "$services/mariadb" || true
   bash scripts/pulseaudio-test-server.sh stop "$services/pulse" || true
-  rm -rf "$services"
+  rm -rf "$services" ${temp:+"$temp"}
   report_times
 }
 trap cleanup EXIT
-# The programs under test keep their temporary files (picture caches, exports) below TMPDIR: a folder of the run's
-# own, removed with it, so that runs do not pile their leftovers up in /tmp. Like /tmp it is open to every user
-# (sticky): some tests run a child as another user that writes there.
-mkdir -p "$services/tmp"
 chmod 711 "$services"
-chmod 1777 "$services/tmp"
-export TMPDIR="$services/tmp"
+if [ -z "$temp" ]; then
+  temp=$services/tmp
+  mkdir -p "$temp"
+fi
+chmod 1777 "$temp"
+export TMPDIR="$temp"
 eval "$(bash scripts/mariadb-test-server.sh start "$services/mariadb")"
 # Audio output tests skip with a message when the private sound server does not start.
 eval "$(bash scripts/pulseaudio-test-server.sh start "$services/pulse")"
@@ -77,7 +88,10 @@ if [ ${#tsan_dirs[@]} -gt 0 ]; then
   done
   exit $status
 fi
-run_tests() { dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@"; }
+# One test more than there are jobs: the tests wait on the virtual displays, the servers and their child programs
+# as well as they compute, and one test per core left the cores idle a fifth of the run.
+test_jobs=${TAVRIN_TEST_JOBS:-$((jobs + 1))}
+run_tests() { dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$test_jobs" --timeout 600 "$@"; }
 status=0
 run_tests "$@" || status=$?
 # A test that drives a window on the virtual display (label "display") or plays through the sound server

@@ -1,5 +1,7 @@
 // The main of every test executable: each process runs in a private folder of its own, with the XDG folders,
-// HOME and the machine-wide settings folder pointed below it, so no test touches the user's real files.
+// HOME and the machine-wide settings folder pointed below it, so no test touches the user's real files. TMPDIR
+// too is a folder of the test's own, removed at its end: the program's temporary folder ("tavrin-<uid>" below
+// TMPDIR) is one per user, and test processes running side by side would otherwise meet in it.
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +12,12 @@
 #include <QApplication>
 #endif
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavrin::test {
@@ -28,6 +33,19 @@ int main(int argc, char **argv)
   if (!root.isValid())
     return 2;
   tavrin::test::UsePrivateFolders(root.path());
+  // A test program that a test starts as its child (the same program with another filter, as another user) shares
+  // its parent's: what the child leaves there is the parent's to read. The folder lies beside the private one
+  // rather than in it and is, like /tmp, open to every user (sticky), as some tests run a child as another user
+  // that writes there.
+  std::optional<QTemporaryDir> temp;
+  if (qEnvironmentVariableIsEmpty("TAVRIN_TEST_TMPDIR")) {
+    temp.emplace(QDir::tempPath() + QStringLiteral("/tavrin-tmp-XXXXXX"));
+    const QByteArray path = QFile::encodeName(temp->path());
+    if (!temp->isValid() || ::chmod(path.constData(), 01777) != 0)
+      return 2;
+    setenv("TMPDIR", path.constData(), 1);
+    setenv("TAVRIN_TEST_TMPDIR", path.constData(), 1);
+  }
   if (!getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Chromium's sandbox refuses root: the web views of the tests run without it there, and only there.

@@ -98,13 +98,36 @@ void UseDisplayEnvironment(QProcessEnvironment &env, const QString &display)
   env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
 }
 
+namespace {
+
+// xdotool's "mousemove --sync X Y" waits until the pointer has moved; when the pointer stands there already (a
+// second click on the same spot) it waits some 15 s for a move that never comes, then goes on. The move is made
+// without that wait then, after a pause longer than a double click's interval (Qt's is 400 ms), so that a click
+// there stays a click of its own as it was.
+QStringList WithoutIdleSync(const QString &display, const QString &program, const QStringList &args)
+{
+  bool x = false, y = false;
+  if (program != QLatin1String("xdotool") || args.size() < 4 || args[0] != QLatin1String("mousemove") ||
+      args[1] != QLatin1String("--sync") || (args[2].toInt(&x), !x) || (args[3].toInt(&y), !y))
+    return args;
+  const std::optional<QString> at = DisplayTool(display, program, {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+  const QStringList lines = at ? at->split(QLatin1Char('\n')) : QStringList();
+  if (!lines.contains(QLatin1String("X=") + args[2]) || !lines.contains(QLatin1String("Y=") + args[3]))
+    return args;
+  QStringList without = args;
+  without.removeAt(1);
+  return QStringList{QStringLiteral("sleep"), QStringLiteral("0.8")} + without;
+}
+
+} // namespace
+
 std::optional<QString> DisplayTool(const QString &display, const QString &program, const QStringList &args)
 {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), display);
   p.setProcessEnvironment(env);
-  p.start(QStringLiteral("timeout"), QStringList{QStringLiteral("30"), program} + args);
+  p.start(QStringLiteral("timeout"), QStringList{QStringLiteral("30"), program} + WithoutIdleSync(display, program, args));
   if (!p.waitForFinished(40000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
     return std::nullopt;
   return QString::fromUtf8(p.readAllStandardOutput());

@@ -174,7 +174,8 @@ TEST(Paths, MountPointIsTheLongestHoldingOne)
     SCOPED_TRACE(path.toStdString());
     QByteArray out;
     ASSERT_EQ(test::RunProgram(u"findmnt"_qs, {u"-n"_qs, u"-o"_qs, u"TARGET"_qs, u"-T"_qs, path}, &out), 0);
-    EXPECT_EQ(paths::MountPointOf(path), QString::fromUtf8(out.trimmed()));
+    // A file system mounted twice on the same folder (a stacked /dev/shm) gives a line per mount, each that folder.
+    EXPECT_EQ(paths::MountPointOf(path), QString::fromUtf8(out.trimmed()).section(QLatin1Char('\n'), 0, 0));
   }
 }
 

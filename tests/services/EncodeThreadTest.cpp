@@ -485,14 +485,9 @@ TEST_F(EncodeThreadTest, StopMidFileKeepsNothingOfIt)
   TToolFileList list;
   for (const QString &s : {Flac, Mp3, Ogg})
     list.AddFile(s, -1, false);
-  // The job's working outputs are audio files with a GUID or "track###" name; other tests of the run write their
-  // pictures, pages and tag caches into the same temporary folder meanwhile, so only audio files are compared.
-  const auto audioInTemp = [] {
-    return QDir(TempFolder()).entryList({QStringLiteral("*.wav"), QStringLiteral("*.mp3"), QStringLiteral("*.ogg"),
-                                         QStringLiteral("*.flac")},
-                                        QDir::Files);
-  };
-  const QStringList tempBefore = audioInTemp();
+  // The temporary folder is this test program's own: nothing but the job writes there meanwhile.
+  const auto filesInTemp = [] { return QDir(TempFolder()).entryList(QDir::Files); };
+  const QStringList tempBefore = filesInTemp();
   const auto check = [&](const TToolFileList &AResult, const QStringList &AErrors) {
     EXPECT_TRUE(AErrors.isEmpty()) << AErrors.join('\n').toStdString();
     EXPECT_FALSE(AResult.GetModified(0));
@@ -502,8 +497,8 @@ TEST_F(EncodeThreadTest, StopMidFileKeepsNothingOfIt)
       EXPECT_FALSE(AResult.GetModified(i));
       EXPECT_TRUE(AResult.GetOldFilename(i).isEmpty());
     }
-    // Nothing of ours is left in the temporary folder: no working output.
-    EXPECT_EQ(audioInTemp(), tempBefore);
+    // Nothing of ours is left in the temporary folder: no working output, no tag cache.
+    EXPECT_EQ(filesInTemp(), tempBefore);
   };
   // Stopped by the worker's own progress call a little into the first file, after a pause and its release.
   for (const TEncoderMode mode : {emToWAVE, emToFLAC, emToMP3}) {

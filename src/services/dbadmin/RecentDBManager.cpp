@@ -181,6 +181,13 @@ void SplitRecentFile(const QString &AFile, QString &APath, QString &AName)
   AName = paths::NameOf(AFile);
 }
 
+// The entry just used goes first: the list is sorted by the time of use, newest first, and keeps its order where
+// two times are the same (two uses within one clock tick), so the latest use stays first then too.
+void MoveToFront(TRecentDBList &AList, int AIndex)
+{
+  std::rotate(AList.begin(), AList.begin() + AIndex, AList.begin() + AIndex + 1);
+}
+
 } // namespace
 
 void TRecentDBManager::AddDatabaseToRecentList(TDatabaseType AType, const QString &ADatabaseName,
@@ -207,10 +214,11 @@ void TRecentDBManager::AddDatabaseToRecentList(TDatabaseType AType, const QStrin
       item.Password = APassword;
       item.Port = ADatabasePort;
       item.DatabaseType = AType;
-      list->push_back(std::move(item));
+      list->insert(list->begin(), std::move(item));
     } else {
       (*list)[size_t(index)].LastAccessed = QDateTime::currentDateTime();
       (*list)[size_t(index)].IsActive = true;
+      MoveToFront(*list, index);
     }
   }
   SaveToFile();
@@ -238,6 +246,7 @@ void TRecentDBManager::UpdateActiveDatabase(TDatabaseType AType, const QString &
     TRecentDBItem &item = (*ListOf(AType))[size_t(index)];
     item.LastAccessed = QDateTime::currentDateTime();
     item.IsActive = true;
+    MoveToFront(*ListOf(AType), index);
   }
   SaveToFile();
 }

@@ -152,9 +152,10 @@ TSourceEncodeOutcome EncodeSourceFile(const TEncodeParams &AParams, const QStrin
     if (command)
       outcome.CommandLine = command->Program + QLatin1Char(' ') + command->Arguments.join(QLatin1Char(' '));
     auto encoder = std::make_unique<TPipeEncoder>(AHooks.Stop);
+    // A stop that comes while the encoder takes the stream's header is a stop, not an encoder that failed to start.
     if (!command || command->Program.isEmpty() ||
         !encoder->Start(command->Program, command->Arguments, format, length * format.BytesPerFrame()))
-      return fail(TSourceEncodeResult::EncoderNotStarted);
+      return fail(stopped() ? TSourceEncodeResult::Stopped : TSourceEncodeResult::EncoderNotStarted);
     sink = std::move(encoder);
   }
 
