@@ -6,6 +6,8 @@
 #include <cdio/device.h>
 #include <cdio/track.h>
 
+#include <discid/discid.h>
+
 #include <cmath>
 #include <memory>
 
@@ -56,6 +58,7 @@ std::optional<TAudioCDToc> ReadToc(const QString &ADevice, QString &AWhy)
   toc.FirstTrack = first;
   toc.TrackCount = count;
   for (track_t t = first; t < first + count; ++t) {
+    toc.Starts.append(cdio_get_track_lsn(cdio.get(), t));
     if (cdio_get_track_format(cdio.get(), t) != TRACK_FORMAT_AUDIO)
       continue;
     const lsn_t start = cdio_get_track_lsn(cdio.get(), t);
@@ -65,7 +68,29 @@ std::optional<TAudioCDToc> ReadToc(const QString &ADevice, QString &AWhy)
       continue;
     toc.Tracks.append({int(t), int(end - start)});
   }
+  toc.LeadOut = cdio_get_track_lsn(cdio.get(), CDIO_CDROM_LEADOUT_TRACK);
   return toc;
+}
+
+QString FreedbId(const TAudioCDToc &AToc)
+{
+  const qsizetype count = AToc.Starts.size();
+  if (count == 0 || AToc.FirstTrack < 1 || AToc.FirstTrack + count - 1 > 99)
+    return {};
+  // libdiscid counts in addresses that start 150 sectors (the two-second lead-in) before the first sector.
+  int offsets[100] = {};
+  offsets[0] = AToc.LeadOut + CDIO_PREGAP_SECTORS;
+  for (qsizetype i = 0; i < count; ++i) {
+    if (AToc.Starts[i] < 0 || (i > 0 && AToc.Starts[i] <= AToc.Starts[i - 1]))
+      return {};
+    offsets[AToc.FirstTrack + i] = AToc.Starts[i] + CDIO_PREGAP_SECTORS;
+  }
+  if (AToc.LeadOut <= AToc.Starts.last())
+    return {};
+  std::unique_ptr<DiscId, void (*)(DiscId *)> disc(discid_new(), discid_free);
+  if (!disc || !discid_put(disc.get(), AToc.FirstTrack, int(AToc.FirstTrack + count - 1), offsets))
+    return {};
+  return QString::fromLatin1(discid_get_freedb_id(disc.get()));
 }
 
 } // namespace tavrin::audiocd
