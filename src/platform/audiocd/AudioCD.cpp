@@ -1,6 +1,7 @@
 #include "platform/audiocd/AudioCD.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cdio/cdio.h>
 #include <cdio/device.h>
@@ -91,6 +92,14 @@ QString FreedbId(const TAudioCDToc &AToc)
   if (!disc || !discid_put(disc.get(), AToc.FirstTrack, int(AToc.FirstTrack + count - 1), offsets))
     return {};
   return QString::fromLatin1(discid_get_freedb_id(disc.get()));
+}
+
+bool EjectDisc(udisks::TUDisks2 &AUDisks, const QString &ADevice, udisks::TUDisks2::TDone ADone)
+{
+  if (ADevice.isEmpty() || QFileInfo(ADevice).isFile())
+    return false;
+  AUDisks.EjectDrive(ADevice, std::move(ADone));
+  return true;
 }
 
 } // namespace tavrin::audiocd

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/udisks/UDisks2.h"
+
 #include <optional>
 
 namespace tavrin::audiocd {
@@ -37,5 +39,8 @@ std::optional<TAudioCDToc> ReadToc(const QString &ADevice, QString &AWhy);
 // The disc's freedb (CDDB) id, eight lower-case hexadecimal digits, from every track's start and the lead-out;
 // empty for a table of contents that libdiscid refuses (no tracks, more than 99, starts out of order).
 QString FreedbId(const TAudioCDToc &AToc);
+// The drive ADevice ejects its disc through the storage service, ADone told of the outcome; a disc image (a file)
+// is not ejected and ADone is not called. True when the eject was asked for.
+bool EjectDisc(udisks::TUDisks2 &AUDisks, const QString &ADevice, udisks::TUDisks2::TDone ADone);
 
 } // namespace tavrin::audiocd
