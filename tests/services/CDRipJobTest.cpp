@@ -146,6 +146,7 @@ TEST(CDRipJob, TickedTracksAreRippedTaggedAndNamed)
   EXPECT_EQ(ReadAll(album + QStringLiteral("folder.jpg")), "a picture");
   EXPECT_FALSE(QFileInfo::exists(picture));
   EXPECT_EQ(run.Ejects, 1);
+  EXPECT_EQ(CDRipReport(*run.Outcome), QStringLiteral("3 track(s) have been ripped."));
   // Nothing is left under a track's name.
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/Track01.mp3")));
 }
@@ -202,6 +203,11 @@ TEST(CDRipJob, ACancelOrAFailedEncoderLeavesTheTrackNamesAndStillEjects)
     EXPECT_EQ(run.Tagged, 0);
     if (c.Result == TCDRipResult::Failed) {
       EXPECT_TRUE(run.Outcome->ErrorText.contains(QStringLiteral("Track02.cda"))) << run.Outcome->ErrorText.toStdString();
+      EXPECT_TRUE(CDRipReport(*run.Outcome)
+                      .startsWith(QStringLiteral("5 track(s) have been ripped, but errors occurred:\n\n") +
+                                  run.Outcome->ErrorText));
+    } else {
+      EXPECT_EQ(CDRipReport(*run.Outcome), QStringLiteral("Ripping the audio CD was cancelled."));
     }
     // The first track ripped stays under its track's name; nothing was named by the template.
     EXPECT_EQ(run.Files.value(0), out + QStringLiteral("/Track01.mp3"));

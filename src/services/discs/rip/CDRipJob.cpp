@@ -3,6 +3,7 @@
 #include "services/discs/rip/RipRenamer.h"
 #include "services/rename/ParseObject.h"
 
+#include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "platform/fileio/SafeFileMove.h"
@@ -10,6 +11,20 @@
 #include <QFileInfo>
 
 namespace tavrin {
+
+QString CDRipReport(const TCDRipOutcome &AOutcome)
+{
+  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+  switch (AOutcome.Result) {
+  case TCDRipResult::Cancelled:
+    return tr.MiscString(450);
+  case TCDRipResult::Failed:
+    return FillTemplate(tr.MiscString(449), {QString::number(AOutcome.Items), AOutcome.ErrorText});
+  case TCDRipResult::Done:
+    break;
+  }
+  return FillTemplate(tr.MiscString(448), {QString::number(AOutcome.Items)});
+}
 
 void TCDRipJob::AddTickedRows(TToolFileList &AList, const QString &ADevice, const QList<bool> &ATicked)
 {

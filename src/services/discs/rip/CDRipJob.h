@@ -30,6 +30,10 @@ struct TCDRipOutcome
   int Unmoved = 0;    // files the template could not move (they stay where the encoder put them)
 };
 
+// What the user is told at the end: ripped (with the number of tracks), ripped with errors (the number and the
+// error lines) or cancelled.
+QString CDRipReport(const TCDRipOutcome &AOutcome);
+
 struct TCDRipHooks
 {
   // The encode job's progress (its current item from 0) while the rip runs.
