@@ -1,6 +1,7 @@
 #include "services/discs/rip/RipperFolders.h"
 
 #include "core/global/Z9Global.h"
+#include "database/TavrinDataModule.h"
 #include "foundation/Journal.h"
 
 #include <QFileInfo>
@@ -39,6 +40,13 @@ void StoreRipperFolders(const QString &AFile, const QList<TFRW_NodeInfo> &AFolde
   AddToLog(QStringLiteral("StoreFRW(4): ") + AFile);
   handling.SaveTemplate(AFile, -1, true);
   AddToLog(QStringLiteral("StoreFRW(5)"));
+}
+
+int RipperVolume(TTavrinDataModule &ADm, int AVolumeID)
+{
+  if (AVolumeID != -1 && ADm.GetLibraryIDByVolumeID(AVolumeID) != -1)
+    return AVolumeID;
+  return ADm.GetFirstVolumeID();
 }
 
 } // namespace tavrin
