@@ -1,5 +1,7 @@
 #include "platform/audiocd/AudioCD.h"
 
+#include "platform/audiocd/CdioLock.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,6 +33,7 @@ int TAudioCDTrack::Seconds() const
 QStringList Drives()
 {
   QStringList drives;
+  std::unique_lock lock(CdioOpenMutex());
   char **list = cdio_get_devices(DRIVER_DEVICE);
   if (!list)
     return drives;
@@ -43,6 +46,8 @@ QStringList Drives()
 std::optional<TAudioCDToc> ReadToc(const QString &ADevice, QString &AWhy)
 {
   const QByteArray device = QFile::encodeName(ADevice);
+  // The whole read: a table of contents is a few calls after the open.
+  std::unique_lock lock(CdioOpenMutex());
   std::unique_ptr<CdIo_t, TCdioCloser> cdio(cdio_open(device.constData(), DRIVER_UNKNOWN));
   if (!cdio) {
     AWhy = QStringLiteral("No disc can be read in %1.").arg(ADevice);
