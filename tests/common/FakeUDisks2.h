@@ -61,10 +61,10 @@ public:
     const QString member = AMessage.member();
     if (AMessage.interface() == QStringLiteral("org.freedesktop.UDisks2.Manager") &&
         member == QStringLiteral("ResolveDevice")) {
-      const QVariantMap spec = qdbus_cast<QVariantMap>(AMessage.arguments().value(0));
+      const QVariantMap wanted = qdbus_cast<QVariantMap>(AMessage.arguments().value(0));
       QList<QDBusObjectPath> found;
-      if (FBlocks.contains(spec.value(QStringLiteral("path")).toString()))
-        found.append(QDBusObjectPath(FBlocks.value(spec.value(QStringLiteral("path")).toString())));
+      if (FBlocks.contains(wanted.value(QStringLiteral("path")).toString()))
+        found.append(QDBusObjectPath(FBlocks.value(wanted.value(QStringLiteral("path")).toString())));
       return ABus.send(AMessage.createReply(QVariant::fromValue(found)));
     }
     if (AMessage.interface() == QStringLiteral("org.freedesktop.DBus.Properties") && member == QStringLiteral("Get") &&
