@@ -13,6 +13,7 @@ packages=(
   libsodium-dev libsecret-1-dev libxml2-dev libxslt1-dev libpcre2-dev
   libogg-dev libvorbis-dev libflac-dev libtag1-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libpulse-dev libasound2-dev libcdio-dev libcdio-paranoia-dev
+  libdiscid-dev
   # tools the tests run
   mariadb-server mariadb-client sqlite3 dbus libglib2.0-bin gvfs libxml2-utils xsltproc
   python3 python3-mutagen python3-lxml ffmpeg lame flac vorbis-tools mp3gain vorbisgain sox wavpack locales mpv pcre2-utils

@@ -1,10 +1,15 @@
 #include "platform/audiocd/AudioCD.h"
 
+#include "platform/audiocd/CdioLock.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <cdio/cdio.h>
 #include <cdio/device.h>
 #include <cdio/track.h>
+
+#include <discid/discid.h>
 
 #include <cmath>
 #include <memory>
@@ -28,6 +33,7 @@ int TAudioCDTrack::Seconds() const
 QStringList Drives()
 {
   QStringList drives;
+  std::unique_lock lock(CdioOpenMutex());
   char **list = cdio_get_devices(DRIVER_DEVICE);
   if (!list)
     return drives;
@@ -40,6 +46,8 @@ QStringList Drives()
 std::optional<TAudioCDToc> ReadToc(const QString &ADevice, QString &AWhy)
 {
   const QByteArray device = QFile::encodeName(ADevice);
+  // The whole read: a table of contents is a few calls after the open.
+  std::unique_lock lock(CdioOpenMutex());
   std::unique_ptr<CdIo_t, TCdioCloser> cdio(cdio_open(device.constData(), DRIVER_UNKNOWN));
   if (!cdio) {
     AWhy = QStringLiteral("No disc can be read in %1.").arg(ADevice);
@@ -56,6 +64,7 @@ std::optional<TAudioCDToc> ReadToc(const QString &ADevice, QString &AWhy)
   toc.FirstTrack = first;
   toc.TrackCount = count;
   for (track_t t = first; t < first + count; ++t) {
+    toc.Starts.append(cdio_get_track_lsn(cdio.get(), t));
     if (cdio_get_track_format(cdio.get(), t) != TRACK_FORMAT_AUDIO)
       continue;
     const lsn_t start = cdio_get_track_lsn(cdio.get(), t);
@@ -65,7 +74,37 @@ std::optional<TAudioCDToc> ReadToc(const QString &ADevice, QString &AWhy)
       continue;
     toc.Tracks.append({int(t), int(end - start)});
   }
+  toc.LeadOut = cdio_get_track_lsn(cdio.get(), CDIO_CDROM_LEADOUT_TRACK);
   return toc;
+}
+
+QString FreedbId(const TAudioCDToc &AToc)
+{
+  const qsizetype count = AToc.Starts.size();
+  if (count == 0 || AToc.FirstTrack < 1 || AToc.FirstTrack + count - 1 > 99)
+    return {};
+  // libdiscid counts in addresses that start 150 sectors (the two-second lead-in) before the first sector.
+  int offsets[100] = {};
+  offsets[0] = AToc.LeadOut + CDIO_PREGAP_SECTORS;
+  for (qsizetype i = 0; i < count; ++i) {
+    if (AToc.Starts[i] < 0 || (i > 0 && AToc.Starts[i] <= AToc.Starts[i - 1]))
+      return {};
+    offsets[AToc.FirstTrack + i] = AToc.Starts[i] + CDIO_PREGAP_SECTORS;
+  }
+  if (AToc.LeadOut <= AToc.Starts.last())
+    return {};
+  std::unique_ptr<DiscId, void (*)(DiscId *)> disc(discid_new(), discid_free);
+  if (!disc || !discid_put(disc.get(), AToc.FirstTrack, int(AToc.FirstTrack + count - 1), offsets))
+    return {};
+  return QString::fromLatin1(discid_get_freedb_id(disc.get()));
+}
+
+bool EjectDisc(udisks::TUDisks2 &AUDisks, const QString &ADevice, udisks::TUDisks2::TDone ADone)
+{
+  if (ADevice.isEmpty() || QFileInfo(ADevice).isFile())
+    return false;
+  AUDisks.EjectDrive(ADevice, std::move(ADone));
+  return true;
 }
 
 } // namespace tavrin::audiocd

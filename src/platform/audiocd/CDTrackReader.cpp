@@ -1,4 +1,5 @@
 #include "CDTrackReader.h"
+#include "CdioLock.h"
 
 #include <QtEndian>
 
@@ -34,6 +35,7 @@ std::unique_ptr<TCDTrackReader> TCDTrackReader::Open(const QString &ADevice, int
 {
   auto d = std::make_unique<Impl>();
   const QByteArray device = ADevice.toLocal8Bit();
+  std::unique_lock lock(CdioOpenMutex());
   d->Cdio = cdio_open(device.constData(), DRIVER_UNKNOWN);
   if (!d->Cdio) {
     AWhy = QStringLiteral("No disc can be read from %1").arg(ADevice);
