@@ -44,6 +44,7 @@
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
 #include "reports/wizard/MLWDialog.h"
+#include "dbadmin/backup/BackupToolBaseForm.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/LibraryModules.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -457,6 +458,8 @@ public:
     InstallTagExporterCommand(FServices.Modules());
     // "Create Report...": the report wizard on the selection or a library search.
     reports::RegisterReportWizard();
+    // "Backup..." and "Restore...": the user's data to an archive and back.
+    RegisterBackupWindows();
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

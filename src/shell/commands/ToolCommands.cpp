@@ -568,6 +568,18 @@ void InstallToolCommands(TActionDataModule &AActions)
         TActionDataModule::EnsureContentCacheContents();
       OpenToolWindow(window, TToolWindowRequest{QString(), QVariant(), {}, 0, a->Owner()}, action->text());
     });
+  // Backup and restore read and replace the library's files: not while files are being added to it.
+  for (QAction *action : {a->actBackup, a->actRestore})
+    a->SetHandler(action, [a, action] {
+      if (!a->CommandAllowed(false))
+        return;
+      if (TTavrinSession::GetInstance()->AddingFiles()) {
+        MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(4), mtInformation, QMessageBox::Ok);
+        return;
+      }
+      OpenToolWindow(action == a->actBackup ? QStringLiteral("Backup") : QStringLiteral("Restore"),
+                     TToolWindowRequest{QString(), QVariant(), {}, 0, a->Owner()}, action->text());
+    });
   // The splitter cuts the one file selected.
   a->SetHandler(a->SubtrackSplitterAction, [a] {
     if (!a->CommandAllowed(false))

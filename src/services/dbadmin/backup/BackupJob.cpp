@@ -22,6 +22,14 @@ namespace tavrin {
 
 namespace bf = backupfolders;
 
+void RunOnMainThread(const TMainThreadRunner &ARunner, const std::function<void()> &AStep)
+{
+  if (ARunner)
+    ARunner(AStep);
+  else
+    AStep();
+}
+
 TBackupSources TBackupSources::Gather()
 {
   TBackupSources s;
@@ -151,7 +159,9 @@ bool TBackupJob::Run(const QString &ADestination, const QDateTime &ANow)
 
   if (FOptions.UserOptions) {
     AddStatus(QStringLiteral("User defined options"));
-    const QString dump = FSources.DumpSettings ? FSources.DumpSettings() : QString();
+    QString dump;
+    if (FSources.DumpSettings)
+      RunOnMainThread(FSources.OnMainThread, [&] { dump = FSources.DumpSettings(); });
     QFile file(root + QLatin1String(bf::kRegistry) + QStringLiteral("/registry.xml"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(dump.toUtf8()) < 0)
       AddStatus(QStringLiteral("  Failed to write \"%1\"").arg(file.fileName()));

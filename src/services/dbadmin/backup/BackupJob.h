@@ -28,6 +28,10 @@ inline constexpr char kMySqlDump[] = "mysqldb.sql";
 inline constexpr char kMSSQLBackup[] = "mssqlbackup.bak";
 } // namespace backupfolders
 
+// Runs a step that touches the settings store or the main connection on the main thread, when the job runs in a
+// worker; empty: the step runs where the job runs.
+using TMainThreadRunner = std::function<void(const std::function<void()> &AStep)>;
+
 struct TBackupOptions
 {
   bool UserOptions = true;
@@ -63,10 +67,13 @@ struct TBackupSources
   std::function<QString()> DumpSettings;
   // The SQL Server's native backup into the server's folder: the backup file's path, or "" with the error text.
   std::function<QString(const QString &AFolder, QString &AError)> BackupMSSQL;
+  TMainThreadRunner OnMainThread;
 
   // From the process's settings and folders.
   static TBackupSources Gather();
 };
+
+void RunOnMainThread(const TMainThreadRunner &ARunner, const std::function<void()> &AStep);
 
 class TBackupJob
 {

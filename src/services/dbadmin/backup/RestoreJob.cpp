@@ -205,7 +205,7 @@ TRestoreOutcome TRestoreJob::Run(const QString &AArchive)
 
   AddStatus(QStringLiteral("Disconnecting Databases"));
   if (FTargets.CloseMainConnection)
-    FTargets.CloseMainConnection();
+    RunOnMainThread(FTargets.OnMainThread, FTargets.CloseMainConnection);
   AddStatus(QStringLiteral(" -User database"));
   SaveLog();
 
@@ -214,7 +214,7 @@ TRestoreOutcome TRestoreJob::Run(const QString &AArchive)
     AddStatus(QStringLiteral("Restoring user defined options"));
     const QString settings = root + QLatin1String(bf::kRegistry) + QStringLiteral("/registry.xml");
     if (QFileInfo(settings).isFile() && FTargets.RestoreSettings)
-      FTargets.RestoreSettings(settings);
+      RunOnMainThread(FTargets.OnMainThread, [&] { FTargets.RestoreSettings(settings); });
     SaveLog();
   }
 
@@ -293,7 +293,7 @@ TRestoreOutcome TRestoreJob::Run(const QString &AArchive)
     SaveLog();
   }
 
-  ApplySettings();
+  RunOnMainThread(FTargets.OnMainThread, [this] { ApplySettings(); });
   return TRestoreOutcome::Completed;
 }
 

@@ -4,7 +4,7 @@
 // first), then the parts chosen put back into the user's folders and settings. The working folder is removed when
 // the run ends.
 
-#include "services/dbadmin/backup/MySqlClientTools.h"
+#include "services/dbadmin/backup/BackupJob.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +40,8 @@ struct TRestoreTargets
   std::function<bool(const QString &AServer, const QString &ADatabase, const QString &AFile, QString &AError,
                      bool &AConnectError)>
       RestoreMSSQL;
+  // The settings' restore and changes and the closing of the connection run through it.
+  TMainThreadRunner OnMainThread;
 
   // The process's folders and the settings store's restore.
   static TRestoreTargets ForThisProfile();
