@@ -4,6 +4,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/RegTavrinDatabaseSettings.h"
+#include "foundation/WorkerThread.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
@@ -30,7 +31,7 @@ namespace tavrin {
 
 namespace {
 
-QString Misc(int ANumber) { return Glo()->TM()->MiscString(ANumber); }
+QString Misc(int ANumber) { return TTavrinTranslationEngine::GetInstance().MiscString(ANumber); }
 
 // A read-only folder field with its "Browse..." button in one row.
 QWidget *FolderRow(QWidget *AParent, QLineEdit *&AEdit, QPushButton *&AButton, const QString &AName)
@@ -63,13 +64,6 @@ TMainThreadRunner MainThreadRunner()
   return [](const std::function<void()> &AStep) {
     QMetaObject::invokeMethod(qApp, AStep, Qt::BlockingQueuedConnection);
   };
-}
-
-void SaveLines(const QString &AFile, const QStringList &ALines)
-{
-  QFile file(AFile);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    file.write(ALines.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 } // namespace
@@ -199,17 +193,16 @@ void TBackupToolBaseForm::OKButtonClick()
   FStatus->clear();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   FJob = std::make_unique<TBackupJob>(FSources, options);
-  FJob->OnStatus = [this](const QString &ALine) {
-    QMetaObject::invokeMethod(this, [this, ALine] { AddStatus(ALine); }, Qt::QueuedConnection);
-  };
+  FJob->OnStatus = [this](const QString &ALine) { InvokeQueued(this, [this, ALine] { AddStatus(ALine); }); };
   const QString destination = FDestination->text();
-  FThread = QThread::create([job = FJob.get(), destination] { job->Run(destination); });
+  FThread = new TFunctionThread([job = FJob.get(), destination] { job->Run(destination); });
   connect(FThread, &QThread::finished, this, &TBackupToolBaseForm::BackupEnded);
   FThread->start();
 }
 
 void TBackupToolBaseForm::BackupEnded()
 {
+  FThread->wait();
   FThread->deleteLater();
   FThread = nullptr;
   QApplication::restoreOverrideCursor();
@@ -221,7 +214,7 @@ void TBackupToolBaseForm::BackupEnded()
     MessageDlg(FillTemplate(Misc(94), {archive}), mtInformation, QMessageBox::Ok);
     Glo()->Reg()->SetLastBackup(TRegTavrin::DateTimeToDays(QDateTime::currentDateTime()));
   }
-  SaveLines(Glo()->GetLogsFolder() + QStringLiteral("tavrin-backup.txt"), FJob->Status());
+  FJob->SaveStatus(Glo()->GetLogsFolder() + QStringLiteral("tavrin-backup.txt"));
   if (OnFinished)
     OnFinished(archive);
   accept();
@@ -384,7 +377,7 @@ void TRestoreToolBaseForm::OKButtonClick()
     }
   }
   FPages->setCurrentIndex(0);
-  if (Confirm ? !Confirm() : MessageDlg(Misc(102), mtConfirmation, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+  if (Confirm ? !Confirm() : MessageDlg(Misc(102), mtConfirmation, QMessageBox::Yes | QMessageBox::No) != mrYes)
     return;
   FOK->setEnabled(false);
   FCancel->setEnabled(false);
@@ -403,22 +396,20 @@ void TRestoreToolBaseForm::OKButtonClick()
   options.MSSQL = FMSSQL->isChecked();
   options.MySQL = FMySQL->isChecked();
   FJob = std::make_unique<TRestoreJob>(std::move(targets), options);
-  FJob->OnStatus = [this](const QString &ALine) {
-    QMetaObject::invokeMethod(this, [this, ALine] { AddStatus(ALine); }, Qt::QueuedConnection);
-  };
+  FJob->OnStatus = [this](const QString &ALine) { InvokeQueued(this, [this, ALine] { AddStatus(ALine); }); };
   FJob->OnMessage = [this](int ANumber) {
-    QMetaObject::invokeMethod(this, [ANumber] { MessageDlg(Misc(ANumber), mtError, QMessageBox::Ok); },
-                              Qt::QueuedConnection);
+    InvokeQueued(this, [ANumber] { MessageDlg(Misc(ANumber), mtError, QMessageBox::Ok); });
   };
   QApplication::setOverrideCursor(Qt::WaitCursor);
   auto outcome = std::make_shared<TRestoreOutcome>(TRestoreOutcome::NoArchive);
-  FThread = QThread::create([job = FJob.get(), archive = FArchive->text(), outcome] { *outcome = job->Run(archive); });
+  FThread = new TFunctionThread([job = FJob.get(), archive = FArchive->text(), outcome] { *outcome = job->Run(archive); });
   connect(FThread, &QThread::finished, this, [this, outcome] { RestoreEnded(*outcome); });
   FThread->start();
 }
 
 void TRestoreToolBaseForm::RestoreEnded(TRestoreOutcome AOutcome)
 {
+  FThread->wait();
   FThread->deleteLater();
   FThread = nullptr;
   QApplication::restoreOverrideCursor();

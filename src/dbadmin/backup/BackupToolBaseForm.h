@@ -15,9 +15,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-class QThread;
 
 namespace tavrin {
+
+class TFunctionThread;
 
 class TBackupToolBaseForm : public TUIBaseForm
 {
@@ -52,7 +53,7 @@ private:
   QGroupBox *FMSSQLPanel, *FMySQLPanel;
   QLineEdit *FMSSQLFolder, *FMySQLBin;
   QPushButton *FOK, *FCancel, *FBrowseDestination, *FBrowseMSSQL;
-  QThread *FThread = nullptr;
+  TFunctionThread *FThread = nullptr;
   std::unique_ptr<TBackupJob> FJob;
   bool FOk = false;
 };
@@ -89,7 +90,7 @@ private:
   QLineEdit *FMSSQLFolder, *FMySQLBin;
   QLineEdit *FServer, *FPort, *FUser, *FPassword;
   QPushButton *FOK, *FCancel;
-  QThread *FThread = nullptr;
+  TFunctionThread *FThread = nullptr;
   std::unique_ptr<TRestoreJob> FJob;
 };
 

@@ -1,8 +1,20 @@
 #include "services/dbadmin/backup/BackupIndex.h"
 
+#include "platform/fileio/FileReplacer.h"
+
 #include <QFile>
 
 namespace tavrin {
+
+bool SaveWholeFile(const QString &AFile, const QByteArray &AContent)
+{
+  try {
+    ReplaceFileContent(AFile, AContent);
+    return true;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
 
 TBackupIndex::TSection *TBackupIndex::FindSection(const QString &AName)
 {
@@ -109,11 +121,7 @@ TBackupIndex TBackupIndex::FromText(const QByteArray &AText)
 
 bool TBackupIndex::SaveToFile(const QString &AFile) const
 {
-  QFile file(AFile);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    return false;
-  const QByteArray text = ToText();
-  return file.write(text) == text.size() && file.flush();
+  return SaveWholeFile(AFile, ToText());
 }
 
 TBackupIndex TBackupIndex::LoadFromFile(const QString &AFile)

@@ -11,6 +11,9 @@
 
 namespace tavrin {
 
+// Writes a file whole (a new file replaces the old one in one rename); false when it could not be written.
+bool SaveWholeFile(const QString &AFile, const QByteArray &AContent);
+
 class TBackupIndex
 {
 public:

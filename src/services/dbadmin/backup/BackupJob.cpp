@@ -77,11 +77,7 @@ void TBackupJob::AddStatus(const QString &ALine)
 
 bool TBackupJob::SaveStatus(const QString &AFile) const
 {
-  QFile file(AFile);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    return false;
-  const QByteArray text = FStatus.join(QLatin1Char('\n')).toUtf8() + '\n';
-  return file.write(text) == text.size();
+  return SaveWholeFile(AFile, FStatus.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 QString TBackupJob::ArchiveName(const QString &AFolder, const QDateTime &ANow)
@@ -162,9 +158,9 @@ bool TBackupJob::Run(const QString &ADestination, const QDateTime &ANow)
     QString dump;
     if (FSources.DumpSettings)
       RunOnMainThread(FSources.OnMainThread, [&] { dump = FSources.DumpSettings(); });
-    QFile file(root + QLatin1String(bf::kRegistry) + QStringLiteral("/registry.xml"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(dump.toUtf8()) < 0)
-      AddStatus(QStringLiteral("  Failed to write \"%1\"").arg(file.fileName()));
+    const QString file = root + QLatin1String(bf::kRegistry) + QStringLiteral("/registry.xml");
+    if (!SaveWholeFile(file, dump.toUtf8()))
+      AddStatus(QStringLiteral("  Failed to write \"%1\"").arg(file));
   }
 
   AddStatus(QStringLiteral("Copying Databases"));

@@ -1,6 +1,7 @@
 #include "services/dbadmin/backup/MySqlClientTools.h"
 
 #include "foundation/UserFolders.h"
+#include "services/dbadmin/backup/BackupIndex.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,13 +196,10 @@ TMySqlToolResult TMySqlClientTools::Dump(const QString &ATool, const TMySqlLogin
       QStringLiteral("DROP DATABASE IF EXISTS `%1`; \r\nCREATE DATABASE IF NOT EXISTS `%1`;\r\nUSE `%1`;\r\n")
           .arg(name)
           .toUtf8();
-  QFile target(ATargetFile);
-  if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(head) != head.size() ||
-      !target.flush()) {
+  if (!SaveWholeFile(ATargetFile, head)) {
     result.Error = QStringLiteral("Cannot write \"%1\"").arg(ATargetFile);
     return result;
   }
-  target.close();
   return Run(ATool, ALogin,
              {QStringLiteral("--hex-blob"), QStringLiteral("--add-drop-database"), QStringLiteral("--add-drop-table"),
               ADatabase},

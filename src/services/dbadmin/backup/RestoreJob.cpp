@@ -72,9 +72,7 @@ void TRestoreJob::SaveLog() const
   if (FTargets.LogFile.isEmpty())
     return;
   QDir().mkpath(QFileInfo(FTargets.LogFile).path());
-  QFile file(FTargets.LogFile);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    file.write(FStatus.join(QLatin1Char('\n')).toUtf8() + '\n');
+  SaveWholeFile(FTargets.LogFile, FStatus.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 bool TRestoreJob::RestoreFile(const QString &ASource, const QString &ATarget)
