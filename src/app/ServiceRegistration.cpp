@@ -45,6 +45,7 @@
 #include "musicinfo/EditArtistInfoForm.h"
 #include "reports/wizard/MLWDialog.h"
 #include "dbadmin/backup/BackupToolBaseForm.h"
+#include "dbadmin/maintenance/RemapPathForm.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/LibraryModules.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -460,6 +461,8 @@ public:
     reports::RegisterReportWizard();
     // "Backup..." and "Restore...": the user's data to an archive and back.
     RegisterBackupWindows();
+    // "Remap Path...": the library's paths after a folder was moved outside the program.
+    RegisterRemapPathWindow();
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

@@ -568,17 +568,19 @@ void InstallToolCommands(TActionDataModule &AActions)
         TActionDataModule::EnsureContentCacheContents();
       OpenToolWindow(window, TToolWindowRequest{QString(), QVariant(), {}, 0, a->Owner()}, action->text());
     });
-  // Backup and restore read and replace the library's files: not while files are being added to it.
-  for (QAction *action : {a->actBackup, a->actRestore})
-    a->SetHandler(action, [a, action] {
+  // Backup, restore and the remap of a moved folder read and replace the library's files and rows: not while
+  // files are being added to it. (The explorer hands its folder to the remap window itself.)
+  const std::tuple<QAction *, const char *> libraryTools[] = {
+      {a->actBackup, "Backup"}, {a->actRestore, "Restore"}, {a->RemapPathAction, "RemapPath"}};
+  for (const auto &[action, window] : libraryTools)
+    a->SetHandler(action, [a, action = action, window = QLatin1String(window)] {
       if (!a->CommandAllowed(false))
         return;
       if (TTavrinSession::GetInstance()->AddingFiles()) {
         MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(4), mtInformation, QMessageBox::Ok);
         return;
       }
-      OpenToolWindow(action == a->actBackup ? QStringLiteral("Backup") : QStringLiteral("Restore"),
-                     TToolWindowRequest{QString(), QVariant(), {}, 0, a->Owner()}, action->text());
+      OpenToolWindow(window, TToolWindowRequest{QString(), QVariant(), {}, 0, a->Owner()}, action->text());
     });
   // The splitter cuts the one file selected.
   a->SetHandler(a->SubtrackSplitterAction, [a] {
