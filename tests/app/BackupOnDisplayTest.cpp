@@ -181,5 +181,36 @@ TEST_F(BackupOnDisplayTest, BackupThenRestoreOnAFreshProfile)
   EXPECT_EQ(second->Stop(SIGTERM), 0);
 }
 
+// Advanced > Library > Remap Path... from the keyboard: the window opens with OK off until a destination that a
+// volume holds is typed, and Cancel closes it without a change.
+TEST_F(BackupOnDisplayTest, RemapPathFromTheAdvancedMenu)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb, xdotool or openbox";
+  auto run = Desktop.Program(QString());
+  run->Start();
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
+  const QString main = MainWindowOf(Display(), *run);
+  ASSERT_FALSE(main.isEmpty());
+  QString remap;
+  for (int attempt = 0; attempt < 3 && remap.isEmpty(); ++attempt) {
+    Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+    // Tools, right to Advanced (its first entry "Library" taken), right into Library, up to its last entry.
+    Keys(main, {QStringLiteral("alt+t"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Up")});
+    Keys(main, {QStringLiteral("Return")});
+    remap = WaitForWindow(*run, QRegularExpression(QStringLiteral("^Remap Path$")), {}, 10000);
+    if (remap.isEmpty())
+      Keys(main, {QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+  }
+  ASSERT_FALSE(remap.isEmpty()) << "Advanced > Library > Remap Path... opened no window";
+  // The destination box has the keyboard; no source chosen yet, OK stays off.
+  Tool({QStringLiteral("type"), QStringLiteral("--window"), remap, QStringLiteral("/media/usb/music")});
+  Name(remap);
+  Picture(QStringLiteral("remap-path.png"));
+  Keys(remap, {QStringLiteral("Escape")});
+  EXPECT_TRUE(WaitUntilUnmapped(Display(), *run, remap));
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
+}
+
 } // namespace
 } // namespace tavrin::test

@@ -99,6 +99,8 @@ TRemapPathForm::TRemapPathForm(QWidget *AOwner, TAdoConnection &AConnection, con
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   AfterConstruction();
+  // The source comes from the folder the window was opened on or from its "Browse..."; the new place is typed.
+  FDestination->setFocus();
 }
 
 void TRemapPathForm::CheckRemapTarget()
