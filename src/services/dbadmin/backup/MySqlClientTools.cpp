@@ -1,5 +1,6 @@
 #include "services/dbadmin/backup/MySqlClientTools.h"
 
+#include "foundation/Journal.h"
 #include "foundation/UserFolders.h"
 #include "services/dbadmin/backup/BackupIndex.h"
 
@@ -132,6 +133,9 @@ TMySqlToolResult TMySqlClientTools::Run(const QString &ATool, const TMySqlLogin 
     result.Error = QStringLiteral("Cannot read \"%1\"").arg(AInputFile);
     return result;
   }
+  // Masked in every journal line, should a tool's message ever repeat it.
+  if (!ALogin.Password.isEmpty())
+    RegisterSecret(ALogin.Password);
   TOptionFile options(OptionFileText(ALogin));
   if (!options.Ok()) {
     result.Error = options.Error();
