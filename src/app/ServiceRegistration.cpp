@@ -55,6 +55,7 @@
 #include "platform/registry/RegistryHives.h"
 #include "player/options/PlayerOptionsPages.h"
 #include "services/dbadmin/RecentDBManager.h"
+#include "services/dbadmin/backup/StandardDBConverter.h"
 #include "online/lastfm/LastFmHintForm.h"
 #include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
@@ -358,6 +359,12 @@ public:
   {
     static TFN2TStartupEngine engine;
     return &engine;
+  }
+  // The older generation's system database, moved into the current stores once; the start-up then moves it aside.
+  bool ConvertStandardDB(const QString &AFile) override
+  {
+    TStandardDBConverter::ConvertStandardDB(AFile, Glo()->GetRecentDBFile());
+    return true;
   }
   // Without a reachable database the main window tells the user and the program ends with code 1.
   QWidget *CreateMainForm() override
