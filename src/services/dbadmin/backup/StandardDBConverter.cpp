@@ -11,6 +11,8 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
+
 namespace tavrin {
 
 const std::vector<TTransferTableItem> &TStandardDBConverter::TransferTables()
@@ -53,6 +55,16 @@ TDatabaseType LegacyEngine(const QString &AType)
   }
 }
 
+// A step's save: its failure is logged and the move goes on with the next step.
+void SaveLogged(const std::function<void()> &ASave)
+{
+  try {
+    ASave();
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("ConvertStandardDB: ") + QString::fromUtf8(e.what()), elError);
+  }
+}
+
 } // namespace
 
 void TStandardDBConverter::ConvertStandardDB(const QString &AFile, const QString &ARecentFile,
@@ -75,11 +87,7 @@ void TStandardDBConverter::ConvertStandardDB(const QString &AFile, const QString
       if (!row.isEmpty())
         cache.AddCacheItem(item.Key, row.first());
   }
-  try {
-    cache.SaveToFile();
-  } catch (const std::exception &e) {
-    AddToLog(QStringLiteral("ConvertStandardDB: ") + QString::fromUtf8(e.what()), elError);
-  }
+  SaveLogged([&] { cache.SaveToFile(); });
   AddToLog(QStringLiteral("ContentCache Done"));
 
   AddToLog(QStringLiteral("DBPics"));
@@ -96,11 +104,7 @@ void TStandardDBConverter::ConvertStandardDB(const QString &AFile, const QString
       apps.AddItem(table->Value(row, QStringLiteral("AppName")), table->Value(row, QStringLiteral("AppPath")),
                    table->Value(row, QStringLiteral("isdefault")) == QLatin1String("1"),
                    table->Value(row, QStringLiteral("AppParams")));
-    try {
-      apps.SaveToFile();
-    } catch (const std::exception &e) {
-      AddToLog(QStringLiteral("ConvertStandardDB: ") + QString::fromUtf8(e.what()), elError);
-    }
+    SaveLogged([&] { apps.SaveToFile(); });
   } else {
     AddToLog(QStringLiteral("ConvertStandardDB: ") + mdb.Error(), elWarning);
   }
@@ -124,11 +128,7 @@ void TStandardDBConverter::ConvertStandardDB(const QString &AFile, const QString
       item.Port = table->Value(row, QStringLiteral("database_port")).toInt();
       recent.AppendItem(item);
     }
-    try {
-      recent.SaveToFile();
-    } catch (const std::exception &e) {
-      AddToLog(QStringLiteral("ConvertStandardDB: ") + QString::fromUtf8(e.what()), elError);
-    }
+    SaveLogged([&] { recent.SaveToFile(); });
   } else {
     AddToLog(QStringLiteral("ConvertStandardDB: ") + mdb.Error(), elWarning);
   }
