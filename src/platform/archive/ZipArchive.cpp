@@ -101,7 +101,7 @@ bool TZipWriter::AddFolder(const QString &AEntryName)
   return true;
 }
 
-bool TZipWriter::AddTree(const QString &AFolder)
+bool TZipWriter::AddTree(const QString &AFolder, const QString &APrefix)
 {
   const QDir root(AFolder);
   QDirIterator it(AFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -119,11 +119,13 @@ bool TZipWriter::AddTree(const QString &AFolder)
   // A stable order: the same tree gives the same archive.
   folders.sort();
   files.sort();
+  if (!APrefix.isEmpty() && !AddFolder(APrefix))
+    return false;
   for (const QString &folder : std::as_const(folders))
-    if (!AddFolder(folder))
+    if (!AddFolder(APrefix + folder))
       return false;
   for (const QString &file : std::as_const(files))
-    if (!AddFile(file, root.filePath(file)))
+    if (!AddFile(APrefix + file, root.filePath(file)))
       return false;
   return true;
 }

@@ -36,8 +36,8 @@ public:
   bool AddFile(const QString &AEntryName, const QString &AFilePath);
   bool AddFolder(const QString &AEntryName);
   // Adds every file and folder below AFolder (hidden files included, links to files followed, links to folders
-  // not), named relative to it.
-  bool AddTree(const QString &AFolder);
+  // not), named relative to it, after APrefix (empty, or a folder name ending with "/", which is added too).
+  bool AddTree(const QString &AFolder, const QString &APrefix = QString());
   bool Close();
   QString ErrorString() const { return FError; }
 

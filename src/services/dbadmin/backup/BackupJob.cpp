@@ -1,7 +1,6 @@
 #include "services/dbadmin/backup/BackupJob.h"
 
 #include "core/global/Z9Global.h"
-#include "core/helpers/QWJClassHelper.h"
 #include "core/settings/DumpRegistry.h"
 #include "core/settings/RegTavrin.h"
 #include "database/RegTavrinDatabaseSettings.h"
@@ -17,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
 
 namespace tavrin {
 
@@ -188,12 +189,13 @@ bool TBackupJob::Run(const QString &ADestination, const QDateTime &ANow)
     }
   }
 
+  // The folders of files nobody writes while a backup runs go into the archive from where they are, under their
+  // names in it: a copy in the working folder first would read and write them once more.
+  QList<QPair<QString, QString>> trees;
   if (FOptions.Templates) {
     AddStatus(QStringLiteral("Copying Templates"));
-    if (!FSources.TemplateRoot.isEmpty() && QFileInfo(FSources.TemplateRoot).isDir() &&
-        !TQWJClassHelper::SHFile_DirOperations(QStringLiteral("COPY"), false, true, true, false, FSources.TemplateRoot,
-                                               root + QLatin1String(bf::kTemplates)))
-      AddStatus(QStringLiteral("  Failed to copy folder \"%1\"").arg(FSources.TemplateRoot));
+    if (!FSources.TemplateRoot.isEmpty() && QFileInfo(FSources.TemplateRoot).isDir())
+      trees.append({FSources.TemplateRoot, QLatin1String(bf::kTemplates) + QLatin1Char('/')});
   }
 
   if (FOptions.AccessDB) {
@@ -224,10 +226,9 @@ bool TBackupJob::Run(const QString &ADestination, const QDateTime &ANow)
 
   AddStatus(QStringLiteral("Copying artist pictures"));
   if (FOptions.ArtistPictures && !FSources.ArtistPicturesFolder.isEmpty() &&
-      QFileInfo(FSources.ArtistPicturesFolder).isDir() &&
-      !TQWJClassHelper::SHFile_DirOperations(QStringLiteral("COPY"), false, true, true, false,
-                                             FSources.ArtistPicturesFolder, root))
-    AddStatus(QStringLiteral("  Failed to copy folder \"%1\"").arg(FSources.ArtistPicturesFolder));
+      QFileInfo(FSources.ArtistPicturesFolder).isDir())
+    trees.append({FSources.ArtistPicturesFolder,
+                  QFileInfo(paths::WithoutTrailingSlash(FSources.ArtistPicturesFolder)).fileName() + QLatin1Char('/')});
 
   const QString includes = QStringLiteral("BackupIncludes");
   index.WriteBool(includes, QStringLiteral("UserOptions"), FOptions.UserOptions);
@@ -244,7 +245,10 @@ bool TBackupJob::Run(const QString &ADestination, const QDateTime &ANow)
   AddStatus(QStringLiteral("Compressing backup"));
   const QString archive = ArchiveName(ADestination, ANow);
   TZipWriter zip;
-  if (!zip.Create(archive) || !zip.AddTree(root) || !zip.Close()) {
+  bool added = zip.Create(archive) && zip.AddTree(root);
+  for (const auto &[folder, prefix] : std::as_const(trees))
+    added = added && zip.AddTree(folder, prefix);
+  if (!added || !zip.Close()) {
     FError = zip.ErrorString();
     AddStatus(FError);
     return false;
