@@ -21,6 +21,8 @@ packages=(
   xvfb xauth xdotool desktop-file-utils openbox x11-utils xclip
   # MPEG analysis, splitting and tempo: the libraries and the oracles the tests compare with
   libsoundtouch-dev mp3val mpg123 mp3splt bpm-tools aubio-tools shntool
+  # backup archives, the legacy system database's reader, and the archive tools the tests compare with
+  libzip-dev mdbtools zip unzip
   # a small tray (XEmbed) in which the tray icon's menu is tried on the virtual display
   trayer
   # controls the player from outside over MPRIS, as desktop widgets and media keys do

@@ -50,6 +50,8 @@
 #include "musicinfo/view/MIBBrowserFileList.h"
 #include "remote/web/WebServiceWindow.h"
 #include "reports/wizard/MLWDialog.h"
+#include "dbadmin/backup/BackupToolBaseForm.h"
+#include "dbadmin/maintenance/RemapPathForm.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/LibraryModules.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -59,6 +61,7 @@
 #include "platform/registry/RegistryHives.h"
 #include "player/options/PlayerOptionsPages.h"
 #include "services/dbadmin/RecentDBManager.h"
+#include "services/dbadmin/backup/StandardDBConverter.h"
 #include "online/lastfm/LastFmHintForm.h"
 #include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
@@ -363,6 +366,12 @@ public:
     static TFN2TStartupEngine engine;
     return &engine;
   }
+  // The older generation's system database, moved into the current stores once; the start-up then moves it aside.
+  bool ConvertStandardDB(const QString &AFile) override
+  {
+    TStandardDBConverter::ConvertStandardDB(AFile, Glo()->GetRecentDBFile());
+    return true;
+  }
   // Without a reachable database the main window tells the user and the program ends with code 1.
   QWidget *CreateMainForm() override
   {
@@ -476,6 +485,10 @@ public:
     web.Queue = [] { return ProgramQueue(); };
     web.Data = [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; };
     InstallWebService(*form, std::move(web));
+    // "Backup..." and "Restore...": the user's data to an archive and back.
+    RegisterBackupWindows();
+    // "Remap Path...": the library's paths after a folder was moved outside the program.
+    RegisterRemapPathWindow();
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

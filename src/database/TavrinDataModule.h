@@ -236,6 +236,8 @@ public:
   void UpdateAlbumPicturePaths(const QString &AOldPath, const QString &ANewPath);
   // Merges folders (one a line) into the volume's folders and keeps only the top-most; one transaction.
   void UpdateVolumePaths(const QString &APathList, int AVolID);
+  // The same on a connection of the caller's, inside the caller's transaction.
+  static void MergeVolumePaths(TAdoConnection &AConnection, const QString &APathList, int AVolID);
   // The volume of a file's folder (of the folder itself when APath ends with "/").
   int CalculateVolumeIDForPath(const QString &APath, bool &AIsNewPath);
   // The same over registered folders read before (GetVolumePaths): ADefaultVolume when no folder holds the path.
@@ -458,8 +460,6 @@ public:
 private:
   // The engine of the main connection, for the engine-specific pieces of SQL.
   TDatabaseType Engine() const;
-  // UpdateVolumePaths inside the caller's transaction.
-  void MergeVolumePaths(const QString &APathList, int AVolID);
   // Opens the fallback file database for this run and tells the user why (AWhy) it is needed.
   bool ConnectToCleanAccess(const QString &AWhy);
   QString FallbackDatabaseFile();

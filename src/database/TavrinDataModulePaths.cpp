@@ -120,15 +120,15 @@ void TTavrinDataModule::UpdateAlbumPicturePaths(const QString &AOldPath, const Q
 void TTavrinDataModule::UpdateVolumePaths(const QString &APathList, int AVolID)
 {
   TAdoTransaction transaction(FConnection);
-  MergeVolumePaths(APathList, AVolID);
+  MergeVolumePaths(FConnection, APathList, AVolID);
   transaction.Commit();
 }
 
-void TTavrinDataModule::MergeVolumePaths(const QString &APathList, int AVolID)
+void TTavrinDataModule::MergeVolumePaths(TAdoConnection &AConnection, const QString &APathList, int AVolID)
 {
   QStringList merged;
   QSet<QString> old, autoSync;
-  for (auto rs = FConnection.Query(QStringLiteral("SELECT path, AutoSync FROM tblVolumePaths WHERE volume_id = ?"), {AVolID});
+  for (auto rs = AConnection.Query(QStringLiteral("SELECT path, AutoSync FROM tblVolumePaths WHERE volume_id = ?"), {AVolID});
        !rs->Eof(); rs->MoveNext()) {
     const QString folder = paths::WithTrailingSlash(rs->Field(0).toString());
     if (folder.isEmpty())
@@ -151,10 +151,10 @@ void TTavrinDataModule::MergeVolumePaths(const QString &APathList, int AVolID)
   for (const QString &root : std::as_const(roots))
     schema::CheckPathFits(root);
 
-  FConnection.Execute(QStringLiteral("DELETE FROM tblVolumePaths WHERE volume_id = ?"), {AVolID});
+  AConnection.Execute(QStringLiteral("DELETE FROM tblVolumePaths WHERE volume_id = ?"), {AVolID});
   for (const QString &root : std::as_const(roots)) {
     const bool sync = !old.contains(root) || autoSync.contains(root);
-    FConnection.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path, AutoSync) VALUES (?, ?, ?)"),
+    AConnection.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path, AutoSync) VALUES (?, ?, ?)"),
                         {AVolID, root, sync ? QVariant(1) : QVariant()});
   }
 }

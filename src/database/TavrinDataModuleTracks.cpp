@@ -158,7 +158,7 @@ void TTavrinDataModule::BatchChangePathEx(const QList<int> &AIDList, const QStri
       return;
     // The volume's paths and the rows change together or not at all.
     TAdoTransaction transaction(FConnection);
-    MergeVolumePaths(folder, volume);
+    MergeVolumePaths(FConnection, folder, volume);
     for (int id : AIDList)
       FConnection.Execute(QStringLiteral("UPDATE tblDetail SET path=?, volume_id=? WHERE detail_id=?"), {folder, volume, id});
     transaction.Commit();

@@ -303,4 +303,10 @@ void RecordConnectedDatabase(const QString &ARecentFile)
   }
 }
 
+void TRecentDBManager::AppendItem(const TRecentDBItem &AItem)
+{
+  if (TRecentDBList *list = ListOf(AItem.DatabaseType))
+    list->push_back(AItem);
+}
+
 } // namespace tavrin

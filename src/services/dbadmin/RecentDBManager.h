@@ -49,6 +49,8 @@ public:
   void UpdateActiveDatabase(TDatabaseType AType, const QString &APath, const QString &AFilename, int APort);
   // Removes the first entry of the engine whose server (folder) and name match, ignoring case, then saves.
   void DeleteDatabaseFromList(TDatabaseType AType, const QString &AServer, const QString &AName);
+  // Adds the entry at the end of its engine's list (an entry of no known engine is dropped); nothing is saved.
+  void AppendItem(const TRecentDBItem &AItem);
   // Each entry of the engine, in order, as its path with a trailing "/" and its file or database name.
   void GetDatabaseList(TDatabaseType AType, QStringList &AList) const;
 

@@ -577,6 +577,20 @@ void InstallToolCommands(TActionDataModule &AActions)
         TActionDataModule::EnsureContentCacheContents();
       OpenToolWindow(window, TToolWindowRequest{QString(), QVariant(), {}, 0, a->Owner()}, action->text());
     });
+  // Backup, restore and the remap of a moved folder read and replace the library's files and rows: not while
+  // files are being added to it. (The explorer hands its folder to the remap window itself.)
+  const std::tuple<QAction *, const char *> libraryTools[] = {
+      {a->actBackup, "Backup"}, {a->actRestore, "Restore"}, {a->RemapPathAction, "RemapPath"}};
+  for (const auto &[action, window] : libraryTools)
+    a->SetHandler(action, [a, action = action, window = QLatin1String(window)] {
+      if (!a->CommandAllowed(false))
+        return;
+      if (TTavrinSession::GetInstance()->AddingFiles()) {
+        MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(4), mtInformation, QMessageBox::Ok);
+        return;
+      }
+      OpenToolWindow(window, TToolWindowRequest{QString(), QVariant(), {}, 0, a->Owner()}, action->text());
+    });
   // The splitter cuts the one file selected.
   a->SetHandler(a->SubtrackSplitterAction, [a] {
     if (!a->CommandAllowed(false))

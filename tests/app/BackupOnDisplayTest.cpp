@@ -1,0 +1,216 @@
+// Backup and restore used as a user does, on a virtual X display with a window manager: File > Backup... with the
+// destination used last time, OK, the message that names the archive; on a fresh profile File > Restore... with
+// that archive, OK, Yes, the message, and the program ends; started again, it opens the restored database.
+// Pictures of the two windows are kept when TAVRIN_SCREENSHOT_DIR names a folder.
+#include "app/ProgramRun.h"
+
+#include "common/TestSupport.h"
+#include "core/settings/RegTavrin.h"
+#include "platform/registry/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <signal.h>
+
+namespace tavrin::test {
+namespace {
+
+// Polls the condition every 100 ms for up to AMs milliseconds.
+bool BackupWaitFor(const std::function<bool()> &ACondition, int AMs)
+{
+  QElapsedTimer t;
+  t.start();
+  while (!ACondition()) {
+    if (t.elapsed() > AMs)
+      return false;
+    QThread::msleep(100);
+  }
+  return true;
+}
+
+class BackupOnDisplayTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { Desktop.Start(QStringLiteral("1024x768x24")); }
+  static void TearDownTestSuite() { Desktop.Stop(); }
+  static QString Display() { return Desktop.Display; }
+  std::optional<QString> Tool(const QStringList &args) { return DisplayTool(Display(), QStringLiteral("xdotool"), args); }
+  QString Name(const QString &window)
+  {
+    return Tool({QStringLiteral("getwindowname"), window}).value_or(QString()).trimmed();
+  }
+  void Keys(const QString &window, const QStringList &keys)
+  {
+    for (const QString &k : keys) {
+      Tool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("--window"), window, k});
+      Name(window); // a round trip: the key is taken
+    }
+  }
+  // The first window of the child mapped now, not one of AKnown, whose title matches; waited for up to 30 s.
+  QString WaitForWindow(TProgramRun &run, const QRegularExpression &ATitle, const QSet<QString> &AKnown = {},
+                        int AMs = 30000)
+  {
+    QString found;
+    BackupWaitFor(
+        [&] {
+          for (const QString &w : VisibleWindows(Display(), run))
+            if (!AKnown.contains(w) && ATitle.match(Name(w)).hasMatch()) {
+              found = w;
+              return true;
+            }
+          return false;
+        },
+        AMs);
+    return found;
+  }
+  // The File menu from the main window's keyboard, Up from its end to the entry, Return: the window of the title.
+  QString OpenFromFileMenu(TProgramRun &run, const QString &main, int AUps, const QString &ATitle)
+  {
+    // Keys that came before the window took the keyboard are sent again, after the menu they may have left open
+    // is closed.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+      QStringList keys{QStringLiteral("alt+f")};
+      for (int i = 0; i < AUps; ++i)
+        keys << QStringLiteral("Up");
+      keys << QStringLiteral("Return");
+      Keys(main, keys);
+      const QString window = WaitForWindow(run, QRegularExpression(QStringLiteral("^") + ATitle + QStringLiteral("$")), {}, 10000);
+      if (!window.isEmpty())
+        return window;
+      Keys(main, {QStringLiteral("Escape"), QStringLiteral("Escape")});
+    }
+    return QString();
+  }
+  // The whole display once it has settled, kept as the named picture.
+  void Picture(const QString &name)
+  {
+    const QByteArray dir = qgetenv("TAVRIN_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+      SettledScreenPicture(Display(), QString::fromLocal8Bit(dir) + QLatin1Char('/') + name);
+  }
+  static QString StoredText(const QString &home, const QString &key, const QString &value)
+  {
+    QString text;
+    WithUserSettings(home, [&] {
+      TRegistry reg(HKEY_CURRENT_USER);
+      if (reg.OpenKey(TRegTavrin::KeyPath(key), false) && reg.ValueExists(value))
+        text = reg.ReadString(value);
+    });
+    return text;
+  }
+  static TDesktopOnDisplay Desktop;
+};
+TDesktopOnDisplay BackupOnDisplayTest::Desktop;
+
+TEST_F(BackupOnDisplayTest, BackupThenRestoreOnAFreshProfile)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb, xdotool or openbox";
+  auto first = Desktop.Program(QString());
+  const QString backups = first->Home() + QStringLiteral("/backups");
+  WithUserSettings(first->Home(), [&] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+    reg.WriteString(QStringLiteral("Recent Backup Path"), backups);
+  });
+  first->Start();
+  ASSERT_TRUE(first->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(first->JournalText());
+  QString main = MainWindowOf(Display(), *first);
+  ASSERT_FALSE(main.isEmpty()) << qPrintable(first->JournalText());
+  const QString backup = OpenFromFileMenu(*first, main, 4, QStringLiteral("Backup"));
+  ASSERT_FALSE(backup.isEmpty()) << "File > Backup... opened no window";
+  const QSet<QString> beforeOk = VisibleWindows(Display(), *first);
+  Keys(backup, {QStringLiteral("Return")});
+  // The message that names the archive, over the window that shows what was copied.
+  const QString done = WaitForWindow(*first, QRegularExpression(QStringLiteral(".*")), beforeOk);
+  QStringList archives;
+  ASSERT_TRUE(BackupWaitFor(
+      [&] {
+        archives = QDir(backups).entryList({QStringLiteral("tavrin backup *.zip")});
+        return !archives.isEmpty();
+      },
+      30000));
+  Picture(QStringLiteral("backup.png"));
+  ASSERT_FALSE(done.isEmpty());
+  Keys(done, {QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *first, backup)) << "the window stayed after the message";
+  EXPECT_EQ(first->Stop(SIGTERM), 0);
+  const QString archive = backups + QLatin1Char('/') + archives.first();
+
+  // A fresh profile restores it.
+  auto second = Desktop.Program(QString());
+  WithUserSettings(second->Home(), [&] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+    reg.WriteString(QStringLiteral("Recent Restore Path"), archive);
+  });
+  second->Start();
+  ASSERT_TRUE(second->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(second->JournalText());
+  main = MainWindowOf(Display(), *second);
+  ASSERT_FALSE(main.isEmpty()) << qPrintable(second->JournalText());
+  const QString restore = OpenFromFileMenu(*second, main, 3, QStringLiteral("Restore"));
+  ASSERT_FALSE(restore.isEmpty()) << "File > Restore... opened no window";
+  const QSet<QString> beforeRestore = VisibleWindows(Display(), *second);
+  Keys(restore, {QStringLiteral("Return")});
+  const QString question = WaitForWindow(*second, QRegularExpression(QStringLiteral(".*")), beforeRestore);
+  ASSERT_FALSE(question.isEmpty());
+  // "y" takes Yes ("&Yes"): a Return sent by xdotool reached the next box too and closed it unseen.
+  Keys(question, {QStringLiteral("y")});
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *second, question));
+  const QString finished = WaitForWindow(*second, QRegularExpression(QStringLiteral(".*")), beforeRestore);
+  ASSERT_FALSE(finished.isEmpty()) << qPrintable(second->JournalText());
+  Picture(QStringLiteral("restore.png"));
+  EXPECT_TRUE(VisibleWindows(Display(), *second).contains(finished)) << "the program waits for the message's OK";
+  Keys(finished, {QStringLiteral("Return")});
+  EXPECT_EQ(second->WaitForExit(), 0) << "the program ends after a restore";
+
+  // Started again, on the restored database in the new profile's data folder.
+  const QString active = StoredText(second->Home(), QStringLiteral("Preferences\\Paths"), QStringLiteral("Recent Database"));
+  EXPECT_TRUE(active.startsWith(second->Home())) << active.toStdString();
+  EXPECT_TRUE(QFileInfo(active).isFile()) << active.toStdString();
+  second->Start();
+  EXPECT_FALSE(MainWindowOf(Display(), *second).isEmpty()) << qPrintable(second->JournalText());
+  EXPECT_TRUE(second->JournalText().contains(QFileInfo(active).fileName())) << qPrintable(second->JournalText());
+  EXPECT_EQ(second->Stop(SIGTERM), 0);
+}
+
+// Advanced > Library > Remap Path... from the keyboard: the window opens with OK off until a destination that a
+// volume holds is typed, and Cancel closes it without a change.
+TEST_F(BackupOnDisplayTest, RemapPathFromTheAdvancedMenu)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb, xdotool or openbox";
+  auto run = Desktop.Program(QString());
+  run->Start();
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
+  const QString main = MainWindowOf(Display(), *run);
+  ASSERT_FALSE(main.isEmpty());
+  QString remap;
+  for (int attempt = 0; attempt < 3 && remap.isEmpty(); ++attempt) {
+    Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+    // Tools, right to Advanced (its first entry "Library" taken), right into Library, up to its last entry.
+    Keys(main, {QStringLiteral("alt+t"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Up")});
+    Keys(main, {QStringLiteral("Return")});
+    remap = WaitForWindow(*run, QRegularExpression(QStringLiteral("^Remap Path$")), {}, 10000);
+    if (remap.isEmpty())
+      Keys(main, {QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+  }
+  ASSERT_FALSE(remap.isEmpty()) << "Advanced > Library > Remap Path... opened no window";
+  // The destination box has the keyboard; no source chosen yet, OK stays off.
+  Tool({QStringLiteral("type"), QStringLiteral("--window"), remap, QStringLiteral("/media/usb/music")});
+  Name(remap);
+  Picture(QStringLiteral("remap-path.png"));
+  Keys(remap, {QStringLiteral("Escape")});
+  EXPECT_TRUE(WaitUntilUnmapped(Display(), *run, remap));
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
+}
+
+} // namespace
+} // namespace tavrin::test
