@@ -1,6 +1,7 @@
 // The playlists' data module's messages and volume question as the program answers them: the boxes the user sees
 // (answered here in the user's place) and the volume picker of database administration.
 #include "playlists/PLSMessageBoxes.h"
+#include "playlists/views/PlaylistFrame.h"
 
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -32,6 +33,17 @@ protected:
   std::vector<TMessageRequest> Boxes;
   bool TickDontShow = false;
 };
+
+// The boxes answer modal results: Yes is true, No and closing the box are false.
+TEST(PlaylistFrameDialogs, AYesNoQuestionIsTrueOnlyOnYes)
+{
+  for (const int answer : {int(mrYes), int(mrNo), int(mrCancel)}) {
+    SetMessageInterceptor([answer](const TMessageRequest &) { return TMessageAnswer{answer, false}; });
+    IPlaylistFrameDialogs dialogs;
+    EXPECT_EQ(dialogs.Confirm(QStringLiteral("Remove the playlist?")), answer == mrYes) << answer;
+  }
+  SetMessageInterceptor({});
+}
 
 TEST_F(PLSMessageBoxes, AnUnsupportedFormatIsAnErrorTheUserCanSuppress)
 {

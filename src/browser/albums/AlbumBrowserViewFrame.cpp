@@ -913,7 +913,7 @@ void TAlbumBrowserViewFrame::RenameAlbumAction()
   const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
   // The album of the tracks without an album name: renaming it names every one of them.
   if (item->Album == Glo()->AlbumToDB(QString()) &&
-      MessageDlg(tr.AlbumViewString(18), mtConfirmation, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+      MessageDlg(tr.AlbumViewString(18), mtConfirmation, QMessageBox::Yes | QMessageBox::No) != mrYes)
     return;
   connect(OpenTextQuestion(this, QStringLiteral("RenameAlbumDialog"), tr.AlbumViewString(7), tr.AlbumViewString(8),
                            item->Album),

@@ -89,7 +89,7 @@ QString Misc(int ANumber)
 
 bool IPlaylistFrameDialogs::Confirm(const QString &AText)
 {
-  return MessageDlg(AText, mtConfirmation, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  return MessageDlg(AText, mtConfirmation, QMessageBox::Yes | QMessageBox::No) == mrYes;
 }
 
 void IPlaylistFrameDialogs::Error(const QString &AText) { MessageDlg(AText, mtError, QMessageBox::Ok); }

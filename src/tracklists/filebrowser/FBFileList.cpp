@@ -341,7 +341,7 @@ bool TFBFileList::Ask(const QString &AQuestion)
 {
   if (FQuestionHook)
     return FQuestionHook(AQuestion);
-  return MessageDlg(AQuestion, mtConfirmation, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  return MessageDlg(AQuestion, mtConfirmation, QMessageBox::Yes | QMessageBox::No) == mrYes;
 }
 
 bool TFBFileList::EnsureSelection()
