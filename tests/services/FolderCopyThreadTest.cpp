@@ -2,6 +2,7 @@
 // tree after a first run, the converted files read by ffprobe and mutagen, a second run that writes nothing, a
 // touched library file written again, a copy that fails halfway keeping the old file, a cancel during the
 // conversions, and the empty folders removed at the end.
+#include "services/devices/sync/FolderCopyJob.h"
 #include "services/devices/sync/FolderCopyThread.h"
 
 #include "common/TestSupport.h"
@@ -174,6 +175,45 @@ TEST_F(FolderCopyThreadTest, ACancelDuringTheConversionsCopiesNothing)
   EXPECT_TRUE(run->Cancelled());
   EXPECT_EQ(Tree(), QStringList{QStringLiteral("X")}) << "no file copied, no folder cleaned";
   EXPECT_EQ(run->Summary().SynchronizedFiles, 0);
+}
+
+// As a copy job: reports reach this thread's loop in the order of the steps, none after the end, and the end
+// hands over the thread's counts and messages.
+TEST_F(FolderCopyThreadTest, AsACopyJobItRelaysProgressAndItsResults)
+{
+  TFolderSyncInputs in;
+  in.Template = &FTemplate;
+  in.Files = FFiles;
+  in.TranscodingFolder = FTranscoding;
+  in.AudioFilter = QStringLiteral("*.MP3;*.flac;");
+  const TFolderSyncPlan plan = PlanFolderSync(in);
+  TDevSyncFolderCopyWaitThread job(plan, FTarget, BuildSyncEncodeParams(FTemplate, *Glo()->Reg(), FTranscoding),
+                                   nullptr);
+  QList<TDeviceCopyOperation> steps;
+  int done = 0, afterDone = 0;
+  job.SetThreadMethod([&] {
+    if (done)
+      ++afterDone;
+    const TDeviceCopyProgress p = job.Progress();
+    EXPECT_GT(p.Items, 0);
+    EXPECT_LT(p.Iterator, p.Items);
+    if (steps.isEmpty() || steps.last() != p.Operation)
+      steps << p.Operation;
+  });
+  job.SetOnDone([&] { ++done; });
+  EXPECT_FALSE(job.Running());
+  job.Start();
+  EXPECT_TRUE(job.Running());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done > 0; }, 120000));
+  QTest::qWait(50);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(afterDone, 0);
+  EXPECT_FALSE(job.Running());
+  EXPECT_EQ(steps, (QList<TDeviceCopyOperation>{TDeviceCopyOperation::Transcoding, TDeviceCopyOperation::CopyingFiles}));
+  EXPECT_EQ(job.Summary().SynchronizedFiles, 3);
+  EXPECT_EQ(job.Summary().FailedFiles, 0);
+  EXPECT_EQ(job.InfoList().size(), job.Worker().InfoList().size());
+  EXPECT_EQ(Tree().filter(QStringLiteral(".mp3")).size(), 3) << Tree().join('\n').toStdString();
 }
 
 } // namespace

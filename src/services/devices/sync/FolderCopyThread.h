@@ -7,6 +7,7 @@
 
 #include "FolderSyncPlan.h"
 
+#include "core/global/DeviceCopyJob.h"
 #include "foundation/WorkerThread.h"
 #include "services/devices/encode/EncodeThread.h"
 
@@ -20,18 +21,6 @@ namespace tavrin {
 class ITagDetailUpdater;
 
 enum TDevSyncFolderOperation : std::uint8_t { dsfoUndefined, dsfoTranscoding, dsfoCopyingFiles, dsfoCopyingPictures };
-enum TMPTInfoType : std::uint8_t { mtpitUndefined, mtpitInformation, mtpitAdded, mtpitWarning, mtpitError };
-
-struct TMTPInfoItem
-{
-  TMPTInfoType InfoType = mtpitUndefined;
-  QString InformationMessage;
-};
-
-struct TSyncSummary
-{
-  int SynchronizedFiles = 0, UpToDateFiles = 0, FailedFiles = 0;
-};
 
 struct TFolderCopyProgress
 {
