@@ -64,6 +64,19 @@ TFolderSyncPlan Plan(const QStringList &AFiles, const QString &ATarget, bool ATr
   return PlanFolderSync(in);
 }
 
+// The copy's plan: the corpus's albums are nearly one file each, so the files are spread over a hundred
+// artist/album folders, as a collection of twenty-track albums would be.
+TFolderSyncPlan CopyPlan(const QStringList &AFiles, const QString &ATarget)
+{
+  TFolderSyncPlan plan = Plan(AFiles, ATarget, false);
+  for (int i = 0; i < plan.Destinations.size(); ++i) {
+    TSyncFilenameItem &item = plan.Destinations[i];
+    item.DestinationFilename = ATarget + QStringLiteral("/Artist %1/Album %2/").arg(i % 10).arg(i % 100) +
+                               QFileInfo(item.CurrentFilename).fileName();
+  }
+  return plan;
+}
+
 QString FreshTarget(const char *AKind)
 {
   static int round = 0;
@@ -117,7 +130,7 @@ void BM_FolderCopyThread(benchmark::State &AState)
   for (auto _ : AState) {
     AState.PauseTiming();
     const QString target = FreshTarget("copy");
-    const TFolderSyncPlan plan = Plan(files, target, false);
+    const TFolderSyncPlan plan = CopyPlan(files, target);
     for (const TSyncFilenameItem &item : plan.Destinations)
       folders.insert(QFileInfo(item.DestinationFilename).path());
     TDevSyncFolderCopyThread copy(plan, target, TEncodeParams(), nullptr);
@@ -137,7 +150,7 @@ void BM_QFileCopy(benchmark::State &AState)
   for (auto _ : AState) {
     AState.PauseTiming();
     const QString target = FreshTarget("qfile");
-    const TFolderSyncPlan plan = Plan(files, target, false);
+    const TFolderSyncPlan plan = CopyPlan(files, target);
     AState.ResumeTiming();
     for (const TSyncFilenameItem &item : plan.Destinations) {
       QDir().mkpath(QFileInfo(item.DestinationFilename).path());

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace tavrin {
 
 namespace {
@@ -76,7 +79,19 @@ void TDevSyncFolderCopyThread::run()
     CopyFiles();
   if (!FCancelled.load())
     FRemovedFolders = RemoveEmptyTargetFolders(FDevicePath);
+  SyncTarget();
   RemoveOwnConversions();
+}
+
+void TDevSyncFolderCopyThread::SyncTarget()
+{
+  if (!FWroteAny)
+    return;
+  const int fd = ::open(QFile::encodeName(FDevicePath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return;
+  ::syncfs(fd);
+  ::close(fd);
 }
 
 void TDevSyncFolderCopyThread::RemoveOwnConversions()
@@ -138,6 +153,9 @@ bool TDevSyncFolderCopyThread::WriteFile(const QString &ASource, const QString &
   try {
     TFileReplaceOptions options;
     options.CreateFolder = true;
+    // Not each file on its own: the whole target is flushed once at the end of the copy (SyncTarget), before
+    // the user is told the device may go. A file is still either the old one or the new one.
+    options.Sync = false;
     TFileReplacer out(ADestination, options);
     QByteArray block;
     while (!(block = source.read(1 << 20)).isEmpty()) {
@@ -150,6 +168,7 @@ bool TDevSyncFolderCopyThread::WriteFile(const QString &ASource, const QString &
     if (source.error() != QFileDevice::NoError)
       return false;
     out.Commit();
+    FWroteAny = true;
     return true;
   } catch (const std::exception &) {
     return false;

@@ -65,6 +65,8 @@ private:
   void Transcode();
   void CopyFiles();
   void RemoveOwnConversions();
+  // Flushes the target's file system once the files are written.
+  void SyncTarget();
   bool WriteFile(const QString &ASource, const QString &ADestination);
   void SetProgress(TDevSyncFolderOperation AOperation, int AItem, int AMax, const QString &AFile, int APercent = 0);
   void Info(TMPTInfoType AType, const QString &AText) { FInfoList.append(TMTPInfoItem{AType, AText}); }
@@ -82,6 +84,7 @@ private:
   QStringList FErrorList, FRemovedFolders;
   QStringList FConverted; // the copies this job converted, removed at its end
   TSyncSummary FSummary;
+  bool FWroteAny = false;
 };
 
 } // namespace tavrin
