@@ -29,6 +29,20 @@ struct TFolderCopyProgress
   QString ActiveFile;
 };
 
+// The album pictures written beside the synchronised files.
+struct TFolderPictureOptions
+{
+  bool CopyImages = false;
+  // The album's thumbnail rather than its stored picture file.
+  bool CopyThumbs = false;
+  int ConvertPictureMode = 0; // 0 keep, 1 BMP, 2 JPG, 3 PNG
+  // The pictures' name on the target without extension (what file names forbid becomes "_"); empty: their own.
+  QString RenamePictureTo;
+  // The picture file of an album (its thumbnail written out when AThumbnail), empty when it has none; called in
+  // the copy's thread.
+  std::function<QString(int AAlbumID, bool AThumbnail)> PictureOf;
+};
+
 class TDevSyncFolderCopyThread : public TWorkerThread
 {
 public:
@@ -37,6 +51,7 @@ public:
                            ITagDetailUpdater *ACommand, QObject *AParent = nullptr);
   ~TDevSyncFolderCopyThread() override;
 
+  void SetPictureOptions(TFolderPictureOptions AOptions) { FPictures = std::move(AOptions); }
   // Any thread.
   void Pause() { FGate.Pause(); }
   void Unpause() { FGate.Unpause(); }
@@ -64,6 +79,10 @@ protected:
 private:
   void Transcode();
   void CopyFiles();
+  void CopyPictures();
+  // The picture of an album as the target gets it (converted into the transcoding folder when asked) and its
+  // name there; an empty file when it has none.
+  std::pair<QString, QString> PreparePicture(int AAlbumID);
   void RemoveOwnConversions();
   // Flushes the target's file system once the files are written.
   void SyncTarget();
@@ -84,6 +103,7 @@ private:
   QStringList FErrorList, FRemovedFolders;
   QStringList FConverted; // the copies this job converted, removed at its end
   TSyncSummary FSummary;
+  TFolderPictureOptions FPictures;
   bool FWroteAny = false;
 };
 
