@@ -120,10 +120,7 @@ void TDevSyncFolderCopyThread::CopyPictures()
   const int count = int(FPlan.Destinations.size());
   QHash<int, std::pair<QString, QString>> prepared; // album id: the file the target gets and its name there
   for (int i = 0; i < count; ++i) {
-    if (FCancelled.load())
-      return;
-    FGate.Wait(FCancelled);
-    if (FCancelled.load())
+    if (!MayGoOn())
       return;
     const TSyncFilenameItem &item = FPlan.Destinations[i];
     if (!item.Copied)
@@ -143,6 +140,14 @@ void TDevSyncFolderCopyThread::CopyPictures()
     if (!picture.isEmpty())
       WriteFile(picture, paths::WithTrailingSlash(paths::FolderOf(item.DestinationFilename)) + name);
   }
+}
+
+bool TDevSyncFolderCopyThread::MayGoOn()
+{
+  if (FCancelled.load())
+    return false;
+  FGate.Wait(FCancelled);
+  return !FCancelled.load();
 }
 
 void TDevSyncFolderCopyThread::SyncTarget()
@@ -242,10 +247,7 @@ void TDevSyncFolderCopyThread::CopyFiles()
   const int count = int(FPlan.Destinations.size());
   bool anyWritten = false, anyFailed = false;
   for (int i = 0; i < count; ++i) {
-    if (FCancelled.load())
-      return;
-    FGate.Wait(FCancelled);
-    if (FCancelled.load())
+    if (!MayGoOn())
       return;
     TSyncFilenameItem &item = FPlan.Destinations[i];
     SetProgress(dsfoCopyingFiles, i, count, item.CurrentFilename);

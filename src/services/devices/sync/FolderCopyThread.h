@@ -84,6 +84,8 @@ private:
   // name there; an empty file when it has none.
   std::pair<QString, QString> PreparePicture(int AAlbumID);
   void RemoveOwnConversions();
+  // Waits while paused; false once the job is cancelled.
+  bool MayGoOn();
   // Flushes the target's file system once the files are written.
   void SyncTarget();
   bool WriteFile(const QString &ASource, const QString &ADestination);
