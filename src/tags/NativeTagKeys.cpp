@@ -249,7 +249,8 @@ bool Wanted(TTagProperty AProperty, TNativeTagKind AKind, const TNativeFillOptio
     return TagSettings::SaveTDTG();
   if (AProperty == P::Subtracks) {
     switch (AKind) {
-    case K::Vorbis: case K::APEv2: return AOptions.KeepOriginalFields || TagSettings::ForceSubtrackConversion();
+    case K::Vorbis: case K::APEv2:
+      return AOptions.KeepOriginalFields || AOptions.ForceSubtrackConversion || TagSettings::ForceSubtrackConversion();
     case K::MP4: case K::RiffInfo: return AOptions.KeepOriginalFields;
     case K::WMA: return true;
     }

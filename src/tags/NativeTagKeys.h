@@ -55,6 +55,8 @@ struct TNativeFillOptions
 {
   // The writer keeps the file's other native fields (decides whether subtracks are carried over).
   bool KeepOriginalFields = false;
+  // The job asks for the subtracks whatever the session's switch says.
+  bool ForceSubtrackConversion = false;
 };
 
 // How a facade field becomes a native value.

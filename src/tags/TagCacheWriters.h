@@ -42,6 +42,9 @@ struct TCacheWriteJob
   // The WAV writer empties the integer-valued INFO fields the master leaves empty (a year, rating, track or
   // other number field being cleared); carried with the job, not read from the session while a thread writes.
   bool ForceClearWAVIntergerTags = false;
+  // The Ogg, FLAC and APEv2 writers carry the master's subtracks over even into a fresh tag (a format
+  // conversion); for this job only, where the session's switch would hold for every writer at that moment.
+  bool ForceSubtrackConversion = false;
   // The job's tags are the file's whole new tag set, in the same save: the MPEG writer drops the file's own
   // APEv2 tag, and its Lyrics3v2 and ID3v1 tags where the job names no cache for them; the APEv2 writer keeps
   // none of the file's own items, Lyrics3v2 or ID3v1 tag either, the Ogg and FLAC writers none of its comments.

@@ -5,7 +5,10 @@
 #include "services/devices/encode/EncoderCommands.h"
 
 #include "common/TestSupport.h"
+#include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "core/settings/TavrinSession.h"
+#include "foundation/TagSessionValues.h"
 #include "foundation/UserFolders.h"
 
 #include <QCoreApplication>
@@ -15,7 +18,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -324,6 +330,81 @@ TEST_F(EncodeThreadTest, TagsAndFrontPictureCarriedOver)
     ASSERT_TRUE(run.Errors.isEmpty()) << run.Errors.join('\n').toStdString();
     EXPECT_EQ(Mutagen(run.Result->GetOldFilename(0), c.Script), c.Expected);
   }
+}
+
+// The album artist becomes TPE2 for iTunes only with its setting; the subtracks survive the new tag set of a
+// format change without the session's switch being touched.
+TEST_F(EncodeThreadTest, AlbumArtistForITunesAndSubtracksCarriedOver)
+{
+  const QString source = Dir + QStringLiteral("/subtracks.flac");
+  ASSERT_EQ(MakeTone(source, 1.0), QString());
+  ASSERT_EQ(Tool(QStringLiteral("metaflac"), {QStringLiteral("--set-tag=ALBUM ARTIST=Various Artists"),
+                                              QStringLiteral("--set-tag=Z9_SUBTRACKS=1|0|Intro"), source}),
+            QString());
+  const char *id3 = "import sys, mutagen.id3 as m; t = m.ID3(sys.argv[1]); "
+                    "print(t['TPE2'].text[0] if 'TPE2' in t else '-')";
+  const char *vorbis = "import sys, mutagen.oggvorbis as m; t = m.OggVorbis(sys.argv[1]); "
+                       "print(t.get('z9_subtracks', ['-'])[0])";
+  const struct
+  {
+    const char *Name;
+    TEncoderMode Mode;
+    bool ITunes;
+    const char *Script;
+    QString Expected;
+  } cases[] = {
+      {"mp3 without the iTunes setting", emToMP3, false, id3, QStringLiteral("-")},
+      {"mp3 with the iTunes setting", emToMP3, true, id3, QStringLiteral("Various Artists")},
+      {"ogg keeps the subtracks", emToOgg, false, vorbis, QStringLiteral("1|0|Intro")},
+  };
+  TagSessionValues().SetForceSubtrackConversion(false);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTavrinSession::GetInstance()->SetSaveITunestags(c.ITunes);
+    TToolFileList list;
+    list.AddFile(source, -1, false);
+    TEncodeParams p = Params(c.Mode, list);
+    p.CustomFolder = Out();
+    const TRun run = RunJob(p);
+    ASSERT_TRUE(run.Errors.isEmpty()) << run.Errors.join('\n').toStdString();
+    EXPECT_EQ(Mutagen(run.Result->GetOldFilename(0), c.Script), c.Expected);
+    EXPECT_FALSE(TagSessionValues().ForceSubtrackConversion());
+  }
+  TTavrinSession::GetInstance()->SetSaveITunestags(false);
+}
+
+// With detailed logging the job's steps go to "transcodelog.txt" in the logs folder, one job's worth at a time.
+TEST_F(EncodeThreadTest, DetailedLoggingWritesTheTranscodeLog)
+{
+  const QString log = Glo()->GetLogsFolder() + QStringLiteral("transcodelog.txt");
+  QFile::remove(log);
+  Glo()->Session()->SetDetailedLogging(true);
+  const auto loggingOff = qScopeGuard([] { Glo()->Session()->SetDetailedLogging(false); });
+  const auto runOne = [&](const QString &ASource) {
+    TToolFileList list;
+    list.AddFile(ASource, -1, false);
+    TEncodeParams p = Params(emToMP3, list);
+    p.CustomFolder = Out();
+    const TRun run = RunJob(p);
+    EXPECT_TRUE(run.Errors.isEmpty()) << run.Errors.join('\n').toStdString();
+    return QString::fromUtf8(ReadAll(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  };
+  const QStringList first = runOne(Flac);
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_EQ(first.first(), QStringLiteral("Start of encoding"));
+  EXPECT_TRUE(first.contains(QStringLiteral("Processing file: 1")));
+  EXPECT_TRUE(first.contains(QStringLiteral("source: %1, index: 0").arg(Flac))) << first.join('\n').toStdString();
+  EXPECT_TRUE(first.contains(QStringLiteral("EncDone")));
+  const auto command = std::find_if(first.begin(), first.end(),
+                                    [](const QString &ALine) { return ALine.startsWith(QStringLiteral("CmdLine: ")); });
+  ASSERT_NE(command, first.end());
+  EXPECT_TRUE(command->contains(QStringLiteral("-b 192"))) << command->toStdString();
+  // The next job starts the file afresh.
+  const QStringList second = runOne(Mp3);
+  EXPECT_EQ(second.first(), QStringLiteral("Start of encoding"));
+  EXPECT_EQ(second.count(QStringLiteral("Start of encoding")), 1);
+  EXPECT_TRUE(second.contains(QStringLiteral("source: %1, index: 0").arg(Mp3)));
+  EXPECT_FALSE(second.join('\n').contains(Flac));
 }
 
 TEST_F(EncodeThreadTest, NormalisersLeaveTheirValues)

@@ -2,6 +2,7 @@
 // tree after a first run, the converted files read by ffprobe and mutagen, a second run that writes nothing, a
 // touched library file written again, a copy that fails halfway keeping the old file, a cancel during the
 // conversions, and the empty folders removed at the end.
+#include "services/devices/sync/FolderCopyJob.h"
 #include "services/devices/sync/FolderCopyThread.h"
 
 #include "common/TestSupport.h"
@@ -67,9 +68,11 @@ protected:
     in.AudioFilter = QStringLiteral("*.MP3;*.flac;");
     in.UnknownArtist = QStringLiteral("Unknown Artist");
     in.UnknownAlbum = QStringLiteral("Unknown Album");
+    in.AlbumIDOf = FAlbumIDOf;
     const TFolderSyncPlan plan = PlanFolderSync(in);
     auto thread = std::make_unique<TDevSyncFolderCopyThread>(
         plan, FTarget, BuildSyncEncodeParams(FTemplate, *Glo()->Reg(), FTranscoding), nullptr);
+    thread->SetPictureOptions(FPictures);
     thread->start();
     if (AWhile)
       AWhile(*thread);
@@ -89,6 +92,8 @@ protected:
   QString FLib, FTarget, FTranscoding;
   QStringList FFiles;
   TDeviceSyncTemplate FTemplate;
+  std::function<int(const QString &)> FAlbumIDOf;
+  TFolderPictureOptions FPictures;
 };
 
 TEST_F(FolderCopyThreadTest, AFirstRunFillsTheTargetAndASecondFindsItUpToDate)
@@ -174,6 +179,89 @@ TEST_F(FolderCopyThreadTest, ACancelDuringTheConversionsCopiesNothing)
   EXPECT_TRUE(run->Cancelled());
   EXPECT_EQ(Tree(), QStringList{QStringLiteral("X")}) << "no file copied, no folder cleaned";
   EXPECT_EQ(run->Summary().SynchronizedFiles, 0);
+}
+
+// As a copy job: reports reach this thread's loop in the order of the steps, none after the end, and the end
+// hands over the thread's counts and messages.
+TEST_F(FolderCopyThreadTest, AsACopyJobItRelaysProgressAndItsResults)
+{
+  TFolderSyncInputs in;
+  in.Template = &FTemplate;
+  in.Files = FFiles;
+  in.TranscodingFolder = FTranscoding;
+  in.AudioFilter = QStringLiteral("*.MP3;*.flac;");
+  const TFolderSyncPlan plan = PlanFolderSync(in);
+  TDevSyncFolderCopyWaitThread job(plan, FTarget, BuildSyncEncodeParams(FTemplate, *Glo()->Reg(), FTranscoding),
+                                   nullptr);
+  QList<TDeviceCopyOperation> steps;
+  int done = 0, afterDone = 0;
+  job.SetThreadMethod([&] {
+    if (done)
+      ++afterDone;
+    const TDeviceCopyProgress p = job.Progress();
+    EXPECT_GT(p.Items, 0);
+    EXPECT_LT(p.Iterator, p.Items);
+    if (steps.isEmpty() || steps.last() != p.Operation)
+      steps << p.Operation;
+  });
+  job.SetOnDone([&] { ++done; });
+  EXPECT_FALSE(job.Running());
+  job.Start();
+  EXPECT_TRUE(job.Running());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done > 0; }, 120000));
+  QTest::qWait(50);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(afterDone, 0);
+  EXPECT_FALSE(job.Running());
+  EXPECT_EQ(steps, (QList<TDeviceCopyOperation>{TDeviceCopyOperation::Transcoding, TDeviceCopyOperation::CopyingFiles}));
+  EXPECT_EQ(job.Summary().SynchronizedFiles, 3);
+  EXPECT_EQ(job.Summary().FailedFiles, 0);
+  EXPECT_EQ(job.InfoList().size(), job.Worker().InfoList().size());
+  EXPECT_EQ(Tree().filter(QStringLiteral(".mp3")).size(), 3) << Tree().join('\n').toStdString();
+}
+
+// Album pictures beside the written files: the library folder's album gives its picture, converted (checked by
+// ImageMagick's identify) and renamed with what file names forbid as "_"; a stored picture file that is missing
+// gives the thumbnail; an album without any gets none; the converted copies leave the transcoding folder.
+TEST_F(FolderCopyThreadTest, AlbumPicturesConvertedAndRenamedBesideTheFiles)
+{
+  if (!HaveProgram(QStringLiteral("identify")))
+    GTEST_SKIP() << "identify is missing";
+  const QString jpeg = FLib + QStringLiteral("/front.jpg");
+  ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                                  QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                  QStringLiteral("color=blue:size=32x24"), QStringLiteral("-frames:v"),
+                                                  QStringLiteral("1"), jpeg}),
+            0);
+  FAlbumIDOf = [this](const QString &AFile) { return AFile.startsWith(FLib + QStringLiteral("/A/")) ? 7 : 8; };
+  QList<std::pair<int, bool>> asked;
+  FPictures.CopyImages = true;
+  FPictures.ConvertPictureMode = 3;
+  FPictures.RenamePictureTo = QStringLiteral("cover: front");
+  FPictures.PictureOf = [&](int AAlbum, bool AThumbnail) {
+    asked << std::pair{AAlbum, AThumbnail};
+    // Album 7's stored file is gone; its thumbnail is there. Album 8 has nothing.
+    return AAlbum == 7 ? (AThumbnail ? jpeg : FLib + QStringLiteral("/gone.jpg")) : QString();
+  };
+  auto run = Run();
+  EXPECT_EQ(run->Summary().SynchronizedFiles, 3);
+  const QString png = FTarget + QStringLiteral("/Artist One/First/cover_ front.png");
+  ASSERT_TRUE(QFile::exists(png)) << Tree().join('\n').toStdString();
+  QByteArray out;
+  RunProgram(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h"), png}, &out);
+  EXPECT_EQ(out.trimmed(), QByteArray("PNG 32 24"));
+  EXPECT_TRUE(Tree().filter(QStringLiteral("Artist Two/Second/")).filter(QStringLiteral(".png")).isEmpty());
+  // Each album asked once (stored file, then the thumbnail for 7), however many of its files were written.
+  EXPECT_EQ(asked, (QList<std::pair<int, bool>>{{7, false}, {7, true}, {8, false}, {8, true}}));
+  EXPECT_TRUE(QDir(FTranscoding).entryList(QDir::Files).filter(QStringLiteral("album-")).isEmpty());
+
+  // Kept as it is, under its own name.
+  FPictures.ConvertPictureMode = 0;
+  FPictures.RenamePictureTo.clear();
+  QDir(FTarget).removeRecursively();
+  QDir().mkpath(FTarget);
+  Run();
+  EXPECT_EQ(ReadAll(FTarget + QStringLiteral("/Artist One/First/front.jpg")), ReadAll(jpeg));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/shell/Shell.h"
 #include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/SyncCommands.h"
+#include "shell/commands/DeviceCopyJobs.h"
 #include "shell/commands/NavigationCommands.h"
 #include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolWindows.h"
@@ -147,6 +148,7 @@ TActionDataModule::TActionDataModule(QWidget *AOwner) : QObject(AOwner), FOwner(
   setObjectName(QStringLiteral("ActionDataModule"));
   FAddFiles = new TAddFilesCommands(*this, AOwner);
   FSync = new TSyncCommands(*this, *FAddFiles, AOwner);
+  FDeviceCopyJobs = new TDeviceCopyJobs(*FSync, AOwner, this);
   TResourceDataModule *images = TResourceDataModule::Instance();
   const QHash<QString, std::function<void()>> own = {
       {QStringLiteral("ExitAction"), [this] { ExitActionExecute(); }},
@@ -262,6 +264,8 @@ void TActionDataModule::KillAutoScanThread() { FSync->KillAutoScanThread(); }
 TActionDataModule::~TActionDataModule()
 {
   // A synchronisation still running ends before the add commands it hands its files to go.
+  // A device copy still running ends before the result list it fills goes.
+  delete FDeviceCopyJobs;
   delete FSync;
   if (gInstance == this)
     gInstance = nullptr;

@@ -23,6 +23,7 @@ class QWidget;
 namespace tavrin {
 
 class TAddFilesCommands;
+class TDeviceCopyJobs;
 class TSyncCommands;
 class TNavigationCommands;
 class TCrossNavigationMenus;
@@ -89,6 +90,8 @@ public:
   TAddFilesCommands &AddFiles() const { return *FAddFiles; }
   // The commands that bring the library in step with the disk (SyncCommands.cpp).
   TSyncCommands &Sync() const { return *FSync; }
+  // The copy jobs of a device synchronisation (DeviceCopyJobs.cpp); their results go to Sync()'s list.
+  TDeviceCopyJobs &DeviceCopyJobs() const { return *FDeviceCopyJobs; }
   // The navigation and find-more commands (NavigationCommands.cpp).
   TNavigationCommands &Navigation() const { return *FNavigation; }
   // The five "Browse && Search" menus (CrossNavigationMenus.cpp).
@@ -326,6 +329,7 @@ private:
 
   TAddFilesCommands *FAddFiles; // owned as a child
   TSyncCommands *FSync = nullptr; // owned as a child
+  TDeviceCopyJobs *FDeviceCopyJobs = nullptr; // owned as a child
   TNavigationCommands *FNavigation = nullptr; // owned as a child
   TCrossNavigationMenus *FCrossNavigation = nullptr; // owned as a child
   std::vector<QAction *> FActions;

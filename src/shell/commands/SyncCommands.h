@@ -49,6 +49,12 @@ public:
   void ResumeSyncThread();
   // Result messages that device copies collect, shown on request from the status bar.
   void AddInformationMessage(const TInformationItem &AItem) { FInformationMessages << AItem; }
+  // A device copy starts with no results.
+  void ClearInformationMessages()
+  {
+    FInformationMessages.clear();
+    FInformationSummary = TInformationSummary();
+  }
   TInformationSummary &InformationSummary() { return FInformationSummary; }
   bool SynchronizationMessagesAvailable() const { return !FInformationMessages.isEmpty(); }
   void ShowSynchronizationResults();

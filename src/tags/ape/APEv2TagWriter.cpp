@@ -56,6 +56,7 @@ void WriteAPEv2Tag(const TCacheWriteJob &AJob)
   AJob.LayMaster(source);
   TNativeFillOptions options;
   options.KeepOriginalFields = ACopyOriginalFields;
+  options.ForceSubtrackConversion = AJob.ForceSubtrackConversion;
   const QList<TNativeTagValue> values = NativeTagValues(source, TNativeTagKind::APEv2, options);
   // An item the master sets is not kept, in whatever case its key is spelt (APEv2 keys ignore case): it would
   // stand beside the new one, and a kept copy would move ahead of the master's items at the next save.

@@ -288,6 +288,7 @@ void TQWJAudioFileVorbisCommentTag::FillFromMaster(TQWJAudioFile &ASource, const
   AJob.LayMaster(ASource);
   TNativeFillOptions options;
   options.KeepOriginalFields = ACopyOriginalFields;
+  options.ForceSubtrackConversion = AJob.ForceSubtrackConversion;
   for (const TNativeTagValue &value : NativeTagValues(ASource, TNativeTagKind::Vorbis, options)) {
     if (value.OnlyWhenPresent && !FieldByKey(value.Key))
       continue;

@@ -388,15 +388,7 @@ void TEncodeWaitThread::TerminateThread()
 // In the worker: the latest progress rides on one queued call at a time, so a slow owner never holds it up.
 void TEncodeWaitThread::OnInternalThreadUpdate()
 {
-  QMutexLocker lock(&FMutex);
-  if (FPosted)
-    return;
-  FPosted = true;
-  InvokeQueued(this, [this] {
-    {
-      QMutexLocker relayLock(&FMutex);
-      FPosted = false;
-    }
+  FRelay.Post(this, [this] {
     FShown = FWorker->Progress();
     if (FThreadMethod && !FFinished)
       FThreadMethod();

@@ -48,6 +48,31 @@ private:
   bool FPaused = false;
 };
 
+// A worker's latest progress on one queued call at a time to the owner's thread: reports made while one is on
+// its way ride on it, so a slow owner never holds the worker up. Post from the worker.
+class TCoalescedRelay
+{
+public:
+  template <typename F> void Post(QObject *AReceiver, F AOnOwnerThread)
+  {
+    QMutexLocker lock(&FMutex);
+    if (FPosted)
+      return;
+    FPosted = true;
+    InvokeQueued(AReceiver, [this, AOnOwnerThread] {
+      {
+        QMutexLocker relayLock(&FMutex);
+        FPosted = false;
+      }
+      AOnOwnerThread();
+    });
+  }
+
+private:
+  QMutex FMutex;
+  bool FPosted = false;
+};
+
 class TEncodeThread : public TWorkerThread
 {
 public:
@@ -143,8 +168,7 @@ private:
 
   std::unique_ptr<TEncodeThread> FWorker;
   std::function<void()> FThreadMethod, FOnDone;
-  QMutex FMutex;
-  bool FPosted = false; // a relay is queued and not yet run: later updates ride on it
+  TCoalescedRelay FRelay;
   TEncodeProgress FShown;
   QStringList FErrorList, FDestList, FCompletedFiles;
   TToolFileList FResultList;

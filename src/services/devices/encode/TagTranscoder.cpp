@@ -2,9 +2,11 @@
 
 #include "base/Exception.h"
 #include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
 #include "foundation/TagSessionValues.h"
 #include "tags/QWJAudioFile.h"
 #include "tags/ThrededTagUpdateManager.h"
+#include "tags/id3v2/QWJAudioFileID3v2TagClass.h"
 #include "tags/TagUpdateServices.h"
 #include "tags/mpeg/QWJID3v1Tag.h"
 #include "tags/mpeg/QWJLyrics3v2Tag.h"
@@ -36,8 +38,11 @@ bool TTagTranscoder::TranscodeTags(const QString &ASourceFile, const QString &AD
       source.RemapTagContentsToID3v2();
     if (type == aftFLAC)
       source.RemapVorbisCommentsToID3v2();
-    if (destType == aftMPEG)
+    if (destType == aftMPEG) {
       source.ConvertReplayGainToID3v2(TagSessionValues().StoreiTunesTags());
+      if (TTavrinSession::GetInstance()->SaveITunestags())
+        source.ID3v2Tag().ConvertITunesTags();
+    }
     id32 = Glo()->GetUniqueID32Filename();
     source.SaveID3v2CacheAsFile(id32);
     if (hadID3v1 || destType == aftMPEG) {
@@ -64,6 +69,8 @@ bool TTagTranscoder::TranscodeTags(const QString &ASourceFile, const QString &AD
   job.Lyrics3CacheFile = lyrics3;
   job.IgnoreReadOnly = TagSessionValues().IgnoreReadOnly();
   job.NewTagSet = true;
+  // A converted file keeps its subtracks (the format changes, the tracks inside it do not).
+  job.ForceSubtrackConversion = true;
   return TThrededTagUpdateManager::ApplyTags(job, ADatabaseID, TagSessionValues().UseAPE2AndID3v1(), ACommand, false,
                                              AErrors);
 }

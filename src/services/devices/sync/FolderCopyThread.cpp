@@ -1,6 +1,7 @@
 #include "FolderCopyThread.h"
 
 #include "foundation/Paths.h"
+#include "foundation/QWJClassHelperBase.h"
 #include "platform/fileio/FileReplacer.h"
 #include "platform/fileio/SafeFileMove.h"
 #include "services/devices/encode/DevSyncTranscodingHelper.h"
@@ -8,6 +9,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QImage>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tavrin {
 
@@ -74,9 +82,83 @@ void TDevSyncFolderCopyThread::run()
     Transcode();
   if (!FCancelled.load())
     CopyFiles();
+  if (!FCancelled.load() && FPictures.CopyImages && FPictures.PictureOf)
+    CopyPictures();
   if (!FCancelled.load())
     FRemovedFolders = RemoveEmptyTargetFolders(FDevicePath);
+  SyncTarget();
   RemoveOwnConversions();
+}
+
+std::pair<QString, QString> TDevSyncFolderCopyThread::PreparePicture(int AAlbumID)
+{
+  QString picture = FPictures.PictureOf(AAlbumID, FPictures.CopyThumbs);
+  if (!FPictures.CopyThumbs && !QFileInfo(picture).isFile())
+    picture = FPictures.PictureOf(AAlbumID, true);
+  if (picture.isEmpty() || !QFileInfo(picture).isFile())
+    return {};
+  QString file = picture;
+  static const char *const kFormats[] = {nullptr, "bmp", "jpg", "png"};
+  const int mode = FPictures.ConvertPictureMode;
+  if (mode >= 1 && mode <= 3) {
+    const QImage image(picture);
+    file = paths::WithTrailingSlash(FParams.CustomFolder) + QStringLiteral("album-%1.").arg(AAlbumID) +
+           QLatin1String(kFormats[mode]);
+    if (image.isNull() || !image.save(file, kFormats[mode]))
+      return {};
+    FConverted << file;
+  }
+  const QString suffix = QFileInfo(file).suffix();
+  const QString name = FPictures.RenamePictureTo.isEmpty()
+                           ? QFileInfo(picture).completeBaseName()
+                           : TQWJClassHelperBase::ReplaceIllegalChars(FPictures.RenamePictureTo, QStringLiteral("_"));
+  return {file, name + QLatin1Char('.') + suffix};
+}
+
+void TDevSyncFolderCopyThread::CopyPictures()
+{
+  const int count = int(FPlan.Destinations.size());
+  QHash<int, std::pair<QString, QString>> prepared; // album id: the file the target gets and its name there
+  for (int i = 0; i < count; ++i) {
+    if (!MayGoOn())
+      return;
+    const TSyncFilenameItem &item = FPlan.Destinations[i];
+    if (!item.Copied)
+      continue;
+    const QString library = item.TranscodeItem ? item.SourceFilename : item.CurrentFilename;
+    SetProgress(dsfoCopyingPictures, i, count, library);
+    const QString folder = paths::WithTrailingSlash(paths::FolderOf(library));
+    const auto album = std::find_if(FPlan.AlbumPictures.cbegin(), FPlan.AlbumPictures.cend(),
+                                    [&folder](const TAlbumPictureItem &APicture) {
+                                      return APicture.SourcePath.compare(folder, Qt::CaseInsensitive) == 0;
+                                    });
+    if (album == FPlan.AlbumPictures.cend())
+      continue;
+    if (!prepared.contains(album->AlbumID))
+      prepared.insert(album->AlbumID, PreparePicture(album->AlbumID));
+    const auto &[picture, name] = prepared.value(album->AlbumID);
+    if (!picture.isEmpty())
+      WriteFile(picture, paths::WithTrailingSlash(paths::FolderOf(item.DestinationFilename)) + name);
+  }
+}
+
+bool TDevSyncFolderCopyThread::MayGoOn()
+{
+  if (FCancelled.load())
+    return false;
+  FGate.Wait(FCancelled);
+  return !FCancelled.load();
+}
+
+void TDevSyncFolderCopyThread::SyncTarget()
+{
+  if (!FWroteAny)
+    return;
+  const int fd = ::open(QFile::encodeName(FDevicePath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return;
+  ::syncfs(fd);
+  ::close(fd);
 }
 
 void TDevSyncFolderCopyThread::RemoveOwnConversions()
@@ -138,6 +220,9 @@ bool TDevSyncFolderCopyThread::WriteFile(const QString &ASource, const QString &
   try {
     TFileReplaceOptions options;
     options.CreateFolder = true;
+    // Not each file on its own: the whole target is flushed once at the end of the copy (SyncTarget), before
+    // the user is told the device may go. A file is still either the old one or the new one.
+    options.Sync = false;
     TFileReplacer out(ADestination, options);
     QByteArray block;
     while (!(block = source.read(1 << 20)).isEmpty()) {
@@ -150,6 +235,7 @@ bool TDevSyncFolderCopyThread::WriteFile(const QString &ASource, const QString &
     if (source.error() != QFileDevice::NoError)
       return false;
     out.Commit();
+    FWroteAny = true;
     return true;
   } catch (const std::exception &) {
     return false;
@@ -161,10 +247,7 @@ void TDevSyncFolderCopyThread::CopyFiles()
   const int count = int(FPlan.Destinations.size());
   bool anyWritten = false, anyFailed = false;
   for (int i = 0; i < count; ++i) {
-    if (FCancelled.load())
-      return;
-    FGate.Wait(FCancelled);
-    if (FCancelled.load())
+    if (!MayGoOn())
       return;
     TSyncFilenameItem &item = FPlan.Destinations[i];
     SetProgress(dsfoCopyingFiles, i, count, item.CurrentFilename);

@@ -7,6 +7,7 @@
 
 #include "FolderSyncPlan.h"
 
+#include "core/global/DeviceCopyJob.h"
 #include "foundation/WorkerThread.h"
 #include "services/devices/encode/EncodeThread.h"
 
@@ -20,24 +21,26 @@ namespace tavrin {
 class ITagDetailUpdater;
 
 enum TDevSyncFolderOperation : std::uint8_t { dsfoUndefined, dsfoTranscoding, dsfoCopyingFiles, dsfoCopyingPictures };
-enum TMPTInfoType : std::uint8_t { mtpitUndefined, mtpitInformation, mtpitAdded, mtpitWarning, mtpitError };
-
-struct TMTPInfoItem
-{
-  TMPTInfoType InfoType = mtpitUndefined;
-  QString InformationMessage;
-};
-
-struct TSyncSummary
-{
-  int SynchronizedFiles = 0, UpToDateFiles = 0, FailedFiles = 0;
-};
 
 struct TFolderCopyProgress
 {
   TDevSyncFolderOperation Operation = dsfoUndefined;
   int CurrentItem = 0, MaxItems = 0, Percent = 0;
   QString ActiveFile;
+};
+
+// The album pictures written beside the synchronised files.
+struct TFolderPictureOptions
+{
+  bool CopyImages = false;
+  // The album's thumbnail rather than its stored picture file.
+  bool CopyThumbs = false;
+  int ConvertPictureMode = 0; // 0 keep, 1 BMP, 2 JPG, 3 PNG
+  // The pictures' name on the target without extension (what file names forbid becomes "_"); empty: their own.
+  QString RenamePictureTo;
+  // The picture file of an album (its thumbnail written out when AThumbnail), empty when it has none; called in
+  // the copy's thread.
+  std::function<QString(int AAlbumID, bool AThumbnail)> PictureOf;
 };
 
 class TDevSyncFolderCopyThread : public TWorkerThread
@@ -48,6 +51,7 @@ public:
                            ITagDetailUpdater *ACommand, QObject *AParent = nullptr);
   ~TDevSyncFolderCopyThread() override;
 
+  void SetPictureOptions(TFolderPictureOptions AOptions) { FPictures = std::move(AOptions); }
   // Any thread.
   void Pause() { FGate.Pause(); }
   void Unpause() { FGate.Unpause(); }
@@ -75,7 +79,15 @@ protected:
 private:
   void Transcode();
   void CopyFiles();
+  void CopyPictures();
+  // The picture of an album as the target gets it (converted into the transcoding folder when asked) and its
+  // name there; an empty file when it has none.
+  std::pair<QString, QString> PreparePicture(int AAlbumID);
   void RemoveOwnConversions();
+  // Waits while paused; false once the job is cancelled.
+  bool MayGoOn();
+  // Flushes the target's file system once the files are written.
+  void SyncTarget();
   bool WriteFile(const QString &ASource, const QString &ADestination);
   void SetProgress(TDevSyncFolderOperation AOperation, int AItem, int AMax, const QString &AFile, int APercent = 0);
   void Info(TMPTInfoType AType, const QString &AText) { FInfoList.append(TMTPInfoItem{AType, AText}); }
@@ -93,6 +105,8 @@ private:
   QStringList FErrorList, FRemovedFolders;
   QStringList FConverted; // the copies this job converted, removed at its end
   TSyncSummary FSummary;
+  TFolderPictureOptions FPictures;
+  bool FWroteAny = false;
 };
 
 } // namespace tavrin

@@ -82,14 +82,18 @@ void TSyncSelection::AddFile(const TDeviceSyncTemplate &ATemplate, const QString
 }
 
 void CollectSyncItemFiles(const TDeviceSyncTemplate &ATemplate, const QStringList &AExtensions,
-                          const TSyncItemSources &ASources, TSyncSelection &ASelection)
+                          const TSyncItemSources &ASources, TSyncSelection &ASelection,
+                          const std::function<void(int AItem)> &ABeforeItem)
 {
   const auto addList = [&](const QStringList &AFiles, const QString &AList, bool ANumbered, bool AExistingOnly) {
     for (int i = 0; i < AFiles.size(); ++i)
       if (!AExistingOnly || QFileInfo(AFiles.at(i)).isFile())
         ASelection.AddFile(ATemplate, AExtensions, AFiles.at(i), ANumbered ? i : -1, AList);
   };
-  for (const TDeviceItem &item : ATemplate.Items()) {
+  for (int index = 0; index < ATemplate.Count(); ++index) {
+    const TDeviceItem &item = ATemplate.Item(index);
+    if (ABeforeItem)
+      ABeforeItem(index);
     switch (item.DeviceType) {
     case dstPlaylist:
       if (ASources.PlaylistFiles)

@@ -52,9 +52,11 @@ struct TSyncItemSources
 };
 // Adds the files of every item of the template to the selection, item by item in list order: a playlist's and a
 // smart playlist's with their names and positions, a folder's below it (no list, order -1), the play queue's that
-// still exist ("Active Playlist", by position), a file item's file.
+// still exist ("Active Playlist", by position), a file item's file. ABeforeItem hears each item's 0-based index
+// before its files are taken (the progress shows it).
 void CollectSyncItemFiles(const TDeviceSyncTemplate &ATemplate, const QStringList &AExtensions,
-                          const TSyncItemSources &ASources, TSyncSelection &ASelection);
+                          const TSyncItemSources &ASources, TSyncSelection &ASelection,
+                          const std::function<void(int AItem)> &ABeforeItem = {});
 
 // What the decision to re-encode needs of a file's audio.
 struct TSyncAudioFacts
