@@ -61,6 +61,9 @@ struct TMainFormHooks
   std::function<void()> PerformPendingJobs;    // the pending-job timer's step: the first job, once its file is free
   std::function<QString()> PendingJobHint;     // the "Apply Jobs" button's hint: the jobs that wait
   std::function<void()> SaveContentCache;      // content cache to its file
+  // The Last.fm submission timer: on at the first activation, off when closing starts, on again when it is
+  // cancelled.
+  std::function<void(bool)> SubmitTimer;
 };
 
 class TTavrinMainForm : public QMainWindow, public ITavrinEventListener
