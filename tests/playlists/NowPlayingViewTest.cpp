@@ -56,7 +56,12 @@ class TQueueViewTrackListSelection : public ITrackSelection
 {
 public:
   std::vector<TTrackSelectionNode> Selected;
-  std::vector<TTrackSelectionNode> Nodes(bool) const override { return Selected; }
+  // Every row of the list when set; the selection alone otherwise.
+  std::vector<TTrackSelectionNode> All;
+  std::vector<TTrackSelectionNode> Nodes(bool ASelectedOnly) const override
+  {
+    return ASelectedOnly || All.empty() ? Selected : All;
+  }
 };
 
 class NowPlayingView : public PlaylistTablesTest
@@ -1123,8 +1128,8 @@ bool DragOnto(TNowPlayingFrame &AView, const QMimeData &AData, int ARow, TPointe
 }
 
 // The drops from the program's views as the list meets them, each onto a queue e0..e4 with e2 playing: tracks of
-// the track list on or below row 2 after it, above it before it; the album browser's albums at the row, several
-// in their order; a station, a playlist and a smart playlist (only its tracks) of the playlists view below the
+// the track list on or below row 2 after it, above it before it; albums at the row, several in their order; the
+// album browser's albums as every track its track list shows (l1..l3, l2 selected), at the row; a station, a playlist and a smart playlist (only its tracks) of the playlists view below the
 // rows; refused while the toolbar is customised, with dragging off and while the device view shows. The playing
 // entry stays the playing one.
 TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
@@ -1139,6 +1144,15 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
   TTrackDrag drag;
   drag.Source = QLatin1String(kTrackListDragSource);
   drag.Tracks = {DraggedLibraryTrack(QStringLiteral("t1.mp3"))};
+  // What the active track list shows beside the album browser.
+  for (const char *name : {"l1.mp3", "l2.mp3", "l3.mp3"}) {
+    TTrackSelectionNode row;
+    row.Track = *DraggedLibraryTrack(QLatin1String(name)).Record;
+    OtherSelection.All.push_back(row);
+  }
+  OtherSelection.Selected = {OtherSelection.All[1]};
+  Module->SetTrackSelection(&OtherSelection);
+  const auto restore = qScopeGuard([this] { Module->SetTrackSelection(nullptr); });
 
   const auto tracks = [&] { return std::unique_ptr<QMimeData>(new TTrackMimeData(drag, {drag.Tracks[0].Filename})); };
   const auto albums = [](QList<int> AIDs) {
@@ -1156,7 +1170,7 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
     data->setData(QLatin1String(kPlaylistNodeMimeType), "node");
     return data;
   };
-  enum TFlag { fNone, fRadio, fPlaylist, fSmart, fCustomizing, fNoDragging, fDeviceView };
+  enum TFlag { fNone, fRadio, fPlaylist, fSmart, fAlbumBrowser, fCustomizing, fNoDragging, fDeviceView };
   struct TCase
   {
     const char *Name;
@@ -1174,6 +1188,10 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
       {"an album on row 2", albums({a}), fNone, 2, paMiddle, true, {"e0.mp3", "e1.mp3", "a1.mp3", "a2.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
       {"albums in their order", albums({b, a}), fNone, 1, paLower, true,
        {"e0.mp3", "b1.mp3", "b2.mp3", "b3.mp3", "a1.mp3", "a2.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
+      {"the album browser's album on row 2", albums({b}), fAlbumBrowser, 2, paLower, true,
+       {"e0.mp3", "e1.mp3", "l1.mp3", "l2.mp3", "l3.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
+      {"the album browser's albums below the rows", albums({b, a}), fAlbumBrowser, -1, paBelow, true,
+       {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "l1.mp3", "l2.mp3", "l3.mp3"}},
       {"a station", node, fRadio, -1, paBelow, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "s"}},
       {"a playlist", node, fPlaylist, -1, paBelow, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "b3.mp3", "b1.mp3"}},
       {"a smart playlist", node, fSmart, -1, paBelow, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "a1.mp3", "a2.mp3"}},
@@ -1197,6 +1215,7 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
     Session.SetPlaylistBrowserSmartPlaylistDragging(c.Flag == fSmart);
     Session.SetDraggingPlaylistID(c.Flag == fRadio ? station : playlist);
     Session.SetSmartDraggingPlaylistFilename(smart);
+    Session.SetAlbumBrowserDragging(c.Flag == fAlbumBrowser);
     Session.SetCustomizingToolbar(c.Flag == fCustomizing);
     Session.SetMusicExplorerView(c.Flag == fDeviceView ? mevIPod : mevDatabase);
     View->SetDraggingAllowed(c.Flag != fNoDragging);
@@ -1211,6 +1230,7 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
     EXPECT_EQ(Queue().ActiveEntry()->Title, QStringLiteral("e2"));
   }
   Session.SetCustomizingToolbar(false);
+  Session.SetAlbumBrowserDragging(false);
   Session.SetMusicExplorerView(mevDatabase);
 }
 

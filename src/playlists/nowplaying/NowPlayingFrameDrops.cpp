@@ -58,6 +58,9 @@ void TNowPlayingFrame::Drop(const QMimeData &AData, TQueueDropMode AMode, int AR
       FNumberOfInvolvedFiles = int(AData.urls().size());
     DropData(AData, position, AMode == TQueueDropMode::Nowhere ? -1 : ARow);
     break;
+  case TQueueDropSource::AlbumBrowser:
+    InsertTrackListTracks(position, true, nullptr);
+    break;
   case TQueueDropSource::Albums:
   case TQueueDropSource::WebRadio:
   case TQueueDropSource::Playlist:
