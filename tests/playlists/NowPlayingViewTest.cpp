@@ -8,6 +8,7 @@
 #include "tags/ToolFileList.h"
 
 #include "core/XmlTestSupport.h"
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "database/DataModuleFixture.h"
@@ -1096,6 +1097,18 @@ TEST_P(NowPlayingView, ColumnChooserEditsTheColumnsFile)
 
 class NowPlayingDrops : public NowPlayingView
 {
+protected:
+  // The queue e0..e4 with e2 playing, shown.
+  void ShowFiveWithTheThirdPlaying()
+  {
+    Queue().Clear();
+    Fill(5);
+    Queue().SetActiveIndex(2);
+    Make();
+    View->resize(700, 400);
+    View->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
+  }
 };
 
 // Where the pointer is over the list: the upper part, the middle or the lower part of a row, or below the rows.
@@ -1202,13 +1215,7 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    Queue().Clear();
-    Fill(5);
-    Queue().SetActiveIndex(2);
-    Make();
-    View->resize(700, 400);
-    View->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
+    ASSERT_NO_FATAL_FAILURE(ShowFiveWithTheThirdPlaying());
     // As the playlists view sets them while it drags a node.
     Session.SetPlaylistBrowserWebradioDragging(c.Flag == fRadio);
     Session.SetPlaylistBrowserPlaylistDragging(c.Flag == fPlaylist);
@@ -1232,6 +1239,52 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
   Session.SetCustomizingToolbar(false);
   Session.SetAlbumBrowserDragging(false);
   Session.SetMusicExplorerView(mevDatabase);
+}
+
+// The album details' tracks: the queue names the row under the pointer (no + 1 below its middle, -1 below the
+// rows) and the album details answer with their selected tracks after it, as the stand-in here does.
+struct TAlbumDetailsAnswer : ITavrinEventListener
+{
+  explicit TAlbumDetailsAnswer(std::function<void(int)> AAnswer) : Answer(std::move(AAnswer))
+  {
+    BrowserEventManager().RegisterListener(this);
+  }
+  ~TAlbumDetailsAnswer() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+  QString ListenerUniqueID() const override { return QStringLiteral("AlbumDetailsAnswer"); }
+  void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &AValue, QObject *) override
+  {
+    if (AEvent == albdetDropFiles) {
+      Told << AValue.toInt();
+      Answer(AValue.toInt());
+    }
+  }
+  std::function<void(int)> Answer;
+  QList<int> Told;
+};
+
+TEST_P(NowPlayingDrops, TheAlbumDetailsAreToldTheRowTheirTracksWereDroppedOn)
+{
+  const TDraggedTrack detail = DraggedLibraryTrack(QStringLiteral("d1.mp3"));
+  TTrackDrag drag;
+  drag.Source = QStringLiteral("VSTAlbumDetails");
+  drag.Tracks = {detail};
+  TAlbumDetailsAnswer details([&](int AAfter) { Module->InsertItemsAfterItemByIDLIst({detail.DetailID}, AAfter, -1); });
+  struct TCase { int Row; TPointerAt At; int Told; QStringList Files; };
+  for (const TCase &c : {TCase{2, paLower, 2, {"e0.mp3", "e1.mp3", "e2.mp3", "d1.mp3", "e3.mp3", "e4.mp3"}},
+                         TCase{1, paUpper, 1, {"e0.mp3", "e1.mp3", "d1.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
+                         TCase{-1, paBelow, -1, {"e0.mp3", "e1.mp3", "e2.mp3", "d1.mp3", "e3.mp3", "e4.mp3"}}}) {
+    SCOPED_TRACE(c.Row);
+    ASSERT_NO_FATAL_FAILURE(ShowFiveWithTheThirdPlaying());
+    details.Told.clear();
+    Session.SetDraggingAlbumDetails(true);
+    TTrackMimeData data(drag, {detail.Filename});
+    EXPECT_TRUE(DragOnto(*View, data, c.Row, c.At));
+    Session.SetDraggingAlbumDetails(false);
+    EXPECT_EQ(details.Told, QList<int>{c.Told});
+    EXPECT_EQ(Files(), c.Files);
+    EXPECT_EQ(View->Model()->rowCount(), Queue().EntryCount());
+    EXPECT_EQ(Queue().ActiveEntry()->Title, QStringLiteral("e2"));
+  }
 }
 
 // The active track list's selection dropped from another list of the album, custom, search or playlist view:

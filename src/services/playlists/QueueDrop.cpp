@@ -28,7 +28,7 @@ TQueueDropSource QueueDropSource(const TQueueDragData &AData, const TTavrinSessi
   if (AData.OwnRows)
     return TQueueDropSource::OwnRows;
   if (AData.Tracks)
-    return TQueueDropSource::TrackList;
+    return ASession.DraggingAlbumDetails() ? TQueueDropSource::AlbumDetails : TQueueDropSource::TrackList;
   if (AData.ExplorerNode)
     return TQueueDropSource::ExplorerNode;
   if (!AData.AlbumIDs.isEmpty())

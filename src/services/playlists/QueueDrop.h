@@ -17,6 +17,7 @@ enum class TQueueDropSource {
   Nothing,
   TrackList,     // tracks of a track list (the database list, the cover flow's track pane)
   ExplorerNode,  // a node of the music explorer
+  AlbumDetails,  // tracks of the album details: the view puts its selected tracks in when told the row
   Albums,        // album ids dragged as albums (the album details' picture), in their order
   AlbumBrowser,  // albums of the album browser: every track of the active track list, which shows them
   WebRadio,      // a station of the playlists view
