@@ -71,6 +71,7 @@
 #include "player/panel/InternalPlayerFrame.h"
 #include "app/ProgramServices.h"
 #include "services/player/CurrentPlayer.h"
+#include "services/player/LastFMController.h"
 #include "services/playlists/PLSDataModule.h"
 #include "playlists/PLSMessageBoxes.h"
 #include "playlists/PlayerCommands.h"
@@ -385,6 +386,12 @@ public:
       RecordConnectedDatabase(Glo()->GetRecentDBFile());
     // The pending tag jobs counted and, when the user says so at closing, written.
     InstallPendingJobHooks(*form);
+    form->Hooks.SubmitTimer = [](bool AOn) {
+      if (AOn)
+        LastFMController().EnableSubmitTimer();
+      else
+        LastFMController().DisableSubmitTimer();
+    };
     ProgramMainForm() = form;
     // This program's own idle MySQL sessions are ended through the main data module, while it lives.
     TZ9GlobalNames::SetMySQLSessionCleaner([main = QPointer<TTavrinMainForm>(form)](const QString &ADatabase, int ATimeout) {

@@ -31,6 +31,16 @@ int TPlayQueueContext::EnqueueTracks(const QList<int> &AIDs, TEnqueuePlace APlac
   return first;
 }
 
+int TPlayQueueContext::InsertTracksAfter(const QList<int> &AIDs, int AIndex)
+{
+  TPLSDataModule *queue = FQueue ? FQueue() : nullptr;
+  if (!queue || AIDs.empty())
+    return -1;
+  const int first = queue->InsertItemsAfterItemByIDLIst(AIDs, AIndex, -1);
+  BrowserEventManager().CastNotification(plRefreshNowPlayingUI, -1);
+  return first;
+}
+
 int TPlayQueueContext::EnqueueFiles(const QStringList &AFiles, const QString &AActiveFilename, TEnqueuePlace APlace)
 {
   return FFiles && !AFiles.isEmpty() ? FFiles(AFiles, AActiveFilename, APlace) : -1;

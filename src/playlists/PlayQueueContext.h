@@ -28,6 +28,7 @@ public:
 
   int EntryCount() const override;
   int EnqueueTracks(const QList<int> &AIDs, TEnqueuePlace APlace, bool AClearFirst) override;
+  int InsertTracksAfter(const QList<int> &AIDs, int AIndex) override;
   int EnqueueFiles(const QStringList &AFiles, const QString &AActiveFilename, TEnqueuePlace APlace) override;
   int EnqueueStatement(const TSQLCondition &ACondition, const QString &AOrderBy, const TQueryContentLimiter &ALimiter,
                        bool ANext) override;

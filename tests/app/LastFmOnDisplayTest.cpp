@@ -1,8 +1,10 @@
 // Last.fm and the update check as a user meets them, in the program on a virtual X display with the null sound
-// output, the online services played by the stand-ins on 127.0.0.1: a 40-second track played reaches the
+// output, the online services played by the stand-ins on 127.0.0.1: the user types the Last.fm account, the API
+// key and the shared secret into the options dialog's Last.fm page; a 40-second track played reaches the
 // submission server; resting on the time display opens the status window; "Love this track" in the Last.fm
 // fly-out reaches the 2.0 API signed with the user's secret; the Help menu's "Check For Program Updates..." asks
-// the update server. The pictures docs/screenshots/lastfm-status.png and update-check.png come from here.
+// the update server. The pictures docs/screenshots/options-lastfm.png, lastfm-status.png and update-check.png come
+// from here.
 #include "app/ProgramRun.h"
 
 #include "common/TestSupport.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -80,24 +83,20 @@ TEST_F(LastFmOnDisplayTest, APlayedTrackIsScrobbledLovedAndItsStatusShown)
   ASSERT_GT(server.Port(), 0);
   server.SetConfig({{"handshake", "UPTODATE\nch\n{submit}\nINTERVAL 1\n"},
                     {"submit", "OK\n"},
-                    {"api_secret", "shh"},
+                    {"api_secret", "shh-9f3"},
                     {"update", "No updates found."}});
   std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
   const QString music = run->Home() + QStringLiteral("/music");
   ASSERT_TRUE(QDir().mkpath(music));
   ASSERT_NO_FATAL_FAILURE(PreparePlayerTones(*run, {music + QStringLiteral("/01 Tone.mp3")}, 440, 0, 40));
   const int port = server.Port();
+  // The services' addresses are not in the options dialog: they point at the stand-ins before the start.
   WithUserSettings(run->Home(), [port] {
     TRegistry reg(HKEY_CURRENT_USER);
     ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
     const QString at = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    reg.WriteString(QStringLiteral("LastFMUsername"), QStringLiteral("listener"));
-    reg.WriteString(QStringLiteral("LastFMPassword"), QStringLiteral("secret"));
-    reg.WriteInteger(QStringLiteral("UseLastFM"), 1);
     reg.WriteString(QStringLiteral("AudioScrobbler URL"), at + QStringLiteral("/"));
     reg.WriteString(QStringLiteral("LastFMApiURL"), at + QStringLiteral("/2.0/"));
-    reg.WriteString(QStringLiteral("LastFMApiKey"), QStringLiteral("key-1"));
-    reg.WriteString(QStringLiteral("LastFMApiSecret"), QStringLiteral("shh"));
     reg.WriteString(QStringLiteral("UpdateServer"), at);
     reg.WriteInteger(QStringLiteral("AutoCheckForUpdates"), 0);
   });
@@ -106,6 +105,37 @@ TEST_F(LastFmOnDisplayTest, APlayedTrackIsScrobbledLovedAndItsStatusShown)
   ASSERT_FALSE(window.isEmpty()) << qPrintable(run->JournalText());
   ASSERT_TRUE(run->WaitForJournal(QStringLiteral("Notifications enabled")));
   ASSERT_TRUE(Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}).has_value());
+
+  // Ctrl+O, then "Last" typed into the page list (which has the focus) reaches the Last.fm page; Tab goes
+  // through its fields in order: user name, password, API key, shared secret, then "Enable Last.fm scrobbling",
+  // which Space ticks (off for a new user). Return is OK.
+  QSet<QString> before = VisibleWindows(Desktop.Display, *run);
+  ASSERT_TRUE(Tool({QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("ctrl+o")}).has_value());
+  const QString options = NewWindow(*run, before, 200, 30000);
+  ASSERT_FALSE(options.isEmpty()) << "Ctrl+O opened no options window";
+  ASSERT_EQ(Tool({QStringLiteral("getwindowname"), options}).value_or(QString()).trimmed(), QStringLiteral("Options"));
+  auto type = [&](const QString &AText) {
+    return Tool({QStringLiteral("type"), QStringLiteral("--window"), options, AText}).has_value() &&
+           Tool({QStringLiteral("getwindowname"), options}).has_value();  // a round trip: the keys are taken
+  };
+  auto key = [&](const QString &AKey) {
+    return Tool({QStringLiteral("key"), QStringLiteral("--window"), options, AKey}).has_value() &&
+           Tool({QStringLiteral("getwindowname"), options}).has_value();
+  };
+  ASSERT_TRUE(type(QStringLiteral("Last")));
+  for (const char *field : {"listener", "pa55word", "key-1", "shh-9f3"}) {
+    ASSERT_TRUE(key(QStringLiteral("Tab")));
+    ASSERT_TRUE(type(QLatin1String(field)));
+  }
+  ASSERT_TRUE(key(QStringLiteral("Tab")));
+  ASSERT_TRUE(key(QStringLiteral("space")));
+  const QString optionsShot = run->Home() + QStringLiteral("/options-lastfm.png");
+  ASSERT_TRUE(Import(options, optionsShot));
+  Keep(optionsShot, QStringLiteral("options-lastfm.png"));
+  ASSERT_TRUE(key(QStringLiteral("Return")));
+  ASSERT_TRUE(WaitUntilUnmapped(Desktop.Display, *run, options)) << "OK did not close the options window";
+  ASSERT_TRUE(Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}).has_value());
+  QTest::qWait(1500);  // the window drawn again with the settings applied
 
   const QString shot = run->Home() + QStringLiteral("/panel.png");
   ASSERT_TRUE(Import(window, shot));
@@ -138,7 +168,7 @@ TEST_F(LastFmOnDisplayTest, APlayedTrackIsScrobbledLovedAndItsStatusShown)
       }
   if (timeY < 0)
     timeY = panel.top() + 50;
-  QSet<QString> before = VisibleWindows(Desktop.Display, *run);
+  before = VisibleWindows(Desktop.Display, *run);
   ASSERT_TRUE(move(timeX, timeY));
   const QString status = NewWindow(*run, before);
   ASSERT_FALSE(status.isEmpty()) << "no status window over the time display at " << timeX << "," << timeY;
@@ -215,9 +245,19 @@ TEST_F(LastFmOnDisplayTest, APlayedTrackIsScrobbledLovedAndItsStatusShown)
   ASSERT_TRUE(Tool({QStringLiteral("key"), QStringLiteral("Return")}).has_value());
 
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+  // The settings typed were kept; the password and the shared secret not in clear.
+  bool userKept = false;
+  for (QDirIterator it(run->Home() + QStringLiteral("/config"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    QFile f(it.next());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    userKept = userKept || text.contains("listener");
+    EXPECT_FALSE(text.contains("pa55word") || text.contains("shh-9f3")) << qPrintable(f.fileName());
+  }
+  EXPECT_TRUE(userKept) << "the user name typed was not saved";
   // No secret of the user went to the journal.
   const QString journal = run->JournalText();
-  for (const char *secret : {"secret", "shh", "sk-listener"})
+  for (const char *secret : {"pa55word", "shh-9f3", "sk-listener"})
     EXPECT_FALSE(journal.contains(QLatin1String(secret))) << secret;
 }
 

@@ -15,6 +15,8 @@
 #include "foundation/UserFolders.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "tracklists/TrackListTestDoubles.h"
+#include "ui/dragdrop/DragTypes.h"
+#include "ui/dragdrop/TrackMimeData.h"
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <QAbstractItemModelTester>
@@ -25,6 +27,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -421,4 +424,79 @@ TEST_F(AlbumDetailsListTest, HeaderClicksOrderAlbumsOrTheirTracks)
   EXPECT_TRUE(FView->SortPending());
   Q_EMIT FView->Tree()->header()->sectionDoubleClicked(0);
   EXPECT_FALSE(FView->SortPending());
+}
+
+// What the play queue is asked for when the album details' tracks were dropped on it.
+class TInsertRecorder : public IPlayQueueContext
+{
+public:
+  int InsertTracksAfter(const QList<int> &AIDs, int AIndex) override
+  {
+    Inserted.push_back({AIDs, AIndex});
+    return 0;
+  }
+  std::vector<std::pair<QList<int>, int>> Inserted;
+};
+
+// A drag from the album details: over a track line the selected tracks of the album (the session tells the
+// other views by DraggingAlbumDetails), over the picture the album itself (DraggingAlbum), nothing without a
+// selected track; a press and a move start it and its end clears both flags. When the queue tells the row the
+// tracks were dropped on, the selected ones go in after it.
+TEST_F(AlbumDetailsListTest, ADragCarriesTheSelectedTracksOrTheAlbumAndTheQueueGetsTheTracks)
+{
+  FView->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FView.get()));
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  int albumColumn = -1, trackColumn = -1;
+  for (int c = 0; c < FView->Model()->columnCount(); ++c) {
+    const QString key = FView->Model()->ColumnKey(c);
+    if (key == QLatin1String("cn_albumart") && albumColumn < 0)
+      albumColumn = c;
+    else if (key == QLatin1String("cn_title") && trackColumn < 0)
+      trackColumn = c;
+  }
+  ASSERT_GE(albumColumn, 0);
+  ASSERT_GE(trackColumn, 0);
+  const auto at = [&](int AColumn) { return FView->Tree()->visualRect(FView->Model()->index(1, AColumn)).center(); };
+  FView->Tree()->setCurrentIndex(FView->Model()->index(1, 0));
+  EXPECT_EQ(FView->DragData(at(trackColumn)), nullptr) << "no track selected";
+  FView->ClickTrack(1, 8 + 16 * 2 + 3, Qt::NoModifier);
+  FView->ClickTrack(1, 8 + 16 * 3 + 3, Qt::ControlModifier);
+  ASSERT_EQ(Selected(), (std::vector<int32_t>{3, 4}));
+
+  std::unique_ptr<QMimeData> tracks = FView->DragData(at(trackColumn));
+  ASSERT_NE(tracks, nullptr);
+  const std::optional<TTrackDrag> drag = TTrackMimeData::Read(tracks.get());
+  ASSERT_TRUE(drag.has_value());
+  ASSERT_EQ(drag->Tracks.size(), 2u);
+  EXPECT_EQ(drag->Tracks[0].DetailID, 3);
+  EXPECT_EQ(drag->Tracks[1].Filename, QStringLiteral("/music/100/4.mp3"));
+  EXPECT_EQ(tracks->urls().size(), 2);
+  EXPECT_TRUE(session.DraggingAlbumDetails());
+  EXPECT_FALSE(session.DraggingAlbum());
+
+  std::unique_ptr<QMimeData> album = FView->DragData(at(albumColumn));
+  ASSERT_NE(album, nullptr);
+  EXPECT_EQ(album->data(QLatin1String(kAlbumIDsMimeType)), QByteArray("100"));
+  EXPECT_TRUE(session.DraggingAlbum());
+  EXPECT_FALSE(session.DraggingAlbumDetails());
+
+  // As Qt delivers a drag start: a press on a track line, then a move with the button down; the drag ran (here
+  // the platform ends it at once) and took the press: the release selects no other track.
+  QWidget *viewport = FView->Tree()->viewport();
+  const QPoint press = at(trackColumn);
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(press + QPoint(30, 0)), viewport->mapToGlobal(QPointF(press + QPoint(30, 0))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &move);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, press);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{3, 4}));
+  EXPECT_FALSE(session.DraggingAlbum() || session.DraggingAlbumDetails()) << "the drag's end clears the flags";
+
+  TInsertRecorder queue;
+  TViewContextRegistration registration(QLatin1String(PlayQueueContextName), queue);
+  FView->OnTavrinEvent(albdetDropFiles, 4, nullptr);
+  ASSERT_EQ(queue.Inserted.size(), 1u);
+  EXPECT_EQ(queue.Inserted[0].first, (QList<int>{3, 4}));
+  EXPECT_EQ(queue.Inserted[0].second, 4);
 }

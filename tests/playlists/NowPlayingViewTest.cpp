@@ -8,6 +8,7 @@
 #include "tags/ToolFileList.h"
 
 #include "core/XmlTestSupport.h"
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "database/DataModuleFixture.h"
@@ -56,7 +57,12 @@ class TQueueViewTrackListSelection : public ITrackSelection
 {
 public:
   std::vector<TTrackSelectionNode> Selected;
-  std::vector<TTrackSelectionNode> Nodes(bool) const override { return Selected; }
+  // Every row of the list when set; the selection alone otherwise.
+  std::vector<TTrackSelectionNode> All;
+  std::vector<TTrackSelectionNode> Nodes(bool ASelectedOnly) const override
+  {
+    return ASelectedOnly || All.empty() ? Selected : All;
+  }
 };
 
 class NowPlayingView : public PlaylistTablesTest
@@ -1091,6 +1097,18 @@ TEST_P(NowPlayingView, ColumnChooserEditsTheColumnsFile)
 
 class NowPlayingDrops : public NowPlayingView
 {
+protected:
+  // The queue e0..e4 with e2 playing, shown.
+  void ShowFiveWithTheThirdPlaying()
+  {
+    Queue().Clear();
+    Fill(5);
+    Queue().SetActiveIndex(2);
+    Make();
+    View->resize(700, 400);
+    View->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
+  }
 };
 
 // Where the pointer is over the list: the upper part, the middle or the lower part of a row, or below the rows.
@@ -1123,8 +1141,8 @@ bool DragOnto(TNowPlayingFrame &AView, const QMimeData &AData, int ARow, TPointe
 }
 
 // The drops from the program's views as the list meets them, each onto a queue e0..e4 with e2 playing: tracks of
-// the track list on or below row 2 after it, above it before it; the album browser's albums at the row, several
-// in their order; a station, a playlist and a smart playlist (only its tracks) of the playlists view below the
+// the track list on or below row 2 after it, above it before it; albums at the row, several in their order; the
+// album browser's albums as every track its track list shows (l1..l3, l2 selected), at the row; a station, a playlist and a smart playlist (only its tracks) of the playlists view below the
 // rows; refused while the toolbar is customised, with dragging off and while the device view shows. The playing
 // entry stays the playing one.
 TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
@@ -1139,6 +1157,15 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
   TTrackDrag drag;
   drag.Source = QLatin1String(kTrackListDragSource);
   drag.Tracks = {DraggedLibraryTrack(QStringLiteral("t1.mp3"))};
+  // What the active track list shows beside the album browser.
+  for (const char *name : {"l1.mp3", "l2.mp3", "l3.mp3"}) {
+    TTrackSelectionNode row;
+    row.Track = *DraggedLibraryTrack(QLatin1String(name)).Record;
+    OtherSelection.All.push_back(row);
+  }
+  OtherSelection.Selected = {OtherSelection.All[1]};
+  Module->SetTrackSelection(&OtherSelection);
+  const auto restore = qScopeGuard([this] { Module->SetTrackSelection(nullptr); });
 
   const auto tracks = [&] { return std::unique_ptr<QMimeData>(new TTrackMimeData(drag, {drag.Tracks[0].Filename})); };
   const auto albums = [](QList<int> AIDs) {
@@ -1156,7 +1183,7 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
     data->setData(QLatin1String(kPlaylistNodeMimeType), "node");
     return data;
   };
-  enum TFlag { fNone, fRadio, fPlaylist, fSmart, fCustomizing, fNoDragging, fDeviceView };
+  enum TFlag { fNone, fRadio, fPlaylist, fSmart, fAlbumBrowser, fCustomizing, fNoDragging, fDeviceView };
   struct TCase
   {
     const char *Name;
@@ -1174,6 +1201,10 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
       {"an album on row 2", albums({a}), fNone, 2, paMiddle, true, {"e0.mp3", "e1.mp3", "a1.mp3", "a2.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
       {"albums in their order", albums({b, a}), fNone, 1, paLower, true,
        {"e0.mp3", "b1.mp3", "b2.mp3", "b3.mp3", "a1.mp3", "a2.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
+      {"the album browser's album on row 2", albums({b}), fAlbumBrowser, 2, paLower, true,
+       {"e0.mp3", "e1.mp3", "l1.mp3", "l2.mp3", "l3.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
+      {"the album browser's albums below the rows", albums({b, a}), fAlbumBrowser, -1, paBelow, true,
+       {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "l1.mp3", "l2.mp3", "l3.mp3"}},
       {"a station", node, fRadio, -1, paBelow, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "s"}},
       {"a playlist", node, fPlaylist, -1, paBelow, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "b3.mp3", "b1.mp3"}},
       {"a smart playlist", node, fSmart, -1, paBelow, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "a1.mp3", "a2.mp3"}},
@@ -1184,19 +1215,14 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(c.Name);
-    Queue().Clear();
-    Fill(5);
-    Queue().SetActiveIndex(2);
-    Make();
-    View->resize(700, 400);
-    View->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(View.get()));
+    ASSERT_NO_FATAL_FAILURE(ShowFiveWithTheThirdPlaying());
     // As the playlists view sets them while it drags a node.
     Session.SetPlaylistBrowserWebradioDragging(c.Flag == fRadio);
     Session.SetPlaylistBrowserPlaylistDragging(c.Flag == fPlaylist);
     Session.SetPlaylistBrowserSmartPlaylistDragging(c.Flag == fSmart);
     Session.SetDraggingPlaylistID(c.Flag == fRadio ? station : playlist);
     Session.SetSmartDraggingPlaylistFilename(smart);
+    Session.SetAlbumBrowserDragging(c.Flag == fAlbumBrowser);
     Session.SetCustomizingToolbar(c.Flag == fCustomizing);
     Session.SetMusicExplorerView(c.Flag == fDeviceView ? mevIPod : mevDatabase);
     View->SetDraggingAllowed(c.Flag != fNoDragging);
@@ -1211,7 +1237,54 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
     EXPECT_EQ(Queue().ActiveEntry()->Title, QStringLiteral("e2"));
   }
   Session.SetCustomizingToolbar(false);
+  Session.SetAlbumBrowserDragging(false);
   Session.SetMusicExplorerView(mevDatabase);
+}
+
+// The album details' tracks: the queue names the row under the pointer (no + 1 below its middle, -1 below the
+// rows) and the album details answer with their selected tracks after it, as the stand-in here does.
+struct TAlbumDetailsAnswer : ITavrinEventListener
+{
+  explicit TAlbumDetailsAnswer(std::function<void(int)> AAnswer) : Answer(std::move(AAnswer))
+  {
+    BrowserEventManager().RegisterListener(this);
+  }
+  ~TAlbumDetailsAnswer() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+  QString ListenerUniqueID() const override { return QStringLiteral("AlbumDetailsAnswer"); }
+  void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &AValue, QObject *) override
+  {
+    if (AEvent == albdetDropFiles) {
+      Told << AValue.toInt();
+      Answer(AValue.toInt());
+    }
+  }
+  std::function<void(int)> Answer;
+  QList<int> Told;
+};
+
+TEST_P(NowPlayingDrops, TheAlbumDetailsAreToldTheRowTheirTracksWereDroppedOn)
+{
+  const TDraggedTrack detail = DraggedLibraryTrack(QStringLiteral("d1.mp3"));
+  TTrackDrag drag;
+  drag.Source = QStringLiteral("VSTAlbumDetails");
+  drag.Tracks = {detail};
+  TAlbumDetailsAnswer details([&](int AAfter) { Module->InsertItemsAfterItemByIDLIst({detail.DetailID}, AAfter, -1); });
+  struct TCase { int Row; TPointerAt At; int Told; QStringList Files; };
+  for (const TCase &c : {TCase{2, paLower, 2, {"e0.mp3", "e1.mp3", "e2.mp3", "d1.mp3", "e3.mp3", "e4.mp3"}},
+                         TCase{1, paUpper, 1, {"e0.mp3", "e1.mp3", "d1.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
+                         TCase{-1, paBelow, -1, {"e0.mp3", "e1.mp3", "e2.mp3", "d1.mp3", "e3.mp3", "e4.mp3"}}}) {
+    SCOPED_TRACE(c.Row);
+    ASSERT_NO_FATAL_FAILURE(ShowFiveWithTheThirdPlaying());
+    details.Told.clear();
+    Session.SetDraggingAlbumDetails(true);
+    TTrackMimeData data(drag, {detail.Filename});
+    EXPECT_TRUE(DragOnto(*View, data, c.Row, c.At));
+    Session.SetDraggingAlbumDetails(false);
+    EXPECT_EQ(details.Told, QList<int>{c.Told});
+    EXPECT_EQ(Files(), c.Files);
+    EXPECT_EQ(View->Model()->rowCount(), Queue().EntryCount());
+    EXPECT_EQ(Queue().ActiveEntry()->Title, QStringLiteral("e2"));
+  }
 }
 
 // The active track list's selection dropped from another list of the album, custom, search or playlist view:

@@ -58,6 +58,22 @@ TEST(QueueDrop, SourcesRefusalsAndPositions)
     session.SetPlaylistBrowserSmartPlaylistDragging(c.Smart);
     EXPECT_EQ(QueueDropSource(c.Data, session), c.Source);
   }
+  // The album views' flags: the album details' tracks, the album browser's albums (every track of the active
+  // list), and albums dragged as albums before the album browser.
+  struct TAlbumViewCase { const char *Name; TQueueDragData Data; bool Details, Browser, Album; S Source; };
+  for (const TAlbumViewCase &c : {TAlbumViewCase{"album details' tracks", tracks, true, false, false, S::AlbumDetails},
+                                  TAlbumViewCase{"album browser", albums, false, true, false, S::AlbumBrowser},
+                                  TAlbumViewCase{"an album first", albums, false, true, true, S::Albums},
+                                  TAlbumViewCase{"tracks, browser flag", tracks, false, true, false, S::TrackList}}) {
+    SCOPED_TRACE(c.Name);
+    session.SetDraggingAlbumDetails(c.Details);
+    session.SetAlbumBrowserDragging(c.Browser);
+    session.SetDraggingAlbum(c.Album);
+    EXPECT_EQ(QueueDropSource(c.Data, session), c.Source);
+  }
+  session.SetDraggingAlbumDetails(false);
+  session.SetAlbumBrowserDragging(false);
+  session.SetDraggingAlbum(false);
 
   // The drags the queue refuses.
   struct TTakeCase { const char *Name; S Source; bool Customizing, Allowed, Root; TMusicExplorerView View; bool Takes; };
@@ -79,7 +95,8 @@ TEST(QueueDrop, SourcesRefusalsAndPositions)
   for (const TPositionCase &c : {TPositionCase{S::TrackList, M::Above, 2, 2}, TPositionCase{S::TrackList, M::On, 2, 3},
                                  TPositionCase{S::TrackList, M::Below, 2, 3}, TPositionCase{S::TrackList, M::Nowhere, -1, -1},
                                  TPositionCase{S::Albums, M::On, 2, 2}, TPositionCase{S::Albums, M::Below, 2, 2},
-                                 TPositionCase{S::Albums, M::Nowhere, -1, -1}, TPositionCase{S::Playlist, M::On, 0, 0}}) {
+                                 TPositionCase{S::Albums, M::Nowhere, -1, -1}, TPositionCase{S::Playlist, M::On, 0, 0},
+                                 TPositionCase{S::AlbumDetails, M::Below, 2, 2}, TPositionCase{S::AlbumBrowser, M::On, 1, 1}}) {
     SCOPED_TRACE(int(c.Mode));
     EXPECT_EQ(QueueDropPosition(c.Source, c.Mode, c.Row), c.Position);
   }

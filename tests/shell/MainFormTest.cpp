@@ -243,12 +243,23 @@ TEST_F(MainFormTest, CloseAndRestartRestoreTheWindow)
 TEST_F(MainFormTest, CloseQuestions)
 {
   auto form = Make();
+  // The Last.fm submission timer's switching, each with the number of questions asked so far.
+  QStringList submitTimer;
+  form->Hooks.SubmitTimer = [&](bool AOn) {
+    submitTimer << (AOn ? QStringLiteral("on") : QStringLiteral("off")) + QString::number(Messages.size());
+  };
+  EXPECT_TRUE(submitTimer.isEmpty()) << "not before the window is first activated";
   form->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
+  EXPECT_EQ(submitTimer, QStringList{QStringLiteral("on0")});
+  form->FormActivate();
+  EXPECT_EQ(submitTimer.size(), 1) << "a later activation leaves it";
   // No: the window stays and its timers run again.
   Answers = {{mrNo, true}};
   EXPECT_FALSE(form->close());
   EXPECT_TRUE(form->PendingJobTimer().isActive());
+  EXPECT_EQ(submitTimer, (QStringList{QStringLiteral("on0"), QStringLiteral("off0"), QStringLiteral("on1")}))
+      << "off before the close is asked about, on again when it is cancelled";
   EXPECT_EQ(Saves, 0);
   EXPECT_FALSE(TTavrinSession::GetInstance()->Closing());
   // Pending tag jobs and Cancel: still open, the answer kept.
@@ -263,9 +274,11 @@ TEST_F(MainFormTest, CloseQuestions)
   // The confirmation was answered Yes with the tick: it is not asked again; No to the jobs drops them.
   Messages.clear();
   Answers = {{mrNo, false}};
+  submitTimer.clear();
   EXPECT_TRUE(form->close());
   EXPECT_EQ(Messages.size(), 1) << "only the pending-jobs question";
   EXPECT_EQ(applied, 0) << "jobs answered No are not applied";
+  EXPECT_EQ(submitTimer, QStringList{QStringLiteral("off0")}) << "off for good";
 }
 
 TEST_F(MainFormTest, PendingJobTimerRunsJobsOnlyWhenIdleAndApplyJobsWritesThemAll)

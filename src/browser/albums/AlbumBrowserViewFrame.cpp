@@ -105,6 +105,11 @@ void TAlbumBrowserViewFrame::CreateAndRegister(bool ARegister)
     FTree->SetEmptyTexts(tr.AlbumViewString(26), tr.AlbumViewString(27), tr.AlbumViewString(28));
   }
   FTree->setModel(FModel);
+  // Other views tell a drag of the album browser's albums by this flag (the play queue adds the track list then).
+  FTree->Dragging = [](bool AOn) {
+    if (TTavrinSession *session = TTavrinSession::GetInstance())
+      session->SetAlbumBrowserDragging(AOn);
+  };
   FTree->setItemDelegate(FDelegate);
   FTree->setHeaderHidden(true);
   FTree->setIndentation(10);

@@ -27,6 +27,8 @@
 #include "viewkit/columns/CellText.h"
 #include "platform/shell/Shell.h"
 #include "viewkit/selection/SelectionManager.h"
+#include "ui/dragdrop/DragTypes.h"
+#include "ui/dragdrop/TrackMimeData.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/ResourceDataModule.h"
 #include "ui/pictures/TavrinImageCacheController.h"
@@ -35,6 +37,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDrag>
+#include <QMimeData>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -419,8 +423,15 @@ void TAlbumDetailsTree::mouseReleaseEvent(QMouseEvent *AEvent)
 
 void TAlbumDetailsTree::mouseMoveEvent(QMouseEvent *AEvent)
 {
-  QTreeView::mouseMoveEvent(AEvent);
   const QPoint point = AEvent->position().toPoint();
+  if ((AEvent->buttons() & Qt::LeftButton) && indexAt(FClickPoint).isValid() &&
+      (point - FClickPoint).manhattanLength() >= QApplication::startDragDistance()) {
+    const QPoint from = FClickPoint;
+    FClickPoint = QPoint(-1, -1);
+    FOwner.StartDrag(from);
+    return;
+  }
+  QTreeView::mouseMoveEvent(AEvent);
   const QModelIndex at = indexAt(point);
   FOwner.SetHotRow(at.isValid() ? at.row() : -1);
   bool hand = false;
@@ -433,6 +444,52 @@ void TAlbumDetailsTree::mouseMoveEvent(QMouseEvent *AEvent)
             FOwner.HoverCommandAt(visualRect(at), point) != ahcUndefined);
   }
   viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+std::unique_ptr<QMimeData> TAlbumDetailsFileList::DragData(const QPoint &AAt) const
+{
+  const QModelIndex at = FTree->indexAt(AAt);
+  const TAlbumDetailsNode *node = FModel->Row(at.row());
+  if (!node)
+    return nullptr;
+  TTavrinSession &session = DetailsSession();
+  auto data = std::make_unique<QMimeData>();
+  if (IsAlbumColumn(FModel->ColumnKey(at.column()))) {
+    // Over the picture or the album's facts the album itself is dragged.
+    session.SetDraggingAlbum(true);
+    session.SetDraggingAlbumDetails(false);
+    data->setData(QLatin1String(kAlbumIDsMimeType), QByteArray::number(node->AlbumID));
+    return data;
+  }
+  TTrackDrag drag;
+  drag.Source = QStringLiteral("VSTAlbumDetails");
+  QStringList files;
+  for (const int32_t id : GetSelectedIDList())
+    if (const TTrackPtr track = TDataCacheManager::GetInstance().GetItemByKey(id)) {
+      TDraggedTrack t;
+      t.DetailID = id;
+      t.Filename = TSelectionManager::FullPath(*track);
+      files << t.Filename;
+      drag.Tracks.push_back(std::move(t));
+    }
+  if (drag.Tracks.empty())
+    return nullptr;
+  session.SetDraggingAlbum(false);
+  session.SetDraggingAlbumDetails(true);
+  return std::make_unique<TTrackMimeData>(std::move(drag), files);
+}
+
+void TAlbumDetailsFileList::StartDrag(const QPoint &AAt)
+{
+  std::unique_ptr<QMimeData> data = DragData(AAt);
+  if (!data)
+    return;
+  auto *drag = new QDrag(FTree);
+  drag->setMimeData(data.release());
+  drag->exec(Qt::CopyAction);
+  TTavrinSession &session = DetailsSession();
+  session.SetDraggingAlbum(false);
+  session.SetDraggingAlbumDetails(false);
 }
 
 void TAlbumDetailsTree::keyReleaseEvent(QKeyEvent *AEvent)
@@ -1228,6 +1285,13 @@ void TAlbumDetailsFileList::UpdateSettings()
 void TAlbumDetailsFileList::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *)
 {
   switch (AEventType) {
+  case albdetDropFiles:
+    // The play queue took a drag of this list's tracks: the selected ones go in after the row it names.
+    if (IPlayQueueContext *queue = PlayQueueContext(); queue && !DetailsSession().WinampInUse()) {
+      const std::vector<int32_t> ids = GetSelectedIDList();
+      queue->InsertTracksAfter(QList<int>(ids.begin(), ids.end()), AValue.toInt());
+    }
+    break;
   case dvgBeforeTracklistContentChange:
     ClearItems();
     break;

@@ -173,6 +173,11 @@ public:
   void PopulateFromTracks(const std::vector<int32_t> &ATrackIDs);
   // The selected tracks of the focused album; with none selected and the session's SelectAllTracks, all of them.
   std::vector<int32_t> GetSelectedIDList() const;
+  // A drag from AAt (in the tree's viewport): over the picture or the album's facts the album (its id), else the
+  // selected tracks; the session's DraggingAlbum or DraggingAlbumDetails tells the other views which. nullptr
+  // (nothing to drag) with no row there or no track selected. StartDrag runs the drag and clears both flags.
+  std::unique_ptr<QMimeData> DragData(const QPoint &AAt) const;
+  void StartDrag(const QPoint &AAt);
   // What the play-queue commands put in: the selected tracks of the focused album, or all of its tracks.
   std::vector<int32_t> EnqueueIDList() const;
   int SelectedDetailID() const;

@@ -98,4 +98,13 @@ void TBrowserDrawTree::keyReleaseEvent(QKeyEvent *AEvent)
     Q_EMIT KeyReleased();
 }
 
+void TBrowserDrawTree::startDrag(Qt::DropActions AActions)
+{
+  if (Dragging)
+    Dragging(true);
+  QTreeView::startDrag(AActions);  // runs until the drag ends
+  if (Dragging)
+    Dragging(false);
+}
+
 } // namespace tavrin

@@ -26,6 +26,8 @@ public:
   bool ArrowHeld() const { return FArrowHeld; }
   // While it answers true the user cannot move the focus (keys, presses, typed search); the program still can.
   std::function<bool()> FocusLocked;
+  // Told true when a drag of its rows starts and false when it ended, dropped or not.
+  std::function<void(bool)> Dragging;
   // What an empty list shows: a header, a hint and a line more.
   void SetEmptyTexts(const QString &AHeader, const QString &AHint, const QString &AExtra);
 
@@ -39,6 +41,7 @@ protected:
   void keyPressEvent(QKeyEvent *AEvent) override;
   void paintEvent(QPaintEvent *AEvent) override;
   void keyReleaseEvent(QKeyEvent *AEvent) override;
+  void startDrag(Qt::DropActions AActions) override;
 
 private:
   QString FSearch;

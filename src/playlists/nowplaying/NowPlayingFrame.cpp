@@ -1046,13 +1046,18 @@ void TNowPlayingFrame::DropTracks(const TTrackDrag &ADrag, int APosition)
     AddNames(files, APosition);
     return;
   }
+  TDraggedTrackRows rows(ADrag);
+  InsertTrackListTracks(APosition, false, &rows);
+}
+
+void TNowPlayingFrame::InsertTrackListTracks(int APosition, bool AAllTracks, ITrackSelection *ATree)
+{
   TNowPlayingList &queue = Queue();
   std::optional<TPLSEntryItem> active;
   if (const TPLSEntryItem *a = queue.ActiveEntry())
     active = *a;
   const int before = queue.EntryCount();
-  TDraggedTrackRows rows(ADrag);
-  FPLSDM->AddOrInsertFilesToNowPlayingListFromTracklistEx(APosition, false, &rows);
+  FPLSDM->AddOrInsertFilesToNowPlayingListFromTracklistEx(APosition, AAllTracks, ATree);
   if (queue.EntryCount() == before)
     return;
   queue.SyncActiveIndex(active ? &*active : nullptr);

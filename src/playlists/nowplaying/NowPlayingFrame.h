@@ -199,6 +199,9 @@ public:
   // track list has them; tracks that came without records (from another process) go in by their files, as
   // dropped files do.
   void DropTracks(const TTrackDrag &ADrag, int APosition);
+  // Tracks of a track list (ATree, the active one when none) at APosition: all of them or its selection. The
+  // playing entry stays the playing one.
+  void InsertTrackListTracks(int APosition, bool AAllTracks, ITrackSelection *ATree);
   // Stops the walk of dropped folders; nothing of them is added.
   void CancelFolderScan();
   bool FolderScanRunning() const { return FFolderScan != nullptr; }

@@ -58,6 +58,23 @@ void TNowPlayingFrame::Drop(const QMimeData &AData, TQueueDropMode AMode, int AR
       FNumberOfInvolvedFiles = int(AData.urls().size());
     DropData(AData, position, AMode == TQueueDropMode::Nowhere ? -1 : ARow);
     break;
+  case TQueueDropSource::AlbumDetails: {
+    // The album details answer with their selected tracks, after the row (after the playing entry for -1).
+    TNowPlayingList &queue = Queue();
+    std::optional<TPLSEntryItem> active;
+    if (const TPLSEntryItem *a = queue.ActiveEntry())
+      active = *a;
+    const int before = queue.EntryCount();
+    BrowserEventManager().CastNotification(albdetDropFiles, position);
+    if (queue.EntryCount() != before) {
+      queue.SyncActiveIndex(active ? &*active : nullptr);
+      Populate();
+    }
+    break;
+  }
+  case TQueueDropSource::AlbumBrowser:
+    InsertTrackListTracks(position, true, nullptr);
+    break;
   case TQueueDropSource::Albums:
   case TQueueDropSource::WebRadio:
   case TQueueDropSource::Playlist:

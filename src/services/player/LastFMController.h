@@ -29,6 +29,10 @@ public:
   virtual void AddTag(const QString &ATag) { (void)ATag; }
   // Scrobbling switched on or off; the setting and the session already say so.
   virtual void EnableAudioScrobbler(bool AOn) { (void)AOn; }
+  // The timer that sends the queued plays: the main window switches it on when it is first activated, off when
+  // it starts to close and on again when the close is cancelled.
+  virtual void EnableSubmitTimer() {}
+  virtual void DisableSubmitTimer() {}
 };
 
 // The registered controller, else the stand-in.

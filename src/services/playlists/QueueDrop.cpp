@@ -28,11 +28,12 @@ TQueueDropSource QueueDropSource(const TQueueDragData &AData, const TTavrinSessi
   if (AData.OwnRows)
     return TQueueDropSource::OwnRows;
   if (AData.Tracks)
-    return TQueueDropSource::TrackList;
+    return ASession.DraggingAlbumDetails() ? TQueueDropSource::AlbumDetails : TQueueDropSource::TrackList;
   if (AData.ExplorerNode)
     return TQueueDropSource::ExplorerNode;
   if (!AData.AlbumIDs.isEmpty())
-    return TQueueDropSource::Albums;
+    return ASession.AlbumBrowserDragging() && !ASession.DraggingAlbum() ? TQueueDropSource::AlbumBrowser
+                                                                         : TQueueDropSource::Albums;
   if (AData.PlaylistNode) {
     // The playlists view tells which node it drags in the session; a node it no longer drags adds nothing.
     if (ASession.PlaylistBrowserWebradioDragging())

@@ -17,7 +17,9 @@ enum class TQueueDropSource {
   Nothing,
   TrackList,     // tracks of a track list (the database list, the cover flow's track pane)
   ExplorerNode,  // a node of the music explorer
-  Albums,        // album ids from the album browser, in their order
+  AlbumDetails,  // tracks of the album details: the view puts its selected tracks in when told the row
+  Albums,        // album ids dragged as albums (the album details' picture), in their order
+  AlbumBrowser,  // albums of the album browser: every track of the active track list, which shows them
   WebRadio,      // a station of the playlists view
   Playlist,      // a playlist of the playlists view
   SmartPlaylist, // a smart playlist of the playlists view: only the tracks its condition selects

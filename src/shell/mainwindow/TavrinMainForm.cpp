@@ -552,6 +552,8 @@ void TTavrinMainForm::FormActivate()
       db->setToolTip(TDatabaseConnection::GetDatabaseAsString());
     UpdateGeneralStatusbar();
     FPendingJobTimer.start();
+    if (Hooks.SubmitTimer)
+      Hooks.SubmitTimer(true);
     if (Reg().PREFS_PlayerScrollTitle())
       FTitleScrollTimer.start();
     Session().SetSplashShown(false);
@@ -710,6 +712,8 @@ void TTavrinMainForm::closeEvent(QCloseEvent *e)
     return;
   }
   FPendingJobTimer.stop();
+  if (Hooks.SubmitTimer)
+    Hooks.SubmitTimer(false);
   const bool server = Session().IsServerMode();
   bool handlersStopped = false;
   if (!server && FBrowserView) {
@@ -724,6 +728,8 @@ void TTavrinMainForm::closeEvent(QCloseEvent *e)
     if (handlersStopped)
       FBrowserView->EnableMessageHandlers();
     FPendingJobTimer.start();
+    if (Hooks.SubmitTimer)
+      Hooks.SubmitTimer(true);
     e->ignore();
     return;
   }
@@ -738,6 +744,8 @@ void TTavrinMainForm::SessionEnding()
     return;
   Log(QStringLiteral("Session ends: closing without questions"));
   FPendingJobTimer.stop();
+  if (Hooks.SubmitTimer)
+    Hooks.SubmitTimer(false);
   CloseWork(false);
 }
 

@@ -62,6 +62,9 @@ struct TMainFormHooks
   std::function<QString()> PendingJobHint;     // the "Apply Jobs" button's hint: the jobs that wait
   std::function<void()> SaveContentCache;      // content cache to its file
   std::function<void()> FirstActivation;       // the end of the first activation (the web service's start)
+  // The Last.fm submission timer: on at the first activation, off when closing starts, on again when it is
+  // cancelled.
+  std::function<void(bool)> SubmitTimer;
 };
 
 class TTavrinMainForm : public QMainWindow, public ITavrinEventListener

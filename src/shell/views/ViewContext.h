@@ -130,6 +130,13 @@ public:
     (void)AIDs, (void)APlace, (void)AClearFirst;
     return -1;
   }
+  // Library tracks after entry AIndex (-1: after the playing entry), in their order: the album details' tracks
+  // dropped on the queue. The index of the first entry put in, -1 when none went in.
+  virtual int InsertTracksAfter(const QList<int> &AIDs, int AIndex)
+  {
+    (void)AIDs, (void)AIndex;
+    return -1;
+  }
   // Files with their tags (the file browser's): after the active entry, or at the end for Last or an empty queue;
   // with AndPlay the entry of AActiveFilename (else the first one put in) plays. The queue index that plays or
   // would play, -1 when none went in.

@@ -396,7 +396,6 @@ void RegisterLastFMController(std::function<std::optional<int>()> ASecondsToSubm
 {
   auto controller = std::make_unique<TLastFMOnlineController>(TAudioScrobblerCache::GetInstance(),
                                                               std::move(ASecondsToSubmit));
-  controller->EnableSubmitTimer();
   SetLastFMController(std::move(controller));
   // A submission running at the end is ended and waited for while the application still exists.
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { SetLastFMController(nullptr); });

@@ -32,8 +32,8 @@ public:
                           QObject *AParent = nullptr);
   ~TLastFMOnlineController() override;
 
-  void EnableSubmitTimer() { FSubmitTimer.start(); }
-  void DisableSubmitTimer() { FSubmitTimer.stop(); }
+  void EnableSubmitTimer() override { FSubmitTimer.start(); }
+  void DisableSubmitTimer() override { FSubmitTimer.stop(); }
   bool SubmitTimerActive() const { return FSubmitTimer.isActive(); }
   // The user's tags ("ASTags.xml", read when the controller is made and written when it goes).
   QStringList TagList() const override { return FTags.TagList(); }
@@ -120,8 +120,8 @@ private:
   std::function<void(int)> FMarkFavourite;
 };
 
-// Makes the program's controller and registers it in place of the stand-in, its timer on, until the application
-// quits.
+// Makes the program's controller and registers it in place of the stand-in until the application quits; its
+// timer waits for the main window.
 void RegisterLastFMController(std::function<std::optional<int>()> ASecondsToSubmit);
 
 } // namespace tavrin
