@@ -27,6 +27,7 @@ class QTreeView;
 
 namespace tavrin {
 
+class ITrackSelection;
 class TAutoEnqueueBuffer;
 struct TQueueDragData;
 enum class TQueueDropMode;
