@@ -1047,9 +1047,13 @@ struct TFirstCovers
 // The albums' sort fields (ReadAlbumKeys). A long list on the file database, unfiltered or filtered by album
 // columns alone, is read in two halves of its ids at once, the second through a connection AOpen makes: the
 // reading is the page's cost, and the main thread waits for it with nothing to do.
+// AFirst: the places of the first albums in order among a list of keys; AFirstFound gets those of the whole list,
+// each half's found on its own reader (the first albums of the list are among the first of either half).
 std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function<TConnectionLease()> &AOpen,
                                        const TSQLCondition &AFilter, const QString &AOrderBy,
-                                       const QStringList &AColumns)
+                                       const QStringList &AColumns,
+                                       const std::function<std::vector<size_t>(const std::vector<TDBAlbumItem> &)> &AFirst,
+                                       std::vector<size_t> &AFirstFound)
 {
   constexpr qint64 kOneReader = 2000;
   qint64 low = 0, high = 0;
@@ -1061,8 +1065,11 @@ std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function
       high = ARow.Int64(1);
       return false;
     });
-  if (!splits || high - low < kOneReader)
-    return TAlbumViewDataModule::ReadAlbumKeys(ACon, AFilter, AOrderBy, AColumns);
+  if (!splits || high - low < kOneReader) {
+    std::vector<TDBAlbumItem> keys = TAlbumViewDataModule::ReadAlbumKeys(ACon, AFilter, AOrderBy, AColumns);
+    AFirstFound = AFirst(keys);
+    return keys;
+  }
   const qint64 middle = low + (high - low) / 2;
   const auto half = [&AFilter](const char *AIDs, qint64 AMiddle) {
     TSQLCondition c;
@@ -1075,18 +1082,22 @@ std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function
     return c;
   };
   std::vector<TDBAlbumItem> second;
+  std::vector<size_t> secondFirst;
   std::exception_ptr failed;
   std::thread reader([&] {
     try {
       TConnectionLease own = AOpen();
       second = TAlbumViewDataModule::ReadAlbumKeys(*own, half("tblAlbums.Album_ID > ?", middle), AOrderBy, AColumns);
+      secondFirst = AFirst(second);
     } catch (...) {
       failed = std::current_exception();
     }
   });
   std::vector<TDBAlbumItem> keys;
+  std::vector<size_t> firstFirst;
   try {
     keys = TAlbumViewDataModule::ReadAlbumKeys(ACon, half("tblAlbums.Album_ID <= ?", middle), AOrderBy, AColumns);
+    firstFirst = AFirst(keys);
   } catch (...) {
     reader.join();
     throw;
@@ -1094,7 +1105,21 @@ std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function
   reader.join();
   if (failed)
     std::rethrow_exception(failed);
+  // The halves' first albums in their places in the whole list (equal albums keep it), and the first among them.
+  std::vector<size_t> places = firstFirst;
+  std::sort(places.begin(), places.end());
+  std::vector<size_t> secondPlaces = secondFirst;
+  std::sort(secondPlaces.begin(), secondPlaces.end());
+  for (const size_t i : secondPlaces)
+    places.push_back(keys.size() + i);
   keys.insert(keys.end(), std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()));
+  std::vector<TDBAlbumItem> candidates;
+  candidates.reserve(places.size());
+  for (const size_t i : places)
+    candidates.push_back(keys[i]);
+  AFirstFound.clear();
+  for (const size_t c : AFirst(candidates))
+    AFirstFound.push_back(places[c]);
   return keys;
 }
 
@@ -1104,11 +1129,17 @@ TAlbumFirstPage ReadFirstPage(TAdoConnection &ACon, const std::function<TConnect
                               const TFirstCovers &ACovers, TIntegerList &ALater)
 {
   TAlbumFirstPage page;
-  const std::vector<TDBAlbumItem> keys = ReadSortKeys(ACon, AOpen, AFilter, AOrderBy, SortColumns(ATemplate));
+  std::vector<size_t> first;
+  const std::vector<TDBAlbumItem> keys = ReadSortKeys(
+      ACon, AOpen, AFilter, AOrderBy, SortColumns(ATemplate),
+      [&ATemplate, &AOptions](const std::vector<TDBAlbumItem> &AKeys) {
+        return FirstAlbumsInOrder(AKeys, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums);
+      },
+      first);
   if (keys.size() <= 2 * kFirstPageAlbums)
     return page;
   QList<int> ids;
-  for (const size_t i : FirstAlbumsInOrder(keys, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums))
+  for (const size_t i : first)
     ids << keys[i].AlbumID;
   page.Items = TAlbumViewDataModule::ReadAlbums(ACon, ids);
   TIntegerList pictures;
