@@ -1039,6 +1039,9 @@ struct TFirstCovers
   quint64 LoaderGeneration = 0;
 };
 
+// The places of the first albums in order among a list of sort fields.
+using TFirstOf = std::function<std::vector<size_t>(const std::vector<TDBAlbumItem> &)>;
+
 // The first page of a long list: every album's sort fields read (a few of the list's columns, no cache entries),
 // the first albums in their order found among them and read whole, and the first screen's pictures read and
 // decoded (the first paint then draws them without a trip through the picture queue and the thumbnail loader);
@@ -1047,12 +1050,11 @@ struct TFirstCovers
 // The albums' sort fields (ReadAlbumKeys). A long list on the file database, unfiltered or filtered by album
 // columns alone, is read in two halves of its ids at once, the second through a connection AOpen makes: the
 // reading is the page's cost, and the main thread waits for it with nothing to do.
-// AFirst: the places of the first albums in order among a list of keys; AFirstFound gets those of the whole list,
-// each half's found on its own reader (the first albums of the list are among the first of either half).
+// AFirstFound: AFirst of the whole list, each half's found on its own reader (the first albums of the list are
+// among the first of either half).
 std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function<TConnectionLease()> &AOpen,
                                        const TSQLCondition &AFilter, const QString &AOrderBy,
-                                       const QStringList &AColumns,
-                                       const std::function<std::vector<size_t>(const std::vector<TDBAlbumItem> &)> &AFirst,
+                                       const QStringList &AColumns, const TFirstOf &AFirst,
                                        std::vector<size_t> &AFirstFound)
 {
   constexpr qint64 kOneReader = 2000;
@@ -1071,6 +1073,12 @@ std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function
     return keys;
   }
   const qint64 middle = low + (high - low) / 2;
+  // Room for every id of the range in the first half's list, which takes the second's in too, and for the second's
+  // ids in its own: no list grows step by step, nor is it moved to a larger block when they are joined. Past a
+  // library's size of albums (ids far apart) the rest is grown as it comes.
+  constexpr qint64 kMostAlbums = 100000;
+  const size_t whole = size_t(std::min(high - low + 1, kMostAlbums));
+  const size_t upper = size_t(std::min(high - middle, kMostAlbums));
   const auto half = [&AFilter](const char *AIDs, qint64 AMiddle) {
     TSQLCondition c;
     if (!AFilter.IsEmpty()) {
@@ -1087,7 +1095,8 @@ std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function
   std::thread reader([&] {
     try {
       TConnectionLease own = AOpen();
-      second = TAlbumViewDataModule::ReadAlbumKeys(*own, half("tblAlbums.Album_ID > ?", middle), AOrderBy, AColumns);
+      second =
+          TAlbumViewDataModule::ReadAlbumKeys(*own, half("tblAlbums.Album_ID > ?", middle), AOrderBy, AColumns, upper);
       secondFirst = AFirst(second);
     } catch (...) {
       failed = std::current_exception();
@@ -1096,7 +1105,8 @@ std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function
   std::vector<TDBAlbumItem> keys;
   std::vector<size_t> firstFirst;
   try {
-    keys = TAlbumViewDataModule::ReadAlbumKeys(ACon, half("tblAlbums.Album_ID <= ?", middle), AOrderBy, AColumns);
+    keys =
+        TAlbumViewDataModule::ReadAlbumKeys(ACon, half("tblAlbums.Album_ID <= ?", middle), AOrderBy, AColumns, whole);
     firstFirst = AFirst(keys);
   } catch (...) {
     reader.join();
