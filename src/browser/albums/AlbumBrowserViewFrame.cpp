@@ -1045,8 +1045,8 @@ using TFirstOf = std::function<std::vector<size_t>(const std::vector<TDBAlbumIte
 // The first page of a long list: every album's sort fields read (a few of the list's columns, no cache entries),
 // the first albums in their order found among them and read whole, and the first screen's pictures read and
 // decoded (the first paint then draws them without a trip through the picture queue and the thumbnail loader);
-// ALater: the page's other albums, whose pictures are read once the page is handed over. No items for a list too
-// short to need a page.
+// ALater: the page's other albums, whose pictures are read once the page is handed over; AKeys: every album's sort
+// fields, left to the caller to free after the hand-over. No items for a list too short to need a page.
 // The albums' sort fields (ReadAlbumKeys). A long list on the file database, unfiltered or filtered by album
 // columns alone, is read in two halves of its ids at once, the second through a connection AOpen makes: the
 // reading is the page's cost, and the main thread waits for it with nothing to do.
@@ -1136,14 +1136,14 @@ std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function
 TAlbumFirstPage ReadFirstPage(TAdoConnection &ACon, const std::function<TConnectionLease()> &AOpen,
                               const TSQLCondition &AFilter, const QString &AOrderBy,
                               const TAlbumBrowserTemplateRecord &ATemplate, const TAlbumTreeOptions &AOptions,
-                              const TFirstCovers &ACovers, TIntegerList &ALater)
+                              const TFirstCovers &ACovers, TIntegerList &ALater, std::vector<TDBAlbumItem> &AKeys)
 {
   TAlbumFirstPage page;
   std::vector<size_t> first;
-  const std::vector<TDBAlbumItem> keys = ReadSortKeys(
+  const std::vector<TDBAlbumItem> &keys = AKeys = ReadSortKeys(
       ACon, AOpen, AFilter, AOrderBy, SortColumns(ATemplate),
-      [&ATemplate, &AOptions](const std::vector<TDBAlbumItem> &AKeys) {
-        return FirstAlbumsInOrder(AKeys, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums);
+      [&ATemplate, &AOptions](const std::vector<TDBAlbumItem> &AList) {
+        return FirstAlbumsInOrder(AList, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums);
       },
       first);
   if (keys.size() <= 2 * kFirstPageAlbums)
@@ -1176,9 +1176,12 @@ void ReadAlbumTree(TAlbumListRead &ARead, TAdoConnection &ACon, const TSQLCondit
 {
   if (AFirstPage && AOptions.SortInMemory && AGrouping.isEmpty()) {
     TIntegerList later;
-    if (TAlbumFirstPage page = ReadFirstPage(ACon, AOpen, AFilter, AOrderBy, ATemplate, AOptions, ACovers, later);
+    // The sort fields of every album are freed once the page is on its way, not before.
+    std::vector<TDBAlbumItem> keys;
+    if (TAlbumFirstPage page = ReadFirstPage(ACon, AOpen, AFilter, AOrderBy, ATemplate, AOptions, ACovers, later, keys);
         !page.Items.empty()) {
       AFirstPage(std::move(page));
+      keys = {};
       TAlbumPictureCacheManager::GetInstance().CacheAlbumEntries(ACon, later);
     }
   }
