@@ -1044,17 +1044,23 @@ struct TFirstCovers
   quint64 LoaderGeneration = 0;
 };
 
+// The places of the first albums in order among a list of sort fields.
+using TFirstOf = std::function<std::vector<size_t>(const std::vector<TDBAlbumItem> &)>;
+
 // The first page of a long list: every album's sort fields read (a few of the list's columns, no cache entries),
 // the first albums in their order found among them and read whole, and the first screen's pictures read and
 // decoded (the first paint then draws them without a trip through the picture queue and the thumbnail loader);
-// ALater: the page's other albums, whose pictures are read once the page is handed over. No items for a list too
-// short to need a page.
+// ALater: the page's other albums, whose pictures are read once the page is handed over; AKeys: every album's sort
+// fields, left to the caller to free after the hand-over. No items for a list too short to need a page.
 // The albums' sort fields (ReadAlbumKeys). A long list on the file database, unfiltered or filtered by album
 // columns alone, is read in two halves of its ids at once, the second through a connection AOpen makes: the
 // reading is the page's cost, and the main thread waits for it with nothing to do.
+// AFirstFound: AFirst of the whole list, each half's found on its own reader (the first albums of the list are
+// among the first of either half).
 std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function<TConnectionLease()> &AOpen,
                                        const TSQLCondition &AFilter, const QString &AOrderBy,
-                                       const QStringList &AColumns)
+                                       const QStringList &AColumns, const TFirstOf &AFirst,
+                                       std::vector<size_t> &AFirstFound)
 {
   constexpr qint64 kOneReader = 2000;
   qint64 low = 0, high = 0;
@@ -1066,9 +1072,18 @@ std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function
       high = ARow.Int64(1);
       return false;
     });
-  if (!splits || high - low < kOneReader)
-    return TAlbumViewDataModule::ReadAlbumKeys(ACon, AFilter, AOrderBy, AColumns);
+  if (!splits || high - low < kOneReader) {
+    std::vector<TDBAlbumItem> keys = TAlbumViewDataModule::ReadAlbumKeys(ACon, AFilter, AOrderBy, AColumns);
+    AFirstFound = AFirst(keys);
+    return keys;
+  }
   const qint64 middle = low + (high - low) / 2;
+  // Room for every id of the range in the first half's list, which takes the second's in too, and for the second's
+  // ids in its own: no list grows step by step, nor is it moved to a larger block when they are joined. Past a
+  // library's size of albums (ids far apart) the rest is grown as it comes.
+  constexpr qint64 kMostAlbums = 100000;
+  const size_t whole = size_t(std::min(high - low + 1, kMostAlbums));
+  const size_t upper = size_t(std::min(high - middle, kMostAlbums));
   const auto half = [&AFilter](const char *AIDs, qint64 AMiddle) {
     TSQLCondition c;
     if (!AFilter.IsEmpty()) {
@@ -1080,18 +1095,24 @@ std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function
     return c;
   };
   std::vector<TDBAlbumItem> second;
+  std::vector<size_t> secondFirst;
   std::exception_ptr failed;
   std::thread reader([&] {
     try {
       TConnectionLease own = AOpen();
-      second = TAlbumViewDataModule::ReadAlbumKeys(*own, half("tblAlbums.Album_ID > ?", middle), AOrderBy, AColumns);
+      second =
+          TAlbumViewDataModule::ReadAlbumKeys(*own, half("tblAlbums.Album_ID > ?", middle), AOrderBy, AColumns, upper);
+      secondFirst = AFirst(second);
     } catch (...) {
       failed = std::current_exception();
     }
   });
   std::vector<TDBAlbumItem> keys;
+  std::vector<size_t> firstFirst;
   try {
-    keys = TAlbumViewDataModule::ReadAlbumKeys(ACon, half("tblAlbums.Album_ID <= ?", middle), AOrderBy, AColumns);
+    keys =
+        TAlbumViewDataModule::ReadAlbumKeys(ACon, half("tblAlbums.Album_ID <= ?", middle), AOrderBy, AColumns, whole);
+    firstFirst = AFirst(keys);
   } catch (...) {
     reader.join();
     throw;
@@ -1099,21 +1120,41 @@ std::vector<TDBAlbumItem> ReadSortKeys(TAdoConnection &ACon, const std::function
   reader.join();
   if (failed)
     std::rethrow_exception(failed);
+  // The halves' first albums in their places in the whole list (equal albums keep it), and the first among them.
+  std::vector<size_t> places = firstFirst;
+  std::sort(places.begin(), places.end());
+  std::vector<size_t> secondPlaces = secondFirst;
+  std::sort(secondPlaces.begin(), secondPlaces.end());
+  for (const size_t i : secondPlaces)
+    places.push_back(keys.size() + i);
   keys.insert(keys.end(), std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()));
+  std::vector<TDBAlbumItem> candidates;
+  candidates.reserve(places.size());
+  for (const size_t i : places)
+    candidates.push_back(keys[i]);
+  AFirstFound.clear();
+  for (const size_t c : AFirst(candidates))
+    AFirstFound.push_back(places[c]);
   return keys;
 }
 
 TAlbumFirstPage ReadFirstPage(TAdoConnection &ACon, const std::function<TConnectionLease()> &AOpen,
                               const TSQLCondition &AFilter, const QString &AOrderBy,
                               const TAlbumBrowserTemplateRecord &ATemplate, const TAlbumTreeOptions &AOptions,
-                              const TFirstCovers &ACovers, TIntegerList &ALater)
+                              const TFirstCovers &ACovers, TIntegerList &ALater, std::vector<TDBAlbumItem> &AKeys)
 {
   TAlbumFirstPage page;
-  const std::vector<TDBAlbumItem> keys = ReadSortKeys(ACon, AOpen, AFilter, AOrderBy, SortColumns(ATemplate));
+  std::vector<size_t> first;
+  const std::vector<TDBAlbumItem> &keys = AKeys = ReadSortKeys(
+      ACon, AOpen, AFilter, AOrderBy, SortColumns(ATemplate),
+      [&ATemplate, &AOptions](const std::vector<TDBAlbumItem> &AList) {
+        return FirstAlbumsInOrder(AList, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums);
+      },
+      first);
   if (keys.size() <= 2 * kFirstPageAlbums)
     return page;
   QList<int> ids;
-  for (const size_t i : FirstAlbumsInOrder(keys, ATemplate, AOptions.UseSortOrder, kFirstPageAlbums))
+  for (const size_t i : first)
     ids << keys[i].AlbumID;
   page.Items = TAlbumViewDataModule::ReadAlbums(ACon, ids);
   TIntegerList pictures;
@@ -1140,9 +1181,12 @@ void ReadAlbumTree(TAlbumListRead &ARead, TAdoConnection &ACon, const TSQLCondit
 {
   if (AFirstPage && AOptions.SortInMemory && AGrouping.isEmpty()) {
     TIntegerList later;
-    if (TAlbumFirstPage page = ReadFirstPage(ACon, AOpen, AFilter, AOrderBy, ATemplate, AOptions, ACovers, later);
+    // The sort fields of every album are freed once the page is on its way, not before.
+    std::vector<TDBAlbumItem> keys;
+    if (TAlbumFirstPage page = ReadFirstPage(ACon, AOpen, AFilter, AOrderBy, ATemplate, AOptions, ACovers, later, keys);
         !page.Items.empty()) {
       AFirstPage(std::move(page));
+      keys = {};
       TAlbumPictureCacheManager::GetInstance().CacheAlbumEntries(ACon, later);
     }
   }

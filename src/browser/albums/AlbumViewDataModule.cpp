@@ -228,7 +228,8 @@ std::vector<std::unique_ptr<TDBAlbumItem>> TAlbumViewDataModule::ReadAlbumList(T
 }
 
 std::vector<TDBAlbumItem> TAlbumViewDataModule::ReadAlbumKeys(TAdoConnection &ACon, const TSQLCondition &AArgument,
-                                                              const QString &AOrderBy, const QStringList &AColumns)
+                                                              const QString &AOrderBy, const QStringList &AColumns,
+                                                              size_t AReserve)
 {
   // The fact columns in their places, NULL for those not asked for: the row reads as a whole one does.
   QStringList columns = TAlbumInformationCache::FactColumns().split(QStringLiteral(", "));
@@ -239,6 +240,7 @@ std::vector<TDBAlbumItem> TAlbumViewDataModule::ReadAlbumKeys(TAdoConnection &AC
       AlbumListSQL(AArgument, AOrderBy, schema::EngineOf(ACon), columns.join(QStringLiteral(", ")));
   // One entry read into again and the items side by side: a heap block per album cost more than its few values.
   std::vector<TDBAlbumItem> items;
+  items.reserve(AReserve);
   TKVXAlbumInformationItem entry;
   ReadAlbumRows(ACon, sql, AOrderBy, [&](const TAdoRow &ARow) {
     TAlbumInformationCache::FillFromFacts(ARow, entry);

@@ -51,8 +51,11 @@ public:
                                                                   const QString &AOrderBy);
   // The same albums in the same order with only the fact columns AColumns names read (the others empty), kept out
   // of the album information cache: enough to tell where each album sorts, for a fraction of the list's cost.
+  // AReserve: room for that many albums made at once (a list of thousands grown step by step spends more on
+  // fresh memory than on its rows).
   static std::vector<TDBAlbumItem> ReadAlbumKeys(TAdoConnection &ACon, const TSQLCondition &AArgument,
-                                                 const QString &AOrderBy, const QStringList &AColumns);
+                                                 const QString &AOrderBy, const QStringList &AColumns,
+                                                 size_t AReserve = 0);
   // The albums AIDs (a page of them: their ids are bound one by one) with all their facts, in AIDs' order; an
   // album gone meanwhile is left out.
   static std::vector<std::unique_ptr<TDBAlbumItem>> ReadAlbums(TAdoConnection &ACon, const QList<int> &AIDs);
