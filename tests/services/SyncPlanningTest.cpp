@@ -76,10 +76,15 @@ TEST(SyncPlanningTest, EveryKindOfItemGivesItsFiles)
   sources.QueueFiles = [&] { return QStringList{dir + QStringLiteral("/gone.mp3"), dir + QStringLiteral("/queued.mp3")}; };
   TSyncSelection selection;
   CollectSyncItemFiles(t, SyncExtensions(QStringLiteral("*.MP3;")), sources, selection);
-  EXPECT_EQ(selection.FilesToAdd(),
-            (QStringList{QStringLiteral("/p/a.mp3"), QStringLiteral("/p/b.mp3"), dir + QStringLiteral("/f/one.mp3"),
-                         dir + QStringLiteral("/f/sub/two.MP3"), dir + QStringLiteral("/queued.mp3"),
-                         dir + QStringLiteral("/single.mp3")}));
+  // Each file once; the items come in the template's order, which follows their paths (the temporary folder's
+  // name decides where the playlist's files fall), so the lists are compared sorted.
+  QStringList files = selection.FilesToAdd();
+  QStringList expected{QStringLiteral("/p/a.mp3"), QStringLiteral("/p/b.mp3"), dir + QStringLiteral("/f/one.mp3"),
+                       dir + QStringLiteral("/f/sub/two.MP3"), dir + QStringLiteral("/queued.mp3"),
+                       dir + QStringLiteral("/single.mp3")};
+  files.sort();
+  expected.sort();
+  EXPECT_EQ(files, expected);
   QStringList entries;
   for (const TLocalIpodPlaylistItem &item : selection.FilesOnPlaylists())
     entries << QStringLiteral("%1|%2|%3").arg(item.PlaylistName, paths::NameOf(item.Filename)).arg(item.OrderID);
