@@ -5,6 +5,7 @@
 // tests/libraryupdate/make_add_tree.py into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench) and reused.
 // TAVRIN_BENCH_THREADS sets the reader threads (default 4). With TAVRIN_TEST_MYSQL_* set, the job also runs
 // against that MariaDB server.
+#include "BenchCache.h"
 #include "BenchClock.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
@@ -42,11 +43,7 @@ namespace {
 
 constexpr int kFiles = 5000;
 
-QString CacheFolder()
-{
-  const QByteArray env = qgetenv("TAVRIN_BENCH_CACHE");
-  return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/tavrin-bench") : QString::fromLocal8Bit(env);
-}
+QString CacheFolder() { return bench::BenchCacheFolder(); }
 
 int Threads()
 {

@@ -4,6 +4,7 @@
 //
 // The profile (a library database of about 500 MB and 20,000 artist pictures of distinct bytes, as pictures are:
 // they do not compress) is made once into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench)/backup-2gb.
+#include "BenchCache.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
 #include "services/dbadmin/backup/BackupJob.h"
@@ -25,9 +26,7 @@ namespace {
 
 QString BackupBenchFolder()
 {
-  const char *cache = std::getenv("TAVRIN_BENCH_CACHE");
-  const QString base = cache && *cache ? QString::fromLocal8Bit(cache) : QDir::homePath() + QStringLiteral("/.cache/tavrin-bench");
-  return base + QStringLiteral("/backup-2gb");
+  return bench::BenchCacheFolder() + QStringLiteral("/backup-2gb");
 }
 
 // The profile made once; its folder ("Data/default.db" and "Artist Pictures/").

@@ -5,6 +5,7 @@
 //
 // The library (the collection's schema, 560,000 track rows, every third deleted again, as a library that lost
 // part of its music) is made once into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench)/compact-500mb.
+#include "BenchCache.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
 #include "services/dbadmin/DatabaseOperations.h"
@@ -25,9 +26,7 @@ namespace {
 
 QString CompactBenchFolder()
 {
-  const char *cache = std::getenv("TAVRIN_BENCH_CACHE");
-  const QString base = cache && *cache ? QString::fromLocal8Bit(cache) : QDir::homePath() + QStringLiteral("/.cache/tavrin-bench");
-  return base + QStringLiteral("/compact-500mb");
+  return bench::BenchCacheFolder() + QStringLiteral("/compact-500mb");
 }
 
 // The library made once; its path.

@@ -4,6 +4,7 @@
 //
 // The covers are those of bench_add_files' corpus in TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench; run
 // bench_add_files once to make it). The photos are made there once by ImageMagick's convert.
+#include "BenchCache.h"
 #include "core/pictures/PictureScaler.h"
 #include "core/ReferencePictureScaler.h"
 
@@ -25,11 +26,7 @@ constexpr int kBox = 128;
 constexpr int kQuality = 90;
 const QColor kBackground(Qt::white);
 
-QString CacheFolder()
-{
-  const QByteArray env = qgetenv("TAVRIN_BENCH_CACHE");
-  return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/tavrin-bench") : QString::fromLocal8Bit(env);
-}
+QString CacheFolder() { return bench::BenchCacheFolder(); }
 
 // The pictures under ADir, each read once so that the first benchmark does not pay for the disk.
 QStringList JpegsUnder(const QString &ADir)

@@ -7,6 +7,7 @@
 // The corpus (30,000 small MP3 files, 20 to a folder in 1,500 folders, each tagged by mutagen with tags of its
 // own) is made once into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench)/sync-30000, and added once to a
 // file database beside it by the add-files job; both are reused.
+#include "BenchCache.h"
 #include "BenchClock.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
@@ -67,9 +68,7 @@ os.remove(source)
 
 QString CacheFolder()
 {
-  const QByteArray env = qgetenv("TAVRIN_BENCH_CACHE");
-  return (env.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/tavrin-bench") : QString::fromLocal8Bit(env)) +
-         QStringLiteral("/sync-%1").arg(kFolders * kFilesPerFolder);
+  return bench::BenchCacheFolder() + QStringLiteral("/sync-%1").arg(kFolders * kFilesPerFolder);
 }
 
 QString TreeFolder() { return CacheFolder() + QStringLiteral("/tree"); }
