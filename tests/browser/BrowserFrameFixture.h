@@ -30,6 +30,7 @@ struct TFakeViewLog
   QString SelectedFilename;
   int ExplorerLibraryID = 7;
   bool QuickEditModified = false;
+  bool DragNodeIsRoot = false;
   // Names whose creation raises.
   QStringList Failing;
   // A view whose refresh command raises.
@@ -87,6 +88,8 @@ public:
   void ResetPosition() override { Log(QStringLiteral("ResetPosition")); }
   int SelectedAlbumID() const override { return FLog.SelectedAlbumID; }
   int SelectedLibraryID() const override { return FLog.ExplorerLibraryID; }
+  bool MusicLibraryDragNodeIsRoot() const override { return FLog.DragNodeIsRoot; }
+  void EnqueueAndPlayDragNode() override { Log(QStringLiteral("EnqueueAndPlayDragNode")); }
   // Track lists.
   void PopulateView() override { Log(QStringLiteral("PopulateView")); }
   void PopulateAlbumView(bool v) override { Log(QStringLiteral("PopulateAlbumView(%1)").arg(v)); }

@@ -536,14 +536,26 @@ TEST_F(BrowserFrameViewsTest, QueriesBeforeAnyViewAndAfter)
   EXPECT_EQ(f.CurrentlyShownAlbums(), -1);
   EXPECT_EQ(f.SelectedLibraryID(), -1);
   EXPECT_EQ(Glo()->ActiveSubView(), bsvUndefined);
+  EXPECT_TRUE(Glo()->MusicLibraryDragNodeIsRoot());
   f.RestoreDocks();
   f.RestoreLastView();
-  // Forwarded by the global object.
+  // Forwarded by the global object, the music explorer's dragged node too.
   EXPECT_EQ(Glo()->ActiveSubView(), bsvCustomBrowser);
   EXPECT_EQ(f.SelectedLibraryID(), 7);
   EXPECT_EQ(Glo()->GetSelectedLibraryID(), 7);
-  // The playlists view: no library, and the active album falls back to the track list.
+  EXPECT_FALSE(Glo()->MusicLibraryDragNodeIsRoot());
+  Log.DragNodeIsRoot = true;
+  EXPECT_TRUE(Glo()->MusicLibraryDragNodeIsRoot());
+  Log.DragNodeIsRoot = false;
+  Log.Calls.clear();
+  Glo()->EnqueueAndPlayDragNodeML();
+  EXPECT_EQ(Log.Calls, QStringList{"CustomBrowser:EnqueueAndPlayDragNode"});
+  // The playlists view: no library, no explorer node, and the active album falls back to the track list.
   FrameAction("PlaylistViewAction")->trigger();
+  EXPECT_TRUE(Glo()->MusicLibraryDragNodeIsRoot());
+  Log.Calls.clear();
+  Glo()->EnqueueAndPlayDragNodeML();
+  EXPECT_FALSE(Log.Calls.contains(QStringLiteral("CustomBrowser:EnqueueAndPlayDragNode")));
   EXPECT_EQ(f.SelectedLibraryID(), -1);
   EXPECT_EQ(f.SelectedAlbumID(), -1);
   Log.SelectedAlbumID = 12;

@@ -753,6 +753,32 @@ TEST_P(MusicExplorerTree, QueueCommandsAndDragsTakeTheNodesTracksInAlbumAndTrack
   }
   EXPECT_FALSE(std::unique_ptr<QMimeData>(model.mimeData({artists})));
   EXPECT_FALSE(std::unique_ptr<QMimeData>(model.mimeData({Frame().FindRootNode(mltEntireLibrary)})));
+
+  // Dragged out of the tree onto the queue: while the drag lasts the session says a node is dragged, and the
+  // queue's drop has the explorer append the selected node's tracks at the end (nothing plays); a root is refused
+  // and adds nothing, as does a drop after the drag ended.
+  TTavrinSession &shared = *TTavrinSession::GetInstance();
+  struct TDragCase { const char *Name; QModelIndex Node; bool Root; QStringList Added; };
+  for (const TDragCase &c : {TDragCase{"an album", Child(bjork, QStringLiteral("Hits")), false, hits},
+                             TDragCase{"an artist", bjork, false, artist},
+                             TDragCase{"a root", artists, true, {}}}) {
+    SCOPED_TRACE(c.Name);
+    queue.ClearNowPlaying();
+    player.Played.clear();
+    Frame().Tree()->selectionModel()->setCurrentIndex(c.Node, QItemSelectionModel::ClearAndSelect);
+    Frame().NodeDragging(true);
+    EXPECT_TRUE(shared.MusicLibraryDragging());
+    EXPECT_EQ(Frame().MusicLibraryDragNodeIsRoot(), c.Root);
+    Frame().EnqueueAndPlayDragNode();
+    EXPECT_EQ(entries(), c.Added);
+    EXPECT_TRUE(player.Played.isEmpty());
+    Frame().NodeDragging(false);
+    EXPECT_FALSE(shared.MusicLibraryDragging());
+    EXPECT_TRUE(Frame().MusicLibraryDragNodeIsRoot());
+    Frame().EnqueueAndPlayDragNode();
+    EXPECT_EQ(entries(), c.Added);
+  }
+  queue.ClearNowPlaying();
 }
 
 TEST_P(MusicExplorerTree, TracksDroppedOnAValueNodeTakeItsValueInTheirTags)

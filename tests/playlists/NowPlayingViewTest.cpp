@@ -1140,11 +1140,29 @@ bool DragOnto(TNowPlayingFrame &AView, const QMimeData &AData, int ARow, TPointe
   return drop.isAccepted();
 }
 
+// The music explorer as the browser frame answers for it while it drags a node: whether the node is a root, and
+// its enqueue, which appends the node's tracks and tells the queue's view to rebuild its rows.
+class TDraggingExplorer : public TActiveViewQueries
+{
+public:
+  explicit TDraggingExplorer(std::function<void()> AEnqueue) : FEnqueue(std::move(AEnqueue)) {}
+  bool HasActiveView() const override { return true; }
+  bool BrowserFrameActive() const override { return true; }
+  bool MusicLibraryDragNodeIsRoot() const override { return Root; }
+  void EnqueueAndPlayDragNodeML() const override { FEnqueue(); }
+  bool Root = false;
+
+private:
+  std::function<void()> FEnqueue;
+};
+
 // The drops from the program's views as the list meets them, each onto a queue e0..e4 with e2 playing: tracks of
 // the track list on or below row 2 after it, above it before it; albums at the row, several in their order; the
-// album browser's albums as every track its track list shows (l1..l3, l2 selected), at the row; a station, a playlist and a smart playlist (only its tracks) of the playlists view below the
-// rows; refused while the toolbar is customised, with dragging off and while the device view shows. The playing
-// entry stays the playing one.
+// album browser's albums as every track its track list shows (l1..l3, l2 selected), at the row; a music-explorer
+// node's tracks through the explorer's enqueue at the end wherever it is dropped (not the files the drag also
+// carries), its root refused; a station, a playlist and a smart playlist (only its tracks) of the playlists view
+// below the rows; refused while the toolbar is customised, with dragging off and while the device view shows. The
+// playing entry stays the playing one.
 TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
 {
   const int a = AddAlbumTracks(Music, QStringLiteral("a"), 2), b = AddAlbumTracks(Music, QStringLiteral("b"), 3);
@@ -1183,7 +1201,22 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
     data->setData(QLatin1String(kPlaylistNodeMimeType), "node");
     return data;
   };
-  enum TFlag { fNone, fRadio, fPlaylist, fSmart, fAlbumBrowser, fCustomizing, fNoDragging, fDeviceView };
+  // The explorer's node of album a, the files of a track list beside it.
+  const auto explorerNode = [&] {
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QLatin1String(kExplorerNodeMimeType), "7;4;" + QByteArray::number(a));
+    data->setUrls({QUrl::fromLocalFile(drag.Tracks[0].Filename)});
+    return data;
+  };
+  auto explorerQueries = std::make_unique<TDraggingExplorer>([&] {
+    Module->EnqueueAlbumToActivePlaylist(a, -1);
+    View->OnTavrinEvent(plRefreshNowPlayingUI, -1, nullptr);
+  });
+  TDraggingExplorer &explorer = *explorerQueries;
+  SetActiveViewQueries(std::move(explorerQueries));
+  const auto forgetExplorer = qScopeGuard([] { SetActiveViewQueries(nullptr); });
+  enum TFlag { fNone, fRadio, fPlaylist, fSmart, fAlbumBrowser, fExplorer, fExplorerRoot, fCustomizing, fNoDragging,
+               fDeviceView };
   struct TCase
   {
     const char *Name;
@@ -1205,6 +1238,9 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
        {"e0.mp3", "e1.mp3", "l1.mp3", "l2.mp3", "l3.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
       {"the album browser's albums below the rows", albums({b, a}), fAlbumBrowser, -1, paBelow, true,
        {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "l1.mp3", "l2.mp3", "l3.mp3"}},
+      {"an explorer node on row 2", explorerNode, fExplorer, 2, paMiddle, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "a1.mp3", "a2.mp3"}},
+      {"an explorer node below the rows", explorerNode, fExplorer, -1, paBelow, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "a1.mp3", "a2.mp3"}},
+      {"an explorer root", explorerNode, fExplorerRoot, 2, paMiddle, false, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3"}},
       {"a station", node, fRadio, -1, paBelow, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "s"}},
       {"a playlist", node, fPlaylist, -1, paBelow, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "b3.mp3", "b1.mp3"}},
       {"a smart playlist", node, fSmart, -1, paBelow, true, {"e0.mp3", "e1.mp3", "e2.mp3", "e3.mp3", "e4.mp3", "a1.mp3", "a2.mp3"}},
@@ -1223,6 +1259,8 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
     Session.SetDraggingPlaylistID(c.Flag == fRadio ? station : playlist);
     Session.SetSmartDraggingPlaylistFilename(smart);
     Session.SetAlbumBrowserDragging(c.Flag == fAlbumBrowser);
+    Session.SetMusicLibraryDragging(c.Flag == fExplorer || c.Flag == fExplorerRoot);
+    explorer.Root = c.Flag == fExplorerRoot;
     Session.SetCustomizingToolbar(c.Flag == fCustomizing);
     Session.SetMusicExplorerView(c.Flag == fDeviceView ? mevIPod : mevDatabase);
     View->SetDraggingAllowed(c.Flag != fNoDragging);
@@ -1238,6 +1276,7 @@ TEST_P(NowPlayingDrops, DropsFromTheOtherViewsGoWhereTheyWereDropped)
   }
   Session.SetCustomizingToolbar(false);
   Session.SetAlbumBrowserDragging(false);
+  Session.SetMusicLibraryDragging(false);
   Session.SetMusicExplorerView(mevDatabase);
 }
 

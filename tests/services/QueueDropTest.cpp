@@ -43,7 +43,6 @@ TEST(QueueDrop, SourcesRefusalsAndPositions)
   struct TSourceCase { const char *Name; TQueueDragData Data; bool Radio, Playlist, Smart; S Source; };
   for (const TSourceCase &c : {TSourceCase{"own rows before tracks", own, false, false, false, S::OwnRows},
                                TSourceCase{"tracks", tracks, false, false, false, S::TrackList},
-                               TSourceCase{"explorer node", node, false, false, false, S::ExplorerNode},
                                TSourceCase{"albums", albums, false, false, false, S::Albums},
                                TSourceCase{"station", playlistNode, true, false, false, S::WebRadio},
                                TSourceCase{"playlist", playlistNode, false, true, false, S::Playlist},
@@ -58,6 +57,20 @@ TEST(QueueDrop, SourcesRefusalsAndPositions)
     session.SetPlaylistBrowserSmartPlaylistDragging(c.Smart);
     EXPECT_EQ(QueueDropSource(c.Data, session), c.Source);
   }
+  // The explorer's node while the explorer says it drags it; without that, the files the drag carries.
+  TQueueDragData nodeFiles = node;
+  nodeFiles.LocalFiles = true;
+  struct TExplorerCase { const char *Name; TQueueDragData Data; bool Dragging; S Source; };
+  for (const TExplorerCase &c : {TExplorerCase{"explorer node", node, true, S::ExplorerNode},
+                                 TExplorerCase{"explorer node with its files", nodeFiles, true, S::ExplorerNode},
+                                 TExplorerCase{"node no longer dragged", nodeFiles, false, S::Files},
+                                 TExplorerCase{"node without files, not dragged", node, false, S::Nothing},
+                                 TExplorerCase{"files while a node is dragged", files, true, S::Files}}) {
+    SCOPED_TRACE(c.Name);
+    session.SetMusicLibraryDragging(c.Dragging);
+    EXPECT_EQ(QueueDropSource(c.Data, session), c.Source);
+  }
+  session.SetMusicLibraryDragging(false);
   // The album views' flags: the album details' tracks, the album browser's albums (every track of the active
   // list), and albums dragged as albums before the album browser.
   struct TAlbumViewCase { const char *Name; TQueueDragData Data; bool Details, Browser, Album; S Source; };

@@ -158,6 +158,22 @@ QIcon NodeIcon(const TMusicLibraryNode &ANode)
   return icon;
 }
 
+// The explorer's tree: tells when a drag of its nodes starts and when it ended, dropped or not.
+class TExplorerTree : public QTreeView
+{
+public:
+  using QTreeView::QTreeView;
+  std::function<void(bool)> Dragging;
+
+protected:
+  void startDrag(Qt::DropActions AActions) override
+  {
+    Dragging(true);
+    QTreeView::startDrag(AActions); // runs until the drag ends
+    Dragging(false);
+  }
+};
+
 } // namespace
 
 TCustomBrowserEnvironment TCustomBrowserEnvironment::Program()
@@ -201,7 +217,9 @@ void TCustomBrowserViewFrame::CreateAndRegister(bool ARegister)
   FModel->SetTexts(ExplorerTr().CustomViewString(1001), ExplorerTr().CustomViewString(46));
   FModel->SetIconSource(&NodeIcon);
   FModel->SetFileSource([this](const QModelIndex &AIndex) { return NodeFiles(AIndex); });
-  FTree = new QTreeView(this);
+  auto *tree = new TExplorerTree(this);
+  tree->Dragging = [this](bool AOn) { NodeDragging(AOn); };
+  FTree = tree;
   FTree->setObjectName(QStringLiteral("VST"));
   FTree->setAccessibleName(GetViewName());
   FTree->setModel(FModel);
@@ -1410,6 +1428,27 @@ QString TCustomBrowserViewFrame::UpdateFolder(const QModelIndex &AIndex)
   if (TActionDataModule *module = TActionDataModule::Instance(); module && !folder.isEmpty())
     module->Sync().SynchronizeFolder(folder);
   return folder;
+}
+
+void TCustomBrowserViewFrame::NodeDragging(bool AOn)
+{
+  FDragNode = AOn ? QPersistentModelIndex(FTree->selectionModel()->selectedIndexes().value(0)) : QPersistentModelIndex();
+  if (!AOn)
+    FShowPopUp = false;
+  if (TTavrinSession *session = TTavrinSession::GetInstance())
+    session->SetMusicLibraryDragging(AOn);
+}
+
+bool TCustomBrowserViewFrame::MusicLibraryDragNodeIsRoot() const
+{
+  const TMusicLibraryNode *node = FModel->NodeOf(FDragNode);
+  return !node || H::IsMLRootNodeType(node->NodeType);
+}
+
+void TCustomBrowserViewFrame::EnqueueAndPlayDragNode()
+{
+  if (!MusicLibraryDragNodeIsRoot())
+    EnqueueNode(FDragNode, TExplorerNodeCommands::TEnqueueKind::Last);
 }
 
 int TCustomBrowserViewFrame::EnqueueNode(const QModelIndex &AIndex, TExplorerNodeCommands::TEnqueueKind AKind)

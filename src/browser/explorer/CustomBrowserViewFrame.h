@@ -102,6 +102,13 @@ public:
   QString FilterSQL() const override { return Filter().SQL; }
   void SetFilterPanelVisible(bool AVisible) override;
   void FocusMainControl() override;
+  // The node dragged out of the tree: a root (or no node) is not taken by the play queue; the queue's drop has
+  // its tracks appended through the explorer's own enqueue.
+  bool MusicLibraryDragNodeIsRoot() const override;
+  void EnqueueAndPlayDragNode() override;
+  // Told when a drag of the tree's nodes starts (the selected node is the dragged one, the session says a node
+  // is dragged) and when it ended, dropped or not.
+  void NodeDragging(bool AOn);
 
   QTreeView *Tree() const { return FTree; }
   TMusicLibraryModel *Model() const { return FModel; }
@@ -332,6 +339,8 @@ private:
   QPersistentModelIndex FPreviousFocusedNode;
   // The right-clicked node while its menu is open: the node the menu's commands run on.
   QPersistentModelIndex FPopupNode;
+  // The node being dragged out of the tree, from the drag's start to its end.
+  QPersistentModelIndex FDragNode;
   // The mount point of a device this frame ejects, until the device layer reports it.
   QString FIpodRemoveDriveLetter;
   bool FUseRecursion = true;

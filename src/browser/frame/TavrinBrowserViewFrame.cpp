@@ -106,7 +106,8 @@ public:
   bool IsSummaryActive() const override { return FFrame.IsSummaryActive(); }
   bool IsNowPlayingActive() const override { return FFrame.IsNowPlayingActive(); }
   bool IsInMIB() const override { return FFrame.IsInMIB(); }
-  bool MusicLibraryDragNodeIsRoot() const override { return true; }
+  bool MusicLibraryDragNodeIsRoot() const override { return FFrame.MusicLibraryDragNodeIsRoot(); }
+  void EnqueueAndPlayDragNodeML() const override { FFrame.EnqueueAndPlayDragNodeML(); }
   QString SelectedListViewFile() const override { return FFrame.SelectedFilename(); }
   int ActiveViewMode() const override { return int(FFrame.ActiveViewMode()); }
 

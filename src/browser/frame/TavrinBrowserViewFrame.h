@@ -177,6 +177,10 @@ public:
   int SelectedCategoryID() const;
   int SelectedAlbumID() const;
   QString SelectedArtist() const;
+  // The music explorer's dragged node, while the explorer is the left view: whether it is a root (true for any
+  // other view), and its tracks appended to the play queue.
+  bool MusicLibraryDragNodeIsRoot() const;
+  void EnqueueAndPlayDragNodeML() const;
   QString SelectedMLFolder() const;
   int SelectedPlaylistID() const;
   QString SelectedActivePlaylistFiles() const;

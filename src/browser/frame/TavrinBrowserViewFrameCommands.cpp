@@ -602,7 +602,16 @@ TAVRIN_EXPLORER_QUERY(int, SelectedVolumeID, -1)
 TAVRIN_EXPLORER_QUERY(int, SelectedCategoryID, -1)
 TAVRIN_EXPLORER_QUERY(int, SelectedAlbumID, -1)
 TAVRIN_EXPLORER_QUERY(QString, SelectedArtist, QString())
+TAVRIN_EXPLORER_QUERY(bool, MusicLibraryDragNodeIsRoot, true)
 #undef TAVRIN_EXPLORER_QUERY
+
+void TTavrinBrowserViewFrame::EnqueueAndPlayDragNodeML() const
+{
+  if (ActiveLeftName() != QLatin1String(BrowserViewNames::CustomBrowser))
+    return;
+  if (auto *explorer = Calls<ILeftBrowserView>(BrowserViewNames::CustomBrowser))
+    explorer->EnqueueAndPlayDragNode();
+}
 
 QString TTavrinBrowserViewFrame::SelectedMLFolder() const
 {

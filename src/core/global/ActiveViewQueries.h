@@ -30,6 +30,8 @@ public:
   virtual bool IsNowPlayingActive() const { return false; }
   virtual bool IsInMIB() const { return false; }
   virtual bool MusicLibraryDragNodeIsRoot() const { return true; }
+  // The music explorer's dragged node into the play queue (nothing when no node is dragged).
+  virtual void EnqueueAndPlayDragNodeML() const {}
   virtual QString SelectedListViewFile() const { return QString(); }
   virtual int ActiveViewMode() const { return 0; }
 };

@@ -334,6 +334,13 @@ TAVRIN_FORWARD(QString, SelectedListViewFile, QString())
 TAVRIN_FORWARD(int, ActiveViewMode, 0)
 #undef TAVRIN_FORWARD
 
+void TZ9Global::EnqueueAndPlayDragNodeML() const
+{
+  const TActiveViewQueries &views = ActiveViewQueries();
+  if (views.HasActiveView() && views.BrowserFrameActive())
+    views.EnqueueAndPlayDragNodeML();
+}
+
 TUIViews TZ9Global::ActiveViewType() const
 {
   const TActiveViewQueries &views = ActiveViewQueries();

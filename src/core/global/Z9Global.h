@@ -146,6 +146,8 @@ public:
   bool IsSummaryActive() const;
   bool IsNowPlayingActive() const;
   bool MusicLibraryDragNodeIsRoot() const;
+  // The music explorer's dragged node appended to the play queue, when the browser frame is the active view.
+  void EnqueueAndPlayDragNodeML() const;
   bool IsInMIB() const;
   QString SelectedListViewFile() const;
   int ActiveViewMode() const;

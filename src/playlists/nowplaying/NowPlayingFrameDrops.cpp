@@ -40,7 +40,7 @@ TQueueDragData TNowPlayingFrame::DragDataOf(const QMimeData &AData, bool AOwnRow
 bool TNowPlayingFrame::TakesDrag(const QMimeData &AData, bool AOwnRows) const
 {
   return QueueTakesDrag(QueueDropSource(DragDataOf(AData, AOwnRows), Session()), Session(), FDraggingAllowed,
-                        Glo()->MusicLibraryDragNodeIsRoot() && Session().MusicLibraryDragging());
+                        Glo()->MusicLibraryDragNodeIsRoot());
 }
 
 void TNowPlayingFrame::Drop(const QMimeData &AData, TQueueDropMode AMode, int ARow, QObject *ASource)
@@ -50,8 +50,13 @@ void TNowPlayingFrame::Drop(const QMimeData &AData, TQueueDropMode AMode, int AR
   const int position = QueueDropPosition(source, AMode, ARow);
   AddToLog(QStringLiteral("---- Drag and Drop ----"), elInfo);
   switch (source) {
+  case TQueueDropSource::ExplorerNode: {
+    // The explorer appends its dragged node's tracks through its own enqueue and has the rows rebuilt.
+    AddToLog(QStringLiteral("Glo.Session.MusicLibraryDragging"), elInfo);
+    Glo()->EnqueueAndPlayDragNodeML();
+    break;
+  }
   case TQueueDropSource::TrackList:
-  case TQueueDropSource::ExplorerNode:
   case TQueueDropSource::Files:
   case TQueueDropSource::Link:
     if (source == TQueueDropSource::Files)

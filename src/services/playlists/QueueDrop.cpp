@@ -29,7 +29,8 @@ TQueueDropSource QueueDropSource(const TQueueDragData &AData, const TTavrinSessi
     return TQueueDropSource::OwnRows;
   if (AData.Tracks)
     return ASession.DraggingAlbumDetails() ? TQueueDropSource::AlbumDetails : TQueueDropSource::TrackList;
-  if (AData.ExplorerNode)
+  // The music explorer says in the session while it drags one of its nodes; without that the drag's files count.
+  if (AData.ExplorerNode && ASession.MusicLibraryDragging())
     return TQueueDropSource::ExplorerNode;
   if (!AData.AlbumIDs.isEmpty())
     return ASession.AlbumBrowserDragging() && !ASession.DraggingAlbum() ? TQueueDropSource::AlbumBrowser

@@ -16,7 +16,7 @@ class TTavrinSession;
 enum class TQueueDropSource {
   Nothing,
   TrackList,     // tracks of a track list (the database list, the cover flow's track pane)
-  ExplorerNode,  // a node of the music explorer
+  ExplorerNode,  // a node of the music explorer, while it drags it: the explorer appends the node's tracks
   AlbumDetails,  // tracks of the album details: the view puts its selected tracks in when told the row
   Albums,        // album ids dragged as albums (the album details' picture), in their order
   AlbumBrowser,  // albums of the album browser: every track of the active track list, which shows them

@@ -84,6 +84,10 @@ public:
   // The album or artist item selected (for the summary), owned by the view.
   virtual QObject *SelectedItem() const { return nullptr; }
   virtual void FocusMainControl() {}
+  // The music explorer while one of its nodes is dragged: whether that node is a root (or no node), and its
+  // tracks appended to the play queue (nothing starts playing).
+  virtual bool MusicLibraryDragNodeIsRoot() const { return true; }
+  virtual void EnqueueAndPlayDragNode() {}
 };
 
 // A track list of the middle area.
