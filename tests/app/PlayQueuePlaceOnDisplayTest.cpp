@@ -163,6 +163,54 @@ TEST_F(PlayQueuePlaceOnDisplayTest, RowsDraggedFromTheTrackListGoIntoTheQueue)
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 
+// A node of the music explorer dragged by the mouse onto the empty queue: the node below the "Album" root (the
+// album, or its letter) goes in through the explorer's enqueue, all four tracks in the album's order, not the
+// files the drag carries as well.
+TEST_F(PlayQueuePlaceOnDisplayTest, AMusicExplorerNodeDraggedOntoTheQueueGoesInThroughTheExplorer)
+{
+  if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "no Xvfb, xdotool or ffmpeg";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = run->Home() + QStringLiteral("/music");
+  ASSERT_TRUE(QDir().mkpath(music));
+  for (int i = 1; i <= 4; ++i)
+    ASSERT_NO_FATAL_FAILURE(MakeTone(music + QStringLiteral("/0%1 Node.mp3").arg(i), 200 + 100 * i,
+                                     {QStringLiteral("artist=Generator"), QStringLiteral("title=Node %1").arg(i),
+                                      QStringLiteral("album=Dragged"), QStringLiteral("track=%1").arg(i)}));
+  QString window;
+  StartWithLibrary(*run, window, music);
+  if (HasFatalFailure())
+    return;
+  ASSERT_EQ(Command(117), 0) << "a fresh user's queue is empty";
+  const auto move = [&](int x, int y) {
+    return Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
+                QString::number(x), QString::number(y)})
+        .has_value();
+  };
+  // The "Album" root opened by its arrow; its first node pressed, moved past the drag distance and on over the
+  // queue in steps, released there; again until the root's nodes had come when it was pressed.
+  ASSERT_TRUE(Click(window, 10, 258));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (!move(70, 276) || !Xdo({QStringLiteral("mousedown"), QStringLiteral("1")}))
+          return false;
+        for (const auto &[x, y] : {std::pair{76, 282}, {85, 292}, {110, 320}, {160, 370}, {220, 420}, {280, 460},
+                                   {320, 480}, {340, 490}, {345, 492}})
+          move(x, y);
+        Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        return QTest::qWaitFor(
+            [&] { return run->JournalText().contains(QStringLiteral("Glo.Session.MusicLibraryDragging")); }, 3000);
+      },
+      60000))
+      << run->JournalText().right(3000).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([] { return Command(117) == 4; }, 15000)) << Command(117);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(Entry(i).section(QLatin1Char('\t'), 3, 3), music + QStringLiteral("/0%1 Node.mp3").arg(i + 1));
+  EXPECT_FALSE(run->JournalText().contains(QStringLiteral("NowPlayingFrame.DropTracks")));
+  Picture(window, QStringLiteral("explorer-node-onto-queue.png"));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
 // An album of the album browser dragged by the mouse onto the empty queue: its track goes in, and the picture
 // docs/screenshots/play-queue-drop.png shows the queue after the drop.
 TEST_F(PlayQueuePlaceOnDisplayTest, AnAlbumDraggedFromTheAlbumBrowserGoesIntoTheQueue)
