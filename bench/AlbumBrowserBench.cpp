@@ -25,10 +25,16 @@
 // swapped every round, one unmeasured round of each first), so that both meet the same load and equally warm
 // caches: browser_ms and bare_ms are the medians of the rounds, ratio the median of the rounds' own ratios,
 // worst_ratio the largest. The step counters of the other first paints are medians of their iterations.
+// Beside them the floor, the least a first show of the browser must do (floor_ms; floor_ratio its median ratio
+// to the bare view's round): every album with a track read with the template's sort fields by the browser's own
+// statement, in two halves of the ids on two threads as the browser reads them, stepped through SQLite's C API on
+// connections open already (as the bare view's is); the first 64 albums by the browser's own comparison among
+// them; those 64 rows read; the first screen's covers read and decoded; a bare list of the 64 painted.
 #include "TrackListBenchList.h"
 
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/albums/AlbumFilterFrame.h"
+#include "browser/albums/AlbumTreeBuilder.h"
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
 #include "core/pictures/AlbumPictureCacheManager.h"
@@ -43,6 +49,7 @@
 #include "ui/pictures/TavrinImageCacheController.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -52,11 +59,13 @@
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 using namespace tavrin;
 using namespace tavrin::bench;
@@ -581,6 +590,187 @@ double BareFirstPaint(int *ADecoded = nullptr)
   return ms;
 }
 
+// ---- the floor
+
+// Two plain SQLite handles on the library, opened once with their schema read, as the main connection is.
+sqlite3 **FloorHandles()
+{
+  static sqlite3 *handles[2] = {};
+  if (!handles[0])
+    for (sqlite3 *&db : handles) {
+      if (sqlite3_open_v2(QFile::encodeName(Albums().Params.File).constData(), &db,
+                          SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(db));
+      sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+  return handles;
+}
+
+// Steps AStatement (integer values bound) and hands each row to AEach.
+template <class TEach> void StepRows(sqlite3 *ADb, const TSQLCondition &AStatement, TEach AEach)
+{
+  sqlite3_stmt *statement = nullptr;
+  if (sqlite3_prepare_v2(ADb, AStatement.SQL.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+    qFatal("%s", sqlite3_errmsg(ADb));
+  for (int i = 0; i < AStatement.Values.size(); ++i)
+    sqlite3_bind_int64(statement, i + 1, AStatement.Values[i].toLongLong());
+  while (sqlite3_step(statement) == SQLITE_ROW)
+    AEach(statement);
+  sqlite3_finalize(statement);
+}
+
+QString ColumnText(sqlite3_stmt *AStatement, int AColumn)
+{
+  return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(AStatement, AColumn)),
+                           sqlite3_column_bytes(AStatement, AColumn));
+}
+
+// One half of the albums' sort fields (ids above or up to AMiddle) as the browser's comparison reads them, and the
+// places of its first 64.
+struct TFloorHalf
+{
+  std::vector<TDBAlbumItem> Keys;
+  std::vector<size_t> First;
+};
+
+TFloorHalf ReadFloorHalf(sqlite3 *ADb, const TAlbumBrowserTemplateRecord &ATemplate, const char *AIDs,
+                         qint64 AMiddle)
+{
+  const QStringList columns = SortColumns(ATemplate);
+  const TSQLCondition sql = TAlbumViewDataModule::AlbumListSQL(
+      TSQLCondition(QLatin1String(AIDs), {AMiddle}), QStringLiteral("ORDER BY tblAlbums.Album_ID"), dtAccess,
+      QStringLiteral("tblAlbums.Album_ID, ") + columns.join(QStringLiteral(", ")));
+  // Each sort column's place in the item, as the browser's reading fills it.
+  static const std::pair<const char *, QString TDBAlbumItem::*> kTexts[] = {
+      {".AlbumName", &TDBAlbumItem::Album},           {".AlbumSortOrder", &TDBAlbumItem::AlbumSortOrder},
+      {".AlbumArtist", &TDBAlbumItem::Artist},        {".ArtistSortOrder", &TDBAlbumItem::ArtistSortOrder},
+      {".AlbumSubtitle", &TDBAlbumItem::Subtitle},    {".PartOfSeries", &TDBAlbumItem::PartOfSeries},
+      {".AlbumLabel", &TDBAlbumItem::Publisher}};
+  static const std::pair<const char *, int TDBAlbumItem::*> kNumbers[] = {
+      {".ReleaseYear", &TDBAlbumItem::ReleaseYear}, {".TotalItems", &TDBAlbumItem::TotalItems}};
+  std::vector<QString TDBAlbumItem::*> texts(size_t(columns.size()), nullptr);
+  std::vector<int TDBAlbumItem::*> numbers(size_t(columns.size()), nullptr);
+  for (size_t c = 0; c < texts.size(); ++c) {
+    for (const auto &[suffix, member] : kTexts)
+      if (columns[qsizetype(c)].endsWith(QLatin1String(suffix)))
+        texts[c] = member;
+    for (const auto &[suffix, member] : kNumbers)
+      if (columns[qsizetype(c)].endsWith(QLatin1String(suffix)))
+        numbers[c] = member;
+    if (!texts[c] && !numbers[c])
+      qFatal("the floor reads no %s", qPrintable(columns[qsizetype(c)]));
+  }
+  TFloorHalf half;
+  half.Keys.reserve(kAlbums);
+  StepRows(ADb, sql, [&](sqlite3_stmt *ARow) {
+    TDBAlbumItem &item = half.Keys.emplace_back();
+    item.AlbumID = sqlite3_column_int(ARow, 0);
+    for (size_t c = 0; c < texts.size(); ++c) {
+      if (texts[c])
+        item.*texts[c] = ColumnText(ARow, int(c) + 1);
+      else
+        item.*numbers[c] = sqlite3_column_int(ARow, int(c) + 1);
+    }
+    item.Album = Glo()->AlbumToDB(item.Album);
+    if (item.AlbumSortOrder.isEmpty())
+      item.AlbumSortOrder = item.Album;
+    if (item.ArtistSortOrder.isEmpty())
+      item.ArtistSortOrder = item.Artist;
+  });
+  half.First = FirstAlbumsInOrder(half.Keys, ATemplate, DbSession().UseSortOrder(), 64);
+  return half;
+}
+
+// The template the browser sorts by, as a browser made once has it.
+const TAlbumBrowserTemplateRecord &FloorTemplate()
+{
+  static const TAlbumBrowserTemplateRecord record = [] {
+    TBrowser browser;
+    return browser.View->ActiveTemplate();
+  }();
+  return record;
+}
+
+// One first show at the floor in milliseconds (AShown: the covers decoded).
+double FloorFirstPaint(int *AShown = nullptr)
+{
+  Albums();
+  const TAlbumBrowserTemplateRecord &record = FloorTemplate();
+  sqlite3 **db = FloorHandles();
+  QElapsedTimer timer;
+  timer.start();
+  QStandardItemModel model;
+  QListView view;
+  view.setViewMode(QListView::ListMode);
+  view.setIconSize(QSize(128, 128));
+  view.setGridSize(QSize(kViewSize.width(), kBareRowHeight));
+  view.setUniformItemSizes(true);
+  view.setModel(&model);
+  view.resize(kViewSize);
+  qint64 low = 0, high = 0;
+  StepRows(db[0], TSQLCondition(QStringLiteral("SELECT MIN(Album_ID), MAX(Album_ID) FROM tblAlbums")),
+           [&](sqlite3_stmt *ARow) {
+             low = sqlite3_column_int64(ARow, 0);
+             high = sqlite3_column_int64(ARow, 1);
+           });
+  const qint64 middle = low + (high - low) / 2;
+  TFloorHalf upper;
+  std::thread second([&] { upper = ReadFloorHalf(db[1], record, "tblAlbums.Album_ID > ?", middle); });
+  TFloorHalf lower = ReadFloorHalf(db[0], record, "tblAlbums.Album_ID <= ?", middle);
+  second.join();
+  std::vector<TDBAlbumItem> candidates;
+  for (const size_t i : lower.First)
+    candidates.push_back(lower.Keys[i]);
+  for (const size_t i : upper.First)
+    candidates.push_back(upper.Keys[i]);
+  QList<int> ids;
+  for (const size_t i : FirstAlbumsInOrder(candidates, record, DbSession().UseSortOrder(), 64))
+    ids << candidates[i].AlbumID;
+  // The page's rows, then the first screen's covers.
+  const TSQLCondition rows = TSQLCondition(TAlbumInformationCache::SelectFacts(false).arg(
+      [&] {
+        QStringList list;
+        for (int id : ids)
+          list << QString::number(id);
+        return list.join(QLatin1Char(','));
+      }()));
+  QHash<int, QString> names;
+  StepRows(db[0], rows, [&](sqlite3_stmt *ARow) {
+    names.insert(sqlite3_column_int(ARow, 0), ColumnText(ARow, 12));
+    for (int c = 1; c < TAlbumInformationCache::kFactColumns; ++c)
+      if (sqlite3_column_type(ARow, c) == SQLITE_TEXT)
+        ColumnText(ARow, c);
+  });
+  const int shown = kViewSize.height() / kBareRowHeight + 1;
+  for (int i = 0; i < int(ids.size()); ++i) {
+    auto *item = new QStandardItem(names.value(ids[i]));
+    if (i < shown)
+      StepRows(db[0], TSQLCondition(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {ids[i]}),
+               [&](sqlite3_stmt *ARow) {
+                 const QByteArray jpeg(static_cast<const char *>(sqlite3_column_blob(ARow, 0)),
+                                       sqlite3_column_bytes(ARow, 0));
+                 item->setIcon(QIcon(QPixmap::fromImage(TThumbnailLoader::DecodeThumbnail(jpeg, 128))));
+               });
+    model.appendRow(item);
+  }
+  view.show();
+  QCoreApplication::processEvents();
+  Render(view);
+  if (AShown)
+    *AShown = std::min(shown, int(ids.size()));
+  return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void BM_FirstPaint_Floor(benchmark::State &state)
+{
+  FloorTemplate();
+  for (auto _ : state) {
+    int shown = 0;
+    state.SetIterationTime(FloorFirstPaint(&shown) / 1e3);
+    state.counters["visible"] = shown;
+  }
+}
+
 void BM_FirstPaint_BareIconView(benchmark::State &state)
 {
   Albums();
@@ -595,28 +785,34 @@ void BM_FirstPaint_AgainstBare(benchmark::State &state)
 {
   Albums();
   constexpr int kRounds = 9;
+  FloorTemplate();
   BrowserFirstPaint();
   BareFirstPaint();
+  FloorFirstPaint();
   for (auto _ : state) {
-    std::vector<double> browser, bare, ratio;
+    std::vector<double> browser, bare, floor, ratio, floorRatio;
     for (int round = 0; round < kRounds; ++round) {
-      double b = 0, r = 0;
-      if (round % 2) {
-        r = BareFirstPaint();
-        b = BrowserFirstPaint().Total();
-      } else {
-        b = BrowserFirstPaint().Total();
-        r = BareFirstPaint();
-      }
+      // The three in a turning order: each comes first, second and last alike.
+      double b = 0, r = 0, f = 0;
+      for (int step = 0; step < 3; ++step)
+        switch ((round + step) % 3) {
+        case 0: b = BrowserFirstPaint().Total(); break;
+        case 1: r = BareFirstPaint(); break;
+        default: f = FloorFirstPaint(); break;
+        }
       browser.push_back(b);
       bare.push_back(r);
+      floor.push_back(f);
       ratio.push_back(b / r);
+      floorRatio.push_back(f / r);
     }
     state.SetIterationTime(Median(browser) / 1e3);
     state.counters["browser_ms"] = Median(browser);
     state.counters["bare_ms"] = Median(bare);
+    state.counters["floor_ms"] = Median(floor);
     state.counters["ratio"] = Median(ratio);
     state.counters["worst_ratio"] = *std::max_element(ratio.begin(), ratio.end());
+    state.counters["floor_ratio"] = Median(floorRatio);
   }
 }
 
@@ -811,6 +1007,7 @@ void BM_TypedSearch_BareIconView(benchmark::State &state)
 
 BENCHMARK(BM_FirstPaint_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_FirstPaint_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_FirstPaint_Floor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_FirstPaint_AgainstBare)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_PageScroll_AlbumBrowser)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PageScroll_BareIconView)->Unit(benchmark::kMillisecond)->Iterations(1);
