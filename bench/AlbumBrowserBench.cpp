@@ -22,8 +22,8 @@
 // whole_ms: from the refresh until the whole sorted list is in view (after the first paint).
 //
 // FirstPaint_AgainstBare: the browser's and the bare view's first paint taken in turns within one run (their order
-// swapped every round, one unmeasured round of each first), so that both meet the same load and equally warm
-// caches: browser_ms and bare_ms are the medians of the rounds, ratio the median of the rounds' own ratios,
+// swapped every round, no unmeasured round first: the first round is what a user meets), so that both meet the
+// same load: browser_ms and bare_ms are the medians of the rounds, ratio the median of the rounds' own ratios,
 // worst_ratio the largest. The step counters of the other first paints are medians of their iterations.
 // Beside them the floor, the least a first show of the browser must do (floor_ms; floor_ratio its median ratio
 // to the bare view's round): every album with a track read with the template's sort fields by the browser's own
@@ -786,9 +786,6 @@ void BM_FirstPaint_AgainstBare(benchmark::State &state)
   Albums();
   constexpr int kRounds = 9;
   FloorTemplate();
-  BrowserFirstPaint();
-  BareFirstPaint();
-  FloorFirstPaint();
   for (auto _ : state) {
     std::vector<double> browser, bare, floor, ratio, floorRatio;
     for (int round = 0; round < kRounds; ++round) {
@@ -945,15 +942,13 @@ void BM_FilterApply_BareIconView(benchmark::State &state)
   }
 }
 
-// Both Applies in one process over the same library, taking turns round by round after one warm-up each, so that a
+// Both Applies in one process over the same library, taking turns round by round (none unmeasured), so that a
 // busy moment of the machine falls on both alike. Argument 1: an album the filter leaves out has the focus.
 void BM_FilterApply_AgainstBare(benchmark::State &state)
 {
   constexpr int kRounds = 9;
   TBrowserFilterApply browser(state.range(0) != 0);
   TBareFilterApply bare;
-  browser.Apply();
-  bare.Apply();
   for (auto _ : state) {
     std::vector<double> ours, theirs, ratio;
     int albums = 0, bareAlbums = 0;

@@ -138,10 +138,6 @@ std::unique_ptr<QTableView> MakeBareView(QStandardItemModel &AModel)
 
 void BM_FirstPaint_DataEnterGrid(benchmark::State &state)
 {
-  {
-    auto warm = MakeGrid();
-    PaintGrid(*warm);
-  }
   double make = 0, paint = 0;
   for (auto _ : state) {
     QElapsedTimer timer;
@@ -162,11 +158,6 @@ void BM_FirstPaint_DataEnterGrid(benchmark::State &state)
 
 void BM_FirstPaint_BareTableView(benchmark::State &state)
 {
-  {
-    auto model = MakeBareModel();
-    auto warm = MakeBareView(*model);
-    PaintGrid(*warm);
-  }
   double make = 0, paint = 0;
   for (auto _ : state) {
     QElapsedTimer timer;

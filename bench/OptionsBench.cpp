@@ -249,13 +249,6 @@ int main(int argc, char **argv)
   Glo()->Reg()->SetPREFS_LanguageFile(language);
   Glo()->TM()->LoadTranslation(language, QString());
   Glo()->SetLanguageFile(language);
-  {
-    // Fonts and glyph caches are loaded once for the process; neither side is to pay for them.
-    auto warm = BareGeneralPage();
-    Paint(*warm);
-    TSettingsForm form;
-    Paint(form);
-  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   FreeGlo();

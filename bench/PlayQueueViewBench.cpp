@@ -135,11 +135,6 @@ std::unique_ptr<QTreeView> MakeBareQueueTree()
 
 void BM_FirstPaint_QueueView(benchmark::State &state)
 {
-  {
-    auto warm = MakeQueueView();
-    PaintQueue(*warm);
-    PrepareQueueTexts(*warm);
-  }
   double make = 0, paint = 0;
   for (auto _ : state) {
     // The view made, its header read, its rows built from the queue, and its first frame.
@@ -162,8 +157,9 @@ void BM_FirstPaint_QueueView(benchmark::State &state)
 void BM_FirstPaint_BareQueueTree(benchmark::State &state)
 {
   {
-    auto warm = MakeQueueView();
-    PrepareQueueTexts(*warm);
+    // The bare tree's input: the texts the queue view shows, taken from one view made here.
+    auto source = MakeQueueView();
+    PrepareQueueTexts(*source);
   }
   TQueueLibrary &lib = QueueLibrary();
   double make = 0, paint = 0;
@@ -200,8 +196,9 @@ void BM_PageDown_QueueView(benchmark::State &state)
 void BM_PageDown_BareQueueTree(benchmark::State &state)
 {
   {
-    auto warm = MakeQueueView();
-    PrepareQueueTexts(*warm);
+    // The bare tree's input: the texts the queue view shows, taken from one view made here.
+    auto source = MakeQueueView();
+    PrepareQueueTexts(*source);
   }
   auto tree = MakeBareQueueTree();
   TQueueMinimalModel model(QueueLibrary().Texts);

@@ -298,11 +298,6 @@ void BM_QueryEditorOpen40(benchmark::State &state)
   UseProgramTexts();
   const QString file = StoredQuery().File;
   RowPattern();
-  {
-    TQueryBuilderDialogForm warm;
-    warm.LoadQuery(file);
-    PaintWidget(warm);
-  }
   double held = 0, make = 0, load = 0, paint = 0;
   int rows = 0, windows = 0;
   for (auto _ : state) {
