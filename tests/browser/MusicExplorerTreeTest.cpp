@@ -778,6 +778,24 @@ TEST_P(MusicExplorerTree, QueueCommandsAndDragsTakeTheNodesTracksInAlbumAndTrack
     Frame().EnqueueAndPlayDragNode();
     EXPECT_EQ(entries(), c.Added);
   }
+
+  // A dragged node gives what the explorer shows of it: under a filter on the album, the artist's drag appends that
+  // album's tracks alone (its queue commands above take the whole node whatever the filter).
+  TFakeConditionRow::NextCondition = TSQLCondition(QStringLiteral("tblDetail.Album_ID = ?"), {100});
+  static_cast<TFakeConditionRow *>(Frame().FilterFrame()->ConditionRow())->Take();
+  Frame().FilterFrame()->ApplyButton()->click();
+  WaitSettled();
+  const QModelIndex filtered = Child(
+      Expand(Child(Expand(Frame().FindRootNode(mltArtistRoot)), QStringLiteral("B"))), QStringLiteral("Björk"));
+  ASSERT_TRUE(filtered.isValid());
+  queue.ClearNowPlaying();
+  Frame().Tree()->selectionModel()->setCurrentIndex(filtered, QItemSelectionModel::ClearAndSelect);
+  Frame().NodeDragging(true);
+  Frame().EnqueueAndPlayDragNode();
+  Frame().NodeDragging(false);
+  EXPECT_EQ(entries(), hits);
+  Frame().FilterFrame()->ResetButton()->click();
+  WaitSettled();
   queue.ClearNowPlaying();
 }
 

@@ -1447,8 +1447,22 @@ bool TCustomBrowserViewFrame::MusicLibraryDragNodeIsRoot() const
 
 void TCustomBrowserViewFrame::EnqueueAndPlayDragNode()
 {
-  if (!MusicLibraryDragNodeIsRoot())
-    EnqueueNode(FDragNode, TExplorerNodeCommands::TEnqueueKind::Last);
+  // Unlike the node's queue commands, a dragged node gives what the explorer shows of it: the filter frame's
+  // condition and the explorer's recursion hold. Appended; nothing starts playing.
+  if (MusicLibraryDragNodeIsRoot())
+    return;
+  IPlayQueueContext *queue = PlayQueueContext();
+  if (!queue)
+    return;
+  bool forceCustom = false;
+  TSQLCondition sub;
+  TQueryContentLimiter limiter;
+  const TSQLCondition sql = NodeSQL(FDragNode, Filter(), FUseRecursion, forceCustom, sub, limiter);
+  if (sql.IsEmpty())
+    return;
+  TExplorerNodeCommands::EnqueueNode(*queue, BuildTrackListSQL(sql, forceCustom, MainContext().Engine), limiter,
+                                     TExplorerNodeCommands::TEnqueueKind::Last, false);
+  BrowserEventManager().CastNotification(plRefreshNowPlayingUI, -1);
 }
 
 int TCustomBrowserViewFrame::EnqueueNode(const QModelIndex &AIndex, TExplorerNodeCommands::TEnqueueKind AKind)
