@@ -99,7 +99,7 @@
 #include "tageditor/dialogs/FilePropertiesForm.h"
 #include "tageditor/dialogs/Lyrics3ToolBaseForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 #include "tageditor/options/TagEditorOptionsPages.h"
 #include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tageditor/quickedit/QuickEditFrame.h"

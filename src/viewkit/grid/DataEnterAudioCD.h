@@ -7,7 +7,7 @@
 //   if (!dataenter::PopulateFromAudioCDTOC(model, 0, why)) AddToLog(why);
 
 #include "platform/audiocd/AudioCD.h"
-#include "tageditor/grid/DataEnterModel.h"
+#include "viewkit/grid/DataEnterModel.h"
 
 namespace tavrin::dataenter {
 

@@ -1,4 +1,4 @@
-#include "tageditor/grid/DataEnterSave.h"
+#include "viewkit/grid/DataEnterSave.h"
 
 #include "services/tagwrite/TagWriterQueue.h"
 

@@ -1,11 +1,11 @@
 // "Calculate BPM" of the data-entry grid: the rows' files (or, over subtracks, their time ranges of one file) are
 // measured one after another on a worker; each tempo found goes into its row on the main thread.
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
-#include "tageditor/grid/DataEnterSubtracks.h"
-#include "tageditor/grid/DataEnterTexts.h"
+#include "viewkit/grid/DataEnterSubtracks.h"
+#include "viewkit/grid/DataEnterTexts.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"
 

@@ -1,4 +1,4 @@
-#include "tageditor/grid/SelectCDForm.h"
+#include "viewkit/grid/SelectCDForm.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "ui/look/QWJStyleManager.h"

@@ -1,4 +1,4 @@
-#include "tageditor/EditDialogs.h"
+#include "viewkit/grid/EditDialogs.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 //   dataenter::ExportAsCUEFile(model, u"/tmp/mix.cue"_s, u"/music/mix.mp3"_s);
 
 #include "core/global/Z9DataTypes.h"  // TSubtrack, TStaticAlbumData, TInvalidTrackNumbers
-#include "tageditor/grid/DataEnterModel.h"
+#include "viewkit/grid/DataEnterModel.h"
 
 #include <QByteArray>
 #include <QString>

@@ -13,7 +13,7 @@
 //   TDataEnterUpdateThread w(model, files, s);
 //   TTagWriterQueue::Instance().RunHeld(&w, owner, [&] { w.Error(); });
 
-#include "tageditor/grid/DataEnterModel.h"
+#include "viewkit/grid/DataEnterModel.h"
 
 #include "core/global/Z9DataTypes.h"
 #include "foundation/WorkerThread.h"

@@ -1,4 +1,4 @@
-#include "tageditor/CellEditors.h"
+#include "viewkit/grid/CellEditors.h"
 
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalNames.h"

@@ -1,4 +1,6 @@
-#include "tageditor/spreadsheet/AlbumInfoFrame.h"
+#include "viewkit/grid/AlbumInfoFrame.h"
+
+#include "viewkit/grid/DataEnterModel.h"
 
 #include "core/global/Z9Global.h"
 #include "core/helpers/Lists.h"
@@ -400,6 +402,58 @@ void TAlbumInfoFrame::EditReview()
   }
   if (ok)
     FAlbumReview->setText(text);
+}
+
+namespace {
+
+// The panel's text fields and the columns they fill.
+struct TAlbumPanelField
+{
+  QComboBox *(TAlbumInfoFrame::*Combo)() const;
+  const char16_t *Key;
+};
+
+const TAlbumPanelField kAlbumPanelFields[] = {
+    {&TAlbumInfoFrame::AlbumComboBox, u"cn_album"},
+    {&TAlbumInfoFrame::AlbumSubtitleComboBox, u"cn_albumsubtitle"},
+    {&TAlbumInfoFrame::AlbumArtistComboBox, u"cn_albumartist"},
+    {&TAlbumInfoFrame::GenreComboBox, u"cn_genre"},
+    {&TAlbumInfoFrame::PublisherComboBox, u"cn_publisher"},
+    {&TAlbumInfoFrame::AlbumSOComboBox, u"cn_albumsortorder"},
+    {&TAlbumInfoFrame::AlbumArtistSOComboBox, u"cn_albumartistsortorder"},
+};
+
+} // namespace
+
+bool ApplyAlbumFieldToGrid(const TAlbumInfoFrame &APanel, QWidget *AControl, TDataEnterModel &AModel)
+{
+  if (!AControl)
+    return false;
+  if (AControl == APanel.ReleaseTypeComboBox()) {
+    TStaticAlbumData data;
+    APanel.GetContents(data);
+    AModel.ApplyContentToColumnInt(data.ReleaseType, u"cn_releasetype");
+    return true;
+  }
+  if (AControl == APanel.RelYearSpinEdit()) {
+    AModel.ApplyContentToColumnInt(APanel.RelYearSpinEdit()->Value(), u"cn_relyear");
+    return true;
+  }
+  if (AControl == APanel.CatalogNumberEdit()) {
+    AModel.ApplyContentToColumn(APanel.CatalogNumberEdit()->text(), u"cn_CatalogID");
+    return true;
+  }
+  for (const TAlbumPanelField &field : kAlbumPanelFields) {
+    QComboBox *combo = (APanel.*field.Combo)();
+    if (combo != AControl)
+      continue;
+    if ((combo == APanel.GenreComboBox() && !APanel.GenreShown()) ||
+        (combo == APanel.PublisherComboBox() && !APanel.PublisherShown()))
+      return false;
+    AModel.ApplyContentToColumn(combo->currentText(), QStringView(field.Key));
+    return true;
+  }
+  return false;
 }
 
 } // namespace tavrin

@@ -14,8 +14,8 @@
 //   frame.StoreOriginalData();
 
 #include "core/xml/TemplateParser.h"  // TTemplateType
-#include "tageditor/grid/DataEnterModel.h"
-#include "tageditor/lookup/MusicBrainzLookup.h"
+#include "viewkit/grid/DataEnterModel.h"
+#include "viewkit/grid/lookup/MusicBrainzLookup.h"
 #include "ui/forms/ProgressForms.h"
 
 #include <QPointer>
@@ -41,9 +41,9 @@ class TToolFileList;
 class TDataEnterGridView;
 
 // What the grid asks of dialogs: the editors of the multi-line fields (lyrics, involved people, musician credits,
-// comments, pictures, biography) and the filename-to-tag dialogs. This base says each is not available; the frame
-// opens the tag editor's own (TProgramDataEnterServices, DataEnterEditors.h) unless its host gives others. The
-// grid parses by the filename-to-tag engine itself (Parsers()).
+// comments, pictures, biography) and the filename-to-tag dialogs. This base, which a frame starts with, says each
+// is not available; its host gives the dialogs it has (the tag editor's windows give its own,
+// TProgramDataEnterServices). The grid parses by the filename-to-tag engine itself (Parsers()).
 class TDataEnterServices
 {
 public:
@@ -83,7 +83,7 @@ public:
   // The filename-to-tag parsing of Extract and Filename to Tag: the program's engine unless the host gives others.
   TFN2TParsers &Parsers() { return *FParsers; }
   void SetParsers(std::unique_ptr<TFN2TParsers> AParsers);
-  // The dialogs the cells' buttons and Custom Extraction open; nullptr puts the tag editor's own back.
+  // The dialogs the cells' buttons and Custom Extraction open; nullptr puts the base back (none available).
   TDataEnterServices &Services() { return *FServices; }
   void SetServices(std::unique_ptr<TDataEnterServices> AServices);
 

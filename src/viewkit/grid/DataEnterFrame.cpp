@@ -1,8 +1,7 @@
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 
-#include "tageditor/grid/DataEnterEditors.h"
-#include "tageditor/dialogs/CopySelectForm.h"
-#include "tageditor/dialogs/SelectEditFieldsForm.h"
+#include "viewkit/grid/dialogs/CopySelectForm.h"
+#include "viewkit/grid/dialogs/SelectEditFieldsForm.h"
 
 #include "shell/commands/ToolWindows.h"
 #include "core/global/Z9Global.h"
@@ -15,10 +14,10 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "services/fn2t/FN2TParsers.h"
 #include "services/tempo/BASSBPMManager.h"
-#include "tageditor/CellEditors.h"
-#include "tageditor/EditMultipleArtistsForm.h"
-#include "tageditor/FieldEditorTemplateManager.h"
-#include "tageditor/grid/DataEnterTexts.h"
+#include "viewkit/grid/CellEditors.h"
+#include "viewkit/grid/EditMultipleArtistsForm.h"
+#include "viewkit/grid/FieldEditorTemplateManager.h"
+#include "viewkit/grid/DataEnterTexts.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/controls/VirtualButtonTree.h"
@@ -260,7 +259,7 @@ void TDataEnterServices::EditSubtracks(QWidget *, const QString &, std::function
 
 void TDataEnterFrame::SetServices(std::unique_ptr<TDataEnterServices> AServices)
 {
-  FServices = AServices ? std::move(AServices) : std::make_unique<TProgramDataEnterServices>();
+  FServices = AServices ? std::move(AServices) : std::make_unique<TDataEnterServices>();
 }
 
 void TDataEnterFrame::SetParsers(std::unique_ptr<TFN2TParsers> AParsers)
@@ -379,7 +378,7 @@ private:
 // ---------------------------------------------------------------------------------------------------------------
 
 TDataEnterFrame::TDataEnterFrame(QWidget *AParent) : QWidget(AParent), FParsers(std::make_unique<TFN2TParsers>()),
-      FServices(std::make_unique<TProgramDataEnterServices>())
+      FServices(std::make_unique<TDataEnterServices>())
 {
   FBPMDetector = &MeasureTempo;
   setObjectName(QStringLiteral("DataEnterFrame"));

@@ -1,4 +1,4 @@
-#include "tageditor/grid/DataEnterSubtracks.h"
+#include "viewkit/grid/DataEnterSubtracks.h"
 
 #include "core/helpers/MultipleArtists.h"
 #include "foundation/QWJClassHelperBase.h"

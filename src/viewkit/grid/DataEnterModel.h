@@ -11,7 +11,7 @@
 //   m.SetTextCell(u"cn_title"_s, u"Song"_s, false, false, 0);
 //   m.StoreOriginalData();
 
-#include "tageditor/EditNode.h"
+#include "viewkit/grid/EditNode.h"
 #include "viewkit/columns/ColumnCatalogue.h"  // TVTEditNodeType
 #include "viewkit/columns/ColumnTemplate.h"   // TListColumn
 

@@ -1,4 +1,4 @@
-#include "tageditor/FieldEditorTemplateManager.h"
+#include "viewkit/grid/FieldEditorTemplateManager.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"

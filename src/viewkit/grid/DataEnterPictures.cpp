@@ -1,4 +1,4 @@
-#include "tageditor/grid/DataEnterPictures.h"
+#include "viewkit/grid/DataEnterPictures.h"
 
 #include <QRegularExpression>
 #include <QStringList>

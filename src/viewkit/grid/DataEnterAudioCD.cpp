@@ -1,4 +1,4 @@
-#include "tageditor/grid/DataEnterAudioCD.h"
+#include "viewkit/grid/DataEnterAudioCD.h"
 
 #include "foundation/Journal.h"
 

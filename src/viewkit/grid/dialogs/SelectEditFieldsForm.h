@@ -11,7 +11,7 @@
 //                                     [](bool AOK, const QString &AFile) { if (AOK) reload(AFile); });
 
 #include "core/xml/TemplateParser.h"  // TTemplateType
-#include "tageditor/FieldEditorTemplateManager.h"
+#include "viewkit/grid/FieldEditorTemplateManager.h"
 #include "ui/forms/UIBaseForm.h"
 
 #include <QString>

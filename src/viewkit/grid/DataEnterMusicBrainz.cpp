@@ -1,13 +1,13 @@
 // The data-entry grid's fingerprints and MusicBrainz look-ups, and look-up answers that ask for their disc.
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "shell/library/PUIDCalculationRun.h"
-#include "tageditor/grid/DataEnterSave.h"
-#include "tageditor/grid/DataEnterSubtracks.h"
-#include "tageditor/grid/DataEnterTexts.h"
-#include "tageditor/grid/SelectCDForm.h"
+#include "viewkit/grid/DataEnterSave.h"
+#include "viewkit/grid/DataEnterSubtracks.h"
+#include "viewkit/grid/DataEnterTexts.h"
+#include "viewkit/grid/SelectCDForm.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"

@@ -1,4 +1,4 @@
-#include "tageditor/lookup/MusicBrainzLookup.h"
+#include "viewkit/grid/lookup/MusicBrainzLookup.h"
 
 #include "foundation/AudioFileTypes.h"
 #include "foundation/Journal.h"

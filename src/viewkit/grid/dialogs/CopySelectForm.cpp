@@ -1,4 +1,4 @@
-#include "tageditor/dialogs/CopySelectForm.h"
+#include "viewkit/grid/dialogs/CopySelectForm.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "ui/forms/UIBaseForm.h"

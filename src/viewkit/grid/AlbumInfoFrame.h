@@ -26,6 +26,7 @@ class QToolButton;
 
 namespace tavrin {
 
+class TDataEnterModel;
 class TQWJPictureControl;
 class TQWJSpinEditXP;
 
@@ -121,5 +122,10 @@ private:
   QAction *FLoadImage = nullptr, *FClearImage = nullptr, *FPasteImage = nullptr;
   std::function<bool(QString &)> FReviewEditor;
 };
+
+// The value of the panel's field AControl into its column of every row of AModel: the text lists, the catalog
+// number, the release type and year; genre and publisher only while their rows are shown. False for a control
+// that fills no column (or a row that is hidden).
+bool ApplyAlbumFieldToGrid(const TAlbumInfoFrame &APanel, QWidget *AControl, TDataEnterModel &AModel);
 
 } // namespace tavrin

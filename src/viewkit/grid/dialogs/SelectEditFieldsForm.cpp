@@ -1,4 +1,4 @@
-#include "tageditor/dialogs/SelectEditFieldsForm.h"
+#include "viewkit/grid/dialogs/SelectEditFieldsForm.h"
 
 #include "foundation/Journal.h"
 #include "viewkit/columns/ColumnChooserForm.h"

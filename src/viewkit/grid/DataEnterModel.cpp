@@ -1,9 +1,9 @@
-#include "tageditor/grid/DataEnterModel.h"
+#include "viewkit/grid/DataEnterModel.h"
 
 #include "foundation/SmallRoutines.h"  // FormatSecondsToTime
 #include "core/helpers/ExtractArtists.h"
 #include "core/helpers/QWJClassHelper.h"
-#include "tageditor/FieldEditorTemplateManager.h"
+#include "viewkit/grid/FieldEditorTemplateManager.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "tags/TagSettings.h"
 

@@ -20,7 +20,7 @@
 
 #include "base/Exception.h"
 #include "core/xml/TemplateParser.h"  // TTemplateType
-#include "tageditor/EditNode.h"
+#include "viewkit/grid/EditNode.h"
 #include "viewkit/columns/ColumnTemplate.h"  // TListColumn, TColumnItem
 
 #include <QByteArray>

@@ -1,10 +1,10 @@
 // The data-entry grid filled from an information plug-in's answer.
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/xml/PluginXMLParser.h"
-#include "tageditor/grid/DataEnterTexts.h"
+#include "viewkit/grid/DataEnterTexts.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
 

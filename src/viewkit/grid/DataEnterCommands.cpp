@@ -1,8 +1,8 @@
 // The data-entry grid's editing commands: copy down, track numbers, sort orders, switching and clearing columns,
 // the clipboard and spreadsheet exchange, album values from the host, and the row commands.
 
-#include "tageditor/grid/DataEnterModel.h"
-#include "tageditor/grid/DataEnterPictures.h"
+#include "viewkit/grid/DataEnterModel.h"
+#include "viewkit/grid/DataEnterPictures.h"
 
 #include "core/helpers/ExtractArtists.h"
 #include "core/helpers/Lists.h"
