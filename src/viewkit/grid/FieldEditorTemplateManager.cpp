@@ -34,7 +34,7 @@ constexpr std::array<TFieldTemplateKind, 7> kFieldTemplateKinds = {{
     {ttAudioCDEditor, "#tavrin_audio_cd_items", ":/builtin/ccd/customcd.xml"},
     {ttTrackListEditor, "#tavrin_tesm", ":/builtin/ccf/customfile.xml"},
     {ttSubtracks, "#tavrin_subtracks", ":/builtin/swt/subtracks.xml"},
-    {ttCDRipper, "#tavrin_tesm", ":/builtin/ccf/customfile.xml"},
+    {ttCDRipper, "#tavrin_tesm", ":/builtin/cdr/cdripper.xml"},
     {ttTrackDownload, "#tavrin_trackdownload", ":/builtin/tdt/trackdownload.xml"},
     {ttFN2T, "#tavrin_fn2t", ":/builtin/fn2tte/fn2tte.xml"},
 }};

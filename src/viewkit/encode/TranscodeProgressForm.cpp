@@ -1,4 +1,4 @@
-#include "TranscodeProgressForm.h"
+#include "viewkit/encode/TranscodeProgressForm.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "ui/controls/QWJGradientPanel.h"
@@ -100,6 +100,37 @@ void TTranscodeProgressForm::Dismiss()
 void TTranscodeProgressForm::reject()
 {
   CancelButton->click();
+}
+
+namespace {
+
+// A translated text with its "%d"/"%s" filled, or the fallback's wording when the language file lacks it.
+QString ProgressText(int AIndex, const char *AFallback, const QStringList &AArgs = {})
+{
+  const QString text = TTavrinTranslationEngine::GetInstance().MiscString(AIndex);
+  return FillTemplate(text.isEmpty() ? QString::fromLatin1(AFallback) : text, AArgs);
+}
+
+} // namespace
+
+void TTranscodeProgressForm::ShowProgress(const TEncodeProgress &AProgress, int ATotal, const QString &ACurrentFile)
+{
+  ProgressBar1->setValue(AProgress.CurrentFile);
+  switch (AProgress.EncoderOperation) {
+  case eoTranscoding:
+    Label2->setText(ProgressText(415, "Processing file %d of %d",
+                                 {QString::number(AProgress.CurrentFile + 1), QString::number(ATotal)}));
+    ProgressBar2->setValue(AProgress.Percent);
+    if (!ACurrentFile.isEmpty())
+      SetCurrentFile(ACurrentFile);
+    Label4->setText(ProgressText(424, "%s of %s (%d%%)",
+                                 {AProgress.CurrentPosition, AProgress.TrackLength, QString::number(AProgress.Percent)}));
+    break;
+  case eoNormalizing: Label4->setText(ProgressText(414, "Normalizing the volume...")); break;
+  case eoTranscodingTags: Label4->setText(ProgressText(413, "Copying the tags...")); break;
+  case eoApplyTags: Label4->setText(ProgressText(425, "Writing the tags...")); break;
+  case eoUndefined: break;
+  }
 }
 
 } // namespace tavrin

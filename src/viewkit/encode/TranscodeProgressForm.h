@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include "services/devices/encode/EncodeThread.h"
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -23,6 +25,9 @@ public:
   void SetBurnTexts();
   // The current file's name, cut in the middle of its path when it does not fit.
   void SetCurrentFile(const QString &AFile);
+  // A report of the encode job of ATotal files: the overall bar at its current file, and while a file is encoded
+  // its number, its name (ACurrentFile), its bar and position; the step it is at otherwise.
+  void ShowProgress(const TEncodeProgress &AProgress, int ATotal, const QString &ACurrentFile);
   QString CurrentFile() const { return FCurrentFile; }
   // Closes the window for its owner (the job ended or was stopped); the window goes.
   void Dismiss();
