@@ -10,8 +10,10 @@
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
 #include "platform/audiocd/AudioCD.h"
 #include "services/discs/rip/RipperFolders.h"
+#include "ui/controls/QWJPictureControl.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "viewkit/encode/TranscodeProgressForm.h"
 #include "viewkit/grid/DataEnterFrame.h"
@@ -19,6 +21,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProgressBar>
@@ -160,9 +164,48 @@ TEST_F(CDRipForm, TheDiscsTracksComeTickedAndAKnownCDLeavesRipOff)
   }
 }
 
+// The audio-CD plug-ins' answer for the disc read: its titles and artists into the rows, the track numbers the
+// disc's, its album into the pane; no answer leaves the rows as the disc gave them.
+TEST_F(CDRipForm, ThePlugInsAnswerFillsTheRowsAndThePane)
+{
+  const TDiscImage image = MakeDiscImage(FiveTracks.mid(0, 3));
+  for (bool answers : {true, false}) {
+    QStringList asked;
+    Glo()->Reg()->SetPREFS_CDRip_StoredCDIndex(1);
+    TCDRipServices services = Services(image);
+    services.DownloadAudioCD = [&](const QString &ADevice) {
+      asked << ADevice;
+      if (!answers)
+        return QString();
+      QString tracks;
+      for (int n = 1; n <= 3; ++n)
+        tracks += u"<track><current-track>%1</current-track><title>Song %1</title><artist>Ann Lee</artist>"
+                  "<genre>Folk</genre></track>"_s.arg(n);
+      return u"<album><framework-version>2</framework-version><result>found</result><title>First Light</title>"
+             "<album-artist>The Band</album-artist><release-year>1999</release-year><publisher>Label</publisher>"
+             "<catalog-number>CAT-1</catalog-number><tracks>%1</tracks></album>"_s.arg(tracks);
+    };
+    TCDRipForm form(nullptr, services);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Device() == image.Cue && !form.Reading(); }, 30000));
+    EXPECT_EQ(asked, QStringList{image.Cue});
+    const TDataEnterModel &model = form.Grid()->Model();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.GetContent(u"cn_title", 1), answers ? u"Song 2"_s : u"track02"_s);
+    EXPECT_EQ(model.GetContent(u"cn_artist", 2), answers ? u"Ann Lee"_s : QString());
+    EXPECT_EQ(model.GetContentInt(u"cn_currenttrack", 2), 3);
+    TStaticAlbumData pane;
+    form.AlbumPane()->GetContents(pane);
+    EXPECT_EQ(pane.Album, answers ? u"First Light"_s : QString());
+    EXPECT_EQ(pane.AlbumArtist, answers ? u"The Band"_s : QString());
+    EXPECT_EQ(pane.CatalogNumber, answers ? u"CAT-1"_s : QString());
+    EXPECT_EQ(pane.RelYear, answers ? 1999 : 0);
+    EXPECT_TRUE(FTold.isEmpty()) << FTold.join(u'\n').toStdString();
+  }
+}
+
 // Rows 1, 2 and 4 ripped to MP3: named by the default template below the album artist and album the pane was
-// given, tagged from their rows, added to the library's volume from their folder; the disc ejected, the user told,
-// the rows logged.
+// given, tagged from their rows, added to the library's volume from their folder, the pane's picture beside them;
+// the disc ejected, the user told, the rows logged.
 TEST_F(CDRipForm, TheTickedRowsAreRippedTaggedNamedAndAdded)
 {
   const TDiscImage image = MakeDiscImage(FiveTracks.mid(0, 4));
@@ -171,6 +214,11 @@ TEST_F(CDRipForm, TheTickedRowsAreRippedTaggedNamedAndAdded)
   NameRows(*form);
   TypeAlbum(*form, u"First Light"_s, u"The Band"_s);
   Tick(*form, {true, true, false, true});
+  const QString picture = MakeTempDir(u"picture"_s) + u"/front.jpg"_s;
+  QImage cover(16, 16, QImage::Format_RGB32);
+  cover.fill(Qt::darkRed);
+  ASSERT_TRUE(cover.save(picture, "JPG"));
+  form->AlbumPane()->PictureControl()->SetActiveFilename(picture);
   form->Rip();
   ASSERT_TRUE(form->Ripping());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Ripping(); }, 180000));
@@ -182,6 +230,9 @@ TEST_F(CDRipForm, TheTickedRowsAreRippedTaggedNamedAndAdded)
   EXPECT_EQ(QDir::cleanPath(FAddFolder), QDir::cleanPath(album));
   EXPECT_EQ(FAddVolume, 7);
   EXPECT_EQ(FEjected, QStringList{image.Cue});
+  // The album picture went beside the first file.
+  EXPECT_TRUE(QFileInfo::exists(album + u"front.jpg"_s));
+  EXPECT_FALSE(QFileInfo::exists(picture));
   for (int i = 0; i < files.size(); ++i) {
     const QJsonObject tags = MutagenTags(files[i]);
     const QString track = QString::number(QList<int>{1, 2, 4}[i]);
@@ -268,4 +319,34 @@ TEST_F(CDRipForm, AnEncoderErrorIsToldAndNothingIsAdded)
   EXPECT_TRUE(FAdded.isEmpty());
   EXPECT_EQ(FEjected, QStringList{image.Cue});
   EXPECT_FALSE(QDir(FOut + u"/Ann Lee"_s).exists());
+}
+
+// The drive the AutoPlay hand-over names is shown first (the hand-over is used once); each drive chosen is read
+// once, a drive without a disc leaves no rows and "Rip" off, and the drive read last is stored at closing.
+TEST_F(CDRipForm, TheHandedOverDriveComesFirstAndTheDriveReadLastIsStored)
+{
+  const TDiscImage image = MakeDiscImage(FiveTracks.mid(0, 2));
+  Glo()->Reg()->SetPREFS_CDRip_StoredCDIndex(0);
+  TTavrinSession::GetInstance()->SetStoredRipCDDrive(image.Cue);
+  {
+    TCDRipForm form(nullptr, Services(image));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Device() == image.Cue && !form.Reading(); }, 30000));
+    EXPECT_EQ(form.DriveList()->currentIndex(), 1);
+    EXPECT_TRUE(TTavrinSession::GetInstance()->StoredRipCDDrive().isEmpty());
+    EXPECT_EQ(form.Grid()->Model().rowCount(), 2);
+    form.DriveList()->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Device() == u"/dev/sr9"_s && !form.Reading(); }, 30000));
+    EXPECT_EQ(form.Grid()->Model().rowCount(), 0);
+    EXPECT_FALSE(form.RipButton()->isEnabled());
+    // Back on the image's drive: its disc is read again.
+    form.DriveList()->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Device() == image.Cue && !form.Reading(); }, 30000));
+    EXPECT_EQ(form.Grid()->Model().rowCount(), 2);
+    EXPECT_TRUE(form.RipButton()->isEnabled());
+    // Cancel closes it.
+    QTest::mouseClick(form.findChild<QPushButton *>(u"CancelButton"_s), Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+  }
+  EXPECT_EQ(Glo()->Reg()->PREFS_CDRip_StoredCDIndex(), 1);
+  EXPECT_EQ(FAskedIDs.size(), 2);
 }

@@ -5,6 +5,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "core/xml/PluginXMLParser.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/ContentCache.h"
 #include "foundation/Journal.h"
@@ -26,6 +27,7 @@
 #include "viewkit/grid/DataEnterSubtracks.h"
 #include "viewkit/grid/FieldEditorTemplateManager.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -197,6 +199,18 @@ TCDRipForm *TCDRipForm::Open(QWidget *AOwner, TCDRipServices AServices, std::fun
   return form;
 }
 
+void TCDRipForm::PerformShiftCtrlC()
+{
+  if (QAction *a = FGrid->Action(QStringLiteral("CopyToExcelAction")))
+    a->trigger();
+}
+
+void TCDRipForm::PerformShiftCtrlV()
+{
+  if (QAction *a = FGrid->Action(QStringLiteral("PasteFromClipboardAction")))
+    a->trigger();
+}
+
 bool TCDRipForm::Reading() const
 {
   return FReader && FReader->IsReading();
@@ -252,11 +266,51 @@ void TCDRipForm::DiscRead(const TDiscReading &AReading)
   FGrid->StoreOriginalData();
   FInitialized = true;
   FDiscLabel->setText(QStringLiteral("%1 tracks, disc id %2").arg(model.rowCount()).arg(FOldSerial));
+  if (!FOldSerial.isEmpty())
+    DownloadDiscInfo();
   if (!FOldSerial.isEmpty() && FServices.AlbumWithCDID && FServices.AlbumWithCDID(FOldSerial)) {
     MessageDlg(Misc(462), mtWarning, QMessageBox::Ok);
     return;
   }
   FRipButton->setEnabled(model.rowCount() > 0);
+}
+
+void TCDRipForm::DownloadDiscInfo()
+{
+  if (FQuerying || !FServices.DownloadAudioCD)
+    return;
+  FQuerying = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString answer = FServices.DownloadAudioCD(FDevice);
+  QApplication::restoreOverrideCursor();
+  FQuerying = false;
+  if (answer.isEmpty())
+    return;
+  FGrid->SetForcedOverwriteMode(true);
+  FGrid->SetDoNoAdjustTrackNumbers(true);
+  const std::unique_ptr<TPluginXMLParser> parsed = TPluginXMLParser::CreateWithContent(answer);
+  parsed->ProcessDocument();
+  FGrid->PopulateFromXML(answer, nullptr, parsed.get(), -1);
+  FGrid->SetForcedOverwriteMode(false);
+  FGrid->SetDoNoAdjustTrackNumbers(false);
+  const TAlbumItem *album = parsed->AlbumCount() > 0 ? parsed->GetAlbum(0) : nullptr;
+  if (!album)
+    return;
+  TStaticAlbumData data;
+  FAlbumPane->GetContents(data);
+  data.Album = album->Title;
+  data.AlbumSubtitle.clear();
+  data.AlbumArtist = album->AlbumArtist;
+  data.Genre = album->TrackCount() > 0 ? album->GetTrackItem(0)->Genre : QString();
+  data.Publisher = album->Publisher;
+  data.CatalogNumber = album->CatalogNumber;
+  data.RelYear = album->ReleaseYear;
+  if (album->ReleaseType != -1)
+    data.ReleaseType = album->ReleaseType;
+  // The pane takes the answer without writing it back: the rows have it already.
+  FInitialized = false;
+  FAlbumPane->SetContent(data);
+  FInitialized = true;
 }
 
 void TCDRipForm::AlbumFieldLeft(QWidget *AControl)
@@ -454,8 +508,13 @@ void TCDRipForm::closeEvent(QCloseEvent *AEvent)
     AbortRip();
     return;
   }
-  Glo()->Reg()->SetPREFS_CDRip_StoredCDIndex(std::max(0, FStoredCDIndex));
   TUIBaseForm::closeEvent(AEvent);
+}
+
+void TCDRipForm::done(int AResult)
+{
+  Glo()->Reg()->SetPREFS_CDRip_StoredCDIndex(std::max(0, FStoredCDIndex));
+  TUIBaseForm::done(AResult);
 }
 
 TCDRipServices ProgramCDRipServices()
@@ -490,6 +549,13 @@ TCDRipServices ProgramCDRipServices()
           storage->deleteLater();
         }))
       delete storage;
+  };
+  s.DownloadAudioCD = [](const QString &ADevice) {
+    IPluginController *plugins = Glo()->PluginController();
+    if (!plugins)
+      return QString();
+    plugins->EnsurePlugins();
+    return plugins->DownloadAudioCD(ADevice);
   };
   s.CachedValues = [](const QString &AKey) {
     QStringList values;

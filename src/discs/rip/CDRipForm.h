@@ -40,6 +40,8 @@ struct TCDRipServices
   // AVolume.
   std::function<void(const QStringList &AFiles, const QString &AFolder, int AVolume)> AddToLibrary;
   std::function<void(const QString &ADevice)> Eject;
+  // The audio-CD plug-ins' answer for the disc in ADevice (their XML), empty without one.
+  std::function<QString(const QString &ADevice)> DownloadAudioCD;
   TAlbumInfoFrame::TCachedValues CachedValues;
 };
 
@@ -50,6 +52,10 @@ public:
   ~TCDRipForm() override;
 
   static TCDRipForm *Open(QWidget *AOwner, TCDRipServices AServices, std::function<void(bool)> ADone = {});
+
+  // Shift+Ctrl+C and Shift+Ctrl+V: the grid's copy to a spreadsheet and its paste from the clipboard.
+  void PerformShiftCtrlC() override;
+  void PerformShiftCtrlV() override;
 
   // "Refresh": the drive list anew; the selected drive's disc is read again.
   void RefreshDrives();
@@ -70,13 +76,19 @@ public:
   TTranscodeProgressForm *ProgressForm() const { return FProgress; }
 
 protected:
+  // Cancel, Escape and the close button while ripping ask to stop it; the window stays until the rip ended.
   void reject() override;
   void closeEvent(QCloseEvent *AEvent) override;
+  // However the window closes, the drive read last is stored.
+  void done(int AResult) override;
 
 private:
   void DriveChosen(int AIndex);
   void DiscRead(const TDiscReading &AReading);
   void AlbumFieldLeft(QWidget *AControl);
+  // The plug-ins' answer for the disc: its tracks into the rows (overwriting, the track numbers kept), its first
+  // album into the album pane.
+  void DownloadDiscInfo();
   bool CanRip();
   bool TargetsInTheWay();
   void StartRip(const std::vector<int> &ATicked);
@@ -94,6 +106,7 @@ private:
   QString FOldSerial, FDevice;
   int FStoredCDIndex = -1;
   bool FInitialized = false;
+  bool FQuerying = false;
   std::vector<int> FRippedRows;
   std::unique_ptr<TCDRipJob> FJob;
   QPointer<TTranscodeProgressForm> FProgress;
