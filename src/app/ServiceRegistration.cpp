@@ -46,6 +46,7 @@
 #include "musicinfo/EditArtistInfoForm.h"
 #include "reports/print/ReportsMainForm.h"
 #include "devices/encode/TranscodeForm.h"
+#include "discs/media/AddCustomItemsForm.h"
 #include "discs/rip/CDRipForm.h"
 #include "musicinfo/MIBPageController.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
@@ -489,6 +490,8 @@ public:
     RegisterConverterWindow();
     // "Rip Audio CD...": the CD ripper over the system's drives and the main window's library.
     RegisterCDRipperWindow();
+    // "Add Vinyl/Cassette etc....": tracks without files typed into a grid, into a volume of the library.
+    InstallAddCustomItemsCommand();
     // The web service: made with the window, started at its first activation when the user asked for that.
     TWebServiceSources web;
     web.Player = [] { return ProgramPlayer().Player(); };

@@ -1,6 +1,12 @@
 #include "viewkit/grid/DataEnterAudioCD.h"
 
 #include "foundation/Journal.h"
+#include "libraryupdate/AddFilesManager.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "tags/QWJAudioFile.h"
+#include "viewkit/grid/DataEnterSave.h"
+
+#include <QDir>
 
 namespace tavrin::dataenter {
 
@@ -67,6 +73,28 @@ bool SetLengthsFromCD(TDataEnterModel &AModel, const QString &ADevice, QString &
     if (const int seconds = int(toc->Tracks[r].Frames / 75); seconds > 0)
       AModel.SetIntCell(u"cn_length", seconds, false, r);
   return true;
+}
+
+TAddFilesWaitThread *AddNewTracksToDatabase(const TDataEnterModel &AModel, TManagementDataModule &AModule,
+                                            int AVolumeID, const QString &ACDID, const QString &ACacheFolder)
+{
+  if (AModel.rowCount() == 0)
+    return nullptr;
+  QDir().mkpath(ACacheFolder);
+  QStringList caches;
+  std::vector<TAddCustomHelperItemClass> helpers;
+  for (int row = 0; row < AModel.rowCount(); ++row) {
+    // The job reads each cache as a file of its kind: an MPEG name holding the ID3v2 tag alone.
+    const QString cache = QDir(ACacheFolder).filePath(QStringLiteral("newtrack%1.mp3").arg(row + 1));
+    TQWJAudioFile af;
+    DataEnterMapNodeToAudioFile(AModel, row, af, TTrackGetterLockedFields{}, false);
+    af.SaveID3v2CacheAsFile(cache);
+    caches << cache;
+    TAddCustomHelperItemClass helper;
+    helper.Item.Length = std::max(0, AModel.GetContentInt(u"cn_length", row));
+    helpers.push_back(helper);
+  }
+  return AModule.AddNewDatabaseItemFromCache(caches, helpers, AVolumeID, ACDID.isEmpty(), ACDID);
 }
 
 } // namespace tavrin::dataenter

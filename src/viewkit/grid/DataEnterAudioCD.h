@@ -9,6 +9,11 @@
 #include "platform/audiocd/AudioCD.h"
 #include "viewkit/grid/DataEnterModel.h"
 
+namespace tavrin {
+class TAddFilesWaitThread;
+class TManagementDataModule;
+} // namespace tavrin
+
 namespace tavrin::dataenter {
 
 // The rows of the table of contents, replacing the grid's: length, the device as the folder, "trackNN.cda" as
@@ -21,5 +26,12 @@ bool PopulateFromAudioCDTOC(TDataEnterModel &AModel, int ADrive, QString &AWhy, 
                             bool ACheckboxes = false);
 // Row i's length from the disc's audio track i, only where the disc gives one above 0.
 bool SetLengthsFromCD(TDataEnterModel &AModel, const QString &ADevice, QString &AWhy);
+
+// One library track without a file per row, of volume AVolumeID: each row's values go into a tag cache file in
+// ACacheFolder, from which the add-files job makes the track (its length the row's), an audio-CD track when a CD
+// id is given, else a custom medium. Answers the job, started (the caller connects to its end), or nullptr for a
+// grid without rows.
+TAddFilesWaitThread *AddNewTracksToDatabase(const TDataEnterModel &AModel, TManagementDataModule &AModule,
+                                            int AVolumeID, const QString &ACDID, const QString &ACacheFolder);
 
 } // namespace tavrin::dataenter
