@@ -15,6 +15,7 @@
 #include "viewkit/grid/DataEnterAudioCD.h"
 #include "viewkit/grid/DataEnterFrame.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -66,9 +67,12 @@ protected:
     s.SelectVolume = [this](QWidget *, int, std::function<void(int)> ADone) { ADone(FPick); };
     s.AddTracks = [this](const TDataEnterModel &AModel, int AVolume) {
       ++FAdds;
-      if (TAddFilesWaitThread *job =
-              dataenter::AddNewTracksToDatabase(AModel, FMm, AVolume, QString(), MakeTempDir(u"caches"_s)))
-        job->Wait();
+      FCaches = MakeTempDir(u"caches"_s);
+      bool ended = false;
+      if (TAddFilesWaitThread *job = dataenter::AddNewTracksToDatabase(AModel, FMm, AVolume, QString(), FCaches)) {
+        QObject::connect(job, &TAddFilesWaitThread::Done, [&ended] { ended = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 60000));
+      }
     };
     return s;
   }
@@ -79,7 +83,7 @@ protected:
 
   TTavrinDataModule FDm;
   TManagementDataModule FMm;
-  QString FLibraryName;
+  QString FLibraryName, FCaches;
   int FLibrary = -1, FVolume = -1, FPick = -1, FAdds = 0;
   QStringList FTold;
   bool FAnswerYes = true;
@@ -113,6 +117,8 @@ TEST_F(AddCustomItemsForm, TheRowsBecomeTracksWithoutFilesOfTheVolume)
     rows << u"%1|%2|%3|%4|%5"_s.arg(rs->Field(0).toString(), rs->Field(1).toString(), rs->Field(2).toString(),
                                    rs->Field(3).toString(), QString::number(rs->Field(4).toInt() == ditCustomMedia));
   EXPECT_EQ(rows, (QStringList{u"Side A|1200|||1"_s, u"Side B|1201|||1"_s}));
+  // The tag caches the rows went through are gone.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !QDir(FCaches).exists(); }, 5000));
 }
 
 // What the window keeps of the choice, and what OK needs.

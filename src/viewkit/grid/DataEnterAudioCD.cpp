@@ -94,7 +94,13 @@ TAddFilesWaitThread *AddNewTracksToDatabase(const TDataEnterModel &AModel, TMana
     helper.Item.Length = std::max(0, AModel.GetContentInt(u"cn_length", row));
     helpers.push_back(helper);
   }
-  return AModule.AddNewDatabaseItemFromCache(caches, helpers, AVolumeID, ACDID.isEmpty(), ACDID);
+  TAddFilesWaitThread *job = AModule.AddNewDatabaseItemFromCache(caches, helpers, AVolumeID, ACDID.isEmpty(), ACDID);
+  // The caches are the job's input only: gone once it has ended.
+  if (job)
+    QObject::connect(job, &TAddFilesWaitThread::Done, job, [ACacheFolder] { QDir(ACacheFolder).removeRecursively(); });
+  else
+    QDir(ACacheFolder).removeRecursively();
+  return job;
 }
 
 } // namespace tavrin::dataenter

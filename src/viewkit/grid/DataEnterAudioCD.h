@@ -28,9 +28,9 @@ bool PopulateFromAudioCDTOC(TDataEnterModel &AModel, int ADrive, QString &AWhy, 
 bool SetLengthsFromCD(TDataEnterModel &AModel, const QString &ADevice, QString &AWhy);
 
 // One library track without a file per row, of volume AVolumeID: each row's values go into a tag cache file in
-// ACacheFolder, from which the add-files job makes the track (its length the row's), an audio-CD track when a CD
-// id is given, else a custom medium. Answers the job, started (the caller connects to its end), or nullptr for a
-// grid without rows.
+// ACacheFolder (a folder of its own, removed when the job has ended), from which the add-files job makes the
+// track (its length the row's), an audio-CD track when a CD id is given, else a custom medium. Answers the job,
+// started (the caller connects to its end), or nullptr for a grid without rows.
 TAddFilesWaitThread *AddNewTracksToDatabase(const TDataEnterModel &AModel, TManagementDataModule &AModule,
                                             int AVolumeID, const QString &ACDID, const QString &ACacheFolder);
 
