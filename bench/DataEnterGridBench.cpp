@@ -12,8 +12,8 @@
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
-#include "tageditor/FieldEditorTemplateManager.h"
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/FieldEditorTemplateManager.h"
+#include "viewkit/grid/DataEnterFrame.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // generated corpus) beside the bare facade reads of the same files and fields, in the same run: in place, and as
 // "Tags..." does it, read on a worker and handed to the model on this thread in batches.
 // Usage: bench_data_enter_load [--corpus=FOLDER] [--files=N per format, default 250] [benchmark options]
-#include "tageditor/grid/DataEnterSave.h"
+#include "viewkit/grid/DataEnterSave.h"
 #include "tags/QWJAudioFile.h"
 
 #include "TagBenchCorpus.h"

@@ -11,7 +11,7 @@
 #include "database/DatabaseSchema.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
-#include "tageditor/grid/DataEnterSave.h"
+#include "viewkit/grid/DataEnterSave.h"
 #include "tags/QWJAudioFile.h"
 
 #include <benchmark/benchmark.h>

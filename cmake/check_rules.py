@@ -48,7 +48,7 @@ RULES = (
     Rule('hook-setter-in-header', r'\bvoid\s+Set\w*Hook\s*\(',
          'a hook that only tests set lives in a ...Testing.h header beside the code it reaches into',
          {
-             'tageditor/grid/DataEnterSave.h': 'the grid\'s read of a row\'s file, which tests count',
+             'viewkit/grid/DataEnterSave.h': 'the grid\'s read of a row\'s file, which tests count',
              'tageditor/subtracks/SubtrackWizardDialog.h': 'the editor opened by a command, which tests drive',
              'viewkit/query/QueryFolderForm.h': 'the folder dialog\'s modal run, which tests answer',
              'tracklists/filebrowser/FBFileList.h': 'the question and trash calls a list member owns',
@@ -60,7 +60,7 @@ RULES = (
          dict.fromkeys([
              'tageditor/dialogs/FilePropertiesPictures.cpp', 'tageditor/dialogs/APICRows.cpp',
              'tageditor/dialogs/EditAPICUIForm.cpp', 'tageditor/PictureTagCommands.cpp',
-             'tageditor/grid/DataEnterBPM.cpp', 'browser/artists/ArtistBrowserFrame.cpp',
+             'viewkit/grid/DataEnterBPM.cpp', 'browser/artists/ArtistBrowserFrame.cpp',
              'viewkit/filters/FilterFrame.cpp', 'browser/albums/AlbumBrowserCommands.cpp',
              'browser/albums/AlbumBrowserViewFrame.cpp', 'tagtools/bpm/BPMTools.cpp',
              'browser/albums/AlbumHoverCommands.cpp', 'shell/commands/AlbumPictureCommands.cpp',

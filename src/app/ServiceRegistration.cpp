@@ -46,6 +46,8 @@
 #include "musicinfo/EditArtistInfoForm.h"
 #include "reports/print/ReportsMainForm.h"
 #include "devices/encode/TranscodeForm.h"
+#include "discs/media/AddCustomItemsForm.h"
+#include "discs/rip/CDRipForm.h"
 #include "musicinfo/MIBPageController.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
 #include "remote/web/WebServiceWindow.h"
@@ -99,7 +101,7 @@
 #include "tageditor/dialogs/FilePropertiesForm.h"
 #include "tageditor/dialogs/Lyrics3ToolBaseForm.h"
 #include "tageditor/editor/TagEditorCommand.h"
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 #include "tageditor/options/TagEditorOptionsPages.h"
 #include "tageditor/spreadsheet/SpreadsheetTaggerCommand.h"
 #include "tageditor/quickedit/QuickEditFrame.h"
@@ -486,6 +488,10 @@ public:
     reports::RegisterReports();
     // "Convert To...": the converter on the selection.
     RegisterConverterWindow();
+    // "Rip Audio CD...": the CD ripper over the system's drives and the main window's library.
+    RegisterCDRipperWindow();
+    // "Add Vinyl/Cassette etc....": tracks without files typed into a grid, into a volume of the library.
+    InstallAddCustomItemsCommand();
     // The web service: made with the window, started at its first activation when the user asked for that.
     TWebServiceSources web;
     web.Player = [] { return ProgramPlayer().Player(); };

@@ -1,6 +1,6 @@
 #include "tageditor/APICEditForm.h"
 
-#include "tageditor/EditDialogs.h"
+#include "viewkit/grid/EditDialogs.h"
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalNames.h"
 #include "core/helpers/Lists.h"

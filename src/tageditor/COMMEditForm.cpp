@@ -1,6 +1,6 @@
 #include "tageditor/COMMEditForm.h"
 
-#include "tageditor/EditDialogs.h"
+#include "viewkit/grid/EditDialogs.h"
 #include "tageditor/controls/QWJTXXXList.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "ui/forms/FormLook.h"

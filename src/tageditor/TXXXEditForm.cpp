@@ -1,6 +1,6 @@
 #include "tageditor/TXXXEditForm.h"
 
-#include "tageditor/EditDialogs.h"
+#include "viewkit/grid/EditDialogs.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "ui/forms/FormLook.h"
 

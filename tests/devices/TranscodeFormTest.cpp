@@ -5,7 +5,7 @@
 
 #include "ConverterFixture.h"
 #include "devices/encode/EncodeSettingsFrame.h"
-#include "devices/encode/TranscodeProgressForm.h"
+#include "viewkit/encode/TranscodeProgressForm.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"

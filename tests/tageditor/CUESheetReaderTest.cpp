@@ -5,7 +5,7 @@
 #include "tageditor/subtracks/CUESheetReader.h"
 
 #include "common/TestSupport.h"
-#include "tageditor/grid/DataEnterSubtracks.h"
+#include "viewkit/grid/DataEnterSubtracks.h"
 
 #include <QDir>
 #include <QFileInfo>

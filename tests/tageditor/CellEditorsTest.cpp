@@ -1,7 +1,7 @@
 // The grid's in-place editors over a small table model: each kind's value in and out (rating 127, a rating of
 // 200 between steps left as it is, 12:34:56 as 45296, a release type found by its picture number among entries
 // sorted by name), the keys as signals, Delete in the quality list, and a second EndEdit storing nothing.
-#include "tageditor/CellEditors.h"
+#include "viewkit/grid/CellEditors.h"
 
 #include "core/settings/TavrinSession.h"
 

@@ -1,5 +1,5 @@
 // "Select Data": the three choices, the two that need a focused cell, and Cancel answering nothing.
-#include "tageditor/dialogs/CopySelectForm.h"
+#include "viewkit/grid/dialogs/CopySelectForm.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 // round a data track) read through libcdio, its tracks and lengths equal to what cd-info reads in the same image;
 // the rows (numbered as the disc numbers them, the data track giving none), lengths taken from a disc, and a
 // drive the system lacks adding nothing and saying why.
-#include "tageditor/grid/DataEnterAudioCD.h"
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterAudioCD.h"
+#include "viewkit/grid/DataEnterFrame.h"
 
 #include "DataEnterTestColumns.h"
 

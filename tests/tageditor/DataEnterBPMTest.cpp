@@ -2,7 +2,7 @@
 // selection) take the rounded tempo, a file without one or missing keeps its cell, one undo step brings the old
 // values back; over subtracks each row is measured from its start to the next row's start, the last to the end of
 // the file; Cancel stops the run and writes nothing more; without a detector the user is told it is not there.
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 
 #include "DataEnterTestColumns.h"
 

@@ -3,8 +3,8 @@
 // and deleting per kind, pasting (choice columns that stop at a text, an undo snapshot first), the spreadsheet
 // exchange read back by Python's csv module (no line loses its leading TABs, more cells than columns, stray TABs),
 // album values from the host, and the row commands (removed ids, moves, sorting that renumbers slot 95).
-#include "tageditor/grid/DataEnterModel.h"
-#include "tageditor/grid/DataEnterPictures.h"
+#include "viewkit/grid/DataEnterModel.h"
+#include "viewkit/grid/DataEnterPictures.h"
 
 #include "foundation/TagSessionValues.h"
 

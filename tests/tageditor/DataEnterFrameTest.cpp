@@ -5,7 +5,7 @@
 // several artists is not edited in place, toggles reach the settings, the menus follow the working mode, and a
 // template that cannot be read gives way to the default. On a virtual display, 500 files of one album typed over
 // with xdotool; its picture is kept when TAVRIN_GRID_SCREENSHOT names a file (docs/screenshots/data-entry-grid.png).
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 
 #include "TagEditorGalleryRun.h"
 
@@ -14,9 +14,9 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "tageditor/grid/DataEnterTexts.h"
-#include "tageditor/grid/SelectCDForm.h"
-#include "tageditor/FieldEditorTemplateManager.h"
+#include "viewkit/grid/DataEnterTexts.h"
+#include "viewkit/grid/SelectCDForm.h"
+#include "viewkit/grid/FieldEditorTemplateManager.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxesTesting.h"
 

@@ -2,7 +2,7 @@
 // two CDs over 10 files fills the rows of the chosen CD and leaves the others, without files the rows follow the
 // CD's tracks, the overwrite setting keeps the user's cells, several albums give one per row, and an answer that
 // cannot be read is told and changes nothing.
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 
 #include "DataEnterTestColumns.h"
 

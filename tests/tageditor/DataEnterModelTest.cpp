@@ -3,12 +3,12 @@
 // against the originals, one undo snapshot restoring every row with its originals and stamps, and an in-place
 // editor writing into the model, the fields a file format cannot hold per working mode. QAbstractItemModelTester
 // watches the model throughout, and the multiple artists split out of the artist column.
-#include "tageditor/grid/DataEnterModel.h"
+#include "viewkit/grid/DataEnterModel.h"
 
 #include "DataEnterTestColumns.h"
 
 #include "core/helpers/ExtractArtistsListHandler.h"
-#include "tageditor/CellEditors.h"
+#include "viewkit/grid/CellEditors.h"
 
 #include <QAbstractItemModelTester>
 #include <QSpinBox>

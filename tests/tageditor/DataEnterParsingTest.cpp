@@ -9,7 +9,7 @@
 #include "tageditor/dialogs/EditAPICUIForm.h"
 #include "tageditor/dialogs/APICRows.h"
 #include "tageditor/dialogs/LyricsEditorForm.h"
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tageditor/fn2t/ExtractCustomForm.h"
 #include "tageditor/fn2t/FN2TEditTemplateForm.h"
@@ -56,6 +56,7 @@ protected:
     user.close();
     FFrame = std::make_unique<TDataEnterFrame>();
     FFrame->SetParsers(std::make_unique<TFN2TParsers>(FFolder));
+    FFrame->SetServices(std::make_unique<TProgramDataEnterServices>());
     FFrame->SetWorkingMode(wmAudioFiles);
     FFrame->AssignFileList(&FFiles);
     std::vector<TListColumn> columns;

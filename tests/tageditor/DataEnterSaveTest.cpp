@@ -3,7 +3,7 @@
 // the player holds deferred as a pending job, two runs adding up, an injected failure rolled back with no file
 // written and the writer resumed, offline rows seeded from the library), a save killed halfway leaving the
 // library as it was, and the save log appended to.
-#include "tageditor/grid/DataEnterSave.h"
+#include "viewkit/grid/DataEnterSave.h"
 
 #include "DataEnterTestColumns.h"
 

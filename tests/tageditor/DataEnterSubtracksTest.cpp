@@ -2,7 +2,7 @@
 // averages, subtracks in and out, text lines with and without a parser; the CUE sheet it writes read back by
 // cuetools (cuebreakpoints, cueprint) and libcue with quotes, non-ASCII text and a mix past 99 minutes; the column-wide reads
 // and checks hosts build look-ups from.
-#include "tageditor/grid/DataEnterSubtracks.h"
+#include "viewkit/grid/DataEnterSubtracks.h"
 
 #include "common/TestSupport.h"
 

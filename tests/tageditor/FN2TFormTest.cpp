@@ -7,9 +7,9 @@
 #include "ToneFixtures.h"
 #include "common/TestSupport.h"
 #include "services/fn2t/FN2TParsers.h"
-#include "tageditor/FieldEditorTemplateManager.h"
+#include "viewkit/grid/FieldEditorTemplateManager.h"
 #include "tageditor/fn2t/FN2TCommand.h"
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // byte for byte), current and unknown versions left alone, broken and foreign files replaced by the kind's
 // default with the old file kept, designer saves in screen order; grid data with "&", "&#64;", "]]>", line
 // breaks and non-ASCII text written, checked by xmllint and read back by Python's lxml and by us.
-#include "tageditor/FieldEditorTemplateManager.h"
+#include "viewkit/grid/FieldEditorTemplateManager.h"
 
 #include "core/global/Z9Global.h"
 #include "foundation/Paths.h"

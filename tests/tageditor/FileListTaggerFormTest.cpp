@@ -3,7 +3,7 @@
 // a sort order set by its button, the filename-to-tag result merged into the rows (and a file that is no grid
 // data refused with nothing changed), the Cancel question, the track-number question of the full-album look-up,
 // and the whole road over tagged MP3 files: rows loaded, one panel edit, the saved files read back by mutagen.
-#include "tageditor/spreadsheet/AlbumInfoFrame.h"
+#include "viewkit/grid/AlbumInfoFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 
 #include "MusicBrainzStub.h"
@@ -17,10 +17,10 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Paths.h"
 #include "shell/commands/ToolWindows.h"
-#include "tageditor/FieldEditorTemplateManager.h"
-#include "tageditor/grid/DataEnterFrame.h"
-#include "tageditor/grid/DataEnterSave.h"
-#include "tageditor/grid/SelectCDForm.h"
+#include "viewkit/grid/FieldEditorTemplateManager.h"
+#include "viewkit/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterSave.h"
+#include "viewkit/grid/SelectCDForm.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "ui/controls/QWJPictureControl.h"
 #include "ui/controls/QWJSpinEditXP.h"

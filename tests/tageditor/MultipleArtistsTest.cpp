@@ -1,7 +1,7 @@
 // The multiple-artists dialog: one artist can not be removed, an incomplete row blocks OK and is painted in the
 // warning colour, editing in place by keys (Enter, Shift+Enter, Ctrl+Enter, a typed letter), extracting the
 // artists of the main artist's text, the result handed back trimmed, and the content cache fed on closing.
-#include "tageditor/EditMultipleArtistsForm.h"
+#include "viewkit/grid/EditMultipleArtistsForm.h"
 
 #include "core/helpers/ExtractArtistsListHandler.h"
 #include "core/helpers/MultipleArtists.h"

@@ -2,8 +2,8 @@
 // the release most of their PUIDs are on, the album of a PUID by its name, and every way a look-up fails (a
 // service that does not answer in time, a body that is no JSON, an error answer, no key, nobody listening) giving
 // no answer and the reason. Also the "Select CD" window: answered unasked, Cancel, and a disc chosen by keys.
-#include "tageditor/grid/SelectCDForm.h"
-#include "tageditor/lookup/MusicBrainzLookup.h"
+#include "viewkit/grid/SelectCDForm.h"
+#include "viewkit/grid/lookup/MusicBrainzLookup.h"
 
 #include "MusicBrainzStub.h"
 

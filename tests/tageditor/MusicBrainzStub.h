@@ -6,7 +6,7 @@
 // is no JSON; recording 5 is the first track of the two-disc release C. PUIDee answers with an error; every
 // fingerprint is PUID 2.
 #include "common/LoopbackHttpServer.h"
-#include "tageditor/lookup/MusicBrainzLookup.h"
+#include "viewkit/grid/lookup/MusicBrainzLookup.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,11 +2,11 @@
 // box, finding a field by typing, Load... of the template already current keeping the list, Load... of another
 // one, Save... and OK through the template dialog, and the grid's "Edit..." showing the saved template's order and
 // widths with its rows kept. Written templates are read back by xmllint.
-#include "tageditor/dialogs/SelectEditFieldsForm.h"
+#include "viewkit/grid/dialogs/SelectEditFieldsForm.h"
 
 #include "common/TestSupport.h"
 #include "core/xml/TemplateParser.h"
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 #include "viewkit/columns/ColumnChooserForm.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"

@@ -10,7 +10,7 @@
 #include "common/TestTranslation.h"
 #include "database/CollectionTestDatabase.h"
 #include "foundation/Paths.h"
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 #include "tageditor/subtracks/SubtrackWizardDialog.h"
 
 #include <QAction>

@@ -4,6 +4,7 @@
 // the save written into the file at once, the buttons out of the tab order while a cell is edited; a broken sheet
 // line named to the user; a text file's lines as titles; the question before the first page closes over rows.
 #include "tageditor/subtracks/SubtrackWizardDialog.h"
+#include "tageditor/grid/DataEnterEditors.h"
 
 #include "common/TestSupport.h"
 #include "SubtrackTestSupport.h"
@@ -15,7 +16,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
@@ -416,6 +417,7 @@ TEST_P(TSubtrackWizardTest, TheGridsCommandOpensItEmbeddedAndTheRowTakesTheAvera
   TToolFileList files;
   files.AddFile(FFile, FParent, false);
   TDataEnterFrame grid;
+  grid.SetServices(std::make_unique<TProgramDataEnterServices>());
   std::vector<TListColumn> columns(2);
   columns[0].Key = u"cn_title"_s;
   columns[1].Key = u"cn_bpm"_s;

@@ -9,7 +9,7 @@
 #include "core/global/Z9DataTypes.h"
 #include "shell/commands/ToolWindows.h"
 #include "ui/controls/QWJSpeedButtonSpin.h"
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "ui/forms/ProgressForms.h"

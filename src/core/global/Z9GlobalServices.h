@@ -68,6 +68,9 @@ public:
   virtual ~IPluginController() = default;
   // Reads the plug-ins, once.
   virtual void EnsurePlugins() {}
+  // The information the selected plug-ins give for the audio CD in ADrive (a device or a disc image): their
+  // answer's XML, empty when none answers.
+  virtual QString DownloadAudioCD(const QString &) { return {}; }
   // The names of the plug-ins supporting the download type, in the host's order; the selected ones: the names
   // of the type's setting, or all supporting ones when it holds none.
   virtual QStringList GetAllPluginsSupporting(int) { return {}; }

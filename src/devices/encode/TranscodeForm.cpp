@@ -1,7 +1,7 @@
 #include "TranscodeForm.h"
 
 #include "EncodeSettingsFrame.h"
-#include "TranscodeProgressForm.h"
+#include "viewkit/encode/TranscodeProgressForm.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -277,23 +277,9 @@ void TTranscodeForm::OnProgress()
   if (!FProgressForm || FAborted || !FEncodeThread)
     return;
   const TEncodeProgress &p = FEncodeThread->Progress();
-  TTranscodeProgressForm &form = *FProgressForm;
-  form.ProgressBar1->setValue(p.CurrentFile);
-  switch (p.EncoderOperation) {
-  case eoTranscoding:
-    form.Label2->setText(MiscText(415, QStringLiteral("Processing file %d of %d"),
-                                  {QString::number(p.CurrentFile + 1), QString::number(FTotalFiles)}));
-    form.ProgressBar2->setValue(p.Percent);
-    if (p.CurrentFile >= 0 && p.CurrentFile < FFileList.Count())
-      form.SetCurrentFile(FFileList.GetFilename(p.CurrentFile));
-    form.Label4->setText(MiscText(424, QStringLiteral("%s of %s (%d%%)"),
-                                  {p.CurrentPosition, p.TrackLength, QString::number(p.Percent)}));
-    break;
-  case eoNormalizing: form.Label4->setText(MiscText(414, QStringLiteral("Normalizing the volume..."), {})); break;
-  case eoTranscodingTags: form.Label4->setText(MiscText(413, QStringLiteral("Copying the tags..."), {})); break;
-  case eoApplyTags: form.Label4->setText(MiscText(425, QStringLiteral("Writing the tags..."), {})); break;
-  case eoUndefined: break;
-  }
+  FProgressForm->ShowProgress(p, FTotalFiles,
+                              p.CurrentFile >= 0 && p.CurrentFile < FFileList.Count() ? FFileList.GetFilename(p.CurrentFile)
+                                                                                        : QString());
 }
 
 void TTranscodeForm::StopConversion()

@@ -7,7 +7,7 @@
 //
 //   TTranscodeForm::ConvertTo(files, pdtMP3, owner, [](bool AConverted, const TToolFileList &AResult) {...});
 
-#include "TranscodeProgressForm.h"
+#include "viewkit/encode/TranscodeProgressForm.h"
 
 #include "core/global/Z9DataTypes.h"
 #include "tags/ToolFileList.h"

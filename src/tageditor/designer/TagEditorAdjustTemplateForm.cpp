@@ -3,7 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "tageditor/DTETemplate.h"
-#include "tageditor/EditDialogs.h"
+#include "viewkit/grid/EditDialogs.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 

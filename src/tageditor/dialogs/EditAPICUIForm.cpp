@@ -4,7 +4,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "platform/fileio/FileReplacer.h"
-#include "tageditor/EditDialogs.h"
+#include "viewkit/grid/EditDialogs.h"
 #include "tageditor/dialogs/APICRows.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "ui/forms/FormLook.h"

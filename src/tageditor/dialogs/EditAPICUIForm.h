@@ -10,7 +10,7 @@
 //     cell = AResult.Packed();   // the list it began with after Cancel or an OK without a change
 //   });
 
-#include "tageditor/grid/DataEnterPictures.h"
+#include "viewkit/grid/DataEnterPictures.h"
 
 #include <QDialog>
 

@@ -15,7 +15,7 @@
 #include "tageditor/examiner/TagExaminerForm.h"
 #include "tageditor/fn2t/FN2TCommand.h"
 #include "tageditor/editor/TagEditorWizardDialog.h"
-#include "tageditor/grid/DataEnterSave.h"
+#include "viewkit/grid/DataEnterSave.h"
 #include "tags/ToolFileList.h"
 #include "viewkit/selection/SelectionManager.h"
 

@@ -1,7 +1,7 @@
 #include "tageditor/fn2t/FN2TEditTemplateForm.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
-#include "tageditor/EditDialogs.h"
+#include "viewkit/grid/EditDialogs.h"
 #include "tageditor/fn2t/FN2TCodeMenu.h"
 #include "ui/forms/FormLook.h"
 

@@ -1,4 +1,5 @@
 #include "tageditor/fn2t/FN2TForm.h"
+#include "tageditor/grid/DataEnterEditors.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -7,8 +8,8 @@
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "shell/commands/ToolWindows.h"
-#include "tageditor/FieldEditorTemplateManager.h"
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/FieldEditorTemplateManager.h"
+#include "viewkit/grid/DataEnterFrame.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"
 
@@ -52,6 +53,7 @@ TFN2TForm::TFN2TForm(QWidget *AOwner, TFN2TServices AServices)
   FTopBar->setAccessibleName(QStringLiteral("Filename to tag commands"));
   layout->addWidget(FTopBar);
   FGrid = new TDataEnterFrame(EmbedPanel());
+  FGrid->SetServices(std::make_unique<TProgramDataEnterServices>());
   layout->addWidget(FGrid, 1);
   // The grid: the filename-to-tag column template over files.
   FGrid->LoadSettings(Glo()->Reg()->PREFS_ActiveFN2TTemplate(), ttFN2T);

@@ -10,7 +10,7 @@
 //   form->AddFileCallback(file, id);          // per file
 //   if (form->Initialize()) form->open();     // the rows are read on a worker; Saved() after OK
 
-#include "tageditor/grid/DataEnterSave.h"
+#include "viewkit/grid/DataEnterSave.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/UIBaseForm.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/translation/TavrinTranslationEngine.h"
 #include "platform/fileio/FileReplacer.h"
-#include "tageditor/EditDialogs.h"
+#include "viewkit/grid/EditDialogs.h"
 #include "tageditor/fn2t/FN2TCodeMenu.h"
 #include "ui/forms/FormLook.h"
 #include "ui/forms/MessageBoxes.h"

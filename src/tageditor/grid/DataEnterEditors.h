@@ -1,10 +1,10 @@
 #pragma once
 
-// The data-entry grid's own dialogs, which every frame opens unless its host gives others: the editors of the
+// The tag editor's dialogs for the data-entry grid, which its windows give their grids: the editors of the
 // multi-line fields, "Custom Extraction" over the grid's extraction engine, and the template editor of a row's
 // filename-to-tag template.
 
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 
 namespace tavrin {
 

@@ -14,7 +14,7 @@
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "libraryupdate/ManagementDataModule.h"
-#include "tageditor/EditMultipleArtistsForm.h"
+#include "viewkit/grid/EditMultipleArtistsForm.h"
 #include "services/tagwrite/PendingJobList.h"
 #include "tageditor/QuickTagEditorCache.h"
 #include "viewkit/tagging/TagUpdateRunner.h"

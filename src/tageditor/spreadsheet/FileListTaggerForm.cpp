@@ -1,4 +1,5 @@
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
+#include "tageditor/grid/DataEnterEditors.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -12,11 +13,11 @@
 #include "shell/commands/ToolWindows.h"
 #include "shell/library/PUIDCalculationRun.h"
 #include "services/tagwrite/ChangedByTagging.h"
-#include "tageditor/FieldEditorTemplateManager.h"
-#include "tageditor/grid/DataEnterFrame.h"
-#include "tageditor/grid/DataEnterPictures.h"
-#include "tageditor/grid/DataEnterSubtracks.h"
-#include "tageditor/spreadsheet/AlbumInfoFrame.h"
+#include "viewkit/grid/FieldEditorTemplateManager.h"
+#include "viewkit/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterPictures.h"
+#include "viewkit/grid/DataEnterSubtracks.h"
+#include "viewkit/grid/AlbumInfoFrame.h"
 #include "ui/controls/QWJPictureControl.h"
 #include "ui/controls/QWJSpinEditXP.h"
 #include "ui/forms/ProgressForms.h"
@@ -76,22 +77,6 @@ private:
   const TDataEnterModel &FModel;
 };
 
-// The panel's text fields and the columns they fill.
-struct TESMAlbumField
-{
-  QComboBox *(TAlbumInfoFrame::*Combo)() const;
-  const char16_t *Key;
-};
-
-const TESMAlbumField kESMAlbumFields[] = {
-    {&TAlbumInfoFrame::AlbumComboBox, u"cn_album"},
-    {&TAlbumInfoFrame::AlbumSubtitleComboBox, u"cn_albumsubtitle"},
-    {&TAlbumInfoFrame::AlbumArtistComboBox, u"cn_albumartist"},
-    {&TAlbumInfoFrame::GenreComboBox, u"cn_genre"},
-    {&TAlbumInfoFrame::PublisherComboBox, u"cn_publisher"},
-    {&TAlbumInfoFrame::AlbumSOComboBox, u"cn_albumsortorder"},
-    {&TAlbumInfoFrame::AlbumArtistSOComboBox, u"cn_albumartistsortorder"},
-};
 
 } // namespace
 
@@ -174,6 +159,7 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *AOwner, TFileListTaggerService
   FAlbumBox->setObjectName(QStringLiteral("RSBPanel"));
   FAlbumBox->setVisible(false);
   FGrid = new TDataEnterFrame;
+  FGrid->SetServices(std::make_unique<TProgramDataEnterServices>());
   QWidget *gridBox = addBox(" Track Details ", "TrackHeaderLabel", FGrid);
   FSplitter->addWidget(FAlbumBox);
   FSplitter->addWidget(gridBox);
@@ -594,28 +580,10 @@ void TFileListTaggerForm::AlbumFieldLeft(QWidget *AControl, bool ACapitalize)
 {
   if (!FHooked || !FInitialized || !AControl)
     return;
-  TAlbumInfoFrame &p = *FAlbumPanel;
-  TDataEnterModel &model = FGrid->Model();
   // A field the user typed into has its text corrected already (the panel did it on leaving).
   Q_UNUSED(ACapitalize);
-  if (AControl == p.ReleaseTypeComboBox()) {
-    TStaticAlbumData data;
-    p.GetContents(data);
-    model.ApplyContentToColumnInt(data.ReleaseType, u"cn_releasetype");
-  } else if (AControl == p.RelYearSpinEdit()) {
-    model.ApplyContentToColumnInt(p.RelYearSpinEdit()->Value(), u"cn_relyear");
-  } else if (AControl == p.CatalogNumberEdit()) {
-    model.ApplyContentToColumn(p.CatalogNumberEdit()->text(), u"cn_CatalogID");
-  } else {
-    for (const TESMAlbumField &field : kESMAlbumFields) {
-      QComboBox *combo = (p.*field.Combo)();
-      if (combo != AControl)
-        continue;
-      if ((combo == p.GenreComboBox() && !p.GenreShown()) || (combo == p.PublisherComboBox() && !p.PublisherShown()))
-        return;
-      model.ApplyContentToColumn(combo->currentText(), QStringView(field.Key));
-    }
-  }
+  if (!ApplyAlbumFieldToGrid(*FAlbumPanel, AControl, FGrid->Model()))
+    return;
   FGrid->Grid()->viewport()->update();
 }
 

@@ -13,8 +13,8 @@
 // The rows' tags are read on a worker: the window shows how far it is, Cancel stops it, and the grid and Save
 // are usable once RowsLoaded() was sent.
 
-#include "tageditor/grid/DataEnterSave.h"
-#include "tageditor/lookup/MusicBrainzLookup.h"
+#include "viewkit/grid/DataEnterSave.h"
+#include "viewkit/grid/lookup/MusicBrainzLookup.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/ProgressForms.h"
 #include "ui/forms/UIBaseForm.h"

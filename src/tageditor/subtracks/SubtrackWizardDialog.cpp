@@ -1,4 +1,5 @@
 #include "tageditor/subtracks/SubtrackWizardDialog.h"
+#include "tageditor/grid/DataEnterEditors.h"
 
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalNames.h"
@@ -13,9 +14,9 @@
 #include "platform/ado/AdoConnection.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolCommands.h"
-#include "tageditor/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
 #include "services/fn2t/FN2TParsers.h"
-#include "tageditor/grid/DataEnterSubtracks.h"
+#include "viewkit/grid/DataEnterSubtracks.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
@@ -271,6 +272,7 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *AOwner)
   toolbar->setObjectName(QStringLiteral("SubtrackToolBar"));
   layout->addWidget(toolbar);
   FGrid = new TDataEnterFrame(Content());
+  FGrid->SetServices(std::make_unique<TProgramDataEnterServices>());
   FGrid->setObjectName(QStringLiteral("DataEnterFrame"));
   FGrid->LoadSettings(Glo()->Reg()->PREFS_ActiveSubtrackTemplate(), ttSubtracks);
   FGrid->SetWorkingMode(wmSubtracks);

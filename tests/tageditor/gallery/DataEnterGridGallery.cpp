@@ -16,9 +16,9 @@
 // as subtracks of one mix and Calculate BPM run over them, each measurement held until the progress window is
 // cancelled: "measuring" once it is open, "bpm done" when the run has ended.
 #include "tageditor/designer/TagEditorAdjustTemplateForm.h"
-#include "tageditor/grid/DataEnterFrame.h"
-#include "tageditor/grid/DataEnterSave.h"
-#include "tageditor/spreadsheet/AlbumInfoFrame.h"
+#include "viewkit/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterSave.h"
+#include "viewkit/grid/AlbumInfoFrame.h"
 #include "tageditor/spreadsheet/FileListTaggerForm.h"
 #include "tageditor/fn2t/FN2TSelectTemplateForm.h"
 #include "services/fn2t/ZQFN2TClass.h"

@@ -6,7 +6,7 @@
 // when a field's lock changed by its padlock or Alt+L.
 #include "tageditor/APICEditForm.h"
 #include "tageditor/COMMEditForm.h"
-#include "tageditor/EditMultipleArtistsForm.h"
+#include "viewkit/grid/EditMultipleArtistsForm.h"
 #include "tageditor/TXXXEditForm.h"
 #include "viewkit/tagging/TagProgressForm.h"
 #include "core/helpers/MultipleArtists.h"

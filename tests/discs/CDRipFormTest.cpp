@@ -1,0 +1,352 @@
+// The CD ripper over disc images made here by sox, with the real encoder: the disc's audio tracks come as ticked
+// rows, a disc whose CD id the library holds is told and leaves "Rip" off; the ticked rows are ripped, tagged
+// from their rows and the album pane (mutagen reads them back), named by the default folder template, added to
+// the library and the disc ejected; a cancel during the second of five tracks adds nothing and still ejects; the
+// checks before a rip keep the window open.
+#include "discs/rip/CDRipForm.h"
+
+#include "common/DiscImages.h"
+#include "common/TestSupport.h"
+#include "common/TestTranslation.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "platform/audiocd/AudioCD.h"
+#include "services/discs/rip/RipperFolders.h"
+#include "ui/controls/QWJPictureControl.h"
+#include "ui/forms/MessageBoxesTesting.h"
+#include "viewkit/encode/TranscodeProgressForm.h"
+#include "viewkit/grid/DataEnterFrame.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QList<TDiscImageTrack> FiveTracks = {{263, 440}, {2250, 660}, {150, 330}, {826, 880}, {300, 550}};
+
+QString Misc(int AIndex)
+{
+  return TestTranslation().MiscString(AIndex);
+}
+
+// The tags mutagen reads: title, artist, album, track and the program's album-artist frame.
+QJsonObject MutagenTags(const QString &AFile)
+{
+  const char *script = "import sys, json\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
+                       "g = lambda k: str(t[k].text[0]) if k in t else ''\n"
+                       "print(json.dumps({'title': g('TIT2'), 'artist': g('TPE1'), 'album': g('TALB'), "
+                       "'track': g('TRCK'), 'albumartist': g('TXXX:#Tavrin2 AlbumArtist')}))\n";
+  QByteArray out, err;
+  EXPECT_EQ(RunProgram(SystemPython(), {u"-c"_s, QString::fromLatin1(script), AFile}, &out, &err), 0)
+      << err.toStdString();
+  return QJsonDocument::fromJson(out).object();
+}
+
+class CDRipForm : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    TestTranslation();
+    if (!HaveProgram(u"sox"_s) || !HaveProgram(u"lame"_s))
+      GTEST_SKIP() << "sox or lame missing";
+    FOut = MakeTempDir(u"ripout"_s);
+    TRegTavrin &reg = *Glo()->Reg();
+    reg.SetPREFS_CDRip_OutputFolder(FOut);
+    reg.SetPREFS_CDRip_LastFormat(emToMP3);
+    reg.SetPREFS_Encoder_LAMEPath(QString());
+    reg.SetPREFS_CDRipAddToDB(true);
+    reg.SetPREFS_CDRipAddToVolID(7);
+    reg.SetPREFS_CDRip_StoredCDIndex(0);
+    QFile::remove(RipperFoldersFile());
+    SetMessageInterceptor([this](const TMessageRequest &ARequest) {
+      FTold << ARequest.Text;
+      TMessageAnswer answer;
+      if (ARequest.Buttons & QMessageBox::Yes)
+        answer.Result = FAnswerYes ? mrYes : mrNo;
+      return answer;
+    });
+  }
+  void TearDown() override { SetMessageInterceptor({}); }
+
+  TCDRipServices Services(const TDiscImage &AImage, bool AKnownCD = false)
+  {
+    TCDRipServices s;
+    s.Drives = [cue = AImage.Cue] { return QStringList{u"/dev/sr9"_s, cue}; };
+    s.AlbumWithCDID = [this, AKnownCD](const QString &AID) {
+      FAskedIDs << AID;
+      return AKnownCD;
+    };
+    s.Volume = [](int AStored) { return AStored == -1 ? 1 : AStored; };
+    s.AddToLibrary = [this](const QStringList &AFiles, const QString &AFolder, int AVolume) {
+      FAdded = AFiles;
+      FAddFolder = AFolder;
+      FAddVolume = AVolume;
+    };
+    s.Eject = [this](const QString &ADevice) { FEjected << ADevice; };
+    return s;
+  }
+  // The form on the image's drive (the second), its disc read.
+  std::unique_ptr<TCDRipForm> OpenOn(const TDiscImage &AImage, bool AKnownCD = false)
+  {
+    Glo()->Reg()->SetPREFS_CDRip_StoredCDIndex(1);
+    auto form = std::make_unique<TCDRipForm>(nullptr, Services(AImage, AKnownCD));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Device() == AImage.Cue && !form->Reading(); }, 30000));
+    return form;
+  }
+  static void NameRows(TCDRipForm &AForm)
+  {
+    TDataEnterModel &model = AForm.Grid()->Model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+      model.SetTextCell(u"cn_artist", u"Ann Lee"_s, false, false, row);
+      model.SetTextCell(u"cn_title", u"Song %1"_s.arg(row + 1), false, false, row);
+    }
+  }
+  static void TypeAlbum(TCDRipForm &AForm, const QString &AAlbum, const QString &AAlbumArtist)
+  {
+    TAlbumInfoFrame &pane = *AForm.AlbumPane();
+    pane.AlbumComboBox()->setEditText(AAlbum);
+    Q_EMIT pane.FieldLeft(pane.AlbumComboBox());
+    pane.AlbumArtistComboBox()->setEditText(AAlbumArtist);
+    Q_EMIT pane.FieldLeft(pane.AlbumArtistComboBox());
+  }
+  static void Tick(TCDRipForm &AForm, const QList<bool> &ATicked)
+  {
+    TDataEnterModel &model = AForm.Grid()->Model();
+    for (int row = 0; row < ATicked.size(); ++row)
+      model.Row(row).Checked = ATicked[row];
+  }
+
+  QString FOut;
+  QStringList FTold, FAskedIDs, FEjected, FAdded;
+  QString FAddFolder;
+  int FAddVolume = 0;
+  bool FAnswerYes = true;
+};
+
+} // namespace
+
+// The image's audio tracks as ticked rows (a data track gives none), read once for the drive chosen; its CD id
+// is asked of the library, which, holding it, has the user told and "Rip" left off.
+TEST_F(CDRipForm, TheDiscsTracksComeTickedAndAKnownCDLeavesRipOff)
+{
+  const TDiscImage image = MakeDiscImage({{263, 440}, {300, 660}, {450, 0}, {826, 880}});
+  for (bool known : {false, true}) {
+    FTold.clear();
+    FAskedIDs.clear();
+    auto form = OpenOn(image, known);
+    const TDataEnterModel &model = form->Grid()->Model();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.CheckedRows(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(model.GetContentInt(u"cn_currenttrack", 2), 4);
+    QString why;
+    const auto toc = audiocd::ReadToc(image.Cue, why);
+    ASSERT_TRUE(toc) << why.toStdString();
+    EXPECT_EQ(form->DiscID(), audiocd::FreedbId(*toc));
+    EXPECT_EQ(FAskedIDs, QStringList{form->DiscID()});
+    EXPECT_EQ(form->RipButton()->isEnabled(), !known);
+    EXPECT_EQ(FTold, known ? QStringList{Misc(462)} : QStringList{});
+  }
+}
+
+// The audio-CD plug-ins' answer for the disc read: its titles and artists into the rows, the track numbers the
+// disc's, its album into the pane; no answer leaves the rows as the disc gave them.
+TEST_F(CDRipForm, ThePlugInsAnswerFillsTheRowsAndThePane)
+{
+  const TDiscImage image = MakeDiscImage(FiveTracks.mid(0, 3));
+  for (bool answers : {true, false}) {
+    QStringList asked;
+    Glo()->Reg()->SetPREFS_CDRip_StoredCDIndex(1);
+    TCDRipServices services = Services(image);
+    services.DownloadAudioCD = [&](const QString &ADevice) {
+      asked << ADevice;
+      if (!answers)
+        return QString();
+      QString tracks;
+      for (int n = 1; n <= 3; ++n)
+        tracks += u"<track><current-track>%1</current-track><title>Song %1</title><artist>Ann Lee</artist>"
+                  "<genre>Folk</genre></track>"_s.arg(n);
+      return u"<album><framework-version>2</framework-version><result>found</result><title>First Light</title>"
+             "<album-artist>The Band</album-artist><release-year>1999</release-year><publisher>Label</publisher>"
+             "<catalog-number>CAT-1</catalog-number><tracks>%1</tracks></album>"_s.arg(tracks);
+    };
+    TCDRipForm form(nullptr, services);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Device() == image.Cue && !form.Reading(); }, 30000));
+    EXPECT_EQ(asked, QStringList{image.Cue});
+    const TDataEnterModel &model = form.Grid()->Model();
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.GetContent(u"cn_title", 1), answers ? u"Song 2"_s : u"track02"_s);
+    EXPECT_EQ(model.GetContent(u"cn_artist", 2), answers ? u"Ann Lee"_s : QString());
+    EXPECT_EQ(model.GetContentInt(u"cn_currenttrack", 2), 3);
+    TStaticAlbumData pane;
+    form.AlbumPane()->GetContents(pane);
+    EXPECT_EQ(pane.Album, answers ? u"First Light"_s : QString());
+    EXPECT_EQ(pane.AlbumArtist, answers ? u"The Band"_s : QString());
+    EXPECT_EQ(pane.CatalogNumber, answers ? u"CAT-1"_s : QString());
+    EXPECT_EQ(pane.RelYear, answers ? 1999 : 0);
+    EXPECT_TRUE(FTold.isEmpty()) << FTold.join(u'\n').toStdString();
+  }
+}
+
+// Rows 1, 2 and 4 ripped to MP3: named by the default template below the album artist and album the pane was
+// given, tagged from their rows, added to the library's volume from their folder, the pane's picture beside them;
+// the disc ejected, the user told, the rows logged.
+TEST_F(CDRipForm, TheTickedRowsAreRippedTaggedNamedAndAdded)
+{
+  const TDiscImage image = MakeDiscImage(FiveTracks.mid(0, 4));
+  auto form = OpenOn(image);
+  ASSERT_EQ(form->Grid()->Model().rowCount(), 4);
+  NameRows(*form);
+  TypeAlbum(*form, u"First Light"_s, u"The Band"_s);
+  Tick(*form, {true, true, false, true});
+  const QString picture = MakeTempDir(u"picture"_s) + u"/front.jpg"_s;
+  QImage cover(16, 16, QImage::Format_RGB32);
+  cover.fill(Qt::darkRed);
+  ASSERT_TRUE(cover.save(picture, "JPG"));
+  form->AlbumPane()->PictureControl()->SetActiveFilename(picture);
+  form->Rip();
+  ASSERT_TRUE(form->Ripping());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Ripping(); }, 180000));
+  const QString album = FOut + u"/The Band/First Light/"_s;
+  const QStringList files = {album + u"01 - Ann Lee - Song 1.mp3"_s, album + u"02 - Ann Lee - Song 2.mp3"_s,
+                             album + u"04 - Ann Lee - Song 4.mp3"_s};
+  EXPECT_EQ(FTold, QStringList{FillTemplate(Misc(448), {u"3"_s})});
+  EXPECT_EQ(FAdded, files);
+  EXPECT_EQ(QDir::cleanPath(FAddFolder), QDir::cleanPath(album));
+  EXPECT_EQ(FAddVolume, 7);
+  EXPECT_EQ(FEjected, QStringList{image.Cue});
+  // The album picture went beside the first file.
+  EXPECT_TRUE(QFileInfo::exists(album + u"front.jpg"_s));
+  EXPECT_FALSE(QFileInfo::exists(picture));
+  for (int i = 0; i < files.size(); ++i) {
+    const QJsonObject tags = MutagenTags(files[i]);
+    const QString track = QString::number(QList<int>{1, 2, 4}[i]);
+    EXPECT_EQ(tags.value(u"title"_s).toString(), u"Song "_s + track);
+    EXPECT_EQ(tags.value(u"artist"_s).toString(), u"Ann Lee"_s);
+    EXPECT_EQ(tags.value(u"album"_s).toString(), u"First Light"_s);
+    EXPECT_EQ(tags.value(u"albumartist"_s).toString(), u"The Band"_s);
+    EXPECT_TRUE(tags.value(u"track"_s).toString().startsWith(track)) << tags.value(u"track"_s).toString().toStdString();
+  }
+  QFile log(TRegTavrin::GetUserBasePath(false) + u"cdrip-log.txt"_s);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString logged = QString::fromUtf8(log.readAll());
+  for (const char *title : {"Song 1", "Song 3", "First Light"})
+    EXPECT_TRUE(logged.contains(QLatin1String(title))) << title;
+}
+
+// A cancel during the second of five tracks: the user is told, nothing is added, the disc still ejected, and the
+// ripped track keeps its track name in the output folder.
+TEST_F(CDRipForm, ACancelDuringTheSecondTrackAddsNothingAndEjects)
+{
+  const TDiscImage image = MakeDiscImage(FiveTracks);
+  auto form = OpenOn(image);
+  NameRows(*form);
+  form->Rip();
+  ASSERT_TRUE(form->Ripping());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgressForm() && form->ProgressForm()->ProgressBar1->value() == 1; },
+                              120000));
+  form->AbortRip();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Ripping(); }, 60000));
+  EXPECT_EQ(FTold, (QStringList{Misc(451), Misc(450)}));
+  EXPECT_TRUE(FAdded.isEmpty());
+  EXPECT_EQ(FEjected, QStringList{image.Cue});
+  // The first track stays as the encoder named it, beside nothing renamed.
+  const QStringList left = QDir(FOut).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  ASSERT_FALSE(left.isEmpty());
+  for (const QString &name : left)
+    EXPECT_TRUE(name.startsWith(u"Track"_s, Qt::CaseInsensitive)) << name.toStdString();
+}
+
+// What keeps the window open before a rip: an output folder that is gone, and files in the way the user would
+// not replace.
+TEST_F(CDRipForm, TheChecksBeforeARipKeepTheWindowOpen)
+{
+  const TDiscImage image = MakeDiscImage(FiveTracks.mid(0, 2));
+  struct TCase
+  {
+    bool FolderGone, FileInTheWay;
+    int Told;
+  };
+  for (const TCase c : {TCase{true, false, 447}, TCase{false, true, 445}}) {
+    FTold.clear();
+    auto form = OpenOn(image);
+    NameRows(*form);
+    TypeAlbum(*form, u"First Light"_s, u"The Band"_s);
+    Glo()->Reg()->SetPREFS_CDRip_OutputFolder(c.FolderGone ? FOut + u"/gone"_s : FOut);
+    if (c.FileInTheWay) {
+      ASSERT_TRUE(QDir().mkpath(FOut + u"/The Band/First Light"_s));
+      WriteAll(FOut + u"/The Band/First Light/02. Ann Lee - Song 2.mp3"_s, "taken");
+    }
+    FAnswerYes = false;
+    form->Rip();
+    EXPECT_FALSE(form->Ripping());
+    EXPECT_EQ(FTold, QStringList{Misc(c.Told)});
+    EXPECT_EQ(form->result(), 0);
+  }
+}
+
+// An encoder that fails: the user is told with its error lines, nothing is added or renamed, the disc ejected.
+TEST_F(CDRipForm, AnEncoderErrorIsToldAndNothingIsAdded)
+{
+  const TDiscImage image = MakeDiscImage(FiveTracks.mid(0, 2));
+  const QString lame = MakeTempDir(u"lame"_s) + u"/lame"_s;
+  WriteAll(lame, "#!/bin/sh\necho 'the encoder broke' >&2\nexit 3\n");
+  QFile::setPermissions(lame, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  Glo()->Reg()->SetPREFS_Encoder_LAMEPath(lame);
+  auto form = OpenOn(image);
+  NameRows(*form);
+  form->Rip();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Ripping(); }, 60000));
+  Glo()->Reg()->SetPREFS_Encoder_LAMEPath(QString());
+  ASSERT_EQ(FTold.size(), 1);
+  EXPECT_TRUE(FTold[0].startsWith(FillTemplate(Misc(449), {u"2"_s, QString()}))) << FTold[0].toStdString();
+  EXPECT_GT(FTold[0].size(), FillTemplate(Misc(449), {u"2"_s, QString()}).size()) << "no error text";
+  EXPECT_TRUE(FAdded.isEmpty());
+  EXPECT_EQ(FEjected, QStringList{image.Cue});
+  EXPECT_FALSE(QDir(FOut + u"/Ann Lee"_s).exists());
+}
+
+// The drive the AutoPlay hand-over names is shown first (the hand-over is used once); each drive chosen is read
+// once, a drive without a disc leaves no rows and "Rip" off, and the drive read last is stored at closing.
+TEST_F(CDRipForm, TheHandedOverDriveComesFirstAndTheDriveReadLastIsStored)
+{
+  const TDiscImage image = MakeDiscImage(FiveTracks.mid(0, 2));
+  Glo()->Reg()->SetPREFS_CDRip_StoredCDIndex(0);
+  TTavrinSession::GetInstance()->SetStoredRipCDDrive(image.Cue);
+  {
+    TCDRipForm form(nullptr, Services(image));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Device() == image.Cue && !form.Reading(); }, 30000));
+    EXPECT_EQ(form.DriveList()->currentIndex(), 1);
+    EXPECT_TRUE(TTavrinSession::GetInstance()->StoredRipCDDrive().isEmpty());
+    EXPECT_EQ(form.Grid()->Model().rowCount(), 2);
+    form.DriveList()->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Device() == u"/dev/sr9"_s && !form.Reading(); }, 30000));
+    EXPECT_EQ(form.Grid()->Model().rowCount(), 0);
+    EXPECT_FALSE(form.RipButton()->isEnabled());
+    // Back on the image's drive: its disc is read again.
+    form.DriveList()->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Device() == image.Cue && !form.Reading(); }, 30000));
+    EXPECT_EQ(form.Grid()->Model().rowCount(), 2);
+    EXPECT_TRUE(form.RipButton()->isEnabled());
+    // Cancel closes it.
+    QTest::mouseClick(form.findChild<QPushButton *>(u"CancelButton"_s), Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+  }
+  EXPECT_EQ(Glo()->Reg()->PREFS_CDRip_StoredCDIndex(), 1);
+  EXPECT_EQ(FAskedIDs.size(), 2);
+}
