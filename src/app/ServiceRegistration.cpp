@@ -46,6 +46,7 @@
 #include "musicinfo/EditArtistInfoForm.h"
 #include "reports/print/ReportsMainForm.h"
 #include "devices/encode/TranscodeForm.h"
+#include "devices/sync/DeviceSyncCommand.h"
 #include "musicinfo/MIBPageController.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
 #include "remote/web/WebServiceWindow.h"
@@ -504,6 +505,10 @@ public:
       commands->Install(*actions);
       commands->SetManagementModule([management = FServices.Modules().Management] { return management; });
       InstallPlaylistCommands(*actions, [] { return ProgramQueue(); });
+      // "Synchronize Device...": the folder target for now; the iPod and MTP layers hand their managers here.
+      TDeviceSyncServices sync;
+      sync.Queue = [] { return ProgramQueue(); };
+      InstallDeviceSyncCommand(*actions, std::move(sync));
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
       *playerCommands = commands;

@@ -3,6 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "foundation/JobList.h"
 #include "foundation/WorkerThread.h"
 #include "shell/commands/SyncCommands.h"
 #include "shell/mainwindow/TrayIcon.h"
@@ -12,6 +13,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -151,7 +154,25 @@ TDeviceCopyJobs::~TDeviceCopyJobs()
     TTavrinSession::GetInstance()->SetDeviceSyncRunning(false);
 }
 
-bool TDeviceCopyJobs::Run(std::unique_ptr<IDeviceCopyJob> AJob, int ATotalFiles, std::function<void()> AOnEnd)
+QLabel *TDeviceCopyJobs::ResultsItem()
+{
+  QStatusBar *bar = Glo()->StatusBarRef();
+  return bar ? bar->findChild<QLabel *>(QStringLiteral("StatusPanel7SpTBXLabelItem")) : nullptr;
+}
+
+bool TDeviceCopyJobs::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (AWatched == ResultsItem() && AEvent->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton && !FJob &&
+      FResults.SynchronizationMessagesAvailable()) {
+    FResults.ShowSynchronizationResults();
+    return true;
+  }
+  return QObject::eventFilter(AWatched, AEvent);
+}
+
+bool TDeviceCopyJobs::Run(std::unique_ptr<IDeviceCopyJob> AJob, int ATotalFiles, std::function<void()> AOnEnd,
+                          const QStringList &AJobFiles)
 {
   if (FJob || !AJob)
     return false;
@@ -159,6 +180,13 @@ bool TDeviceCopyJobs::Run(std::unique_ptr<IDeviceCopyJob> AJob, int ATotalFiles,
   FOnEnd = std::move(AOnEnd);
   FTotalFiles = ATotalFiles;
   FResults.ClearInformationMessages();
+  for (const QString &file : AJobFiles)
+    TJobList::GetInstance().AddJobItem(jtIpodSync, file, QString());
+  if (QLabel *item = ResultsItem()) {
+    item->setToolTip(QString());
+    item->setProperty("ImageIndex", -1);
+    item->update();
+  }
   FProgressForm = new TDevSyncProgressForm(FOwner, FJob->Kind());
   FProgressForm->SetParams(1, ATotalFiles);
   connect(FProgressForm->CancelButton(), &QPushButton::clicked, this, [this] { StopSyncActionExecute(); });
@@ -243,6 +271,19 @@ void TDeviceCopyJobs::OnDone()
     QObject::disconnect(button, nullptr, this, nullptr);
     button->hide();
   }
+  if (QLabel *item = ResultsItem()) {
+    item->setToolTip(DS(32, QStringLiteral("Show the results of the last synchronization")));
+    item->setProperty("ImageIndex", 324);
+    item->setCursor(Qt::PointingHandCursor);
+    item->removeEventFilter(this);
+    item->installEventFilter(this);
+    item->update();
+  }
+  if (TTavrinSession::GetInstance()->FilesAdded() > 0) {
+    const TTavrinTranslationEngine &texts = TTavrinTranslationEngine::GetInstance();
+    Glo()->ShowInfoPopup(texts.ActionDMString(12), texts.ActionDMString(13));
+  }
+  TJobList::GetInstance().DeleteAllJobsOfType(jtIpodSync);
   // The job is released after the call that ended it has returned.
   FEndedJob = std::move(FJob);
   InvokeQueued(this, [this] { FEndedJob.reset(); });
