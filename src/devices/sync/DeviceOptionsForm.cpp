@@ -107,11 +107,11 @@ TDeviceOptionsForm::TDeviceOptionsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QS
   formatsLayout->addWidget(note1);
   formatsLayout->addWidget(note2);
   formatsLayout->addWidget(FormatList, 1);
-  pages->addTab(formats, QStringLiteral("Supported File Formats"));
+  pages->addTab(formats, QStringLiteral("&Supported File Formats"));
 
   auto *transcoding = new QWidget(pages);
   auto *transcodingLayout = new QVBoxLayout(transcoding);
-  UseTranscodingCheckBox = new QCheckBox(QStringLiteral("Transcode formats that are unsupported"), transcoding);
+  UseTranscodingCheckBox = new QCheckBox(QStringLiteral("Transcode formats that are &unsupported"), transcoding);
   UseTranscodingCheckBox->setObjectName(QStringLiteral("UseTranscodingCheckBox"));
   EncodeFrame = new TEncodeSettingsFrame(transcoding);
   auto *output = new QGroupBox(QStringLiteral("Transcoding Output Folder"), transcoding);
@@ -123,13 +123,13 @@ TDeviceOptionsForm::TDeviceOptionsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QS
   BrowseButton->setObjectName(QStringLiteral("BrowseButton"));
   outputLayout->addWidget(OutputFolderEdit, 1);
   outputLayout->addWidget(BrowseButton);
-  ForceTranscodingCheckBox = new QCheckBox(QStringLiteral("Force transcoding to the selected format"), transcoding);
+  ForceTranscodingCheckBox = new QCheckBox(QStringLiteral("&Force transcoding to the selected format"), transcoding);
   ForceTranscodingCheckBox->setObjectName(QStringLiteral("ForceTranscodingCheckBox"));
   transcodingLayout->addWidget(UseTranscodingCheckBox);
   transcodingLayout->addWidget(EncodeFrame, 1);
   transcodingLayout->addWidget(output);
   transcodingLayout->addWidget(ForceTranscodingCheckBox);
-  pages->addTab(transcoding, QStringLiteral("Transcoding Settings"));
+  pages->addTab(transcoding, QStringLiteral("&Transcoding Settings"));
 
   OKButton = new QPushButton(QStringLiteral("OK"), this);
   OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -149,6 +149,8 @@ TDeviceOptionsForm::TDeviceOptionsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QS
                                            edit->setText(AFolder);
                                        });
   });
+  FormatList->setCurrentRow(0);
+  FormatList->setFocus();
   AfterConstruction();
   SizeBeforeShowing(this, QSize(560, 740));
 }

@@ -141,7 +141,8 @@ TDeviceSyncChoosers TDeviceSyncChoosers::Program()
                 });
   };
   c.Folder = [](QWidget *AOwner, const QString &AStart, std::function<void(const QString &)> ADone) {
-    TBrowseForFolderForm::SelectFolder(AOwner, AStart, true, [ADone](bool AOk, const QString &AFolder) {
+    // Without a folder yet the browser opens on the user's home.
+    TBrowseForFolderForm::SelectFolder(AOwner, AStart.trimmed().isEmpty() ? QDir::homePath() : AStart, true, [ADone](bool AOk, const QString &AFolder) {
       if (AOk)
         ADone(AFolder);
     });
@@ -220,10 +221,12 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
   auto *itemsBar = new QToolBar(ItemsTabSheet);
   itemsBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   AddPlaylistAction = makeAction(itemsBar, "AddPlaylistAction", QStringLiteral("Add Playlist"), &TDeviceSyncForm2008::AddPlaylistActionExecute);
+  AddPlaylistAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   AddSmartPlaylistAction = makeAction(itemsBar, "AddSmartPlaylistAction", QStringLiteral("Add Smart Playlist"),
                                       &TDeviceSyncForm2008::AddSmartPlaylistActionExecute);
   AddActivePlaylistAction = makeAction(itemsBar, "AddActivePlaylistAction", QStringLiteral("Add Play Queue"),
                                        &TDeviceSyncForm2008::AddActivePlaylistActionExecute);
+  AddActivePlaylistAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   AddFolderAction = makeAction(itemsBar, "AddFolderAction", QStringLiteral("Add Folder"), &TDeviceSyncForm2008::AddFolderActionExecute);
   AddFolderFilesAction = makeAction(itemsBar, "AddFolderFilesAction", QStringLiteral("Add Folder/Files"),
                                     &TDeviceSyncForm2008::AddFolderFilesActionExecute);
@@ -237,7 +240,7 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
   VST->installEventFilter(this);
   itemsLayout->addWidget(itemsBar);
   itemsLayout->addWidget(VST, 1);
-  PageControl->addTab(ItemsTabSheet, QStringLiteral("Items to Synchronize"));
+  PageControl->addTab(ItemsTabSheet, QStringLiteral("&Items to Synchronize"));
 
   // Destination Folder Structure
   FolderStructureTabSheet = new QWidget(PageControl);
@@ -260,7 +263,7 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
   connect(RenameStringTree, &QTreeWidget::itemDoubleClicked, this, [this] { EditDirActionExecute(); });
   folderLayout->addWidget(folderBar);
   folderLayout->addWidget(RenameStringTree, 1);
-  PageControl->addTab(FolderStructureTabSheet, QStringLiteral("Destination Folder Structure"));
+  PageControl->addTab(FolderStructureTabSheet, QStringLiteral("Destination &Folder Structure"));
 
   // Advanced: the MTP players' pictures, or the folder's in their place
   AdvancedTabSheet = new QWidget(PageControl);
@@ -317,7 +320,7 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
   advancedLayout->addWidget(MTPPicturePanel);
   advancedLayout->addWidget(ImageHintPanel);
   advancedLayout->addStretch(1);
-  PageControl->addTab(AdvancedTabSheet, QStringLiteral("Advanced"));
+  PageControl->addTab(AdvancedTabSheet, QStringLiteral("Ad&vanced"));
 
   // Advanced for iPods
   IpodAdvancedTabSheet = new QWidget(PageControl);
@@ -343,6 +346,7 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
   ipodLayout->addLayout(ipodConvertRow);
   ipodLayout->addWidget(EjectIpodCheckBox);
   ipodLayout->addStretch(1);
+  IpodAdvancedTabSheet->hide();
 
   LoadButton = new QPushButton(QStringLiteral("&Load"), this);
   LoadButton->setObjectName(QStringLiteral("LoadButton"));
@@ -411,7 +415,7 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
   }
   FFormChanged = false;
   AfterConstruction();
-  SizeBeforeShowing(this, QSize(640, 620));
+  SizeBeforeShowing(this, QSize(780, 620));
 }
 
 TDeviceSyncForm2008::~TDeviceSyncForm2008() = default;
@@ -471,11 +475,14 @@ void TDeviceSyncForm2008::RadioHandler()
   DeviceOptionsButton->setEnabled(true);
   while (PageControl->count() > 1)
     PageControl->removeTab(1);
+  // A page out of the tabs is hidden, else it shows through the page in front.
+  for (QWidget *page : {FolderStructureTabSheet, AdvancedTabSheet, IpodAdvancedTabSheet})
+    page->hide();
   if (ipod) {
-    PageControl->addTab(IpodAdvancedTabSheet, QStringLiteral("Advanced"));
+    PageControl->addTab(IpodAdvancedTabSheet, QStringLiteral("Ad&vanced"));
   } else {
-    PageControl->addTab(FolderStructureTabSheet, QStringLiteral("Destination Folder Structure"));
-    PageControl->addTab(AdvancedTabSheet, QStringLiteral("Advanced"));
+    PageControl->addTab(FolderStructureTabSheet, QStringLiteral("Destination &Folder Structure"));
+    PageControl->addTab(AdvancedTabSheet, QStringLiteral("Ad&vanced"));
   }
   PageControl->setCurrentIndex(0);
 }

@@ -9,6 +9,7 @@
 #include "shell/mainwindow/TrayIcon.h"
 #include "ui/forms/InformationResultForm.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/look/ResourceDataModule.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -185,7 +186,7 @@ bool TDeviceCopyJobs::Run(std::unique_ptr<IDeviceCopyJob> AJob, int ATotalFiles,
   if (QLabel *item = ResultsItem()) {
     item->setToolTip(QString());
     item->setProperty("ImageIndex", -1);
-    item->update();
+    item->setPixmap(QPixmap());
   }
   FProgressForm = new TDevSyncProgressForm(FOwner, FJob->Kind());
   FProgressForm->SetParams(1, ATotalFiles);
@@ -274,6 +275,10 @@ void TDeviceCopyJobs::OnDone()
   if (QLabel *item = ResultsItem()) {
     item->setToolTip(DS(32, QStringLiteral("Show the results of the last synchronization")));
     item->setProperty("ImageIndex", 324);
+    if (const TResourceDataModule *resources = TResourceDataModule::Instance();
+        resources && 324 < resources->SmallPngImageList.Count())
+      item->setPixmap(resources->SmallPngImageList.Icon(324).pixmap(16, 16));
+    item->setAlignment(Qt::AlignCenter);
     item->setCursor(Qt::PointingHandCursor);
     item->removeEventFilter(this);
     item->installEventFilter(this);
