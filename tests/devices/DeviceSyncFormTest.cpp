@@ -2,9 +2,13 @@
 // format rows checked from a template's masks and stored back, the iPod's locked rows, WMA without its
 // component, Cancel; the items (no second play queue, a folder from "Add Folder", items that no longer exist
 // dropped on load), the folder rows as a chain (the first cannot go, "Clear" brings Artist and Album back), the
-// checks of "Synchronize", the save question and its temporary template, and the Advanced options reaching a run.
+// checks of "Synchronize", the save question and its temporary template, and the Advanced options reaching a run;
+// the portable-device picker with an iPod alone and with nothing attached; "Synchronize Device..." refused while a
+// synchronisation runs, else the window after the note that portable players are not looked for.
 #include "devices/sync/DeviceOptionsForm.h"
+#include "devices/sync/DeviceSyncCommand.h"
 #include "devices/sync/DeviceSyncForm.h"
+#include "devices/sync/SelectPortableDeviceForm.h"
 
 #include "ConverterFixture.h"
 
@@ -15,6 +19,7 @@
 #include "foundation/Paths.h"
 #include "services/devices/sync/SyncDevices.h"
 #include "services/rename/ParseObject.h"
+#include "shell/commands/ActionDataModule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -445,6 +451,60 @@ TEST(SyncDevices, EntriesAndIpodIndexes)
                                               {"folder_on_disc", -1}, {"SERIAL123", -1}, {"", -1}};
   for (const auto &[id, index] : ids)
     EXPECT_EQ(SyncIpodIndexOf(QString::fromLatin1(id)), index) << id;
+}
+
+TEST(DeviceSyncCommand, RefusedWhileASynchronisationRunsElseTheWindow)
+{
+  TActionDataModule actions(nullptr);
+  InstallDeviceSyncCommand(actions, TDeviceSyncServices());
+  const auto windows = [] {
+    int count = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      count += dynamic_cast<TDeviceSyncForm2008 *>(w) && w->isVisible() ? 1 : 0;
+    return count;
+  };
+  Glo()->Reg()->SetPREFS_DeactivateDeviceCheckMTP(true);
+  Glo()->Reg()->SetPREFS_DeactivateDeviceCheckIPod(false);
+  {
+    TAnsweredBoxes boxes;
+    TTavrinSession::GetInstance()->SetDeviceSyncRunning(true);
+    actions.DeviceSyncAction->trigger();
+    TTavrinSession::GetInstance()->SetDeviceSyncRunning(false);
+    EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("Your device is being synchronised. Please wait until that job has ended.")});
+    EXPECT_EQ(windows(), 0);
+  }
+  TAnsweredBoxes boxes;
+  actions.DeviceSyncAction->trigger();
+  EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("Looking for portable players (MTP) is switched off in the settings.")});
+  EXPECT_EQ(windows(), 1);
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *form = dynamic_cast<TDeviceSyncForm2008 *>(w))
+      form->CancelDialogButton->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(windows(), 0);
+}
+
+TEST(SelectPortableDevice, AnIPodAloneOrNothing)
+{
+  TOneIPod ipod;
+  std::optional<std::pair<bool, int>> chosen;
+  QPointer<TSelectPortableDeviceForm> form = TSelectPortableDeviceForm::SelectPortableDevice(
+      nullptr, &ipod, nullptr, [&](bool AIsIPod, int AIndex) { chosen = std::pair{AIsIPod, AIndex}; });
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->DeviceComboBoxEx->count(), 1);
+  EXPECT_EQ(form->DeviceComboBoxEx->currentText(), QStringLiteral("Pocket"));
+  EXPECT_EQ(form->GetSelectedIpodIndex(), 0);
+  EXPECT_TRUE(form->OKButton->isEnabled());
+  form->OKButton->click();
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, std::pair(true, 0));
+
+  ipod.Attached = false;
+  TSelectPortableDeviceForm none(nullptr, &ipod, nullptr);
+  EXPECT_EQ(none.DeviceComboBoxEx->count(), 0);
+  EXPECT_FALSE(none.OKButton->isEnabled());
+  EXPECT_EQ(none.GetSelectedIpodIndex(), -1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

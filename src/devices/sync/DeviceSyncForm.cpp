@@ -1081,18 +1081,18 @@ TDeviceSyncForm2008 *TDeviceSyncForm2008::DeviceSync(const TDeviceSyncServices &
 {
   TRegTavrin &settings = *Glo()->Reg();
   if (settings.PREFS_DeactivateDeviceCheckIPod()) {
-    DSAInform(SyncMiscText(578, "Checking for iPods is switched off in the settings."), mtWarning,
+    DSAInform(SyncMiscText(578, "Looking for iPods is switched off in the settings."), mtWarning,
               QStringLiteral("DeviceSync iPod disabled"));
     AddToLog(QStringLiteral("DevSync: iPod disabled"));
   }
   if (settings.PREFS_DeactivateDeviceCheckMTP()) {
-    DSAInform(SyncMiscText(577, "Checking for portable players is switched off in the settings."), mtWarning,
+    DSAInform(SyncMiscText(577, "Looking for portable players (MTP) is switched off in the settings."), mtWarning,
               QStringLiteral("DeviceSync mtp disabled"));
     AddToLog(QStringLiteral("DevSync: MTP Manager disabled"));
   } else if (AServices.MTP) {
     AddToLog(QStringLiteral("DevSync: MTP Manager available"));
   } else {
-    DSAInform(SyncMiscText(385, "Portable players cannot be reached."), mtError, QStringLiteral("DeviceSync no mtp continue"));
+    DSAInform(SyncMiscText(385, "Portable players (MTP) cannot be reached: their support is not available."), mtError, QStringLiteral("DeviceSync no mtp continue"));
     AddToLog(QStringLiteral("DevSync: MTP Manager not available"));
   }
   auto *form = new TDeviceSyncForm2008(AServices, AOwner);
