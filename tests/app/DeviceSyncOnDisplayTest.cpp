@@ -1,6 +1,6 @@
 // "Synchronize Device..." in the program on a virtual X display, as a new user meets it: three FLAC tracks added to
-// the library, found by the search and put in the play queue; Tools > Synchronize Device..., "Browse..." to an
-// empty folder, "Add Play Queue", "Options..." with MP3 the only format and transcoding on, "Synchronize". The
+// the library, found by the search and put in the play queue and a new playlist; Tools > Synchronize Device...,
+// "Browse..." to an empty folder, "Add Playlist", "Add Play Queue", "Options..." with MP3 the only format and transcoding on, "Synchronize". The
 // progress window shows, the target holds the tracks as MP3 files below artist/album (ffprobe), status bar item 7
 // opens the result list, and the next window opens on the template the run kept. The pictures
 // docs/screenshots/device-sync.png and device-sync-progress.png come from here (TAVRIN_SCREENSHOT_TO names a file in
@@ -92,6 +92,16 @@ TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAFolderAsMP3Files)
                   .has_value());
   ASSERT_TRUE(Keys({QStringLiteral("shift+End"), QStringLiteral("alt+Return")}));
   QTest::qWait(500);
+  // The same tracks into a new playlist: Playlists (Alt+P) > Add To Playlist > Add to New Playlist..., its name.
+  ASSERT_TRUE(Keys({QStringLiteral("alt+p")}));
+  QTest::qWait(400);
+  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Right")}));
+  QTest::qWait(400);
+  ASSERT_TRUE(Key(QStringLiteral("Return")));
+  ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Create new Playlist$")).isEmpty()) << WindowNames(*run).toStdString();
+  ASSERT_TRUE(Type(QStringLiteral("Road Trip")));
+  ASSERT_TRUE(Key(QStringLiteral("Return")));
+  ASSERT_NO_FATAL_FAILURE(BackTo(window));
 
   // Tools (Alt+T), its eighth entry; the note that portable players are not looked for (switched off in a fresh
   // setup) comes first and is closed with Return.
@@ -128,6 +138,12 @@ TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAFolderAsMP3Files)
   ASSERT_TRUE(Key(QStringLiteral("Return")));
   ASSERT_NO_FATAL_FAILURE(BackTo(dialog));
 
+  // "Add Playlist" (Ctrl+P): the playlist chooser, the new playlist chosen.
+  ASSERT_TRUE(Key(QStringLiteral("ctrl+p")));
+  ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Select Playlist$")).isEmpty()) << WindowNames(*run).toStdString();
+  QTest::qWait(400);
+  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Return")}));
+  ASSERT_NO_FATAL_FAILURE(BackTo(dialog));
   // "Add Play Queue" (Ctrl+Q), then "Options...": MP3 alone, the unsupported formats converted to MP3.
   ASSERT_TRUE(Key(QStringLiteral("ctrl+q")));
   QTest::qWait(300);
@@ -191,6 +207,7 @@ TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAFolderAsMP3Files)
   const QByteArray text = ReadAll(kept);
   EXPECT_TRUE(text.contains("player card")) << text.constData();
   EXPECT_TRUE(text.contains("*.MP3;")) << text.constData();
+  EXPECT_TRUE(text.contains("Road Trip")) << text.constData();
   ASSERT_TRUE(Key(QStringLiteral("Escape")));
 }
 
