@@ -1,10 +1,10 @@
 // "Synchronize Device..." in the program on a virtual X display, as a new user meets it: three FLAC tracks added to
 // the library, found by the search and put in the play queue and a new playlist; Tools > Synchronize Device...,
-// "Browse..." to an empty folder, "Add Playlist", "Add Play Queue", "Options..." with MP3 the only format and transcoding on, "Synchronize". The
-// progress window shows, the target holds the tracks as MP3 files below artist/album (ffprobe), status bar item 7
-// opens the result list, and the next window opens on the template the run kept. The pictures
-// docs/screenshots/device-sync.png and device-sync-progress.png come from here (TAVRIN_SCREENSHOT_TO names a file in
-// the pictures' folder).
+// "Browse..." to an empty folder, "Add Playlist", "Add Play Queue", "Options..." with MP3 the only format and
+// transcoding on, "Synchronize". The progress window shows, the target holds the tracks as MP3 files below artist/album
+// (ffprobe), status bar item 7 opens the result list, and the next window opens on the template the run kept. The
+// pictures docs/screenshots/device-sync.png and device-sync-progress.png come from here (TAVRIN_SCREENSHOT_TO names a
+// file in the pictures' folder).
 #include "app/KeyedDisplayTest.h"
 
 #include "common/TestSupport.h"
@@ -27,8 +27,9 @@ protected:
   static QString CodecOf(const QString &AFile)
   {
     QByteArray out;
-    RunProgram(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_streams"),
-                                           QStringLiteral("-of"), QStringLiteral("json"), AFile},
+    RunProgram(QStringLiteral("ffprobe"),
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_streams"), QStringLiteral("-of"),
+                QStringLiteral("json"), AFile},
                &out);
     return QJsonDocument::fromJson(out)
         .object()
@@ -73,14 +74,15 @@ TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAFolderAsMP3Files)
   for (int n = 1; n <= 3; ++n) {
     names << QStringLiteral("%1 Walk").arg(n, 2, 10, QLatin1Char('0'));
     QByteArray err;
-    ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
-                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                          QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=60").arg(220 * n),
-                          QStringLiteral("-metadata"), QStringLiteral("title=Walk %1").arg(n), QStringLiteral("-metadata"),
-                          QStringLiteral("artist=Generator"), QStringLiteral("-metadata"), QStringLiteral("album=Tones"),
-                          music + QLatin1Char('/') + names.back() + QStringLiteral(".flac")},
-                         nullptr, &err, 60000),
-              0)
+    ASSERT_EQ(
+        RunProgram(QStringLiteral("ffmpeg"),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                    QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=60").arg(220 * n),
+                    QStringLiteral("-metadata"), QStringLiteral("title=Walk %1").arg(n), QStringLiteral("-metadata"),
+                    QStringLiteral("artist=Generator"), QStringLiteral("-metadata"), QStringLiteral("album=Tones"),
+                    music + QLatin1Char('/') + names.back() + QStringLiteral(".flac")},
+                   nullptr, &err, 60000),
+        0)
         << err.constData();
   }
   const QString window = StartAndFindWalks(*run, music);
@@ -98,7 +100,8 @@ TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAFolderAsMP3Files)
   ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Right")}));
   QTest::qWait(400);
   ASSERT_TRUE(Key(QStringLiteral("Return")));
-  ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Create new Playlist$")).isEmpty()) << WindowNames(*run).toStdString();
+  ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Create new Playlist$")).isEmpty())
+      << WindowNames(*run).toStdString();
   ASSERT_TRUE(Type(QStringLiteral("Road Trip")));
   ASSERT_TRUE(Key(QStringLiteral("Return")));
   ASSERT_NO_FATAL_FAILURE(BackTo(window));
@@ -170,8 +173,8 @@ TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAFolderAsMP3Files)
   QStringList expected;
   for (const QString &name : names)
     expected << QStringLiteral("Generator/Tones/") + name + QStringLiteral(".mp3");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return FilesUnder(target) == expected && VisibleWindows(Display(), *run).size() == 1; },
-                              180000))
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return FilesUnder(target) == expected && VisibleWindows(Display(), *run).size() == 1; }, 180000))
       << FilesUnder(target).join(QLatin1Char(',')).toStdString() << "\n"
       << WindowNames(*run).toStdString();
   for (const QString &file : expected)

@@ -5,9 +5,9 @@
 // checks of "Synchronize", the save question and its temporary template, and the Advanced options reaching a run;
 // the portable-device picker with an iPod alone and with nothing attached; "Synchronize Device..." refused while a
 // synchronisation runs, else the window after the note that portable players are not looked for.
+#include "devices/sync/DeviceSyncForm.h"
 #include "devices/sync/DeviceOptionsForm.h"
 #include "devices/sync/DeviceSyncCommand.h"
-#include "devices/sync/DeviceSyncForm.h"
 #include "devices/sync/SelectPortableDeviceForm.h"
 
 #include "ConverterFixture.h"
@@ -21,6 +21,7 @@
 #include "services/rename/ParseObject.h"
 #include "shell/commands/ActionDataModule.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -34,7 +35,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QApplication>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -87,7 +87,14 @@ TEST_F(DeviceOptionsFormTest, FormatRowsFromTheMasksAndBack)
   const QStringList ipod = QStringLiteral("*.MP3;*.M4A;*.M4P;*.MP4;*.M4B;*.WAV;*.WAVE").split(QLatin1Char(';'));
   const TCase cases[] = {
       {"a short FLAC mask", "*.MP3;*.FLA;", {}, false, true, {1, 2}, {}, "*.MP3;*.FLAC;*.FLA;"},
-      {"no masks: the given ones", "", {QStringLiteral("*.ogg"), QStringLiteral("*.ape")}, false, true, {5, 7}, {}, "*.OGG;*.APE;"},
+      {"no masks: the given ones",
+       "",
+       {QStringLiteral("*.ogg"), QStringLiteral("*.ape")},
+       false,
+       true,
+       {5, 7},
+       {},
+       "*.OGG;*.APE;"},
       {"the iPod's rows", "*.FLAC;", ipod, true, true, {1, 3, 8}, {}, "*.MP3;*.M4A;*.M4P;*.MP4;*.M4B;*.WAV;*.WAVE;"},
       {"WMA without its component", "*.WMA;*.MP3;", {}, false, false, {1}, {6}, "*.MP3;"},
   };
@@ -360,8 +367,9 @@ TEST_F(DeviceSyncFormTest, TheChecksOfSynchronizeAndTheDeviceOfATemplate)
   EXPECT_EQ(form->PageControl->count(), 3);
   form->AddActivePlaylistActionExecute();
   form->SynchronizeExecute(); // no folder chosen
-  EXPECT_EQ(FTold, (QStringList{QStringLiteral("There is nothing to synchronize. Add playlists, folders or files first."),
-                                QStringLiteral("The folder you have chosen does not exist. Choose an existing folder.")}));
+  EXPECT_EQ(FTold,
+            (QStringList{QStringLiteral("There is nothing to synchronize. Add playlists, folders or files first."),
+                         QStringLiteral("The folder you have chosen does not exist. Choose an existing folder.")}));
 
   // A template saved for the iPod opens, without the iPod, on no device: "Synchronize" asks for one.
   form->SelectDevice(0);
@@ -407,7 +415,8 @@ TEST_F(DeviceSyncFormTest, SaveQuestionOnCloseAndAdvancedOptionsReachTheRun)
   FAnswer = QMessageBox::No;
   form->SynchronizeExecute();
   EXPECT_EQ(form->result(), int(QDialog::Accepted));
-  const QString temporary = paths::WithTrailingSlash(Glo()->GetDeviceSyncTemplatePath()) + QStringLiteral("temporary.xml");
+  const QString temporary =
+      paths::WithTrailingSlash(Glo()->GetDeviceSyncTemplatePath()) + QStringLiteral("temporary.xml");
   EXPECT_EQ(Glo()->Reg()->PREFS_LastDSTemplate(), temporary);
   TDeviceSyncTemplate kept;
   kept.LoadTemplate(temporary);
@@ -447,7 +456,7 @@ TEST(SyncDevices, EntriesAndIpodIndexes)
   EXPECT_EQ(entries[1].ID, QString::fromLatin1(kFolderTargetID));
   EXPECT_EQ(entries[1].Image, 2);
   EXPECT_TRUE(BuildSyncDeviceList(nullptr, nullptr, QString(), false).isEmpty());
-  const std::pair<const char *, int> ids[] = {{"ipod0", 0}, {"ipod1", 1}, {"ipod", -1}, {"ipodx", -1},
+  const std::pair<const char *, int> ids[] = {{"ipod0", 0},           {"ipod1", 1},      {"ipod", -1}, {"ipodx", -1},
                                               {"folder_on_disc", -1}, {"SERIAL123", -1}, {"", -1}};
   for (const auto &[id, index] : ids)
     EXPECT_EQ(SyncIpodIndexOf(QString::fromLatin1(id)), index) << id;
@@ -470,12 +479,14 @@ TEST(DeviceSyncCommand, RefusedWhileASynchronisationRunsElseTheWindow)
     TTavrinSession::GetInstance()->SetDeviceSyncRunning(true);
     actions.DeviceSyncAction->trigger();
     TTavrinSession::GetInstance()->SetDeviceSyncRunning(false);
-    EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("Your device is being synchronised. Please wait until that job has ended.")});
+    EXPECT_EQ(boxes.Texts,
+              QStringList{QStringLiteral("Your device is being synchronised. Please wait until that job has ended.")});
     EXPECT_EQ(windows(), 0);
   }
   TAnsweredBoxes boxes;
   actions.DeviceSyncAction->trigger();
-  EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("Looking for portable players (MTP) is switched off in the settings.")});
+  EXPECT_EQ(boxes.Texts,
+            QStringList{QStringLiteral("Looking for portable players (MTP) is switched off in the settings.")});
   EXPECT_EQ(windows(), 1);
   for (QWidget *w : QApplication::topLevelWidgets())
     if (auto *form = dynamic_cast<TDeviceSyncForm2008 *>(w))
@@ -488,8 +499,10 @@ TEST(SelectPortableDevice, AnIPodAloneOrNothing)
 {
   TOneIPod ipod;
   std::optional<std::pair<bool, int>> chosen;
-  QPointer<TSelectPortableDeviceForm> form = TSelectPortableDeviceForm::SelectPortableDevice(
-      nullptr, &ipod, nullptr, [&](bool AIsIPod, int AIndex) { chosen = std::pair{AIsIPod, AIndex}; });
+  QPointer<TSelectPortableDeviceForm> form =
+      TSelectPortableDeviceForm::SelectPortableDevice(nullptr, &ipod, nullptr, [&](bool AIsIPod, int AIndex) {
+        chosen = std::pair{AIsIPod, AIndex};
+      });
   ASSERT_TRUE(form);
   EXPECT_EQ(form->DeviceComboBoxEx->count(), 1);
   EXPECT_EQ(form->DeviceComboBoxEx->currentText(), QStringLiteral("Pocket"));

@@ -56,9 +56,9 @@ TEST_P(SyncLibraryLookupTest, AlbumsAndPicturesFromAWorkersOwnConnection)
     const char *File;
     int Album;
   };
-  const TCase cases[] = {{"/music/a/1.mp3", one},     {"/music/a/2.mp3", one},  {"/music/a_b/1.mp3", two},
-                         {"/music/a/1.MP3", -1},      {"/music/a/3.mp3", -1},   {"/music/aXb/1.mp3", -1},
-                         {"/root.mp3", two},          {"/other/1.mp3", -1},     {"/music/a/1.mp3", one}};
+  const TCase cases[] = {{"/music/a/1.mp3", one}, {"/music/a/2.mp3", one}, {"/music/a_b/1.mp3", two},
+                         {"/music/a/1.MP3", -1},  {"/music/a/3.mp3", -1},  {"/music/aXb/1.mp3", -1},
+                         {"/root.mp3", two},      {"/other/1.mp3", -1},    {"/music/a/1.mp3", one}};
   QList<int> albums;
   QString picture, thumbnail, noThumbnail;
   QByteArray written;

@@ -39,10 +39,14 @@ struct TFormatRow
 };
 
 constexpr TFormatRow kFormatRows[] = {
-    {1, "MPEG Audio", "*.MP3", 422, false},          {2, "FLAC", "*.FLAC;*.FLA", 420, false},
-    {3, "MPEG-4 Audio", "*.M4A;*.M4P;*.MP4;*.M4B", 421, false}, {6, "Musepack", "*.MPC;*.MP+", 423, false},
-    {7, "Ogg Vorbis", "*.OGG", 424, false},          {8, "Windows Media Audio", "*.WMA", 427, true},
-    {10, "Monkey's Audio", "*.APE", 417, false},     {12, "WAVE", "*.WAV;*.WAVE", 425, false},
+    {1, "MPEG Audio", "*.MP3", 422, false},
+    {2, "FLAC", "*.FLAC;*.FLA", 420, false},
+    {3, "MPEG-4 Audio", "*.M4A;*.M4P;*.MP4;*.M4B", 421, false},
+    {6, "Musepack", "*.MPC;*.MP+", 423, false},
+    {7, "Ogg Vorbis", "*.OGG", 424, false},
+    {8, "Windows Media Audio", "*.WMA", 427, true},
+    {10, "Monkey's Audio", "*.APE", 417, false},
+    {12, "WAVE", "*.WAV;*.WAVE", 425, false},
     {13, "WavPack", "*.WV;*.WVC", 426, false},
 };
 
@@ -51,13 +55,15 @@ QString FormatRowCaption(const TFormatRow &ARow)
   QString name = TTavrinTranslationEngine::GetInstance().FormatString(ARow.Name);
   if (name.isEmpty())
     name = QLatin1String(ARow.Fallback);
-  return QStringLiteral("%1 (%2)").arg(name, QString::fromLatin1(ARow.Masks).toLower().replace(QLatin1Char(';'), QStringLiteral(", ")));
+  return QStringLiteral("%1 (%2)").arg(
+      name, QString::fromLatin1(ARow.Masks).toLower().replace(QLatin1Char(';'), QStringLiteral(", ")));
 }
 
 QIcon FormatRowIcon(int AImage)
 {
   const TResourceDataModule *resources = TResourceDataModule::Instance();
-  return resources && AImage < resources->SmallPngImageList.Count() ? resources->SmallPngImageList.Icon(AImage) : QIcon();
+  return resources && AImage < resources->SmallPngImageList.Count() ? resources->SmallPngImageList.Icon(AImage)
+                                                                    : QIcon();
 }
 
 } // namespace
@@ -74,7 +80,8 @@ TDeviceOptionsForm::TDeviceOptionsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QS
 {
   setWindowTitle(QStringLiteral("Device Options"));
   ToolNameLabel()->setText(QStringLiteral("Device Options"));
-  HeaderInfoLabel()->setText(QStringLiteral("Change the properties for how the device will handle filetypes it does not support"));
+  HeaderInfoLabel()->setText(
+      QStringLiteral("Change the properties for how the device will handle filetypes it does not support"));
   auto *layout = new QVBoxLayout(EmbedPanel());
   auto *pages = new QTabWidget(EmbedPanel());
   pages->setObjectName(QStringLiteral("PageControl"));
@@ -83,9 +90,10 @@ TDeviceOptionsForm::TDeviceOptionsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QS
   auto *formats = new QWidget(pages);
   auto *formatsLayout = new QVBoxLayout(formats);
   auto *note1 = new QLabel(QStringLiteral("Select which audio-formats that are supported by your device."), formats);
-  auto *note2 = new QLabel(QStringLiteral("Audio-formats that are not supported will be transcoded into a selected format "
-                                          "(set from the \"Transcoding Settings\" tag), if prefered."),
-                           formats);
+  auto *note2 =
+      new QLabel(QStringLiteral("Audio-formats that are not supported will be transcoded into a selected format "
+                                "(set from the \"Transcoding Settings\" tag), if prefered."),
+                 formats);
   note2->setWordWrap(true);
   FormatList = new QListWidget(formats);
   FormatList->setObjectName(QStringLiteral("FormatCheckListBox"));
@@ -143,11 +151,12 @@ TDeviceOptionsForm::TDeviceOptionsForm(QWidget *AOwner) : TUIBaseForm(AOwner, QS
   connect(OKButton, &QPushButton::clicked, this, [this] { accept(); });
   connect(CancelDialogButton, &QPushButton::clicked, this, [this] { reject(); });
   connect(BrowseButton, &QPushButton::clicked, this, [this] {
-    TBrowseForFolderForm::SelectFolder(this, OutputFolderEdit->text(), true,
-                                       [edit = QPointer<QLineEdit>(OutputFolderEdit)](bool AOk, const QString &AFolder) {
-                                         if (AOk && edit && !AFolder.isEmpty())
-                                           edit->setText(AFolder);
-                                       });
+    TBrowseForFolderForm::SelectFolder(
+        this, OutputFolderEdit->text(), true,
+        [edit = QPointer<QLineEdit>(OutputFolderEdit)](bool AOk, const QString &AFolder) {
+          if (AOk && edit && !AFolder.isEmpty())
+            edit->setText(AFolder);
+        });
   });
   FormatList->setCurrentRow(0);
   FormatList->setFocus();
@@ -186,17 +195,17 @@ void TDeviceOptionsForm::Populate(const TDeviceSyncTemplate &ATemplate, const QS
   f.LAMERadioHandler();
   OutputFolderEdit->setText(ASettings.PREFS_Transcoder_TempPath());
 
-  const QString checked = AIsIpod || ATemplate.SupportedFileFormats.isEmpty() ? AFormats.join(QLatin1Char(';')).toUpper()
-                                                                               : ATemplate.SupportedFileFormats;
+  const QString checked = AIsIpod || ATemplate.SupportedFileFormats.isEmpty()
+                              ? AFormats.join(QLatin1Char(';')).toUpper()
+                              : ATemplate.SupportedFileFormats;
   const bool wma = TagSettings::WMAManagerAvailable();
   for (int i = 0; i < FormatList->count(); ++i) {
     const TFormatRow &row = kFormatRows[i];
     QListWidgetItem *item = FormatList->item(i);
     const bool enabled = !row.NeedsWMA || wma;
     const QStringList masks = QString::fromLatin1(row.Masks).split(QLatin1Char(';'));
-    const bool on = enabled && std::any_of(masks.cbegin(), masks.cend(), [&checked](const QString &AMask) {
-                      return checked.contains(AMask);
-                    });
+    const bool on = enabled && std::any_of(masks.cbegin(), masks.cend(),
+                                           [&checked](const QString &AMask) { return checked.contains(AMask); });
     item->setFlags(enabled ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
     item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }

@@ -19,7 +19,9 @@ void InstallDeviceSyncCommand(TActionDataModule &AActions, TDeviceSyncServices A
       return;
     if (TTavrinSession::GetInstance()->DeviceSyncRunning()) {
       const QString text = TTavrinTranslationEngine::GetInstance().DeviceSyncString(35);
-      MessageDlg(text.isEmpty() ? QStringLiteral("Your device is being synchronised. Please wait until that job has ended.") : text,
+      MessageDlg(text.isEmpty()
+                     ? QStringLiteral("Your device is being synchronised. Please wait until that job has ended.")
+                     : text,
                  mtError, QMessageBox::Ok);
       return;
     }

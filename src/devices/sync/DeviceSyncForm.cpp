@@ -64,18 +64,25 @@ QString SyncFRWDialog(int AIndex, const char *AFallback)
 QIcon SyncItemIcon(int AImage)
 {
   const TResourceDataModule *resources = TResourceDataModule::Instance();
-  return resources && AImage < resources->SmallPngImageList.Count() ? resources->SmallPngImageList.Icon(AImage) : QIcon();
+  return resources && AImage < resources->SmallPngImageList.Count() ? resources->SmallPngImageList.Icon(AImage)
+                                                                    : QIcon();
 }
 
 int SyncItemImage(TDeviceSyncType AType)
 {
   switch (AType) {
-  case dstPlaylist: return 24;
-  case dstSmartPlaylist: return 194;
-  case dstFolder: return 88;
-  case dstActivePlaylist: return 356;
-  case dstFile: return 185;
-  case dstUndefined: break;
+  case dstPlaylist:
+    return 24;
+  case dstSmartPlaylist:
+    return 194;
+  case dstFolder:
+    return 88;
+  case dstActivePlaylist:
+    return 356;
+  case dstFile:
+    return 185;
+  case dstUndefined:
+    break;
   }
   return -1;
 }
@@ -85,11 +92,14 @@ QString SyncItemCaption(const TDeviceItem &AItem)
   switch (AItem.DeviceType) {
   case dstSmartPlaylist:
     return AItem.Description.isEmpty() ? paths::NameOf(AItem.Filename) : AItem.Description;
-  case dstActivePlaylist: return SyncText(24, "Play Queue");
+  case dstActivePlaylist:
+    return SyncText(24, "Play Queue");
   case dstPlaylist:
   case dstFolder:
-  case dstFile: return AItem.Filename;
-  case dstUndefined: break;
+  case dstFile:
+    return AItem.Filename;
+  case dstUndefined:
+    break;
   }
   return QString();
 }
@@ -103,7 +113,7 @@ QStringList SyncPictureFormats()
 
 // A chooser window of another part of the program, reached by its name; its answer comes after OK only.
 void OpenSyncChooser(const QString &AName, QWidget *AOwner, const QVariant &AArgument, const QString &ACaption,
-                 std::function<void(const QVariant &)> AAnswer)
+                     std::function<void(const QVariant &)> AAnswer)
 {
   TToolWindowRequest request;
   request.Owner = AOwner;
@@ -119,37 +129,39 @@ TDeviceSyncChoosers TDeviceSyncChoosers::Program()
   TDeviceSyncChoosers c;
   c.Playlists = [](QWidget *AOwner, std::function<void(const QList<std::pair<QString, int>> &)> ADone) {
     OpenSyncChooser(QStringLiteral("PlaylistChooser"), AOwner, QVariant(), QStringLiteral("Add Playlist"),
-                [ADone](const QVariant &AAnswer) {
-                  QList<std::pair<QString, int>> chosen;
-                  for (const QVariant &entry : AAnswer.toList())
-                    chosen << std::pair{entry.toList().value(0).toString(), entry.toList().value(1).toInt()};
-                  ADone(chosen);
-                });
+                    [ADone](const QVariant &AAnswer) {
+                      QList<std::pair<QString, int>> chosen;
+                      for (const QVariant &entry : AAnswer.toList())
+                        chosen << std::pair{entry.toList().value(0).toString(), entry.toList().value(1).toInt()};
+                      ADone(chosen);
+                    });
   };
   c.SmartPlaylist = [](QWidget *AOwner, std::function<void(const QString &, const QString &)> ADone) {
     OpenSyncChooser(QStringLiteral("SmartPlaylistChooser"), AOwner, QVariant(), QStringLiteral("Add Smart Playlist"),
-                [ADone](const QVariant &AAnswer) {
-                  const QVariantList answer = AAnswer.toList();
-                  ADone(answer.value(0).toString(), answer.value(1).toString());
-                });
+                    [ADone](const QVariant &AAnswer) {
+                      const QVariantList answer = AAnswer.toList();
+                      ADone(answer.value(0).toString(), answer.value(1).toString());
+                    });
   };
   c.Tracks = [](QWidget *AOwner, std::function<void(const QStringList &, const QStringList &)> ADone) {
     OpenSyncChooser(QStringLiteral("LibraryTrackPicker"), AOwner, QVariant(), QStringLiteral("Add Folder/Files"),
-                [ADone](const QVariant &AAnswer) {
-                  const QVariantList answer = AAnswer.toList();
-                  ADone(answer.value(0).toStringList(), answer.value(1).toStringList());
-                });
+                    [ADone](const QVariant &AAnswer) {
+                      const QVariantList answer = AAnswer.toList();
+                      ADone(answer.value(0).toStringList(), answer.value(1).toStringList());
+                    });
   };
   c.Folder = [](QWidget *AOwner, const QString &AStart, std::function<void(const QString &)> ADone) {
     // Without a folder yet the browser opens on the user's home.
-    TBrowseForFolderForm::SelectFolder(AOwner, AStart.trimmed().isEmpty() ? QDir::homePath() : AStart, true, [ADone](bool AOk, const QString &AFolder) {
-      if (AOk)
-        ADone(AFolder);
-    });
+    TBrowseForFolderForm::SelectFolder(AOwner, AStart.trimmed().isEmpty() ? QDir::homePath() : AStart, true,
+                                       [ADone](bool AOk, const QString &AFolder) {
+                                         if (AOk)
+                                           ADone(AFolder);
+                                       });
   };
   c.FolderRow = [](QWidget *AOwner, const TFRW_NodeInfo &ANode, std::function<void(const TFRW_NodeInfo &)> ADone) {
-    OpenSyncChooser(QStringLiteral("FolderRowEditor"), AOwner, FolderRowToVariant(ANode), QStringLiteral("Add Folder..."),
-                [ADone](const QVariant &AAnswer) { ADone(FolderRowFromVariant(AAnswer)); });
+    OpenSyncChooser(QStringLiteral("FolderRowEditor"), AOwner, FolderRowToVariant(ANode),
+                    QStringLiteral("Add Folder..."),
+                    [ADone](const QVariant &AAnswer) { ADone(FolderRowFromVariant(AAnswer)); });
   };
   c.Template = [](QWidget *AOwner, TTemplateType AKind, bool ALoad, const QString &ADescription,
                   std::function<void(const QString &, const QString &)> ADone) {
@@ -161,9 +173,7 @@ TDeviceSyncChoosers TDeviceSyncChoosers::Program()
                                           : QMessageBox::Yes | QMessageBox::No);
     return answer == mrYes ? int(QMessageBox::Yes) : answer == mrNo ? int(QMessageBox::No) : int(QMessageBox::Cancel);
   };
-  c.Tell = [](QWidget *, const QString &AText, int AType) {
-    MessageDlg(AText, TMsgDlgType(AType), QMessageBox::Ok);
-  };
+  c.Tell = [](QWidget *, const QString &AText, int AType) { MessageDlg(AText, TMsgDlgType(AType), QMessageBox::Ok); };
   return c;
 }
 
@@ -173,8 +183,8 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
 {
   setWindowTitle(QStringLiteral("Device Synchronization"));
   ToolNameLabel()->setText(QStringLiteral("Device Synchronization"));
-  HeaderInfoLabel()->setText(
-      QStringLiteral("Select the Playlists, Smart Playlists and Folders that you would like to synchronize with your device"));
+  HeaderInfoLabel()->setText(QStringLiteral(
+      "Select the Playlists, Smart Playlists and Folders that you would like to synchronize with your device"));
   auto *layout = new QVBoxLayout(EmbedPanel());
 
   auto *templateRow = new QHBoxLayout;
@@ -198,8 +208,8 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
   deviceRow->addWidget(mbXPImageComboBox, 1);
   deviceRow->addWidget(BrowseButton);
   deviceLayout->addLayout(deviceRow);
-  DeleteCheckBox =
-      new QCheckBox(QStringLiteral("Delete contents on the device/folder that do not exist in the synchronization list"), device);
+  DeleteCheckBox = new QCheckBox(
+      QStringLiteral("Delete contents on the device/folder that do not exist in the synchronization list"), device);
   DeleteCheckBox->setObjectName(QStringLiteral("DeleteCheckBox"));
   deviceLayout->addWidget(DeleteCheckBox);
   layout->addWidget(device);
@@ -208,7 +218,8 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
   PageControl->setObjectName(QStringLiteral("PageControl"));
   layout->addWidget(PageControl, 1);
 
-  const auto makeAction = [this](QToolBar *ABar, const char *AName, const QString &ACaption, void (TDeviceSyncForm2008::*AHandler)()) {
+  const auto makeAction = [this](QToolBar *ABar, const char *AName, const QString &ACaption,
+                                 void (TDeviceSyncForm2008::*AHandler)()) {
     auto *action = ABar->addAction(ACaption);
     action->setObjectName(QLatin1String(AName));
     connect(action, &QAction::triggered, this, [this, AHandler] { (this->*AHandler)(); });
@@ -220,17 +231,20 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
   auto *itemsLayout = new QVBoxLayout(ItemsTabSheet);
   auto *itemsBar = new QToolBar(ItemsTabSheet);
   itemsBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  AddPlaylistAction = makeAction(itemsBar, "AddPlaylistAction", QStringLiteral("Add Playlist"), &TDeviceSyncForm2008::AddPlaylistActionExecute);
+  AddPlaylistAction = makeAction(itemsBar, "AddPlaylistAction", QStringLiteral("Add Playlist"),
+                                 &TDeviceSyncForm2008::AddPlaylistActionExecute);
   AddPlaylistAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   AddSmartPlaylistAction = makeAction(itemsBar, "AddSmartPlaylistAction", QStringLiteral("Add Smart Playlist"),
                                       &TDeviceSyncForm2008::AddSmartPlaylistActionExecute);
   AddActivePlaylistAction = makeAction(itemsBar, "AddActivePlaylistAction", QStringLiteral("Add Play Queue"),
                                        &TDeviceSyncForm2008::AddActivePlaylistActionExecute);
   AddActivePlaylistAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  AddFolderAction = makeAction(itemsBar, "AddFolderAction", QStringLiteral("Add Folder"), &TDeviceSyncForm2008::AddFolderActionExecute);
+  AddFolderAction = makeAction(itemsBar, "AddFolderAction", QStringLiteral("Add Folder"),
+                               &TDeviceSyncForm2008::AddFolderActionExecute);
   AddFolderFilesAction = makeAction(itemsBar, "AddFolderFilesAction", QStringLiteral("Add Folder/Files"),
                                     &TDeviceSyncForm2008::AddFolderFilesActionExecute);
-  RemoveAction = makeAction(itemsBar, "RemoveAction", QStringLiteral("Remove"), &TDeviceSyncForm2008::RemoveActionExecute);
+  RemoveAction =
+      makeAction(itemsBar, "RemoveAction", QStringLiteral("Remove"), &TDeviceSyncForm2008::RemoveActionExecute);
   VST = new QTreeWidget(ItemsTabSheet);
   VST->setObjectName(QStringLiteral("VST"));
   VST->setAccessibleName(QStringLiteral("Items to Synchronize"));
@@ -247,12 +261,18 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
   auto *folderLayout = new QVBoxLayout(FolderStructureTabSheet);
   auto *folderBar = new QToolBar(FolderStructureTabSheet);
   folderBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  NewDirAction = makeAction(folderBar, "NewDirAction", QStringLiteral("Add Folder..."), &TDeviceSyncForm2008::NewDirActionExecute);
-  EditDirAction = makeAction(folderBar, "EditDirAction", QStringLiteral("Edit Folder..."), &TDeviceSyncForm2008::EditDirActionExecute);
-  RemoveDirAction = makeAction(folderBar, "RemoveDirAction", QStringLiteral("Remove Folder"), &TDeviceSyncForm2008::RemoveDirActionExecute);
-  MoveUpAction = makeAction(folderBar, "MoveUpAction", QStringLiteral("Move Up"), &TDeviceSyncForm2008::MoveUpActionExecute);
-  MoveDownAction = makeAction(folderBar, "MoveDownAction", QStringLiteral("Move Down"), &TDeviceSyncForm2008::MoveDownActionExecute);
-  ImportFRWTemplate = makeAction(folderBar, "ImportFRWTemplate", QStringLiteral("Import..."), &TDeviceSyncForm2008::ImportFRWTemplateExecute);
+  NewDirAction =
+      makeAction(folderBar, "NewDirAction", QStringLiteral("Add Folder..."), &TDeviceSyncForm2008::NewDirActionExecute);
+  EditDirAction = makeAction(folderBar, "EditDirAction", QStringLiteral("Edit Folder..."),
+                             &TDeviceSyncForm2008::EditDirActionExecute);
+  RemoveDirAction = makeAction(folderBar, "RemoveDirAction", QStringLiteral("Remove Folder"),
+                               &TDeviceSyncForm2008::RemoveDirActionExecute);
+  MoveUpAction =
+      makeAction(folderBar, "MoveUpAction", QStringLiteral("Move Up"), &TDeviceSyncForm2008::MoveUpActionExecute);
+  MoveDownAction =
+      makeAction(folderBar, "MoveDownAction", QStringLiteral("Move Down"), &TDeviceSyncForm2008::MoveDownActionExecute);
+  ImportFRWTemplate = makeAction(folderBar, "ImportFRWTemplate", QStringLiteral("Import..."),
+                                 &TDeviceSyncForm2008::ImportFRWTemplateExecute);
   ImportFRWTemplate->setToolTip(QStringLiteral("Import File Rename Wizard template"));
   ClearAction = makeAction(folderBar, "ClearAction", QStringLiteral("Clear"), &TDeviceSyncForm2008::ClearActionExecute);
   RenameStringTree = new QTreeWidget(FolderStructureTabSheet);
@@ -277,7 +297,8 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
   OriginalPicturesRadioButton = new QRadioButton(QStringLiteral("Original pictures "), MTPPicturePanel);
   OriginalPicturesRadioButton->setObjectName(QStringLiteral("OriginalPicturesRadioButton"));
   auto *mtpNote = new QLabel(
-      QStringLiteral("Thumbnails will be transfered if Original pictures is selected and the original picture is not available"),
+      QStringLiteral(
+          "Thumbnails will be transfered if Original pictures is selected and the original picture is not available"),
       MTPPicturePanel);
   mtpNote->setWordWrap(true);
   mtpLayout->addWidget(TransferImagesCheckBox);
@@ -300,8 +321,9 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
   renameLabel->setBuddy(RenameImagesToEdit);
   renameRow->addWidget(renameLabel);
   renameRow->addWidget(RenameImagesToEdit, 1);
-  auto *renameNote =
-      new QLabel(QStringLiteral("Select the resulting name (without extension) (Leave blank to keep the current filename)"), ImageHintPanel);
+  auto *renameNote = new QLabel(
+      QStringLiteral("Select the resulting name (without extension) (Leave blank to keep the current filename)"),
+      ImageHintPanel);
   renameNote->setWordWrap(true);
   auto *convertRow = new QHBoxLayout;
   auto *convertLabel = new QLabel(QStringLiteral("Convert pictures to:"), ImageHintPanel);
@@ -422,8 +444,9 @@ TDeviceSyncForm2008::~TDeviceSyncForm2008() = default;
 
 void TDeviceSyncForm2008::BuildDeviceList()
 {
-  FDevices = BuildSyncDeviceList(FServices.MTP, FServices.IPods,
-                                 FSelectedSyncFolder.trimmed().isEmpty() ? QStringLiteral("Browse...") : FSelectedSyncFolder);
+  FDevices =
+      BuildSyncDeviceList(FServices.MTP, FServices.IPods,
+                          FSelectedSyncFolder.trimmed().isEmpty() ? QStringLiteral("Browse...") : FSelectedSyncFolder);
   const QSignalBlocker block(mbXPImageComboBox);
   const int chosen = mbXPImageComboBox->currentIndex();
   mbXPImageComboBox->clear();
@@ -877,12 +900,21 @@ void TDeviceSyncForm2008::LoadTemplateIntoWindow(const QString &AFilename)
   for (const TDeviceItem &item : items) {
     bool keep = false;
     switch (item.DeviceType) {
-    case dstPlaylist: keep = playlistExists(item.DatabaseID); break;
+    case dstPlaylist:
+      keep = playlistExists(item.DatabaseID);
+      break;
     case dstSmartPlaylist:
-    case dstFile: keep = QFileInfo(item.Filename).isFile(); break;
-    case dstFolder: keep = QFileInfo(item.Filename).isDir(); break;
-    case dstActivePlaylist: keep = true; break;
-    case dstUndefined: break;
+    case dstFile:
+      keep = QFileInfo(item.Filename).isFile();
+      break;
+    case dstFolder:
+      keep = QFileInfo(item.Filename).isDir();
+      break;
+    case dstActivePlaylist:
+      keep = true;
+      break;
+    case dstUndefined:
+      break;
     }
     if (keep)
       FActiveTemplate.AddDevice(item.DeviceType, item.DatabaseID, item.Description, item.Filename);
@@ -930,10 +962,11 @@ void TDeviceSyncForm2008::LoadActionExecute()
 {
   if (!FChoosers.Template)
     return;
-  FChoosers.Template(this, ttDeviceSync, true, QString(), [self = QPointer(this)](const QString &AFile, const QString &) {
-    if (self && !AFile.isEmpty())
-      self->LoadTemplateIntoWindow(AFile);
-  });
+  FChoosers.Template(this, ttDeviceSync, true, QString(),
+                     [self = QPointer(this)](const QString &AFile, const QString &) {
+                       if (self && !AFile.isEmpty())
+                         self->LoadTemplateIntoWindow(AFile);
+                     });
 }
 
 void TDeviceSyncForm2008::SaveActionExecute(std::function<void()> AThen)
@@ -961,12 +994,14 @@ void TDeviceSyncForm2008::SaveActionExecute(std::function<void()> AThen)
 bool TDeviceSyncForm2008::ValidateSettings()
 {
   if (FActiveTemplate.Count() == 0) {
-    FChoosers.Tell(this, SyncText(14, "There is nothing to synchronize. Add playlists, folders or files first."), mtError);
+    FChoosers.Tell(this, SyncText(14, "There is nothing to synchronize. Add playlists, folders or files first."),
+                   mtError);
     return false;
   }
   if (IsFolderTargetSelected()) {
     if (FSelectedSyncFolder.trimmed().isEmpty() || !QFileInfo(FSelectedSyncFolder).isDir()) {
-      FChoosers.Tell(this, SyncText(2, "The folder you have chosen does not exist. Choose an existing folder."), mtError);
+      FChoosers.Tell(this, SyncText(2, "The folder you have chosen does not exist. Choose an existing folder."),
+                     mtError);
       return false;
     }
   } else if (mbXPImageComboBox->currentIndex() < 0) {
@@ -989,7 +1024,8 @@ void TDeviceSyncForm2008::SynchronizeExecute()
 
 void TDeviceSyncForm2008::CloseWithQuestion()
 {
-  const int answer = FChoosers.Ask(this, SyncText(4, "The synchronization settings have changed. Do you want to save them as a template?"), true);
+  const int answer = FChoosers.Ask(
+      this, SyncText(4, "The synchronization settings have changed. Do you want to save them as a template?"), true);
   if (answer == QMessageBox::Yes) {
     FillDefaultOptions();
     SaveActionExecute([self = QPointer(this)] {
@@ -1004,7 +1040,8 @@ void TDeviceSyncForm2008::CloseWithQuestion()
       StoreTemplateFromWindow(paths::WithTrailingSlash(folder) + QStringLiteral("temporary.xml"),
                               QStringLiteral("Temporary Termplate"));
     } catch (const std::exception &AError) {
-      AddToLog(QStringLiteral("DevSync: the window's settings cannot be kept: ") + QString::fromUtf8(AError.what()), elWarning);
+      AddToLog(QStringLiteral("DevSync: the window's settings cannot be kept: ") + QString::fromUtf8(AError.what()),
+               elWarning);
     }
     accept();
   }
@@ -1092,7 +1129,8 @@ TDeviceSyncForm2008 *TDeviceSyncForm2008::DeviceSync(const TDeviceSyncServices &
   } else if (AServices.MTP) {
     AddToLog(QStringLiteral("DevSync: MTP Manager available"));
   } else {
-    DSAInform(SyncMiscText(385, "Portable players (MTP) cannot be reached: their support is not available."), mtError, QStringLiteral("DeviceSync no mtp continue"));
+    DSAInform(SyncMiscText(385, "Portable players (MTP) cannot be reached: their support is not available."), mtError,
+              QStringLiteral("DeviceSync no mtp continue"));
     AddToLog(QStringLiteral("DevSync: MTP Manager not available"));
   }
   auto *form = new TDeviceSyncForm2008(AServices, AOwner);

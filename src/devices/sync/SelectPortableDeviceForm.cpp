@@ -10,7 +10,8 @@
 
 namespace tavrin {
 
-TSelectPortableDeviceForm::TSelectPortableDeviceForm(ISyncDeviceManager *AMTP, ISyncDeviceManager *AIPods, QWidget *AOwner)
+TSelectPortableDeviceForm::TSelectPortableDeviceForm(ISyncDeviceManager *AMTP, ISyncDeviceManager *AIPods,
+                                                     QWidget *AOwner)
     : TUIBaseForm(AOwner, QStringLiteral("SelectPortableDeviceForm"))
 {
   setWindowTitle(QStringLiteral("Select Portable Device"));

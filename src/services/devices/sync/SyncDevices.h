@@ -21,9 +21,9 @@ inline constexpr const char *kFolderTargetID = "folder_on_disc";
 
 struct TSyncDeviceEntry
 {
-  QString ID;      // an MTP player's serial number, "ipod" + index, or kFolderTargetID
-  QString Caption; // the device's name, or "Browse..." / the chosen folder for the folder entry
-  int Image = 0;   // 0 an MTP player without its icon, 1 an iPod, 2 the folder
+  QString ID;       // an MTP player's serial number, "ipod" + index, or kFolderTargetID
+  QString Caption;  // the device's name, or "Browse..." / the chosen folder for the folder entry
+  int Image = 0;    // 0 an MTP player without its icon, 1 an iPod, 2 the folder
   QString IconFile; // an MTP player's icon, when it has one
 };
 

@@ -4,9 +4,8 @@
 #include "database/SQLPaths.h"
 #include "foundation/Journal.h"
 #include "foundation/UserFolders.h"
-#include "platform/fileio/FileReplacer.h"
 #include "platform/ado/AdoRow.h"
-
+#include "platform/fileio/FileReplacer.h"
 
 namespace tavrin {
 
@@ -32,8 +31,9 @@ int TSyncLibraryLookup::AlbumIDOf(const QString &AFile)
                            });
     } catch (const std::exception &AError) {
       FBroken = true;
-      AddToLog(QStringLiteral("DevSync: the albums of %1 cannot be read: %2").arg(folder, QString::fromUtf8(AError.what())),
-               elWarning);
+      AddToLog(
+          QStringLiteral("DevSync: the albums of %1 cannot be read: %2").arg(folder, QString::fromUtf8(AError.what())),
+          elWarning);
     }
   }
   return FAlbums.value(AFile.mid(slash + 1), -1);

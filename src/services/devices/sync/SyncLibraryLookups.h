@@ -30,7 +30,7 @@ public:
 
 private:
   TAdoConnection FConnection;
-  QString FFolder;           // the folder whose rows FAlbums holds
+  QString FFolder;             // the folder whose rows FAlbums holds
   QHash<QString, int> FAlbums; // file name: album
   std::unique_ptr<QTemporaryDir> FThumbnails;
   bool FBroken = false; // the database could not be read: no more tries
