@@ -48,6 +48,7 @@
 #include "devices/encode/TranscodeForm.h"
 #include "discs/media/AddCustomItemsForm.h"
 #include "discs/rip/CDRipForm.h"
+#include "devices/sync/DeviceSyncCommand.h"
 #include "musicinfo/MIBPageController.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
 #include "remote/web/WebServiceWindow.h"
@@ -510,6 +511,10 @@ public:
       commands->Install(*actions);
       commands->SetManagementModule([management = FServices.Modules().Management] { return management; });
       InstallPlaylistCommands(*actions, [] { return ProgramQueue(); });
+      // "Synchronize Device...": the folder target for now; the iPod and MTP layers hand their managers here.
+      TDeviceSyncServices sync;
+      sync.Queue = [] { return ProgramQueue(); };
+      InstallDeviceSyncCommand(*actions, std::move(sync));
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
       *playerCommands = commands;

@@ -1,17 +1,25 @@
 // The copy jobs of a device synchronisation as the shell runs them, over a scripted job: the texts and bars of
 // each report per target, "Cancel" with No going on and Yes ending the job, the results handed to the status
-// bar's result list, and the session's running flag covering exactly the job.
+// bar's result list, and the session's running flag covering exactly the job; the job's files held in the job
+// list while it runs, status bar item 7's hint and picture at its end (a click shows the results), and the
+// information pop-up only when files were added.
 
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/DeviceCopyJobs.h"
 #include "shell/commands/SyncCommands.h"
 
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
+#include "foundation/JobList.h"
+#include "ui/forms/InformationResultForm.h"
+#include "ui/forms/InformationResultFormTesting.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -193,6 +201,60 @@ TEST_F(DeviceCopyJobsTest, HideLeavesTheJobRunning)
   job->End();
   EXPECT_FALSE(TTavrinSession::GetInstance()->DeviceSyncRunning());
   EXPECT_EQ(FActions.Sync().InformationSummary().TotalFiles, 3);
+}
+
+struct TPopupRecorder : ITavrinEventListener
+{
+  int Popups = 0;
+  QString ListenerUniqueID() const override { return QStringLiteral("device-copy-popups"); }
+  void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &, QObject *) override
+  {
+    if (AEvent == heInfoPopupWindow)
+      ++Popups;
+  }
+};
+
+int gResultsShown = 0;
+
+TEST_F(DeviceCopyJobsTest, FilesHeldWhileRunningThenItemSevenAndThePopUp)
+{
+  QStatusBar bar;
+  auto *item7 = new QLabel(&bar);
+  item7->setObjectName(QStringLiteral("StatusPanel7SpTBXLabelItem"));
+  item7->setToolTip(QStringLiteral("an older hint"));
+  bar.addWidget(item7);
+  Glo()->SetStatusBarRef(&bar);
+  TPopupRecorder popups;
+  ApplicationEventManager().RegisterListener(&popups);
+  SetInformationResultShowHook([](TInformationResultForm *) { ++gResultsShown; });
+  TDeviceCopyJobs &jobs = FActions.DeviceCopyJobs();
+  const QStringList files{QStringLiteral("/music/a.flac"), QStringLiteral("/music/b.mp3")};
+  for (const int added : {0, 3}) {
+    SCOPED_TRACE(added);
+    TTavrinSession::GetInstance()->SetFilesAdded(added);
+    popups.Popups = 0;
+    auto owned = std::make_unique<TScriptedJob>(K::Folder);
+    TScriptedJob *job = owned.get();
+    ASSERT_TRUE(jobs.Run(std::move(owned), 2, {}, files));
+    EXPECT_TRUE(item7->toolTip().isEmpty());
+    for (const QString &file : files)
+      EXPECT_NE(TJobList::GetInstance().IsInList(jtIpodSync, file), -1) << file.toStdString();
+    job->Info = {{mtpitAdded, QStringLiteral("a.mp3")}};
+    job->End();
+    EXPECT_EQ(TJobList::GetInstance().IsInList(jtIpodSync, QString()), -1);
+    EXPECT_EQ(item7->toolTip(), QStringLiteral("Show the results of the last synchronization"));
+    EXPECT_EQ(item7->property("ImageIndex").toInt(), 324);
+    EXPECT_EQ(popups.Popups, added > 0 ? 1 : 0);
+    gResultsShown = 0;
+    QTest::mouseClick(item7, Qt::LeftButton);
+    EXPECT_EQ(gResultsShown, 1);
+    QTest::mouseClick(item7, Qt::LeftButton); // shown once: the list is then empty
+    EXPECT_EQ(gResultsShown, 1);
+  }
+  SetInformationResultShowHook(nullptr);
+  ApplicationEventManager().UnregisterListener(popups.ListenerUniqueID());
+  TTavrinSession::GetInstance()->SetFilesAdded(0);
+  Glo()->SetStatusBarRef(nullptr);
 }
 
 } // namespace

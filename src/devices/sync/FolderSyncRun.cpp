@@ -7,6 +7,7 @@
 #include "foundation/WorkerThread.h"
 #include "services/devices/sync/FolderCopyJob.h"
 #include "services/devices/sync/FolderSyncPlan.h"
+#include "services/devices/sync/SyncLibraryLookups.h"
 #include "services/devices/sync/SyncLog.h"
 #include "shell/commands/DeviceCopyJobs.h"
 #include "ui/forms/MessageBoxes.h"
@@ -62,11 +63,33 @@ void HandOver(const std::shared_ptr<TRunState> &AState)
   TNewProgressForm::DeleteProgress();
   const TEncodeParams params = BuildSyncEncodeParams(*run.Inputs.Template, *Glo()->Reg(), run.TranscodingFolder);
   auto job = std::make_unique<TDevSyncFolderCopyWaitThread>(run.Plan, run.Inputs.Template->DevicePath, params, nullptr);
+  const TDeviceSyncTemplate &tpl = *run.Inputs.Template;
+  if (run.Inputs.Library && tpl.TransferImagesFolderMode) {
+    TFolderPictureOptions pictures;
+    pictures.CopyImages = true;
+    pictures.CopyThumbs = tpl.TransferThumbnailsFolderMode;
+    pictures.ConvertPictureMode = tpl.ConvertImagesTo;
+    pictures.RenamePictureTo = tpl.RenameImageToName;
+    // Called in the copy's thread only: the lookup's connection opens there.
+    auto lookup = std::make_shared<TSyncLibraryLookup>(*run.Inputs.Library);
+    pictures.PictureOf = [lookup](int AAlbumID, bool AThumbnail) { return lookup->PictureOf(AAlbumID, AThumbnail); };
+    job->Worker().SetPictureOptions(std::move(pictures));
+  }
   const int total = int(run.Plan.Destinations.size());
-  const bool started = run.Inputs.Jobs && run.Inputs.Jobs->Run(std::move(job), total, [AState] {
-    AState->Log(QStringLiteral("PerformDeviceSync - End"));
-    AState->OnEnd(true);
-  });
+  // The files the copy reads are held for it while it runs, the sources of converted files too.
+  QStringList held;
+  for (const TSyncFilenameItem &item : run.Plan.Destinations) {
+    held << item.CurrentFilename;
+    if (item.TranscodeItem && !item.SourceFilename.isEmpty())
+      held << item.SourceFilename;
+  }
+  const bool started = run.Inputs.Jobs && run.Inputs.Jobs->Run(
+                                              std::move(job), total,
+                                              [AState] {
+                                                AState->Log(QStringLiteral("PerformDeviceSync - End"));
+                                                AState->OnEnd(true);
+                                              },
+                                              held);
   if (!started) {
     run.Log(QStringLiteral("PerformDeviceSync - End"));
     run.OnEnd(false);
@@ -119,7 +142,18 @@ void PerformFolderSync(TFolderSyncRunInputs AInputs, std::function<void(bool ACo
   in.UnknownArtist = DS(12, QStringLiteral("Unknown Artist"));
   in.UnknownAlbum = DS(11, QStringLiteral("Unknown Album"));
   in.Template = state->Inputs.Template;
-  auto *planner = new TFunctionThread([state, in] { state->Plan = PlanFolderSync(in); });
+  const std::optional<TAdoConnectParams> library = tpl.TransferImagesFolderMode ? state->Inputs.Library : std::nullopt;
+  auto *planner = new TFunctionThread([state, in, library] {
+    if (!library) {
+      state->Plan = PlanFolderSync(in);
+      return;
+    }
+    // The albums of the files, on the planner's own connection, made and closed in its thread.
+    TSyncLibraryLookup lookup(*library);
+    TFolderSyncInputs withAlbums = in;
+    withAlbums.AlbumIDOf = [&lookup](const QString &AFile) { return lookup.AlbumIDOf(AFile); };
+    state->Plan = PlanFolderSync(withAlbums);
+  });
   QObject::connect(planner, &QThread::finished, qApp, [state, planner] {
     planner->wait();
     planner->deleteLater();

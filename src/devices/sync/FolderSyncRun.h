@@ -8,7 +8,10 @@
 #include "services/devices/sync/DeviceSyncTemplate.h"
 #include "services/devices/sync/SyncPlanning.h"
 
+#include "platform/ado/AdoTypes.h"
+
 #include <functional>
+#include <optional>
 
 namespace tavrin {
 
@@ -24,6 +27,9 @@ struct TFolderSyncRunInputs
   TSyncItemSources Sources;
   TSyncLog *Log = nullptr;         // the window's; may be none
   TDeviceCopyJobs *Jobs = nullptr; // the shell's
+  // The library's database: the files' albums and their pictures come from it (each worker on a connection of
+  // its own); none: no album pictures.
+  std::optional<TAdoConnectParams> Library;
 };
 
 // AOnEnd runs once: when nothing is done (no items, the question not answered Yes, a copy already running) and

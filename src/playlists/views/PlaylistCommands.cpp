@@ -19,9 +19,11 @@
 #include "shell/commands/ToolWindows.h"
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistMenus.h"
+#include "playlists/views/TrackPicker.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
+#include "tags/ToolFileList.h"
 #include "viewkit/menus/DatabaseListMenus.h"
 #include "viewkit/selection/SelectionManager.h"
 #include "ui/forms/MessageBoxes.h"
@@ -49,6 +51,41 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     if (!statement.IsEmpty())
       PlaylistExport::ExportPlaylistUsingSQL(statement);
     return false;
+  });
+
+  // The choosers other windows open (the device synchronisation's items): the checked playlists as
+  // [name, id] pairs, one smart playlist as [file, name], the library picker's [folders, files].
+  RegisterToolWindow(QStringLiteral("PlaylistChooser"), [AModule](const TToolWindowRequest &ARequest) {
+    QStringList names;
+    QList<int> ids;
+    if (!TSelectPlaylistForm::SelectPlaylistMulti(AModule ? AModule() : nullptr, names, ids))
+      return false;
+    QVariantList chosen;
+    for (int i = 0; i < names.size() && i < ids.size(); ++i)
+      chosen << QVariant(QVariantList{names[i], ids[i]});
+    if (ARequest.Answer)
+      ARequest.Answer(chosen);
+    return true;
+  });
+  RegisterToolWindow(QStringLiteral("SmartPlaylistChooser"), [AModule](const TToolWindowRequest &ARequest) {
+    QString file, name;
+    if (!TSelectPlaylistForm::SelectSmartPlaylist(AModule ? AModule() : nullptr, file, name))
+      return false;
+    if (ARequest.Answer)
+      ARequest.Answer(QVariantList{file, name});
+    return true;
+  });
+  RegisterModelessToolWindow(QStringLiteral("LibraryTrackPicker"), [](const TToolWindowRequest &ARequest) {
+    TSelectDBTrackForm::SelectTracksEx(ARequest.Owner, [ARequest](bool AAccepted, const QList<TSelectResultItem> &AItems) {
+      QStringList folders, files;
+      for (const TSelectResultItem &item : AItems)
+        (item.IsDir ? folders : files) << item.Filename;
+      if (AAccepted && ARequest.Answer)
+        ARequest.Answer(QVariantList{folders, files});
+      if (ARequest.Finished)
+        ARequest.Finished(AAccepted, TToolFileList());
+    });
+    return true;
   });
 
   on("ConfigureAutoEnqueueAction", [AModule] {

@@ -299,4 +299,35 @@ void TFRW_TemplateHandling::CreateDefaultFile(const QString &AFilename, const QS
   ReplaceFileContent(AFilename, (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toLatin1(), options);
 }
 
+QVariantList FolderRowToVariant(const TFRW_NodeInfo &ANode)
+{
+  QVariantList fields;
+  for (int i = 0; i < ANode.Count(); ++i) {
+    const TFRW_Field &f = ANode.Field[size_t(i)];
+    fields << QVariantMap{{QStringLiteral("name"), f.Name},         {QStringLiteral("prefix"), f.Prefix},
+                          {QStringLiteral("suffix"), f.Suffix},     {QStringLiteral("emptytext"), f.EmptyText},
+                          {QStringLiteral("limit"), f.LimitLength}, {QStringLiteral("padding"), f.PaddingLength}};
+  }
+  return fields;
+}
+
+TFRW_NodeInfo FolderRowFromVariant(const QVariant &AFields)
+{
+  TFRW_NodeInfo node;
+  int i = 0;
+  for (const QVariant &value : AFields.toList()) {
+    const QVariantMap map = value.toMap();
+    if (i >= kFRWMaxFields || map.value(QStringLiteral("name")).toString().isEmpty())
+      break;
+    TFRW_Field &f = node.Field[size_t(i++)];
+    f.Name = map.value(QStringLiteral("name")).toString();
+    f.Prefix = map.value(QStringLiteral("prefix")).toString();
+    f.Suffix = map.value(QStringLiteral("suffix")).toString();
+    f.EmptyText = map.value(QStringLiteral("emptytext")).toString();
+    f.LimitLength = map.value(QStringLiteral("limit")).toInt();
+    f.PaddingLength = map.value(QStringLiteral("padding")).toInt();
+  }
+  return node;
+}
+
 } // namespace tavrin

@@ -8,6 +8,7 @@
 #include "platform/xml/Xml.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <cstdint>
@@ -55,6 +56,11 @@ struct TFRW_Template
   // The used folder rows: the leading ones up to the first whose first field has no name.
   int FolderRowCount() const;
 };
+
+// A folder row as it travels between windows: a list of maps of "name", "prefix", "suffix", "emptytext", "limit"
+// and "padding", one a field; the fields past the last are dropped.
+QVariantList FolderRowToVariant(const TFRW_NodeInfo &ANode);
+TFRW_NodeInfo FolderRowFromVariant(const QVariant &AFields);
 
 class TFRW_TemplateHandling
 {

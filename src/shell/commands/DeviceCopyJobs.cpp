@@ -3,15 +3,19 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "foundation/JobList.h"
 #include "foundation/WorkerThread.h"
 #include "shell/commands/SyncCommands.h"
 #include "shell/mainwindow/TrayIcon.h"
 #include "ui/forms/InformationResultForm.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/look/ResourceDataModule.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -151,7 +155,25 @@ TDeviceCopyJobs::~TDeviceCopyJobs()
     TTavrinSession::GetInstance()->SetDeviceSyncRunning(false);
 }
 
-bool TDeviceCopyJobs::Run(std::unique_ptr<IDeviceCopyJob> AJob, int ATotalFiles, std::function<void()> AOnEnd)
+QLabel *TDeviceCopyJobs::ResultsItem()
+{
+  QStatusBar *bar = Glo()->StatusBarRef();
+  return bar ? bar->findChild<QLabel *>(QStringLiteral("StatusPanel7SpTBXLabelItem")) : nullptr;
+}
+
+bool TDeviceCopyJobs::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (AWatched == ResultsItem() && AEvent->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton && !FJob &&
+      FResults.SynchronizationMessagesAvailable()) {
+    FResults.ShowSynchronizationResults();
+    return true;
+  }
+  return QObject::eventFilter(AWatched, AEvent);
+}
+
+bool TDeviceCopyJobs::Run(std::unique_ptr<IDeviceCopyJob> AJob, int ATotalFiles, std::function<void()> AOnEnd,
+                          const QStringList &AJobFiles)
 {
   if (FJob || !AJob)
     return false;
@@ -159,6 +181,13 @@ bool TDeviceCopyJobs::Run(std::unique_ptr<IDeviceCopyJob> AJob, int ATotalFiles,
   FOnEnd = std::move(AOnEnd);
   FTotalFiles = ATotalFiles;
   FResults.ClearInformationMessages();
+  for (const QString &file : AJobFiles)
+    TJobList::GetInstance().AddJobItem(jtIpodSync, file, QString());
+  if (QLabel *item = ResultsItem()) {
+    item->setToolTip(QString());
+    item->setProperty("ImageIndex", -1);
+    item->setPixmap(QPixmap());
+  }
   FProgressForm = new TDevSyncProgressForm(FOwner, FJob->Kind());
   FProgressForm->SetParams(1, ATotalFiles);
   connect(FProgressForm->CancelButton(), &QPushButton::clicked, this, [this] { StopSyncActionExecute(); });
@@ -243,6 +272,23 @@ void TDeviceCopyJobs::OnDone()
     QObject::disconnect(button, nullptr, this, nullptr);
     button->hide();
   }
+  if (QLabel *item = ResultsItem()) {
+    item->setToolTip(DS(32, QStringLiteral("Show the results of the last synchronization")));
+    item->setProperty("ImageIndex", 324);
+    if (const TResourceDataModule *resources = TResourceDataModule::Instance();
+        resources && 324 < resources->SmallPngImageList.Count())
+      item->setPixmap(resources->SmallPngImageList.Icon(324).pixmap(16, 16));
+    item->setAlignment(Qt::AlignCenter);
+    item->setCursor(Qt::PointingHandCursor);
+    item->removeEventFilter(this);
+    item->installEventFilter(this);
+    item->update();
+  }
+  if (TTavrinSession::GetInstance()->FilesAdded() > 0) {
+    const TTavrinTranslationEngine &texts = TTavrinTranslationEngine::GetInstance();
+    Glo()->ShowInfoPopup(texts.ActionDMString(12), texts.ActionDMString(13));
+  }
+  TJobList::GetInstance().DeleteAllJobsOfType(jtIpodSync);
   // The job is released after the call that ended it has returned.
   FEndedJob = std::move(FJob);
   InvokeQueued(this, [this] { FEndedJob.reset(); });

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QMessageBox;
 
 namespace tavrin {
@@ -51,10 +52,15 @@ public:
   TDeviceCopyJobs(TSyncCommands &AResults, QWidget *AOwner, QObject *AParent = nullptr);
   ~TDeviceCopyJobs() override;
 
-  // Runs AJob: the results so far are emptied, ATotalFiles becomes the summary's total, the progress window
-  // opens (window-modal, no nested loop) and AOnEnd runs once the job has ended and its results are in. False
-  // (the job is not started) while another runs.
-  bool Run(std::unique_ptr<IDeviceCopyJob> AJob, int ATotalFiles, std::function<void()> AOnEnd = {});
+  // Runs AJob: the results so far are emptied, ATotalFiles becomes the summary's total, the files the job
+  // touches (AJobFiles) are held in the job list while it runs, the progress window opens (window-modal, no
+  // nested loop) and AOnEnd runs once the job has ended and its results are in. False (the job is not started)
+  // while another runs.
+  bool Run(std::unique_ptr<IDeviceCopyJob> AJob, int ATotalFiles, std::function<void()> AOnEnd = {},
+           const QStringList &AJobFiles = {});
+  // Status bar item 7: its hint and picture once a job has ended (none while one runs); a click on it shows
+  // the results.
+  static QLabel *ResultsItem();
   // "Cancel" of the window and the status bar: the job waits while DeviceSync 31 asks; Yes ends it after the
   // current file, No lets it go on.
   void StopSyncActionExecute();
@@ -63,6 +69,9 @@ public:
   IDeviceCopyJob *Job() const { return FJob.get(); }
   TDevSyncProgressForm *ProgressForm() const { return FProgressForm; }
   QMessageBox *CancelQuestion() const { return FQuestion; }
+
+protected:
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
   void UpdateProgress();

@@ -35,6 +35,9 @@ struct TToolWindowRequest
   QWidget *Owner = nullptr;
   // Optional: what the opening view does once the window closed (its rows after renames, a refresh).
   TToolWindowFinished Finished;
+  // Optional, for the windows that pick or edit something for their opener (a playlist, a folder row): told
+  // once with what was chosen after OK, never after Cancel.
+  std::function<void(const QVariant &AAnswer)> Answer;
 };
 
 // Opens the window modally; true when the user saved or changed something.

@@ -1,5 +1,6 @@
 #include "tagtools/rename/ui/RenameWizardCommand.h"
 
+#include "tagtools/rename/ui/FRWItemEditForms.h"
 #include "tagtools/rename/ui/RenameWizardForm.h"
 
 #include "core/global/Z9Global.h"
@@ -76,6 +77,18 @@ void InstallRenameWizardCommand(TActionDataModule &AActions)
       if (QFileInfo(ARequest.Files[i]).isFile())
         files.push_back({ARequest.Files[i], i < ids.size() ? ids[i].toInt() : -1, std::nullopt});
     return OpenRenameWizard(std::move(files), ARequest.Owner ? ARequest.Owner->window() : nullptr, ARequest.Finished);
+  });
+  // One folder row of a rename template edited for another window (the device synchronisation's folder
+  // structure), its fields coming and going as FolderRowToVariant gives them.
+  RegisterModelessToolWindow(QStringLiteral("FolderRowEditor"), [](const TToolWindowRequest &ARequest) {
+    auto *form = TFilerenameWizardEditForm::EditItem(ARequest.Owner, FolderRowFromVariant(ARequest.Argument), [ARequest](const TFRW_NodeInfo &AEdited) {
+      if (ARequest.Answer)
+        ARequest.Answer(FolderRowToVariant(AEdited));
+    });
+    if (ARequest.Finished)
+      QObject::connect(form, &QDialog::finished, form,
+                       [finished = ARequest.Finished](int AResult) { finished(AResult == QDialog::Accepted, TToolFileList()); });
+    return true;
   });
   const QPointer<TActionDataModule> actions(&AActions);
   AActions.SetHandler(AActions.actFRWizard, [actions] {
