@@ -79,6 +79,8 @@ TBurnResult TIsoTree::BuildImage(std::uint32_t AStartAddress, const QString &AVo
     return IsofsFailure(done, QStringLiteral("Cannot set the image's options"));
   iso_write_opts_set_joliet(opts, 1);
   iso_write_opts_set_joliet_long_names(opts, 1);
+  // Joliet names are the files' own, without ISO 9660's ";1" behind them.
+  iso_write_opts_set_omit_version_numbers(opts, 2);
   // The volume label, publisher and application as the user and the program wrote them, not in upper case.
   iso_write_opts_set_relaxed_vol_atts(opts, 1);
   iso_write_opts_set_ms_block(opts, AStartAddress);
