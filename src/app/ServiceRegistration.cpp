@@ -46,6 +46,7 @@
 #include "musicinfo/EditArtistInfoForm.h"
 #include "reports/print/ReportsMainForm.h"
 #include "devices/encode/TranscodeForm.h"
+#include "discs/burn/BurnWindows.h"
 #include "musicinfo/MIBPageController.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
 #include "remote/web/WebServiceWindow.h"
@@ -486,6 +487,8 @@ public:
     reports::RegisterReports();
     // "Convert To...": the converter on the selection.
     RegisterConverterWindow();
+    // "Burn Audio CD..." and "Burn Data CD/DVD...": the burner windows on the selection.
+    RegisterDiscBurnWindows();
     // The web service: made with the window, started at its first activation when the user asked for that.
     TWebServiceSources web;
     web.Player = [] { return ProgramPlayer().Player(); };

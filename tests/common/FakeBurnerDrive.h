@@ -45,6 +45,7 @@ struct TFakeDrives
 
   QStringList Calls;
   QList<QByteArray> HandedPcm;
+  QStringList HandedFiles;
 
   TDriveSource Source()
   {
@@ -204,6 +205,7 @@ private:
     }
     void Hand(const disc::TAudioTrack &ATrack)
     {
+      S.HandedFiles << ATrack.FileName;
       const disc::TWavPcm pcm = disc::ProbeWavPcm(ATrack.FileName);
       QFile file(ATrack.FileName);
       if (pcm.CDAudio && file.open(QIODevice::ReadOnly) && file.seek(pcm.DataOffset))
