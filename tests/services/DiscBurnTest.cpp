@@ -6,11 +6,14 @@
 #include "services/discs/burn/DataBurningThread.h"
 #include "services/discs/burn/DeviceEraser.h"
 #include "services/discs/burn/DeviceSearcher.h"
+#include "services/discs/burn/FillDisc.h"
 #include "services/discs/burn/SpeedTables.h"
 
 #include "common/FakeBurnerDrive.h"
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
+#include "database/DatabaseSchema.h"
+#include "platform_ado/AdoTestEngines.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -591,4 +594,36 @@ TEST(DeviceEraser, BlanksAndEjectsAsAsked)
   eraser.wait();
   EXPECT_EQ(messages, QStringList{QStringLiteral("Unit is not ready")});
   EXPECT_FALSE(failing.Calls.contains(QStringLiteral("Blank fast")));
+}
+
+TEST(FillDisc, TheCandidatesAreTheLibrarysTracksOf128KbitsOrMore)
+{
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  schema::CreateSchema(con, schema::EngineOf(con), schema::kCurrentMinor);
+  con.Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main')"));
+  con.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
+  const std::tuple<int, const char *, const char *, int, int> rows[] = {
+      {1, "/music/a", "one.mp3", 128, 200}, {2, "/music/b/", "two.mp3", 96, 180}, {3, "/music/c", "three.flac", 900, 0}};
+  for (const auto &[id, path, file, bitrate, length] : rows)
+    con.Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, volume_id, path, filename, bitrate, songlength, artist, "
+                               "title) VALUES (?, 1, ?, ?, ?, ?, 'Ann', ?)"),
+                {id, QString::fromLatin1(path), QString::fromLatin1(file), bitrate, length,
+                 QStringLiteral("Title %1").arg(id)});
+  QStringList found;
+  for (const TFillCandidate &candidate : ReadFillCandidates(con))
+    found << QStringLiteral("%1 %2 %3 %4").arg(candidate.DetailId).arg(candidate.FileName).arg(candidate.SongLength).arg(candidate.Title);
+  found.sort();
+  EXPECT_EQ(found, (QStringList{"1 /music/a/one.mp3 200 Title 1", "3 /music/c/three.flac 0 Title 3"}));
+
+  // The picks: never a track as long as the room left, none of length 0, nothing at 4797 seconds.
+  std::mt19937 random(7);
+  const QList<TFillCandidate> candidates{{1, "a", 100, {}, {}}, {2, "b", 97, {}, {}}, {3, "c", 0, {}, {}}, {4, "d", 96, {}, {}}};
+  EXPECT_TRUE(PickFillTracks(candidates, AudioCDSeconds, random).isEmpty());
+  for (int run = 0; run < 10; ++run) {
+    QList<int> picked;
+    for (const TFillCandidate &pick : PickFillTracks(candidates, AudioCDSeconds - 97, random))
+      picked << pick.SongLength;
+    EXPECT_EQ(picked, QList<int>{96}) << "97 seconds of room take the 96-second track alone";
+  }
 }

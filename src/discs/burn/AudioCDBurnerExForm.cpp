@@ -185,6 +185,10 @@ TAudioCDBurnerExForm::TAudioCDBurnerExForm(QWidget *AOwner, const QStringList &A
   connect(BurnButton, &QPushButton::clicked, this, &TAudioCDBurnerExForm::Burn);
   connect(CloseButton, &QPushButton::clicked, this, &TAudioCDBurnerExForm::reject);
 
+  ReadCandidates = [] {
+    TConnectionLease connection = TDatabaseCommandHelper::CreateConnection(true);
+    return connection.Get() ? ReadFillCandidates(*connection) : QList<TFillCandidate>();
+  };
   AddFiles(FInitialFiles);
   UpdateStatus();
   AfterConstruction();
@@ -345,9 +349,14 @@ void TAudioCDBurnerExForm::FillDisc(std::function<void()> ADone)
     return;
   FBusy = true;
   UpdateStatus();
-  FFillThread = std::make_unique<TFunctionThread>([this] {
-    TConnectionLease connection = TDatabaseCommandHelper::CreateConnection(true);
-    FFillCandidates = connection.Get() ? ReadFillCandidates(*connection) : QList<TFillCandidate>();
+  FFillThread = std::make_unique<TFunctionThread>([this, read = ReadCandidates] {
+    try {
+      FFillCandidates = read();
+    } catch (const std::exception &AError) {
+      qWarning().noquote() << QStringLiteral("Fill disc: the library could not be read: ") +
+                                  QString::fromUtf8(AError.what());
+      FFillCandidates.clear();
+    }
   });
   connect(
       FFillThread.get(), &QThread::finished, this,

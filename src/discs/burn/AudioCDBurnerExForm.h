@@ -50,7 +50,9 @@ public:
   void SelectDrive(int AIndex);
   void AddFiles(const QStringList &AFiles);
   void AddRows(const QList<TRow> &ARows);
-  // Random library tracks into the room left (read on a worker's own connection); ADone after they were added.
+  // Where Fill disc takes its candidates, on the worker's thread: the library on a connection of its own.
+  std::function<QList<TFillCandidate>()> ReadCandidates;
+  // Random library tracks into the room left (read on a worker); ADone after they were added.
   void FillDisc(std::function<void()> ADone = {});
   // Appends the picks of PickFillTracks from these candidates.
   void FillFrom(const QList<TFillCandidate> &ACandidates);
