@@ -7,6 +7,7 @@
 #include "services/discs/burn/DeviceEraser.h"
 #include "services/discs/burn/DeviceSearcher.h"
 #include "services/discs/burn/FillDisc.h"
+#include "services/discs/burn/MediaWatch.h"
 #include "services/discs/burn/SpeedTables.h"
 
 #include "common/FakeBurnerDrive.h"
@@ -15,8 +16,12 @@
 #include "database/DatabaseSchema.h"
 #include "platform_ado/AdoTestEngines.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFileInfo>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -626,4 +631,31 @@ TEST(FillDisc, TheCandidatesAreTheLibrarysTracksOf128KbitsOrMore)
       picked << pick.SongLength;
     EXPECT_EQ(picked, QList<int>{96}) << "97 seconds of room take the 96-second track alone";
   }
+}
+
+TEST(OpticalMediaWatch, ADiscPutInOrTakenOutOfAnOpticalDriveIsTold)
+{
+  QDBusConnection daemon = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-udisks2-media"));
+  if (!daemon.isConnected())
+    GTEST_SKIP() << "no session bus";
+  TOpticalMediaWatch watch(QDBusConnection::sessionBus(), daemon.baseService());
+  int told = 0;
+  QObject::connect(&watch, &TOpticalMediaWatch::MediaChanged, &watch, [&] { ++told; });
+  const auto send = [&](const QString &AInterface, const QVariantMap &AChanged) {
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/UDisks2/drives/TSST_DVD"),
+                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << AInterface << AChanged << QStringList();
+    daemon.send(signal);
+  };
+  const QString drive = QStringLiteral("org.freedesktop.UDisks2.Drive");
+  send(drive, {{QStringLiteral("Media"), QStringLiteral("thumb")}, {QStringLiteral("MediaAvailable"), true}});
+  send(QStringLiteral("org.freedesktop.UDisks2.Block"), {{QStringLiteral("Optical"), true}});
+  send(drive, {{QStringLiteral("Optical"), true}, {QStringLiteral("Media"), QStringLiteral("optical_cd_rw")}});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return told == 1; }, 5000));
+  send(drive, {{QStringLiteral("Media"), QStringLiteral("optical_dvd_plus_rw")}});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return told == 2; }, 5000));
+  QTest::qWait(100);
+  EXPECT_EQ(told, 2) << "the stick and the block's property are not told";
+  QDBusConnection::disconnectFromBus(daemon.name());
 }

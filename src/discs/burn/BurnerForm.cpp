@@ -1,5 +1,7 @@
 #include "discs/burn/BurnerForm.h"
 
+#include "services/discs/burn/MediaWatch.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -23,6 +25,12 @@ QHBoxLayout *TBurnerForm::AddDriveRow(QVBoxLayout *ALayout, const TDriveSource &
   row->addWidget(SpeedBox);
   ALayout->addLayout(row);
   FDrives = new TDriveChooser(DriveBox, SpeedBox, ASource, AMask, this);
+  // A disc put in or taken out: the drives are looked at again (a search that runs already is left to end).
+  auto *watch = new TOpticalMediaWatch(this);
+  connect(watch, &TOpticalMediaWatch::MediaChanged, this, [this] {
+    if (!Scanning() && !Working())
+      RefreshDrives();
+  });
   return row;
 }
 

@@ -173,8 +173,17 @@ TDataCDBurnerForm::TDataCDBurnerForm(QWidget *AOwner, const QStringList &AFiles,
       AddFolderFromDisk(folder);
   });
   connect(EraseButton, &QPushButton::clicked, this, [this] {
-    if (TDeviceStruct *device = SelectedDevice())
-      TEraseDiscForm::EraseDisc(this, *device, FDrives->Speeds(), FSource, [](bool) {});
+    TDeviceStruct *device = SelectedDevice();
+    if (!device)
+      return;
+    const int index = FDrives->SelectedIndex();
+    TEraseDiscForm::EraseDisc(this, *device, FDrives->Speeds(), FSource, [this, index](bool AErased) {
+      // The erased disc is looked at again, the same drive chosen after; the compilation stays.
+      if (!AErased)
+        return;
+      FReselect = index;
+      FDrives->Refresh(Text(19), Text(20));
+    });
   });
   connect(BurnButton, &QPushButton::clicked, this, &TDataCDBurnerForm::Burn);
   connect(CloseButton, &QPushButton::clicked, this, &TDataCDBurnerForm::reject);
@@ -239,6 +248,8 @@ void TDataCDBurnerForm::RefreshDrives()
 void TDataCDBurnerForm::ScanEnded()
 {
   SetScanning(false);
+  if (const int index = std::exchange(FReselect, -1); index > 0 && index < DriveBox->count())
+    DriveBox->setCurrentIndex(index);
   if (!FCachedFileList.isEmpty()) {
     FolderTree->setCurrentItem(Root());
     AddFilesToSelectedFolder(std::exchange(FCachedFileList, {}));

@@ -92,6 +92,7 @@ private:
   std::int64_t FFreeSize = 0; // KB
   std::int64_t LBsAvailable = 0;
   bool FIsWritable = false;
+  int FReselect = -1;
   bool FBurning = false;
 };
 
