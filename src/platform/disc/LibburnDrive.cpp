@@ -383,6 +383,9 @@ private:
     burn_write_opts_set_underrun_proof(opts, FBufferUnderrunProtection ? 1 : 0);
     burn_write_opts_set_perform_opc(opts, FPowerCalibration ? 1 : 0);
     burn_write_opts_set_multi(opts, AMultiSession ? 1 : 0);
+    // A pseudo-drive's file is written as other programs write files, left to the system to flush (libburn's
+    // fsync every 16 MB made a 1 GB image wait on the disk again and again).
+    burn_write_opts_set_stdio_fsync(opts, -1);
     return opts;
   }
 
