@@ -357,3 +357,41 @@ TEST_F(BurnWindows, AFileThatIsNoCDAudioIsConvertedBurnedAndItsWavDeleted)
   EXPECT_TRUE(existed);
   EXPECT_FALSE(QFileInfo::exists(Drives.HandedFiles[0]));
 }
+
+TEST_F(BurnWindows, ACancelledConversionConvertsAgainOnTheNextBurn)
+{
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "ffmpeg is not installed";
+  const QString flac = MakeTempDir(QStringLiteral("flac")) + QStringLiteral("/long.flac");
+  ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                                 QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                 QStringLiteral("sine=frequency=440:duration=1200"),
+                                                 QStringLiteral("-ar"), QStringLiteral("44100"), QStringLiteral("-ac"),
+                                                 QStringLiteral("2"), flac}),
+            0);
+  TAudioCDBurnerExForm form(nullptr, {flac}, Drives.Source());
+  Show(form);
+  std::optional<QString> ended;
+  form.OnBurnEnded = [&](bool, const QString &AMessage) { ended = AMessage; };
+  const auto conversionWindow = [] {
+    for (QWidget *window : QApplication::topLevelWidgets())
+      if (window->objectName() == QLatin1String("ConversionProgress") && window->isVisible())
+        return static_cast<QDialog *>(window);
+    return static_cast<QDialog *>(nullptr);
+  };
+  form.Burn();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return conversionWindow() != nullptr; }, 10000));
+  QTest::qWait(200);
+  conversionWindow()->findChild<QPushButton *>()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 60000));
+  EXPECT_EQ(*ended, AudioText(20));
+  EXPECT_TRUE(Drives.Calls.isEmpty()) << "nothing reached the drive";
+  EXPECT_TRUE(form.Rows()[0].Convert);
+
+  ended.reset();
+  form.Burn();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return conversionWindow() != nullptr; }, 10000)) << "converted again";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 120000));
+  EXPECT_EQ(*ended, AudioText(18));
+  EXPECT_EQ(Drives.HandedFiles.size(), 1);
+}
