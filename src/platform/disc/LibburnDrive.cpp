@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <unistd.h>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -533,7 +534,14 @@ TWavPcm ProbeWavPcmImpl(const QString &AFileName)
     pcm.Readable = true;
     pcm.CDAudio = qstrcmp(format, ".wav") == 0 && channels == 2 && rate == 44100 && bits == 16 && msbFirst == 0;
     pcm.DataSize = static_cast<std::int64_t>(size);
-    pcm.DataOffset = QFileInfo(AFileName).size() - pcm.DataSize;
+    // The extractor has read the header: its file stands at the first sample.
+    int fd = -1;
+    if (libdax_audioxtr_detach_fd(extractor, &fd, 0) > 0 && fd >= 0) {
+      pcm.DataOffset = static_cast<std::int64_t>(::lseek(fd, 0, SEEK_CUR));
+      ::close(fd);
+    } else {
+      pcm.DataOffset = QFileInfo(AFileName).size() - pcm.DataSize;
+    }
   }
   libdax_audioxtr_destroy(&extractor, 0);
   return pcm;
