@@ -14,6 +14,8 @@ packages=(
   libogg-dev libvorbis-dev libflac-dev libtag1-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libpulse-dev libasound2-dev libcdio-dev libcdio-paranoia-dev
   libdiscid-dev
+  # optical drives and data-disc images
+  libburn-dev libisofs-dev
   # tools the tests run
   mariadb-server mariadb-client sqlite3 dbus libglib2.0-bin gvfs libxml2-utils xsltproc
   python3 python3-mutagen python3-lxml ffmpeg lame flac vorbis-tools mp3gain vorbisgain sox wavpack locales mpv pcre2-utils
@@ -33,6 +35,8 @@ packages=(
   poppler-utils
   # a font with Chinese and Japanese letters, for names in those scripts on the pages the tests read back
   fonts-wqy-microhei
+  # the ISO tools that read the data discs' images back
+  genisoimage xorriso
   # the web service's HTTP server
   libcpp-httplib-dev
 )

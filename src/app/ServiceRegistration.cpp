@@ -49,6 +49,7 @@
 #include "discs/media/AddCustomItemsForm.h"
 #include "discs/rip/CDRipForm.h"
 #include "devices/sync/DeviceSyncCommand.h"
+#include "discs/burn/BurnWindows.h"
 #include "musicinfo/MIBPageController.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
 #include "remote/web/WebServiceWindow.h"
@@ -493,6 +494,8 @@ public:
     RegisterCDRipperWindow();
     // "Add Vinyl/Cassette etc....": tracks without files typed into a grid, into a volume of the library.
     InstallAddCustomItemsCommand();
+    // "Burn Audio CD..." and "Burn Data CD/DVD...": the burner windows on the selection.
+    RegisterDiscBurnWindows();
     // The web service: made with the window, started at its first activation when the user asked for that.
     TWebServiceSources web;
     web.Player = [] { return ProgramPlayer().Player(); };
