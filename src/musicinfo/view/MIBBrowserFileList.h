@@ -74,6 +74,12 @@ protected:
 
 private:
   void CreateActions();
+  void CreatePageCommands();
+  void CreatePopupMenu();
+  // The active page's artist name (resolved) on an artist page, its album id on an album page; empty and -1
+  // elsewhere.
+  QString PageArtist() const;
+  int PageAlbumID() const;
   QAction *AddAction(const char *AName, const QString &ACaption, std::function<void()> AHandler,
                      const QKeySequence &AShortcut = QKeySequence());
   void RenderDone(const TMIBRenderResult &AResult);
