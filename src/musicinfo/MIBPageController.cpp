@@ -274,7 +274,8 @@ void TMIBPageController::QueueAlbum(const QString &AAlbumID, std::optional<TRemo
   const int album = NumberOf(AAlbumID);
   if (!Allowed() || !queue || album == -1 || !AMode)
     return;
-  QueueLibraryTracks(*queue, AlbumTracks(*queue, album), *AMode, AClearFirst);
+  const int put = QueueLibraryTracks(*queue, AlbumTracks(*queue, album), *AMode, AClearFirst);
+  AddToLog(QStringLiteral("Music information: %1 tracks of album %2 queued").arg(put).arg(album));
 }
 
 void TMIBPageController::PlayAlbum(const QString &AAlbumID)

@@ -16,7 +16,9 @@
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
 #include "services/playlists/NowPlayingList.h"
 #include "services/playlists/PLSDataModule.h"
+#include "services/player/LastFMController.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -234,6 +236,33 @@ TEST_F(MIBPageController, SubtracksFolderAndPictures)
             MIBArtistPictureFile(QStringLiteral("AC_DC"), QStringLiteral("/t/")));
   // A name that would leave the folder stays in it.
   EXPECT_EQ(QFileInfo(MIBArtistPictureFile(QStringLiteral("../../x"), QStringLiteral("/t/"))).path(), "/t");
+}
+
+// The Last.fm members act through the program's Last.fm controller; tagging opens the tag window.
+TEST_F(MIBPageController, LastFmMembersReachTheController)
+{
+  QStringList calls;
+  class TRecording : public TLastFMController
+  {
+  public:
+    explicit TRecording(QStringList &ACalls) : FCalls(ACalls) {}
+    bool LoveCurrentTrack() override { return FCalls << "love", true; }
+    bool AddCurrentTrackToPlaylist() override { return FCalls << "playlist", true; }
+
+  private:
+    QStringList &FCalls;
+  };
+  SetLastFMController(std::make_unique<TRecording>(calls));
+  RegisterToolWindow(QStringLiteral("LastFmTagTrack"), [&calls](const TToolWindowRequest &) {
+    calls << "tag window";
+    return true;
+  });
+  FController->LastFMLoveCurrentTrack();
+  FController->LastFMAddCurrentToPlaylist();
+  FController->LastFMTagItem();
+  SetLastFMController(nullptr);
+  RegisterToolWindow(QStringLiteral("LastFmTagTrack"), {});
+  EXPECT_EQ(calls, (QStringList{"love", "playlist", "tag window"}));
 }
 
 } // namespace
