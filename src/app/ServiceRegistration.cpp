@@ -65,6 +65,7 @@
 #include "online/lastfm/LastFmHintForm.h"
 #include "online/lastfm/SelectTagForm.h"
 #include "browser/artists/ArtistViewDataModule.h"
+#include "browser/summary/SummaryItems.h"
 #include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
 #include "services/player/TagEditorPlayerService.h"
@@ -584,7 +585,8 @@ void RegisterServices()
   pages.Player = [] { return ProgramPlayer().Player(); };
   // The artist editor of the pages works on an artist data module of its own over the program's connection.
   pages.ArtistInfo = [] { return std::make_unique<TArtistViewDataModule>(); };
-  RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), std::make_shared<TMIBPageController>(std::move(pages)));
+  RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), std::make_shared<TMIBPageController>(std::move(pages)),
+                         &TAlbumItemObject::ForAlbum);
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();

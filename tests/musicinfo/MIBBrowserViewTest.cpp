@@ -23,6 +23,7 @@
 #include "services/musicinfo/pipeline/MIBHtmlSanitizer.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
 
+#include "browser/summary/SummaryItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "shell/commands/NavigationRequests.h"
 
@@ -386,7 +387,12 @@ protected:
       FCon->Execute(QString::fromUtf8(sql));
     FHistory = std::make_shared<TMIBHistory>();
     FController = std::make_shared<TRecordingController>();
-    FView = TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(false, FHistory, FController);
+    FView = TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(
+        false, FHistory, FController, [](int AAlbumID) {
+          auto item = std::make_unique<QObject>();
+          item->setObjectName(QStringLiteral("album %1").arg(AAlbumID));
+          return item;
+        });
     FView->SetSettingsSource([this] { return FSettings; });
     FView->SetConnectionFactory([this] { return TConnectionLease::Own(std::make_unique<TAdoConnection>(FDb->Params())); });
     FView->SetPageShown([this](const QString &AFile) { FShown << AFile; });
@@ -653,6 +659,39 @@ TEST_P(MIBBrowserPages, PopupCommandsActOnThePageShown)
   FView->OnTavrinEvent(mibRenderChart, -1, &search);
   EXPECT_FALSE(FView->Rendering());
   EXPECT_EQ(FShown.size(), shown);
+}
+
+// A page made active hands on its album's record (the parent's album for a subtrack's track page), every other
+// page none.
+TEST_P(MIBBrowserPages, PagesHandOnTheirAlbum)
+{
+  struct TAlbums : ITavrinEventListener
+  {
+    TAlbums() { BrowserEventManager().RegisterListener(this); }
+    ~TAlbums() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+    QString ListenerUniqueID() const override { return QStringLiteral("MIBAlbumsHandedOn"); }
+    void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &, QObject *AObject) override
+    {
+      if (AEvent == qeAlbumSelected)
+        Items << (AObject ? AObject->objectName() : QStringLiteral("none"));
+    }
+    QStringList Items;
+  } albums;
+  FView->RenderPage(mptAlbum, QStringLiteral("2"), -1);
+  WaitIdle();
+  FView->RenderPage(mptTrack, QString(), 2);
+  WaitIdle();
+  FView->RenderPage(mptArtist, QStringLiteral("Abba"), -1);
+  WaitIdle();
+  EXPECT_EQ(albums.Items, (QStringList{"album 2", "album 1", "none"}));
+  // The program's source: the album's row, or nothing.
+  std::unique_ptr<QObject> item = TAlbumItemObject::ForAlbum(2);
+  auto *album = dynamic_cast<TAlbumItemObject *>(item.get());
+  ASSERT_NE(album, nullptr);
+  EXPECT_EQ(album->Item.AlbumID, 2);
+  EXPECT_EQ(album->Item.Album, QStringLiteral("Voulez-Vous"));
+  EXPECT_EQ(TAlbumItemObject::ForAlbum(99), nullptr);
+  EXPECT_EQ(TAlbumItemObject::ForAlbum(-1), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBBrowserPages, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -84,8 +84,8 @@ TMIBPageType NamedPageOf(TTavrinEvent AEvent)
 } // namespace
 
 TMIBBrowserFileList::TMIBBrowserFileList(std::shared_ptr<TMIBHistory> AHistory,
-                                         std::shared_ptr<IPageController> AController)
-    : FHistory(std::move(AHistory)), FController(std::move(AController))
+                                         std::shared_ptr<IPageController> AController, TMIBAlbumItemSource AAlbumItems)
+    : FHistory(std::move(AHistory)), FController(std::move(AController)), FAlbumItems(std::move(AAlbumItems))
 {
   setObjectName(QStringLiteral("MIBBrowserFileList"));
 }
@@ -500,6 +500,16 @@ void TMIBBrowserFileList::SetActivePage(TMIBPageType AType, const QString &AValu
   FActivePage.SetArgument1(AValue);
   FActivePage.SetArgument2(AIntValue);
   UpdateActions();
+  // The album of an album or track page goes to whoever shows albums (the summary), freed after the cast.
+  std::unique_ptr<QObject> album;
+  if (FAlbumItems && (AType == mptAlbum || AType == mptTrack)) {
+    try {
+      album = FAlbumItems(SelectedAlbumID());
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("Music information: the album's record: ") + QString::fromUtf8(e.what()), elInfo, true);
+    }
+  }
+  BrowserEventManager().CastNotification(qeAlbumSelected, -1, album.get());
 }
 
 int TMIBBrowserFileList::SelectedAlbumID() const
@@ -701,26 +711,30 @@ void TMIBBrowserFileList::OnTavrinEvent(TTavrinEvent AEventType, const QVariant 
   }
 }
 
-void RegisterMIBBrowserView(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController)
+void RegisterMIBBrowserView(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController,
+                            TMIBAlbumItemSource AAlbumItems)
 {
   class TFactory : public TBrowserSubViewFactory
   {
   public:
-    TFactory(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController)
-        : FHistory(std::move(AHistory)), FController(std::move(AController))
+    TFactory(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController,
+             TMIBAlbumItemSource AAlbumItems)
+        : FHistory(std::move(AHistory)), FController(std::move(AController)), FAlbumItems(std::move(AAlbumItems))
     {
     }
     std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
     {
-      return TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(ARegister, FHistory, FController);
+      return TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(ARegister, FHistory, FController,
+                                                                                 FAlbumItems);
     }
 
   private:
     std::shared_ptr<TMIBHistory> FHistory;
     std::shared_ptr<IPageController> FController;
+    TMIBAlbumItemSource FAlbumItems;
   };
   SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::MIBBrowserFileList),
-                           std::make_unique<TFactory>(std::move(AHistory), std::move(AController)));
+                           std::make_unique<TFactory>(std::move(AHistory), std::move(AController), std::move(AAlbumItems)));
 }
 
 } // namespace tavrin
