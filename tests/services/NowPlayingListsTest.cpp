@@ -3,6 +3,7 @@
 // page's view; and how long ago a track was played.
 
 #include "services/musicinfo/nowplaying/NowPlayingLists.h"
+#include "services/musicinfo/nowplaying/ExternalData.h"
 
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
@@ -167,6 +168,96 @@ TEST_P(NowPlayingListsOnEngine, FavouritesOfTheArtistsBestFirst)
   doc.clear();
   EXPECT_FALSE(AddFavouriteTracks(*FCon, doc, playing, 2, &holder));
   EXPECT_TRUE(doc.isEmpty());
+}
+
+// The whole fragment around a playing track: the artist's albums, the current album in disc and track order with
+// its picture path escaped, the earliest and latest plays whatever order the rows were stored in, never played,
+// and a playing subtrack with its own row's plays.
+TEST_P(NowPlayingListsOnEngine, ExternalDataAroundThePlayingTrack)
+{
+  TestTranslation();
+  const int playing = Track(QStringLiteral("Now"), QStringLiteral("Rock"), 1, 204);
+  const int second = Track(QStringLiteral("Before"), QStringLiteral("Rock"), 1, 153);
+  const int parent = Track(QStringLiteral("Long"), QStringLiteral("Rock"), 1, 0);
+  const int subtrack = Track(QStringLiteral("Part"), QStringLiteral("Rock"), 1, 0);
+  const QByteArray cover = QByteArray::fromHex("ffd8ffe0") + "cover";
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSubtitle, AlbumArtist, AlbumPicture, "
+                               "AlbumPicturePath, TotalItems, ReleaseYear, AvgRating, Downloaded) VALUES "
+                               "(1, 'First', 'Deluxe', 'Playing', ?, ?, 3, 1999, 200, 0), "
+                               "(2, 'Second', '', 'Playing', NULL, '', 1, 0, 100, 0), "
+                               "(3, 'Fetched', '', 'Playing', NULL, '', 1, 2001, 0, 1)"),
+                {cover, QStringLiteral("C:\\pics\\it's.jpg")});
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET album_id = 1, current_cd = 1, current_track = 2 WHERE detail_id = ?"),
+                {playing});
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET album_id = 1, current_cd = 1, current_track = 1 WHERE detail_id = ?"),
+                {second});
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET album_id = 1, current_cd = 2, current_track = 1 WHERE detail_id = ?"),
+                {parent});
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET parent_detail_id = ?, current_track = 2 WHERE detail_id = ?"),
+                {parent, subtrack});
+  const QDateTime now(QDate(2026, 12, 29), QTime(12, 0, 0));
+  for (const auto &[id, secondsBefore] : {std::pair{playing, 86400}, std::pair{playing, 2 * 86400 + 5 * 3600},
+                                          std::pair{playing, 45}, std::pair{subtrack, 3 * 3600}})
+    FCon->Execute(QStringLiteral("INSERT INTO tblHistory (detail_id, PlayedDate) VALUES (?, ?)"),
+                  {id, now.addSecs(-secondsBefore)});
+
+  const QString temp = MakeTempDir(QStringLiteral("externaldata")) + QLatin1Char('/');
+  const auto build = [&](int AID, bool ASubtrack) {
+    TExternalDataRequest request;
+    request.ID = AID;
+    request.Artist = QStringLiteral("Playing");
+    request.Genre = QStringLiteral("Rock");
+    request.IsSubtrack = ASubtrack;
+    request.CurrentSubtrack = 1;
+    request.SubtrackTitle = QStringLiteral("Part <2>");
+    request.SubtrackLength = 95;
+    request.TempPath = temp;
+    request.Now = now;
+    std::mt19937 random(3);
+    return GetExternalData(*FCon, request, random);
+  };
+  const TExternalData data = build(playing, false);
+  const QString page = QStringLiteral("<page>") + data.Fragment + QStringLiteral("</page>");
+  const auto at = [&page](const char *APath) { return XmllintXPath(page, QLatin1String(APath)); };
+  EXPECT_EQ(at("string(/page/play-data/@first-played)"), QStringLiteral("2 days ago"));
+  EXPECT_EQ(at("string(/page/play-data/@last-played)"), QStringLiteral("45 seconds ago"));
+  EXPECT_EQ(at("string(/page/play-data/@playcount)"), QStringLiteral("3"));
+  EXPECT_EQ(data.PlayCount, 3u);
+  EXPECT_EQ(at("count(/page/albums-by-artist/album)"), QStringLiteral("2"));
+  EXPECT_EQ(at("string(/page/albums-by-artist/album[1]/@name)"), QStringLiteral("First [Deluxe]"));
+  EXPECT_EQ(at("string(/page/albums-by-artist/album[2]/@year)"), QStringLiteral("N/A"));
+  EXPECT_EQ(at("string(/page/albums-by-artist/album[2]/@picture)"), QString());
+  QFile albumPicture(at("string(/page/albums-by-artist/album[1]/@picture)"));
+  ASSERT_TRUE(albumPicture.open(QIODevice::ReadOnly));
+  EXPECT_EQ(albumPicture.readAll(), cover);
+  EXPECT_EQ(at("string(/page/current-album/@id)"), QStringLiteral("1"));
+  EXPECT_EQ(at("string(/page/current-album/original-picture-path)"), QStringLiteral("C:\\\\pics\\\\it\\'s.jpg"));
+  EXPECT_EQ(at("string(/page/current-album/original-picture-path/@available)"), QStringLiteral("0"));
+  EXPECT_EQ(at("concat(/page/current-album/track[1]/@id, ',', /page/current-album/track[2]/@id, ',', "
+               "/page/current-album/track[3]/@id)"),
+            QStringLiteral("%1,%2,%3").arg(second).arg(playing).arg(parent));
+  EXPECT_EQ(at("string(/page/current-album/track[1]/@length)"), QStringLiteral("03:00"));
+  EXPECT_EQ(at("count(/page/subtrack-data)"), QStringLiteral("0"));
+  QFile thumb(data.NowPlayingThumb);
+  ASSERT_TRUE(thumb.open(QIODevice::ReadOnly));
+  EXPECT_EQ(thumb.readAll(), cover);
+  EXPECT_EQ(thumb.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+  // The artists' best tracks are kept for the view with the page.
+  EXPECT_GT(data.Holder.FavouriteCount(), 0);
+
+  // Never played.
+  const TExternalData before = build(second, false);
+  EXPECT_EQ(XmllintXPath(QStringLiteral("<page>") + before.Fragment + QStringLiteral("</page>"),
+                         QStringLiteral("concat(/page/play-data/@first-played, ',', /page/play-data/@last-played, ',', "
+                                        "/page/play-data/@playcount)")),
+            QStringLiteral("N/A,N/A,0"));
+  // The second subtrack of the long track plays: its own row's plays, and its data from the cue points.
+  const TExternalData part = build(parent, true);
+  const QString partPage = QStringLiteral("<page>") + part.Fragment + QStringLiteral("</page>");
+  EXPECT_EQ(part.PlayCount, 1u);
+  EXPECT_EQ(XmllintXPath(partPage, QStringLiteral("string(/page/play-data/@last-played)")), QStringLiteral("3 hours ago"));
+  EXPECT_EQ(XmllintXPath(partPage, QStringLiteral("concat(/page/subtrack-data/@title, ',', /page/subtrack-data/@duration)")),
+            QStringLiteral("Part <2>,01:35"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NowPlayingListsOnEngine,
