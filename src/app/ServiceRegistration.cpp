@@ -67,6 +67,9 @@
 #include "services/dbadmin/RecentDBManager.h"
 #include "services/dbadmin/backup/StandardDBConverter.h"
 #include "online/lastfm/LastFmHintForm.h"
+#include "online/lastfm/SelectTagForm.h"
+#include "browser/artists/ArtistViewDataModule.h"
+#include "browser/summary/SummaryItems.h"
 #include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
 #include "services/player/TagEditorPlayerService.h"
@@ -591,7 +594,13 @@ void RegisterServices()
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>(std::make_shared<TDatabaseListCommands>()));
   RegisterSummaryView();
   // One page history for the process: it outlives the view and every switch between views.
-  RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), std::make_shared<TMIBPageController>());
+  TMIBPageControllerSources pages;
+  pages.Queue = [] { return ProgramQueue(); };
+  pages.Player = [] { return ProgramPlayer().Player(); };
+  // The artist editor of the pages works on an artist data module of its own over the program's connection.
+  pages.ArtistInfo = [] { return std::make_unique<TArtistViewDataModule>(); };
+  RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), std::make_shared<TMIBPageController>(std::move(pages)),
+                         &TAlbumItemObject::ForAlbum);
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();
@@ -688,6 +697,7 @@ void RegisterServices()
     return player->SecondsToSubmit();
   });
   RegisterLastFmStatusWindow();
+  RegisterLastFmTagTrackWindow();
   RegisterUpdateCheckWindow();
 }
 

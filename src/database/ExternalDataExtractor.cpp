@@ -9,9 +9,12 @@
 #include "database/SQLLike.h"
 #include "platform/ado/AdoConnection.h"
 
-#include <QFileInfo>
-#include <QRandomGenerator>
+#include "core/translation/TavrinTranslationEngine.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace tavrin {
@@ -69,8 +72,9 @@ std::optional<QList<QVariantList>> Rows(TAdoConnection &ACon, const QString &ASQ
 
 } // namespace
 
-void TExternalDataExtractor::GetSuggestedTracks(TAdoConnection &AConnection, QStringList &ADoc, int ADetailID,
-                                                const QString &AGenre, int ACount)
+std::optional<QList<QVariantList>> TExternalDataExtractor::SuggestedRows(TAdoConnection &AConnection, int ADetailID,
+                                                                         const QString &AGenre, int ACount,
+                                                                         std::mt19937 &ARandom)
 {
   const QString genreIs = sqllike::CaseInsensitiveOperand(schema::EngineOf(AConnection), QStringLiteral("tblDetail.genre"));
   // Each part stands as a derived table: neither engine takes a LIMIT inside a bracketed UNION member alike.
@@ -84,26 +88,17 @@ void TExternalDataExtractor::GetSuggestedTracks(TAdoConnection &AConnection, QSt
           "NULL) AND (tblDetail.artist <> '') AND (tblDetail.title <> '') AND ((tblDetail.rating >= 153) OR "
           "(tblDetail.rating = 0)) LIMIT 50) AS samegenre")
           .arg(QLatin1String(kExportTrackColumns), genreIs);
-  const auto rows = Rows(AConnection, sql, {ADetailID, AGenre}, "suggested tracks");
-  if (!rows || rows->isEmpty())
-    return;
-  ADoc << QStringLiteral("<tracks>");
-  if (rows->size() > ACount) {
-    // ACount distinct rows, each remaining one equally likely.
-    QList<int> pool;
-    for (int i = 0; i < rows->size(); ++i)
-      pool << i;
-    for (int n = 0; n < ACount; ++n)
-      ADoc << WebTrack(rows->at(pool.takeAt(int(QRandomGenerator::global()->bounded(qint64(pool.size()))))), false);
-  } else {
-    for (const QVariantList &row : *rows)
-      ADoc << WebTrack(row, false);
-  }
-  ADoc << QStringLiteral("</tracks>");
+  auto rows = Rows(AConnection, sql, {ADetailID, AGenre}, "suggested tracks");
+  if (!rows || rows->size() <= ACount)
+    return rows;
+  // ACount distinct rows, each set of them equally likely.
+  QList<QVariantList> picked;
+  picked.reserve(std::max(ACount, 0));
+  std::sample(rows->begin(), rows->end(), std::back_inserter(picked), std::max(ACount, 0), ARandom);
+  return picked;
 }
 
-void TExternalDataExtractor::GetFavouriteTracks(TAdoConnection &AConnection, QStringList &ADoc, int ADetailID,
-                                                int ACount)
+std::optional<QList<QVariantList>> TExternalDataExtractor::FavouriteRows(TAdoConnection &AConnection, int ADetailID)
 {
   const QString sql =
       QStringLiteral("SELECT DISTINCT %1 FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
@@ -111,13 +106,75 @@ void TExternalDataExtractor::GetFavouriteTracks(TAdoConnection &AConnection, QSt
                      "tblArtist_x_Detail AS ad WHERE ad.Detail_ID = ?) ORDER BY tblDetail.rating DESC, "
                      "tblDetail.PlayCounter DESC LIMIT 50")
           .arg(QLatin1String(kExportTrackColumns));
-  const auto rows = Rows(AConnection, sql, {ADetailID}, "favourite tracks of the artists");
+  return Rows(AConnection, sql, {ADetailID}, "favourite tracks of the artists");
+}
+
+TNowPlayingTrack TExternalDataExtractor::RowTrack(const QVariantList &ARow)
+{
+  const auto text = [&](int AIndex) { return ARow.at(AIndex).toString(); };
+  TNowPlayingTrack t;
+  t.DatabaseID = ARow.at(0).toInt();
+  t.Filename = paths::Join(text(7), text(8));
+  t.Available = QFileInfo(t.Filename).isFile();
+  t.Length = quint32(std::max<qlonglong>(ARow.at(12).toLongLong(), 0));
+  t.Artist = text(3);
+  t.Title = TQWJClassHelper::GetTitleString(text(4), text(5), text(6));
+  t.Rating = quint8(ARow.at(2).toInt());
+  t.BPM = ARow.at(10).toInt();
+  t.Album = text(9);
+  t.Genre = text(11);
+  t.RelYear = ARow.at(13).toInt();
+  t.RecYear = ARow.at(14).toInt();
+  t.Popularity = ARow.at(15).toInt();
+  t.Mood = text(16);
+  t.Situation = text(17);
+  return t;
+}
+
+int TExternalDataExtractor::RowPlayCount(const QVariantList &ARow)
+{
+  return ARow.at(1).toInt();
+}
+
+void TExternalDataExtractor::GetSuggestedTracks(TAdoConnection &AConnection, QStringList &ADoc, int ADetailID,
+                                                const QString &AGenre, int ACount)
+{
+  static std::mt19937 random{std::random_device{}()};
+  const auto rows = SuggestedRows(AConnection, ADetailID, AGenre, ACount, random);
+  if (!rows || rows->isEmpty())
+    return;
+  ADoc << QStringLiteral("<tracks>");
+  for (const QVariantList &row : *rows)
+    ADoc << WebTrack(row, false);
+  ADoc << QStringLiteral("</tracks>");
+}
+
+void TExternalDataExtractor::GetFavouriteTracks(TAdoConnection &AConnection, QStringList &ADoc, int ADetailID,
+                                                int ACount)
+{
+  const auto rows = FavouriteRows(AConnection, ADetailID);
   if (!rows)
     return;
   ADoc << QStringLiteral("<tracks>");
   for (int i = 0; i < rows->size() && i < ACount; ++i)
     ADoc << WebTrack(rows->at(i), false);
   ADoc << QStringLiteral("</tracks>");
+}
+
+QString TExternalDataExtractor::GetBetweenString(const QDateTime &ADate, const QDateTime &ANow)
+{
+  const qint64 seconds = std::abs(ADate.secsTo(ANow));
+  const TTavrinTranslationEngine &tr = TTavrinTranslationEngine::GetInstance();
+  const auto text = [&tr](int AIndex, qint64 AValue) { return FillTemplate(tr.MiscString(AIndex), {QString::number(AValue)}); };
+  if (seconds / 86400)
+    return text(333, seconds / 86400);
+  if (seconds / 3600)
+    return text(334, seconds / 3600);
+  if (seconds / 60)
+    return text(335, seconds / 60);
+  if (seconds >= 40)
+    return text(336, seconds);
+  return tr.MiscString(386);
 }
 
 void TExternalDataExtractor::GetFavouriteUserTracks(TAdoConnection &AConnection, QStringList &ADoc)

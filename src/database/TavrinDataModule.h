@@ -312,6 +312,7 @@ public:
   bool IsFavourite(int AID);
   QString GetFirstArtist(int AID);
   QString GetFilenameBySubtrackID(int ASubtrackID, int &ASubtrack);
+  static QString GetFilenameBySubtrackID(TAdoConnection &AConnection, int ASubtrackID, int &ASubtrack);
   void GetFileListFromIDList(const QList<int> &AIDIntList, QStringList &AFileList, bool AExistCheck);
   QString GetMIBBio(int AArtistID);
   // The artist's picture written to a file (AFilename when AForceFilename, else a new name in the temporary

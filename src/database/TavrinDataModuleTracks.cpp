@@ -509,7 +509,12 @@ QString TTavrinDataModule::GetFirstArtist(int AID)
 
 QString TTavrinDataModule::GetFilenameBySubtrackID(int ASubtrackID, int &ASubtrack)
 {
-  auto rs = FConnection.Query(QStringLiteral("SELECT parent.path, parent.filename, sub.current_track FROM tblDetail AS "
+  return GetFilenameBySubtrackID(FConnection, ASubtrackID, ASubtrack);
+}
+
+QString TTavrinDataModule::GetFilenameBySubtrackID(TAdoConnection &AConnection, int ASubtrackID, int &ASubtrack)
+{
+  auto rs = AConnection.Query(QStringLiteral("SELECT parent.path, parent.filename, sub.current_track FROM tblDetail AS "
                                              "parent INNER JOIN tblDetail AS sub ON parent.detail_id = "
                                              "sub.parent_detail_id WHERE sub.detail_id = ?"),
                               {ASubtrackID});

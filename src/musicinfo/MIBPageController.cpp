@@ -4,10 +4,22 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/TavrinDataModule.h"
 #include "foundation/Journal.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "musicinfo/EditArtistInfoForm.h"
+#include "services/musicinfo/pipeline/MIBPageGetters.h"
+#include "services/musicinfo/pipeline/MIBRenderWorker.h"
+#include "services/player/AbstractPlayer.h"
+#include "services/player/LastFMController.h"
+#include "services/playlists/PLSDataModule.h"
+#include "services/remote/RemoteQueue.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
 
 #include <QAction>
+#include <QApplication>
 
 namespace tavrin {
 
@@ -42,12 +54,31 @@ void Edit(const char *AAction, const std::function<void(TTavrinSession &)> &ABef
     AAfter(session);
 }
 
-void NotYet(const char *AMember)
+// Party mode's question, as the editing and queue members ask it.
+bool Allowed()
 {
-  AddToLog(QStringLiteral("A page asked for %1, which is not available yet").arg(QLatin1String(AMember)), elInfo, true);
+  TActionDataModule *actions = TActionDataModule::Instance();
+  return actions && actions->CommandAllowed(false);
+}
+
+QWidget *Owner()
+{
+  return QApplication::activeWindow();
 }
 
 } // namespace
+
+TMIBPageController::TMIBPageController(TMIBPageControllerSources ASources) : FSources(std::move(ASources)) {}
+
+TPLSDataModule *TMIBPageController::Queue() const
+{
+  return FSources.Queue ? FSources.Queue() : nullptr;
+}
+
+TManagementDataModule *TMIBPageController::Management() const
+{
+  return FSources.Management ? FSources.Management() : MMDM();
+}
 
 void TMIBPageController::ShowAlbumLink(const QString &AAlbumID) { Page(mibShowAlbum, AAlbumID, true); }
 void TMIBPageController::ShowArtist(const QString &AArtist) { Page(mibShowArtist, AArtist, true); }
@@ -156,9 +187,171 @@ void TMIBPageController::EditAlbumTagsTESM(const QString &AAlbumID)
   Edit("FileListTaggerMIBAction", [&](TTavrinSession &s) { s.SetMIBAlbumID(NumberOf(AAlbumID)); });
 }
 
-void TMIBPageController::EditArtistInfo(int) { NotYet("EditArtistInfo"); }
-void TMIBPageController::AddUpdateAlbumPicture(int) { NotYet("AddUpdateAlbumPicture"); }
-void TMIBPageController::ExploreAlbumFolder(int) { NotYet("ExploreAlbumFolder"); }
+void TMIBPageController::EditArtistInfo(int AArtistID)
+{
+  if (!Allowed() || !FSources.ArtistInfo)
+    return;
+  std::shared_ptr<IArtistInfoData> data = FSources.ArtistInfo();
+  if (!data)
+    return;
+  QString name;
+  {
+    TConnectionLease con = data->Connection();
+    name = GetArtistByID(*con, AArtistID);
+  }
+  if (name.isEmpty())
+    return;
+  // The window outlives this call: it keeps the data it works on until it goes.
+  TEditArtistInfoForm::EditArtistInfo(Owner(), *data, AArtistID, name, 0, [data](bool AStored) {
+    if (AStored)
+      BrowserEventManager().CastNotification(dvgRefreshViews, -1);
+  });
+}
+
+void TMIBPageController::AddUpdateAlbumPicture(int AAlbumID)
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  TManagementDataModule *management = Management();
+  if (AAlbumID < 0 || !actions || !management)
+    return;
+  TActionDataModule::TAlbumPictureRequest request;
+  request.AlbumID = AAlbumID;
+  TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
+  request.AlbumName = management->GetAlbumNameByAlbumID(AAlbumID, con);
+  request.AlbumArtist = management->GetArtistForAlbum(AAlbumID, con);
+  request.OriginalPicture = management->GetOriginalPictureByAlbumID(AAlbumID, con);
+  request.Verbose = true;
+  actions->AddUpdateAlbumPicture(request, [](bool AStored, const QString &) {
+    if (AStored)
+      BrowserEventManager().CastNotification(mibRefresh, -1);
+  });
+}
+
+void TMIBPageController::ExploreAlbumFolder(int AAlbumID)
+{
+  TManagementDataModule *management = Management();
+  if (AAlbumID < 0 || !management)
+    return;
+  const QString folder = management->GetPathForAlbum(AAlbumID, TDatabaseCommandHelper::MainConnection());
+  if (!folder.isEmpty())
+    TZ9Global::ExploreFolder(folder);
+}
+
+int TMIBPageController::EnqueueMode() const
+{
+  const TAbstractPlayer *player = FSources.Player ? FSources.Player() : nullptr;
+  TTavrinSession &session = *Glo()->Session();
+  return player && player->IsPlaying() ? session.NowPlayingEnqueueModePlaying() : session.NowPlayingEnqueueMode();
+}
+
+QList<int> TMIBPageController::AlbumTracks(TPLSDataModule &AQueue, int AAlbumID) const
+{
+  TManagementDataModule *management = Management();
+  if (!management)
+    return {};
+  TIntegerList ids;
+  management->GetDetailIDListByAlbumID(AAlbumID, ids, &AQueue.Connection());
+  return QList<int>(ids.Values().begin(), ids.Values().end());
+}
+
+namespace {
+
+std::optional<TRemoteQueueMode> QueueModeOf(int AMode)
+{
+  switch (AMode) {
+  case 0: return TRemoteQueueMode::Play;
+  case 1: return TRemoteQueueMode::Next;
+  case 2: return TRemoteQueueMode::Last;
+  default: return std::nullopt;
+  }
+}
+
+} // namespace
+
+void TMIBPageController::QueueAlbum(const QString &AAlbumID, std::optional<TRemoteQueueMode> AMode, bool AClearFirst)
+{
+  TPLSDataModule *queue = Queue();
+  const int album = NumberOf(AAlbumID);
+  if (!Allowed() || !queue || album == -1 || !AMode)
+    return;
+  const int put = QueueLibraryTracks(*queue, AlbumTracks(*queue, album), *AMode, AClearFirst);
+  AddToLog(QStringLiteral("Music information: %1 tracks of album %2 queued").arg(put).arg(album));
+}
+
+void TMIBPageController::PlayAlbum(const QString &AAlbumID)
+{
+  QueueAlbum(AAlbumID, QueueModeOf(EnqueueMode()), Glo()->Session()->ClearPlaylistBeforePlay());
+}
+
+void TMIBPageController::PlayItem(const QString &ADetailID)
+{
+  TPLSDataModule *queue = Queue();
+  const int id = NumberOf(ADetailID);
+  if (!Allowed() || !queue || id == -1)
+    return;
+  if (const std::optional<TRemoteQueueMode> mode = QueueModeOf(EnqueueMode()))
+    QueueLibraryTrack(*queue, id, *mode, Glo()->Session()->ClearPlaylistBeforePlay());
+}
+
+void TMIBPageController::EnqueueAlbum(const QString &AAlbumID) { QueueAlbum(AAlbumID, TRemoteQueueMode::Last, false); }
+
+void TMIBPageController::EnqueueAlbumNext(const QString &AAlbumID)
+{
+  QueueAlbum(AAlbumID, TRemoteQueueMode::Next, false);
+}
+
+void TMIBPageController::EnqueueAndPlayDBItem(int ADetailID)
+{
+  TPLSDataModule *queue = Queue();
+  if (!Allowed() || !queue || ADetailID < 0)
+    return;
+  QueueLibraryTrack(*queue, ADetailID, TRemoteQueueMode::Play, Glo()->Session()->ClearPlaylistBeforePlay());
+}
+
+void TMIBPageController::PlaySubtrackItem(int ASubTrack, const QString &ADetailID)
+{
+  TPLSDataModule *queue = Queue();
+  TActionDataModule *actions = TActionDataModule::Instance();
+  const int id = NumberOf(ADetailID);
+  if (!Allowed() || !queue || !actions || id == -1)
+    return;
+  int subtrack = ASubTrack;
+  const QString file = ASubTrack == -1 ? TTavrinDataModule::GetFilenameBySubtrackID(queue->Connection(), id, subtrack)
+                                       : queue->GetFilenameForDetailID(id);
+  if (!file.isEmpty() && subtrack >= 0)
+    actions->PlaySubtrack(file, subtrack);
+}
+
+// The Last.fm controller tells the user itself when the service is not there.
+void TMIBPageController::LastFMLoveCurrentTrack() { LastFMController().LoveCurrentTrack(); }
+void TMIBPageController::LastFMAddCurrentToPlaylist() { LastFMController().AddCurrentTrackToPlaylist(); }
+
+void TMIBPageController::LastFMTagItem()
+{
+  TToolWindowRequest request;
+  request.Owner = Owner();
+  OpenToolWindow(QStringLiteral("LastFmTagTrack"), request, QStringLiteral("Tag this track"));
+}
+
+QString TMIBPageController::GetArtistImage(const QString &AArtist)
+{
+  const QString temp = FSources.TempFolder ? FSources.TempFolder() : TMIBRenderSettings::FromProgram().TempFolder;
+  const QString skin = FSources.SkinFolder ? FSources.SkinFolder() : TMIBRenderSettings::FromProgram().SkinFolder;
+  QString file;
+  if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection())
+    file = WriteMIBArtistPicture(*con, AArtist, temp);
+  return MIBPictureTag(file, skin + QStringLiteral("images/no-artist.png"));
+}
+
+QString TMIBPageController::GetAlbumImage(int AAlbumID)
+{
+  const QString temp = FSources.TempFolder ? FSources.TempFolder() : TMIBRenderSettings::FromProgram().TempFolder;
+  const QString skin = FSources.SkinFolder ? FSources.SkinFolder() : TMIBRenderSettings::FromProgram().SkinFolder;
+  QString file;
+  if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection())
+    file = WriteMIBAlbumPicture(*con, AAlbumID, temp);
+  return MIBPictureTag(file, skin + QStringLiteral("images/no-album.png"));
+}
 
 void TMIBPageController::SetCollapsedState(const QString &AName, int AState)
 {

@@ -1,7 +1,7 @@
 // The music-information browser in the program on a virtual X display, as a user meets it: two albums with
 // covers added to the library, the artist's biography holding a link to an artist; from the album browser's
 // context menu the album page opens and shows its cover, the artist link on it opens the artist page with the
-// biography, and Alt+Left goes back to the album page.
+// biography, Alt+Left goes back to the album page, and the page's Play button puts the album into the play queue.
 #include "app/KeyedDisplayTest.h"
 
 #include "common/TestSupport.h"
@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtCore/qtestsupport_core.h>
+
+#include <optional>
 
 #include <signal.h>
 
@@ -50,6 +54,22 @@ protected:
     DisplayTool(Display(), QStringLiteral("import"),
                 {QStringLiteral("-display"), Display(), QStringLiteral("-window"), AWindow, path});
     return QImage(path);
+  }
+  // A point inside the first stretch of the colour (at least ten pixels wide), the rows scanned from the top.
+  static std::optional<QPoint> InsideFirst(const QImage &AImage, QColor AColour)
+  {
+    const auto near = [&](int AX, int AY) {
+      const QColor c = AImage.pixelColor(AX, AY);
+      return std::abs(c.red() - AColour.red()) < 20 && std::abs(c.green() - AColour.green()) < 20 &&
+             std::abs(c.blue() - AColour.blue()) < 20;
+    };
+    for (int y = 0; y < AImage.height(); ++y)
+      for (int x = 0, run = 0; x < AImage.width(); ++x) {
+        run = near(x, y) ? run + 1 : 0;
+        if (run == 10)
+          return QPoint(x - 4, y + 6);
+      }
+    return std::nullopt;
   }
   // Waits for the journal to say a page of the kind was shown for the n-th time.
   bool PageShown(TProgramRun &ARun, const QString &AKind, int ATimes)
@@ -129,7 +149,28 @@ TEST_F(MusicInfoOnDisplayTest, AlbumPageArtistLinkAndBack)
         return !screen.isNull() && PixelsNear(screen, red) > 20000;
       },
       30000));
+
+  // The page's Play button (the skin's amber buttons, Play the first): the album goes into the play queue.
+  std::optional<QPoint> play;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        screen = Shot(window, music.path());
+        play = screen.isNull() ? std::nullopt : InsideFirst(screen, QColor(246, 200, 80));
+        return play.has_value();
+      },
+      10000));
+  ASSERT_TRUE(Click(window, play->x(), play->y()));
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("Music information: 1 tracks of album")))
+      << run->JournalText().right(3000).toStdString();
+  Picture(window, QStringLiteral("mib-album-queued.png"));
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+  // The queue the program keeps holds the album's track.
+  QFile queue(run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/recent.xml"));
+  ASSERT_TRUE(queue.open(QIODevice::ReadOnly));
+  const QByteArray kept = queue.readAll();
+  EXPECT_TRUE(kept.contains(QFileInfo(files.first()).fileName().toUtf8()) && kept.contains("Amber Fields"))
+      << kept.constData();
+  EXPECT_FALSE(kept.contains("Blue Hour")) << kept.constData();
 }
 
 } // namespace

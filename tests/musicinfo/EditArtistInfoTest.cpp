@@ -21,6 +21,11 @@
 #include "platform_ado/AdoTestEngines.h"
 #include "query/QueryTestLibrary.h"
 #include "ui/forms/MessageBoxesTesting.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "musicinfo/MIBPageController.h"
+#include "shell/commands/ActionDataModule.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -310,6 +315,49 @@ TEST_P(ArtistInformation, ChangedSortOrderAsksAndTheDialogOpensOnItsPage)
   EXPECT_TRUE(*done);
   EXPECT_EQ(Row("ArtistSortorder", 1).value(0).toString(), QStringLiteral("ABBA, The"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000)) << "the dialog deletes itself";
+}
+
+// The pages' EditArtistInfo opens the editor on the artist of the id; what OK stores refreshes the views, Cancel
+// and an unknown id change nothing.
+TEST_P(ArtistInformation, ThePagesOpenTheEditorByArtistID)
+{
+  TActionDataModule actions(nullptr);
+  TActionDataModule::SetInstance(&actions);
+  TMIBPageControllerSources sources;
+  sources.ArtistInfo = [this]() -> std::unique_ptr<IArtistInfoData> {
+    return std::make_unique<TArtistViewDataModule>([this] { return TConnectionLease::Borrow(FCon.get()); });
+  };
+  TMIBPageController controller(std::move(sources));
+  struct TRefreshes : ITavrinEventListener
+  {
+    TRefreshes() { BrowserEventManager().RegisterListener(this); }
+    ~TRefreshes() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+    QString ListenerUniqueID() const override { return QStringLiteral("EditArtistRefreshes"); }
+    void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &, QObject *) override { Count += AEvent == dvgRefreshViews; }
+    int Count = 0;
+  } refreshes;
+  const auto open = [] {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *form = dynamic_cast<TEditArtistInfoForm *>(w); form && form->isVisible())
+        return form;
+    return static_cast<TEditArtistInfoForm *>(nullptr);
+  };
+  controller.EditArtistInfo(99);
+  EXPECT_EQ(open(), nullptr);
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    controller.EditArtistInfo(1);
+    TEditArtistInfoForm *form = open();
+    ASSERT_NE(form, nullptr);
+    QPointer<TEditArtistInfoForm> alive(form);
+    EXPECT_EQ(form->ArtistSortOrderComboBox()->currentText(), QStringLiteral("Abba"));
+    form->ArtistURLEdit()->setText(QStringLiteral("https://example.org/abba"));
+    (ok ? form->OKButton() : form->CancelButton())->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000));
+    EXPECT_EQ(refreshes.Count, ok ? 1 : 0);
+    EXPECT_EQ(Row("ArtistURL", 1).value(0).toString(), ok ? QStringLiteral("https://example.org/abba") : QString());
+  }
+  TActionDataModule::SetInstance(nullptr);
 }
 
 // A database that refuses the edits says so, stores none of them, and the dialog stays open with them instead of

@@ -23,7 +23,12 @@
 #include "services/musicinfo/pipeline/MIBHtmlSanitizer.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
 
+#include "browser/summary/SummaryItems.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "shell/commands/NavigationRequests.h"
+
 #include <QAction>
+#include <QMenu>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -99,6 +104,28 @@ public:
   void AddUpdateAlbumPicture(int A) override { Calls << QStringLiteral("AddUpdateAlbumPicture(%1)").arg(A); }
   void SetCollapsedState(const QString &A, int B) override { Calls << QStringLiteral("SetCollapsedState(%1,%2)").arg(A).arg(B); }
   void ExploreAlbumFolder(int A) override { Calls << QStringLiteral("ExploreAlbumFolder(%1)").arg(A); }
+  void PlayAlbum(const QString &A) override { Calls << "PlayAlbum(" + A + ")"; }
+  void PlayItem(const QString &A) override { Calls << "PlayItem(" + A + ")"; }
+  void EnqueueAlbum(const QString &A) override { Calls << "EnqueueAlbum(" + A + ")"; }
+  void EnqueueAlbumNext(const QString &A) override { Calls << "EnqueueAlbumNext(" + A + ")"; }
+  void EnqueueAndPlayDBItem(int A) override { Calls << QStringLiteral("EnqueueAndPlayDBItem(%1)").arg(A); }
+  void PlaySubtrackItem(int A, const QString &B) override
+  {
+    Calls << QStringLiteral("PlaySubtrackItem(%1,%2)").arg(A).arg(B);
+  }
+  void LastFMLoveCurrentTrack() override { Calls << "LastFMLoveCurrentTrack()"; }
+  void LastFMAddCurrentToPlaylist() override { Calls << "LastFMAddCurrentToPlaylist()"; }
+  void LastFMTagItem() override { Calls << "LastFMTagItem()"; }
+  QString GetArtistImage(const QString &A) override
+  {
+    Calls << "GetArtistImage(" + A + ")";
+    return QStringLiteral("<img src=\"a\" border=\"0\"/>");
+  }
+  QString GetAlbumImage(int A) override
+  {
+    Calls << QStringLiteral("GetAlbumImage(%1)").arg(A);
+    return QStringLiteral("<img src=\"b\" border=\"0\"/>");
+  }
 };
 
 TEST(MIBNavigation, CommandLinksCallTheirMember)
@@ -359,8 +386,13 @@ protected:
           "INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) VALUES (1, 'Abba', 1, 0)"})
       FCon->Execute(QString::fromUtf8(sql));
     FHistory = std::make_shared<TMIBHistory>();
-    FView = TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(false, FHistory,
-                                                                                std::make_shared<TRecordingController>());
+    FController = std::make_shared<TRecordingController>();
+    FView = TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(
+        false, FHistory, FController, [](int AAlbumID) {
+          auto item = std::make_unique<QObject>();
+          item->setObjectName(QStringLiteral("album %1").arg(AAlbumID));
+          return item;
+        });
     FView->SetSettingsSource([this] { return FSettings; });
     FView->SetConnectionFactory([this] { return TConnectionLease::Own(std::make_unique<TAdoConnection>(FDb->Params())); });
     FView->SetPageShown([this](const QString &AFile) { FShown << AFile; });
@@ -388,6 +420,7 @@ protected:
   std::unique_ptr<TAdoConnection> FCon;
   TMIBRenderSettings FSettings;
   std::shared_ptr<TMIBHistory> FHistory;
+  std::shared_ptr<TRecordingController> FController;
   std::unique_ptr<TMIBBrowserFileList> FView;
   QStringList FShown;
 };
@@ -442,6 +475,223 @@ TEST_P(MIBBrowserPages, HistoryRecordsThePagesShown)
   WaitIdle();
   EXPECT_EQ(Entries(), QStringList{TMIBHistoryItem(mptStart, QString(), -1).ToString()});
   EXPECT_FALSE(FView->Action(QStringLiteral("AddFavouriteAction"))->isEnabled());
+}
+
+// The album page of the skin in Qt WebEngine: its buttons call the queue members with the album's and the
+// tracks' ids, a data member's result comes back to the page's callback, and the Last.fm members are there.
+TEST_P(MIBBrowserPages, AlbumPageButtonsCallTheQueueMembers)
+{
+  FView->resize(700, 500);
+  FView->show();
+  QWebEngineView &engine = *FView->Wb()->EngineView();
+  QSignalSpy loaded(&engine, &QWebEngineView::loadFinished);
+  FView->RenderPage(mptAlbum, QStringLiteral("1"), -1);
+  WaitIdle();
+  ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(30000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return RunPageScript(engine, QStringLiteral("typeof window.external.PlayAlbum")).toString() == "function"; },
+      10000));
+  const auto press = [&](const QString &ASelector) {
+    FController->Calls.clear();
+    const bool found =
+        RunPageScript(engine, QStringLiteral("(function () { const b = document.querySelector(\"%1\"); if (b) b.click(); "
+                                             "return !!b; })()")
+                                  .arg(ASelector))
+            .toBool();
+    EXPECT_TRUE(found) << qPrintable(ASelector);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !FController->Calls.isEmpty(); }, 5000)) << qPrintable(ASelector);
+    return FController->Calls.join(u' ');
+  };
+  const struct
+  {
+    const char *Selector, *Call;
+  } buttons[] = {
+      {"a.call[data-member=PlayAlbum]", "PlayAlbum(1)"},
+      {"a.call[data-member=EnqueueAlbumNext]", "EnqueueAlbumNext(1)"},
+      {"a.call[data-member=EnqueueAlbum]", "EnqueueAlbum(1)"},
+      {"a.call[data-member=ExploreAlbumFolder]", "ExploreAlbumFolder(1)"},
+      {"a.call[data-member=PlayItem][data-text='1']", "PlayItem(1)"},
+  };
+  for (const auto &b : buttons)
+    EXPECT_EQ(press(QLatin1String(b.Selector)), QLatin1String(b.Call));
+  // The button leaves the page where it was.
+  EXPECT_EQ(engine.url(), MIBPageAddress(FShown.last()));
+  // A subtrack row, when the page lists one, plays by its own row.
+  if (RunPageScript(engine, QStringLiteral("!!document.querySelector('a.call[data-member=PlaySubtrackItem]')")).toBool()) {
+    EXPECT_EQ(press(QStringLiteral("a.call[data-member=PlaySubtrackItem]")), QStringLiteral("PlaySubtrackItem(-1,2)"));
+  }
+
+  // A data member answers the page's callback.
+  FController->Calls.clear();
+  RunPageScript(engine, QStringLiteral("window.external.GetAlbumImage(1, function (r) { document.body.setAttribute("
+                                       "'data-picture', r); }); 1"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return RunPageScript(engine, QStringLiteral("document.body.getAttribute('data-picture')")).toString() ==
+               QStringLiteral("<img src=\"b\" border=\"0\"/>");
+      },
+      5000));
+  EXPECT_EQ(FController->Calls, QStringList{"GetAlbumImage(1)"});
+  for (const char *member : {"LastFMLoveCurrentTrack", "LastFMAddCurrentToPlaylist", "LastFMTagItem", "PlayItem",
+                             "EnqueueAndPlayDBItem", "PlaySubtrackItem", "GetArtistImage"})
+    EXPECT_EQ(RunPageScript(engine, QStringLiteral("typeof window.external.%1").arg(QLatin1String(member))).toString(),
+              "function")
+        << member;
+}
+
+// What the view's commands cast, as "event value" (a find-more request as its type and expression).
+class TCastRecorder : public ITavrinEventListener
+{
+public:
+  explicit TCastRecorder(QList<TTavrinEvent> AKinds) : FKinds(std::move(AKinds))
+  {
+    BrowserEventManager().RegisterListener(this);
+    ApplicationEventManager().RegisterListener(this);
+  }
+  ~TCastRecorder() override
+  {
+    BrowserEventManager().UnregisterListener(ListenerUniqueID());
+    ApplicationEventManager().UnregisterListener(ListenerUniqueID());
+  }
+  QString ListenerUniqueID() const override { return QStringLiteral("MIBCastRecorder"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override
+  {
+    if (!FKinds.contains(AEventType))
+      return;
+    QString value = AValue.toString();
+    if (auto *request = dynamic_cast<TFindMoreRequest *>(AObject))
+      value = QStringLiteral("%1 %2").arg(int(request->Helper.FindType())).arg(request->Helper.Expression());
+    Casts << QStringLiteral("%1 %2").arg(QLatin1String(TavrinEventName(AEventType)), value);
+  }
+  QStringList Casts;
+
+private:
+  QList<TTavrinEvent> FKinds;
+};
+
+// The context menu's commands act on the page on screen: the artist's resolved name, the album's id; each is
+// enabled on the pages of its kind only. Searches and charts asked for by their events render with their values.
+TEST_P(MIBBrowserPages, PopupCommandsActOnThePageShown)
+{
+  QStringList menu;
+  const std::function<void(QMenu &, const QString &)> list = [&](QMenu &AMenu, const QString &AIndent) {
+    for (QAction *a : AMenu.actions()) {
+      if (a->isSeparator())
+        menu << AIndent + "-";
+      else if (a->menu()) {
+        menu << AIndent + a->text();
+        list(*a->menu(), AIndent + "  ");
+      } else
+        menu << AIndent + a->text();
+    }
+  };
+  auto *popup = FView->findChild<QMenu *>(QStringLiteral("MIBTBXPopupMenu"));
+  ASSERT_NE(popup, nullptr);
+  list(*popup, QString());
+  EXPECT_EQ(menu, (QStringList{"Back", "Forward", "-", "Download Artist Info",
+                                "Download Artist Information (All Artists on Album)...", "Download Album Info", "-",
+                                "Browse && Search", "  Browse Album in Album Browser", "  -", "  Search for Artist",
+                                "  Search for Album", "  Search for Genre", "  Search for Publisher",
+                                "  Search for Release Year", "  -", "  Suggest a Artist", "  Suggest a Album", "  -",
+                                "  Explore Source Folder...", "Edit", "  Edit Artist Information...",
+                                "  Edit Discography...", "  Edit Artist Relations...", "  -", "  Edit Album Review...",
+                                "  Edit Album Tags...", "  -", "  Edit Genre Definition...",
+                                "  Edit Publisher Profile..", "-", "Print...", "Refresh"}));
+
+  const struct
+  {
+    TMIBPageType Type;
+    const char *Value, *Action;
+    QStringList Casts, Calls;
+  } cases[] = {
+      {mptArtist, "id_1", "SearchForArtistAction",
+       {"heChangeToSimpleSearch -1", QStringLiteral("dvgFindMoreFromSame %1 Abba").arg(int(fmfsArtist))}, {}},
+      {mptArtist, "id_1", "BrowseArtistInArtistBrowserAction",
+       {"heChangeToArtistBrowser -1", "artSelectAndViewArtist Abba"}, {}},
+      {mptArtist, "id_1", "EditArtistInfoAction", {}, {"EditBiography(Abba)"}},
+      {mptArtist, "Abba", "EditRelationsAction", {}, {"EditRelations(Abba)"}},
+      {mptArtist, "id_1", "EditAlbumReviewAction", {}, {}},  // not on an artist page
+      {mptAlbum, "1", "EditAlbumReviewAction", {}, {"EditAlbumReview(1)"}},
+      {mptAlbum, "1", "EditAlbumTagsAction", {}, {"EditAlbumTagsTE(1)"}},
+      {mptAlbum, "1", "ExploreSourceFolderAction", {}, {"ExploreAlbumFolder(1)"}},
+      {mptAlbum, "1", "BrowseInAlbumBrowserAction", {"heChangeToAlbumBrowser -1", "albSelectAndViewAlbum 1"}, {}},
+      {mptAlbum, "1", "SearchForAlbumAction",
+       {"heChangeToSimpleSearch -1", QStringLiteral("dvgFindMoreFromSame %1 Arrival").arg(int(fmfsAlbum))}, {}},
+      {mptAlbum, "1", "EditArtistInfoAction", {}, {}},  // not on an album page
+      {mptYear, "1976", "SearchForYearAction",
+       {"heChangeToSimpleSearch -1", QStringLiteral("dvgFindMoreFromSame %1 1976").arg(int(fmfsRelYear))}, {}},
+      {mptGenre, "Pop", "EditGenreDefinitionAction", {}, {"EditGenreDefinition(Pop)"}},
+      {mptPublisher, "Polar", "EditPublisherProfileAction", {}, {"EditLabelProfile(Polar)"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.Action) + " on " + c.Value);
+    FView->RenderPage(c.Type, QLatin1String(c.Value), -1);
+    WaitIdle();
+    ASSERT_EQ(FView->ActivePage(), c.Type);
+    FController->Calls.clear();
+    TCastRecorder casts({heChangeToSimpleSearch, dvgFindMoreFromSame, heChangeToArtistBrowser, artSelectAndViewArtist,
+                         heChangeToAlbumBrowser, albSelectAndViewAlbum});
+    QAction *action = FView->Action(QLatin1String(c.Action));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->isEnabled(), !c.Casts.isEmpty() || !c.Calls.isEmpty());
+    if (action->isEnabled())
+      action->trigger();
+    EXPECT_EQ(casts.Casts, c.Casts);
+    EXPECT_EQ(FController->Calls, c.Calls);
+  }
+
+  // A search of the search panel and a chart the user picked render with their values.
+  TMIBSearchRequest search;
+  search.Expression = QStringLiteral("Ab");
+  search.SearchType = 1;
+  FView->OnTavrinEvent(mibSearch, -1, &search);
+  WaitIdle();
+  EXPECT_EQ(FView->ActivePageItem().ToString(), TMIBHistoryItem(mptSearch, QStringLiteral("Ab"), 1).ToString());
+  TMIBRenderChartRequest chart;
+  chart.PageType = mptWeekChartByArtist;
+  chart.Date = 46000;
+  FView->OnTavrinEvent(mibRenderChart, -1, &chart);
+  WaitIdle();
+  EXPECT_EQ(FView->ActivePageItem().ToString(), TMIBHistoryItem(mptWeekChartByArtist, QString(), 46000).ToString());
+  // Without their objects they ask for nothing.
+  const int shown = FShown.size();
+  FView->OnTavrinEvent(mibSearch, -1, nullptr);
+  FView->OnTavrinEvent(mibRenderChart, -1, &search);
+  EXPECT_FALSE(FView->Rendering());
+  EXPECT_EQ(FShown.size(), shown);
+}
+
+// A page made active hands on its album's record (the parent's album for a subtrack's track page), every other
+// page none.
+TEST_P(MIBBrowserPages, PagesHandOnTheirAlbum)
+{
+  struct TAlbums : ITavrinEventListener
+  {
+    TAlbums() { BrowserEventManager().RegisterListener(this); }
+    ~TAlbums() override { BrowserEventManager().UnregisterListener(ListenerUniqueID()); }
+    QString ListenerUniqueID() const override { return QStringLiteral("MIBAlbumsHandedOn"); }
+    void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &, QObject *AObject) override
+    {
+      if (AEvent == qeAlbumSelected)
+        Items << (AObject ? AObject->objectName() : QStringLiteral("none"));
+    }
+    QStringList Items;
+  } albums;
+  FView->RenderPage(mptAlbum, QStringLiteral("2"), -1);
+  WaitIdle();
+  FView->RenderPage(mptTrack, QString(), 2);
+  WaitIdle();
+  FView->RenderPage(mptArtist, QStringLiteral("Abba"), -1);
+  WaitIdle();
+  EXPECT_EQ(albums.Items, (QStringList{"album 2", "album 1", "none"}));
+  // The program's source: the album's row, or nothing.
+  std::unique_ptr<QObject> item = TAlbumItemObject::ForAlbum(2);
+  auto *album = dynamic_cast<TAlbumItemObject *>(item.get());
+  ASSERT_NE(album, nullptr);
+  EXPECT_EQ(album->Item.AlbumID, 2);
+  EXPECT_EQ(album->Item.Album, QStringLiteral("Voulez-Vous"));
+  EXPECT_EQ(TAlbumItemObject::ForAlbum(99), nullptr);
+  EXPECT_EQ(TAlbumItemObject::ForAlbum(-1), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBBrowserPages, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -9,9 +9,14 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "online/OnlineStandIn.h"
+#include "online/lastfm/SelectTagForm.h"
 #include "services/player/NowPlayingMetaDataManager.h"
+#include "shell/commands/ToolWindows.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QJsonArray>
+#include <QTimer>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -203,6 +208,38 @@ TEST_F(LastFMActionsTest, AddingToThePlaylistAndTagging)
   ASSERT_TRUE(WaitDone());
   EXPECT_EQ(ErrorBoxes, QStringList{kFailed});
   EXPECT_TRUE(Favourites.isEmpty());
+}
+
+// The tool window the pages' LastFMTagItem opens: the tag picked tags the playing track; Cancel sends nothing.
+TEST_F(LastFMActionsTest, TheTagWindowTagsThePlayingTrack)
+{
+  TLastFMOnlineController *controller = Controller.get();
+  SetLastFMController(std::move(Controller));
+  const std::shared_ptr<void> restore(nullptr, [](void *) {
+    SetLastFMController(nullptr);
+    RegisterToolWindow(QStringLiteral("LastFmTagTrack"), {});
+  });
+  RegisterLastFmTagTrackWindow();
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    Server.ClearRecords();
+    QTimer::singleShot(0, [ok] {
+      auto *form = dynamic_cast<TSelectTagForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      form->TagsComboBox()->setEditText(QStringLiteral("shoegaze"));
+      ok ? form->accept() : form->reject();
+    });
+    EXPECT_EQ(OpenToolWindow(QStringLiteral("LastFmTagTrack"), TToolWindowRequest(), QStringLiteral("Tag")), ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->ActionsRunning() == 0; }, 10000));
+    const auto calls = ApiCalls();
+    if (ok) {
+      ASSERT_EQ(Methods(), (QStringList{"auth.getMobileSession", "track.addTags"}));
+      EXPECT_EQ(calls[1].value("tags"), QStringLiteral("shoegaze"));
+      EXPECT_EQ(calls[1].value("track"), QStringLiteral("J\u00f3ga"));
+    } else {
+      EXPECT_TRUE(calls.isEmpty());
+    }
+  }
 }
 
 // What is missing is told at once and nothing is sent.

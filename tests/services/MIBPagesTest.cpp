@@ -150,6 +150,10 @@ TEST(MIBHtmlSanitizer, KeepsTheAllowListOnly)
       {"<style>p{}</style><object data=x></object><svg onload=x>t</svg>", "p{}t"},
       {"ctl\x01\x0b ok", "ctl ok"},
       {"]]>", "]]&gt;"},
+      // The skin's call buttons name their member in data- attributes: a stored text cannot make one.
+      {"<a class=\"call\" data-member=\"PlayAlbum\" data-text=\"1\" href=\"https://x.org/\">play</a>",
+       "<a href=\"https://x.org/\">play</a>"},
+      {"<a class=\"call\" data-member=\"PlayAlbum\" href=\"#\">play</a>", "play"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(TMIBHtmlSanitizer::Sanitize(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;

@@ -54,6 +54,28 @@
             </xsl:if>
           </table>
         </div>
+        <p class="commands">
+          <xsl:call-template name="call-button">
+            <xsl:with-param name="member" select="'PlayAlbum'"/>
+            <xsl:with-param name="text" select="@id"/>
+            <xsl:with-param name="caption" select="$T_021"/>
+          </xsl:call-template>
+          <xsl:call-template name="call-button">
+            <xsl:with-param name="member" select="'EnqueueAlbumNext'"/>
+            <xsl:with-param name="text" select="@id"/>
+            <xsl:with-param name="caption" select="$T_023"/>
+          </xsl:call-template>
+          <xsl:call-template name="call-button">
+            <xsl:with-param name="member" select="'EnqueueAlbum'"/>
+            <xsl:with-param name="text" select="@id"/>
+            <xsl:with-param name="caption" select="$T_022"/>
+          </xsl:call-template>
+          <xsl:call-template name="call-button">
+            <xsl:with-param name="member" select="'ExploreAlbumFolder'"/>
+            <xsl:with-param name="number" select="@id"/>
+            <xsl:with-param name="caption" select="$T_024"/>
+          </xsl:call-template>
+        </p>
         <xsl:if test="string(Review) != ''">
           <div class="biography"><xsl:value-of select="Review" disable-output-escaping="yes"/></div>
         </xsl:if>
@@ -71,7 +93,23 @@
                 <xsl:if test="Available/@value = '0'">unavailable</xsl:if>
               </xsl:attribute>
               <td class="rank"><xsl:value-of select="@value"/></td>
-              <td><xsl:value-of select="Title/@value"/></td>
+              <td><xsl:choose>
+                <xsl:when test="isSubtrack/@value = '1'">
+                  <xsl:call-template name="call-button">
+                    <xsl:with-param name="member" select="'PlaySubtrackItem'"/>
+                    <xsl:with-param name="number" select="'-1'"/>
+                    <xsl:with-param name="text" select="DBID/@value"/>
+                    <xsl:with-param name="caption" select="Title/@value"/>
+                  </xsl:call-template>
+                </xsl:when>
+                <xsl:otherwise>
+                  <xsl:call-template name="call-button">
+                    <xsl:with-param name="member" select="'PlayItem'"/>
+                    <xsl:with-param name="text" select="DBID/@value"/>
+                    <xsl:with-param name="caption" select="Title/@value"/>
+                  </xsl:call-template>
+                </xsl:otherwise>
+              </xsl:choose></td>
               <td><xsl:for-each select="artists/artist">
                 <xsl:if test="position() &gt; 1"> / </xsl:if>
                 <xsl:call-template name="artist-link">

@@ -33,6 +33,10 @@
   <xsl:variable name="T_018">Appears On</xsl:variable>
   <xsl:variable name="T_019">Active</xsl:variable>
   <xsl:variable name="T_020">This page is not available yet:</xsl:variable>
+  <xsl:variable name="T_021">Play</xsl:variable>
+  <xsl:variable name="T_022">Enqueue</xsl:variable>
+  <xsl:variable name="T_023">Play Next</xsl:variable>
+  <xsl:variable name="T_024">Explore Folder</xsl:variable>
 
   <!-- The page around a body. -->
   <xsl:template name="page">
@@ -51,6 +55,20 @@
         <xsl:copy-of select="$body"/>
       </body>
     </html>
+  </xsl:template>
+
+  <!-- A button that calls a member of window.external through the skin's script: with a number (data-number), a
+       text (data-text) or both, in that order. -->
+  <xsl:template name="call-button">
+    <xsl:param name="member"/>
+    <xsl:param name="number"/>
+    <xsl:param name="text"/>
+    <xsl:param name="caption"/>
+    <a class="call" href="#" role="button" data-member="{$member}">
+      <xsl:if test="string($number) != ''"><xsl:attribute name="data-number"><xsl:value-of select="$number"/></xsl:attribute></xsl:if>
+      <xsl:if test="string($text) != ''"><xsl:attribute name="data-text"><xsl:value-of select="$text"/></xsl:attribute></xsl:if>
+      <xsl:value-of select="$caption"/>
+    </a>
   </xsl:template>
 
   <!-- A link that calls a page member with one argument. -->

@@ -13,6 +13,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace tavrin {
 
 class TAlbumItemObject : public QObject
@@ -21,6 +23,9 @@ class TAlbumItemObject : public QObject
 
 public:
   explicit TAlbumItemObject(const TDBAlbumItem &AItem, QObject *AParent = nullptr) : QObject(AParent), Item(AItem) {}
+  // The album's record read from the program's library (for views that hold no album list of their own, such as
+  // the music-information pages); nothing when the album is not there.
+  static std::unique_ptr<QObject> ForAlbum(int AAlbumID);
   const TDBAlbumItem Item;
 };
 

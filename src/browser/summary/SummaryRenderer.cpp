@@ -1,105 +1,32 @@
 #include "browser/summary/SummaryRenderer.h"
 
-#include "foundation/QWJClassHelperBase.h"
-#include "platform/fileio/FileReplacer.h"
-#include "platform/xml/Xml.h"
-
-#include <QFileInfo>
+#include "services/musicinfo/nowplaying/EARRenderClass.h"
 
 namespace tavrin {
 
-namespace {
-
-QString SummaryLoadErrorText(const QString &ADocument, const QString &ADescription, const QString &AReason, int ALine,
-                      int AColumn, bool AMissing)
-{
-  QString text = QStringLiteral("Error loading XML document.\n\nDocument: %1\nReason: %2\nLine: %3\nColumn: %4\n"
-                                "Message: %5")
-                     .arg(ADocument, AReason)
-                     .arg(ALine)
-                     .arg(AColumn)
-                     .arg(ADescription);
-  if (AMissing)
-    text += QStringLiteral("\n\nPossible solution\nCheck that you have a valid template and or language file set in "
-                           "the preferences.");
-  return text;
-}
-
-// Script strings in a page quote with apostrophes.
-QString SummaryEscapeForScript(QString AText)
-{
-  AText.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-  AText.replace(QLatin1Char('\''), QLatin1String("\\'"));
-  return AText;
-}
-
-// Transforms the loaded document into ADestinationFile; the error text, or empty.
-QString SummaryTransformInto(const QString &ATemplate, const xml::XmlDocument &ADoc, const QString &ADestinationFile)
-{
-  xml::XslTemplate style;
-  if (!style.LoadFile(ATemplate))
-    return SummaryLoadErrorText(ATemplate, QStringLiteral("XSLT Document"), style.LastError(), 0, 0,
-                         !QFileInfo(ATemplate).isFile());
-  const QString folder = QFileInfo(ATemplate).absolutePath() + QLatin1Char('/');
-  const QList<xml::Attribute> parameters{{QStringLiteral("template_path"), folder},
-                                         {QStringLiteral("template_path_escaped"), SummaryEscapeForScript(folder)},
-                                         {QStringLiteral("active_charset"), QStringLiteral("UTF-8")}};
-  QByteArray html;
-  try {
-    html = style.Transform(ADoc, parameters);
-  } catch (const xml::EXmlError &e) {
-    return QStringLiteral("Error rendering %1:\n%2").arg(ATemplate, e.Message());
-  }
-  TFileReplaceOptions options;
-  options.Mode = 0600;
-  options.Sync = false;  // a page lives no longer than the next selection
-  try {
-    if (!CreateFileContent(ADestinationFile, html, options))
-      return QStringLiteral("The page %1 exists already.").arg(ADestinationFile);
-  } catch (const EFileReplaceError &e) {
-    return QStringLiteral("The page %1 could not be written: %2").arg(ADestinationFile, e.Message());
-  }
-  return QString();
-}
-
-} // namespace
-
+// The summary's pages are the now-playing page's kind: one transform for both, without the web view's page form
+// (the summary shows its pages as the transform gives them).
 TSummaryRenderResult TXslSummaryRenderer::RenderDocument(const QString &ATemplate, const QString &AXMLFile,
                                                          const QString &AOutputFolder, const QString &APrefix)
 {
+  TEARRenderClass render(ATemplate, QStringLiteral("UTF-8"));
+  render.SetForWebView(false);
+  render.SetTempDirectory(AOutputFolder);
   TSummaryRenderResult result;
-  xml::XmlDocument doc;
-  if (!doc.LoadFile(AXMLFile)) {
-    const xml::ParseError &e = doc.LastError();
-    result.ErrorMessage = SummaryLoadErrorText(AXMLFile, QStringLiteral("XML Doc"), e.Message, e.Line, e.Column,
-                                        !QFileInfo(AXMLFile).isFile());
-    return result;
-  }
-  QString folder = AOutputFolder;
-  if (!folder.endsWith(QLatin1Char('/')))
-    folder += QLatin1Char('/');
-  const QString page = folder + (APrefix.isEmpty() ? QStringLiteral("ear_") : APrefix) +
-                       TQWJClassHelperBase::GetNewGUID() + QStringLiteral(".html");
-  result.ErrorMessage = SummaryTransformInto(ATemplate, doc, page);
-  if (result.ErrorMessage.isEmpty())
-    result.HtmlFile = page;
+  result.HtmlFile = render.RenderDocument(AXMLFile, APrefix);
+  result.ErrorMessage = render.ErrorMessage();
   return result;
 }
 
 TSummaryRenderResult TXslSummaryRenderer::RenderDocumentFromMemory(const QString &ATemplate, const QString &AXMLText,
                                                                    const QString &ADestinationFile)
 {
+  TEARRenderClass render(ATemplate, QStringLiteral("UTF-8"));
+  render.SetForWebView(false);
   TSummaryRenderResult result;
-  xml::XmlDocument doc;
-  if (!doc.LoadXml(AXMLText.isEmpty() ? QStringLiteral("<noalbum></noalbum>") : AXMLText)) {
-    const xml::ParseError &e = doc.LastError();
-    result.ErrorMessage =
-        SummaryLoadErrorText(QStringLiteral("(text)"), QStringLiteral("XML Doc"), e.Message, e.Line, e.Column, false);
-    return result;
-  }
-  result.ErrorMessage = SummaryTransformInto(ATemplate, doc, ADestinationFile);
-  if (result.ErrorMessage.isEmpty())
+  if (render.RenderDocumentFromMemory(AXMLText, ADestinationFile))
     result.HtmlFile = ADestinationFile;
+  result.ErrorMessage = render.ErrorMessage();
   return result;
 }
 

@@ -28,8 +28,9 @@ public:
                                                         const QString &ADestinationFile) = 0;
 };
 
-// The XSLT renderer: the template gets "template_path" (its folder, with "/"), "template_path_escaped" (the same
-// for a script string) and "active_charset"; the page holds the transform's output as it stands and is made
+// The XSLT renderer, the now-playing page's transform (TEARRenderClass): the template gets "template_path" (its
+// folder, with "/"), "template_path_escaped" (the same for a script string), the skin's folder, "active_charset",
+// the section states and "use_last_fm"; the page holds the transform's output as it stands and is made
 // exclusively, readable by the user only.
 class TXslSummaryRenderer : public TSummaryRenderer
 {

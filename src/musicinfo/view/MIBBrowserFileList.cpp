@@ -17,6 +17,7 @@
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
 #include "services/playlists/PLSDataModule.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/NavigationCommands.h"
 #include "shell/commands/NavigationRequests.h"
 #include "shell/views/BrowserSubViewFactory.h"
 
@@ -83,8 +84,8 @@ TMIBPageType NamedPageOf(TTavrinEvent AEvent)
 } // namespace
 
 TMIBBrowserFileList::TMIBBrowserFileList(std::shared_ptr<TMIBHistory> AHistory,
-                                         std::shared_ptr<IPageController> AController)
-    : FHistory(std::move(AHistory)), FController(std::move(AController))
+                                         std::shared_ptr<IPageController> AController, TMIBAlbumItemSource AAlbumItems)
+    : FHistory(std::move(AHistory)), FController(std::move(AController)), FAlbumItems(std::move(AAlbumItems))
 {
   setObjectName(QStringLiteral("MIBBrowserFileList"));
 }
@@ -139,10 +140,7 @@ void TMIBBrowserFileList::CreateAndRegister(bool ARegister)
   keys.MiniMode = [] { return Glo()->Session()->MiniMode(); };
   FKeys = std::make_unique<TMIBKeys>(std::move(keys));
   CreateActions();
-  FPopupMenu = new QMenu(this);
-  FPopupMenu->setObjectName(QStringLiteral("MIBTBXPopupMenu"));
-  for (const char *name : {"BackAction", "NextAction", "HomeAction", "RefreshAction", "CopyAction", "PrintAction"})
-    FPopupMenu->addAction(FActions.value(QLatin1String(name)));
+  CreatePopupMenu();
   UpdateActions();
   AddToLog(QStringLiteral("Music information view made"), elInfo, true);
 }
@@ -213,6 +211,125 @@ void TMIBBrowserFileList::CreateActions()
     });
   FActions.value(QStringLiteral("DownloadArtistAction"))->setProperty("Category", QStringLiteral("Artist"));
   FActions.value(QStringLiteral("DownloadAlbumInfoAction"))->setProperty("Category", QStringLiteral("Album"));
+  CreatePageCommands();
+}
+
+void TMIBBrowserFileList::CreatePageCommands()
+{
+  // The commands on the page's subject; UpdateActions enables each on the pages of its category.
+  const auto add = [this](const char *AName, const char *ACategory, const char *ACaption,
+                          std::function<void()> AHandler) {
+    AddAction(AName, QLatin1String(ACaption), std::move(AHandler))->setProperty("Category", QLatin1String(ACategory));
+  };
+  add("EditArtistInfoAction", "Artist", "Edit Artist Information...", [this] {
+    if (const QString artist = PageArtist(); !artist.isEmpty())
+      FController->EditBiography(artist);
+  });
+  add("EditDiscographyAction", "Artist", "Edit Discography...", [this] {
+    if (const QString artist = PageArtist(); !artist.isEmpty())
+      FController->EditDiscography(artist);
+  });
+  add("EditRelationsAction", "Artist", "Edit Artist Relations...", [this] {
+    if (const QString artist = PageArtist(); !artist.isEmpty())
+      FController->EditRelations(artist);
+  });
+  add("SearchForArtistAction", "Artist", "Search for Artist", [this] {
+    if (const QString artist = PageArtist(); !artist.isEmpty())
+      TNavigationCommands::SearchForArtist(artist);
+  });
+  add("BrowseArtistInArtistBrowserAction", "Artist", "Browse Artist in Artist Browser", [this] {
+    const QString artist = PageArtist();
+    if (artist.isEmpty())
+      return;
+    ApplicationEventManager().CastNotification(heChangeToArtistBrowser, -1);
+    BrowserEventManager().CastNotification(artSelectAndViewArtist, artist);
+  });
+  add("EditAlbumReviewAction", "Album", "Edit Album Review...", [this] {
+    if (const int id = PageAlbumID(); id != -1)
+      FController->EditAlbumReview(id);
+  });
+  add("EditAlbumTagsAction", "Album", "Edit Album Tags...", [this] {
+    if (const int id = PageAlbumID(); id != -1)
+      FController->EditAlbumTagsTE(id);
+  });
+  add("BrowseInAlbumBrowserAction", "Album", "Browse Album in Album Browser", [this] {
+    const int id = PageAlbumID();
+    if (id == -1)
+      return;
+    TTavrinSession &session = *Glo()->Session();
+    session.SetNoRefreshDuringViewChange(true);
+    ApplicationEventManager().CastNotification(heChangeToAlbumBrowser, -1);
+    session.SetNoRefreshDuringViewChange(false);
+    BrowserEventManager().CastNotification(albSelectAndViewAlbum, id);
+  });
+  add("SearchForAlbumAction", "Album", "Search for Album", [this] {
+    const int id = PageAlbumID();
+    if (id == -1)
+      return;
+    if (const QString album = PageNames().AlbumName(id); !album.isEmpty())
+      TNavigationCommands::SearchForAlbum(album);
+  });
+  add("ExploreSourceFolderAction", "Album", "Explore Source Folder...", [this] {
+    if (const int id = PageAlbumID(); id != -1)
+      FController->ExploreAlbumFolder(id);
+  });
+  add("EditGenreDefinitionAction", "Genre", "Edit Genre Definition...",
+      [this] { FController->EditGenreDefinition(FActivePage.Argument1()); });
+  add("SearchForGenreAction", "Genre", "Search for Genre", [this] {
+    if (!FActivePage.Argument1().isEmpty())
+      TNavigationCommands::SearchForGenre(FActivePage.Argument1());
+  });
+  add("EditPublisherProfileAction", "Publisher", "Edit Publisher Profile..",
+      [this] { FController->EditLabelProfile(FActivePage.Argument1()); });
+  add("SearchForPublisherAction", "Publisher", "Search for Publisher", [this] {
+    if (!FActivePage.Argument1().isEmpty())
+      TNavigationCommands::SearchForPublisher(FActivePage.Argument1());
+  });
+  add("SearchForYearAction", "Year", "Search for Release Year", [this] {
+    bool ok = false;
+    const int year = FActivePage.Argument1().trimmed().toInt(&ok);
+    if (ok)
+      TNavigationCommands::SearchForReleaseYear(year);
+  });
+  // The download of every artist of the album has no command of its own.
+  add("DownloadAlbumArtistsAction", "", "Download Artist Information (All Artists on Album)...", [] {});
+  FActions.value(QStringLiteral("DownloadAlbumArtistsAction"))->setEnabled(false);
+}
+
+void TMIBBrowserFileList::CreatePopupMenu()
+{
+  const auto item = [this](QMenu *AMenu, std::initializer_list<const char *> ANames) {
+    for (const char *name : ANames) {
+      if (!*name)
+        AMenu->addSeparator();
+      else
+        AMenu->addAction(FActions.value(QLatin1String(name)));
+    }
+  };
+  FPopupMenu = new QMenu(this);
+  FPopupMenu->setObjectName(QStringLiteral("MIBTBXPopupMenu"));
+  item(FPopupMenu, {"BackAction", "NextAction", "", "DownloadArtistAction", "DownloadAlbumArtistsAction",
+                    "DownloadAlbumInfoAction", ""});
+  QMenu *browse = FPopupMenu->addMenu(QStringLiteral("Browse && Search"));
+  browse->setObjectName(QStringLiteral("BrowseSearchMenu"));
+  item(browse, {"BrowseInAlbumBrowserAction", "", "SearchForArtistAction", "SearchForAlbumAction",
+                "SearchForGenreAction", "SearchForPublisherAction", "SearchForYearAction", "", "SuggestArtistAction",
+                "SuggestAlbumAction", "", "ExploreSourceFolderAction"});
+  QMenu *edit = FPopupMenu->addMenu(QStringLiteral("Edit"));
+  edit->setObjectName(QStringLiteral("EditMenu"));
+  item(edit, {"EditArtistInfoAction", "EditDiscographyAction", "EditRelationsAction", "", "EditAlbumReviewAction",
+              "EditAlbumTagsAction", "", "EditGenreDefinitionAction", "EditPublisherProfileAction"});
+  item(FPopupMenu, {"", "PrintAction", "RefreshAction"});
+}
+
+QString TMIBBrowserFileList::PageArtist() const
+{
+  return FActivePage.MIBPageType() == mptArtist ? PageNames().ArtistName(FActivePage.Argument1()) : QString();
+}
+
+int TMIBBrowserFileList::PageAlbumID() const
+{
+  return FActivePage.MIBPageType() == mptAlbum ? SelectedAlbumID() : -1;
 }
 
 TWebView *TMIBBrowserFileList::Wb()
@@ -383,6 +500,16 @@ void TMIBBrowserFileList::SetActivePage(TMIBPageType AType, const QString &AValu
   FActivePage.SetArgument1(AValue);
   FActivePage.SetArgument2(AIntValue);
   UpdateActions();
+  // The album of an album or track page goes to whoever shows albums (the summary), freed after the cast.
+  std::unique_ptr<QObject> album;
+  if (FAlbumItems && (AType == mptAlbum || AType == mptTrack)) {
+    try {
+      album = FAlbumItems(SelectedAlbumID());
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("Music information: the album's record: ") + QString::fromUtf8(e.what()), elInfo, true);
+    }
+  }
+  BrowserEventManager().CastNotification(qeAlbumSelected, -1, album.get());
 }
 
 int TMIBBrowserFileList::SelectedAlbumID() const
@@ -544,9 +671,16 @@ void TMIBBrowserFileList::OnTavrinEvent(TTavrinEvent AEventType, const QVariant 
     break;
   }
   case mibBrowseSearch:
-  case mibSearch:
     if (auto *request = dynamic_cast<TBrowseMIBRequest *>(AObject))
       RenderPage(mptSearch, request->Arg1.toString(), request->Arg2.toInt());
+    break;
+  case mibSearch:
+    if (auto *request = dynamic_cast<TMIBSearchRequest *>(AObject))
+      RenderPage(mptSearch, request->Expression, request->SearchType);
+    break;
+  case mibRenderChart:
+    if (auto *request = dynamic_cast<TMIBRenderChartRequest *>(AObject))
+      RenderPage(request->PageType, QString(), request->Date);
     break;
   case mibShowAllCountries:
     RenderPage(mptSearch, QStringLiteral("%%"), 32);
@@ -577,26 +711,30 @@ void TMIBBrowserFileList::OnTavrinEvent(TTavrinEvent AEventType, const QVariant 
   }
 }
 
-void RegisterMIBBrowserView(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController)
+void RegisterMIBBrowserView(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController,
+                            TMIBAlbumItemSource AAlbumItems)
 {
   class TFactory : public TBrowserSubViewFactory
   {
   public:
-    TFactory(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController)
-        : FHistory(std::move(AHistory)), FController(std::move(AController))
+    TFactory(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController,
+             TMIBAlbumItemSource AAlbumItems)
+        : FHistory(std::move(AHistory)), FController(std::move(AController)), FAlbumItems(std::move(AAlbumItems))
     {
     }
     std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
     {
-      return TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(ARegister, FHistory, FController);
+      return TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(ARegister, FHistory, FController,
+                                                                                 FAlbumItems);
     }
 
   private:
     std::shared_ptr<TMIBHistory> FHistory;
     std::shared_ptr<IPageController> FController;
+    TMIBAlbumItemSource FAlbumItems;
   };
   SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::MIBBrowserFileList),
-                           std::make_unique<TFactory>(std::move(AHistory), std::move(AController)));
+                           std::make_unique<TFactory>(std::move(AHistory), std::move(AController), std::move(AAlbumItems)));
 }
 
 } // namespace tavrin

@@ -28,12 +28,17 @@ class IPageController;
 class TMIBExternal;
 class TWebView;
 
+// The record of an album that the view hands on with qeAlbumSelected (for the summary page); nothing when the
+// album is not there.
+using TMIBAlbumItemSource = std::function<std::unique_ptr<QObject>(int AAlbumID)>;
+
 class TMIBBrowserFileList : public TTavrinAbstractBrowserSubViewFrame, public ITrackListView
 {
   Q_OBJECT
 
 public:
-  TMIBBrowserFileList(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController);
+  TMIBBrowserFileList(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController,
+                      TMIBAlbumItemSource AAlbumItems = {});
   ~TMIBBrowserFileList() override;
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
@@ -74,6 +79,12 @@ protected:
 
 private:
   void CreateActions();
+  void CreatePageCommands();
+  void CreatePopupMenu();
+  // The active page's artist name (resolved) on an artist page, its album id on an album page; empty and -1
+  // elsewhere.
+  QString PageArtist() const;
+  int PageAlbumID() const;
   QAction *AddAction(const char *AName, const QString &ACaption, std::function<void()> AHandler,
                      const QKeySequence &AShortcut = QKeySequence());
   void RenderDone(const TMIBRenderResult &AResult);
@@ -90,6 +101,7 @@ private:
 
   std::shared_ptr<TMIBHistory> FHistory;
   std::shared_ptr<IPageController> FController;
+  TMIBAlbumItemSource FAlbumItems;
   std::unique_ptr<TMIBExternal> FExternal;
   std::unique_ptr<TMIBKeys> FKeys;
   std::unique_ptr<TMIBRenderWorker> FWorker;
@@ -112,7 +124,8 @@ private:
 };
 
 // Registers the view's factory under "MIBBrowserFileList" (from the composition root, which makes the one history
-// of the process and the page controller).
-void RegisterMIBBrowserView(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController);
+// of the process and the page controller, and names where album records come from).
+void RegisterMIBBrowserView(std::shared_ptr<TMIBHistory> AHistory, std::shared_ptr<IPageController> AController,
+                            TMIBAlbumItemSource AAlbumItems = {});
 
 } // namespace tavrin

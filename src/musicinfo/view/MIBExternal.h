@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <exception>
+
 namespace tavrin {
 
 class TMIBExternal : public QObject
@@ -20,16 +22,46 @@ public:
   {
   }
 
-  Q_INVOKABLE void ShowAlbumLink(const QString &AAlbumID) { FController.ShowAlbumLink(AAlbumID); }
-  Q_INVOKABLE void ShowArtist(const QString &AArtist) { FController.ShowArtist(AArtist); }
-  Q_INVOKABLE void ShowGenre(const QString &AGenre) { FController.ShowGenre(AGenre); }
-  Q_INVOKABLE void ShowYear(const QString &AYear) { FController.ShowYear(AYear); }
-  Q_INVOKABLE void ShowLabel(const QString &ALabel) { FController.ShowLabel(ALabel); }
-  Q_INVOKABLE void ShowGenreStyle(const QString &AStyle) { FController.ShowGenreStyle(AStyle); }
-  Q_INVOKABLE void ShowGenreCategory(const QString &ACategoryID) { FController.ShowGenreCategory(ACategoryID); }
-  Q_INVOKABLE void ShowCountry(const QString &ACountry) { FController.ShowCountry(ACountry); }
-  Q_INVOKABLE void ShowTrack(int ATrackID) { FController.ShowTrack(ATrackID); }
-  Q_INVOKABLE void ShowPlayedTracksForPeriod(int APeriodType) { FController.ShowPlayedTracksForPeriod(APeriodType); }
+  Q_INVOKABLE void ShowAlbumLink(const QString &AAlbumID)
+  {
+    Guard("ShowAlbumLink", [&] { FController.ShowAlbumLink(AAlbumID); });
+  }
+  Q_INVOKABLE void ShowArtist(const QString &AArtist)
+  {
+    Guard("ShowArtist", [&] { FController.ShowArtist(AArtist); });
+  }
+  Q_INVOKABLE void ShowGenre(const QString &AGenre)
+  {
+    Guard("ShowGenre", [&] { FController.ShowGenre(AGenre); });
+  }
+  Q_INVOKABLE void ShowYear(const QString &AYear)
+  {
+    Guard("ShowYear", [&] { FController.ShowYear(AYear); });
+  }
+  Q_INVOKABLE void ShowLabel(const QString &ALabel)
+  {
+    Guard("ShowLabel", [&] { FController.ShowLabel(ALabel); });
+  }
+  Q_INVOKABLE void ShowGenreStyle(const QString &AStyle)
+  {
+    Guard("ShowGenreStyle", [&] { FController.ShowGenreStyle(AStyle); });
+  }
+  Q_INVOKABLE void ShowGenreCategory(const QString &ACategoryID)
+  {
+    Guard("ShowGenreCategory", [&] { FController.ShowGenreCategory(ACategoryID); });
+  }
+  Q_INVOKABLE void ShowCountry(const QString &ACountry)
+  {
+    Guard("ShowCountry", [&] { FController.ShowCountry(ACountry); });
+  }
+  Q_INVOKABLE void ShowTrack(int ATrackID)
+  {
+    Guard("ShowTrack", [&] { FController.ShowTrack(ATrackID); });
+  }
+  Q_INVOKABLE void ShowPlayedTracksForPeriod(int APeriodType)
+  {
+    Guard("ShowPlayedTracksForPeriod", [&] { FController.ShowPlayedTracksForPeriod(APeriodType); });
+  }
   Q_INVOKABLE void ShowStatistics() { Named("ShowStatistics"); }
   Q_INVOKABLE void ShowGenreOverview() { Named("ShowGenreOverview"); }
   Q_INVOKABLE void ShowAllCountries() { Named("ShowAllCountries"); }
@@ -53,27 +85,137 @@ public:
   Q_INVOKABLE void ShowPublisherRoot() { Named("ShowPublisherRoot"); }
   Q_INVOKABLE void DownloadAlbumInfo() { Named("DownloadAlbumInfo"); }
 
-  Q_INVOKABLE void EditBiography(const QString &AArtist) { FController.EditBiography(AArtist); }
-  Q_INVOKABLE void EditDiscography(const QString &AArtist) { FController.EditDiscography(AArtist); }
-  Q_INVOKABLE void EditLabelProfile(const QString &ALabel) { FController.EditLabelProfile(ALabel); }
-  Q_INVOKABLE void EditGenreDefinition(const QString &AGenre) { FController.EditGenreDefinition(AGenre); }
-  Q_INVOKABLE void EditGenreStyleDefinition(const QString &AStyleID) { FController.EditGenreStyleDefinition(AStyleID); }
+  Q_INVOKABLE void EditBiography(const QString &AArtist)
+  {
+    Guard("EditBiography", [&] { FController.EditBiography(AArtist); });
+  }
+  Q_INVOKABLE void EditDiscography(const QString &AArtist)
+  {
+    Guard("EditDiscography", [&] { FController.EditDiscography(AArtist); });
+  }
+  Q_INVOKABLE void EditLabelProfile(const QString &ALabel)
+  {
+    Guard("EditLabelProfile", [&] { FController.EditLabelProfile(ALabel); });
+  }
+  Q_INVOKABLE void EditGenreDefinition(const QString &AGenre)
+  {
+    Guard("EditGenreDefinition", [&] { FController.EditGenreDefinition(AGenre); });
+  }
+  Q_INVOKABLE void EditGenreStyleDefinition(const QString &AStyleID)
+  {
+    Guard("EditGenreStyleDefinition", [&] { FController.EditGenreStyleDefinition(AStyleID); });
+  }
   Q_INVOKABLE void EditGenreCategoryDefinition(const QString &ACategoryID)
   {
-    FController.EditGenreCategoryDefinition(ACategoryID);
+    Guard("EditGenreCategoryDefinition", [&] { FController.EditGenreCategoryDefinition(ACategoryID); });
   }
-  Q_INVOKABLE void EditRelations(const QString &AArtist) { FController.EditRelations(AArtist); }
-  Q_INVOKABLE void EditAlbumReview(int AAlbumID) { FController.EditAlbumReview(AAlbumID); }
-  Q_INVOKABLE void EditAlbumTagsTE(int AAlbumID) { FController.EditAlbumTagsTE(AAlbumID); }
-  Q_INVOKABLE void EditAlbumTagsTESM(const QString &AAlbumID) { FController.EditAlbumTagsTESM(AAlbumID); }
-  Q_INVOKABLE void EditArtistInfo(int AArtistID) { FController.EditArtistInfo(AArtistID); }
-  Q_INVOKABLE void AddUpdateAlbumPicture(int AAlbumID) { FController.AddUpdateAlbumPicture(AAlbumID); }
+  Q_INVOKABLE void EditRelations(const QString &AArtist)
+  {
+    Guard("EditRelations", [&] { FController.EditRelations(AArtist); });
+  }
+  Q_INVOKABLE void EditAlbumReview(int AAlbumID)
+  {
+    Guard("EditAlbumReview", [&] { FController.EditAlbumReview(AAlbumID); });
+  }
+  Q_INVOKABLE void EditAlbumTagsTE(int AAlbumID)
+  {
+    Guard("EditAlbumTagsTE", [&] { FController.EditAlbumTagsTE(AAlbumID); });
+  }
+  Q_INVOKABLE void EditAlbumTagsTESM(const QString &AAlbumID)
+  {
+    Guard("EditAlbumTagsTESM", [&] { FController.EditAlbumTagsTESM(AAlbumID); });
+  }
+  Q_INVOKABLE void EditArtistInfo(int AArtistID)
+  {
+    Guard("EditArtistInfo", [&] { FController.EditArtistInfo(AArtistID); });
+  }
+  Q_INVOKABLE void AddUpdateAlbumPicture(int AAlbumID)
+  {
+    Guard("AddUpdateAlbumPicture", [&] { FController.AddUpdateAlbumPicture(AAlbumID); });
+  }
 
-  Q_INVOKABLE void SetCollapsedState(const QString &AName, int AState) { FController.SetCollapsedState(AName, AState); }
-  Q_INVOKABLE void ExploreAlbumFolder(int AAlbumID) { FController.ExploreAlbumFolder(AAlbumID); }
+  Q_INVOKABLE void SetCollapsedState(const QString &AName, int AState)
+  {
+    Guard("SetCollapsedState", [&] { FController.SetCollapsedState(AName, AState); });
+  }
+  Q_INVOKABLE void ExploreAlbumFolder(int AAlbumID)
+  {
+    Guard("ExploreAlbumFolder", [&] { FController.ExploreAlbumFolder(AAlbumID); });
+  }
+
+  Q_INVOKABLE void PlayAlbum(const QString &AAlbumID)
+  {
+    Guard("PlayAlbum", [&] { FController.PlayAlbum(AAlbumID); });
+  }
+  Q_INVOKABLE void PlayItem(const QString &ADetailID)
+  {
+    Guard("PlayItem", [&] { FController.PlayItem(ADetailID); });
+  }
+  Q_INVOKABLE void EnqueueAlbum(const QString &AAlbumID)
+  {
+    Guard("EnqueueAlbum", [&] { FController.EnqueueAlbum(AAlbumID); });
+  }
+  Q_INVOKABLE void EnqueueAlbumNext(const QString &AAlbumID)
+  {
+    Guard("EnqueueAlbumNext", [&] { FController.EnqueueAlbumNext(AAlbumID); });
+  }
+  Q_INVOKABLE void EnqueueAndPlayDBItem(int ADetailID)
+  {
+    Guard("EnqueueAndPlayDBItem", [&] { FController.EnqueueAndPlayDBItem(ADetailID); });
+  }
+  Q_INVOKABLE void PlaySubtrackItem(int ASubTrack, const QString &ADetailID)
+  {
+    Guard("PlaySubtrackItem", [&] { FController.PlaySubtrackItem(ASubTrack, ADetailID); });
+  }
+
+  Q_INVOKABLE void LastFMLoveCurrentTrack()
+  {
+    Guard("LastFMLoveCurrentTrack", [&] { FController.LastFMLoveCurrentTrack(); });
+  }
+  Q_INVOKABLE void LastFMAddCurrentToPlaylist()
+  {
+    Guard("LastFMAddCurrentToPlaylist", [&] { FController.LastFMAddCurrentToPlaylist(); });
+  }
+  Q_INVOKABLE void LastFMTagItem()
+  {
+    Guard("LastFMTagItem", [&] { FController.LastFMTagItem(); });
+  }
+
+  // Results reach the page's callback: window.external.GetAlbumImage(12, function (tag) { ... }).
+  Q_INVOKABLE QString GetArtistImage(const QString &AArtist)
+  {
+    return Answer("GetArtistImage", [&] { return FController.GetArtistImage(AArtist); });
+  }
+  Q_INVOKABLE QString GetAlbumImage(int AAlbumID)
+  {
+    return Answer("GetAlbumImage", [&] { return FController.GetAlbumImage(AAlbumID); });
+  }
 
 private:
-  void Named(const char *AMember) { FController.ShowNamedPage(QLatin1String(AMember)); }
+  void Named(const char *AMember)
+  {
+    Guard(AMember, [&] { FController.ShowNamedPage(QLatin1String(AMember)); });
+  }
+  // A member that fails (a database error, a file that cannot be written) is logged; the page goes on, and a data
+  // member answers an empty text.
+  template <typename F> static void Guard(const char *AMember, F &&ACall)
+  {
+    try {
+      ACall();
+    } catch (const std::exception &e) {
+      Failed(AMember, e);
+    }
+  }
+  template <typename F> static QString Answer(const char *AMember, F &&ACall)
+  {
+    try {
+      return ACall();
+    } catch (const std::exception &e) {
+      Failed(AMember, e);
+      return QString();
+    }
+  }
+  static void Failed(const char *AMember, const std::exception &AError);
 
   IPageController &FController;
 };

@@ -1,6 +1,8 @@
 #include "online/lastfm/SelectTagForm.h"
 
 #include "services/online/lastfm/ASTagManager.h"
+#include "services/online/lastfm/LastFMOnlineController.h"
+#include "shell/commands/ToolWindows.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QComboBox>
@@ -59,6 +61,17 @@ QString TSelectTagForm::SelectTag(TASTagManager &ATags, QWidget *AParent)
   TSelectTagForm form(ATags, AParent);
   form.exec();
   return form.Result();
+}
+
+void RegisterLastFmTagTrackWindow()
+{
+  RegisterToolWindow(QStringLiteral("LastFmTagTrack"), [](const TToolWindowRequest &ARequest) {
+    auto *controller = dynamic_cast<TLastFMOnlineController *>(&LastFMController());
+    if (!controller)
+      return false;
+    const QString tag = TSelectTagForm::SelectTag(controller->Tags(), ARequest.Owner);
+    return !tag.isEmpty() && controller->TagCurrentTrack(tag);
+  });
 }
 
 } // namespace tavrin

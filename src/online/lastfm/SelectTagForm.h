@@ -29,4 +29,8 @@ private:
   QComboBox *FTagsComboBox;
 };
 
+// Registers the tool window "LastFmTagTrack": the picker over the user's tags; the tag chosen tags the playing track
+// through the Last.fm controller (the pages' LastFMTagItem). Without the online controller it does not open.
+void RegisterLastFmTagTrackWindow();
+
 } // namespace tavrin

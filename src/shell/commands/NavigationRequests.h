@@ -29,6 +29,12 @@ class TBrowseMIBRequest : public QObject, public TBrowseMIBType
 {
 };
 
+// mibSearch: the expression and the search type (1 artist, 2 album, 4 genre, 8 publisher, 16 release year,
+// 32 country, 64 title, 255 all) of a search of the music information browser.
+class TMIBSearchRequest : public QObject, public TMIBSearchHelper
+{
+};
+
 // dvgFindMoreFromSame: the find type and expression (the session's FindMoreQueued is set while one exists) and
 // the track query, its values bound.
 class TFindMoreRequest : public QObject

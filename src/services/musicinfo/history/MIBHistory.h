@@ -12,6 +12,7 @@
 #include "services/musicinfo/pipeline/MIBPageType.h"
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -91,6 +92,11 @@ struct TMIBRenderHelper
 {
   TMIBPageType PageType = mptUndefined;
   int Date = 0;
+};
+
+// mibRenderChart carries one.
+class TMIBRenderChartRequest : public QObject, public TMIBRenderHelper
+{
 };
 
 // The date of a day number (whole days since 30 December 1899).

@@ -25,4 +25,16 @@ QString GetArtistPageData(TAdoConnection &AConnection, const QString &AArtist, c
 QString GetAlbumPageData(TAdoConnection &AConnection, const QString &AAlbumID, const QString &ATempPath,
                          const QString &ACharSet);
 
+// The pictures that page scripts ask for: the stored picture written once into ATempPath (readable by the user
+// only) and kept there for the next call, its file returned; empty when there is none. The artist's file is named
+// after the artist, with the characters file names cannot hold made "_" and the name's digest added, so that two
+// artists whose names differ only in those characters never share a picture.
+QString WriteMIBArtistPicture(TAdoConnection &AConnection, const QString &AArtist, const QString &ATempPath);
+QString WriteMIBAlbumPicture(TAdoConnection &AConnection, int AAlbumID, const QString &ATempPath);
+// The file of WriteMIBArtistPicture (written or not).
+QString MIBArtistPictureFile(const QString &AArtist, const QString &ATempPath);
+// <img src="..." border="0"/> of a picture file, addressed through the page scheme; AStandIn (the skin's picture)
+// when AFile is empty.
+QString MIBPictureTag(const QString &AFile, const QString &AStandIn);
+
 } // namespace tavrin

@@ -1,0 +1,19 @@
+#include "browser/summary/SummaryItems.h"
+
+#include "browser/albums/AlbumViewDataModule.h"
+#include "database/DatabaseCommandHelper.h"
+
+namespace tavrin {
+
+std::unique_ptr<QObject> TAlbumItemObject::ForAlbum(int AAlbumID)
+{
+  if (AAlbumID < 0)
+    return nullptr;
+  // The main thread's shared connection, as the view that asks reads its page.
+  TAlbumViewDataModule albums(
+      [] { return TDatabaseCommandHelper::UseConnection(TDatabaseCommandHelper::MainConnection()); });
+  std::unique_ptr<TDBAlbumItem> item = albums.LoadAlbumItem(AAlbumID);
+  return item ? std::make_unique<TAlbumItemObject>(*item) : nullptr;
+}
+
+} // namespace tavrin
