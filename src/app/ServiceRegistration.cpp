@@ -51,6 +51,7 @@
 #include "remote/web/WebServiceWindow.h"
 #include "reports/wizard/MLWDialog.h"
 #include "dbadmin/backup/BackupToolBaseForm.h"
+#include "dbadmin/maintenance/DBToTagForm.h"
 #include "dbadmin/maintenance/RemapPathForm.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/LibraryModules.h"
@@ -496,6 +497,9 @@ public:
     RegisterBackupWindows();
     // "Remap Path...": the library's paths after a folder was moved outside the program.
     RegisterRemapPathWindow();
+    // "Synchronize Library To Files...": the library's data of chosen folders written into the files' tags.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallLibraryToFilesCommand(*actions, FServices.Modules().Management);
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.
