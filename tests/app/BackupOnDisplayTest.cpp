@@ -1,11 +1,13 @@
 // Backup and restore used as a user does, on a virtual X display with a window manager: File > Backup... with the
 // destination used last time, OK, the message that names the archive; on a fresh profile File > Restore... with
 // that archive, OK, Yes, the message, and the program ends; started again, it opens the restored database.
-// Pictures of the two windows are kept when TAVRIN_SCREENSHOT_DIR names a folder.
+// Advanced > Library > Remap Path... and Synchronize Library To Files.... Pictures of the windows are kept when
+// TAVRIN_SCREENSHOT_DIR names a folder.
 #include "app/ProgramRun.h"
 
 #include "common/TestSupport.h"
 #include "core/settings/RegTavrin.h"
+#include "platform/ado/AdoConnection.h"
 #include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +211,75 @@ TEST_F(BackupOnDisplayTest, RemapPathFromTheAdvancedMenu)
   Picture(QStringLiteral("remap-path.png"));
   Keys(remap, {QStringLiteral("Escape")});
   EXPECT_TRUE(WaitUntilUnmapped(Display(), *run, remap));
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
+}
+
+// Advanced > Library > Synchronize Library To Files... on a library of two tracks whose rows were edited: the
+// root opened and ticked from the keyboard, OK, and the rows' titles are in the files (read back by mutagen).
+TEST_F(BackupOnDisplayTest, LibraryDataIntoTheFilesFromTheAdvancedMenu)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb, xdotool or openbox";
+  auto run = Desktop.Program(QString());
+  run->Start();
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
+  ASSERT_EQ(run->Stop(SIGTERM), 0);
+  const QString music = run->Home() + QStringLiteral("/Music");
+  QStringList files;
+  for (const char *name : {"/Rock/one.mp3", "/Jazz/two.mp3"}) {
+    const QString file = music + QString::fromLatin1(name);
+    QDir().mkpath(QFileInfo(file).path());
+    ASSERT_TRUE(MakeSilentMp3(file));
+    files << file;
+  }
+  // The library: one volume holding the folder, two rows with titles the files do not have yet.
+  {
+    TAdoConnectParams params;
+    params.File = run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db");
+    params.CreateFile = false;
+    TAdoConnection con(params);
+    con.Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES ('Home')"));
+    con.Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, 'Disk')"), {con.LastInsertId()});
+    const qint64 volume = con.LastInsertId();
+    con.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {volume, music + '/'});
+    for (int i = 0; i < files.size(); ++i)
+      con.Execute(QStringLiteral("INSERT INTO tblDetail (volume_id, path, filename, title, artist, file_timestamp) "
+                                 "VALUES (?, ?, ?, ?, 'Row artist', 0)"),
+                  {volume, QFileInfo(files[i]).path(), QFileInfo(files[i]).fileName(), QStringLiteral("Row title %1").arg(i + 1)});
+  }
+  run->Start();
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
+  const QString main = MainWindowOf(Display(), *run);
+  ASSERT_FALSE(main.isEmpty());
+  QString window;
+  for (int attempt = 0; attempt < 3 && window.isEmpty(); ++attempt) {
+    Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+    // Tools, right to Advanced, right into Library, up past "Remap Path..." and "Export/Import Player Data".
+    Keys(main, {QStringLiteral("alt+t"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Up"),
+                QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
+    window = WaitForWindow(*run, QRegularExpression(QStringLiteral("^Synchronize Library Data To Files$")), {}, 10000);
+    if (window.isEmpty())
+      Keys(main, {QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+  }
+  ASSERT_FALSE(window.isEmpty()) << "Advanced > Library > Synchronize Library To Files... opened no window";
+  // The tree has the keyboard: the root, opened, ticked (its folders with it).
+  Keys(window, {QStringLiteral("Tab"), QStringLiteral("shift+Tab"), QStringLiteral("Down"), QStringLiteral("Right"),
+                QStringLiteral("space")});
+  Picture(QStringLiteral("library-to-files.png"));
+  Keys(window, {QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, window));
+  const auto titleOf = [](const QString &AFile) {
+    QByteArray out;
+    RunProgram(SystemPython(),
+               {QStringLiteral("-c"), QStringLiteral("import sys, mutagen; f = mutagen.File(sys.argv[1]); "
+                                                     "print(f.tags['TIT2'] if f.tags and 'TIT2' in f.tags else '')"),
+                AFile},
+               &out);
+    return QString::fromUtf8(out).trimmed();
+  };
+  EXPECT_TRUE(BackupWaitFor([&] { return titleOf(files[0]) == QStringLiteral("Row title 1"); }, 30000))
+      << titleOf(files[0]).toStdString() << qPrintable(run->JournalText());
+  EXPECT_EQ(titleOf(files[1]), QStringLiteral("Row title 2"));
   EXPECT_EQ(run->Stop(SIGTERM), 0);
 }
 
