@@ -44,6 +44,7 @@
 #include "libraryupdate/LibraryRemoval.h"
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
+#include "musicinfo/MIBWebArtistFacts.h"
 #include "reports/print/ReportsMainForm.h"
 #include "devices/encode/TranscodeForm.h"
 #include "musicinfo/MIBPageController.h"
@@ -492,6 +493,7 @@ public:
     web.Player = [] { return ProgramPlayer().Player(); };
     web.Queue = [] { return ProgramQueue(); };
     web.Data = [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; };
+    web.ArtistFacts = MIBWebArtistFacts();
     InstallWebService(*form, std::move(web));
     // "Backup..." and "Restore...": the user's data to an archive and back.
     RegisterBackupWindows();
