@@ -895,6 +895,79 @@ TEST_P(WebService, AStoredPictureIsWrittenOutWhenItsFileIsGone)
   EXPECT_NE(answers[1][QStringLiteral("sha256")].toString(), sha);
 }
 
+// curl against the running service, this thread serving it meanwhile: the status, the headers and the body.
+struct TCurlAnswer
+{
+  int Status = -1;
+  QByteArray Headers, Body;
+  int Xmllint = -1; // xmllint's exit code for the body
+};
+
+TCurlAnswer CurlRun(int APort, const QStringList &AArguments, const QString &AQuery)
+{
+  const QString folder = MakeTempDir(QStringLiteral("curl"));
+  const QString body = folder + QStringLiteral("/body"), headers = folder + QStringLiteral("/headers");
+  QProcess curl;
+  QEventLoop loop;
+  QObject::connect(&curl, &QProcess::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  curl.start(QStringLiteral("curl"), QStringList{QStringLiteral("-sS"), QStringLiteral("-o"), body, QStringLiteral("-D"),
+                                                 headers, QStringLiteral("-w"), QStringLiteral("%{http_code}")} +
+                                       AArguments +
+                                       QStringList{QStringLiteral("http://127.0.0.1:%1/?%2").arg(APort).arg(AQuery)});
+  loop.exec();
+  TCurlAnswer answer;
+  answer.Status = curl.readAllStandardOutput().trimmed().toInt();
+  answer.Headers = ReadAll(headers);
+  answer.Body = ReadAll(body);
+  if (answer.Body.startsWith("<?xml"))
+    answer.Xmllint = RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), body});
+  return answer;
+}
+
+// The service as curl sees it: status documents and data replies byte for byte as the golden files hold them,
+// each accepted by xmllint, with their length in bytes; HEAD with the headers alone; no login, no reply.
+TEST_P(WebService, CurlGetsTheRepliesTheGoldenFilesHold)
+{
+  if (!HaveProgram(QStringLiteral("curl")))
+    GTEST_SKIP() << "curl missing";
+  FillQueue();
+  Start();
+  const QStringList token{QStringLiteral("-H"), QStringLiteral("Authorization: Bearer ") + KToken};
+  const QHash<QString, int> marks{{QStringLiteral("MAJOR"), TAVRIN_VERSION_MAJOR}};
+  const struct
+  {
+    const char *Query;
+    QByteArray Expected;
+  } cases[] = {
+    {"method=kvx.getVer", Golden("version.xml", marks)},
+    {"method=player.getState", Golden("player-state.xml", {})},
+    {"method=player.getPlayQueue", Golden("play-queue.xml", {})},
+    {"method=database.getArtistInformation&isartist=yes&id=999999", Golden("artist-information-none.xml", {})},
+    {"method=player.nosuch", StatusDoc(404)},
+    {"method=player.setVolume&volume=-5", StatusDoc(204)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Query);
+    const TCurlAnswer answer = CurlRun(Module->Port(), token, QString::fromLatin1(c.Query));
+    EXPECT_EQ(answer.Status, 200);
+    EXPECT_EQ(answer.Body, c.Expected) << answer.Body.constData();
+    EXPECT_EQ(answer.Xmllint, 0);
+    EXPECT_TRUE(answer.Headers.contains("Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n"))
+      << answer.Headers.constData();
+  }
+  const TCurlAnswer head = CurlRun(Module->Port(), token + QStringList{QStringLiteral("-I")},
+                                   QStringLiteral("method=player.getPlayQueue"));
+  EXPECT_EQ(head.Status, 200);
+  EXPECT_FALSE(head.Body.contains("<?xml")) << head.Body.constData(); // curl writes the headers alone
+  EXPECT_TRUE(head.Headers.contains("Content-Length: " + QByteArray::number(Golden("play-queue.xml", {}).size())))
+    << head.Headers.constData();
+  const TCurlAnswer refused = CurlRun(Module->Port(), {}, QStringLiteral("method=player.clearPlayQueue"));
+  EXPECT_EQ(refused.Status, 401);
+  EXPECT_TRUE(refused.Headers.contains("WWW-Authenticate: Basic")) << refused.Headers.constData();
+  EXPECT_EQ(Queue->NowPlayingList().EntryCount(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WebService, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 

@@ -330,8 +330,12 @@ void TWSArtistInformation::Populate(TAdoConnection &AConnection, int AArtistID, 
   *this = TWSArtistInformation();
   if (AArtistID < 0)
     return;
+  // An id that names no artist is no artist either.
+  const QVariant name = AConnection.Scalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID = ?"), {AArtistID});
+  if (!name.isValid())
+    return;
   ArtistID = AArtistID;
-  Name = AConnection.Scalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID = ?"), {AArtistID}).toString();
+  Name = name.toString();
   if (AFacts) {
     const TWebArtistFacts facts = AFacts->ArtistFacts(AConnection, AArtistID);
     Country = facts.Country;

@@ -128,7 +128,8 @@ struct TWSArtistInformation
   QList<TWSAlbumItem> Discography, Appearances;
 
   // The artist's record: name, the facts AFacts gives (none without), the albums under their name (by release
-  // type, then newest first) and the others they appear on (newest first). Artist -1 leaves it empty.
+  // type, then newest first) and the others they appear on (newest first). Artist -1, or an id that names no
+  // artist, leaves it empty.
   void Populate(TAdoConnection &AConnection, int AArtistID, IWebArtistFacts *AFacts);
   // The biography is a CDATA section (split around any "]]>" it holds, so that it cannot end the section).
   QStringList ToXML() const;
