@@ -57,6 +57,8 @@ TRemapPathForm::TRemapPathForm(QWidget *AOwner, TAdoConnection &AConnection, con
   browseDestination->setAccessibleName(QStringLiteral("Browse destination folder"));
   FStatus = new QLabel(QStringLiteral("Select source and destination path above."), EmbedPanel());
   FStatus->setWordWrap(true);
+  // Room for the two volumes' names.
+  FStatus->setMinimumHeight(FStatus->fontMetrics().lineSpacing() * 3);
   grid->addWidget(sourceLabel, 0, 0, 1, 2);
   grid->addWidget(FSource, 1, 0);
   grid->addWidget(browseSource, 1, 1);
