@@ -9,6 +9,7 @@
 #include "tags/QWJAudioFile.h"
 #include "tags/ToolFileList.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
