@@ -6,6 +6,10 @@
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "shell/commands/ActionDataModule.h"
+#include "ui/forms/MessageBoxesTesting.h"
 #include "database/CollectionTestDatabase.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -149,6 +154,26 @@ TEST_F(DBToTagFormTest, TickedFolderAndItsSubfolderGiveEachTrackOnceWithItsCache
   EXPECT_TRUE(Glo()->Reg()->DBToTag_DifferingTimeStamps());
   Glo()->Reg()->SetDBToTag_Merge(false);
   Glo()->Reg()->SetDBToTag_ID31(true);
+}
+
+// In offline mode the command says why and opens nothing.
+TEST_F(DBToTagFormTest, TheCommandIsRefusedInOfflineMode)
+{
+  TActionDataModule actions(nullptr);
+  InstallLibraryToFilesCommand(actions, &FModule);
+  QStringList messages;
+  SetMessageInterceptor([&messages](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{int(mrOk), false};
+  });
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  session.SetOfflineMode(true);
+  actions.WriteTagsFromDatabaseAction->trigger();
+  session.SetOfflineMode(false);
+  SetMessageInterceptor({});
+  EXPECT_EQ(messages, QStringList{TTavrinTranslationEngine::GetInstance().MiscString(337)});
+  for (QWidget *window : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<TDBToTagForm *>(window)) << "the window opened";
 }
 
 } // namespace
