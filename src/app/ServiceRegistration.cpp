@@ -44,6 +44,7 @@
 #include "libraryupdate/LibraryRemoval.h"
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
+#include "musicinfo/MIBWebArtistFacts.h"
 #include "reports/print/ReportsMainForm.h"
 #include "devices/encode/TranscodeForm.h"
 #include "discs/media/AddCustomItemsForm.h"
@@ -55,6 +56,7 @@
 #include "remote/web/WebServiceWindow.h"
 #include "reports/wizard/MLWDialog.h"
 #include "dbadmin/backup/BackupToolBaseForm.h"
+#include "dbadmin/maintenance/DBToTagForm.h"
 #include "dbadmin/maintenance/RemapPathForm.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/LibraryModules.h"
@@ -504,11 +506,15 @@ public:
     web.Player = [] { return ProgramPlayer().Player(); };
     web.Queue = [] { return ProgramQueue(); };
     web.Data = [main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; };
+    web.ArtistFacts = MIBWebArtistFacts();
     InstallWebService(*form, std::move(web));
     // "Backup..." and "Restore...": the user's data to an archive and back.
     RegisterBackupWindows();
     // "Remap Path...": the library's paths after a folder was moved outside the program.
     RegisterRemapPathWindow();
+    // "Synchronize Library To Files...": the library's data of chosen folders written into the files' tags.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallLibraryToFilesCommand(*actions, FServices.Modules().Management);
 
     // The player commands of the action list, and the reactions to a track's end and to a counted play, for as
     // long as the window lives.

@@ -1,11 +1,14 @@
 // Backup and restore used as a user does, on a virtual X display with a window manager: File > Backup... with the
 // destination used last time, OK, the message that names the archive; on a fresh profile File > Restore... with
 // that archive, OK, Yes, the message, and the program ends; started again, it opens the restored database.
-// Pictures of the two windows are kept when TAVRIN_SCREENSHOT_DIR names a folder.
+// Advanced > Library > Remap Path... and Synchronize Library To Files..., and Remap Path... from a music explorer
+// folder. Pictures of the windows are kept when TAVRIN_SCREENSHOT_DIR names a folder.
 #include "app/ProgramRun.h"
 
 #include "common/TestSupport.h"
 #include "core/settings/RegTavrin.h"
+#include "foundation/Paths.h"
+#include "platform/ado/AdoConnection.h"
 #include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +107,36 @@ protected:
         text = reg.ReadString(value);
     });
     return text;
+  }
+  // A first run makes the profile's database; then two tagged MP3 files in "Music/Rock" and "Music/Jazz" of the
+  // home folder, in one volume, whose rows hold titles the files do not have yet (AFiles: Rock's, then Jazz's).
+  void MakeLibrary(TProgramRun &ARun, QStringList &AFiles)
+  {
+    ARun.Start();
+    ASSERT_TRUE(ARun.WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(ARun.JournalText());
+    ASSERT_EQ(ARun.Stop(SIGTERM), 0);
+    const QString music = ARun.Home() + QStringLiteral("/Music");
+    for (const char *name : {"/Rock/one.mp3", "/Jazz/two.mp3"}) {
+      const QString file = music + QString::fromLatin1(name);
+      QDir().mkpath(QFileInfo(file).path());
+      ASSERT_TRUE(MakeSilentMp3(file));
+      AFiles << file;
+    }
+    // The library: one volume holding the folder, two rows with titles the files do not have yet.
+    {
+      TAdoConnectParams params;
+      params.File = ARun.Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db");
+      params.CreateFile = false;
+      TAdoConnection con(params);
+      con.Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES ('Home')"));
+      con.Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, 'Disk')"), {con.LastInsertId()});
+      const qint64 volume = con.LastInsertId();
+      con.Execute(QStringLiteral("INSERT INTO tblVolumePaths (volume_id, path) VALUES (?, ?)"), {volume, music + '/'});
+      for (int i = 0; i < AFiles.size(); ++i)
+        con.Execute(QStringLiteral("INSERT INTO tblDetail (volume_id, path, filename, title, artist, file_timestamp) "
+                                   "VALUES (?, ?, ?, ?, 'Row artist', 0)"),
+                    {volume, QFileInfo(AFiles[i]).path(), QFileInfo(AFiles[i]).fileName(), QStringLiteral("Row title %1").arg(i + 1)});
+    }
   }
   static TDesktopOnDisplay Desktop;
 };
@@ -210,6 +243,115 @@ TEST_F(BackupOnDisplayTest, RemapPathFromTheAdvancedMenu)
   Keys(remap, {QStringLiteral("Escape")});
   EXPECT_TRUE(WaitUntilUnmapped(Display(), *run, remap));
   EXPECT_EQ(run->Stop(SIGTERM), 0);
+}
+
+// Advanced > Library > Synchronize Library To Files... on a library of two tracks whose rows were edited: the
+// root opened and ticked from the keyboard, OK, and the rows' titles are in the files (read back by mutagen).
+TEST_F(BackupOnDisplayTest, LibraryDataIntoTheFilesFromTheAdvancedMenu)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb, xdotool or openbox";
+  auto run = Desktop.Program(QString());
+  QStringList files;
+  ASSERT_NO_FATAL_FAILURE(MakeLibrary(*run, files));
+  run->Start();
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
+  const QString main = MainWindowOf(Display(), *run);
+  ASSERT_FALSE(main.isEmpty());
+  QString window;
+  for (int attempt = 0; attempt < 3 && window.isEmpty(); ++attempt) {
+    Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+    // Tools, right to Advanced, right into Library, up past "Remap Path..." and "Export/Import Player Data".
+    Keys(main, {QStringLiteral("alt+t"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Up"),
+                QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
+    window = WaitForWindow(*run, QRegularExpression(QStringLiteral("^Synchronize Library Data To Files$")), {}, 10000);
+    if (window.isEmpty())
+      Keys(main, {QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+  }
+  ASSERT_FALSE(window.isEmpty()) << "Advanced > Library > Synchronize Library To Files... opened no window";
+  // The tree has the keyboard: the root, opened, ticked (its folders with it).
+  Keys(window, {QStringLiteral("Tab"), QStringLiteral("shift+Tab"), QStringLiteral("Down"), QStringLiteral("Right"),
+                QStringLiteral("space")});
+  Picture(QStringLiteral("library-to-files.png"));
+  Keys(window, {QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, window));
+  const auto titleOf = [](const QString &AFile) {
+    QByteArray out;
+    RunProgram(SystemPython(),
+               {QStringLiteral("-c"), QStringLiteral("import sys, mutagen; f = mutagen.File(sys.argv[1]); "
+                                                     "print(f.tags['TIT2'] if f.tags and 'TIT2' in f.tags else '')"),
+                AFile},
+               &out);
+    return QString::fromUtf8(out).trimmed();
+  };
+  EXPECT_TRUE(BackupWaitFor([&] { return titleOf(files[0]) == QStringLiteral("Row title 1"); }, 30000))
+      << titleOf(files[0]).toStdString() << qPrintable(run->JournalText());
+  EXPECT_EQ(titleOf(files[1]), QStringLiteral("Row title 2"));
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
+}
+
+// A folder of the music explorer's "My Computer", opened from the keyboard, its pop-up menu's "Remap Path...":
+// the window opens on that folder, a new place typed, OK, and the folder's track has its new path.
+TEST_F(BackupOnDisplayTest, RemapPathFromAMusicExplorerFolder)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb, xdotool or openbox";
+  auto run = Desktop.Program(QString());
+  QStringList files;
+  ASSERT_NO_FATAL_FAILURE(MakeLibrary(*run, files));
+  const QString jazz = QFileInfo(files[1]).path();
+  // The levels below the drive down to "Music", whose first folder is "Jazz".
+  const QString drive = paths::MountPointOf(jazz);
+  const int levels = int(QFileInfo(jazz).path().mid(drive.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts).size());
+  run->Start();
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
+  const QString main = MainWindowOf(Display(), *run);
+  ASSERT_FALSE(main.isEmpty());
+  Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+  // "My Computer", the second node of the explorer.
+  Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), main, QStringLiteral("86"), QStringLiteral("168"),
+        QStringLiteral("click"), QStringLiteral("1")});
+  // Each level opened (its folders read by the explorer's worker), then down to its first folder.
+  for (int i = 0; i < levels + 2; ++i) {
+    Keys(main, {QStringLiteral("Right")});
+    QThread::msleep(700);
+    Keys(main, {QStringLiteral("Down")});
+  }
+  QString remap;
+  for (int attempt = 0; attempt < 2 && remap.isEmpty(); ++attempt) {
+    // The folder's pop-up menu: Rename, Remove, Copy Folder..., Move Folder..., Remap Path....
+    const QSet<QString> before = VisibleWindows(Display(), *run);
+    Keys(main, {QStringLiteral("Menu")});
+    const QString menu = WaitForWindow(*run, QRegularExpression(QStringLiteral(".*")), before, 5000);
+    // The fifth item, clicked (a Return sent after the menu key reached neither the menu nor the window).
+    if (!menu.isEmpty())
+      Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), menu, QStringLiteral("70"), QStringLiteral("99"),
+            QStringLiteral("click"), QStringLiteral("1")});
+    remap = WaitForWindow(*run, QRegularExpression(QStringLiteral("^Remap Path$")), {}, 10000);
+    if (remap.isEmpty())
+      Keys(main, {QStringLiteral("Escape")});
+  }
+  ASSERT_FALSE(remap.isEmpty()) << "the folder's Remap Path... opened no window\n" << run->StdErr().constData();
+  const QString moved = run->Home() + QStringLiteral("/Moved/Jazz");
+  Tool({QStringLiteral("type"), QStringLiteral("--window"), remap, moved});
+  Name(remap);
+  Picture(QStringLiteral("remap-path.png"));
+  // OK clicked, at its place in the window's lower right corner.
+  const QString geometry = Tool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), remap}).value_or(QString());
+  const QRegularExpressionMatch width = QRegularExpression(QStringLiteral("WIDTH=(\\d+)")).match(geometry);
+  const QRegularExpressionMatch height = QRegularExpression(QStringLiteral("HEIGHT=(\\d+)")).match(geometry);
+  ASSERT_TRUE(width.hasMatch() && height.hasMatch()) << geometry.toStdString();
+  Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), remap, QString::number(width.captured(1).toInt() - 138),
+        QString::number(height.captured(1).toInt() - 24), QStringLiteral("click"), QStringLiteral("1")});
+  EXPECT_TRUE(WaitUntilUnmapped(Display(), *run, remap));
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
+  TAdoConnectParams params;
+  params.File = run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db");
+  params.CreateFile = false;
+  TAdoConnection con(params);
+  EXPECT_EQ(con.Scalar(QStringLiteral("SELECT path FROM tblDetail WHERE filename = 'two.mp3'")).toString(), moved);
+  EXPECT_EQ(con.Scalar(QStringLiteral("SELECT path FROM tblDetail WHERE filename = 'one.mp3'")).toString(),
+            QFileInfo(files[0]).path());
 }
 
 } // namespace

@@ -32,7 +32,8 @@ TEST(ExplorerMenus, EachNodeKindGetsItsMenuWithExactlyTheseItemsDisabled)
 {
   const QList<MenuCase> cases = {
       {"folder", {mltPath, 2, kFolderNodeImage}, TExplorerMenu::Drives, {}},
-      {"drive", {mltPath, 1, 147}, TExplorerMenu::Drives, Names({"RenameFolderAction", "MoveFolderAction"})},
+      {"drive", {mltPath, 1, 147}, TExplorerMenu::Drives,
+       Names({"RenameFolderAction", "MoveFolderAction", "RemapPathAction"})},
       {"artist", {mltArtist, 2, 0}, TExplorerMenu::Artist, {}},
       {"related artist's album", {mltRelationsRelatedArtistAlbum, 3, 0}, TExplorerMenu::Album, {}},
       {"file date year", {mltFileDateYear, 1, 0}, TExplorerMenu::Year, {}},

@@ -2,6 +2,7 @@
 
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
+#include "core/settings/TavrinSession.h"
 #include "database/CollectionTestDatabase.h"
 #include "platform/ado/AdoConnection.h"
 
@@ -31,25 +32,35 @@ TEST(RemapPathFormTest, TypedDestinationIsCheckedAndRemapped)
   con.Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, volume_id, path, filename) VALUES (1, 1, ?, 'a.mp3')"),
               {root + QStringLiteral("/music/Rock")});
 
-  TRemapPathForm form(nullptr, con, root + QStringLiteral("/music/"));
-  form.show();
-  EXPECT_EQ(form.SourceEdit()->text(), root + QStringLiteral("/music"));
-  EXPECT_FALSE(form.OKButton()->isEnabled());
-  QTest::keyClicks(form.DestinationEdit(), root + QStringLiteral("/moved"));
-  EXPECT_TRUE(form.OKButton()->isEnabled());
-  EXPECT_EQ(form.StatusLabel()->text(),
-            FillTemplate(TTavrinTranslationEngine::GetInstance().MiscString(329), {QStringLiteral("Disk"), QStringLiteral("Disk")}));
-  QTest::mouseClick(form.OKButton(), Qt::LeftButton);
-  EXPECT_EQ(form.result(), QDialog::Accepted);
-  EXPECT_EQ(con.Scalar(QStringLiteral("SELECT path FROM tblDetail WHERE detail_id = 1")).toString(),
-            root + QStringLiteral("/moved/Rock"));
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  {
+    TRemapPathForm form(nullptr, con, root + QStringLiteral("/music/"));
+    form.show();
+    // While the window is open the session says so, with no target volume until a destination is typed.
+    EXPECT_TRUE(session->RemapOperationActive());
+    EXPECT_EQ(session->RemapNewVolumeID(), -1);
+    EXPECT_EQ(form.SourceEdit()->text(), root + QStringLiteral("/music"));
+    EXPECT_FALSE(form.OKButton()->isEnabled());
+    QTest::keyClicks(form.DestinationEdit(), root + QStringLiteral("/moved"));
+    EXPECT_TRUE(form.OKButton()->isEnabled());
+    EXPECT_EQ(session->RemapNewVolumeID(), 1);
+    EXPECT_EQ(form.StatusLabel()->text(), FillTemplate(TTavrinTranslationEngine::GetInstance().MiscString(329),
+                                                       {QStringLiteral("Disk"), QStringLiteral("Disk")}));
+    QTest::mouseClick(form.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(con.Scalar(QStringLiteral("SELECT path FROM tblDetail WHERE detail_id = 1")).toString(),
+              root + QStringLiteral("/moved/Rock"));
+  }
+  EXPECT_FALSE(session->RemapOperationActive());
 
-  // A source no volume holds: Misc 330 and no OK.
+  // A source no volume holds: Misc 330, no target volume and no OK; OK cannot remap either.
   TRemapPathForm other(nullptr, con, test::MakeTempDir(QStringLiteral("remapnone")));
   other.show();
   QTest::keyClicks(other.DestinationEdit(), QStringLiteral("/elsewhere"));
   EXPECT_FALSE(other.OKButton()->isEnabled());
+  EXPECT_EQ(session->RemapNewVolumeID(), -1);
   EXPECT_EQ(other.StatusLabel()->text(), TTavrinTranslationEngine::GetInstance().MiscString(330));
+  EXPECT_FALSE(other.PerformRemap());
 }
 
 } // namespace

@@ -14,11 +14,13 @@
 #include "services/player/NowPlayingMetaDataManager.h"
 #include "services/playlists/NowPlayingList.h"
 #include "services/playlists/PLSDataModule.h"
+#include "services/remote/web/WebArtistFacts.h"
 #include "services/remote/web/WebServerCommandHandler.h"
 #include "services/remote/web/WebServiceDataModule.h"
 #include "services/remote/web/WebServiceRecords.h"
 #include "services/remote/web/WebServiceTranscoder.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
@@ -768,6 +770,202 @@ TEST_P(WebService, PicturesRescaledOnBlackAndRemovedOnceSent)
   const QDir folder(Module->Commands().Transcoder().Folder());
   EXPECT_TRUE(QTest::qWaitFor([&] { return folder.entryList({QStringLiteral("wspic*")}, QDir::Files).isEmpty(); }, 5000))
     << folder.entryList({QStringLiteral("wspic*")}, QDir::Files).join(QLatin1Char(' ')).toStdString();
+}
+
+// The artists' own information as the music information would give it.
+class TFixedArtistFacts : public IWebArtistFacts
+{
+public:
+  TWebArtistFacts ArtistFacts(TAdoConnection &, int AArtistID) override
+  {
+    Asked << AArtistID;
+    TWebArtistFacts facts;
+    facts.Country = QStringLiteral("Türkiye & Co");
+    facts.BornName = QStringLiteral("Thomas <Tom>");
+    facts.WebPage = QStringLiteral("https://example.org/?a=1&b=2");
+    facts.Biography = QStringLiteral("Born ]]> in Köln");
+    facts.Formed = 1990;
+    facts.IsArtist = true;
+    facts.TotalItems = 3;
+    facts.AvgRating = 153;
+    return facts;
+  }
+  QList<int> Asked;
+};
+
+// A golden reply of tests/data/remote with its "@NAME@" marks replaced; CR LF as the service writes them.
+QByteArray Golden(const char *AName, const QHash<QString, int> &AMarks)
+{
+  QByteArray text = ReadAll(SourcePath("/tests/data/remote") + QLatin1Char('/') + QLatin1String(AName));
+  for (auto it = AMarks.begin(); it != AMarks.end(); ++it)
+    text.replace('@' + it.key().toLatin1() + '@', QByteArray::number(it.value()));
+  return text.replace("\r\n", "\n").replace("\n", "\r\n");
+}
+
+TEST_P(WebService, ArtistInformationByArtistByTrackAndOfWhatPlays)
+{
+  auto facts = std::make_shared<TFixedArtistFacts>();
+  TWebServiceSources sources;
+  sources.Player = [this] { return &Player; };
+  sources.Queue = [this] { return Queue.get(); };
+  sources.Data = [this] { return FDm.get(); };
+  sources.Actions = Actions;
+  sources.Session = &Session;
+  sources.ArtistFacts = facts;
+  Module = std::make_unique<TWebServiceDataModule>(sources);
+  Con().Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName) VALUES ('Tom & Jerry')"));
+  const int artist = int(Con().LastInsertId());
+  QHash<QString, int> marks{{QStringLiteral("ARTIST"), artist}};
+  // Three albums of their own (by release type, then newest first), one they only appear on.
+  const struct
+  {
+    const char *Mark, *Name, *AlbumArtist;
+    int Year, Type;
+  } albums[] = {{"OWN1", "Later", "Tom & Jerry", 2001, 1},
+                {"OWN0", "First", "Tom & Jerry", 1999, 0},
+                {"OWN2", "Latest", "Tom & Jerry", 2005, 1},
+                {"GUEST", "Friends", "Various", 2003, 2}};
+  for (const auto &a : albums) {
+    Con().Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumArtist, ReleaseYear, ReleaseType, TotalItems, "
+                                 "AvgRating, TotalLength, isfavourite) VALUES (?, ?, ?, ?, 10, 51, 2400, 0)"),
+                  {QString::fromLatin1(a.Name), QString::fromLatin1(a.AlbumArtist), a.Year, a.Type});
+    marks.insert(QString::fromLatin1(a.Mark), int(Con().LastInsertId()));
+  }
+  const int guest = Track(QStringLiteral("guest.mp3"), "x", QStringLiteral("Tom & Jerry"));
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET album_id = ? WHERE detail_id = ?"), {marks[QStringLiteral("GUEST")], guest});
+  Con().Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (artist_id, detail_id, artist, OrderNumber) "
+                               "VALUES (?, ?, 'Tom & Jerry', 0)"),
+                {artist, guest});
+  const int unlinked = Track(QStringLiteral("nobody.mp3"));
+  Start();
+  const QString sid = QString::number(artist);
+  // Nothing plays yet: the record of what plays is empty.
+  const QJsonArray before = Send({Get(QStringLiteral("method=player.getArtistInformation"))});
+  TNowPlayingMetaData playing;
+  playing.DatabaseID = guest;
+  TNowPlayingMetaDataManager::GetInstance().Apply(playing);
+  const QJsonArray answers =
+    Send({Get(QStringLiteral("method=database.getArtistInformation&isartist=yes&id=") + sid),
+          Get(QStringLiteral("method=database.getArtistInformation&id=%1").arg(guest)),
+          Get(QStringLiteral("method=player.getArtistInformation")),
+          Get(QStringLiteral("method=player.getArtistInformation&id=%1").arg(unlinked))});
+  TNowPlayingMetaDataManager::GetInstance().Clear();
+  ASSERT_EQ(answers.size(), 4);
+  const QByteArray full = Golden("artist-information.xml", marks);
+  const QByteArray empty = Golden("artist-information-none.xml", {});
+  EXPECT_EQ(Body(before[0]), empty) << Body(before[0]).constData();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(answers[i][QStringLiteral("xmllint")].toInt(-1), 0) << i;
+    EXPECT_EQ(Body(answers[i]), full) << i << "\n" << Body(answers[i]).constData();
+  }
+  // A track with no artist of its own gives no one's record (not the artist of what plays).
+  EXPECT_EQ(Body(answers[3]), empty);
+  EXPECT_EQ(facts->Asked, (QList<int>{artist, artist, artist}));
+}
+
+// An album whose picture file is gone: its stored picture is written back to that name and sent; a name whose
+// folder is gone gets the skin's picture, and nothing is made.
+TEST_P(WebService, AStoredPictureIsWrittenOutWhenItsFileIsGone)
+{
+  QImage blue(64, 48, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(blue.save(&buffer, "JPEG"));
+  const QString gone = Music + QStringLiteral("/covers/gone.jpg");
+  const QString noFolder = Music + QStringLiteral("/nowhere/gone.jpg");
+  QDir().mkpath(Music + QStringLiteral("/covers"));
+  QList<int> ids;
+  for (const QString &path : {gone, noFolder}) {
+    Con().Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumPicturePath, AlbumPicture) VALUES ('Stored', ?, ?)"),
+                  {path, jpeg});
+    ids << int(Con().LastInsertId());
+  }
+  const int track = Track(QStringLiteral("stored.mp3"));
+  Con().Execute(QStringLiteral("UPDATE tblDetail SET album_id = ? WHERE detail_id = ?"), {ids[0], track});
+  Start();
+  const QJsonArray answers = Send({Get(QStringLiteral("method=database.getPictureForItem&id=%1").arg(track)),
+                                   Get(QStringLiteral("method=database.getPictureForAlbum&isalbum=yes&id=%1").arg(ids[1]))});
+  ASSERT_EQ(answers.size(), 2);
+  const QString sha = QString::fromLatin1(QCryptographicHash::hash(jpeg, QCryptographicHash::Sha256).toHex());
+  EXPECT_EQ(ReadAll(gone), jpeg);
+  EXPECT_EQ(answers[0][QStringLiteral("sha256")].toString(), sha);
+  EXPECT_FALSE(QFileInfo::exists(Music + QStringLiteral("/nowhere")));
+  EXPECT_NE(answers[1][QStringLiteral("sha256")].toString(), sha);
+}
+
+// curl against the running service, this thread serving it meanwhile: the status, the headers and the body.
+struct TCurlAnswer
+{
+  int Status = -1;
+  QByteArray Headers, Body;
+  int Xmllint = -1; // xmllint's exit code for the body
+};
+
+TCurlAnswer CurlRun(int APort, const QStringList &AArguments, const QString &AQuery)
+{
+  const QString folder = MakeTempDir(QStringLiteral("curl"));
+  const QString body = folder + QStringLiteral("/body"), headers = folder + QStringLiteral("/headers");
+  QProcess curl;
+  QEventLoop loop;
+  QObject::connect(&curl, &QProcess::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  curl.start(QStringLiteral("curl"), QStringList{QStringLiteral("-sS"), QStringLiteral("-o"), body, QStringLiteral("-D"),
+                                                 headers, QStringLiteral("-w"), QStringLiteral("%{http_code}")} +
+                                       AArguments +
+                                       QStringList{QStringLiteral("http://127.0.0.1:%1/?%2").arg(APort).arg(AQuery)});
+  loop.exec();
+  TCurlAnswer answer;
+  answer.Status = curl.readAllStandardOutput().trimmed().toInt();
+  answer.Headers = ReadAll(headers);
+  answer.Body = ReadAll(body);
+  if (answer.Body.startsWith("<?xml"))
+    answer.Xmllint = RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), body});
+  return answer;
+}
+
+// The service as curl sees it: status documents and data replies byte for byte as the golden files hold them,
+// each accepted by xmllint, with their length in bytes; HEAD with the headers alone; no login, no reply.
+TEST_P(WebService, CurlGetsTheRepliesTheGoldenFilesHold)
+{
+  if (!HaveProgram(QStringLiteral("curl")))
+    GTEST_SKIP() << "curl missing";
+  FillQueue();
+  Start();
+  const QStringList token{QStringLiteral("-H"), QStringLiteral("Authorization: Bearer ") + KToken};
+  const QHash<QString, int> marks{{QStringLiteral("MAJOR"), TAVRIN_VERSION_MAJOR}};
+  const struct
+  {
+    const char *Query;
+    QByteArray Expected;
+  } cases[] = {
+    {"method=kvx.getVer", Golden("version.xml", marks)},
+    {"method=player.getState", Golden("player-state.xml", {})},
+    {"method=player.getPlayQueue", Golden("play-queue.xml", {})},
+    {"method=database.getArtistInformation&isartist=yes&id=999999", Golden("artist-information-none.xml", {})},
+    {"method=player.nosuch", StatusDoc(404)},
+    {"method=player.setVolume&volume=-5", StatusDoc(204)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Query);
+    const TCurlAnswer answer = CurlRun(Module->Port(), token, QString::fromLatin1(c.Query));
+    EXPECT_EQ(answer.Status, 200);
+    EXPECT_EQ(answer.Body, c.Expected) << answer.Body.constData();
+    EXPECT_EQ(answer.Xmllint, 0);
+    EXPECT_TRUE(answer.Headers.contains("Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n"))
+      << answer.Headers.constData();
+  }
+  const TCurlAnswer head = CurlRun(Module->Port(), token + QStringList{QStringLiteral("-I")},
+                                   QStringLiteral("method=player.getPlayQueue"));
+  EXPECT_EQ(head.Status, 200);
+  EXPECT_FALSE(head.Body.contains("<?xml")) << head.Body.constData(); // curl writes the headers alone
+  EXPECT_TRUE(head.Headers.contains("Content-Length: " + QByteArray::number(Golden("play-queue.xml", {}).size())))
+    << head.Headers.constData();
+  const TCurlAnswer refused = CurlRun(Module->Port(), {}, QStringLiteral("method=player.clearPlayQueue"));
+  EXPECT_EQ(refused.Status, 401);
+  EXPECT_TRUE(refused.Headers.contains("WWW-Authenticate: Basic")) << refused.Headers.constData();
+  EXPECT_EQ(Queue->NowPlayingList().EntryCount(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WebService, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -40,6 +40,7 @@
 #include "foundation/Paths.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "shell/commands/SyncCommands.h"
+#include "shell/commands/ToolCommands.h"
 #include "shell/commands/ToolJobChecks.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
@@ -1772,6 +1773,13 @@ void TCustomBrowserViewFrame::ExecuteMenuItem(const QString &AName)
       {QStringLiteral("CollapseAllAction"), [](F &AFrame, const QModelIndex &) { AFrame.PopulateWithDefaultNodes(); }},
       {QStringLiteral("ExploreFolderAction"), &F::ExploreFolder},
       {QStringLiteral("MoveFolderAction"), [](F &AFrame, const QModelIndex &) { AFrame.MoveFolderActionExecute(); }},
+      // The remap window opens on the folder, as the source that was moved outside the program.
+      {QStringLiteral("RemapPathAction"),
+       [](F &AFrame, const QModelIndex &AIndex) {
+         if (TActionDataModule *module = TActionDataModule::Instance())
+           OpenLibraryTool(*module, QStringLiteral("RemapPath"), AFrame.FolderOfNode(AIndex, true),
+                           module->RemapPathAction->text());
+       }},
       {QStringLiteral("PathDeleteAction"), [](F &AFrame, const QModelIndex &) { AFrame.RemoveFolderActionExecute(); }},
       {QStringLiteral("MyFolderCopyFolderAction"),
        [](F &AFrame, const QModelIndex &) { AFrame.CopyFolderActionExecute(); }},

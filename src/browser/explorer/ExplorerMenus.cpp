@@ -17,7 +17,7 @@ const QHash<TExplorerMenu, QStringList> &ExplorerMenuItems()
 {
   static const QHash<TExplorerMenu, QStringList> items = {
       {TExplorerMenu::Drives,
-       SplitMenuItems("RenameFolderAction PathDeleteAction | MyFolderCopyFolderAction MoveFolderAction | "
+       SplitMenuItems("RenameFolderAction PathDeleteAction | MyFolderCopyFolderAction MoveFolderAction RemapPathAction | "
                       "ExploreFolderAction | SynchronizeFolderAction | CopyToDeviceMenu | PlayQueueMenu ToolsMenu | "
                       "RecurseFolderAction | LibFolderPropertiesAction")},
       {TExplorerMenu::Artist,
@@ -94,7 +94,7 @@ QString TExplorerMenus::Caption(const QString &AName)
         {"BrowseYearInMiBAction", "Browse Release Year in Virer Aruviri"},
         {"LocateArtistAction", "Locate Related Artist"}, {"EditArtistAction", "Edit Artist Information..."},
         {"RecurseFolderAction", "Recurse sub-contents"}, {"ExploreFolderAction", "Explore Source Folder"},
-        {"RenameFolderAction", "Rename"}, {"MoveFolderAction", "Move Folder..."},
+        {"RenameFolderAction", "Rename"}, {"MoveFolderAction", "Move Folder..."}, {"RemapPathAction", "Remap Path..."},
         {"MyFolderCopyFolderAction", "Copy Folder..."}, {"SynchronizeFolderAction", "Update Folder..."},
         {"PathDeleteAction", "Remove..."}, {"LibFolderPropertiesAction", "Properties"},
         {"FBNewFolderAction", "New Folder"}, {"FBRenameFolderAction", "Rename Folder"},
@@ -195,6 +195,7 @@ bool TExplorerMenus::Enabled(const TExplorerNodeFacts &ANode, const QString &ANa
   const TExplorerMenu menu = GetPopupMenuForNodeType(type);
   static const QHash<QString, int> rules = {
       {QStringLiteral("RenameFolderAction"), 1}, {QStringLiteral("MoveFolderAction"), 1},
+      {QStringLiteral("RemapPathAction"), 1},
       {QStringLiteral("RecurseFolderAction"), 2}, {QStringLiteral("ExploreFolderAction"), 2},
       {QStringLiteral("PlayNodeAction"), 3}, {QStringLiteral("ExportPlaylistNodeAction"), 3},
       {QStringLiteral("EditTagsNodeAction"), 3}, {QStringLiteral("RenameFilesNodeAction"), 3},

@@ -2,6 +2,7 @@
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseConnection.h"
@@ -34,6 +35,9 @@ QString RemapMisc(int ANumber) { return TTavrinTranslationEngine::GetInstance().
 TRemapPathForm::TRemapPathForm(QWidget *AOwner, TAdoConnection &AConnection, const QString &ASource)
     : TUIBaseForm(AOwner, QStringLiteral("RemapPathForm")), FConnection(AConnection)
 {
+  // While the window is open the session says a remap is being prepared, with the volume the tracks would go to.
+  TTavrinSession::GetInstance()->SetRemapOperationActive(true);
+  TTavrinSession::GetInstance()->SetRemapNewVolumeID(-1);
   setWindowTitle(QStringLiteral("Remap Path"));
   ToolNameLabel()->setText(QStringLiteral("Remap Path"));
   HeaderInfoLabel()->setText(QStringLiteral("Select the source and the destination folder below."));
@@ -53,6 +57,8 @@ TRemapPathForm::TRemapPathForm(QWidget *AOwner, TAdoConnection &AConnection, con
   browseDestination->setAccessibleName(QStringLiteral("Browse destination folder"));
   FStatus = new QLabel(QStringLiteral("Select source and destination path above."), EmbedPanel());
   FStatus->setWordWrap(true);
+  // Room for the two volumes' names.
+  FStatus->setMinimumHeight(FStatus->fontMetrics().lineSpacing() * 3);
   grid->addWidget(sourceLabel, 0, 0, 1, 2);
   grid->addWidget(FSource, 1, 0);
   grid->addWidget(browseSource, 1, 1);
@@ -103,8 +109,12 @@ TRemapPathForm::TRemapPathForm(QWidget *AOwner, TAdoConnection &AConnection, con
   FDestination->setFocus();
 }
 
+TRemapPathForm::~TRemapPathForm() { TTavrinSession::GetInstance()->SetRemapOperationActive(false); }
+
 void TRemapPathForm::CheckRemapTarget()
 {
+  TTavrinSession *session = TTavrinSession::GetInstance();
+  session->SetRemapNewVolumeID(-1);
   const QString source = FSource->text();
   const QString destination = FDestination->text();
   if (source.isEmpty() || destination.isEmpty() || !destination.startsWith(QLatin1Char('/'))) {
@@ -113,6 +123,7 @@ void TRemapPathForm::CheckRemapTarget()
   }
   TPathRemapper remapper(FConnection, TDatabaseConnection::ConnectionType());
   const int target = remapper.TargetVolume(source, destination);
+  session->SetRemapNewVolumeID(target);
   if (target == -1) {
     FStatus->setText(RemapMisc(330));
     FOK->setEnabled(false);
@@ -125,9 +136,14 @@ void TRemapPathForm::CheckRemapTarget()
 
 bool TRemapPathForm::PerformRemap()
 {
+  // The tracks go to the volume the status line named.
+  CheckRemapTarget();
+  const int volume = TTavrinSession::GetInstance()->RemapNewVolumeID();
+  if (volume == -1)
+    return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    TPathRemapper(FConnection, TDatabaseConnection::ConnectionType()).Remap(FSource->text(), FDestination->text());
+    TPathRemapper(FConnection, TDatabaseConnection::ConnectionType()).Remap(FSource->text(), FDestination->text(), volume);
   } catch (const std::exception &e) {
     QApplication::restoreOverrideCursor();
     MessageDlg(QString::fromUtf8(e.what()), mtError, QMessageBox::Ok);

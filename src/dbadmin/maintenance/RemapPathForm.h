@@ -21,10 +21,13 @@ public:
   // AConnection: the library's (the main) connection, of engine AEngine. ASource fills the source box when that
   // folder exists.
   TRemapPathForm(QWidget *AOwner, TAdoConnection &AConnection, const QString &ASource);
+  ~TRemapPathForm() override;
 
-  // Works out the target volume and the status line; OK is enabled only with a target volume.
+  // Works out the target volume (kept in the session's RemapNewVolumeID, -1 for none) and the status line; OK is
+  // enabled only with a target volume.
   void CheckRemapTarget();
-  // The rewrite with the two boxes; false (the error told to the user) when the database refused it.
+  // The rewrite with the two boxes into the target volume; false when there is none or the database refused it
+  // (the error told to the user).
   bool PerformRemap();
 
   QLineEdit *SourceEdit() const { return FSource; }

@@ -300,6 +300,18 @@ QStringList FileNamesOf(const TToolFileList &AFiles)
 
 } // namespace
 
+bool OpenLibraryTool(TActionDataModule &AActions, const QString &AWindow, const QVariant &AArgument,
+                     const QString &ACaption)
+{
+  if (!AActions.CommandAllowed(false))
+    return false;
+  if (TTavrinSession::GetInstance()->AddingFiles()) {
+    MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(4), mtInformation, QMessageBox::Ok);
+    return false;
+  }
+  return OpenToolWindow(AWindow, TToolWindowRequest{QString(), AArgument, {}, 0, AActions.Owner()}, ACaption);
+}
+
 bool InvokeCDBurnWizard(const TToolFileList &AFiles)
 {
   if (AFiles.Count() > kMaxAudioCDTracks) {
@@ -577,19 +589,13 @@ void InstallToolCommands(TActionDataModule &AActions)
         TActionDataModule::EnsureContentCacheContents();
       OpenToolWindow(window, TToolWindowRequest{QString(), QVariant(), {}, 0, a->Owner()}, action->text());
     });
-  // Backup, restore and the remap of a moved folder read and replace the library's files and rows: not while
-  // files are being added to it. (The explorer hands its folder to the remap window itself.)
+  // Backup, restore and the remap of a moved folder. (The music explorer hands its folder to the remap window
+  // itself.)
   const std::tuple<QAction *, const char *> libraryTools[] = {
       {a->actBackup, "Backup"}, {a->actRestore, "Restore"}, {a->RemapPathAction, "RemapPath"}};
   for (const auto &[action, window] : libraryTools)
     a->SetHandler(action, [a, action = action, window = QLatin1String(window)] {
-      if (!a->CommandAllowed(false))
-        return;
-      if (TTavrinSession::GetInstance()->AddingFiles()) {
-        MessageDlg(TTavrinTranslationEngine::GetInstance().ActionDMString(4), mtInformation, QMessageBox::Ok);
-        return;
-      }
-      OpenToolWindow(window, TToolWindowRequest{QString(), QVariant(), {}, 0, a->Owner()}, action->text());
+      OpenLibraryTool(*a, window, QVariant(), action->text());
     });
   // The splitter cuts the one file selected.
   a->SetHandler(a->SubtrackSplitterAction, [a] {

@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -86,6 +87,12 @@ TToolCommandView RouteToolCommand(const TToolCommandRoute &ARoute, TToolCommandV
 // or a view in focus ran its own action (the caller stops); false when the caller works on the library list's
 // selection, also for an action without a route.
 bool ToolCommandTakenByView(const QString &AActionName);
+
+// Backup, restore and the remap of a moved folder ("Backup", "Restore", "RemapPath"), which read and replace the
+// library's files and rows: after the party-mode guard, refused with a message while files are being added;
+// AArgument is the window's (the remap's source folder). False when refused.
+bool OpenLibraryTool(TActionDataModule &AActions, const QString &AWindow, const QVariant &AArgument,
+                     const QString &ACaption);
 
 // The most tracks an audio CD holds.
 inline constexpr int kMaxAudioCDTracks = 99;

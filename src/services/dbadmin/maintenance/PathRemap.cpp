@@ -26,11 +26,11 @@ int TPathRemapper::TargetVolume(const QString &ASource, const QString &ADestinat
 
 QString TPathRemapper::VolumeName(int AVolume) { return TTavrinDataModule::GetVolumeName(FConnection, AVolume); }
 
-TPathRemapCounts TPathRemapper::Remap(const QString &ASource, const QString &ADestination)
+TPathRemapCounts TPathRemapper::Remap(const QString &ASource, const QString &ADestination, std::optional<int> AVolume)
 {
   const QString source = paths::WithoutTrailingSlash(ASource);
   const QString destination = paths::WithoutTrailingSlash(ADestination);
-  const int volume = TargetVolume(source, destination);
+  const int volume = AVolume ? *AVolume : TargetVolume(source, destination);
   TPathRemapCounts counts;
   // The new values are worked out from the rows read first, then written: no read stays open during the writes.
   const auto moved = [&](const QString &ATable, const QString &AKey, const QString &AColumn, bool AFolderColumn) {

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tavrin {
 
 class TAdoConnection;
@@ -28,8 +30,9 @@ public:
   // holds, the source's volume; -1 when neither has one.
   int TargetVolume(const QString &ASource, const QString &ADestination);
   QString VolumeName(int AVolume);
-  // Moves the rows (with no target volume they keep theirs); raises the database's error with nothing changed.
-  TPathRemapCounts Remap(const QString &ASource, const QString &ADestination);
+  // Moves the rows to AVolume (by default TargetVolume; with no target volume they keep theirs); raises the
+  // database's error with nothing changed.
+  TPathRemapCounts Remap(const QString &ASource, const QString &ADestination, std::optional<int> AVolume = {});
 
 private:
   TAdoConnection &FConnection;

@@ -10,6 +10,8 @@
 #include "database/TavrinDataModule.h"
 #include "foundation/IntegerList.h"
 #include "foundation/SmallRoutines.h"
+#include "platform/ado/AdoConnection.h"
+#include "platform/fileio/FileReplacer.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/NowPlayingMetaDataManager.h"
 #include "services/playlists/NowPlayingList.h"
@@ -100,6 +102,23 @@ QString RescaledPicture(const QString &APicture, int AWidth, int AHeight, const 
   painter.end();
   canvas.save(out, "JPEG", AQuality);
   return out;
+}
+
+// The album's picture as the library stores it, written to its picture file when that file is gone: only an
+// absolute name in a folder that exists, and never over a file.
+void WriteStoredAlbumPicture(TAdoConnection &AConnection, int AAlbumID, const QString &AFile)
+{
+  if (AAlbumID < 0 || !AFile.startsWith(QLatin1Char('/')) || !QFileInfo(QFileInfo(AFile).path()).isDir())
+    return;
+  const QByteArray stored =
+    AConnection.Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {AAlbumID}).toByteArray();
+  if (stored.isEmpty())
+    return;
+  try {
+    CreateFileContent(AFile, stored);
+  } catch (const std::exception &) {
+    // Not written: the reply falls back to the skin's picture.
+  }
 }
 
 } // namespace
@@ -327,7 +346,8 @@ bool TWebServiceCommands::RunDatabase(const QString &ACommand, const TWebService
       QStringLiteral("database.setfavourite"),  QStringLiteral("database.getalbumtracks"),
       QStringLiteral("database.getsubtracksforparent"), QStringLiteral("database.getlyrics"),
       QStringLiteral("database.getalbum"),
-      QStringLiteral("player.getsubtracks")};
+      QStringLiteral("player.getsubtracks"), QStringLiteral("player.getartistinformation"),
+      QStringLiteral("database.getartistinformation")};
     if (!needing.contains(ACommand))
       return false;
     AResult = Status(204);
@@ -400,6 +420,18 @@ bool TWebServiceCommands::RunDatabase(const QString &ACommand, const TWebService
       tracks.PopulateSubtracks(connection, parent);
       AResult = Lines(tracks.ToXML());
     }
+  } else if (ACommand == QLatin1String("player.getartistinformation") ||
+             ACommand == QLatin1String("database.getartistinformation")) {
+    // Without an id, the artist of what plays; a track's id names its artist (a track without one gives an empty
+    // record, not the playing artist's).
+    int artist = id;
+    if (id == -1)
+      artist = PlayingArtist(connection);
+    else if (!TWebServiceParams::Flag(AParams.IsArtist))
+      artist = data ? data->GetArtistIDForDetailItem(id, &connection) : -1;
+    TWSArtistInformation information;
+    information.Populate(connection, artist, FSources.ArtistFacts.get());
+    AResult = Lines(information.ToXML());
   } else if (ACommand == QLatin1String("database.getlyrics")) {
     const int track = id != -1 ? id : TNowPlayingMetaDataManager::GetInstance().Data().DatabaseID;
     TWSPlayerCommand command{QStringLiteral("kvxver"), -1, -1};
@@ -440,8 +472,12 @@ bool TWebServiceCommands::RunStream(const QString &ACommand, const TWebServicePa
       picture = data ? data->GetNowPlayingPicture() : QString();
     } else if (data && queue) {
       const int id = TWebServiceParams::Number(AParams.ID);
-      picture = TWebServiceParams::Flag(AParams.IsAlbum) ? data->GetAlbumPicturePathByID(id, &queue->Connection())
-                                                         : data->GetAlbumPicturePathByDetailID(id, &queue->Connection());
+      const bool album = TWebServiceParams::Flag(AParams.IsAlbum);
+      picture = album ? data->GetAlbumPicturePathByID(id, &queue->Connection())
+                      : data->GetAlbumPicturePathByDetailID(id, &queue->Connection());
+      if (!picture.isEmpty() && !QFileInfo::exists(picture))
+        WriteStoredAlbumPicture(queue->Connection(),
+                                album ? id : data->GetAlbumIDForDetailItem(id, &queue->Connection(), false), picture);
     }
     if (picture.isEmpty() || !QFileInfo(picture).isFile())
       picture = SkinPicture(TWebServiceParams::Flag(AParams.NowPlayingPicture) ? "no-albumx.png" : "no-album.png");
@@ -495,6 +531,20 @@ bool TWebServiceCommands::RunStream(const QString &ACommand, const TWebServicePa
     return false;
   }
   return true;
+}
+
+int TWebServiceCommands::PlayingArtist(TAdoConnection &AConnection) const
+{
+  const TNowPlayingMetaData &playing = TNowPlayingMetaDataManager::GetInstance().Data();
+  TTavrinDataModule *data = Data();
+  if (playing.DatabaseID < 0 || !data)
+    return -1;
+  if (TAbstractPlayer *player = Player(); player && player->PlayingSubtrack()) {
+    const QString artist = player->CPH().GetArtist(player->CurrentSubtrack());
+    if (!artist.isEmpty())
+      return TTavrinDataModule::GetArtistIDByArtist(AConnection, artist);
+  }
+  return data->GetArtistIDForDetailItem(playing.DatabaseID, &AConnection);
 }
 
 bool TWebServiceCommands::RunVersion(const QString &ACommand, TWebCommandResult &AResult)

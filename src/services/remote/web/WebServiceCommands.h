@@ -14,10 +14,12 @@
 namespace tavrin {
 
 class TAbstractPlayer;
+class TAdoConnection;
 class TPLSDataModule;
 class TTavrinDataModule;
 class TTavrinSession;
 class TWebServiceTranscoder;
+class IWebArtistFacts;
 struct TWebServiceParams;
 
 // What the commands read and run.
@@ -27,6 +29,7 @@ struct TWebServiceSources
   std::function<TPLSDataModule *()> Queue;     // the play queue and playlists; null: none
   std::function<TTavrinDataModule *()> Data;   // the main data module; null: none
   std::shared_ptr<IWebServiceActions> Actions; // null: the default, which runs nothing
+  std::shared_ptr<IWebArtistFacts> ArtistFacts; // the artists' own information; null: names and albums only
   TTavrinSession *Session = nullptr;           // null: the program's
 };
 
@@ -58,6 +61,9 @@ private:
   bool RunDatabase(const QString &ACommand, const TWebServiceParams &AParams, TWebCommandResult &AResult);
   bool RunStream(const QString &ACommand, const TWebServiceParams &AParams, TWebCommandResult &AResult);
   bool RunVersion(const QString &ACommand, TWebCommandResult &AResult);
+  // The library artist of what plays: the playing subtrack's own artist, else the track's; -1 when no library
+  // track plays or it has none.
+  int PlayingArtist(TAdoConnection &AConnection) const;
   IWebServiceActions &Actions() const;
   TAbstractPlayer *Player() const;
   TPLSDataModule *Queue() const;

@@ -3,6 +3,7 @@
 #include "foundation/QWJXMLHelper.h"
 #include "services/player/AbstractPlayer.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "core/xml/HTMLDocs.h"
 #include "core/xml/WSGeneralHelper.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/AlbumInformationCache.h"
@@ -10,6 +11,7 @@
 #include "services/player/NowPlayingMetaDataManager.h"
 #include "services/playlists/NowPlayingList.h"
 #include "services/playlists/PLSDataModule.h"
+#include "services/remote/web/WebArtistFacts.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -321,6 +323,66 @@ QStringList TWSArtistInformation::ToXML() const
     lines += album.ToXML();
   lines << QStringLiteral("</appearances>") << QStringLiteral("</artist>") << QStringLiteral("</artists>");
   return lines;
+}
+
+void TWSArtistInformation::Populate(TAdoConnection &AConnection, int AArtistID, IWebArtistFacts *AFacts)
+{
+  *this = TWSArtistInformation();
+  if (AArtistID < 0)
+    return;
+  // An id that names no artist is no artist either.
+  const QVariant name = AConnection.Scalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID = ?"), {AArtistID});
+  if (!name.isValid())
+    return;
+  ArtistID = AArtistID;
+  Name = name.toString();
+  if (AFacts) {
+    const TWebArtistFacts facts = AFacts->ArtistFacts(AConnection, AArtistID);
+    Country = facts.Country;
+    BornName = facts.BornName;
+    WebPage = facts.WebPage;
+    Items = facts.TotalItems;
+    Rating = facts.AvgRating;
+    // Outside Latin-1's first half each character goes as "%" and its code, in a page of its own.
+    if (const QString biography = X::WSToHTMLEx(facts.Biography); !biography.isEmpty())
+      Biography = htmldocs::MakeHTMLDocWS(biography);
+    IsArtist = facts.IsArtist ? 1 : 0;
+    Formed = facts.Formed;
+    Disbanded = facts.Disbanded;
+    IsFavourite = facts.IsFavourite;
+  }
+  const QString columns = QStringLiteral(
+    "tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.ReleaseYear, tblAlbums.TotalItems, tblAlbums.AvgRating, "
+    "tblAlbums.ReleaseType, tblAlbums.TotalLength, tblAlbums.AlbumArtist, tblAlbums.isfavourite");
+  const auto read = [&](QList<TWSAlbumItem> &AList, const QString &ASQL, const QVariantList &AValues) {
+    AConnection.ReadRows(ASQL, AValues, [&AList](const TAdoRow &ARow) {
+      TWSAlbumItem album;
+      album.AlbumID = ARow.Value(0).toInt();
+      album.AlbumName = ARow.Value(1).toString();
+      album.ReleaseYear = ARow.Value(2).toInt();
+      album.TotalItems = ARow.Value(3).toInt();
+      album.AvgRating = ARow.Value(4).toInt();
+      album.ReleaseType = ARow.Value(5).toInt();
+      album.Duration = ARow.Value(6).toInt();
+      album.AlbumArtist = ARow.Value(7).toString();
+      album.IsFavourite = ARow.Value(8).toInt() == 1;
+      AList.append(album);
+      return true;
+    });
+  };
+  if (!Name.isEmpty())
+    read(Discography,
+         QStringLiteral("SELECT %1 FROM tblAlbums WHERE tblAlbums.AlbumArtist = ? "
+                        "ORDER BY tblAlbums.ReleaseType, tblAlbums.ReleaseYear DESC, tblAlbums.Album_ID")
+           .arg(columns),
+         {Name});
+  read(Appearances,
+       QStringLiteral("SELECT DISTINCT %1 FROM tblAlbums INNER JOIN tblDetail ON tblDetail.album_id = tblAlbums.Album_ID "
+                      "INNER JOIN tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = tblDetail.detail_id "
+                      "WHERE tblArtist_x_Detail.Artist_ID = ? AND tblAlbums.AlbumArtist <> tblArtist_x_Detail.artist "
+                      "ORDER BY tblAlbums.ReleaseYear DESC, tblAlbums.Album_ID")
+         .arg(columns),
+       {AArtistID});
 }
 
 void TWSAlbumInformation::PopulateFromID(TAdoConnection &AConnection, int AAlbumID)

@@ -11,6 +11,8 @@
 
 namespace tavrin {
 
+class IWebArtistFacts;
+
 class TAbstractPlayer;
 class TAdoConnection;
 class TNowPlayingList;
@@ -125,6 +127,10 @@ struct TWSArtistInformation
   bool IsFavourite = false;
   QList<TWSAlbumItem> Discography, Appearances;
 
+  // The artist's record: name, the facts AFacts gives (none without), the albums under their name (by release
+  // type, then newest first) and the others they appear on (newest first). Artist -1, or an id that names no
+  // artist, leaves it empty.
+  void Populate(TAdoConnection &AConnection, int AArtistID, IWebArtistFacts *AFacts);
   // The biography is a CDATA section (split around any "]]>" it holds, so that it cannot end the section).
   QStringList ToXML() const;
 };
