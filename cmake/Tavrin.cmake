@@ -38,10 +38,15 @@ if(TAVRIN_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # checkout compiled against it: ccache needs it made without them.
   list(APPEND CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp)
 endif()
-# Options of the libraries without UndefinedBehaviorSanitizer (the views, see TAVRIN_UBSAN_LIBRARIES) and of their
-# precompiled header's donor. Empty: compiled without optimisation (-O0), the music-information view's display tests
-# failed (a page's link and the keys after it), so the views keep -O1 until that is understood.
+# In the sanitized test build the libraries without UndefinedBehaviorSanitizer (the views, see
+# TAVRIN_UBSAN_LIBRARIES) are compiled without optimisation, as the tests' own sources are: their -O1 took some 40 %
+# more compile time for code whose tests mostly wait on a display. AddressSanitizer stays on in them. (Without
+# optimisation every dynamic_cast written is made: one of an object of Qt WebEngine, built without type
+# information, crashed the program, which -O1 had hidden by leaving the unused cast out.)
 set(TAVRIN_VIEW_OPTIONS "")
+if(TAVRIN_SANITIZE)
+  set(TAVRIN_VIEW_OPTIONS -O0)
+endif()
 if(TAVRIN_PCH)
   # Written only when its text differs: a new time stamp on every configure would rebuild the donor each run.
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp

@@ -3,6 +3,7 @@
 #include "common/AudioFixtures.h"
 #include "common/TestSupport.h"
 #include "core/settings/RegTavrin.h"
+#include "platform/crash/CrashHandler.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryHives.h"
 
@@ -15,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtCore/qtestsupport_core.h>
+
+#include <iostream>
 
 #include <signal.h>
 
@@ -53,6 +56,17 @@ TProgramRun::TProgramRun(const QString &busAddress, const QString &home) : FHome
   FEnv.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
   FProcess.setProcessEnvironment(FEnv);
   FProcess.setProgram(tavrin::test::BuildPath(TAVRIN_EXE));
+}
+
+TProgramRun::~TProgramRun()
+{
+  if (FProcess.state() != QProcess::NotRunning) {
+    FProcess.kill();
+    FProcess.waitForFinished();
+  }
+  for (const QString &report : TCrashHandler::PendingReports(LogsFolder() + QStringLiteral("/crashes")))
+    std::cerr << "The program crashed (" << report.toStdString() << "):\n"
+              << TCrashHandler::ReadReport(report).toStdString() << std::endl;
 }
 
 QString TProgramRun::LogsFolder() const

@@ -34,6 +34,9 @@ class TProgramRun
 public:
   // home: the folder below which the child's XDG folders lie (made fresh when empty).
   TProgramRun(const QString &busAddress, const QString &home);
+  // Writes the crash reports the child left into the test's output: a test that waits on a journal line of a
+  // program that crashed otherwise only says that the line never came.
+  ~TProgramRun();
   QProcessEnvironment &Environment() { return FEnv; }
   const QString &Home() const { return FHome; }
   QString LogsFolder() const;
