@@ -183,8 +183,9 @@ endfunction()
 # private XDG folders and a Qt application: a Widgets one; with GLOBAL_MAIN also the global object, which the
 # program always has; a Qt Core one with CORE_MAIN (below core: no Gui, no Widgets). FIRST names the suites that take much longer than the others: ctest starts them first, so that no
 # core is left waiting for one of them at the end of the run. The suites that work a virtual display (every
-# suite whose name holds "OnDisplay", and those DISPLAY names) get the label "display", those AUDIO names (a
-# sound server's timing) the label "audio": scripts/test.sh runs a failed test of these labels once more.
+# suite whose name holds "OnDisplay", and those DISPLAY names) get the label "display", those AUDIO names (the
+# suites that play through the run's sound server) the label "audio": scripts/test.sh runs a failed test of these
+# labels once more, and the "audio" ones never run at the same time (they compare what reached its one sink).
 function(tavrin_test folder)
   cmake_parse_arguments(ARG "CORE_MAIN;GLOBAL_MAIN" "" "LINKS;FIRST;DISPLAY;AUDIO" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
