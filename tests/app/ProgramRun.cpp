@@ -67,6 +67,12 @@ TProgramRun::~TProgramRun()
   for (const QString &report : TCrashHandler::PendingReports(LogsFolder() + QStringLiteral("/crashes")))
     std::cerr << "The program crashed (" << report.toStdString() << "):\n"
               << TCrashHandler::ReadReport(report).toStdString() << std::endl;
+  // A test that failed shows how the program ended and what it wrote that nobody read (a sanitizer's report).
+  const bool clean = FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0;
+  if (::testing::Test::HasFailure() && !clean)
+    std::cerr << "The program ended with " << (FProcess.exitStatus() == QProcess::NormalExit ? "exit code " : "signal ")
+              << FProcess.exitCode() << "; what it wrote last:\n"
+              << FProcess.readAllStandardError().right(6000).toStdString() << std::endl;
 }
 
 QString TProgramRun::LogsFolder() const
