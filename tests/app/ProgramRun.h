@@ -43,7 +43,7 @@ public:
   QString JournalText() const;
 
   void Start(const QStringList &args = {});
-  // Waits until the journal holds the line (true) or the child ended or 60 s passed (false).
+  // Waits until the journal holds the line written since Start (true) or the child ended or 60 s passed (false).
   bool WaitForJournal(const QString &text);
   // Sends a signal and waits for the end; the exit code, or -1 when killed by a signal.
   int Stop(int signal);
@@ -54,7 +54,10 @@ public:
   QByteArray StdErr() { return FProcess.readAllStandardError(); }
 
 private:
+  bool JournalHasNew(const QString &text) const;
+
   QString FHome;
+  QString FJournalBefore; // the journal as Start found it (a run before in the same home)
   QProcessEnvironment FEnv;
   QProcess FProcess;
 };
