@@ -38,10 +38,15 @@ if(TAVRIN_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # checkout compiled against it: ccache needs it made without them.
   list(APPEND CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp)
 endif()
-# Options of the libraries without UndefinedBehaviorSanitizer (the views, see TAVRIN_UBSAN_LIBRARIES) and of their
-# precompiled header's donor. Empty: compiled without optimisation (-O0), the music-information view's display tests
-# failed (a page's link and the keys after it), so the views keep -O1 until that is understood.
+# In the sanitized test build the libraries without UndefinedBehaviorSanitizer (the views, see
+# TAVRIN_UBSAN_LIBRARIES) are compiled without optimisation, as the tests' own sources are: their -O1 took some 40 %
+# more compile time for code whose tests mostly wait on a display. AddressSanitizer stays on in them. (Without
+# optimisation every dynamic_cast written is made: one of an object of Qt WebEngine, built without type
+# information, crashed the program, which -O1 had hidden by leaving the unused cast out.)
 set(TAVRIN_VIEW_OPTIONS "")
+if(TAVRIN_SANITIZE)
+  set(TAVRIN_VIEW_OPTIONS -O0)
+endif()
 if(TAVRIN_PCH)
   # Written only when its text differs: a new time stamp on every configure would rebuild the donor each run.
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tavrin_pch_empty.cpp
@@ -178,8 +183,9 @@ endfunction()
 # private XDG folders and a Qt application: a Widgets one; with GLOBAL_MAIN also the global object, which the
 # program always has; a Qt Core one with CORE_MAIN (below core: no Gui, no Widgets). FIRST names the suites that take much longer than the others: ctest starts them first, so that no
 # core is left waiting for one of them at the end of the run. The suites that work a virtual display (every
-# suite whose name holds "OnDisplay", and those DISPLAY names) get the label "display", those AUDIO names (a
-# sound server's timing) the label "audio": scripts/test.sh runs a failed test of these labels once more.
+# suite whose name holds "OnDisplay", and those DISPLAY names) get the label "display", those AUDIO names (the
+# suites that play through the run's sound server) the label "audio": scripts/test.sh runs a failed test of these
+# labels once more, and the "audio" ones never run at the same time (they compare what reached its one sink).
 function(tavrin_test folder)
   cmake_parse_arguments(ARG "CORE_MAIN;GLOBAL_MAIN" "" "LINKS;FIRST;DISPLAY;AUDIO" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)

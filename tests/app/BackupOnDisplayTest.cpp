@@ -37,6 +37,10 @@ bool BackupWaitFor(const std::function<bool()> &ACondition, int AMs)
   return true;
 }
 
+// The title of the program's message boxes, its name: another window that opens meanwhile (the list cache's progress
+// window, visible for longer on a busy machine) is not taken for the message, which would stay open unanswered.
+const QRegularExpression kMessageTitle(QStringLiteral("^Tavrin 7$"));
+
 class BackupOnDisplayTest : public ::testing::Test
 {
 protected:
@@ -162,7 +166,7 @@ TEST_F(BackupOnDisplayTest, BackupThenRestoreOnAFreshProfile)
   const QSet<QString> beforeOk = VisibleWindows(Display(), *first);
   Keys(backup, {QStringLiteral("Return")});
   // The message that names the archive, over the window that shows what was copied.
-  const QString done = WaitForWindow(*first, QRegularExpression(QStringLiteral(".*")), beforeOk);
+  const QString done = WaitForWindow(*first, kMessageTitle, beforeOk);
   QStringList archives;
   ASSERT_TRUE(BackupWaitFor(
       [&] {
@@ -192,12 +196,12 @@ TEST_F(BackupOnDisplayTest, BackupThenRestoreOnAFreshProfile)
   ASSERT_FALSE(restore.isEmpty()) << "File > Restore... opened no window";
   const QSet<QString> beforeRestore = VisibleWindows(Display(), *second);
   Keys(restore, {QStringLiteral("Return")});
-  const QString question = WaitForWindow(*second, QRegularExpression(QStringLiteral(".*")), beforeRestore);
+  const QString question = WaitForWindow(*second, kMessageTitle, beforeRestore);
   ASSERT_FALSE(question.isEmpty());
   // "y" takes Yes ("&Yes"): a Return sent by xdotool reached the next box too and closed it unseen.
   Keys(question, {QStringLiteral("y")});
   ASSERT_TRUE(WaitUntilUnmapped(Display(), *second, question));
-  const QString finished = WaitForWindow(*second, QRegularExpression(QStringLiteral(".*")), beforeRestore);
+  const QString finished = WaitForWindow(*second, kMessageTitle, beforeRestore);
   ASSERT_FALSE(finished.isEmpty()) << qPrintable(second->JournalText());
   Picture(QStringLiteral("restore.png"));
   EXPECT_TRUE(VisibleWindows(Display(), *second).contains(finished)) << "the program waits for the message's OK";

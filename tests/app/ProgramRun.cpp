@@ -3,6 +3,7 @@
 #include "common/AudioFixtures.h"
 #include "common/TestSupport.h"
 #include "core/settings/RegTavrin.h"
+#include "platform/crash/CrashHandler.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryHives.h"
 
@@ -15,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtCore/qtestsupport_core.h>
+
+#include <iostream>
 
 #include <signal.h>
 
@@ -55,6 +58,23 @@ TProgramRun::TProgramRun(const QString &busAddress, const QString &home) : FHome
   FProcess.setProgram(tavrin::test::BuildPath(TAVRIN_EXE));
 }
 
+TProgramRun::~TProgramRun()
+{
+  if (FProcess.state() != QProcess::NotRunning) {
+    FProcess.kill();
+    FProcess.waitForFinished();
+  }
+  for (const QString &report : TCrashHandler::PendingReports(LogsFolder() + QStringLiteral("/crashes")))
+    std::cerr << "The program crashed (" << report.toStdString() << "):\n"
+              << TCrashHandler::ReadReport(report).toStdString() << std::endl;
+  // A test that failed shows how the program ended and what it wrote that nobody read (a sanitizer's report).
+  const bool clean = FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0;
+  if (::testing::Test::HasFailure() && !clean)
+    std::cerr << "The program ended with " << (FProcess.exitStatus() == QProcess::NormalExit ? "exit code " : "signal ")
+              << FProcess.exitCode() << "; what it wrote last:\n"
+              << FProcess.readAllStandardError().right(6000).toStdString() << std::endl;
+}
+
 QString TProgramRun::LogsFolder() const
 {
   return FHome + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Logs");
@@ -71,6 +91,7 @@ QString TProgramRun::JournalText() const
 
 void TProgramRun::Start(const QStringList &args)
 {
+  FJournalBefore = JournalText();
   FProcess.setArguments(args);
   FProcess.start();
   FProcess.waitForStarted(10000);
@@ -81,13 +102,22 @@ bool TProgramRun::WaitForJournal(const QString &text)
   QElapsedTimer timer;
   timer.start();
   while (timer.elapsed() < 60000) {
-    if (JournalText().contains(text))
+    if (JournalHasNew(text))
       return true;
     if (FProcess.state() == QProcess::NotRunning)
-      return JournalText().contains(text);
+      return JournalHasNew(text);
     FProcess.waitForFinished(50); // a child's progress is only seen in its file
   }
   return false;
+}
+
+bool TProgramRun::JournalHasNew(const QString &text) const
+{
+  const QString now = JournalText();
+  // The program empties its journal as it starts: until then the file holds the last run's lines.
+  if (!FJournalBefore.isEmpty() && now.startsWith(FJournalBefore))
+    return now.count(text) > FJournalBefore.count(text);
+  return now.contains(text);
 }
 
 void TProgramRun::UseDisplay(const QString &display)
@@ -116,9 +146,24 @@ int TProgramRun::WaitForExit(int timeoutMs)
 void TDesktopOnDisplay::Start(const QString &screen, TWindowManager wm)
 {
   Bus = new TPrivateBus();
-  Display = StartXvfb(X, screen);
-  if (wm == TWindowManager::Openbox && !StartWindowManager(Wm, Display))
+  const bool openbox = wm == TWindowManager::Openbox;
+  // On a busy machine the server or the window manager now and then does not come up in time: tried again, and
+  // where the programs are installed a desktop that never came is the suite's failure, not a skip of its tests.
+  QString why;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Display = StartXvfb(X, screen);
+    if (!Display.isEmpty() && (!openbox || StartWindowManager(Wm, Display)))
+      return;
+    why = Display.isEmpty() ? QStringLiteral("Xvfb gave no display") : QStringLiteral("openbox did not manage the screen");
+    if (Wm)
+      why += QStringLiteral(": ") + QString::fromLocal8Bit(Wm->readAllStandardError()).right(2000);
+    StopWindowManager(Wm);
+    StopXvfb(X);
     Display.clear();
+  }
+  if (HaveProgram(QStringLiteral("Xvfb")) && HaveProgram(QStringLiteral("xdotool")) &&
+      (!openbox || (HaveProgram(QStringLiteral("openbox")) && HaveProgram(QStringLiteral("xprop")))))
+    ADD_FAILURE() << "the virtual desktop did not start in three tries: " << why.toStdString();
 }
 
 void TDesktopOnDisplay::Stop()
@@ -204,14 +249,23 @@ QString MainWindowOf(const QString &display, TProgramRun &run)
 {
   if (!run.WaitForJournal(QStringLiteral("] Activate - Elapsed")))
     return QString();
-  return DisplayTool(display, QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                      QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(run.Process().processId()), QStringLiteral("--name"),
-                      QStringLiteral("^Tavrin")})
-      .value_or(QString())
-      .split(QLatin1Char('\n'))
-      .first()
-      .trimmed();
+  // A search that ends without a window (one that went as it was read) is made again while the program runs.
+  QElapsedTimer timer;
+  timer.start();
+  QString window;
+  while (window.isEmpty() && timer.elapsed() < 60000 && run.Process().state() != QProcess::NotRunning) {
+    window = DisplayTool(display, QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--all"), QStringLiteral("--pid"), QString::number(run.Process().processId()),
+                          QStringLiteral("--name"), QStringLiteral("^Tavrin")})
+                 .value_or(QString())
+                 .split(QLatin1Char('\n'))
+                 .first()
+                 .trimmed();
+    if (window.isEmpty())
+      run.Process().waitForFinished(200);
+  }
+  return window;
 }
 
 QRect WindowGeometry(const QString &display, const QString &window)

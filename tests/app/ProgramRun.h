@@ -34,13 +34,16 @@ class TProgramRun
 public:
   // home: the folder below which the child's XDG folders lie (made fresh when empty).
   TProgramRun(const QString &busAddress, const QString &home);
+  // Writes the crash reports the child left into the test's output: a test that waits on a journal line of a
+  // program that crashed otherwise only says that the line never came.
+  ~TProgramRun();
   QProcessEnvironment &Environment() { return FEnv; }
   const QString &Home() const { return FHome; }
   QString LogsFolder() const;
   QString JournalText() const;
 
   void Start(const QStringList &args = {});
-  // Waits until the journal holds the line (true) or the child ended or 60 s passed (false).
+  // Waits until the journal holds the line written since Start (true) or the child ended or 60 s passed (false).
   bool WaitForJournal(const QString &text);
   // Sends a signal and waits for the end; the exit code, or -1 when killed by a signal.
   int Stop(int signal);
@@ -51,7 +54,10 @@ public:
   QByteArray StdErr() { return FProcess.readAllStandardError(); }
 
 private:
+  bool JournalHasNew(const QString &text) const;
+
   QString FHome;
+  QString FJournalBefore; // the journal as Start found it (a run before in the same home)
   QProcessEnvironment FEnv;
   QProcess FProcess;
 };

@@ -34,11 +34,12 @@ struct TRecordingWindow : TCacheProgressWindow
   {
     QStringList Labels;
     std::vector<int> Percents;
-    int Opened = 0, Closed = 0;
+    int Opened = 0, Closed = 0, Destroyed = 0;
     bool CancelHidden = false;
     bool CancelOnOpen = false;
   };
   explicit TRecordingWindow(TLog &ALog) : Log(ALog) {}
+  ~TRecordingWindow() override { ++Log.Destroyed; }
   void SetProgress(int APercent, const QString &ALabel) override
   {
     Log.Percents.push_back(APercent);
@@ -357,6 +358,33 @@ TEST_P(TrackCache, TheWindowCountsUpToBelowAHundredAndCancelKeepsWhatWasRead)
   EXPECT_EQ(FWindow.Closed, 1);
   // The ids are known; the next request reads what the cancel left out.
   FWindow = {};
+  CacheAll();
+  EXPECT_EQ(Manager().Cache().Count(), 3000);
+}
+
+// The program's end while a list is read: the worker is stopped and waited for, the window goes (it belongs to the
+// main window, and this manager outlives the application), and neither the done call nor a request that waited runs.
+TEST_P(TrackCache, TheEndStopsALoadAndDropsItsWindow)
+{
+  AddNumberedTracks(FVolume, QStringLiteral("/m"), 1, 3000);
+  bool done = false, waited = false;
+  Manager().CacheEntries(TSQLCondition(QStringLiteral("SELECT detail_id FROM tblDetail ORDER BY detail_id")), -1,
+                         [&] { done = true; });
+  Manager().CacheEntriesFromList({1, 2, 3}, [&] { waited = true; });
+  ASSERT_TRUE(Manager().IsCaching());
+  ASSERT_EQ(FWindow.Opened, 1);
+  Manager().Shutdown();
+  EXPECT_FALSE(Manager().IsCaching());
+  EXPECT_EQ(FWindow.Destroyed, 1);
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 300)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_FALSE(done);
+  EXPECT_FALSE(waited);
+  EXPECT_EQ(FWindow.Opened, 1) << "no load after the end";
+  // A manager made ready again (as the next test does) loads as before.
+  Manager().SetWindowFactory([this] { return std::make_unique<TRecordingWindow>(FWindow); });
   CacheAll();
   EXPECT_EQ(Manager().Cache().Count(), 3000);
 }

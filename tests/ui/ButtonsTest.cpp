@@ -6,6 +6,8 @@
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/look/QWJGraphicHelperTesting.h"
 
+#include "WithoutTypeInformation.h"
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -403,6 +405,25 @@ TEST(TaskButton, CheckedHighlightAndHideCheck)
   EXPECT_EQ(checked.pixelColor(5, 1), ToQColor(0xFBE8D1));
   b.HideCheck = true;
   EXPECT_EQ(b.Render(), plain);
+}
+
+// Assistive tools ask about every object that takes the focus, the web engine's page items among them, whose
+// classes carry no type information: our controls' interface is given to our controls only, and asking about the
+// others crashes nothing.
+TEST(ClickableControls, ObjectsWithoutTypeInformationAreAskedAboutSafely)
+{
+  QWidget parent;
+  auto *ours = new TQWJBitBtn(&parent);
+  ours->setText(QStringLiteral("&Close"));
+  QWidget *widget = test::MakeWidgetWithoutTypeInformation(&parent);
+  QObject *object = test::MakeObjectWithoutTypeInformation(&parent);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(object), nullptr);
+  QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(widget);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->role(), QAccessible::Client) << "Qt's own interface of a plain widget";
+  QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(ours);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Close"));
 }
 
 TEST(ClickableControls, FocusKeysRoleAndName)

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace tavrin;
@@ -167,6 +168,22 @@ TEST_F(FormsTest, VoidProgressKeepsTextsOfKindsItDoesNotShow)
   EXPECT_EQ(f->ProgressType, ptReport);
   EXPECT_EQ(f->HeaderLabel()->text(), QStringLiteral("previous"));
   TVoidProgressForm::DeleteProgress();
+}
+
+// The shared progress windows are held beyond any owner: they go as the application's loop ends, not after the
+// application (a window deleted then crashed the program's end).
+TEST_F(FormsTest, SharedProgressWindowsGoWhenTheLoopEnds)
+{
+  TNewProgressForm::ShowProgressDialog(3, ptReport, false);
+  TVoidProgressForm::ShowProgressDialog(ptReport);
+  ASSERT_NE(TNewProgressForm::Instance(), nullptr);
+  ASSERT_NE(TVoidProgressForm::Instance(), nullptr);
+  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  QApplication::exec();
+  EXPECT_EQ(TNewProgressForm::Instance(), nullptr);
+  EXPECT_EQ(TVoidProgressForm::Instance(), nullptr);
+  TNewProgressForm::UpdateProgress(QStringLiteral("a.mp3"));
+  EXPECT_EQ(TNewProgressForm::Instance(), nullptr) << "what comes after makes no window";
 }
 
 TEST_F(FormsTest, SmallProgressParameters)

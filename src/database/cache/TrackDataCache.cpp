@@ -425,6 +425,24 @@ void TDataCacheManager::AbortLoad()
   TVTManager::GetInstance().SetReadAborted(true);
 }
 
+void TDataCacheManager::Shutdown()
+{
+  if (FCacheWaitThread) {
+    FCacheWaitThread->TerminateThread();
+    FCacheWaitThread->wait();
+    FCacheWaitThread.reset();
+    DbSession().SetDatabaseActivity(false);
+  }
+  FCon.reset();
+  FCacheForm.reset();
+  FWindowFactory = {};
+  FBackgroundControl = nullptr;
+  FDone = {};
+  FPending.clear();
+  FMovedDuringReload.clear();
+  FIsCaching = false;
+}
+
 void TDataCacheManager::LoadDone()
 {
   if (!FCacheWaitThread)

@@ -102,6 +102,10 @@ public:
   bool AscendingGrouping() const { return FAscendingGrouping; }
   // Cancel of the cache window: the load stops after the row it reads; what was read stays.
   void AbortLoad();
+  // The program's end, before its windows and the application go (this object lives to the process's end): a
+  // running load is stopped and waited for, its window goes with the factory, and no done call or waiting request
+  // runs any more.
+  void Shutdown();
 
 Q_SIGNALS:
   // A load ended (after its done call ran).

@@ -782,6 +782,8 @@ void TTavrinMainForm::CloseWork(bool AApplyPending)
   }
   if (AApplyPending && Hooks.ApplyAllPendingJobs)
     Hooks.ApplyAllPendingJobs();
+  // A list still being read ends here with its window, a child of this one: the cache outlives the application.
+  TDataCacheManager::GetInstance().Shutdown();
   DeleteSessionFiles();
   Log(QStringLiteral("Cleaned up session files"));
   try {

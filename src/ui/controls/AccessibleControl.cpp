@@ -52,11 +52,18 @@ private:
   IAccessibleControl *FControl;
 };
 
+// Set on every control that registered: the factory is asked about every object that gets the focus or an
+// accessibility event, those of libraries built without type information too (Qt WebEngine's page items), where a
+// dynamic_cast crashes. Only the controls marked here are cast.
+constexpr char kRegisteredProperty[] = "tavrinAccessibleControl";
+
 QAccessibleInterface *Factory(const QString &, QObject *object)
 {
   auto *w = qobject_cast<QWidget *>(object);
-  auto *control = dynamic_cast<IAccessibleControl *>(object);
-  if (w == nullptr || control == nullptr)
+  if (w == nullptr || !w->property(kRegisteredProperty).toBool())
+    return nullptr;
+  auto *control = dynamic_cast<IAccessibleControl *>(w);
+  if (control == nullptr)
     return nullptr;
   return new TAccessibleControlInterface(w, control);
 }
@@ -70,6 +77,7 @@ void IAccessibleControl::Register(QWidget *AControl)
     return true;
   }();
   (void)installed;
+  AControl->setProperty(accessiblecontrol::kRegisteredProperty, true);
   AControl->setFocusPolicy(Qt::StrongFocus);
 }
 

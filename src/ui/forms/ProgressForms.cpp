@@ -60,6 +60,20 @@ QString ThemeNameOf(const char *resource)
 std::unique_ptr<TNewProgressForm> gNewProgress;
 std::unique_ptr<TVoidProgressForm> gVoidProgress;
 
+// The shared progress windows go as the application's loop ends: held here, they would otherwise be deleted after
+// the application, and a window deleted then (a visible one tells the accessibility layer) crashes the end.
+void DeleteAtQuit()
+{
+  static const bool connected = [] {
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+      gNewProgress.reset();
+      gVoidProgress.reset();
+    });
+    return true;
+  }();
+  (void)connected;
+}
+
 void CentreOn(QWidget *w, const QRect &area) { w->move(area.center() - QPoint(w->width() / 2, w->height() / 2)); }
 
 QLabel *Label(QWidget *parent, const char *name)
@@ -165,8 +179,10 @@ TNewProgressForm *TNewProgressForm::Instance() { return gNewProgress.get(); }
 void TNewProgressForm::ShowProgressDialog(int AMax, TProgressType AType, bool AShowCancelButton,
                                           TNotifyEvent ACancelEvent)
 {
-  if (!gNewProgress)
+  if (!gNewProgress) {
+    DeleteAtQuit();
     gNewProgress.reset(new TNewProgressForm());
+  }
   TNewProgressForm *f = gNewProgress.get();
   f->FCancelButton->setVisible(AShowCancelButton);
   try {
@@ -261,8 +277,10 @@ TVoidProgressForm *TVoidProgressForm::Instance() { return gVoidProgress.get(); }
 
 void TVoidProgressForm::ShowProgressDialog(TProgressType AType, TNotifyEvent ACancelEvent)
 {
-  if (!gVoidProgress)
+  if (!gVoidProgress) {
+    DeleteAtQuit();
     gVoidProgress.reset(new TVoidProgressForm());
+  }
   TVoidProgressForm *f = gVoidProgress.get();
   if (ProgressTypeInfo(AType).Void) {
     try {
