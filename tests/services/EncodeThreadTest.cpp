@@ -240,9 +240,12 @@ TEST_F(EncodeThreadTest, EveryFormatAsItsToolsReadIt)
     QString Codec;
     int Rate, Channels;
     double Seconds;
+    bool CDAudio = false; // a WAV for an audio CD: resampled to 44.1 kHz stereo
   } cases[] = {
       {Flac, emToWAVE, 3, "pcm_s16le", 44100, 2, 3.0},
       {Mono48, emToWAVE, 3, "pcm_s16le", 48000, 1, 1.5},
+      {Mono48, emToWAVE, 3, "pcm_s16le", 44100, 2, 1.5, true},
+      {Flac, emToWAVE, 3, "pcm_s16le", 44100, 2, 3.0, true},
       {Mono48, emToFLAC, 3, "flac", 48000, 1, 1.5},
       {Flac, emToFLAC, 3, "flac", 44100, 2, 3.0},
       {Flac, emToMP3, 3, "mp3", 44100, 2, 3.0},
@@ -256,6 +259,7 @@ TEST_F(EncodeThreadTest, EveryFormatAsItsToolsReadIt)
     TEncodeParams p = Params(c.Mode, list);
     p.CustomFolder = MakeTempDir(QStringLiteral("fmt")) + QLatin1Char('/');
     p.LamePreset = TQWJClassHelper::GetLAMEPreset(c.Preset);
+    p.CDAudioWave = c.CDAudio;
     const TRun run = RunJob(p);
     ASSERT_TRUE(run.Errors.isEmpty()) << run.Errors.join('\n').toStdString();
     ASSERT_EQ(run.Result->Count(), 1);
@@ -275,7 +279,7 @@ TEST_F(EncodeThreadTest, EveryFormatAsItsToolsReadIt)
     EXPECT_EQ(probe.value("sample_rate").toString().toInt(), c.Rate);
     EXPECT_EQ(probe.value("channels").toInt(), c.Channels);
     EXPECT_NEAR(probe.value("format").toObject().value("duration").toString().toDouble(), c.Seconds, 0.1);
-    if (c.Mode == emToWAVE) {
+    if (c.Mode == emToWAVE && (!c.CDAudio || c.Source == Flac)) {
       // Our data chunk holds byte for byte what ffmpeg decodes (the tags follow it in a chunk of their own).
       const QByteArray file = ReadAll(output);
       ASSERT_GE(file.size(), 44);

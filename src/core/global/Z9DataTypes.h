@@ -439,6 +439,8 @@ struct TEncodeParams
   bool FLACGainVerbose = false, CDRipMode = false, EncodeToTempFolder = false, UseGUIDNames = false;
   int32_t CDDriveID = 0;
   bool DeleteSourceFile = false;
+  // A WAV for an audio CD: 44.1 kHz 16-bit stereo whatever the source's own format.
+  bool CDAudioWave = false;
 };
 
 // Fields a tag getter must not overwrite.

@@ -424,6 +424,7 @@ void TAudioCDBurnerExForm::Convert()
   UpdateStatus();
   TEncodeParams params;
   params.EncoderMode = emToWAVE;
+  params.CDAudioWave = true;
   params.EncodeToTempFolder = true;
   params.UseGUIDNames = true;
   params.FileList = &FConversion->List;

@@ -12,6 +12,7 @@
 #include "viewkit/query/QueryPanel.h"
 #include "ui/controls/QWJGradientPanel.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -10,6 +10,7 @@
 #include "ui/forms/MessageBoxes.h"
 #include "viewkit/tagging/TagFieldCommand.h"
 
+#include <QDir>
 #include <QInputDialog>
 
 namespace tavrin {

@@ -124,7 +124,8 @@ TSourceEncodeOutcome EncodeSourceFile(const TEncodeParams &AParams, const QStrin
   } else {
     TAudioOpenOptions options;
     options.AccurateLength = true;
-    options.KeepSourceFormat = true;
+    // An encoder wants the samples as they are; an audio CD takes only 44.1 kHz stereo.
+    options.KeepSourceFormat = !(AParams.EncoderMode == emToWAVE && AParams.CDAudioWave);
     QString openError;
     TAudioOpenFailure failure = TAudioOpenFailure::None;
     std::unique_ptr<TAudioDecoder> decoder = TAudioDecoder::Open(ASource, options, AHooks.Stop, openError, &failure);
