@@ -4,11 +4,17 @@
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform_ado/AdoTestEngines.h"
+#include "foundation/UserFolders.h"
+#include "services/dbadmin/import/Convert2005DBWorkerThread.h"
 #include "services/dbadmin/import/DatabaseManagementDataModule.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 
@@ -356,6 +362,52 @@ TEST(DatabaseImportFaults, ALostSourceConnectionEndsTheImportWithTheRowsSoFar)
   EXPECT_EQ(target.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblCountries")).toInt(), 2);
   EXPECT_EQ(target.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblArtists")).toInt(), 2);
   EXPECT_EQ(target.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblComments")).toInt(), 0);
+}
+
+// The job reads a copy of a file source: the user's file keeps its bytes although the import upgrades what it
+// reads, the copy is gone afterwards, and the progress reaches the owner's thread.
+TEST(DatabaseImportJob, AFileSourceIsReadThroughACopyThatIsRemovedAfterwards)
+{
+  TTestDatabase sourceDb(TTestEngine::Sqlite), targetDb(TTestEngine::Sqlite);
+  {
+    TAdoConnection source(sourceDb.Params());
+    schema::CreateSchema(source, dtAccess, 20);
+    FillLibrary(source);
+  }
+  TAdoConnection target(targetDb.Params());
+  schema::CreateSchema(target, dtAccess, schema::kCurrentMinor);
+  target.Close();
+  const auto checksum = [&] {
+    const QString file = sourceDb.Params().File;
+    return QCryptographicHash::hash(test::ReadAll(file), QCryptographicHash::Sha256) +
+           QByteArray(QFile::exists(file + QStringLiteral("-wal")) ? "+wal" : "");
+  };
+  const QByteArray before = checksum();
+  const QStringList tempBefore = QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+  QObject receiver;
+  TConvert2005DBWorkerThread job(SourceOf(TTestEngine::Sqlite, sourceDb.Params()), targetDb.Params(), &receiver);
+  QStringList seen;
+  job.ThreadMethod = [&](const QString &AText, int, int) { seen << AText; };
+  bool ended = false;
+  QObject::connect(&job, &QThread::finished, &receiver, [&] { ended = true; });
+  job.start();
+  QElapsedTimer clock;
+  clock.start();
+  while (!ended && clock.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_TRUE(ended);
+  job.wait();
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(job.ErrorList(), QStringList());
+  EXPECT_FALSE(seen.isEmpty());
+  EXPECT_EQ(checksum(), before);
+  EXPECT_EQ(QDir(TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), tempBefore);
+  TAdoConnection check(targetDb.Params());
+  EXPECT_EQ(check.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblDetail")).toInt(), 3);
+  TAdoConnection original(sourceDb.Params());
+  EXPECT_EQ(original.Scalar(QStringLiteral("SELECT version FROM tblVersion")).toString(), QStringLiteral("2.20"));
 }
 
 // The find-or-add writers on each engine: natural keys compared with the name collation, the overwrite rules.
