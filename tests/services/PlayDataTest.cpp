@@ -257,6 +257,43 @@ TEST_P(PlayDataTest, ApplyingWritesPlaysOnceCountsThemAndClearsARatingOfZero)
 INSTANTIATE_TEST_SUITE_P(Engines, PlayDataTest, ::testing::Values(test::TTestEngine::Sqlite, test::TTestEngine::MariaDb),
                          test::EngineName);
 
+// The ratings and play counters handed to the tag writer, read back from the files by mutagen.
+TEST(PlayDataTags, TheTagWriterPutsRatingAndPlayCounterIntoTheFiles)
+{
+  const QString dir = test::MakeTempDir(QStringLiteral("playtags"));
+  const QString mp3 = dir + QStringLiteral("/a.mp3"), flac = dir + QStringLiteral("/b.flac");
+  ASSERT_TRUE(test::MakeSilentMp3(mp3));
+  ASSERT_EQ(test::RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                                       QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                       QStringLiteral("anullsrc=r=44100:cl=mono"), QStringLiteral("-t"),
+                                                       QStringLiteral("0.3"), flac}),
+            0);
+  bool ended = false;
+  QObject context;
+  QObject::connect(&TTagWriterQueue::Instance(), &TTagWriterQueue::RunFinished, &context, [&] { ended = true; });
+  WritePlayDataTags({{mp3, 1, 196, 7}, {flac, 2, 64, 12}});
+  QElapsedTimer clock;
+  clock.start();
+  while (!ended && clock.elapsed() < 30000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_TRUE(ended);
+  const QString script = QStringLiteral(
+      "import sys, mutagen\n"
+      "from mutagen.id3 import ID3\n"
+      "t = ID3(sys.argv[1])\n"
+      "print('POPM', [f.rating for f in t.getall('POPM')], 'PCNT', [f.count for f in t.getall('PCNT')])\n"
+      "f = mutagen.File(sys.argv[2])\n"
+      "print(sorted((k.upper(), v) for k, v in f.tags.items()))\n");
+  QByteArray out, err;
+  ASSERT_EQ(test::RunProgram(test::SystemPython(), {QStringLiteral("-c"), script, mp3, flac}, &out, &err), 0)
+      << err.toStdString();
+  const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'));
+  EXPECT_EQ(lines.value(0), QStringLiteral("POPM [196] PCNT [7]"));
+  // The Vorbis comments keep the rating in half stars (64 is nearest to 76, one star); they hold no play counter.
+  EXPECT_TRUE(lines.value(1).contains(QStringLiteral("('Z9_RATING', ['76'])"))) << lines.value(1).toStdString();
+  EXPECT_TRUE(lines.value(1).contains(QStringLiteral("('RATING', ['1'])"))) << lines.value(1).toStdString();
+}
+
 // Our Soundex against jellyfish's on names where the letters H and W sit between letters of one code and where
 // vowels separate them.
 TEST(PlayDataSoundex, AgreesWithJellyfish)
