@@ -1,5 +1,7 @@
 #include "dbadmin/DatabaseManagementForm.h"
 
+#include "dbadmin/ExportImportPlayDataForm.h"
+
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
@@ -888,6 +890,7 @@ void TDatabaseManagementForm::WorkerFinished()
 void RegisterDatabaseManagement(std::function<TManagementDataModule *()> AManagement,
                                 std::function<TTavrinDataModule *()> AData)
 {
+  RegisterPlayDataWindow([] { return TDatabaseCommandHelper::MainConnection(); });
   RegisterToolWindow(QStringLiteral("DatabaseManagement"), [AManagement, AData](const TToolWindowRequest &ARequest) {
     TDatabaseManagementContext context;
     context.RecentFile = Glo()->GetRecentDBFile();

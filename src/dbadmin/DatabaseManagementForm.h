@@ -155,7 +155,8 @@ private:
   bool FConvertingDatabase = false;
 };
 
-// "DatabaseManagement" among the tool windows: the modules come from the callbacks when it opens.
+// "DatabaseManagement" among the tool windows: the modules come from the callbacks when it opens. The play-data
+// window ("PlayDataExport") is registered with it.
 void RegisterDatabaseManagement(std::function<TManagementDataModule *()> AManagement,
                                 std::function<TTavrinDataModule *()> AData);
 
