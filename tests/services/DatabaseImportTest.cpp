@@ -345,10 +345,12 @@ TEST(DatabaseImportFaults, ALostSourceConnectionEndsTheImportWithTheRowsSoFar)
   schema::CreateSchema(target, dtAccess, schema::kCurrentMinor);
   TDatabaseManagementDataModule module(target);
   bool killed = false;
+  // The sessions open before the import (other tests' connections) are not the import's.
+  const QSet<qint64> before = TAdoConnection::OwnServerProcessIds();
   module.ProgressEvent = [&](const QString &AText, int, int) {
     if (killed || !AText.startsWith(QStringLiteral("Updating database item")))
       return;
-    const QSet<qint64> sessions = TAdoConnection::OwnServerProcessIds();
+    const QSet<qint64> sessions = TAdoConnection::OwnServerProcessIds() - before;
     ASSERT_EQ(sessions.size(), 1);
     TAdoConnection server(test::TestMariaDbServer());
     server.Execute(QStringLiteral("KILL %1").arg(*sessions.begin()));

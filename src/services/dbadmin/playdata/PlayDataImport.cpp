@@ -78,6 +78,9 @@ bool SizeWithin(const TCompareItem &A, const TCompareItem &B, qint64 ATolerance)
   return std::llabs(qint64(A.Filesize) - qint64(B.Filesize)) <= ATolerance;
 }
 
+// The file name without its folder.
+QStringView FilePart(const QString &AFile) { return QStringView(AFile).mid(AFile.lastIndexOf(QLatin1Char('/')) + 1); }
+
 QString PathWithSlash(QString APath)
 {
   if (!APath.isEmpty() && !APath.endsWith(QLatin1Char('/')))
@@ -129,9 +132,9 @@ bool TPlayDataMatcher::MatchTrack(const TCompareItem &AItem, TCompareItem &AResu
     if (SizeWithin(rows[0], AItem, 2048))
       match = &rows[0];
   } else {
-    const QString name = QFileInfo(AItem.Filename).fileName();
+    const QStringView name = FilePart(AItem.Filename);
     for (const TCompareItem &c : rows) {
-      if (SameNameText(QFileInfo(c.Filename).fileName(), name)) {
+      if (FilePart(c.Filename).compare(name, Qt::CaseInsensitive) == 0) {
         if (SizeWithin(c, AItem, 2048))
           match = &c;
         break;
