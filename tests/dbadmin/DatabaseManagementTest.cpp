@@ -887,5 +887,34 @@ TEST_F(DatabaseManagementTest, AMariaDbLibraryIsImportedIntoTheFileDatabase)
   EXPECT_EQ(CountIn(inUse, "tblArtists"), 1);
 }
 
+// The SQL Server import on the fake of the library's calls: the database chosen in the open dialog from the
+// server's list, no upgrade question for a current version, the job started; the server cannot be reached here,
+// so the job ends with the failure message and the database in use is as it was.
+TEST_F(DatabaseManagementTest, ASqlServerSourceIsChosenOnTheFakeAndItsFailureReported)
+{
+  const QString inUse = NewCollection(QStringLiteral("music.db"));
+  Settings().SetRecentAccessDatabase(inUse);
+  Server.Databases = {QStringLiteral("older")};
+  Server.Collections = Server.Databases;
+  TDatabaseManagementContext context = Context();
+  context.OnServerDialogShown = [](TServerDatabaseForm &AForm) {
+    AForm.ServerComboBox()->setEditText(QStringLiteral("127.0.0.1"));
+    AForm.ServerAuthRadioButton()->click();
+    AForm.UserNameEdit()->setText(QStringLiteral("sa"));
+    AForm.PasswordEdit()->setText(QStringLiteral("pw"));
+    AForm.RefreshButton()->click();
+    AForm.DatabaseList()->setCurrentItem(AForm.DatabaseList()->topLevelItem(0));
+    AForm.OKButton()->click();
+  };
+  TBoxes boxes;
+  TDatabaseManagementForm form(nullptr, context);
+  form.PageControl()->setCurrentIndex(TDatabaseManagementForm::MSDEPage);
+  ASSERT_TRUE(RunImport(form, "ImportMSDE2005Action")) << boxes.Texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(Server.Calls.contains(QStringLiteral("list 127.0.0.1/sa/pw"))) << Server.Calls.join(QLatin1Char('|')).toStdString();
+  ASSERT_FALSE(boxes.Texts.isEmpty());
+  EXPECT_EQ(boxes.Texts.last(), QStringLiteral("Some of your data could not be imported, please contact our support."));
+  EXPECT_EQ(CountIn(inUse, "tblDetail"), 0);
+}
+
 } // namespace
 } // namespace tavrin
