@@ -11,6 +11,7 @@
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/forms/ProgressForms.h"
 #include "ui/look/ResourceDataModule.h"
 
 #include <QApplication>
@@ -338,9 +339,22 @@ void TExportImportPlayDataForm::LoadImportFile()
   std::vector<TPlayDataEntry> entries;
   {
     TBusyCursor busy;
+    bool shown = false;
     try {
-      tavrin::LoadImportFile(FContext.Connection(), FFilename->text(), entries);
+      tavrin::LoadImportFile(FContext.Connection(), FFilename->text(), entries, [&](int APosition, int ATotal) {
+        if (!shown) {
+          TNewProgressForm::ShowProgressDialog(ATotal, ptReadingFile, false);
+          shown = true;
+        }
+        TNewProgressForm::UpdateProgressEx(
+            FillTemplate(MiscText(399), {QString::number(APosition), QString::number(ATotal)}), APosition, ATotal,
+            QString());
+      });
+      if (shown)
+        TNewProgressForm::DeleteProgress();
     } catch (const Exception &e) {
+      if (shown)
+        TNewProgressForm::DeleteProgress();
       // The entries read before the fault stay.
       MessageDlg(e.Message(), mtError, QMessageBox::Ok);
     }
