@@ -2,6 +2,8 @@
 // by Python, the import's matching rules as a table, Soundex against jellyfish's, and the apply with the tags read
 // back by mutagen.
 
+#include "core/settings/TavrinSession.h"
+#include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "database/PlayHistory.h"
 #include "platform/ado/AdoConnection.h"
@@ -252,6 +254,27 @@ TEST_P(PlayDataTest, ApplyingWritesPlaysOnceCountsThemAndClearsARatingOfZero)
   ApplyImport(*FCon, {entry}, false, false, 0);
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT PlayCounter FROM tblDetail")).toInt(), 9);
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT rating FROM tblDetail")).toInt(), 50);
+}
+
+// On a database whose day numbers differ from the program's (a server's), the plays and the last-played time
+// written from one file name the same moment.
+TEST_P(PlayDataTest, WithADateDifferenceThePlaysAndTheLastPlayedTimeAgree)
+{
+  const int id = AddTrack(QStringLiteral("/m/"), QStringLiteral("a.mp3"), QStringLiteral("A"), QStringLiteral("T"));
+  const QDateTime played(kToday, kAt);
+  TPlayDataEntry entry;
+  entry.DetailID = id;
+  entry.Update = true;
+  entry.Unmatched = false;
+  entry.ImportedRating = 10;
+  entry.ImportedPlayCounter = 1;
+  entry.ImportedLastPlayed = playhistory::DayNumber(played);
+  entry.History = PlayDataNumber(entry.ImportedLastPlayed) + QLatin1Char('|');
+  DbSession().SetDateDiff(2);
+  ApplyImport(*FCon, {entry}, false, false, 2);
+  DbSession().SetDateDiff(0);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT LastPlayed FROM tblDetail")).toDateTime(),
+            FCon->Scalar(QStringLiteral("SELECT PlayedDate FROM tblHistory")).toDateTime());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlayDataTest, ::testing::Values(test::TTestEngine::Sqlite, test::TTestEngine::MariaDb),
