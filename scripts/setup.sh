@@ -18,7 +18,7 @@ packages=(
   libburn-dev libisofs-dev
   # tools the tests run
   mariadb-server mariadb-client sqlite3 dbus libglib2.0-bin gvfs libxml2-utils xsltproc
-  python3 python3-mutagen python3-lxml ffmpeg lame flac vorbis-tools mp3gain vorbisgain sox wavpack locales mpv pcre2-utils
+  python3 python3-mutagen python3-lxml python3-jellyfish ffmpeg lame flac vorbis-tools mp3gain vorbisgain sox wavpack locales mpv pcre2-utils
   musepack-tools id3v2 eyed3 pulseaudio libchromaprint-tools cuetools libcdio-utils libcue-dev
   xvfb xauth xdotool desktop-file-utils openbox x11-utils xclip
   # MPEG analysis, splitting and tempo: the libraries and the oracles the tests compare with

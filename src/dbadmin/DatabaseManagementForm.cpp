@@ -1,5 +1,8 @@
 #include "dbadmin/DatabaseManagementForm.h"
 
+#include "dbadmin/ExportImportPlayDataForm.h"
+
+#include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -12,6 +15,7 @@
 #include "shell/commands/ToolWindows.h"
 #include "shell/library/ImportManager.h"
 #include "services/dbadmin/DatabaseOperations.h"
+#include "services/dbadmin/import/Convert2005DBWorkerThread.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"
 #include "viewkit/removal/RemoveItemsForm.h"
@@ -466,6 +470,9 @@ void TDatabaseManagementForm::OKButtonClick()
 
 void TDatabaseManagementForm::done(int AResult)
 {
+  // The window stays while an import runs; it closes itself at the job's end.
+  if (FConvertingDatabase)
+    return;
   const bool ok = FOKResult || AResult == QDialog::Accepted;
   if (ok && FStoredItemDatabaseType >= dtAccess && FStoredItemDatabaseType <= dtMySQL) {
     DatabaseSettings().SetDatabaseType(FStoredItemDatabaseType);
@@ -727,17 +734,24 @@ void TDatabaseManagementForm::HousekeepDatabase()
 void TDatabaseManagementForm::FillImportMenu()
 {
   FImportMenu->clear();
-  // The imports between databases come with the background jobs of this window; until then they stay disabled.
-  const std::pair<const char *, const char *> imports[] = {
-      {"ImportTavrin2005Action", "Import Tavrin Access database"},
-      {"ImportMSDE2005Action", "Import Tavrin SQL Server Database"},
-      {"ImportMySQLAction", "Import Tavrin MySQL database"},
-      {"ImportMIBAction", "Import Virer Aruviri data..."}};
-  for (const auto &[name, caption] : imports) {
-    QAction *a = FImportMenu->addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    a->setEnabled(false);
+  const struct
+  {
+    const char *Name;
+    const char *Caption;
+    TDatabaseType Engine;
+  } imports[] = {{"ImportTavrin2005Action", "Import Tavrin Access database", dtAccess},
+                 {"ImportMSDE2005Action", "Import Tavrin SQL Server Database", dtMSSQL},
+                 {"ImportMySQLAction", "Import Tavrin MySQL database", dtMySQL}};
+  for (const auto &import : imports) {
+    QAction *a = FImportMenu->addAction(QString::fromLatin1(import.Caption));
+    a->setObjectName(QString::fromLatin1(import.Name));
+    const TDatabaseType engine = import.Engine;
+    connect(a, &QAction::triggered, this, [this, engine] { ImportTavrinDatabase(engine); });
   }
+  // The music-information exchange's import comes with its workers; until then it stays disabled.
+  QAction *mib = FImportMenu->addAction(QStringLiteral("Import Virer Aruviri data..."));
+  mib->setObjectName(QStringLiteral("ImportMIBAction"));
+  mib->setEnabled(false);
   FImportMenu->addSeparator();
   const IZQImportManager *importers = Glo()->ImportManager();
   for (int i = 0; importers && i < importers->Count(); ++i) {
@@ -753,9 +767,130 @@ void TDatabaseManagementForm::FillImportMenu()
   }
 }
 
+// --- Importing another library database.
+
+void TDatabaseManagementForm::ImportTavrinDatabase(TDatabaseType AType)
+{
+  if (FConvertingDatabase)
+    return;
+  if (AType == dtMySQL && !MySQLClientReady())
+    return;
+  // The database in use is to be empty, unless the user wants it filled all the same.
+  try {
+    const QString count = QStringLiteral("SELECT Count(Detail_ID) FROM tblDetail;");
+    int tracks;
+    if (FContext.Data) {
+      tracks = FContext.Data->DBEConnection().Scalar(count).toInt();
+    } else {
+      TAdoConnection main(TDatabaseConnection::ActiveConnectionParams());
+      tracks = main.Scalar(count).toInt();
+    }
+    if (tracks > 0 && MessageDlg(DatabaseMiscText(296), mtConfirmation, QMessageBox::Yes | QMessageBox::No) != mrYes)
+      return;
+  } catch (const Exception &e) {
+    DatabaseErrorBox(e.Message());
+    return;
+  }
+  TRegTavrinDatabaseSettings &settings = DatabaseSettings();
+  const TDatabaseType inUse = TDatabaseConnection::GetDatabaseTypeFromRegistry();
+  TImportSource source;
+  source.Engine = AType;
+  if (AType == dtAccess) {
+    const QString file = FContext.ChooseFile(this, false, TRegTavrinDatabaseSettings::TavrinDataPath());
+    if (file.isEmpty())
+      return;
+    if (inUse == dtAccess && QFileInfo(file).canonicalFilePath() ==
+                                 QFileInfo(settings.RecentAccessDatabase()).canonicalFilePath()) {
+      DatabaseErrorBox(DatabaseMiscText(295));
+      return;
+    }
+    source.Path = file;
+  } else {
+    TServerDatabaseChoice choice;
+    const QStringList servers = ServerList(AType == dtMySQL ? MySQLPage : MSDEPage);
+    const int result =
+        AType == dtMySQL
+            ? TOpenMySQLDatabaseForm::SelectDatabase(this, servers, FContext.Calls, choice, FContext.OnServerDialogShown)
+            : TOpenMSDEDatabaseForm::SelectDatabase(this, servers, FContext.Calls, choice, FContext.OnServerDialogShown);
+    if (result != mrOk)
+      return;
+    const int port = AType == dtMySQL ? choice.Login.Port : 0;
+    if (inUse == AType && choice.Login.Server == settings.DatabaseServerName() &&
+        choice.Database == settings.DatabaseName() && (AType != dtMySQL || port == settings.DatabasePort())) {
+      DatabaseErrorBox(DatabaseMiscText(295));
+      return;
+    }
+    // The import upgrades a server source in place: only with the user's consent.
+    if (!CheckDBVersionProceed(AType, choice.Database, port, choice.Login.Password, choice.Login.User,
+                               choice.Login.Server, choice.Database))
+      return;
+    source.Path = choice.Login.Server;
+    source.DatabaseName = choice.Database;
+    source.Port = port;
+    source.UserName = choice.Login.User;
+    source.Password = choice.Login.Password;
+  }
+
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  FSmallProgress = new TSmallProgressForm(this);
+  FSmallProgress->setAttribute(Qt::WA_DeleteOnClose);
+  FSmallProgress->SetStatusTextMode(QStringLiteral("Initializing import"));
+  FSmallProgress->ShowMarquee(false);
+  FConvertingDatabase = true;
+  FConvert2005DBWorkerThread =
+      std::make_unique<TConvert2005DBWorkerThread>(source, TDatabaseConnection::ActiveConnectionParams(), this);
+  FConvert2005DBWorkerThread->ThreadMethod = [this](const QString &AText, int APosition, int AMax) {
+    ShowWorkerProgress(AText, APosition, AMax);
+  };
+  connect(FConvert2005DBWorkerThread.get(), &QThread::finished, this, [this] { WorkerFinished(); },
+          Qt::QueuedConnection);
+  FSmallProgress->setWindowModality(Qt::WindowModal);
+  FSmallProgress->open();
+  FConvert2005DBWorkerThread->start();
+}
+
+void TDatabaseManagementForm::ShowWorkerProgress(const QString &AText, int APosition, int AMax)
+{
+  if (FSmallProgress)
+    FSmallProgress->SetParams(APosition, AMax, AText, QString());
+}
+
+void TDatabaseManagementForm::WorkerFinished()
+{
+  if (!FConvert2005DBWorkerThread)
+    return;
+  FConvert2005DBWorkerThread->wait();
+  const QStringList errors = FConvert2005DBWorkerThread->ErrorList();
+  const QStringList shown = FConvert2005DBWorkerThread->ShownErrors();
+  FConvert2005DBWorkerThread.reset();
+  if (FSmallProgress)
+    FSmallProgress->close();
+  FSmallProgress = nullptr;
+  FConvertingDatabase = false;
+  QApplication::restoreOverrideCursor();
+  // The views read what the job wrote over its own connection.
+  if (FContext.Data) {
+    try {
+      FContext.Data->RefreshConnection();
+    } catch (const Exception &e) {
+      DatabaseErrorBox(e.Message());
+    }
+  }
+  for (const TTavrinEvent event : {dvgRefreshFilterFrames, dvgClearFileList, dvgRefreshViews})
+    BrowserEventManager().CastNotification(event, QVariant(-1));
+  for (const QString &text : shown)
+    DatabaseErrorBox(text);
+  MessageDlg(errors.isEmpty() ? QStringLiteral("Successfully imported the Tavrin database")
+                              : QStringLiteral("Some of your data could not be imported, please contact our support."),
+             mtInformation, QMessageBox::Ok);
+  FOKResult = false;
+  reject();
+}
+
 void RegisterDatabaseManagement(std::function<TManagementDataModule *()> AManagement,
                                 std::function<TTavrinDataModule *()> AData)
 {
+  RegisterPlayDataWindow([] { return TDatabaseCommandHelper::MainConnection(); });
   RegisterToolWindow(QStringLiteral("DatabaseManagement"), [AManagement, AData](const TToolWindowRequest &ARequest) {
     TDatabaseManagementContext context;
     context.RecentFile = Glo()->GetRecentDBFile();

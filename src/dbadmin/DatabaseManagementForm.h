@@ -25,6 +25,8 @@ class QTreeWidgetItem;
 
 namespace tavrin {
 
+class TConvert2005DBWorkerThread;
+class TSmallProgressForm;
 class TManagementDataModule;
 class TTavrinDataModule;
 
@@ -95,6 +97,13 @@ public:
   // Double-click on a row of the list.
   void ListDoubleClicked(TPage APage);
 
+  // Import > "Import Tavrin ... database": another library database of the engine copied into the one in use by
+  // a background job, while a small progress window shows its steps; the window closes when the job has ended.
+  void ImportTavrinDatabase(TDatabaseType AType);
+  // The import's progress window while a job runs, else nullptr.
+  TSmallProgressForm *ImportProgress() const { return FSmallProgress; }
+  bool ConvertingDatabase() const { return FConvertingDatabase; }
+
 protected:
   void done(int AResult) override;
 
@@ -119,6 +128,8 @@ private:
   void RemoveFileDatabase();
   void RemoveServerDatabase(TDatabaseType AType);
   bool MySQLClientReady();
+  void ShowWorkerProgress(const QString &AText, int APosition, int AMax);
+  void WorkerFinished();
 
   TDatabaseManagementContext FContext;
   TRecentDBManager FRecent;
@@ -139,9 +150,13 @@ private:
   QAction *FHousekeepAction = nullptr;
   QAction *FOptimizeAction = nullptr;
   QMenu *FImportMenu = nullptr;
+  std::unique_ptr<TConvert2005DBWorkerThread> FConvert2005DBWorkerThread;
+  TSmallProgressForm *FSmallProgress = nullptr;
+  bool FConvertingDatabase = false;
 };
 
-// "DatabaseManagement" among the tool windows: the modules come from the callbacks when it opens.
+// "DatabaseManagement" among the tool windows: the modules come from the callbacks when it opens. The play-data
+// window ("PlayDataExport") is registered with it.
 void RegisterDatabaseManagement(std::function<TManagementDataModule *()> AManagement,
                                 std::function<TTavrinDataModule *()> AData);
 

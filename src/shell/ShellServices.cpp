@@ -1,5 +1,6 @@
 #include "shell/ShellServices.h"
 
+#include "foundation/WorkerThread.h"
 #include "ui/forms/FormLook.h"
 #include "core/settings/RegTavrin.h"
 #include "core/global/Z9Global.h"
@@ -10,6 +11,8 @@
 #include "shell/library/SynchronizeFilesForm.h"
 #include "shell/options/SettingsForm.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QWidget>
 
 namespace tavrin {
@@ -18,11 +21,19 @@ namespace {
 
 struct TMessageBoxDatabaseUi : TDatabaseUserInterface
 {
+  // A database that a worker upgrades (the import of another library database) reports from the worker's thread:
+  // the box is shown, and the splash line written, on the main thread.
   void ShowMessage(TDatabaseMessageKind kind, const QString &text) override
   {
-    MessageDlg(text, kind == TDatabaseMessageKind::Error ? mtError : mtInformation, QMessageBox::Ok);
+    MessageDlgFromAnyThread(text, kind == TDatabaseMessageKind::Error ? mtError : mtInformation, QMessageBox::Ok);
   }
-  void UpdateSplashText(const QString &text) override { Glo()->UpdateSplashText(text); }
+  void UpdateSplashText(const QString &text) override
+  {
+    if (QThread::currentThread() == qApp->thread())
+      Glo()->UpdateSplashText(text);
+    else
+      InvokeQueued(qApp, [text] { Glo()->UpdateSplashText(text); });
+  }
 };
 
 // The look of the tool windows, for windows not built on their base: fonts, colour, translation, saved size.

@@ -6,6 +6,7 @@
 #include "core/settings/TavrinSession.h"
 #include "database/CorvalentiDbLib.h"
 #include "database/DatabaseEnvironment.h"
+#include "database/DatabaseSchema.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/TavrinDataModule.h"
 #include "platform/ado/AdoConnection.h"
@@ -20,6 +21,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -703,6 +706,214 @@ TEST_F(DatabaseManagementTest, MariaDbNewActivateAndDrop)
   QStringList names;
   TCorvalentiDbLib::GetExistingMYSQLDatabases(server.Host, server.User, server.Password.Reveal(), server.Port, names);
   EXPECT_FALSE(names.contains(name));
+}
+
+// --- Importing another library database.
+
+// A small library: a country, an artist, an album, a volume and two tracks with a comment and a play.
+void FillSmallLibrary(TAdoConnection &c)
+{
+  for (const char *sql :
+       {"INSERT INTO tblCountries (CountryName) VALUES ('Norge')",
+        "INSERT INTO tblArtists (ArtistName, Country_ID) VALUES ('Søster', 1)",
+        "INSERT INTO tblAlbums (AlbumName, Downloaded) VALUES ('Første', 0)",
+        "INSERT INTO tblLibraries (LibraryName) VALUES ('Music')",
+        "INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (1, 'Disk')",
+        "INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename, title) VALUES (1, 1, '/m/', 'a.mp3', 'A'), "
+        "(1, 1, '/m/', 'b.mp3', 'B')",
+        "INSERT INTO tblComments (Detail_ID, CommentName) VALUES (2, 'Note')",
+        "INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (1, '2012-03-04 05:06:07')"})
+    c.Execute(QString::fromUtf8(sql));
+}
+
+// Starts the import of the page's engine from the window's Import menu and waits until the job has ended;
+// false when no job started.
+bool RunImport(TDatabaseManagementForm &AForm, const char *AAction)
+{
+  Q_EMIT AForm.ImportMenu()->aboutToShow();
+  QAction *action = AForm.ImportMenu()->findChild<QAction *>(QString::fromLatin1(AAction));
+  if (!action)
+    action = AForm.findChild<QAction *>(QString::fromLatin1(AAction));
+  EXPECT_NE(action, nullptr);
+  if (!action)
+    return false;
+  EXPECT_TRUE(action->isEnabled());
+  action->trigger();
+  if (!AForm.ConvertingDatabase())
+    return false;
+  EXPECT_NE(AForm.ImportProgress(), nullptr);
+  QElapsedTimer clock;
+  clock.start();
+  while (AForm.ConvertingDatabase() && clock.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_FALSE(AForm.ConvertingDatabase());
+  return true;
+}
+
+int CountIn(const QString &AFile, const char *ATable)
+{
+  TAdoConnectParams params;
+  params.File = AFile;
+  TAdoConnection c(params);
+  return c.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(ATable)).toInt();
+}
+
+TEST_F(DatabaseManagementTest, AFileDatabaseIsImportedIntoTheOneInUseFromACopy)
+{
+  const QString inUse = NewCollection(QStringLiteral("music.db"));
+  const QString older = NewCollection(QStringLiteral("older.db"));
+  {
+    TAdoConnectParams params;
+    params.File = older;
+    TAdoConnection c(params);
+    FillSmallLibrary(c);
+  }
+  Settings().SetRecentAccessDatabase(inUse);
+  const QByteArray checksum = QCryptographicHash::hash(test::ReadAll(older), QCryptographicHash::Sha256);
+  OpenFile = older;
+  TBoxes boxes;
+  TDatabaseManagementForm form(nullptr, Context());
+  ASSERT_TRUE(RunImport(form, "ImportTavrin2005Action"));
+  EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("Successfully imported the Tavrin database")});
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_EQ(Settings().RecentAccessDatabase(), inUse);
+  EXPECT_EQ(CountIn(inUse, "tblDetail"), 2);
+  EXPECT_EQ(CountIn(inUse, "tblComments"), 1);
+  EXPECT_EQ(CountIn(inUse, "tblHistory"), 1);
+  EXPECT_EQ(QCryptographicHash::hash(test::ReadAll(older), QCryptographicHash::Sha256), checksum);
+}
+
+TEST_F(DatabaseManagementTest, AnImportIsRefusedOrDeclinedBeforeItStarts)
+{
+  const QString inUse = NewCollection(QStringLiteral("music.db"));
+  const QString other = NewCollection(QStringLiteral("other.db"));
+  Settings().SetRecentAccessDatabase(inUse);
+  const struct
+  {
+    const char *Case;
+    bool Filled;       // the database in use holds tracks
+    int Answer;        // to every box
+    QString Chosen;    // the open dialog's file
+    QStringList Boxes;
+  } cases[] = {
+      {"the database in use itself", false, mrOk, inUse, {DatabaseMiscText(295)}},
+      {"dialog cancelled", false, mrOk, QString(), {}},
+      {"not empty, No", true, mrNo, other, {DatabaseMiscText(296)}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Case);
+    if (c.Filled) {
+      TAdoConnectParams params;
+      params.File = inUse;
+      TAdoConnection con(params);
+      FillSmallLibrary(con);
+    }
+    const int before = CountIn(inUse, "tblDetail");
+    OpenFile = c.Chosen;
+    TBoxes boxes(c.Answer);
+    TDatabaseManagementForm form(nullptr, Context());
+    EXPECT_FALSE(RunImport(form, "ImportTavrin2005Action"));
+    EXPECT_EQ(boxes.Texts, c.Boxes);
+    EXPECT_EQ(CountIn(inUse, "tblDetail"), before);
+  }
+  // Yes fills the database in use all the same.
+  {
+    TAdoConnectParams params;
+    params.File = other;
+    TAdoConnection con(params);
+    FillSmallLibrary(con);
+  }
+  OpenFile = other;
+  TBoxes boxes(mrYes);
+  TDatabaseManagementForm form(nullptr, Context());
+  ASSERT_TRUE(RunImport(form, "ImportTavrin2005Action"));
+  EXPECT_EQ(boxes.Texts, (QStringList{DatabaseMiscText(296), QStringLiteral("Successfully imported the Tavrin database")}));
+  EXPECT_EQ(CountIn(inUse, "tblDetail"), 4);
+  EXPECT_EQ(CountIn(inUse, "tblArtists"), 1);
+}
+
+TEST_F(DatabaseManagementTest, AnImportThatLeftDataOutSaysSo)
+{
+  const QString inUse = NewCollection(QStringLiteral("music.db"));
+  const QString older = NewCollection(QStringLiteral("older.db"));
+  {
+    TAdoConnectParams params;
+    params.File = older;
+    TAdoConnection c(params);
+    c.Execute(QStringLiteral("DELETE FROM tblVersion"));
+  }
+  Settings().SetRecentAccessDatabase(inUse);
+  OpenFile = older;
+  TBoxes boxes;
+  TDatabaseManagementForm form(nullptr, Context());
+  ASSERT_TRUE(RunImport(form, "ImportTavrin2005Action"));
+  EXPECT_EQ(boxes.Texts, (QStringList{QStringLiteral("Unable to read database version number."),
+                                      QStringLiteral("Some of your data could not be imported, please contact our support.")}));
+}
+
+// From a library on the private MariaDB server, chosen in the open dialog, into the file database in use.
+TEST_F(DatabaseManagementTest, AMariaDbLibraryIsImportedIntoTheFileDatabase)
+{
+  if (!test::HaveTestMariaDb())
+    GTEST_SKIP() << "no test MariaDB server";
+  test::TTestDatabase sourceDb(test::TTestEngine::MariaDb);
+  {
+    TAdoConnection c(sourceDb.Params());
+    schema::CreateSchema(c, dtMySQL, schema::kCurrentMinor);
+    FillSmallLibrary(c);
+  }
+  const TAdoConnectParams server = test::TestMariaDbServer();
+  const QString inUse = NewCollection(QStringLiteral("music.db"));
+  Settings().SetRecentAccessDatabase(inUse);
+  TDatabaseManagementContext context = Context();
+  context.Calls = TServerDatabaseCalls::Library();
+  context.OnServerDialogShown = [&](TServerDatabaseForm &AForm) {
+    AForm.ServerComboBox()->setEditText(server.Host);
+    AForm.DatabasePortEdit()->setText(QString::number(server.Port));
+    AForm.UserNameEdit()->setText(server.User);
+    AForm.PasswordEdit()->setText(server.Password.Reveal());
+    AForm.RefreshButton()->click();
+    for (int i = 0; i < AForm.DatabaseList()->topLevelItemCount(); ++i)
+      if (AForm.DatabaseList()->topLevelItem(i)->text(0) == sourceDb.Params().Database)
+        AForm.DatabaseList()->setCurrentItem(AForm.DatabaseList()->topLevelItem(i));
+    AForm.OKButton()->click();
+  };
+  TBoxes boxes;
+  TDatabaseManagementForm form(nullptr, context);
+  form.PageControl()->setCurrentIndex(TDatabaseManagementForm::MySQLPage);
+  ASSERT_TRUE(RunImport(form, "ImportMySQLAction")) << boxes.Texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(boxes.Texts.last(), QStringLiteral("Successfully imported the Tavrin database"));
+  EXPECT_EQ(CountIn(inUse, "tblDetail"), 2);
+  EXPECT_EQ(CountIn(inUse, "tblArtists"), 1);
+}
+
+// The SQL Server import on the fake of the library's calls: the database chosen in the open dialog from the
+// server's list, no upgrade question for a current version, the job started; the server cannot be reached here,
+// so the job ends with the failure message and the database in use is as it was.
+TEST_F(DatabaseManagementTest, ASqlServerSourceIsChosenOnTheFakeAndItsFailureReported)
+{
+  const QString inUse = NewCollection(QStringLiteral("music.db"));
+  Settings().SetRecentAccessDatabase(inUse);
+  Server.Databases = {QStringLiteral("older")};
+  Server.Collections = Server.Databases;
+  TDatabaseManagementContext context = Context();
+  context.OnServerDialogShown = [](TServerDatabaseForm &AForm) {
+    AForm.ServerComboBox()->setEditText(QStringLiteral("127.0.0.1"));
+    AForm.ServerAuthRadioButton()->click();
+    AForm.UserNameEdit()->setText(QStringLiteral("sa"));
+    AForm.PasswordEdit()->setText(QStringLiteral("pw"));
+    AForm.RefreshButton()->click();
+    AForm.DatabaseList()->setCurrentItem(AForm.DatabaseList()->topLevelItem(0));
+    AForm.OKButton()->click();
+  };
+  TBoxes boxes;
+  TDatabaseManagementForm form(nullptr, context);
+  form.PageControl()->setCurrentIndex(TDatabaseManagementForm::MSDEPage);
+  ASSERT_TRUE(RunImport(form, "ImportMSDE2005Action")) << boxes.Texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(Server.Calls.contains(QStringLiteral("list 127.0.0.1/sa/pw"))) << Server.Calls.join(QLatin1Char('|')).toStdString();
+  ASSERT_FALSE(boxes.Texts.isEmpty());
+  EXPECT_EQ(boxes.Texts.last(), QStringLiteral("Some of your data could not be imported, please contact our support."));
+  EXPECT_EQ(CountIn(inUse, "tblDetail"), 0);
 }
 
 } // namespace

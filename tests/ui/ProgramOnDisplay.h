@@ -129,10 +129,12 @@ protected:
 
   // The window the program reported by a line "place\t<x>\t<y>\t<width>\t<height>" fits a screen of AScreen;
   // its picture is taken into FFolder as AName and, when the environment variable AKeep names a file, kept there.
-  void ShootReportedWindow(const QSize &AScreen, const QString &AName, const char *AKeep)
+  // APlace: the report line's first word, for a program that reports more than one window.
+  void ShootReportedWindow(const QSize &AScreen, const QString &AName, const char *AKeep,
+                           const QString &APlace = QStringLiteral("place"))
   {
     QString place;
-    ASSERT_TRUE(WaitForLine([](const QString &l) { return l.startsWith(QLatin1String("place\t")); }, 0, 1000, &place));
+    ASSERT_TRUE(WaitForLine([&](const QString &l) { return l.startsWith(APlace + QLatin1Char('\t')); }, 0, 10000, &place));
     const QStringList f = place.split(QLatin1Char('\t'));
     const QRect frame(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt());
     const QRect screen(QPoint(0, 0), AScreen);

@@ -20,6 +20,8 @@
 #include "playlists/views/PlaylistImport.h"
 #include "playlists/views/PlaylistMenus.h"
 #include "playlists/views/TrackPicker.h"
+#include "database/explorer/MusicLibraryTypes.h"
+#include "tags/ToolFileList.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
 #include "shell/mainwindow/BrowserViewFrame.h"
@@ -85,6 +87,19 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
       if (ARequest.Finished)
         ARequest.Finished(AAccepted, TToolFileList());
     });
+    return true;
+  });
+  // One library track picked for another subsystem's window (the play-data import's "Select Track..."), opened on
+  // the text of the request's Argument as a title: the chosen track is the one item of the finished list.
+  RegisterModelessToolWindow(QStringLiteral("SelectDBTrack"), [](const TToolWindowRequest &ARequest) {
+    TSelectDBTrackForm::SelectTrack(ARequest.Argument.toString(), mltTitle, ARequest.Owner,
+                                    [finished = ARequest.Finished](int AID) {
+                                      TToolFileList chosen;
+                                      if (AID != -1)
+                                        chosen.AddFile(QString(), AID, false);
+                                      if (finished)
+                                        finished(AID != -1, chosen);
+                                    });
     return true;
   });
 

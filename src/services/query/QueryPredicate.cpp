@@ -15,47 +15,6 @@ bool IsText(const QVariant &v)
   return v.typeId() == QMetaType::QString;
 }
 
-QString SubjectSql(TPredicateSubject subject, TDatabaseType engine, const QString &column)
-{
-  switch (subject) {
-  case TPredicateSubject::Column:
-    return column;
-  case TPredicateSubject::DayNumber:
-    switch (engine) {
-    case dtAccess:  // dates are stored as text
-      return QStringLiteral("CAST(julianday(%1) - 2415018.5 AS INTEGER)").arg(column);
-    case dtMSSQL:
-      return QStringLiteral("Cast(Convert(Float, %1) AS INT)").arg(column);
-    case dtMySQL:
-      return QStringLiteral("datediff(%1, '1899-12-30')").arg(column);
-    default:
-      return {};
-    }
-  case TPredicateSubject::Weekday:
-    switch (engine) {
-    case dtAccess:  // 1 = Sunday, as on the other engine with a weekday function of that kind
-      return QStringLiteral("(CAST(strftime('%w', %1) AS INTEGER) + 1)").arg(column);
-    case dtMSSQL:
-      return QStringLiteral("DATEPART(WEEKDAY, %1)").arg(column);
-    case dtMySQL:
-      return QStringLiteral("Weekday(%1)").arg(column);
-    default:
-      return {};
-    }
-  case TPredicateSubject::Hour:
-    switch (engine) {
-    case dtAccess:
-      return QStringLiteral("CAST(strftime('%H', %1) AS INTEGER)").arg(column);
-    case dtMSSQL:
-      return QStringLiteral("DATEPART(HOUR, %1)").arg(column);
-    case dtMySQL:
-      return QStringLiteral("Hour(%1)").arg(column);
-    default:
-      return {};
-    }
-  }
-  return {};
-}
 
 TSQLCondition Join(const std::vector<TQueryPredicate> &parts, const QString &op, TDatabaseType engine,
                    const QString &column)
@@ -98,6 +57,48 @@ QString DayLiteral(qint64 day)
 }
 
 } // namespace
+
+QString SubjectSql(TPredicateSubject subject, TDatabaseType engine, const QString &column)
+{
+  switch (subject) {
+  case TPredicateSubject::Column:
+    return column;
+  case TPredicateSubject::DayNumber:
+    switch (engine) {
+    case dtAccess:  // dates are stored as text
+      return QStringLiteral("CAST(julianday(%1) - 2415018.5 AS INTEGER)").arg(column);
+    case dtMSSQL:
+      return QStringLiteral("Cast(Convert(Float, %1) AS INT)").arg(column);
+    case dtMySQL:
+      return QStringLiteral("datediff(%1, '1899-12-30')").arg(column);
+    default:
+      return {};
+    }
+  case TPredicateSubject::Weekday:
+    switch (engine) {
+    case dtAccess:  // 1 = Sunday, as on the other engine with a weekday function of that kind
+      return QStringLiteral("(CAST(strftime('%w', %1) AS INTEGER) + 1)").arg(column);
+    case dtMSSQL:
+      return QStringLiteral("DATEPART(WEEKDAY, %1)").arg(column);
+    case dtMySQL:
+      return QStringLiteral("Weekday(%1)").arg(column);
+    default:
+      return {};
+    }
+  case TPredicateSubject::Hour:
+    switch (engine) {
+    case dtAccess:
+      return QStringLiteral("CAST(strftime('%H', %1) AS INTEGER)").arg(column);
+    case dtMSSQL:
+      return QStringLiteral("DATEPART(HOUR, %1)").arg(column);
+    case dtMySQL:
+      return QStringLiteral("Hour(%1)").arg(column);
+    default:
+      return {};
+    }
+  }
+  return {};
+}
 
 QDate DateOfDayNumber(qint64 day)
 {

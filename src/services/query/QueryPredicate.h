@@ -45,6 +45,10 @@ TSQLCondition PredicateToSQL(const TQueryPredicate &predicate, TDatabaseType eng
 // form (weekdays and hours).
 QString PredicateToFilter(const TQueryPredicate &predicate, const QString &column);
 
+// The SQL of what a predicate compares on `column` for the engine: the column itself, its whole day number
+// (days since 30 December 1899), its weekday or its hour.
+QString SubjectSql(TPredicateSubject subject, TDatabaseType engine, const QString &column);
+
 // Day numbers count whole days from 30 December 1899.
 QDate DateOfDayNumber(qint64 day);
 qint64 DayNumberOfDate(const QDate &date);
