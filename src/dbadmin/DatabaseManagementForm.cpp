@@ -612,17 +612,22 @@ void TDatabaseManagementForm::NewServerDatabase(TDatabaseType AType)
     ChooseServerDatabase(AType, choice);
 }
 
+bool TDatabaseManagementForm::SelectServerDatabase(TDatabaseType AType, TServerDatabaseChoice &AChoice)
+{
+  const QStringList servers = ServerList(AType == dtMySQL ? MySQLPage : MSDEPage);
+  const int result =
+      AType == dtMySQL
+          ? TOpenMySQLDatabaseForm::SelectDatabase(this, servers, FContext.Calls, AChoice, FContext.OnServerDialogShown)
+          : TOpenMSDEDatabaseForm::SelectDatabase(this, servers, FContext.Calls, AChoice, FContext.OnServerDialogShown);
+  return result == mrOk;
+}
+
 void TDatabaseManagementForm::OpenServerDatabase(TDatabaseType AType)
 {
   if (AType == dtMySQL && !MySQLClientReady())
     return;
   TServerDatabaseChoice choice;
-  const QStringList servers = ServerList(AType == dtMySQL ? MySQLPage : MSDEPage);
-  const int result =
-      AType == dtMySQL
-          ? TOpenMySQLDatabaseForm::SelectDatabase(this, servers, FContext.Calls, choice, FContext.OnServerDialogShown)
-          : TOpenMSDEDatabaseForm::SelectDatabase(this, servers, FContext.Calls, choice, FContext.OnServerDialogShown);
-  if (result != mrOk)
+  if (!SelectServerDatabase(AType, choice))
     return;
   const int port = AType == dtMySQL ? choice.Login.Port : 0;
   if (CheckDBVersionProceed(AType, choice.Database, port, choice.Login.Password, choice.Login.User,
@@ -807,12 +812,7 @@ void TDatabaseManagementForm::ImportTavrinDatabase(TDatabaseType AType)
     source.Path = file;
   } else {
     TServerDatabaseChoice choice;
-    const QStringList servers = ServerList(AType == dtMySQL ? MySQLPage : MSDEPage);
-    const int result =
-        AType == dtMySQL
-            ? TOpenMySQLDatabaseForm::SelectDatabase(this, servers, FContext.Calls, choice, FContext.OnServerDialogShown)
-            : TOpenMSDEDatabaseForm::SelectDatabase(this, servers, FContext.Calls, choice, FContext.OnServerDialogShown);
-    if (result != mrOk)
+    if (!SelectServerDatabase(AType, choice))
       return;
     const int port = AType == dtMySQL ? choice.Login.Port : 0;
     if (inUse == AType && choice.Login.Server == settings.DatabaseServerName() &&

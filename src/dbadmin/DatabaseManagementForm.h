@@ -125,6 +125,8 @@ private:
   void OpenFileDatabase();
   void NewServerDatabase(TDatabaseType AType);
   void OpenServerDatabase(TDatabaseType AType);
+  // The server and database picked in the engine's open dialog; false when the user cancelled.
+  bool SelectServerDatabase(TDatabaseType AType, TServerDatabaseChoice &AChoice);
   void RemoveFileDatabase();
   void RemoveServerDatabase(TDatabaseType AType);
   bool MySQLClientReady();
