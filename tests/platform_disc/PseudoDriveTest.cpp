@@ -126,7 +126,9 @@ TEST_F(PseudoDriveTest, WritesTheJolietTreeThatTheISOToolsReadBack)
 
   const QString extracted = MakeTempDir(QStringLiteral("out")) + QStringLiteral("/disc");
   Tool(QStringLiteral("xorriso"), {QStringLiteral("-abort_on"), QStringLiteral("FAILURE"), QStringLiteral("-joliet"),
-                                   QStringLiteral("on"), QStringLiteral("-indev"), image,
+                                   QStringLiteral("on"), QStringLiteral("-indev"),
+                                   // xorriso takes a file below /dev (the tests' /dev/shm) only as a "stdio:" address
+                                   QStringLiteral("stdio:") + image,
                                    QStringLiteral("-osirrox"), QStringLiteral("on"), QStringLiteral("-extract"),
                                    QStringLiteral("/"), extracted});
   QByteArray diff;
