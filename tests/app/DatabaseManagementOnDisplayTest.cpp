@@ -30,68 +30,17 @@ TEST_F(DatabaseManagementOnDisplayTest, NewMySQLDatabaseTypedInAndWorkedOn)
   if (!HaveProgram(QStringLiteral("ffmpeg")))
     GTEST_SKIP() << "no ffmpeg";
   // The program starts on its file database with two tracks in it.
-  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
-  const QString music = run->Home() + QStringLiteral("/music");
-  ASSERT_TRUE(QDir().mkpath(music));
-  MakeTone(music + QStringLiteral("/1 One.mp3"), 440, {QStringLiteral("title=One"), QStringLiteral("artist=Ann")});
-  MakeTone(music + QStringLiteral("/2 Two.mp3"), 550, {QStringLiteral("title=Two"), QStringLiteral("artist=Ann")});
+  std::unique_ptr<TProgramRun> run;
   QString window;
-  StartWithLibrary(*run, window, music);
+  StartWithTwoTones(run, window);
   if (HasFatalFailure())
     return;
   ASSERT_TRUE(run->JournalText().contains(QStringLiteral("TDatabaseBrowserFileListView.Caption: 2 tracks")))
       << run->JournalText().right(3000).toStdString();
 
-  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
-                   QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+d")})
-                  .has_value());
-  const QString management = FocusedWindow(*run, QStringLiteral("^Database Management$"));
-  ASSERT_FALSE(management.isEmpty()) << WindowNames(*run).toStdString();
-  // The file page first (the program works on its file); the MySQL page is the third.
-  ASSERT_TRUE(Keys({QStringLiteral("ctrl+Tab"), QStringLiteral("ctrl+Tab")}));
-  const QRect place = WindowGeometry(Display(), management);
-  // "New", the toolbar's first button, below the header line.
-  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(place.x() + 36),
-                   QString::number(place.y() + 46), QStringLiteral("click"), QStringLiteral("1")})
-                  .has_value());
-  const QString dialog = FocusedWindow(*run, QStringLiteral("^Create new MySQL Database$"));
-  ASSERT_FALSE(dialog.isEmpty()) << WindowNames(*run).toStdString();
-  // The server box has the keyboard: server, port, user and password, each replacing what stands there.
-  for (const QString &text : {server.Host, QString::number(server.Port), server.User, server.Password.Reveal()}) {
-    ASSERT_TRUE(Keys({QStringLiteral("ctrl+a")}));
-    if (!text.isEmpty()) {
-      ASSERT_TRUE(Type(text));
-    }
-    ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
-  }
-  // Refresh tests the server: its answer is closed by Return.
-  ASSERT_TRUE(Keys({QStringLiteral("space")}));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        const QString focus = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
-        return !focus.isEmpty() && focus != dialog && focus != management && VisibleWindows(Display(), *run).contains(focus);
-      },
-      20000))
-      << WindowNames(*run).toStdString();
-  {
-    const QString box = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
-    ASSERT_TRUE(Keys({QStringLiteral("Return")}));
-    ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, box));
-  }
-  // Without a window manager the keyboard goes back to the dialog by hand.
-  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}).has_value());
-  ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
-  ASSERT_TRUE(Type(name));
-  Picture(dialog, QStringLiteral("new-mysql-database.png"));
-  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
-  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, management)) << WindowNames(*run).toStdString();
-  // The main connection is opened on the new database, and the track list is filled from it: none of the file
-  // database's two tracks is left.
-  const QStringList connected{QStringLiteral("ConData - DBName: ") + name, QStringLiteral("Successfull connect(3)"),
-                              QStringLiteral("TDatabaseBrowserFileListView.UpdateListViewContents")};
-  ASSERT_TRUE(QTest::qWaitFor([&] { return MissingInOrder(run->JournalText(), connected).isEmpty(); }, 30000))
-      << MissingInOrder(run->JournalText(), connected).toStdString() << "\n"
-      << run->JournalText().right(3000).toStdString();
+  ChangeToNewMySQLDatabase(*run, window, server, name, QStringLiteral("new-mysql-database.png"));
+  if (HasFatalFailure())
+    return;
   const QString journal = run->JournalText();
   const qsizetype caption = journal.lastIndexOf(QStringLiteral("TDatabaseBrowserFileListView.Caption: "));
   EXPECT_TRUE(journal.mid(caption).startsWith(QStringLiteral("TDatabaseBrowserFileListView.Caption: 0 tracks")));
@@ -130,13 +79,9 @@ TEST_F(DatabaseManagementOnDisplayTest, CompressTheFileInUseFromTheToolsMenu)
     GTEST_SKIP() << "no Xvfb or xdotool";
   if (!HaveProgram(QStringLiteral("ffmpeg")))
     GTEST_SKIP() << "no ffmpeg";
-  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
-  const QString music = run->Home() + QStringLiteral("/music");
-  ASSERT_TRUE(QDir().mkpath(music));
-  MakeTone(music + QStringLiteral("/1 One.mp3"), 440, {QStringLiteral("title=One"), QStringLiteral("artist=Ann")});
-  MakeTone(music + QStringLiteral("/2 Two.mp3"), 550, {QStringLiteral("title=Two"), QStringLiteral("artist=Ann")});
+  std::unique_ptr<TProgramRun> run;
   QString window;
-  StartWithLibrary(*run, window, music);
+  StartWithTwoTones(run, window);
   if (HasFatalFailure())
     return;
   const QString file = run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db");

@@ -6,6 +6,7 @@
 #include "app/ProgramRun.h"
 
 #include "common/TestSupport.h"
+#include "platform_ado/AdoTestEngines.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,64 @@ protected:
     ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), run).size() == 1; }, 20000))
         << WindowNames(run).toStdString();
   }
+  // "Management..." (Ctrl+D), the MySQL page, "New...", the server's login typed and tested, the new database's
+  // name, OK: the window closes and the program works on the new empty database (APicture: the dialog's picture).
+  // Callers check HasFatalFailure.
+  void ChangeToNewMySQLDatabase(TProgramRun &run, const QString &window, const TAdoConnectParams &server,
+                                const QString &name, const QString &APicture = QString())
+  {
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                   QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+d")})
+                  .has_value());
+  const QString management = FocusedWindow(run, QStringLiteral("^Database Management$"));
+  ASSERT_FALSE(management.isEmpty()) << WindowNames(run).toStdString();
+  // The file page first (the program works on its file); the MySQL page is the third.
+  ASSERT_TRUE(Keys({QStringLiteral("ctrl+Tab"), QStringLiteral("ctrl+Tab")}));
+  const QRect place = WindowGeometry(Display(), management);
+  // "New", the toolbar's first button, below the header line.
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(place.x() + 36),
+                   QString::number(place.y() + 46), QStringLiteral("click"), QStringLiteral("1")})
+                  .has_value());
+  const QString dialog = FocusedWindow(run, QStringLiteral("^Create new MySQL Database$"));
+  ASSERT_FALSE(dialog.isEmpty()) << WindowNames(run).toStdString();
+  // The server box has the keyboard: server, port, user and password, each replacing what stands there.
+  for (const QString &text : {server.Host, QString::number(server.Port), server.User, server.Password.Reveal()}) {
+    ASSERT_TRUE(Keys({QStringLiteral("ctrl+a")}));
+    if (!text.isEmpty()) {
+      ASSERT_TRUE(Type(text));
+    }
+    ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+  }
+  // Refresh tests the server: its answer is closed by Return.
+  ASSERT_TRUE(Keys({QStringLiteral("space")}));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QString focus = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
+        return !focus.isEmpty() && focus != dialog && focus != management && VisibleWindows(Display(), run).contains(focus);
+      },
+      20000))
+      << WindowNames(run).toStdString();
+  {
+    const QString box = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
+    ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+    ASSERT_TRUE(WaitUntilUnmapped(Display(), run, box));
+  }
+  // Without a window manager the keyboard goes back to the dialog by hand.
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog}).has_value());
+  ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+  ASSERT_TRUE(Type(name));
+  if (!APicture.isEmpty())
+    Picture(dialog, APicture);
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), run, management)) << WindowNames(run).toStdString();
+  // The main connection is opened on the new database, and the track list is filled from it: none of the file
+  // database's two tracks is left.
+  const QStringList connected{QStringLiteral("ConData - DBName: ") + name, QStringLiteral("Successfull connect(3)"),
+                              QStringLiteral("TDatabaseBrowserFileListView.UpdateListViewContents")};
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MissingInOrder(run.JournalText(), connected).isEmpty(); }, 30000))
+      << MissingInOrder(run.JournalText(), connected).toStdString() << "\n"
+      << run.JournalText().right(3000).toStdString();
+  }
   // The program started, the folder added, and the tracks named "walk" found by the search (F3, Alt+S, the word,
   // Return); answers the main window.
   QString StartAndFindWalks(TProgramRun &ARun, const QString &AMusic)
@@ -199,6 +258,18 @@ protected:
     window = MainWindowOf(Display(), run);
     ASSERT_FALSE(window.isEmpty()) << "no main window mapped";
     AddFolderToLibrary(run, window, folder);
+  }
+  // A fresh user's program started on its file library holding two one-second tones in the home's "music" folder,
+  // "1 One.mp3" and "2 Two.mp3" by Ann; window the main window. Callers check HasFatalFailure.
+  void StartWithTwoTones(std::unique_ptr<TProgramRun> &run, QString &window)
+  {
+    run = Desktop.Program(QString());
+    const QString music = run->Home() + QStringLiteral("/music");
+    ASSERT_TRUE(QDir().mkpath(music));
+    MakeTone(music + QStringLiteral("/1 One.mp3"), 440, {QStringLiteral("title=One"), QStringLiteral("artist=Ann")});
+    MakeTone(music + QStringLiteral("/2 Two.mp3"), 550, {QStringLiteral("title=Two"), QStringLiteral("artist=Ann")});
+    if (!HasFatalFailure())
+      StartWithLibrary(*run, window, music);
   }
   // A fresh user's program with the folder in its library, then the sidebar view of a key shown (AView: the view
   // name of the frame's journal line); AWindow the main window. Callers check HasFatalFailure.
