@@ -222,10 +222,12 @@ void TDatabaseManagementForm::BuildToolbar(QToolBar *ABar)
   connect(FImportMenu, &QMenu::aboutToShow, this, [this] { FillImportMenu(); });
   QMenu *exportMenu = menuButton(QStringLiteral("ExportMenu"), QStringLiteral("Export"),
                                  QStringLiteral("Export data from the active Database"));
-  // The music-information export comes with the background jobs of this window; until then it stays disabled.
+  // The music-information export's worker lives with the music information: its window by name, which says it is
+  // not available yet until that registers it.
   QAction *exportMIB = exportMenu->addAction(QStringLiteral("Export Virer Aruviri data..."));
   exportMIB->setObjectName(QStringLiteral("ExportMIBAction"));
-  exportMIB->setEnabled(false);
+  connect(exportMIB, &QAction::triggered, this,
+          [this, exportMIB] { OpenMIBExchange(QStringLiteral("MIBExport"), exportMIB->text()); });
 
   QMenu *tools = menuButton(QStringLiteral("ToolsMenu"), QStringLiteral("Tools"), QStringLiteral("Tools"));
   FCompressAction = action(QStringLiteral("CompressDatabaseAction"), QStringLiteral("Compress Database"), QString());
@@ -612,6 +614,13 @@ void TDatabaseManagementForm::NewServerDatabase(TDatabaseType AType)
     ChooseServerDatabase(AType, choice);
 }
 
+void TDatabaseManagementForm::OpenMIBExchange(const QString &AWindow, const QString &ACaption)
+{
+  TToolWindowRequest request;
+  request.Owner = this;
+  OpenToolWindow(AWindow, request, QString(ACaption).remove(QLatin1Char('&')));
+}
+
 bool TDatabaseManagementForm::SelectServerDatabase(TDatabaseType AType, TServerDatabaseChoice &AChoice)
 {
   const QStringList servers = ServerList(AType == dtMySQL ? MySQLPage : MSDEPage);
@@ -753,10 +762,10 @@ void TDatabaseManagementForm::FillImportMenu()
     const TDatabaseType engine = import.Engine;
     connect(a, &QAction::triggered, this, [this, engine] { ImportTavrinDatabase(engine); });
   }
-  // The music-information exchange's import comes with its workers; until then it stays disabled.
+  // The music-information import, as the export above.
   QAction *mib = FImportMenu->addAction(QStringLiteral("Import Virer Aruviri data..."));
   mib->setObjectName(QStringLiteral("ImportMIBAction"));
-  mib->setEnabled(false);
+  connect(mib, &QAction::triggered, this, [this, mib] { OpenMIBExchange(QStringLiteral("MIBImport"), mib->text()); });
   FImportMenu->addSeparator();
   const IZQImportManager *importers = Glo()->ImportManager();
   for (int i = 0; importers && i < importers->Count(); ++i) {

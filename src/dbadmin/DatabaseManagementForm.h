@@ -127,6 +127,8 @@ private:
   void OpenServerDatabase(TDatabaseType AType);
   // The server and database picked in the engine's open dialog; false when the user cancelled.
   bool SelectServerDatabase(TDatabaseType AType, TServerDatabaseChoice &AChoice);
+  // The music information's export or import window ("MIBExport", "MIBImport"), registered by the music information.
+  void OpenMIBExchange(const QString &AWindow, const QString &ACaption);
   void RemoveFileDatabase();
   void RemoveServerDatabase(TDatabaseType AType);
   bool MySQLClientReady();

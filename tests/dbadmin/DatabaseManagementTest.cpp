@@ -12,6 +12,8 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "services/dbadmin/DatabaseOperations.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
 #include "database/DatabaseCommandHelper.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "viewkit/removal/RemoveItemsForm.h"
@@ -200,6 +202,32 @@ TEST_F(DatabaseManagementTest, FileDatabasesListedChosenAndActivated)
                                   QStringLiteral("Import Tavrin SQL Server Database"),
                                   QStringLiteral("Import Tavrin MySQL database"),
                                   QStringLiteral("Import Virer Aruviri data..."), QStringLiteral("-")}));
+  }
+  // The music information's import and export open its windows by name: without them the user is told they are not
+  // available yet; once registered, they open.
+  {
+    QStringList messages;
+    SetMessageInterceptor([&messages](const TMessageRequest &ARequest) {
+      messages << ARequest.Text;
+      return TMessageAnswer{int(mrOk), false};
+    });
+    QAction *import = form.ImportMenu()->findChild<QAction *>(QStringLiteral("ImportMIBAction"));
+    QAction *exportMIB = form.findChild<QAction *>(QStringLiteral("ExportMIBAction"));
+    ASSERT_TRUE(import && exportMIB);
+    import->trigger();
+    exportMIB->trigger();
+    EXPECT_EQ(messages, (QStringList{TActionDataModule::NotAvailableText(QStringLiteral("Import Virer Aruviri data...")),
+                                     TActionDataModule::NotAvailableText(QStringLiteral("Export Virer Aruviri data..."))}));
+    QStringList opened;
+    for (const QString &name : {QStringLiteral("MIBImport"), QStringLiteral("MIBExport")})
+      RegisterToolWindow(name, [&opened, name](const TToolWindowRequest &) { opened << name; return false; });
+    import->trigger();
+    exportMIB->trigger();
+    for (const QString &name : {QStringLiteral("MIBImport"), QStringLiteral("MIBExport")})
+      RegisterToolWindow(name, {});
+    SetMessageInterceptor({});
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("MIBImport"), QStringLiteral("MIBExport")}));
+    EXPECT_EQ(messages.size(), 2);
   }
 
   // The database in use can be neither removed nor activated by a double-click.
