@@ -29,6 +29,7 @@
 #include "playlists/views/TrackPicker.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationSources.h"
+#include "shell/commands/ToolWindows.h"
 #include "ui/dragdrop/TrackMimeData.h"
 #include "ui/look/ResourceDataModule.h"
 #include "playlists/nowplaying/NowPlayingFrame.h"
@@ -1463,6 +1464,37 @@ TEST(SmartPlaylistListingTest, AChangedFileIsLookedAtAgain)
   WriteAll(dir + QStringLiteral("/notes.txt"), kQuery);
   QDir().mkpath(dir + QStringLiteral("/D.xml"));
   EXPECT_EQ(list(), (QStringList{u".hidden.xml"_qs, u"A.xml"_qs, u"B.xml"_qs, u"C.XML"_qs}));
+}
+
+// The chooser other windows open for one playlist's files (the data burner's "Add from Playlist..."): the files in
+// the playlist's order after OK, no answer after Cancel.
+TEST_P(PlaylistsView, TheChooserAnswersOnePlaylistsFilesInItsOrder)
+{
+  TActionDataModule actions(nullptr);
+  TDatabaseCommandHelper::SetMainConnection(&Con());
+  InstallPlaylistCommands(actions, [this] { return Module.get(); });
+  const int a = Track(QStringLiteral("a.mp3")), b = Track(QStringLiteral("b.mp3"));
+  const int mix = Playlist(QStringLiteral("Mix"));
+  Module->AddItemsToPlaylistFromIDList(mix, {b, a, b});
+  Playlist(QStringLiteral("Other"));
+  for (const bool choose : {true, false}) {
+    QTimer::singleShot(0, [choose] {
+      auto *form = dynamic_cast<TSelectPlaylistForm *>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      form->Tree()->setCurrentIndex(ChooserNode(*form, {u"Mix"_qs}));
+      choose ? form->accept() : form->reject();
+    });
+    std::optional<QStringList> answer;
+    TToolWindowRequest request;
+    request.Mode = QStringLiteral("Files");
+    request.Answer = [&answer](const QVariant &AAnswer) { answer = AAnswer.toStringList(); };
+    EXPECT_EQ(OpenToolWindow(QStringLiteral("PlaylistChooser"), request, QString()), choose);
+    if (choose)
+      EXPECT_EQ(answer, (QStringList{Music + u"/b.mp3"_qs, Music + u"/a.mp3"_qs, Music + u"/b.mp3"_qs}));
+    else
+      EXPECT_FALSE(answer.has_value());
+  }
+  TDatabaseCommandHelper::SetMainConnection(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlaylistsView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb), EngineName);

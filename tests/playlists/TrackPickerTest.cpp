@@ -6,6 +6,10 @@
 #include "database/cache/SQLDetailIDCache.h"
 #include "database/cache/TrackDataCache.h"
 #include "database/explorer/MusicLibraryTypes.h"
+#include "playlists/views/PlaylistCommands.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
+#include "tags/ToolFileList.h"
 
 #include <QItemSelectionModel>
 #include <QSet>
@@ -306,6 +310,49 @@ TEST_P(TrackPicker, OpensWithoutWaitingAndAnswersWhenClosed)
   EXPECT_FALSE(accepted);
   EXPECT_TRUE(items.isEmpty());
   EXPECT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); }));
+}
+
+// The picker as other windows open it with a mask (the burners' "Add Files"): the one-choice picker, answering
+// [folders, files] after OK and then telling it closed; Cancel answers nothing.
+TEST_P(TrackPicker, TheToolWindowWithAMaskAnswersTheChosenTracksFiles)
+{
+  const int a = Track(u"a.mp3"_qs, u"One"_qs);
+  TActionDataModule actions(nullptr);
+  InstallPlaylistCommands(actions, [] { return nullptr; });
+  QWidget owner;
+  owner.show();
+  for (const bool choose : {true, false}) {
+    std::optional<QVariantList> answer;
+    std::optional<bool> finished;
+    TToolWindowRequest request;
+    request.Owner = &owner;
+    request.Argument = u"*.mp3;*.wav;"_qs;
+    request.Answer = [&answer](const QVariant &AAnswer) { answer = AAnswer.toList(); };
+    request.Finished = [&finished](bool AChosen, const TToolFileList &) { finished = AChosen; };
+    ASSERT_TRUE(OpenToolWindow(u"LibraryTrackPicker"_qs, request, QString()));
+    QPointer<TSelectDBTrackForm> form = owner.findChild<TSelectDBTrackForm *>();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(finished) << "open without waiting";
+    EXPECT_TRUE(form->AddFilesButton()->isVisibleTo(form));
+    EXPECT_EQ(form->Filter(), u"*.mp3;*.wav;"_qs) << "the files outside the library chosen by the mask";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->SearchEdit()->setText(u"a.mp3"_qs);
+    form->Search();
+    EXPECT_EQ(Shown(*form), QList<int>{a});
+    SelectAll(*form);
+    if (choose)
+      QTest::mouseClick(form->OKButton(), Qt::LeftButton);
+    else
+      QTest::keyClick(form, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished.has_value(); }, 30000));
+    EXPECT_EQ(*finished, choose);
+    if (choose)
+      EXPECT_EQ(answer, (QVariantList{QStringList(), QStringList{Music + u"/a.mp3"_qs}}));
+    else
+      EXPECT_FALSE(answer);
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return form.isNull(); }));
+  }
+  RegisterToolWindow(u"LibraryTrackPicker"_qs, {});
 }
 
 TEST_P(TrackPicker, LibraryFilterNarrowsEveryFillWithItsValues)

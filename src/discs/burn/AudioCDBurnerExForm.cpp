@@ -4,10 +4,12 @@
 #include "core/helpers/QWJClassHelper.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
+#include "discs/burn/BurnPickers.h"
 #include "discs/burn/BurningForm.h"
 #include "discs/burn/EraseDiscForm.h"
 #include "discs/burn/StatusLabels.h"
 #include "foundation/WorkerThread.h"
+#include "libraryupdate/RecursiveScan.h"
 #include "services/devices/encode/EncodeThread.h"
 #include "tags/TagUpdateServices.h"
 #include "tags/QWJAudioFile.h"
@@ -20,13 +22,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -159,9 +161,16 @@ TAudioCDBurnerExForm::TAudioCDBurnerExForm(QWidget *AOwner, const QStringList &A
     UpdateStatus();
   };
   FDrives->OnDriveSelected = [this](int AIndex) { SelectDrive(AIndex); };
+  // Library tracks and chosen files are taken as they are, a chosen folder with its subfolders.
   connect(AddFilesButton, &QPushButton::clicked, this, [this] {
-    AddFiles(QFileDialog::getOpenFileNames(this, QStringLiteral("Add Files"), QString(),
-                                           QStringLiteral("Music (*.mp3 *.wma *.ogg *.wav);;All files (*)")));
+    static const QString mask = QStringLiteral("*.mp3;*.wma;*.ogg;*.wav;");
+    PickBurnTracks(this, mask, [self = QPointer(this)](const QStringList &AFolders, const QStringList &AFiles) {
+      if (!self)
+        return;
+      QStringList scanned;
+      TRecursiveScan::AddDirectoriesEx(mask, AFolders, scanned);
+      self->AddFiles(scanned + AFiles);
+    });
   });
   connect(RemoveButton, &QPushButton::clicked, this, &TAudioCDBurnerExForm::RemoveSelected);
   auto *del = new QShortcut(QKeySequence::Delete, TrackList);

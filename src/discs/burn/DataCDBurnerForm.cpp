@@ -3,6 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "discs/burn/BurnPickers.h"
 #include "discs/burn/DataBurningProgressForm.h"
 #include "discs/burn/EraseDiscForm.h"
 #include "discs/burn/StatusLabels.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,6 +22,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -106,12 +107,10 @@ TDataCDBurnerForm::TDataCDBurnerForm(QWidget *AOwner, const QStringList &AFiles,
   RenameButton = new QPushButton(QStringLiteral("Rename..."), EmbedPanel());
   RemoveButton = new QPushButton(QStringLiteral("Remove"), EmbedPanel());
   AddFilesButton = new QPushButton(QStringLiteral("Add Files..."), EmbedPanel());
-  AddFolderButton = new QPushButton(QStringLiteral("Add Folder..."), EmbedPanel());
   AddPlaylistButton = new QPushButton(QStringLiteral("Add from Playlist..."), EmbedPanel());
-  AddPlaylistButton->setVisible(false); // the playlist chooser is not reachable from here yet
   EraseButton = new QPushButton(QStringLiteral("Erase disc..."), EmbedPanel());
-  for (QPushButton *button : {NewFolderButton, RenameButton, RemoveButton, AddFilesButton, AddFolderButton,
-                              AddPlaylistButton, EraseButton})
+  for (QPushButton *button :
+       {NewFolderButton, RenameButton, RemoveButton, AddFilesButton, AddPlaylistButton, EraseButton})
     toolRow->addWidget(button);
   toolRow->addStretch();
   layout->addLayout(toolRow);
@@ -161,16 +160,22 @@ TDataCDBurnerForm::TDataCDBurnerForm(QWidget *AOwner, const QStringList &AFiles,
   connect(NewFolderButton, &QPushButton::clicked, this, &TDataCDBurnerForm::AskNewFolder);
   connect(RenameButton, &QPushButton::clicked, this, &TDataCDBurnerForm::AskRename);
   connect(RemoveButton, &QPushButton::clicked, this, &TDataCDBurnerForm::RemoveSelected);
+  // Library tracks and chosen files go into the selected folder, a chosen folder as a folder of its own.
   connect(AddFilesButton, &QPushButton::clicked, this, [this] {
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("Add Files"), QString(),
-        QStringLiteral("Music (*.mp3 *.m4a *.flac *.ogg *.wma *.m4b *.m4p *.mp4);;All files (*)"));
-    AddFilesToSelectedFolder(files);
+    PickBurnTracks(this, QStringLiteral("*.mp3;*.m4a;*.flac;*.ogg;*.wma;*.m4b;*.m4p;*.mp4"),
+                   [self = QPointer(this)](const QStringList &AFolders, const QStringList &AFiles) {
+                     if (!self)
+                       return;
+                     self->AddFilesToSelectedFolder(AFiles);
+                     for (const QString &folder : AFolders)
+                       self->AddFolderFromDisk(folder);
+                   });
   });
-  connect(AddFolderButton, &QPushButton::clicked, this, [this] {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Add Folder"));
-    if (!folder.isEmpty())
-      AddFolderFromDisk(folder);
+  connect(AddPlaylistButton, &QPushButton::clicked, this, [this] {
+    PickPlaylistFiles(this, [self = QPointer(this)](const QStringList &AFiles) {
+      if (self)
+        self->AddFilesToSelectedFolder(AFiles);
+    });
   });
   connect(EraseButton, &QPushButton::clicked, this, [this] {
     TDeviceStruct *device = SelectedDevice();
@@ -330,7 +335,7 @@ void TDataCDBurnerForm::UpdateStatus()
   const bool editable = !Scanning() && FIsWritable && totalKB <= FFreeSize;
   NewFolderButton->setEnabled(editable);
   AddFilesButton->setEnabled(editable);
-  AddFolderButton->setEnabled(editable);
+  AddPlaylistButton->setEnabled(!Scanning());
   RenameButton->setEnabled(!Scanning() && FolderTree->currentItem());
   RemoveButton->setEnabled(!Scanning() && ((FolderTree->currentItem() && FolderTree->currentItem() != Root()) ||
                                           !FilesView->selectedItems().isEmpty()));

@@ -56,7 +56,6 @@ public:
   QPushButton *RenameButton = nullptr;
   QPushButton *RemoveButton = nullptr;
   QPushButton *AddFilesButton = nullptr;
-  QPushButton *AddFolderButton = nullptr;
   QPushButton *AddPlaylistButton = nullptr;
   QPushButton *EraseButton = nullptr;
   QPushButton *BurnButton = nullptr;

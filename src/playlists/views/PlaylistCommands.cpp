@@ -55,12 +55,25 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
     return false;
   });
 
-  // The choosers other windows open (the device synchronisation's items): the checked playlists as
-  // [name, id] pairs, one smart playlist as [file, name], the library picker's [folders, files].
+  // The choosers other windows open (the device synchronisation's items, the burners' compilations): the
+  // checked playlists as [name, id] pairs, or in the mode "Files" the files of the one playlist chosen; one smart
+  // playlist as [file, name]; the library picker's [folders, files].
   RegisterToolWindow(QStringLiteral("PlaylistChooser"), [AModule](const TToolWindowRequest &ARequest) {
+    TPLSDataModule *module = AModule ? AModule() : nullptr;
+    if (ARequest.Mode == QLatin1String("Files")) {
+      QString name;
+      int id = -1;
+      if (!module || !TSelectPlaylistForm::SelectPlaylist(module, name, id))
+        return false;
+      QStringList files;
+      module->GetAllFilesInPlaylist(id, files);
+      if (ARequest.Answer)
+        ARequest.Answer(files);
+      return true;
+    }
     QStringList names;
     QList<int> ids;
-    if (!TSelectPlaylistForm::SelectPlaylistMulti(AModule ? AModule() : nullptr, names, ids))
+    if (!TSelectPlaylistForm::SelectPlaylistMulti(module, names, ids))
       return false;
     QVariantList chosen;
     for (int i = 0; i < names.size() && i < ids.size(); ++i)
@@ -77,7 +90,22 @@ void InstallPlaylistCommands(TActionDataModule &AActions, std::function<TPLSData
       ARequest.Answer(QVariantList{file, name});
     return true;
   });
+  // With a mask as the Argument ("*.mp3;*.wma;") the picker shows those files and answers the selected tracks'
+  // files, the files chosen outside the library or the one folder chosen; without, every checked node.
   RegisterModelessToolWindow(QStringLiteral("LibraryTrackPicker"), [](const TToolWindowRequest &ARequest) {
+    if (const QString mask = ARequest.Argument.toString(); !mask.isEmpty()) {
+      const auto done = [ARequest](const TSelectDBTrackForm::TPicked &APicked) {
+        const bool accepted = APicked.Type != TSelectDBTrackForm::stCancel;
+        const QStringList folders =
+            APicked.Type == TSelectDBTrackForm::stFolder ? QStringList{APicked.Folder} : QStringList();
+        if (accepted && ARequest.Answer)
+          ARequest.Answer(QVariantList{folders, APicked.Files});
+        if (ARequest.Finished)
+          ARequest.Finished(accepted, TToolFileList());
+      };
+      TSelectDBTrackForm::SelectTracks(mask, true, ARequest.Owner, done);
+      return true;
+    }
     TSelectDBTrackForm::SelectTracksEx(ARequest.Owner, [ARequest](bool AAccepted, const QList<TSelectResultItem> &AItems) {
       QStringList folders, files;
       for (const TSelectResultItem &item : AItems)

@@ -81,6 +81,7 @@ public:
   static TSQLCondition SearchCondition(TDatabaseType AEngine, const QString &AText);
 
   void SetFilter(const QString &AFilter) { FFilter = AFilter; }
+  const QString &Filter() const { return FFilter; }
   void SetOutsideButtonsVisible(bool AVisible);
   // The open dialog and the folder browser of the two outside buttons (tests answer in their place).
   void SetFileChooser(std::function<QStringList()> AChooser) { FChooseFiles = std::move(AChooser); }
