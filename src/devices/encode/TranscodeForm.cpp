@@ -1,6 +1,6 @@
 #include "TranscodeForm.h"
 
-#include "EncodeSettingsFrame.h"
+#include "viewkit/encode/EncodeSettingsFrame.h"
 #include "viewkit/encode/TranscodeProgressForm.h"
 
 #include "core/global/Z9Global.h"
