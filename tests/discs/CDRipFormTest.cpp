@@ -433,3 +433,47 @@ TEST_F(CDRipForm, ClearedOptionsRipIntoTheOutputFolderItself)
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.read(4), QByteArray("fLaC"));
 }
+
+// The folder rows as the tree edits them: a folder added goes innermost, above the file-name row; a row moved
+// up trades places with its outer neighbour; a removed row takes only itself away; OK stores the rows in order.
+TEST_F(CDRipForm, TheOptionsTreeAddsMovesAndRemovesFolderRows)
+{
+  QFile::remove(RipperFoldersFile());
+  TFRW_NodeInfo year;
+  year.Field[0].Name = u"Year"_s;
+  year.Field[0].Prefix = u"("_s;
+  year.Field[0].Suffix = u")"_s;
+  year.Field[0].LimitLength = 4;
+  TCDRipSettingsServices services;
+  services.EditRow = [&](QWidget *, const TFRW_NodeInfo &, std::function<void(const TFRW_NodeInfo &)> ADone) {
+    ADone(year);
+  };
+  TCDRipSettingsForm form(nullptr, services);
+  const TFRW_NodeInfo artist = form.FolderRows()[0], album = form.FolderRows()[1];
+  form.AddFolder();
+  ASSERT_EQ(form.FolderRows(), (QList<TFRW_NodeInfo>{artist, album, year}));
+  EXPECT_EQ(form.Selected(), 2);
+  EXPECT_TRUE(TCDRipSettingsForm::NodeText(year).startsWith(u"({"_s));
+  EXPECT_TRUE(TCDRipSettingsForm::NodeText(year).endsWith(u"})(4)"_s));
+  QTreeWidgetItem *inner = form.RenameStringTree()->topLevelItem(0)->child(0)->child(0);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->text(0), TCDRipSettingsForm::NodeText(year));
+  ASSERT_EQ(inner->childCount(), 1); // the file-name row innermost
+  EXPECT_FALSE(form.MoveDownAction()->isEnabled());
+  form.MoveSelected(-1);
+  EXPECT_EQ(form.FolderRows(), (QList<TFRW_NodeInfo>{artist, year, album}));
+  EXPECT_EQ(form.Selected(), 1);
+  form.Select(0);
+  form.RemoveSelected();
+  EXPECT_EQ(form.FolderRows(), (QList<TFRW_NodeInfo>{year, album}));
+  const TFRW_NodeInfo fileRow = form.FileRow();
+  form.accept();
+  ASSERT_EQ(form.result(), int(QDialog::Accepted));
+  TFRW_TemplateHandling stored;
+  stored.LoadTemplate(RipperFoldersFile());
+  ASSERT_EQ(stored.Template().FolderRowCount(), 2);
+  EXPECT_EQ(stored.Template().DirFields[0].Field[0].Name, u"Year"_s);
+  EXPECT_EQ(stored.Template().DirFields[0].Field[0].LimitLength, 4);
+  EXPECT_EQ(stored.Template().DirFields[1], album);
+  EXPECT_EQ(stored.Template().FileFields, fileRow);
+}

@@ -20,6 +20,7 @@
 #include "ui/forms/MessageBoxes.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>

@@ -11,6 +11,7 @@
 #include "shell/library/VolumePicker.h"
 #include "ui/forms/MessageBoxes.h"
 #include "viewkit/encode/EncodeSettingsFrame.h"
+#include "viewkit/rename/FRWItemEditForms.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -415,6 +416,9 @@ TCDRipSettingsServices ProgramCDRipSettingsServices()
     return dm ? RipperVolume(*dm, AVolume) : AVolume;
   };
   s.SelectVolume = [](QWidget *AOwner, std::function<void(int)> ADone) { tavrin::SelectVolume(AOwner, -1, ADone); };
+  s.EditRow = [](QWidget *AOwner, const TFRW_NodeInfo &ARow, std::function<void(const TFRW_NodeInfo &)> ADone) {
+    TFilerenameWizardEditForm::EditItem(AOwner, ARow, std::move(ADone));
+  };
   return s;
 }
 

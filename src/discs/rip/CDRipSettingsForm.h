@@ -106,7 +106,8 @@ private:
   int FVolume = -1;
 };
 
-// The program's: the main window's library for the volume, the volume picker of the shell.
+// The program's: the main window's library for the volume, the volume picker of the shell, the row editor of the
+// rename templates.
 TCDRipSettingsServices ProgramCDRipSettingsServices();
 
 } // namespace tavrin
