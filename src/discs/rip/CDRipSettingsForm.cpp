@@ -10,6 +10,7 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/library/VolumePicker.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/forms/WindowKeys.h"
 #include "viewkit/encode/EncodeSettingsFrame.h"
 #include "viewkit/rename/FRWItemEditForms.h"
 
@@ -307,7 +308,7 @@ void TCDRipSettingsForm::Rebuild()
     auto *item = outer ? new QTreeWidgetItem(outer) : new QTreeWidgetItem(FTree);
     item->setText(0, NodeText(folder ? FFolders[node] : FFileRow));
     item->setData(0, Qt::UserRole, node);
-    item->setData(0, Qt::UserRole + 1, folder ? 88 : 116); // the folder and file pictures of the small list
+    item->setIcon(0, SmallListPicture(folder ? 88 : 116)); // the folder and file pictures of the small list
     if (node == FSelected)
       selected = item;
     outer = item;
