@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -414,14 +415,15 @@ TEST_F(CDRipForm, ClearedOptionsRipIntoTheOutputFolderItself)
   auto form = OpenOn(image);
   NameRows(*form);
   TypeAlbum(*form, u"First Light"_s, u"The Band"_s);
-  {
-    TCDRipSettingsForm options(form.get(), {});
-    options.ClearTree();
-    EXPECT_TRUE(options.FolderRows().isEmpty());
-    options.EncodeFrame()->FormatComboBox->setCurrentIndex(int(emToFLAC));
-    options.accept();
-    ASSERT_EQ(options.result(), int(QDialog::Accepted)) << FTold.join(u'\n').toStdString();
-  }
+  form->OptionsButton()->click();
+  QPointer<TCDRipSettingsForm> options = form->findChild<TCDRipSettingsForm *>();
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(options->isVisible());
+  options->ClearTree();
+  EXPECT_TRUE(options->FolderRows().isEmpty());
+  options->EncodeFrame()->FormatComboBox->setCurrentIndex(int(emToFLAC));
+  options->accept();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return options.isNull(); }, 5000)) << FTold.join(u'\n').toStdString();
   EXPECT_EQ(Glo()->Reg()->PREFS_CDRip_LastFormat(), int(emToFLAC));
   FTold.clear();
   Tick(*form, {false, true});
