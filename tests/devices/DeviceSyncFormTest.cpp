@@ -15,7 +15,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
-#include "devices/encode/EncodeSettingsFrame.h"
+#include "viewkit/encode/EncodeSettingsFrame.h"
 #include "foundation/Paths.h"
 #include "services/devices/sync/SyncDevices.h"
 #include "services/rename/ParseObject.h"

@@ -1,6 +1,6 @@
 // The encoder settings frame: the panel of the chosen format, the LAME radio buttons, where a browse starts, the
 // programs and flags it keeps, and its check of the chosen format against the programs in its edits.
-#include "devices/encode/EncodeSettingsFrame.h"
+#include "viewkit/encode/EncodeSettingsFrame.h"
 
 #include "ConverterFixture.h"
 #include "core/global/Z9Global.h"

@@ -4,7 +4,7 @@
 #include "devices/encode/TranscodeForm.h"
 
 #include "ConverterFixture.h"
-#include "devices/encode/EncodeSettingsFrame.h"
+#include "viewkit/encode/EncodeSettingsFrame.h"
 #include "viewkit/encode/TranscodeProgressForm.h"
 
 #include "core/global/Z9Global.h"

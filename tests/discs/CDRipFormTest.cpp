@@ -4,6 +4,7 @@
 // the library and the disc ejected; a cancel during the second of five tracks adds nothing and still ejects; the
 // checks before a rip keep the window open.
 #include "discs/rip/CDRipForm.h"
+#include "discs/rip/CDRipSettingsForm.h"
 
 #include "common/DiscImages.h"
 #include "common/TestSupport.h"
@@ -15,9 +16,11 @@
 #include "services/discs/rip/RipperFolders.h"
 #include "ui/controls/QWJPictureControl.h"
 #include "ui/forms/MessageBoxesTesting.h"
+#include "viewkit/encode/EncodeSettingsFrame.h"
 #include "viewkit/encode/TranscodeProgressForm.h"
 #include "viewkit/grid/DataEnterFrame.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -25,9 +28,11 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -349,4 +354,128 @@ TEST_F(CDRipForm, TheHandedOverDriveComesFirstAndTheDriveReadLastIsStored)
   }
   EXPECT_EQ(Glo()->Reg()->PREFS_CDRip_StoredCDIndex(), 1);
   EXPECT_EQ(FAskedIDs.size(), 2);
+}
+
+// The ripper's options: the folder template written, stored and cleared; the volume checked; a missing output
+// folder keeps the window open.
+TEST_F(CDRipForm, TheOptionsWriteTheFolderTemplateAndKeepAMissingFolderOut)
+{
+  struct TCase
+  {
+    const char *Name;
+    bool FolderGone;
+  };
+  for (const TCase c : {TCase{"the output folder", false}, TCase{"a missing output folder", true}}) {
+    SCOPED_TRACE(c.Name);
+    FTold.clear();
+    QFile::remove(RipperFoldersFile());
+    const QString out = c.FolderGone ? FOut + u"/gone"_s : FOut;
+    Glo()->Reg()->SetPREFS_CDRip_OutputFolder(out);
+    Glo()->Reg()->SetPREFS_CDRipAddToVolID(-1);
+    TCDRipSettingsServices services;
+    services.Volume = [](int AVolume) { return AVolume == -1 ? 3 : AVolume; };
+    TCDRipSettingsForm form(nullptr, services);
+    // Opening without a template writes the default one, for the output folder, in the rename template format.
+    ASSERT_TRUE(QFileInfo::exists(RipperFoldersFile()));
+    QByteArray lintOut, lintErr;
+    EXPECT_EQ(RunProgram(u"xmllint"_s, {u"--noout"_s, RipperFoldersFile()}, &lintOut, &lintErr), 0)
+        << lintErr.toStdString();
+    ASSERT_EQ(form.FolderRows().size(), 2);
+    ASSERT_TRUE(form.HasFileRow());
+    EXPECT_EQ(form.FileRow().Count(), 3);
+    EXPECT_EQ(form.RenameStringTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(form.Volume(), 3);
+    EXPECT_FALSE(form.RemoveFolderAction()->isEnabled());
+    form.Select(1);
+    EXPECT_TRUE(form.RemoveFolderAction()->isEnabled());
+    EXPECT_TRUE(form.MoveUpAction()->isEnabled());
+    EXPECT_FALSE(form.MoveDownAction()->isEnabled());
+
+    form.accept();
+    EXPECT_EQ(form.result(), c.FolderGone ? 0 : int(QDialog::Accepted));
+    EXPECT_EQ(FTold, c.FolderGone ? QStringList{u"Please select a valid output folder"_s} : QStringList{});
+    // Stored anyway: the destination only names a folder that exists.
+    form.StoreSettings();
+    TFRW_TemplateHandling stored;
+    stored.LoadTemplate(RipperFoldersFile());
+    EXPECT_EQ(stored.Template().DestinationDir, c.FolderGone ? QString() : out);
+    EXPECT_EQ(stored.Template().TemplateName, RipperFoldersName);
+    EXPECT_EQ(stored.Template().FolderRowCount(), 2);
+    EXPECT_EQ(Glo()->Reg()->PREFS_CDRipAddToVolID(), 3);
+  }
+}
+
+// "Clear" and another format in the options, then OK: the next rip lands in the output folder itself, named by
+// the file-name row alone, in that format.
+TEST_F(CDRipForm, ClearedOptionsRipIntoTheOutputFolderItself)
+{
+  if (!HaveProgram(u"flac"_s))
+    GTEST_SKIP() << "flac missing";
+  const TDiscImage image = MakeDiscImage(FiveTracks.mid(0, 2));
+  auto form = OpenOn(image);
+  NameRows(*form);
+  TypeAlbum(*form, u"First Light"_s, u"The Band"_s);
+  form->OptionsButton()->click();
+  QPointer<TCDRipSettingsForm> options = form->findChild<TCDRipSettingsForm *>();
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(options->isVisible());
+  options->ClearTree();
+  EXPECT_TRUE(options->FolderRows().isEmpty());
+  options->EncodeFrame()->FormatComboBox->setCurrentIndex(int(emToFLAC));
+  options->accept();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return options.isNull(); }, 5000)) << FTold.join(u'\n').toStdString();
+  EXPECT_EQ(Glo()->Reg()->PREFS_CDRip_LastFormat(), int(emToFLAC));
+  FTold.clear();
+  Tick(*form, {false, true});
+  form->Rip();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Ripping(); }, 180000));
+  const QString file = FOut + u"/Song 2.flac"_s;
+  ASSERT_TRUE(QFileInfo::exists(file)) << QDir(FOut).entryList().join(u' ').toStdString();
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.read(4), QByteArray("fLaC"));
+}
+
+// The folder rows as the tree edits them: a folder added goes innermost, above the file-name row; a row moved
+// up trades places with its outer neighbour; a removed row takes only itself away; OK stores the rows in order.
+TEST_F(CDRipForm, TheOptionsTreeAddsMovesAndRemovesFolderRows)
+{
+  QFile::remove(RipperFoldersFile());
+  TFRW_NodeInfo year;
+  year.Field[0].Name = u"Year"_s;
+  year.Field[0].Prefix = u"("_s;
+  year.Field[0].Suffix = u")"_s;
+  year.Field[0].LimitLength = 4;
+  TCDRipSettingsServices services;
+  services.EditRow = [&](QWidget *, const TFRW_NodeInfo &, std::function<void(const TFRW_NodeInfo &)> ADone) {
+    ADone(year);
+  };
+  TCDRipSettingsForm form(nullptr, services);
+  const TFRW_NodeInfo artist = form.FolderRows()[0], album = form.FolderRows()[1];
+  form.AddFolder();
+  ASSERT_EQ(form.FolderRows(), (QList<TFRW_NodeInfo>{artist, album, year}));
+  EXPECT_EQ(form.Selected(), 2);
+  EXPECT_TRUE(TCDRipSettingsForm::NodeText(year).startsWith(u"({"_s));
+  EXPECT_TRUE(TCDRipSettingsForm::NodeText(year).endsWith(u"})(4)"_s));
+  QTreeWidgetItem *inner = form.RenameStringTree()->topLevelItem(0)->child(0)->child(0);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->text(0), TCDRipSettingsForm::NodeText(year));
+  ASSERT_EQ(inner->childCount(), 1); // the file-name row innermost
+  EXPECT_FALSE(form.MoveDownAction()->isEnabled());
+  form.MoveSelected(-1);
+  EXPECT_EQ(form.FolderRows(), (QList<TFRW_NodeInfo>{artist, year, album}));
+  EXPECT_EQ(form.Selected(), 1);
+  form.Select(0);
+  form.RemoveSelected();
+  EXPECT_EQ(form.FolderRows(), (QList<TFRW_NodeInfo>{year, album}));
+  const TFRW_NodeInfo fileRow = form.FileRow();
+  form.accept();
+  ASSERT_EQ(form.result(), int(QDialog::Accepted));
+  TFRW_TemplateHandling stored;
+  stored.LoadTemplate(RipperFoldersFile());
+  ASSERT_EQ(stored.Template().FolderRowCount(), 2);
+  EXPECT_EQ(stored.Template().DirFields[0].Field[0].Name, u"Year"_s);
+  EXPECT_EQ(stored.Template().DirFields[0].Field[0].LimitLength, 4);
+  EXPECT_EQ(stored.Template().DirFields[1], album);
+  EXPECT_EQ(stored.Template().FileFields, fileRow);
 }

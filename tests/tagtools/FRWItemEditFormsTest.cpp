@@ -4,7 +4,7 @@
 // the first real field, custom fields under the user's names, the default text only while chosen); a row's
 // fields added through "Edit Field", moved, removed and previewed, OK only while the row has a field.
 #include "tagtools/rename/ui/FRWEditTemplateForm.h"
-#include "tagtools/rename/ui/FRWItemEditForms.h"
+#include "viewkit/rename/FRWItemEditForms.h"
 #include "tagtools/actions/ui/TagAdjustForm.h"
 
 #include "common/TestSupport.h"

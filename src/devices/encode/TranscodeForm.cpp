@@ -1,6 +1,6 @@
 #include "TranscodeForm.h"
 
-#include "EncodeSettingsFrame.h"
+#include "viewkit/encode/EncodeSettingsFrame.h"
 #include "viewkit/encode/TranscodeProgressForm.h"
 
 #include "core/global/Z9Global.h"
@@ -20,6 +20,7 @@
 #include "ui/forms/MessageBoxes.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>

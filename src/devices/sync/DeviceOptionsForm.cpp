@@ -3,7 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "devices/encode/EncodeSettingsFrame.h"
+#include "viewkit/encode/EncodeSettingsFrame.h"
 #include "foundation/Paths.h"
 #include "tags/TagSettings.h"
 #include "ui/forms/BrowseForFolderForm.h"

@@ -137,6 +137,9 @@ TCDRipForm::TCDRipForm(QWidget *AOwner, TCDRipServices AServices)
   FRipButton->setEnabled(false);
   FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
   FCancelButton->setObjectName(QStringLiteral("CancelButton"));
+  FOptionsButton = new QPushButton(QStringLiteral("Options..."), this);
+  FOptionsButton->setObjectName(QStringLiteral("OptionsButton"));
+  ButtonBar()->addWidget(FOptionsButton);
   ButtonBar()->addStretch(1);
   ButtonBar()->addWidget(FRipButton);
   ButtonBar()->addWidget(FCancelButton);
@@ -156,6 +159,7 @@ TCDRipForm::TCDRipForm(QWidget *AOwner, TCDRipServices AServices)
   connect(FDrives, &QComboBox::currentIndexChanged, this, [this](int AIndex) { DriveChosen(AIndex); });
   connect(refresh, &QPushButton::clicked, this, [this] { RefreshDrives(); });
   connect(FRipButton, &QPushButton::clicked, this, [this] { Rip(); });
+  connect(FOptionsButton, &QPushButton::clicked, this, [this] { ShowOptions(); });
   connect(FCancelButton, &QPushButton::clicked, this, [this] { reject(); });
 
   // The album pane's values go into every row as a field is left.
@@ -428,6 +432,13 @@ void TCDRipForm::StartRip(const std::vector<int> &ATicked)
   FJob->Start();
 }
 
+void TCDRipForm::ShowOptions()
+{
+  if (Ripping())
+    return;
+  TCDRipSettingsForm::CDRipperSettings(this, FServices.Options);
+}
+
 void TCDRipForm::RipProgress(const TEncodeProgress &AProgress)
 {
   if (FProgress && !FAborted)
@@ -557,6 +568,7 @@ TCDRipServices ProgramCDRipServices()
     plugins->EnsurePlugins();
     return plugins->DownloadAudioCD(ADevice);
   };
+  s.Options = ProgramCDRipSettingsServices();
   s.CachedValues = [](const QString &AKey) {
     QStringList values;
     TContentCacheManager::GetInstance().GetStrings(AKey, values);

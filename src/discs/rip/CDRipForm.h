@@ -7,6 +7,7 @@
 //
 //   TCDRipForm::Open(owner, services);   // window-modal; the window goes when it closes
 
+#include "discs/rip/CDRipSettingsForm.h"
 #include "services/discs/rip/CDRipJob.h"
 #include "viewkit/grid/AlbumInfoFrame.h"
 
@@ -43,6 +44,8 @@ struct TCDRipServices
   // The audio-CD plug-ins' answer for the disc in ADevice (their XML), empty without one.
   std::function<QString(const QString &ADevice)> DownloadAudioCD;
   TAlbumInfoFrame::TCachedValues CachedValues;
+  // What "Options..." opens the ripper's options with.
+  TCDRipSettingsServices Options;
 };
 
 class TCDRipForm : public TUIBaseForm
@@ -68,6 +71,9 @@ public:
   TAlbumInfoFrame *AlbumPane() const { return FAlbumPane; }
   QComboBox *DriveList() const { return FDrives; }
   QPushButton *RipButton() const { return FRipButton; }
+  QPushButton *OptionsButton() const { return FOptionsButton; }
+  // "Options...": the ripper's options, window-modal; the next rip reads what they stored.
+  void ShowOptions();
   bool Reading() const;
   bool Ripping() const { return FJob != nullptr; }
   // The disc shown: its freedb id, and the device it was read from.
@@ -101,7 +107,7 @@ private:
   TDataEnterFrame *FGrid = nullptr;
   TAlbumInfoFrame *FAlbumPane = nullptr;
   QLabel *FDiscLabel = nullptr;
-  QPushButton *FRipButton = nullptr, *FCancelButton = nullptr;
+  QPushButton *FRipButton = nullptr, *FCancelButton = nullptr, *FOptionsButton = nullptr;
   std::unique_ptr<TDiscReader> FReader;
   QString FOldSerial, FDevice;
   int FStoredCDIndex = -1;

@@ -4,7 +4,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "tagtools/actions/TagAdjustLists.h"
 #include "tagtools/actions/ui/TagAdjustSelectActionForm.h"
-#include "tagtools/common/WindowKeys.h"
+#include "ui/forms/WindowKeys.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/global/Z9Global.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "tagtools/common/WindowKeys.h"
-#include "tagtools/rename/ui/FRWItemEditForms.h"
+#include "ui/forms/WindowKeys.h"
+#include "viewkit/rename/FRWItemEditForms.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/SaveWizardTemplateDialogForm.h"

@@ -1,6 +1,6 @@
 #include "tagtools/rename/ui/RenameWizardCommand.h"
 
-#include "tagtools/rename/ui/FRWItemEditForms.h"
+#include "viewkit/rename/FRWItemEditForms.h"
 #include "tagtools/rename/ui/RenameWizardForm.h"
 
 #include "core/global/Z9Global.h"

@@ -1,8 +1,8 @@
-#include "tagtools/rename/ui/FRWItemEditForms.h"
+#include "viewkit/rename/FRWItemEditForms.h"
 
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "tagtools/common/WindowKeys.h"
+#include "ui/forms/WindowKeys.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "tagtools/common/WindowKeys.h"
+#include "ui/forms/WindowKeys.h"
 
 #include "ui/look/ResourceDataModule.h"
 

@@ -1,4 +1,4 @@
-#include "EncodeSettingsFrame.h"
+#include "viewkit/encode/EncodeSettingsFrame.h"
 
 #include "core/settings/RegTavrin.h"
 #include "services/devices/encode/EncoderSettings.h"
