@@ -5,10 +5,14 @@
 #include "common/AudioFixtures.h"
 #include "database/DataModuleFixture.h"
 #include "services/online/lastfm/AudioScrobblerCache.h"
+#include "tags/TagUpdateServices.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 namespace tavrin {
 namespace {
@@ -33,6 +37,55 @@ QJsonObject MutagenTags(const QString &AFile)
              &out);
   return QJsonDocument::fromJson(out).object();
 }
+
+// The detail updater of the worker's tag writes, forwarded to the one registered before; AOnWrite is told each
+// write's number first, on the worker, so a test can hold the worker at one item.
+class TGatedDetailUpdater final : public ITagDetailUpdater
+{
+public:
+  TGatedDetailUpdater(std::unique_ptr<ITagDetailUpdater> AInner, std::function<void(int)> AOnWrite)
+      : FInner(std::move(AInner)), FOnWrite(std::move(AOnWrite))
+  {
+  }
+  void UpdateDetail(qint32 ADatabaseID, qint64 AFileSize, qint64 AFileTimeStamp, qint32 ATags) override
+  {
+    FOnWrite(FWrites++);
+    if (FInner)
+      FInner->UpdateDetail(ADatabaseID, AFileSize, AFileTimeStamp, ATags);
+  }
+  std::optional<qint32> GetDetailIDForFile(const QString &AFilename) override
+  {
+    return FInner ? FInner->GetDetailIDForFile(AFilename) : std::nullopt;
+  }
+  std::optional<qint32> GetPlaycounterForFileByID(qint32 ADetailID) override
+  {
+    return FInner ? FInner->GetPlaycounterForFileByID(ADetailID) : std::nullopt;
+  }
+
+private:
+  std::unique_ptr<ITagDetailUpdater> FInner;
+  std::function<void(int)> FOnWrite;
+  int FWrites = 0;
+};
+
+class TGatedDetailUpdaterFactory final : public ITagDetailUpdaterFactory
+{
+public:
+  TGatedDetailUpdaterFactory(std::shared_ptr<ITagDetailUpdaterFactory> AInner, std::function<void(int)> AOnWrite)
+      : FInner(std::move(AInner)), FOnWrite(std::move(AOnWrite))
+  {
+  }
+  std::unique_ptr<ITagDetailUpdater> Create() override
+  {
+    if (!FOnWrite)
+      return FInner ? FInner->Create() : nullptr;
+    return std::make_unique<TGatedDetailUpdater>(FInner ? FInner->Create() : nullptr, FOnWrite);
+  }
+
+private:
+  std::shared_ptr<ITagDetailUpdaterFactory> FInner;
+  std::function<void(int)> FOnWrite;
+};
 
 class IPodPlaySync : public DataModuleOnVolumeTest
 {
@@ -87,13 +140,25 @@ protected:
   {
     QList<TLastFMIPodItem> plays;
     bool done = false;
+    // A pause asked for at an item is taken while the worker writes that item's tags: the worker waits there
+    // until the pause is set, so it cannot run past the item however the machine is loaded.
+    std::atomic<bool> pauseSet = false;
+    const std::shared_ptr<ITagDetailUpdaterFactory> before = TagUpdateServices::DetailUpdaterFactory();
+    if (APauseAt >= 0)
+      TagUpdateServices::SetDetailUpdaterFactory(std::make_unique<TGatedDetailUpdaterFactory>(
+          before, [&pauseSet, APauseAt](int AWrite) {
+            for (int waited = 0; AWrite == APauseAt && !pauseSet && waited < 20000; waited += 5)
+              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }));
     std::unique_ptr<TSyncIpodWithLastFMThread> thread;
     thread = std::make_unique<TSyncIpodWithLastFMThread>(
         *FDm, Con().Params(), AItems, ACollect, QStringLiteral("SER1"),
         [&](int AIndex, int AMax, const QString &) {
           Progress << qMakePair(AIndex, AMax);
-          if (AIndex == APauseAt)
+          if (AIndex == APauseAt) {
             thread->PauseThread();
+            pauseSet = true;
+          }
         },
         [&](const QList<TLastFMIPodItem> &APlays) {
           plays = APlays;
@@ -107,6 +172,8 @@ protected:
       thread->TerminateThread();
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
+    if (APauseAt >= 0)
+      TagUpdateServices::SetDetailUpdaterFactory(std::make_unique<TGatedDetailUpdaterFactory>(before, nullptr));
     if (ADone)
       *ADone = thread->ItemsDone();
     return plays;

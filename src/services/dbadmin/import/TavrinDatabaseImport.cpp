@@ -463,8 +463,9 @@ void TImportRun::TrackLinks()
   const std::pair<const char *, const char *> perTrack[] = {{"tblComments", "Importing comments"},
                                                             {"tblLyrics", "Importing lyrics"},
                                                             {"tblHistory", "Importing history"}};
-  for (const auto &[table, words] : perTrack) {
-    FTable = QString::fromLatin1(table);
+  for (const auto &entry : perTrack) {
+    const char *words = entry.second;
+    FTable = QString::fromLatin1(entry.first);
     Progress(QString::fromLatin1(words), 1, 1);
     ForEachRow(FTable, QStringLiteral("SELECT * FROM ") + FTable, FTable,
                [&, table = FTable, words](const TSourceRow &ARow, int AIndex, int ACount) {
