@@ -167,10 +167,15 @@ public:
         return s.CapacityKB;
     return 0;
   }
-  qint64 FreeSpace() override { return Check()->FreeKB(FStorage); }
+  qint64 FreeSpace() override
+  {
+    QMutexLocker session(&Lock());
+    return Check()->FreeKB(FStorage);
+  }
 
   QList<TMTPObject> ListObjects(const QString &AObjectID, int ADepth) override
   {
+    QMutexLocker session(&Lock());
     QMutexLocker l(&Check()->FMutex);
     QList<TMTPObject> list;
     Walk(AObjectID, ADepth, list);
@@ -244,6 +249,7 @@ public:
 
   QString CreateFolder(const QString &AParentID, const QString &AName) override
   {
+    QMutexLocker session(&Lock());
     QMutexLocker l(&Check()->FMutex);
     if (AName.isEmpty() || AName == FDevice->RefuseFolderName)
       return {};
@@ -259,6 +265,7 @@ public:
 
   bool DeleteObject(const QString &AObjectID) override
   {
+    QMutexLocker session(&Lock());
     QMutexLocker l(&Check()->FMutex);
     if (!FDevice->FEntries.contains(AObjectID))
       return false;
@@ -282,6 +289,7 @@ public:
 
   std::optional<TMTPObject> GetObject(const QString &AObjectID) override
   {
+    QMutexLocker session(&Lock());
     QMutexLocker l(&Check()->FMutex);
     if (!FDevice->FEntries.contains(AObjectID))
       return std::nullopt;
@@ -290,6 +298,7 @@ public:
 
   bool RenameObject(const QString &AObjectID, const QString &ANewName) override
   {
+    QMutexLocker session(&Lock());
     QMutexLocker l(&Check()->FMutex);
     if (!FDevice->FEntries.contains(AObjectID) || ANewName.isEmpty())
       return false;
@@ -302,6 +311,7 @@ public:
 
   std::optional<TMTPObject> ObjectAtPath(const QString &APath) override
   {
+    QMutexLocker session(&Lock());
     QMutexLocker l(&Check()->FMutex);
     QString parent = RootOf(FStorage);
     std::optional<TMTPObject> found;

@@ -280,7 +280,7 @@ public:
       track->tracknumber = uint16_t(ATransfer.TrackNumber);
       track->duration = uint32_t(ATransfer.Duration);
       track->samplerate = uint32_t(ATransfer.SampleRate);
-      track->bitrate = uint32_t(ATransfer.Bitrate);
+      track->bitrate = uint32_t(ATransfer.Bitrate) * 1000;
       track->rating = uint16_t(qBound(0, ATransfer.Rating, 5) * 20);
       track->usecount = uint32_t(ATransfer.PlayCount);
       rc = LIBMTP_Send_Track_From_File(Device(), path.constData(), track, &Progress, this);

@@ -59,7 +59,7 @@ struct TMTPTransferObject
   int SampleRate = 0;
   int Rating = 0; // 0..5
   QString Subtitle, Title;
-  int Bitrate = 0;
+  int Bitrate = 0; // kbit/s
   int PlayCount = 0;
   QString Album, Comment, Genre;
   int TrackNumber = 0;
