@@ -100,6 +100,12 @@ QHash<QString, TMTPTransferObject> TFakeMTPDevice::Transfers() const
   return FTransfers;
 }
 
+QStringList TFakeMTPDevice::Deleted() const
+{
+  QMutexLocker l(&FMutex);
+  return FDeleted;
+}
+
 TMTPObject TFakeMTPDevice::ObjectOf(const QString &AID) const
 {
   const TEntry &e = FEntries[AID];
@@ -274,6 +280,7 @@ public:
     for (int i = 0; i < ids.size(); ++i)
       ids << FDevice->FChildren.value(ids[i]);
     const TFakeMTPDevice::TEntry e = FDevice->FEntries[AObjectID];
+    FDevice->FDeleted << e.Name;
     const QString disk = FDevice->FRoot + QLatin1Char('/') + e.Disk;
     if (e.IsFolder)
       QDir(disk).removeRecursively();

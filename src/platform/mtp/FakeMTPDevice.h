@@ -48,6 +48,8 @@ public:
   QStringList Tree(const QString &AStorageID) const;
   // The transfer details every send was given, by the object's "/" path.
   QHash<QString, TMTPTransferObject> Transfers() const;
+  // The names of the objects deleted, in the order deleted (a folder's contents going with it not listed).
+  QStringList Deleted() const;
   // Sessions open now, and opened so far.
   int OpenSessions() const { return FOpen.load(); }
   int SessionsOpened() const { return FOpened.load(); }
@@ -76,6 +78,7 @@ private:
   QHash<QString, TEntry> FEntries;
   QHash<QString, QStringList> FChildren; // by parent id, in the order made
   QHash<QString, TMTPTransferObject> FTransfers;
+  QStringList FDeleted;
   int FNextID = 1;
   std::atomic<int> FOpen{0}, FOpened{0};
 };
