@@ -1,13 +1,16 @@
 // Files sent to a portable player by the copy thread, on the in-process player; what the player is told about
 // each file compared with mutagen's reading of it.
 
+#include "services/devices/mtp/MTPCopyJob.h"
 #include "services/devices/mtp/MTPCopyThread.h"
 
 #include "common/AudioFixtures.h"
 #include "common/TestSupport.h"
 #include "platform/mtp/FakeMTPDevice.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -252,4 +255,61 @@ print(json.dumps(out))
     EXPECT_EQ(t.Rating, c.Rating); // 178 of 255 is 7 of 10, halved down
     EXPECT_GT(t.Bitrate, 0);
   }
+}
+
+TEST_F(MTPCopyThreadTest, TheJobRelaysProgressAndReleasesThePlayerAtItsEnd)
+{
+  auto shared = std::make_shared<TFakeMTPDevice>(QDir(dir).filePath(QStringLiteral("jobplayer")),
+                                                 QList<TFakeMTPDevice::TStorage>{{QStringLiteral("1"), 1000, 1000}});
+  shared->ChunkSize = 4096;
+  TFakeMTPLibrary library;
+  library.Attach(TMTPRawDevice{QStringLiteral("001:002"), 0x04e8, 1}, shared);
+  const QString big = Local(QStringLiteral("big.mp3"), 40000), small = Local(QStringLiteral("small.mp3"), 100);
+  struct Case
+  {
+    const char *Name;
+    bool Cancel;
+  };
+  for (const Case &c : {Case{"to the end", false}, Case{"cancelled at once", true}}) {
+    SCOPED_TRACE(c.Name);
+    auto job = std::make_unique<TMTPCopyWaitThread>(library.Open(QStringLiteral("001:002 04e8:0001"), QStringLiteral("1")),
+                                                    QList<TMTPFolderItem>{Item(big, QStringLiteral("s1")), Item(small, QStringLiteral("s1"))});
+    EXPECT_EQ(shared->OpenSessions(), 1);
+    QStringList statuses;
+    bool done = false;
+    job->SetThreadMethod([&] { statuses << job->CurrentItemStatus(); });
+    job->SetOnDone([&] { done = true; });
+    if (c.Cancel)
+      job->Pause();
+    job->Start();
+    if (c.Cancel)
+      job->Cancel();
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 20000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(2);
+    }
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(job->Running());
+    EXPECT_EQ(shared->OpenSessions(), 0); // released at the end, before the job is gone
+    if (!c.Cancel) {
+      EXPECT_EQ(job->Summary().SynchronizedFiles, 2);
+      // Reports coalesce on their way (a quick copy may show none): whichever came names a file of two.
+      for (const QString &status : statuses)
+        EXPECT_TRUE(status == u"Copying file 1 of 2" || status == u"Copying file 2 of 2") << status.toStdString();
+      EXPECT_EQ(job->InfoList().last().InformationMessage, QStringLiteral("No pictures to copy"));
+    } else {
+      EXPECT_EQ(job->Summary().SynchronizedFiles, 0);
+    }
+    job.reset();
+    EXPECT_EQ(shared->OpenSessions(), 0);
+  }
+  // A job dropped while it runs stops, and the session goes with it.
+  auto job = std::make_unique<TMTPCopyWaitThread>(library.Open(QStringLiteral("001:002 04e8:0001"), QStringLiteral("1")),
+                                                  QList<TMTPFolderItem>{Item(big, QStringLiteral("s1"))});
+  job->Pause();
+  job->Start();
+  job.reset();
+  EXPECT_EQ(shared->OpenSessions(), 0);
 }
