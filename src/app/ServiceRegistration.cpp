@@ -67,6 +67,7 @@
 #include "platform/registry/RegistryHives.h"
 #include "player/options/PlayerOptionsPages.h"
 #include "services/dbadmin/RecentDBManager.h"
+#include "services/devices/mtp/MTPManager.h"
 #include "services/dbadmin/backup/StandardDBConverter.h"
 #include "online/lastfm/LastFmHintForm.h"
 #include "online/lastfm/SelectTagForm.h"
@@ -139,6 +140,7 @@
 
 #include <QImage>
 #include <QMessageBox>
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <stdexcept>
@@ -364,12 +366,33 @@ public:
   }
 };
 
+// The attached portable players over libmtp, for as long as the application lives.
+TMTPManager &ProgramMTPManager()
+{
+  static QPointer<TMTPManager> manager;
+  if (!manager)
+    manager = new TMTPManager(std::shared_ptr<mtp::TMTPLibrary>(mtp::CreateLibMTPLibrary()), TMTPManagerPaths::FromGlobal(),
+                              QCoreApplication::instance());
+  return *manager;
+}
+
 // Start-up checks data access, tells of a failure in a box of its own and ends with the main window.
 class TProgramStartupServices : public TStartupServices
 {
 public:
   explicit TProgramStartupServices(const TProgramServiceFactory &AServices) : FServices(AServices) {}
   QString TestDataAccess() override { return DataAccessProblem(); }
+  // libmtp started makes the portable players available.
+  std::optional<QString> ProbeComponent(const QString &AName) override
+  {
+    if (AName != u"CoCorvalentiMTPLibrary_")
+      return TStartupServices::ProbeComponent(AName);
+    const bool started = ProgramMTPManager().Library().Available();
+    Glo()->Session()->SetMTPManagerAvailable(started);
+    return started ? QString() : QStringLiteral("libmtp could not be started");
+  }
+  // Listed on a worker: the window and the menus hear when the list is in.
+  void RefreshMTPDevices() override { ProgramMTPManager().Refresh(); }
   void ErrorBox(const QString &AText) override { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), AText); }
   TFN2TSettingsEngine *FN2TEngine() override
   {
