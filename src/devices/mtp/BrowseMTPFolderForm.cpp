@@ -53,7 +53,7 @@ TBrowseMTPFolderForm::TBrowseMTPFolderForm(mtp::TMTPDeviceSession &ADevice, cons
 {
   setWindowTitle(QStringLiteral("Select destination folder"));
   ToolNameLabel()->setText(QStringLiteral("Select destination folder"));
-  HeaderInfoLabel()->setText(Misc(585, "Select the folder on %s the files go to").replace(QStringLiteral("%s"), FDevice.Model()));
+  HeaderInfoLabel()->setText(FillTemplate(Misc(585, "Select the folder on %s the files go to"), {FDevice.Model()}));
 
   auto *layout = new QVBoxLayout(EmbedPanel());
   FolderTreeView = new QTreeWidget(EmbedPanel());

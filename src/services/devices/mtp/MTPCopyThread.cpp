@@ -1,7 +1,7 @@
 #include "MTPCopyThread.h"
 
-#include "core/global/Z9Global.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "foundation/UserFolders.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
 
@@ -170,7 +170,7 @@ void TMTPCopyThread::CopyPictures()
     return;
   }
   // Each picture goes in as "folder" with its extension, from a copy in a private folder of the run.
-  const QString temp = QDir(Glo() ? Glo()->GetTempPath() : QDir::tempPath()).filePath(QStringLiteral("mtppictures"));
+  const QString temp = QDir(TempFolder()).filePath(QStringLiteral("mtppictures"));
   QDir().mkpath(temp);
   for (int i = 0; i < FPicturesToCopy.size(); ++i) {
     if (!MayGoOn())

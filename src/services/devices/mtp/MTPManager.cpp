@@ -3,6 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/TavrinSession.h"
 #include "foundation/Journal.h"
+#include "foundation/WorkerThread.h"
 #include "platform/fileio/FileReplacer.h"
 #include "services/devices/IcoManager.h"
 
@@ -12,6 +13,22 @@
 #include <QUuid>
 
 namespace tavrin {
+
+namespace {
+// A listing of the players.
+class TMTPListing final : public TWorkerThread
+{
+public:
+  explicit TMTPListing(std::function<void()> ABody) : FBody(std::move(ABody)) {}
+  ~TMTPListing() override { wait(); }
+
+protected:
+  void run() override { FBody(); }
+
+private:
+  std::function<void()> FBody;
+};
+} // namespace
 
 TMTPManagerPaths TMTPManagerPaths::FromGlobal()
 {
@@ -33,8 +50,8 @@ TMTPManager::~TMTPManager()
     std::lock_guard l(FMutex);
     FAgain = false;
   }
-  if (FWorker.joinable())
-    FWorker.join();
+  if (FWorker)
+    FWorker->wait();
 }
 
 QList<TMTPDevice> TMTPManager::ReadDevices(mtp::TMTPLibrary &ALibrary, const TMTPManagerPaths &APaths)
@@ -104,14 +121,14 @@ void TMTPManager::Refresh()
     return;
   }
   FRunning = true;
-  if (FWorker.joinable())
-    FWorker.join();
+  if (FWorker)
+    FWorker->wait();
   StartWorker();
 }
 
 void TMTPManager::StartWorker()
 {
-  FWorker = std::thread([this] {
+  FWorker = std::make_unique<TMTPListing>([this] {
     QList<TMTPDevice> list;
     try {
       list = ReadDevices(*FLibrary, FPaths);
@@ -120,6 +137,7 @@ void TMTPManager::StartWorker()
     }
     QMetaObject::invokeMethod(this, [this, list] { Arrived(list); }, Qt::QueuedConnection);
   });
+  FWorker->start();
 }
 
 void TMTPManager::Arrived(QList<TMTPDevice> AList)
@@ -131,8 +149,8 @@ void TMTPManager::Arrived(QList<TMTPDevice> AList)
     again = FAgain;
     FAgain = false;
     FRunning = again;
-    if (FWorker.joinable())
-      FWorker.join();
+    if (FWorker)
+      FWorker->wait();
     if (again)
       StartWorker();
   }

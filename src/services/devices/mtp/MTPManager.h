@@ -13,9 +13,10 @@
 
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace tavrin {
+
+class TWorkerThread;
 
 struct TMTPDevice
 {
@@ -79,7 +80,7 @@ private:
   TMTPManagerPaths FPaths;
   QList<TMTPDevice> FList;
   mutable std::mutex FMutex;
-  std::thread FWorker;
+  std::unique_ptr<TWorkerThread> FWorker;
   bool FRunning = false, FAgain = false;
 };
 
