@@ -239,7 +239,8 @@ public:
   void SendFile(const QString &AFolderID, const QString &AFile, const TMTPTransferObject &ATransfer) override
   {
     TGuard g(this);
-    uint32_t storage = 0, parent = 0;
+    // The root is asked for by name (0 would let libmtp pick its default music folder).
+    uint32_t storage = 0, parent = LIBMTP_FILES_AND_FOLDERS_ROOT;
     if (AFolderID.startsWith(QLatin1Char('s'))) {
       storage = AFolderID.mid(1).toUInt();
     } else {
@@ -253,8 +254,7 @@ public:
     const QFileInfo info(AFile);
     const QString name = info.fileName();
     // A player's folder may hold two objects of one name; a copy never makes the second.
-    LIBMTP_file_t *children =
-        LIBMTP_Get_Files_And_Folders(Device(), storage, parent ? parent : LIBMTP_FILES_AND_FOLDERS_ROOT);
+    LIBMTP_file_t *children = LIBMTP_Get_Files_And_Folders(Device(), storage, parent);
     bool exists = false;
     for (LIBMTP_file_t *f = children; f; f = f->next)
       exists = exists || (f->filename && QString::fromUtf8(f->filename).toUpper() == name.toUpper());
@@ -302,7 +302,7 @@ public:
   QString CreateFolder(const QString &AParentID, const QString &AName) override
   {
     TGuard g(this);
-    uint32_t storage = 0, parent = 0;
+    uint32_t storage = 0, parent = LIBMTP_FILES_AND_FOLDERS_ROOT;
     if (AParentID.startsWith(QLatin1Char('s'))) {
       storage = AParentID.mid(1).toUInt();
     } else {
