@@ -132,6 +132,20 @@ TEST_F(MTPCopyThreadTest, FreeSpaceIsComparedInBytesBeyondFourGigabytes)
   }
 }
 
+TEST_F(MTPCopyThreadTest, TheSpaceAskedForIsThatOfTheStorageTheCopyGoesTo)
+{
+  // A full internal memory and a card with room: a copy to the card goes through.
+  TFakeMTPDevice two(QDir(dir).filePath(QStringLiteral("two")),
+                     {{QStringLiteral("65537"), 1000, 0}, {QStringLiteral("131073"), 100000, 50000}});
+  auto card = two.OpenSession(QStringLiteral("131073"));
+  const QString file = Local(QStringLiteral("OnCard.mp3"), 4096);
+  TMTPCopyThread thread(*card, {Item(file, card->StorageRoot(QStringLiteral("131073")))});
+  thread.start();
+  ASSERT_TRUE(thread.wait(60000));
+  EXPECT_EQ(thread.Summary().SynchronizedFiles, 1);
+  EXPECT_EQ(two.Tree(QStringLiteral("131073")), QStringList{QStringLiteral("OnCard.mp3")});
+}
+
 TEST_F(MTPCopyThreadTest, OnlyRootFoldersLeftWithoutFilesAreDeletedAndPreservedNamesStay)
 {
   for (const char *path : {"Music/Old Artist/Album", "Android/data", "DCIM/Camera", "Gone Artist/Album", "Kept Artist"})
