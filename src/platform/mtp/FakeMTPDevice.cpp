@@ -235,8 +235,12 @@ public:
       disk = FDevice->FRoot + QLatin1Char('/') + FDevice->FEntries[id].Disk;
     }
     QFile out(disk);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly)) {
+      QMutexLocker l(&FDevice->FMutex);
+      FDevice->FChildren[AFolderID].removeAll(id);
+      FDevice->FEntries.remove(id);
       throw EMTPError(QStringLiteral("The device cannot write the file (0x8007001F)"));
+    }
     qint64 sent = 0;
     const qint64 chunk = qMax<qint64>(FDevice->ChunkSize, 4096);
     QByteArray buffer;
