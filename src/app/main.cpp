@@ -15,6 +15,9 @@
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"
 #include "platform/crash/CrashHandler.h"
+#include "app/ProgramServices.h"
+#include "platform/ipc/AutomationBus.h"
+#include "services/remote/automation/AutomationServer.h"
 #include "platform/ipc/MessageInterface.h"
 #include "platform/ipc/MprisService.h"
 #include "platform/ipc/SingleInstance.h"
@@ -206,6 +209,8 @@ int main(int argc, char **argv)
   TSingleInstance instance;
   // The numbered commands are there as soon as the name is; they answer nothing until start-up has finished.
   auto *messages = new TMessageInterface(&instance);
+  // So is the automation's class factory; it makes objects once the program has published them.
+  auto *factory = new TAutomationFactoryInterface(&instance);
   const TSingleInstance::TClaim claim = instance.Claim();
   const bool secondInstance = claim == TSingleInstance::ciSecond;
   int exitCode = 0;
@@ -227,6 +232,9 @@ int main(int argc, char **argv)
       remote.SetMpris(&mpris);
     else if (claim == TSingleInstance::ciFirst)
       AddToLog(mpris.Problem(), elError);
+    TAutomationBus automation(ProgramAutomation());
+    if (claim == TSingleInstance::ciFirst && !automation.Publish(QDBusConnection::sessionBus(), factory))
+      AddToLog(automation.Problem(), elError);
     TStandbyWatcher standby(QDBusConnection::systemBus(), [] { ResumeFromStandby(ProgramMainWindow()); });
     exitCode = MainBlock(accountResult);
     remote.SetMpris(nullptr);
