@@ -155,7 +155,7 @@ struct TTavrinController::TImpl
   static int FileTrack(TTavrinController &C, const QString &AFilename)
   {
     TTavrinDataModule *data = Data(C);
-    return data && !AFilename.isEmpty() ? data->GetDetailIDForFile(AFilename) : -1;
+    return data && !AFilename.isEmpty() ? data->GetDetailIDForFile(AFilename, TDatabaseCommandHelper::MainConnection()) : -1;
   }
 
   static void PlayedTracksForPeriod(int APeriodType)
@@ -674,7 +674,7 @@ const TAutomationTable<TTavrinController> &TTavrinController::TImpl::Table()
           Query(316, "GetFullSizeNPAlbumImage", "", "Result:s", [](C &c, const TControllerArgs &, const TAutomationCall &) {
             const TAbstractPlayer *player = TCI::Player(c);
             TTavrinDataModule *data = TCI::Data(c);
-            return player && data ? data->GetAlbumPicturePathByFilename(player->ActiveFile()) : QString();
+            return player && data ? data->GetAlbumPicturePathByFilename(player->ActiveFile(), TDatabaseCommandHelper::MainConnection()) : QString();
           }),
       });
   return table;

@@ -50,9 +50,7 @@ QString TAutomationSources::Skin() const
 
 QString TAutomationSources::Skins() const
 {
-  QDir skin(Skin());
-  skin.cdUp();
-  return skin.path() + QLatin1Char('/');
+  return QFileInfo(QDir::cleanPath(Skin())).path() + QLatin1Char('/');
 }
 
 // ---- the playing track
@@ -85,7 +83,7 @@ void TCurrentTrack::Populate()
   FImage.clear();
   if (data.DatabaseID != -1)
     if (TTavrinDataModule *db = FSources.DataOrNull())
-      FImage = db->GetAlbumPicturePathByFilename(data.ActiveFile);
+      FImage = db->GetAlbumPicturePathByFilename(data.ActiveFile, TDatabaseCommandHelper::MainConnection());
   FRating = TQWJClassHelper::DownsizeRating(data.Rating);
 }
 
@@ -93,7 +91,7 @@ int TCurrentTrack::ActiveTrackID() const
 {
   const TAbstractPlayer *player = FSources.PlayerOrNull();
   TTavrinDataModule *db = FSources.DataOrNull();
-  return player && db ? db->GetDetailIDForFile(player->ActiveFile()) : -1;
+  return player && db ? db->GetDetailIDForFile(player->ActiveFile(), TDatabaseCommandHelper::MainConnection()) : -1;
 }
 
 QVariantList TCurrentTrack::Invoke(const TBusMember &AMember, const QVariantList &, const TAutomationCall &)
@@ -109,7 +107,8 @@ QVariantList TCurrentTrack::Invoke(const TBusMember &AMember, const QVariantList
   case 209: {
     TTavrinDataModule *db = FSources.DataOrNull();
     const int id = ActiveTrackID();
-    return One(db && id != -1 ? TFavouritesRenderClass::GetFavourites(*db, id) : QString());
+    return One(db && id != -1 ? TFavouritesRenderClass::GetFavourites(*db, id, TDatabaseCommandHelper::MainConnection())
+                                 : QString());
   }
   case 210: {
     const QString artist = TNowPlayingMetaDataManager::GetInstance().Data().Artist;
@@ -123,7 +122,7 @@ QVariantList TCurrentTrack::Invoke(const TBusMember &AMember, const QVariantList
     const TAbstractPlayer *player = FSources.PlayerOrNull();
     TTavrinDataModule *db = FSources.DataOrNull();
     TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
-    const int album = player && db ? db->GetAlbumIDFromFilename(player->ActiveFile()) : -1;
+    const int album = player && db ? db->GetAlbumIDFromFilename(player->ActiveFile(), TDatabaseCommandHelper::MainConnection()) : -1;
     return One(con && album != -1 ? GetAlbumPageData(*con, QString::number(album), FSources.Temp(),
                                                      TMIBRenderSettings::FromProgram().CharSet)
                                   : QString());
@@ -222,7 +221,8 @@ void TKVXActivePlaylistTrack::Write(const TBusMember &AMember, const QVariant &A
 
 std::unique_ptr<TKVXActivePlaylistTrack> ActivePlaylistTrack(TPLSDataModule &AQueue, int AIndex)
 {
-  const TPLSEntryItem *entry = AQueue.NowPlayingList().GetEntry(AIndex);
+  const TPLSEntryItem *entry =
+      AIndex >= 0 && AIndex < AQueue.NowPlayingList().EntryCount() ? AQueue.NowPlayingList().GetEntry(AIndex) : nullptr;
   if (!entry)
     throw TAutomationFailure(QStringLiteral("List index out of bounds (%1)").arg(AIndex).toStdString());
   auto track = std::make_unique<TKVXActivePlaylistTrack>();
@@ -258,9 +258,9 @@ QString TKVXPlayQueueCOM::GetNowPlayingPicture() const
   const TNowPlayingMetaData &data = TNowPlayingMetaDataManager::GetInstance().Data();
   if (data.DatabaseID != -1)
     if (TTavrinDataModule *db = FSources.DataOrNull()) {
-      file = db->GetOriginalPictureForFile(data.ActiveFile);
+      file = db->GetOriginalPictureForFile(data.ActiveFile, TDatabaseCommandHelper::MainConnection());
       if (file.isEmpty() || !QFileInfo(file).isFile())
-        file = db->GetAlbumPicturePathByFilename(data.ActiveFile);
+        file = db->GetAlbumPicturePathByFilename(data.ActiveFile, TDatabaseCommandHelper::MainConnection());
     }
   if (file.isEmpty() || !QFileInfo(file).isFile())
     file = FSources.Skins() + QStringLiteral("Default/images/no-album.png");
@@ -273,11 +273,11 @@ QVariantList TKVXPlayQueueCOM::Invoke(const TBusMember &AMember, const QVariantL
   TTavrinDataModule *db = FSources.DataOrNull();
   const int playing = PlayingTrackID();
   const QString genre = TNowPlayingMetaDataManager::GetInstance().Data().Genre;
-  // The lists of the playing track over a connection of their own.
+  // The lists of the playing track, on the main thread's connection.
   const auto list = [&](const std::function<void(TAdoConnection &, QStringList &)> &AFill) {
     if (playing == -1)
       return QString();
-    TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+    TConnectionLease con = TDatabaseCommandHelper::UseConnection(TDatabaseCommandHelper::MainConnection());
     QStringList doc;
     AFill(*con, doc);
     return doc.join(QStringLiteral("\r\n"));
@@ -296,7 +296,7 @@ QVariantList TKVXPlayQueueCOM::Invoke(const TBusMember &AMember, const QVariantL
     return {};
   case 206: {
     // The artist's facts come with the music information's artist data; its id and name are here now.
-    const int artist = playing != -1 && db ? db->GetArtistIDForDetailItem(playing) : -1;
+    const int artist = playing != -1 && db ? db->GetArtistIDForDetailItem(playing, TDatabaseCommandHelper::MainConnection()) : -1;
     TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
     const QString name = artist != -1 && con ? GetArtistByID(*con, artist) : QString();
     return {artist, QString(), QString(), QString(), QString(), 0, name, QString(), QString()};
@@ -304,8 +304,8 @@ QVariantList TKVXPlayQueueCOM::Invoke(const TBusMember &AMember, const QVariantL
   case 207: {
     if (playing == -1)
       return One(QString());
-    const int artist = db ? db->GetArtistIDForDetailItem(playing) : -1;
-    QString file = artist != -1 && db ? db->GetArtistPictureFileName(artist) : QString();
+    const int artist = db ? db->GetArtistIDForDetailItem(playing, TDatabaseCommandHelper::MainConnection()) : -1;
+    QString file = artist != -1 && db ? db->GetArtistPictureFileName(artist, TDatabaseCommandHelper::MainConnection()) : QString();
     if (file.isEmpty() || !QFileInfo(file).isFile())
       file = FSources.Skins() + QStringLiteral("Default/images/no-artist.png");
     return One(file);

@@ -21,7 +21,7 @@ class TTavrinDataModule;
 class TFavouritesRenderClass
 {
 public:
-  // On a connection of its own (ACon given: on that one).
+  // On ACon, or on this thread's own connection when none is given.
   explicit TFavouritesRenderClass(TTavrinDataModule &AData, TAdoConnection *ACon = nullptr);
   QString GetResult(int ATrackID);
 
