@@ -98,7 +98,7 @@ TEST_F(StartupTest, ALaterStartHandsOverToTheRunningOneAndLeavesNoTrace)
   ASSERT_TRUE(window.isMinimized());
   int handOvers = 0;
   TSingleInstance running;
-  running.SetHandOverHandler([&] {
+  running.SetHandOverHandler([&](const QStringList &) {
     ++handOvers;
     window.showNormal();
   });

@@ -176,8 +176,8 @@ struct TTavrinController::TImpl
       session.SetActiveMIBTitleString(tr.MiscString(452));
     else if (text) {
       const QLocale locale;
-      session.SetActiveMIBTitleString(tr.MiscString(text).arg(locale.toString(start, QLocale::ShortFormat),
-                                                              locale.toString(today, QLocale::ShortFormat)));
+      session.SetActiveMIBTitleString(FillTemplate(tr.MiscString(text), {locale.toString(start, QLocale::ShortFormat),
+                                                                        locale.toString(today, QLocale::ShortFormat)}));
     }
     Page(mibShowPlayedTracksForPeriod, start.isValid() ? DayNumber(start) : 0, false);
   }
