@@ -1,4 +1,5 @@
 #include "shell/commands/ActionDataModule.h"
+#include "core/events/AutoPlayRequests.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "shell/mainwindow/PlayerMode.h"
@@ -25,6 +26,7 @@
 #include <QStatusBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QAction>
 #include <QTest>
 
 #include <csignal>
@@ -420,6 +422,33 @@ TEST_F(MainFormTest, EventReactions)
   ApplicationEventManager().CastNotification(heShowInternalPlayer);
   EXPECT_FALSE(form->PlayerBGQWJGradientPanel()->isHidden());
   EXPECT_TRUE(form->ActionDataModule()->InternalPlayerAction->isChecked());
+}
+
+// AutoPlay: a device request stored during start-up is replayed once the window has started, and synchronises;
+// a disc to rip is handed to the ripper as its drive.
+TEST_F(MainFormTest, AutoPlayRequestsRunTheirCommands)
+{
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  session.SetAppLoaded(false);
+  EXPECT_FALSE(AutoPlayDrop(ahSync, {QStringLiteral("/media/u/PLAYER")}));
+  auto form = Make();
+  QStringList ran;
+  for (const char *name : {"CDRipAction", "DeviceSyncAction"}) {
+    QAction *action = form->ActionDataModule()->FindAction(QLatin1String(name));
+    ASSERT_NE(action, nullptr) << name;
+    action->disconnect();
+    QObject::connect(action, &QAction::triggered, [&ran, name] {
+      ran << QStringLiteral("%1 %2").arg(QLatin1String(name), TTavrinSession::GetInstance()->StoredRipCDDrive());
+    });
+  }
+  form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ran.isEmpty(); }, 20000));
+  EXPECT_EQ(ran, QStringList{"DeviceSyncAction "});
+  EXPECT_FALSE(session.COMEnqueuedSyncDevice());
+  ran.clear();
+  ApplicationEventManager().CastNotification(heCOMRipAudioCD, QStringLiteral("cdda://sr0"));
+  EXPECT_EQ(ran, QStringList{"CDRipAction /dev/sr0"});
+  session.SetStoredRipCDDrive(QString());
 }
 
 TEST(PlayerModeTest, ScrollingTitleAndPlayerPlace)
