@@ -27,6 +27,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QAction>
+#include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
@@ -449,6 +451,39 @@ TEST_F(MainFormTest, AutoPlayRequestsRunTheirCommands)
   ApplicationEventManager().CastNotification(heCOMRipAudioCD, QStringLiteral("cdda://sr0"));
   EXPECT_EQ(ran, QStringList{"CDRipAction /dev/sr0"});
   session.SetStoredRipCDDrive(QString());
+}
+
+// The Winamp general-purpose plug-ins are never loaded: switched on (their file present, their setting set), each
+// says so in the journal whenever the settings apply; switched off, nothing.
+TEST_F(MainFormTest, GeneralPurposePluginsAreReportedAsNotLoaded)
+{
+  auto form = Make();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
+  const QString plugins = TZ9Global::WAPluginsPath();
+  QDir().mkpath(plugins);
+  for (const char *name : {"gen_irc.dll", "gen_cdg.dll"})
+    WriteAll(plugins + QLatin1String(name), "MZ");
+  CreateJournal(false);
+  const auto lines = [] {
+    return int(JournalLines().filter(QRegularExpression(QStringLiteral("Unable to load (AMIP|CDG)"))).size());
+  };
+  const int before = lines();
+  const struct
+  {
+    bool AMIP, CDG;
+    int Lines;
+  } cases[] = {{true, false, 1}, {true, true, 3}, {false, false, 3}, {false, true, 4}};
+  for (const auto &c : cases) {
+    Glo()->Reg()->SetUseAMIP(c.AMIP);
+    Glo()->Reg()->SetUseCDGPlugin(c.CDG);
+    ApplicationEventManager().CastNotification(heSettingsChanged);
+    EXPECT_EQ(lines() - before, c.Lines) << c.AMIP << c.CDG;
+  }
+  Glo()->Reg()->SetUseAMIP(false);
+  Glo()->Reg()->SetUseCDGPlugin(false);
+  for (const char *name : {"gen_irc.dll", "gen_cdg.dll"})
+    QFile::remove(plugins + QLatin1String(name));
 }
 
 TEST(PlayerModeTest, ScrollingTitleAndPlayerPlace)

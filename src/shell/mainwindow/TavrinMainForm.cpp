@@ -900,6 +900,12 @@ void TTavrinMainForm::SwitchToFrameView(const char *AFrameAction, bool AOnlyIfNo
 void TTavrinMainForm::ApplySettings()
 {
   Glo()->ApplySettingsToSession();
+  // The Winamp general-purpose plug-ins (now-playing announcements, CD+G graphics) are Windows libraries, which this
+  // program does not load: switched on, each is reported as not loaded.
+  if (Session().EnableAMIP())
+    AddToLog(QStringLiteral("Unable to load AMIP"), elError);
+  if (Session().EnableCDG())
+    AddToLog(QStringLiteral("Unable to load CDG"), elError);
   if (Reg().PREFS_PlayerScrollTitle())
     FTitleScrollTimer.start();
   else {
