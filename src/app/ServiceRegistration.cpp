@@ -51,9 +51,9 @@
 #include "discs/rip/CDRipForm.h"
 #include "devices/sync/DeviceSyncCommand.h"
 #include "discs/burn/BurnWindows.h"
-#include "musicinfo/MIBPageController.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
 #include "remote/web/WebServiceWindow.h"
+#include "remote/automation/TavrinController.h"
 #include "reports/wizard/MLWDialog.h"
 #include "dbadmin/backup/BackupToolBaseForm.h"
 #include "dbadmin/maintenance/DBToTagForm.h"
@@ -623,13 +623,17 @@ void RegisterServices()
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>(std::make_shared<TDatabaseListCommands>()));
   RegisterSummaryView();
   // One page history for the process: it outlives the view and every switch between views.
-  TMIBPageControllerSources pages;
+  // The pages call the remote control's controller, the one other programs reach on the bus.
+  TTavrinControllerSources pages;
   pages.Queue = [] { return ProgramQueue(); };
   pages.Player = [] { return ProgramPlayer().Player(); };
+  pages.Data = [] { return ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr; };
   // The artist editor of the pages works on an artist data module of its own over the program's connection.
   pages.ArtistInfo = [] { return std::make_unique<TArtistViewDataModule>(); };
-  RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), std::make_shared<TMIBPageController>(std::move(pages)),
-                         &TAlbumItemObject::ForAlbum);
+  pages.ArtistEditor = std::make_shared<TEditArtistInfoService>();
+  auto controller = std::make_shared<TTavrinController>(pages);
+  RegisterAutomationClasses(ProgramAutomation(), controller, pages);
+  RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), controller, &TAlbumItemObject::ForAlbum);
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();
