@@ -45,6 +45,7 @@
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
 #include "musicinfo/MIBWebArtistFacts.h"
+#include "musicinfo/editors/MIBEditors.h"
 #include "reports/print/ReportsMainForm.h"
 #include "devices/encode/TranscodeForm.h"
 #include "discs/media/AddCustomItemsForm.h"
@@ -607,6 +608,8 @@ void RegisterServices()
   pages.ArtistInfo = [] { return std::make_unique<TArtistViewDataModule>(); };
   RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), std::make_shared<TMIBPageController>(std::move(pages)),
                          &TAlbumItemObject::ForAlbum);
+  // The music information's editors, on the program's connection.
+  RegisterMIBEditors();
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();

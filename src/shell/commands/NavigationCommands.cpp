@@ -456,8 +456,13 @@ void TNavigationCommands::EditWithRefresh(const QString &AWindow, const QVariant
   TToolWindowRequest request;
   request.Argument = AArgument;
   request.Page = APage;
-  if (OpenToolWindow(AWindow, request, ACaption))
-    CastBrowser(mibRefresh, QVariant(-1));
+  // The page is shown again once the editor closed having stored something (an editor without an event loop
+  // of its own closes after its opener returned).
+  request.Finished = [](bool AChanged, const TToolFileList &) {
+    if (AChanged)
+      CastBrowser(mibRefresh, QVariant(-1));
+  };
+  OpenToolWindow(AWindow, request, ACaption);
 }
 
 void TNavigationCommands::EditArtist(const QString &AWindow, const QString &ACaption)

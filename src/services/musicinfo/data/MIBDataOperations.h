@@ -61,10 +61,14 @@ struct TDiscographyItem
   bool PictureUpdated = false;
 };
 
+// The lists the link pickers and editors offer.
+enum class TSelectListType { sltArtists, sltAlbums, sltGenres, sltLabels, sltYears, sltCountries };
+
 class TMIBDataOperations
 {
 public:
   explicit TMIBDataOperations(TAdoConnection &AConnection) : FConnection(AConnection) {}
+  TAdoConnection &Connection() const { return FConnection; }
 
   // Artists --------------------------------------------------------------------------------------------------
   // The id of the artist of that name; -1 when there is none, unless ACreate adds it (its name as its sort
@@ -204,6 +208,9 @@ public:
   // when AItem has none).
   void UpdateDiscographyItem(const TDiscographyItem &AItem);
   void DeleteDiscographyItem(int AAlbumID);
+
+  // The values of the list, each followed by CR LF.
+  QString GetDBList(TSelectListType AType);
 
 private:
   // The names (first column) of the rows as lines, or as the XML fragment of the element names with the ids of

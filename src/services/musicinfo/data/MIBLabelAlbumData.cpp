@@ -189,6 +189,33 @@ void TMIBDataOperations::DeleteDiscographyItem(int AAlbumID)
   FConnection.Execute(QStringLiteral("DELETE FROM tblAlbums WHERE Album_ID = ?"), {AAlbumID});
 }
 
+QString TMIBDataOperations::GetDBList(TSelectListType AType)
+{
+  const char *sql = "";
+  switch (AType) {
+  case TSelectListType::sltArtists:
+    sql = "SELECT DISTINCT artist FROM tblDetail WHERE artist IS NOT NULL ORDER BY artist";
+    break;
+  case TSelectListType::sltAlbums:
+    sql = "SELECT DISTINCT AlbumName FROM tblAlbums ORDER BY AlbumName";
+    break;
+  case TSelectListType::sltGenres:
+    sql = "SELECT DISTINCT genre FROM tblDetail WHERE genre IS NOT NULL ORDER BY genre";
+    break;
+  case TSelectListType::sltLabels:
+    sql = "SELECT DISTINCT LabelName FROM tblLabels UNION SELECT DISTINCT publisher FROM tblDetail ORDER BY 1";
+    break;
+  case TSelectListType::sltYears:
+    sql = "SELECT DISTINCT relyear FROM tblDetail WHERE relyear > 0 UNION SELECT DISTINCT recyear FROM tblDetail "
+          "WHERE recyear > 0 ORDER BY 1";
+    break;
+  case TSelectListType::sltCountries:
+    sql = "SELECT DISTINCT CountryName FROM tblCountries ORDER BY CountryName";
+    break;
+  }
+  return NameLines(QString::fromLatin1(sql), {});
+}
+
 const TDiscographyItem *DiscographyItemExists(const std::vector<TDiscographyItem> &AItems, const QString &AAlbumName,
                                               int AReleaseType, const QString &APublisher)
 {

@@ -1,0 +1,346 @@
+// The music information's HTML editor offscreen: what a stored text becomes in the editor and what the editor
+// stores (our own small HTML, read back to the same document; scripts and event attributes never reach it), links
+// made on the selection in the stored form the pages read, pasting that takes plain text only, the pickers'
+// search and preselection, and "Edit Album Review" storing through the tool window the commands open.
+
+#include "musicinfo/editors/AbstractHTMLEditForm.h"
+#include "musicinfo/editors/AlbumReviewHTMLEditForm.h"
+#include "musicinfo/editors/LinkSelectForms.h"
+#include "musicinfo/editors/MIBEditors.h"
+#include "musicinfo/editors/MIBHtmlDocument.h"
+
+#include "common/TestSupport.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
+#include "platform/ado/AdoConnection.h"
+#include "platform_ado/AdoTestEngines.h"
+#include "services/musicinfo/pipeline/MIBPageLinks.h"
+#include "shell/commands/ToolWindows.h"
+#include "ui/forms/MessageBoxesTesting.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace tavrin::test {
+namespace {
+
+QString Stored(const QString &AText)
+{
+  QTextDocument doc;
+  LoadMIBStoredHtml(doc, AText);
+  return MIBStoredHtml(doc);
+}
+
+TEST(MIBHtmlDocument, StoredTextsRoundTripThroughTheEditorsDocument)
+{
+  const QString oddLink = MIBStoredLink({QStringLiteral("ShowArtist"), QStringLiteral("Rock 'n' Roll \\ 100%")});
+  const struct
+  {
+    QString In;
+    QString Out;
+  } cases[] = {
+      {QString(), QString()},
+      {QStringLiteral("&nbsp;"), QString()},
+      {QStringLiteral("&nbsp"), QString()},
+      {QStringLiteral("  <p> </p> "), QString()},
+      {QStringLiteral("a") + QChar(0x0097) + QStringLiteral("b"), QStringLiteral("a-b")},
+      {QStringLiteral("a<BR>b"), QStringLiteral("a<br>b")},
+      {QStringLiteral("Fish &amp; Chips &lt;3"), QStringLiteral("Fish &amp; Chips &lt;3")},
+      {QStringLiteral("<p>one</p><p>two <b>bold</b> <i>it</i> <u>under</u></p>"),
+       QStringLiteral("<p>one</p><p>two <b>bold</b> <i>it</i> <u>under</u></p>")},
+      {QStringLiteral("<b>a <i>b</i></b> c"), QStringLiteral("<b>a <i>b</i></b> c")},
+      {QStringLiteral("<a href=\"%1\">Rock <b>band</b></a>!").arg(oddLink.toHtmlEscaped()),
+       QStringLiteral("<a href=\"%1\">Rock <b>band</b></a>!").arg(oddLink.toHtmlEscaped())},
+      {QStringLiteral("<a href=\"https://example.org/a?b=1&amp;c=2\">web</a>"),
+       QStringLiteral("<a href=\"https://example.org/a?b=1&amp;c=2\">web</a>")},
+      // What a page must never run arrives as text, or not at all.
+      {QStringLiteral("<p onclick=\"steal()\">Hi</p><script>alert(1)</script>"), QStringLiteral("<p>Hi</p><p>alert(1)</p>")},
+      {QStringLiteral("<a href=\"javascript:alert(1)\">x</a>"), QStringLiteral("x")},
+      {QStringLiteral("<span style=\"font-weight:600\">styled</span>"), QStringLiteral("styled")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.In.toStdString());
+    const QString out = Stored(c.In);
+    // The sanitizer may split a script's text into a paragraph of its own; what matters is that it is text.
+    if (c.In.contains(QLatin1String("<script>"))) {
+      EXPECT_FALSE(out.contains(QLatin1String("<script"))) << out.toStdString();
+      EXPECT_FALSE(out.contains(QLatin1String("onclick"))) << out.toStdString();
+      EXPECT_TRUE(out.contains(QLatin1String("Hi")) && out.contains(QLatin1String("alert(1)"))) << out.toStdString();
+    } else {
+      EXPECT_EQ(out, c.Out);
+    }
+    // What the editor stores, loaded again, gives the same document.
+    EXPECT_EQ(Stored(out), out);
+  }
+}
+
+class MIBEditor : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    FForm = std::make_unique<TAbstractHTMLEditForm>(nullptr, QStringLiteral("AbstractHTMLEditForm"), nullptr);
+    FForm->AfterConstruction();
+  }
+  void TearDown() override { SetMessageInterceptor({}); }
+  void SelectWord(const QString &AWord)
+  {
+    const QString text = FForm->Editor()->toPlainText();
+    QTextCursor c(FForm->Editor()->document());
+    c.setPosition(int(text.indexOf(AWord)));
+    c.setPosition(int(text.indexOf(AWord) + AWord.size()), QTextCursor::KeepAnchor);
+    FForm->Editor()->setTextCursor(c);
+  }
+  std::unique_ptr<TAbstractHTMLEditForm> FForm;
+};
+
+TEST_F(MIBEditor, LinksOnTheSelectionAreStoredInTheFormThePagesRead)
+{
+  FForm->LoadDocument(QStringLiteral("See the band and album now"));
+  const struct
+  {
+    const char *Word;
+    const char *Member;
+    QString Target;
+  } links[] = {
+      {"band", "ShowArtist", QStringLiteral("Rock 'n' Roll \\ 100%")},
+      {"album", "ShowAlbumLink", QStringLiteral("42")},
+  };
+  for (const auto &l : links) {
+    SelectWord(QLatin1String(l.Word));
+    FForm->CreateLink(QLatin1String(l.Member), l.Target);
+  }
+  SelectWord(QStringLiteral("now"));
+  FForm->CreateLink(QStringLiteral("ShowGenre"), QString());  // a cancelled picker: nothing
+  const QString stored = FForm->Document();
+  EXPECT_EQ(stored, QStringLiteral("See the <a href=\"JavaScript: window.external.ShowArtist('Rock \\'n\\' Roll \\\\ "
+                                   "100%25');\">band</a> and <a href=\"JavaScript: "
+                                   "window.external.ShowAlbumLink('42');\">album</a> now"));
+  EXPECT_EQ(Stored(stored), stored);
+
+  // Remove Link takes the selection's link away.
+  SelectWord(QStringLiteral("album"));
+  FForm->Action("actUnlink")->trigger();
+  EXPECT_FALSE(FForm->Document().contains(QLatin1String("ShowAlbumLink")));
+
+  // Bold on a word, then Remove Formatting.
+  SelectWord(QStringLiteral("See"));
+  FForm->Action("actBold")->trigger();
+  EXPECT_TRUE(FForm->Document().startsWith(QLatin1String("<b>See</b> ")));
+  FForm->Action("actRemoveFormatting")->trigger();
+  EXPECT_TRUE(FForm->Document().startsWith(QLatin1String("See ")));
+}
+
+TEST_F(MIBEditor, PastingTakesPlainTextAndPasteAsTextReplacesTheWhole)
+{
+  FForm->LoadDocument(QStringLiteral("<p>old <b>text</b></p>"));
+  auto *mime = new QMimeData;
+  mime->setHtml(QStringLiteral("<b>rich</b> <a href=\"javascript:x()\">link</a>"));
+  mime->setText(QStringLiteral("rich link"));
+  QApplication::clipboard()->setMimeData(mime);
+  QTextCursor c = FForm->Editor()->textCursor();
+  c.movePosition(QTextCursor::End);
+  FForm->Editor()->setTextCursor(c);
+  FForm->Action("actPaste")->trigger();
+  EXPECT_EQ(FForm->Document(), QStringLiteral("old <b>text</b>rich link"));
+
+  QApplication::clipboard()->setText(QStringLiteral("all new"));
+  FForm->Action("PasteAsTextAction")->trigger();
+  EXPECT_EQ(FForm->Document(), QStringLiteral("all new"));
+  QApplication::clipboard()->clear();
+  FForm->Action("PasteAsTextAction")->trigger();  // nothing on the clipboard: unchanged
+  EXPECT_EQ(FForm->Document(), QStringLiteral("all new"));
+}
+
+TEST_F(MIBEditor, TheEditorsOwnMenuReplacesTheContextMenu)
+{
+  FForm->show();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), FForm->Editor()->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(FForm->Editor()->viewport(), &event);
+  QMenu *menu = FForm->PopupMenu();
+  EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+  QStringList captions;
+  for (QAction *a : menu->actions())
+    captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(captions, (QStringList{"Bold", "Italic", "Remove Formatting", "Links", "-", "Cut", "Copy", "Paste",
+                                   "Paste as Text", "Select All"}));
+  QStringList links;
+  for (QAction *a : menu->actions()[3]->menu()->actions())
+    links << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(links, (QStringList{"Create Artist link...", "Create Album link...", "Create Genre link...",
+                                "Create Year link...", "Create Publisher link...", "-", "Remove Link"}));
+  menu->hide();
+}
+
+TEST(MIBLinkPickers, IncrementalSearchAndPreselection)
+{
+  const struct
+  {
+    const char *Search;
+    const char *Entry;
+    bool Match;
+  } cases[] = {{"ab", "ABBA", true}, {"abbaxyz", "Abba", true}, {"b", "Abba", false}, {"x", "", false},
+               {"äb", "ÄBBA", true}, {"", "Abba", true}};
+  for (const auto &c : cases)
+    EXPECT_EQ(MIBIncrementalMatch(QString::fromUtf8(c.Search), QString::fromUtf8(c.Entry)), c.Match) << c.Search;
+
+  std::optional<QString> chosen;
+  QPointer<TLinkSelectForm> form = TLinkSelectForm::SelectItem(
+      nullptr, QStringLiteral("Abba\r\nBlondie\r\nCream\r\n"), QStringLiteral("  blondie "),
+      [&chosen](const QString &AResult) { chosen = AResult; });
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->Model()->rowCount(), 3);
+  EXPECT_EQ(form->Tree()->currentIndex().row(), 1);
+  EXPECT_TRUE(form->OKButton()->isEnabled());
+  form->Tree()->keyboardSearch(QStringLiteral("c"));
+  EXPECT_EQ(form->Tree()->currentIndex().row(), 2);
+  form->OKButton()->click();
+  EXPECT_EQ(chosen, QStringLiteral("Cream"));
+
+  chosen.reset();
+  form = TLinkSelectForm::SelectItem(nullptr, QString(), QStringLiteral("nobody"),
+                                     [&chosen](const QString &AResult) { chosen = AResult; });
+  EXPECT_FALSE(form->OKButton()->isEnabled());  // nothing to focus
+  form->reject();
+  EXPECT_FALSE(chosen.has_value());
+}
+
+class MIBReviewEditor : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    FDb = std::make_unique<TTestDatabase>(GetParam());
+    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+    schema::CreateSchema(*FCon, GetParam() == TTestEngine::Sqlite ? dtAccess : dtMySQL, schema::kCurrentMinor);
+    FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist) VALUES (42, 'Arrival', ?)"),
+                  {QStringLiteral("Rock 'n' Roll \\ Band")});
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Album_ID, artist) VALUES (1, 42, ?)"),
+                  {QStringLiteral("Rock 'n' Roll \\ Band")});
+    TDatabaseCommandHelper::SetMainConnection(FCon.get());
+    FData = std::make_unique<TMIBDataOperations>(*FCon);
+  }
+  void TearDown() override
+  {
+    SetMessageInterceptor({});
+    TDatabaseCommandHelper::SetMainConnection(nullptr);
+    FData.reset();
+    FCon.reset();
+    FDb.reset();
+  }
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TAdoConnection> FCon;
+  std::unique_ptr<TMIBDataOperations> FData;
+};
+
+TEST_P(MIBReviewEditor, TheToolWindowStoresTheReviewOnOKAndTellsTheCommand)
+{
+  RegisterMIBEditors();
+  for (const char *text : {"first", "second"}) {
+    std::optional<bool> finished;
+    TToolWindowRequest request;
+    request.Argument = 42;
+    request.Finished = [&finished](bool AChanged, const TToolFileList &) { finished = AChanged; };
+    ASSERT_TRUE(OpenToolWindow(QStringLiteral("AlbumReviewEditor"), request, QStringLiteral("Edit Album Review...")));
+    EXPECT_FALSE(finished.has_value());  // open, without an event loop of its own
+    auto *form = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    auto *editor = dynamic_cast<TAlbumReviewHTMLEditForm *>(form);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Document(), QString::fromUtf8(text) == QLatin1String("first") ? QString() : QStringLiteral("first"));
+    editor->Editor()->setPlainText(QString::fromUtf8(text));
+    editor->OKButton()->click();
+    EXPECT_EQ(finished, true);
+    EXPECT_EQ(FData->GetAlbumReview(42), QString::fromUtf8(text));
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbumReview")).toInt(), 1);
+
+  // Cancel stores nothing.
+  std::optional<bool> finished;
+  TToolWindowRequest request;
+  request.Argument = 42;
+  request.Finished = [&finished](bool AChanged, const TToolFileList &) { finished = AChanged; };
+  ASSERT_TRUE(OpenToolWindow(QStringLiteral("AlbumReviewEditor"), request, QString()));
+  auto *editor = dynamic_cast<TAlbumReviewHTMLEditForm *>(QApplication::activeModalWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->Editor()->setPlainText(QStringLiteral("thrown away"));
+  editor->reject();
+  EXPECT_EQ(finished, false);
+  EXPECT_EQ(FData->GetAlbumReview(42), QStringLiteral("second"));
+  QApplication::processEvents();
+  RegisterModelessToolWindow(QStringLiteral("AlbumReviewEditor"), {});
+}
+
+TEST_P(MIBReviewEditor, WithoutSavingForAnAlbumNotStoredYet)
+{
+  std::optional<std::pair<bool, QString>> answer;
+  QPointer<TAlbumReviewHTMLEditForm> form = TAlbumReviewHTMLEditForm::EditAlbumReviewNoSave(
+      nullptr, *FData, -1, QStringLiteral("New Album"), QStringLiteral("New Artist"),
+      [&answer](bool AOK, const QString &AText) { answer = std::pair(AOK, AText); });
+  QString artist, album;
+  form->DownloadNames(artist, album);
+  EXPECT_EQ(std::pair(artist, album), std::pair(QStringLiteral("New Artist"), QStringLiteral("New Album")));
+  form->TakeDownloadedReview(QStringLiteral("a\r\nb"));
+  EXPECT_EQ(form->Document(), QStringLiteral("a<br>b"));
+  form->TakeDownloadedReview(QString());
+  EXPECT_EQ(form->Document(), QStringLiteral("a<br>b"));
+  // The download waits for the album-information plug-ins.
+  QStringList messages;
+  SetMessageInterceptor([&messages](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{};
+  });
+  form->findChild<QAction *>(QStringLiteral("DownloadAlbumInfoAction"))->trigger();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QLatin1String("Download Album Review"))) << messages[0].toStdString();
+  form->OKButton()->click();
+  EXPECT_EQ(answer, std::pair(true, QStringLiteral("a<br>b")));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbumReview")).toInt(), 0);
+
+  // A stored album: its names come from its row; Cancel answers nothing.
+  answer.reset();
+  FData->UpdateAlbumReview(42, QStringLiteral("<p>Stored <script>x()</script></p>"), true);
+  form = TAlbumReviewHTMLEditForm::EditAlbumReviewNoSave(
+      nullptr, *FData, 42, QString(), QString(),
+      [&answer](bool AOK, const QString &AText) { answer = std::pair(AOK, AText); });
+  form->DownloadNames(artist, album);
+  EXPECT_EQ(std::pair(artist, album), std::pair(QStringLiteral("Rock 'n' Roll \\ Band"), QStringLiteral("Arrival")));
+  EXPECT_FALSE(form->Document().contains(QLatin1String("<script")));
+  form->reject();
+  EXPECT_EQ(answer, std::pair(false, QString()));
+  QApplication::processEvents();
+}
+
+TEST_P(MIBReviewEditor, TheAlbumPickerListsAlbumsWithTracksAndAnswersTheID)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist) VALUES (43, 'No Tracks', 'X')"));
+  std::optional<QString> chosen;
+  QPointer<TLinkAlbumSelectForm> form = TLinkAlbumSelectForm::SelectItem(
+      nullptr, *FCon, QStringLiteral("ARRIVAL"), [&chosen](const QString &AResult) { chosen = AResult; });
+  ASSERT_EQ(form->Model()->rowCount(), 1);
+  EXPECT_EQ(form->Model()->index(0, 1).data().toString(), QStringLiteral("Rock 'n' Roll \\ Band"));
+  EXPECT_TRUE(form->OKButton()->isEnabled());
+  form->OKButton()->click();
+  EXPECT_EQ(chosen, QStringLiteral("42"));
+  QApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MIBReviewEditor, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+} // namespace
+} // namespace tavrin::test
