@@ -5,11 +5,14 @@
 
 #include "musicinfo/editors/AbstractHTMLEditForm.h"
 #include "musicinfo/editors/AlbumReviewHTMLEditForm.h"
+#include "musicinfo/editors/GenreHTMLEditForm.h"
+#include "musicinfo/editors/LabelHTMLEditForm.h"
 #include "musicinfo/editors/LinkSelectForms.h"
 #include "musicinfo/editors/MIBEditors.h"
 #include "musicinfo/editors/MIBHtmlDocument.h"
 
 #include "common/TestSupport.h"
+#include "core/global/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
@@ -21,6 +24,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -261,7 +268,7 @@ TEST_P(MIBReviewEditor, TheToolWindowStoresTheReviewOnOKAndTellsTheCommand)
     auto *editor = dynamic_cast<TAlbumReviewHTMLEditForm *>(form);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->Document(), QString::fromUtf8(text) == QLatin1String("first") ? QString() : QStringLiteral("first"));
-    editor->Editor()->setPlainText(QString::fromUtf8(text));
+    editor->Editor()->document()->setPlainText(QString::fromUtf8(text));
     editor->OKButton()->click();
     EXPECT_EQ(finished, true);
     EXPECT_EQ(FData->GetAlbumReview(42), QString::fromUtf8(text));
@@ -277,7 +284,7 @@ TEST_P(MIBReviewEditor, TheToolWindowStoresTheReviewOnOKAndTellsTheCommand)
   ASSERT_TRUE(OpenToolWindow(QStringLiteral("AlbumReviewEditor"), request, QString()));
   auto *editor = dynamic_cast<TAlbumReviewHTMLEditForm *>(QApplication::activeModalWidget());
   ASSERT_NE(editor, nullptr);
-  editor->Editor()->setPlainText(QStringLiteral("thrown away"));
+  editor->Editor()->document()->setPlainText(QStringLiteral("thrown away"));
   editor->reject();
   EXPECT_EQ(finished, false);
   EXPECT_EQ(FData->GetAlbumReview(42), QStringLiteral("second"));
@@ -337,6 +344,104 @@ TEST_P(MIBReviewEditor, TheAlbumPickerListsAlbumsWithTracksAndAnswersTheID)
   form->OKButton()->click();
   EXPECT_EQ(chosen, QStringLiteral("42"));
   QApplication::processEvents();
+}
+
+// Opens the tool window and gives the dialog it shows.
+template <class TForm>
+TForm *OpenEditor(const char *AWindow, const QVariant &AArgument, std::optional<bool> &AFinished)
+{
+  TToolWindowRequest request;
+  request.Argument = AArgument;
+  request.Finished = [&AFinished](bool AChanged, const TToolFileList &) { AFinished = AChanged; };
+  if (!OpenToolWindow(QLatin1String(AWindow), request, QString()))
+    return nullptr;
+  return dynamic_cast<TForm *>(QApplication::activeModalWidget());
+}
+
+TEST_P(MIBReviewEditor, GenreStyleAndCategoryEditorsStoreNamesAndDescriptions)
+{
+  RegisterMIBEditors();
+  std::optional<bool> finished;
+  // A genre known only from the tags gets its row.
+  auto *genre = OpenEditor<TGenreHTMLEditForm>("GenreEditor", QStringLiteral("Rock 'n' Roll"), finished);
+  ASSERT_NE(genre, nullptr);
+  EXPECT_FALSE(genre->NameEdit()->isVisibleTo(genre));
+  const int genreID = FData->GetGenreID(QStringLiteral("Rock 'n' Roll"));
+  genre->Editor()->document()->setPlainText(QStringLiteral("Loud"));
+  genre->OKButton()->click();
+  EXPECT_EQ(finished, true);
+  EXPECT_EQ(FData->GetGenreDefinitionForGenre(genreID), QStringLiteral("Loud"));
+  QApplication::processEvents();
+
+  const int category = FData->CreateNewCategory(QStringLiteral("Rock"));
+  const int style = FData->CreateGenreStyle(category, QStringLiteral("Hard"));
+  FData->UpdateGenreStyleDefinition(style, QStringLiteral("<b>old</b>"));
+  for (const auto &[window, id, name] : {std::tuple{"GenreStyleEditor", style, "Hard Rock"},
+                                         std::tuple{"GenreCategoryEditor", category, "Rock & Pop"}}) {
+    SCOPED_TRACE(window);
+    finished.reset();
+    auto *form = OpenEditor<TGenreHTMLEditForm>(window, id, finished);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->NameEdit()->isVisibleTo(form));
+    form->NameEdit()->setText(QString::fromUtf8(name));
+    form->Editor()->document()->setPlainText(QStringLiteral("new"));
+    form->OKButton()->click();
+    EXPECT_EQ(finished, true);
+    EXPECT_EQ(FData->GetStyleNameByID(id), QString::fromUtf8(name));
+    EXPECT_EQ(FData->GetDefinitionForGenreStyle(id), QStringLiteral("new"));
+    QApplication::processEvents();
+  }
+  // An id without a row opens nothing.
+  finished.reset();
+  EXPECT_EQ(OpenEditor<TGenreHTMLEditForm>("GenreStyleEditor", 9999, finished), nullptr);
+  EXPECT_EQ(finished, false);
+  for (const char *name : {"AlbumReviewEditor", "GenreEditor", "GenreStyleEditor", "GenreCategoryEditor", "PublisherEditor"})
+    RegisterModelessToolWindow(QLatin1String(name), {});
+}
+
+TEST_P(MIBReviewEditor, ThePublisherEditorMakesItsRowAtOnceAndStoresOnOK)
+{
+  RegisterMIBEditors();
+  std::optional<bool> finished;
+  auto *form = OpenEditor<TLabelHTMLEditForm>("PublisherEditor", QStringLiteral("Polar"), finished);
+  ASSERT_NE(form, nullptr);
+  const int id = FData->GetLabelID(QStringLiteral("Polar"));
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblLabels")).toInt(), 1);  // before any OK
+  form->reject();
+  EXPECT_EQ(finished, false);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblLabels")).toInt(), 1);
+  QApplication::processEvents();
+
+  // A picture put on the clipboard enables "Paste"; text does not.
+  finished.reset();
+  form = OpenEditor<TLabelHTMLEditForm>("PublisherEditor", QStringLiteral("Polar"), finished);
+  ASSERT_NE(form, nullptr);
+  QAction *paste = form->findChild<QAction *>(QStringLiteral("PasteFromClipboardAction"));
+  QApplication::clipboard()->setText(QStringLiteral("text"));
+  EXPECT_FALSE(paste->isEnabled());
+  QImage wide(1000, 500, QImage::Format_RGB32);
+  wide.fill(QColor(200, 40, 40));
+  QApplication::clipboard()->setImage(wide);
+  EXPECT_TRUE(QTest::qWaitFor([paste] { return paste->isEnabled(); }));
+  paste->trigger();
+  QImage logo;
+  ASSERT_TRUE(logo.loadFromData(FData->PublisherPictureBytes(QStringLiteral("Polar")), "JPEG"));
+  EXPECT_EQ(logo.size(), QSize(128, 128));
+  EXPECT_FALSE(form->PublisherImage()->pixmap().isNull());
+  // The pasted picture's file went with the store.
+  EXPECT_TRUE(QDir(Glo()->GetTempPath()).entryList({QStringLiteral("mib_logo_*")}, QDir::Files).isEmpty());
+
+  form->URLEdit()->setText(QStringLiteral("https://polar.example/"));
+  form->CountryComboBox()->setEditText(QStringLiteral("Sverige"));
+  form->Editor()->document()->setPlainText(QStringLiteral("Stockholm's label"));
+  form->OKButton()->click();
+  EXPECT_EQ(finished, true);
+  EXPECT_EQ(FData->GetURLForLabel(id), QStringLiteral("https://polar.example/"));
+  EXPECT_EQ(FData->GetCountryForLabel(id), QStringLiteral("Sverige"));
+  EXPECT_EQ(FData->GetProfileForLabel(id), QStringLiteral("Stockholm's label"));
+  QApplication::processEvents();
+  QApplication::clipboard()->clear();
+  RegisterModelessToolWindow(QStringLiteral("PublisherEditor"), {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBReviewEditor, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
