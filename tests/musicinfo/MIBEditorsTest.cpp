@@ -7,6 +7,7 @@
 #include "musicinfo/editors/AlbumReviewHTMLEditForm.h"
 #include "musicinfo/editors/GenreHTMLEditForm.h"
 #include "musicinfo/editors/LabelHTMLEditForm.h"
+#include "musicinfo/editors/ManageGenresForm.h"
 #include "musicinfo/editors/LinkSelectForms.h"
 #include "musicinfo/editors/MIBEditors.h"
 #include "musicinfo/editors/MIBHtmlDocument.h"
@@ -26,6 +27,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDragMoveEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QContextMenuEvent>
@@ -445,6 +448,146 @@ TEST_P(MIBReviewEditor, ThePublisherEditorMakesItsRowAtOnceAndStoresOnOK)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBReviewEditor, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+// Manage Genres over two categories with styles and a few genres.
+class ManageGenres : public MIBReviewEditor
+{
+protected:
+  void SetUp() override
+  {
+    MIBReviewEditor::SetUp();
+    if (IsSkipped())
+      return;
+    FRock = FData->CreateNewCategory(QStringLiteral("Rock"));
+    FJazz = FData->CreateNewCategory(QStringLiteral("Jazz"));
+    FHard = FData->CreateGenreStyle(FRock, QStringLiteral("Hard"));
+    FBebop = FData->CreateGenreStyle(FJazz, QStringLiteral("Bebop"));
+    for (const char *genre : {"Metal", "Punk", "Swing"})
+      FData->GetGenreID(QString::fromUtf8(genre));
+    FData->MoveGenreToStyle(FData->GetGenreID(QStringLiteral("Swing")), FBebop);
+    FForm = TManageGenresForm::ManageGenres(nullptr, *FData, {});
+  }
+  void TearDown() override
+  {
+    if (FForm)
+      FForm->accept();
+    QApplication::processEvents();
+    MIBReviewEditor::TearDown();
+  }
+  QStringList RightNames() const
+  {
+    QStringList names;
+    for (int row = 0; row < FForm->RightModel()->rowCount(); ++row)
+      names << FForm->RightModel()->index(row, 0).data().toString();
+    return names;
+  }
+  // A drag of that type moved over (and, when accepted, dropped on) the left node.
+  bool Drop(const char *AType, const QByteArray &AData, const QModelIndex &ATarget)
+  {
+    QTreeView *tree = FForm->LeftTree();
+    tree->scrollTo(ATarget);
+    const QPoint at = tree->visualRect(ATarget).center();
+    QMimeData mime;
+    mime.setData(QLatin1String(AType), AData);
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    if (!move.isAccepted())
+      return false;
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &drop);
+    return true;
+  }
+  QPointer<TManageGenresForm> FForm;
+  int FRock = -1, FJazz = -1, FHard = -1, FBebop = -1;
+};
+
+TEST_P(ManageGenres, OpensOnUncategorizedAndEnablesTheCommandsOfTheFocusedNode)
+{
+  EXPECT_EQ(FForm->LeftTree()->currentIndex().data().toString(), QStringLiteral("[Uncategorized]"));
+  EXPECT_EQ(RightNames(), (QStringList{"Metal", "Punk"}));
+  const char *actions[] = {"GenEditAction", "GenDeleteAction", "GenMoveStyleAction", "GenNewStyleAction",
+                           "GenMoveGenresAction", "GenNewCategoryAction"};
+  const auto enabled = [&] {
+    QString bits;
+    for (const char *a : actions)
+      bits += FForm->Action(a)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return bits;
+  };
+  EXPECT_EQ(enabled(), QStringLiteral("000001"));
+  FForm->LeftTree()->setCurrentIndex(FForm->FindNode(TGenreNodeKind::Category, FJazz));
+  EXPECT_EQ(enabled(), QStringLiteral("110101"));
+  EXPECT_EQ(RightNames(), QStringList{"Swing"});  // the genres of all the category's styles
+  FForm->LeftTree()->setCurrentIndex(FForm->FindNode(TGenreNodeKind::Style, FHard));
+  EXPECT_EQ(enabled(), QStringLiteral("111101"));
+  FForm->LeftTree()->setCurrentIndex(FForm->FindNode(TGenreNodeKind::Uncategorized, -1));
+  FForm->RightTree()->setFocus();
+  FForm->RightTree()->selectionModel()->select(FForm->RightModel()->index(0, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(enabled(), QStringLiteral("100011"));
+}
+
+TEST_P(ManageGenres, DropsOfGenresOnStylesAndOfStylesOnCategories)
+{
+  const QByteArray metal = QByteArray::number(FData->GetGenreID(QStringLiteral("Metal")));
+  const QByteArray punk = QByteArray::number(FData->GetGenreID(QStringLiteral("Punk")));
+  // Genres only onto a style.
+  EXPECT_FALSE(Drop(kMIBGenresMimeType, metal, FForm->FindNode(TGenreNodeKind::Uncategorized, -1)));
+  EXPECT_FALSE(Drop(kMIBGenresMimeType, metal, FForm->FindNode(TGenreNodeKind::Category, FRock)));
+  EXPECT_EQ(RightNames(), (QStringList{"Metal", "Punk"}));
+  FForm->LeftTree()->expand(FForm->FindNode(TGenreNodeKind::Category, FRock));
+  EXPECT_TRUE(Drop(kMIBGenresMimeType, metal + ',' + punk, FForm->FindNode(TGenreNodeKind::Style, FHard)));
+  EXPECT_EQ(RightNames(), QStringList());
+  EXPECT_EQ(FData->StyleGenreRows(FHard).size(), 2u);
+  // A style only onto a category: not onto a style, and a category is never dragged.
+  FForm->LeftTree()->expand(FForm->FindNode(TGenreNodeKind::Category, FJazz));
+  EXPECT_FALSE(Drop(kMIBStyleMimeType, QByteArray::number(FHard), FForm->FindNode(TGenreNodeKind::Style, FBebop)));
+  EXPECT_TRUE(Drop(kMIBStyleMimeType, QByteArray::number(FHard), FForm->FindNode(TGenreNodeKind::Category, FJazz)));
+  EXPECT_EQ(FData->GetCategoryNameByStyleID(FHard), QStringLiteral("Jazz"));
+  const QModelIndex jazz = FForm->FindNode(TGenreNodeKind::Category, FJazz);
+  ASSERT_EQ(FForm->LeftModel()->rowCount(jazz), 2);
+  EXPECT_EQ(FForm->LeftModel()->index(0, 0, jazz).data().toString(), QStringLiteral("Bebop"));
+  EXPECT_EQ(FForm->LeftModel()->index(1, 0, jazz).data().toString(), QStringLiteral("Hard"));
+  EXPECT_EQ(FForm->LeftModel()->rowCount(FForm->FindNode(TGenreNodeKind::Category, FRock)), 0);
+}
+
+TEST_P(ManageGenres, NewStyleFromAStyleAndDeletingACategory)
+{
+  FForm->LeftTree()->setCurrentIndex(FForm->FindNode(TGenreNodeKind::Style, FBebop));
+  FForm->Action("GenNewStyleAction")->trigger();
+  auto *input = FForm->findChild<QInputDialog *>(QStringLiteral("NewStyleInput"));
+  ASSERT_NE(input, nullptr);
+  input->setTextValue(QStringLiteral("  Cool  "));
+  input->accept();
+  const int cool = FData->GetGenreStyleID(QStringLiteral("Cool"), FJazz);
+  EXPECT_GT(cool, 0);  // in the style's category, trimmed
+  EXPECT_EQ(FForm->LeftTree()->currentIndex().data().toString(), QStringLiteral("Cool"));
+  QApplication::processEvents();
+
+  // A blank name makes nothing.
+  FForm->Action("GenNewCategoryAction")->trigger();
+  input = FForm->findChild<QInputDialog *>(QStringLiteral("NewCategoryInput"));
+  ASSERT_NE(input, nullptr);
+  input->setTextValue(QStringLiteral("   "));
+  input->accept();
+  EXPECT_EQ(FData->GenreCategoryRows().size(), 2u);
+  QApplication::processEvents();
+
+  int answer = mrNo;
+  SetMessageInterceptor([&answer](const TMessageRequest &) { return TMessageAnswer{answer, false}; });
+  FForm->LeftTree()->setCurrentIndex(FForm->FindNode(TGenreNodeKind::Category, FJazz));
+  FForm->Action("GenDeleteAction")->trigger();
+  EXPECT_EQ(FData->GenreCategoryRows().size(), 2u);  // No changes nothing
+  answer = mrYes;
+  FForm->Action("GenDeleteAction")->trigger();
+  EXPECT_EQ(FData->GenreCategoryRows(), (std::vector<TMIBNamedRow>{{FRock, QStringLiteral("Rock")}}));
+  EXPECT_TRUE(FData->GenreStyleRows(FJazz).empty());
+  EXPECT_EQ(RightNames(), (QStringList{"Metal", "Punk", "Swing"}));  // Swing is uncategorized again
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ManageGenres, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "musicinfo/editors/AlbumReviewHTMLEditForm.h"
 #include "musicinfo/editors/GenreHTMLEditForm.h"
 #include "musicinfo/editors/LabelHTMLEditForm.h"
+#include "musicinfo/editors/ManageGenresForm.h"
 
 #include "database/DatabaseCommandHelper.h"
 #include "shell/commands/ToolWindows.h"
@@ -85,6 +86,12 @@ void RegisterMIBEditors()
     if (!IdArgument(AArgument, id) || AData.GetCategoryNameByID(id).isEmpty())
       return false;
     TGenreHTMLEditForm::EditGenreCategory(AOwner, AData, id, std::move(ADone));
+    return true;
+  });
+  RegisterEditor("GenreManagement", [](QWidget *AOwner, TMIBDataOperations &AData, const QVariant &,
+                                       std::function<void(bool)> ADone) {
+    // Every change is stored at once: the pages are shown again whatever the window was closed with.
+    TManageGenresForm::ManageGenres(AOwner, AData, [ADone = std::move(ADone)] { ADone(true); });
     return true;
   });
   RegisterEditor("PublisherEditor", [](QWidget *AOwner, TMIBDataOperations &AData, const QVariant &AArgument,

@@ -437,15 +437,20 @@ void TNavigationCommands::ManageGenres()
 {
   if (!FActions.CommandAllowed(false))
     return;
-  if (!OpenToolWindow(QStringLiteral("GenreManagement"), TToolWindowRequest(), FActions.MIBManageGenresAction->text()))
-    return;
-  // The music explorer's cached genre lists are rebuilt on their next use.
-  TMusicLibraryTypes genres;
-  for (TMusicLibraryType t : {mltGenre, mltGenreCategory, mltGenreStyle, mltGenreRoot})
-    genres.set(t);
-  TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(genres);
-  CastBrowser(ActiveViewQueries().ActiveSubView() == bsvMusicInformationBrowser ? mibRefresh : dvgRefreshViews,
-              QVariant(-1));
+  // Once the window closed having changed something (it may close after its opener returned): the music
+  // explorer's cached genre lists are rebuilt on their next use, and the views show the new hierarchy.
+  TToolWindowRequest request;
+  request.Finished = [](bool AChanged, const TToolFileList &) {
+    if (!AChanged)
+      return;
+    TMusicLibraryTypes genres;
+    for (TMusicLibraryType t : {mltGenre, mltGenreCategory, mltGenreStyle, mltGenreRoot})
+      genres.set(t);
+    TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(genres);
+    CastBrowser(ActiveViewQueries().ActiveSubView() == bsvMusicInformationBrowser ? mibRefresh : dvgRefreshViews,
+                QVariant(-1));
+  };
+  OpenToolWindow(QStringLiteral("GenreManagement"), request, FActions.MIBManageGenresAction->text());
 }
 
 void TNavigationCommands::EditWithRefresh(const QString &AWindow, const QVariant &AArgument, const QString &ACaption,

@@ -61,6 +61,14 @@ struct TDiscographyItem
   bool PictureUpdated = false;
 };
 
+// A row of a list: its id and name.
+struct TMIBNamedRow
+{
+  int ID = -1;
+  QString Name;
+  bool operator==(const TMIBNamedRow &) const = default;
+};
+
 // The lists the link pickers and editors offer.
 enum class TSelectListType { sltArtists, sltAlbums, sltGenres, sltLabels, sltYears, sltCountries };
 
@@ -167,6 +175,17 @@ public:
   void DeleteStyleFromCategory(const QString &ACategory, const QString &AStyle);
   // The genres of the category and of its styles detached, the styles deleted, then the category, together.
   void DeleteGenreCategoryByID(int ACategoryID);
+  // The categories, and the styles of a category, ordered by name.
+  std::vector<TMIBNamedRow> GenreCategoryRows();
+  std::vector<TMIBNamedRow> GenreStyleRows(int ACategoryID);
+  // Every style with its category: (category id, style) ordered by style name.
+  std::vector<std::pair<int, TMIBNamedRow>> AllGenreStyleRows();
+  // The genres without style, of all the styles of a category, or of one style; ordered by name.
+  std::vector<TMIBNamedRow> UncategorizedGenreRows();
+  std::vector<TMIBNamedRow> CategoryGenreRows(int ACategoryID);
+  std::vector<TMIBNamedRow> StyleGenreRows(int AStyleID);
+  void MoveStyleToCategory(int AStyleID, int ACategoryID);
+  void MoveGenreToStyle(int AGenreID, int AStyleID);
 
   // Countries ------------------------------------------------------------------------------------------------
   // The id of the country of that name; a missing one is added (the empty name too).

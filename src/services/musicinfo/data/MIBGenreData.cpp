@@ -206,4 +206,83 @@ void TMIBDataOperations::DeleteGenreCategoryByID(int ACategoryID)
   scope.Commit();
 }
 
+namespace {
+
+std::vector<TMIBNamedRow> NamedRows(TAdoConnection &ACon, const QString &ASql, const QVariantList &AValues)
+{
+  std::vector<TMIBNamedRow> rows;
+  ACon.ReadRows(ASql, AValues, [&rows](const TAdoRow &ARow) {
+    rows.push_back({ARow.Int(0), ARow.Value(1).toString()});
+    return true;
+  });
+  return rows;
+}
+
+} // namespace
+
+std::vector<TMIBNamedRow> TMIBDataOperations::GenreCategoryRows()
+{
+  return NamedRows(FConnection,
+                   QStringLiteral("SELECT genre_style_id, genre_style_name FROM tblGenreStyles WHERE "
+                                  "genre_style_parent_id IS NULL ORDER BY genre_style_name"),
+                   {});
+}
+
+std::vector<TMIBNamedRow> TMIBDataOperations::GenreStyleRows(int ACategoryID)
+{
+  return NamedRows(FConnection,
+                   QStringLiteral("SELECT genre_style_id, genre_style_name FROM tblGenreStyles WHERE "
+                                  "genre_style_parent_id = ? ORDER BY genre_style_name"),
+                   {ACategoryID});
+}
+
+std::vector<std::pair<int, TMIBNamedRow>> TMIBDataOperations::AllGenreStyleRows()
+{
+  std::vector<std::pair<int, TMIBNamedRow>> rows;
+  FConnection.ReadRows(QStringLiteral("SELECT genre_style_parent_id, genre_style_id, genre_style_name FROM "
+                                      "tblGenreStyles WHERE genre_style_parent_id IS NOT NULL ORDER BY "
+                                      "genre_style_name"),
+                       {}, [&rows](const TAdoRow &ARow) {
+                         rows.push_back({ARow.Int(0), {ARow.Int(1), ARow.Value(2).toString()}});
+                         return true;
+                       });
+  return rows;
+}
+
+std::vector<TMIBNamedRow> TMIBDataOperations::UncategorizedGenreRows()
+{
+  return NamedRows(FConnection,
+                   QStringLiteral("SELECT genre_id, GenreName FROM tblGenres WHERE genre_style_id IS NULL ORDER BY "
+                                  "GenreName"),
+                   {});
+}
+
+std::vector<TMIBNamedRow> TMIBDataOperations::CategoryGenreRows(int ACategoryID)
+{
+  return NamedRows(FConnection,
+                   QStringLiteral("SELECT tblGenres.genre_id, tblGenres.GenreName FROM tblGenreStyles INNER JOIN "
+                                  "tblGenres ON tblGenreStyles.genre_style_id = tblGenres.genre_style_id WHERE "
+                                  "tblGenreStyles.genre_style_parent_id = ? ORDER BY tblGenres.GenreName"),
+                   {ACategoryID});
+}
+
+std::vector<TMIBNamedRow> TMIBDataOperations::StyleGenreRows(int AStyleID)
+{
+  return NamedRows(FConnection,
+                   QStringLiteral("SELECT genre_id, GenreName FROM tblGenres WHERE genre_style_id = ? ORDER BY "
+                                  "GenreName"),
+                   {AStyleID});
+}
+
+void TMIBDataOperations::MoveStyleToCategory(int AStyleID, int ACategoryID)
+{
+  FConnection.Execute(QStringLiteral("UPDATE tblGenreStyles SET genre_style_parent_id = ? WHERE genre_style_id = ?"),
+                      {ACategoryID, AStyleID});
+}
+
+void TMIBDataOperations::MoveGenreToStyle(int AGenreID, int AStyleID)
+{
+  FConnection.Execute(QStringLiteral("UPDATE tblGenres SET genre_style_id = ? WHERE genre_id = ?"), {AStyleID, AGenreID});
+}
+
 } // namespace tavrin
