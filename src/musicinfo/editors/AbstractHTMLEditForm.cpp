@@ -46,6 +46,7 @@ TAbstractHTMLEditForm::TAbstractHTMLEditForm(QWidget *AOwner, const QString &ANa
     : TUIBaseForm(AOwner, AName), FLists(ALists)
 {
   setSizeGripEnabled(true);
+  resize(680, 500);
   auto *layout = new QVBoxLayout(EmbedPanel());
   FToolBar = new QToolBar(EmbedPanel());
   FToolBar->setObjectName(QStringLiteral("EditorToolBar"));

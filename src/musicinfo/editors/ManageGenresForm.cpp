@@ -167,6 +167,7 @@ TManageGenresForm::TManageGenresForm(QWidget *AOwner, TMIBDataOperations &AData)
   HeaderInfoLabel()->setText(
       QStringLiteral("Manage Genres, Genre Styles and Genre Categories. Drag and drop selected genres to a category."));
   setSizeGripEnabled(true);
+  resize(960, 560);
   auto *layout = new QVBoxLayout(EmbedPanel());
   auto *toolbar = new QToolBar(EmbedPanel());
   toolbar->setObjectName(QStringLiteral("GenresToolBar"));
