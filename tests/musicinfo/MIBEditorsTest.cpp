@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QDragMoveEvent>
 #include <QInputDialog>
 #include <QLabel>
@@ -173,6 +174,16 @@ TEST_F(MIBEditor, PastingTakesPlainTextAndPasteAsTextReplacesTheWhole)
   QApplication::clipboard()->clear();
   FForm->Action("PasteAsTextAction")->trigger();  // nothing on the clipboard: unchanged
   EXPECT_EQ(FForm->Document(), QStringLiteral("all new"));
+
+  // Load...: the file's text, as text, in place of everything.
+  const QString file = MakeTempDir(QStringLiteral("mibload")) + QStringLiteral("/review.txt");
+  WriteAll(file, "<b>not bold</b> & more\n");
+  FForm->Action("LoadFromFileAction")->trigger();
+  auto *dialog = FForm->findChild<QFileDialog *>(QStringLiteral("OpenDialog"));
+  ASSERT_NE(dialog, nullptr);
+  dialog->selectFile(file);
+  QMetaObject::invokeMethod(dialog, "accept");
+  EXPECT_EQ(FForm->Document(), QStringLiteral("&lt;b&gt;not bold&lt;/b&gt; &amp; more"));
 }
 
 TEST_F(MIBEditor, TheEditorsOwnMenuReplacesTheContextMenu)

@@ -4,6 +4,8 @@
 #include "musicinfo/editors/MIBHtmlDocument.h"
 #include "services/musicinfo/pipeline/MIBPageLinks.h"
 
+#include "core/translation/TavrinTranslationEngine.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -19,6 +21,27 @@
 #include <QVBoxLayout>
 
 namespace tavrin {
+
+QString MIBText(int AIndex, const char *AFallback)
+{
+  const QString text = TTavrinTranslationEngine::GetInstance().MiscString(AIndex);
+  return text.isEmpty() ? QLatin1String(AFallback) : text;
+}
+
+void ChooseTextFile(QWidget *AParent, std::function<void(const QString &)> AChosen)
+{
+  auto *dialog = new QFileDialog(AParent, QStringLiteral("Load..."), QString(), QStringLiteral("Text Files (*.txt)"));
+  dialog->setObjectName(QStringLiteral("OpenDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [AChosen = std::move(AChosen)](const QString &AFile) {
+    QFile file(AFile);
+    // A text to edit, not a book.
+    if (file.size() <= 4 * 1024 * 1024 && file.open(QIODevice::ReadOnly))
+      AChosen(QString::fromUtf8(file.readAll()));
+  });
+  dialog->open();
+}
 
 TMIBHtmlEdit::TMIBHtmlEdit(QWidget *AParent) : QTextEdit(AParent)
 {
@@ -191,17 +214,7 @@ void TAbstractHTMLEditForm::PasteAsText()
 
 void TAbstractHTMLEditForm::LoadFromFile()
 {
-  auto *dialog = new QFileDialog(this, QStringLiteral("Load..."), QString(), QStringLiteral("Text Files (*.txt)"));
-  dialog->setObjectName(QStringLiteral("OpenDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setFileMode(QFileDialog::ExistingFile);
-  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &AFile) {
-    QFile file(AFile);
-    // A text to edit, not a book: a few megabytes at most.
-    if (file.size() <= 4 * 1024 * 1024 && file.open(QIODevice::ReadOnly))
-      FEdit->document()->setPlainText(QString::fromUtf8(file.readAll()));
-  });
-  dialog->open();
+  ChooseTextFile(this, [this](const QString &AText) { FEdit->document()->setPlainText(AText); });
 }
 
 } // namespace tavrin

@@ -19,6 +19,12 @@ class QToolBar;
 
 namespace tavrin {
 
+// The numbered text of the language file, AFallback while it has none.
+QString MIBText(int AIndex, const char *AFallback);
+// Asks for a text file ("Text Files (*.txt)") without an event loop of its own; AChosen gets its text (UTF-8,
+// a few megabytes at most) once one was chosen.
+void ChooseTextFile(QWidget *AParent, std::function<void(const QString &)> AChosen);
+
 // The text edit: pasted and dropped data arrive as their plain text; the context menu is the editor's own.
 class TMIBHtmlEdit : public QTextEdit
 {

@@ -1,22 +1,10 @@
 #include "musicinfo/editors/GenreHTMLEditForm.h"
 
-#include "core/translation/TavrinTranslationEngine.h"
-
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace tavrin {
-
-namespace {
-
-QString GenreText(int AIndex, const char *AFallback)
-{
-  const QString text = TTavrinTranslationEngine::GetInstance().MiscString(AIndex);
-  return text.isEmpty() ? QLatin1String(AFallback) : text;
-}
-
-} // namespace
 
 TGenreHTMLEditForm::TGenreHTMLEditForm(QWidget *AOwner, TMIBDataOperations &AData, TKind AKind)
     : TAbstractHTMLEditForm(AOwner, QStringLiteral("GenreHTMLEditForm"), &AData), FData(AData), FKind(AKind)
@@ -36,9 +24,9 @@ TGenreHTMLEditForm::TGenreHTMLEditForm(QWidget *AOwner, TMIBDataOperations &ADat
       {213, "Edit Genre Category", 214, "Edit the name and description of the genre category", 212, "Genre Category:"},
   };
   const TTexts &t = kTexts[int(AKind)];
-  setWindowTitle(GenreText(t.Caption, t.CaptionText));
+  setWindowTitle(MIBText(t.Caption, t.CaptionText));
   ToolNameLabel()->setText(windowTitle());
-  HeaderInfoLabel()->setText(GenreText(t.Header, t.HeaderText));
+  HeaderInfoLabel()->setText(MIBText(t.Header, t.HeaderText));
   FNameLabel = new QLabel(EmbedPanel());
   FNameLabel->setObjectName(QStringLiteral("NameLabel"));
   FName = new QLineEdit(EmbedPanel());
@@ -53,7 +41,7 @@ TGenreHTMLEditForm::TGenreHTMLEditForm(QWidget *AOwner, TMIBDataOperations &ADat
     FNameLabel->hide();
     FName->hide();
   } else {
-    FNameLabel->setText(GenreText(t.Label, t.LabelText));
+    FNameLabel->setText(MIBText(t.Label, t.LabelText));
   }
 }
 

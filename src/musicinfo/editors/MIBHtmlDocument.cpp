@@ -130,10 +130,16 @@ QString MIBStoredHtml(const QTextDocument &ADocument)
 {
   if (ADocument.toPlainText().trimmed().isEmpty())
     return QString();
-  if (ADocument.blockCount() == 1)
-    return BlockHtml(ADocument.firstBlock());
-  QString out;
+  // Empty paragraphs at the end (a text file's last line break) add nothing.
+  std::vector<QTextBlock> blocks;
   for (QTextBlock block = ADocument.firstBlock(); block.isValid(); block = block.next())
+    blocks.push_back(block);
+  while (blocks.size() > 1 && blocks.back().text().trimmed().isEmpty())
+    blocks.pop_back();
+  if (blocks.size() == 1)
+    return BlockHtml(blocks.front());
+  QString out;
+  for (const QTextBlock &block : blocks)
     out += QStringLiteral("<p>") + BlockHtml(block) + QStringLiteral("</p>");
   return out;
 }

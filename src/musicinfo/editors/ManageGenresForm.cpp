@@ -3,7 +3,6 @@
 #include "musicinfo/editors/GenreHTMLEditForm.h"
 
 #include "core/global/Z9Global.h"
-#include "core/translation/TavrinTranslationEngine.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
@@ -28,12 +27,6 @@ namespace {
 
 constexpr int kKindRole = Qt::UserRole + 1;
 constexpr int kIdRole = Qt::UserRole + 2;
-
-QString ManageText(int AIndex, const char *AFallback)
-{
-  const QString text = TTavrinTranslationEngine::GetInstance().MiscString(AIndex);
-  return text.isEmpty() ? QLatin1String(AFallback) : text;
-}
 
 QStandardItem *Node(const QString &AName, TGenreNodeKind AKind, int AID)
 {
@@ -358,8 +351,8 @@ void TManageGenresForm::NewCategory()
   auto *input = new QInputDialog(this);
   input->setObjectName(QStringLiteral("NewCategoryInput"));
   input->setAttribute(Qt::WA_DeleteOnClose);
-  input->setWindowTitle(ManageText(553, "New Genre Category"));
-  input->setLabelText(ManageText(554, "Name") + QLatin1Char(':'));
+  input->setWindowTitle(MIBText(553, "New Genre Category"));
+  input->setLabelText(MIBText(554, "Name") + QLatin1Char(':'));
   connect(input, &QInputDialog::textValueSelected, this, [this](const QString &AText) {
     const QString name = AText.trimmed();
     if (!name.isEmpty())
@@ -378,8 +371,8 @@ void TManageGenresForm::NewStyle()
   auto *input = new QInputDialog(this);
   input->setObjectName(QStringLiteral("NewStyleInput"));
   input->setAttribute(Qt::WA_DeleteOnClose);
-  input->setWindowTitle(ManageText(556, "New Genre Style"));
-  input->setLabelText(ManageText(554, "Name") + QLatin1Char(':'));
+  input->setWindowTitle(MIBText(556, "New Genre Style"));
+  input->setLabelText(MIBText(554, "Name") + QLatin1Char(':'));
   connect(input, &QInputDialog::textValueSelected, this, [this, categoryID](const QString &AText) {
     const QString name = AText.trimmed();
     if (!name.isEmpty())
@@ -413,12 +406,12 @@ void TManageGenresForm::DeleteNode()
   const QModelIndex node = FLeft->currentIndex();
   const int id = IdOf(node);
   if (KindOf(node) == TGenreNodeKind::Category) {
-    if (MessageDlg(ManageText(555, "Delete the genre category? Its genres become uncategorized."), mtConfirmation,
+    if (MessageDlg(MIBText(555, "Delete the genre category? Its genres become uncategorized."), mtConfirmation,
                    QMessageBox::Yes | QMessageBox::No) != mrYes)
       return;
     FData.DeleteGenreCategoryByID(id);
   } else if (KindOf(node) == TGenreNodeKind::Style) {
-    if (MessageDlg(ManageText(557, "Delete the genre style? Its genres become uncategorized."), mtConfirmation,
+    if (MessageDlg(MIBText(557, "Delete the genre style? Its genres become uncategorized."), mtConfirmation,
                    QMessageBox::Yes | QMessageBox::No) != mrYes)
       return;
     FData.UnlinkStyleFromGenres(id);
