@@ -6,6 +6,7 @@
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDrag>
@@ -204,8 +205,6 @@ TManageGenresForm::TManageGenresForm(QWidget *AOwner, TMIBDataOperations &AData)
     FLeftActive = !FRight->hasFocus() && FRight->selectionModel()->selectedRows().isEmpty();
     UpdateActions();
   });
-  FLeft->installEventFilter(this);
-  FRight->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ANow) {
     if (ANow == FLeft || ANow == FRight) {
       FLeftActive = ANow == FLeft;

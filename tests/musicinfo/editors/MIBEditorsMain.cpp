@@ -28,7 +28,6 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include <ranges>
 
 using namespace tavrin;
 
@@ -160,7 +159,7 @@ int main(int argc, char **argv)
       if (which == QLatin1String("review"))
         Report(QStringLiteral("review\t") + data.GetAlbumReview(1));
       else if (which == QLatin1String("genres"))
-        for (const TMIBNamedRow &style : data.AllGenreStyleRows() | std::views::values)
+        for (const auto &[category, style] : data.AllGenreStyleRows())
           for (const TMIBNamedRow &genre : data.StyleGenreRows(style.ID))
             Report(QStringLiteral("genre\t%1\t%2").arg(genre.Name, style.Name));
       QTimer::singleShot(0, qApp, &QApplication::quit);
