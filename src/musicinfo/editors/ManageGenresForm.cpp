@@ -241,10 +241,9 @@ void TManageGenresForm::RebuildTree(TGenreNodeKind AKind, int AID)
   const QModelIndex chosen = focus.isValid() ? focus : FLeftModel->index(0, 0);
   if (chosen.parent().isValid())
     FLeft->expand(chosen.parent());
+  // The model was cleared, so the current node changes: that fills the genres and sets the commands once.
   FLeft->setCurrentIndex(chosen);
   FLeft->scrollTo(chosen);
-  FillGenres();
-  UpdateActions();
 }
 
 QModelIndex TManageGenresForm::FindNode(TGenreNodeKind AKind, int AID) const
