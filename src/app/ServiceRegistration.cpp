@@ -45,6 +45,7 @@
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
 #include "musicinfo/MIBWebArtistFacts.h"
+#include "musicinfo/editors/MIBEditors.h"
 #include "reports/print/ReportsMainForm.h"
 #include "devices/encode/TranscodeForm.h"
 #include "discs/media/AddCustomItemsForm.h"
@@ -634,6 +635,8 @@ void RegisterServices()
   auto controller = std::make_shared<TTavrinController>(pages);
   RegisterAutomationClasses(ProgramAutomation(), controller, pages);
   RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), controller, &TAlbumItemObject::ForAlbum);
+  // The music information's editors, on the program's connection.
+  RegisterMIBEditors();
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();

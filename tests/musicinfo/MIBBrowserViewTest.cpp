@@ -4,6 +4,7 @@
 // frame, loopback picture and file: link reach nothing; web links go to the desktop and the page stays; the
 // user's own start address is shown without the bridge.
 
+#include "musicinfo/editors/AbstractHTMLEditForm.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
 #include "musicinfo/view/MIBKeys.h"
 #include "musicinfo/view/MIBNavigation.h"
@@ -234,6 +235,16 @@ void WritePageFile(const QString &APath, const QByteArray &ABytes)
   f.write(ABytes);
 }
 
+// The stored text of a link the review editor makes on the word "made".
+QString EditorMadeLink()
+{
+  TAbstractHTMLEditForm editor(nullptr, QStringLiteral("AbstractHTMLEditForm"), nullptr);
+  editor.LoadDocument(QStringLiteral("made"));
+  editor.Editor()->selectAll();
+  editor.CreateLink(QStringLiteral("ShowArtist"), QStringLiteral("Rock 'n' Roll \\ 100%"));
+  return editor.Document();
+}
+
 TEST(MIBBrowserView, PagesReachTheControllerThroughTheBridgeOnly)
 {
   LoopbackHttpServer server("<html><head><title>custom</title></head><body><p id=\"p\">custom start</p>"
@@ -259,7 +270,8 @@ TEST(MIBBrowserView, PagesReachTheControllerThroughTheBridgeOnly)
                      "<a href=\"JavaScript: window.external.ShowArtist('Squid_Ink');\">stored</a>"
                      "<a href=\"http://example.org/http\">web</a>"
                      "<a href=\"https://example.org/https\">webs</a></p>")
-          .arg(remote, outside));
+          .arg(remote, outside) +
+      EditorMadeLink());
   const QString skinAddress = MIBSkinAddress(skin);
   const QByteArray html =
       ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>page</title>"
@@ -325,6 +337,11 @@ TEST(MIBBrowserView, PagesReachTheControllerThroughTheBridgeOnly)
     EXPECT_TRUE(click("stored"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->Calls.isEmpty(); }, 5000));
     EXPECT_EQ(controller->Calls, QStringList{"ShowArtist(Squid_Ink)"});
+    // A link the HTML editor made, with an apostrophe, a backslash and "%" in the name: one argument, whole.
+    controller->Calls.clear();
+    EXPECT_TRUE(click("made"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->Calls.isEmpty(); }, 5000));
+    EXPECT_EQ(controller->Calls, QStringList{"ShowArtist(Rock 'n' Roll \\ 100%)"});
     // A call through the channel arrives as well, and a page cannot take the object away.
     controller->Calls.clear();
     RunPageScript(engine, QStringLiteral("window.external.deleteLater(); 1"));
