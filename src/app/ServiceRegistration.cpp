@@ -49,6 +49,7 @@
 #include "reports/print/ReportsMainForm.h"
 #include "devices/encode/TranscodeForm.h"
 #include "discs/media/AddCustomItemsForm.h"
+#include "discs/media/AddAudioCDWizardDialog.h"
 #include "discs/rip/CDRipForm.h"
 #include "devices/sync/DeviceSyncCommand.h"
 #include "discs/burn/BurnWindows.h"
@@ -523,6 +524,8 @@ public:
     RegisterCDRipperWindow();
     // "Add Vinyl/Cassette etc....": tracks without files typed into a grid, into a volume of the library.
     InstallAddCustomItemsCommand();
+    // "Add Audio CD...": the wizard that adds an audio CD as tracks without files, looked up or typed in.
+    InstallAddAudioCDCommand();
     // "Burn Audio CD..." and "Burn Data CD/DVD...": the burner windows on the selection.
     RegisterDiscBurnWindows();
     // The web service: made with the window, started at its first activation when the user asked for that.

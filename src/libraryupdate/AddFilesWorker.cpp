@@ -1217,6 +1217,24 @@ void TAddFilesWorker::HandleAlbums()
   // 5. The remaining new tracks join the albums just made.
   FCon.Execute(linkByNameAndFolder);
 
+  // 5a. Tracks without a file (an audio CD, a record) have no folder to go by: the chunk's new ones of one album
+  // name become one new album, which the CD id and the album picture then belong to (one without a name is named
+  // below), tracks without an artist too. An album already in the library is never joined: another disc of the
+  // same name is another album.
+  if (FJob.FAddMode == damCustomCDA || FJob.FAddMode == damCustomItems) {
+    const QString fileless = QStringLiteral("((tblDetail.path) Is Null) AND ") + newTrack;
+    const QString insertFileless = QStringLiteral(
+        "INSERT INTO tblAlbums ( AlbumName, AlbumPath, TotalItems, AlbumArtist ) SELECT tbl1.album, NULL, -1 AS Expr1, %1 "
+        "FROM ( SELECT Coalesce(tblDetail.album, '') AS album, tblDetail.artist FROM tblDetail WHERE %3 GROUP BY "
+        "Coalesce(tblDetail.album, ''), tblDetail.artist ) AS tbl1 GROUP BY tbl1.album HAVING (((Count(*))%2));");
+    FCon.Execute(insertFileless.arg(QStringLiteral("Max(tbl1.artist)"), QStringLiteral("=1"), fileless));
+    FCon.Execute(insertFileless.arg(QStringLiteral("?"), QStringLiteral(">1"), fileless), {various});
+    FCon.Execute(QStringLiteral("UPDATE tblDetail SET Album_ID = (SELECT Min(tblAlbums.Album_ID) FROM tblAlbums WHERE "
+                                "tblAlbums.AlbumName = Coalesce(tblDetail.album, '') AND (tblAlbums.AlbumPath) Is Null "
+                                "AND tblAlbums.TotalItems = -1) WHERE %1;")
+                     .arg(fileless));
+  }
+
   // 6. Albums without a name.
   if (!Terminated()) {
     const bool fromPath = TTavrinSession::GetInstance()->FillupEmptyAlbumsWithPath();
@@ -1225,7 +1243,8 @@ void TAddFilesWorker::HandleAlbums()
              "SELECT Album_ID, AlbumPath FROM tblAlbums WHERE AlbumName = '' AND tblAlbums.TotalItems = -1;"));
          !rs->Eof(); rs->MoveNext())
       FCon.Execute(QStringLiteral("UPDATE tblAlbums Set AlbumName = ? WHERE tblAlbums.Album_ID = ?;"),
-                   {fromPath ? TQWJClassHelper::GetLastPath(rs->Field(1).toString()) : empty, rs->Field(0)});
+                   {fromPath && !rs->Field(1).toString().isEmpty() ? TQWJClassHelper::GetLastPath(rs->Field(1).toString()) : empty,
+                    rs->Field(0)});
   }
 
   // 7. New albums of one name in neighbouring folders (CD1, CD2) become one. The list also holds the library's
