@@ -37,6 +37,16 @@
   <xsl:variable name="T_022">Enqueue</xsl:variable>
   <xsl:variable name="T_023">Play Next</xsl:variable>
   <xsl:variable name="T_024">Explore Folder</xsl:variable>
+  <xsl:variable name="T_025">Search Results</xsl:variable>
+  <xsl:variable name="T_026">Artists</xsl:variable>
+  <xsl:variable name="T_027">Albums</xsl:variable>
+  <xsl:variable name="T_028">Countries</xsl:variable>
+  <xsl:variable name="T_029">Years</xsl:variable>
+  <xsl:variable name="T_030">Not in the collection</xsl:variable>
+  <xsl:variable name="T_031">Length</xsl:variable>
+  <xsl:variable name="T_032">Year</xsl:variable>
+  <xsl:variable name="T_033">Style</xsl:variable>
+  <xsl:variable name="T_034">Category</xsl:variable>
 
   <!-- The page around a body. -->
   <xsl:template name="page">

@@ -1,0 +1,16 @@
+#pragma once
+
+// The getters of the catalogue pages (search, genre, year): each reads on the connection it is given and returns
+// the page XML; failures reach the caller.
+
+#include <QString>
+
+namespace tavrin {
+
+class TAdoConnection;
+
+// The search page (see TSearchRenderClass), with the session's sort-order setting.
+QString GetSearchPageData(TAdoConnection &AConnection, const QString &ASearchString, int ASearchType, int APageSize,
+                          int APageID, const QString &ATempPath, const QString &ACharSet);
+
+} // namespace tavrin
