@@ -1,5 +1,6 @@
 #include "services/musicinfo/pages/CataloguePageGetters.h"
 
+#include "services/musicinfo/pages/GenreRenderClass.h"
 #include "services/musicinfo/pages/SearchRenderClass.h"
 
 namespace tavrin {
@@ -9,6 +10,18 @@ QString GetSearchPageData(TAdoConnection &AConnection, const QString &ASearchStr
 {
   return TSearchRenderClass::GetSearchXMLData(ASearchString, ASearchType, ACharSet, APageSize, APageID, ATempPath,
                                               &AConnection);
+}
+
+QString GetGenrePageData(TAdoConnection &AConnection, const QString &AGenre, const QString &AStat,
+                         const QString &ATempPath, const QString &ACharSet)
+{
+  return TGenreRenderClass::GetGenreXMLData(AGenre, ATempPath, AStat, ACharSet, &AConnection);
+}
+
+QString GetYearPageData(TAdoConnection &AConnection, const QString &AYear, const QString &ATempPath,
+                        const QString &ACharSet)
+{
+  return TYearRenderClass::GetYearXMLData(AYear, ATempPath, ACharSet, &AConnection);
 }
 
 } // namespace tavrin

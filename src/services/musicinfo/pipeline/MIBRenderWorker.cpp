@@ -215,6 +215,12 @@ TMIBRenderResult RenderMIBPage(TAdoConnection &AConnection, const TMIBRenderRequ
     case mptAlbum:
       xml = GetAlbumPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
       break;
+    case mptGenre:
+      xml = GetGenrePageData(AConnection, ARequest.Value, ARequest.Statistics, ASettings.TempFolder, ASettings.CharSet);
+      break;
+    case mptYear:
+      xml = GetYearPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
+      break;
     case mptSearch:
       xml = GetSearchPageData(AConnection, ARequest.Value, ARequest.IntValue, kMIBSearchPageSize, 1,
                               ASettings.TempFolder, ASettings.CharSet);

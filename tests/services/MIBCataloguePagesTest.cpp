@@ -1,7 +1,9 @@
-// The search page of the music information on the file database and on MariaDB, over one generated library
-// whose names hold what breaks quoting, markup and LIKE patterns: the same rows on both engines, every document
-// well formed for xmllint, and the page the pipeline makes equal to xsltproc's transform of the same XML.
+// The catalogue pages of the music information (search, genre, year) on the file database and on MariaDB, over
+// one generated library whose names hold what breaks quoting, markup and LIKE patterns: the same rows on both
+// engines, every document well formed for xmllint, and each page the pipeline makes equal to xsltproc's
+// transform of the same XML.
 
+#include "services/musicinfo/pages/GenreRenderClass.h"
 #include "services/musicinfo/pages/PublisherListRenderClass.h"
 #include "services/musicinfo/pages/SearchRenderClass.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
@@ -12,6 +14,7 @@
 #include "platform/xml/Xml.h"
 #include "platform_ado/AdoTestEngines.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +37,7 @@ QByteArray SearchReadBytes(const QString &APath)
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class MIBSearchPage : public ::testing::TestWithParam<TTestEngine>
+class MIBCataloguePages : public ::testing::TestWithParam<TTestEngine>
 {
 protected:
   void SetUp() override
@@ -114,6 +117,21 @@ protected:
     return TSearchRenderClass::GetSearchXMLData(APattern, AType, QStringLiteral("UTF-8"), APageSize, APageID, FTemp,
                                                 FCon.get(), ASortOrder);
   }
+  QString Genre(const QString &AGenre)
+  {
+    return TGenreRenderClass::GetGenreXMLData(AGenre, FTemp, QStringLiteral("stats.xml"), QStringLiteral("UTF-8"),
+                                              FCon.get());
+  }
+  QString Year(const QString &AYear)
+  {
+    return TYearRenderClass::GetYearXMLData(AYear, FTemp, QStringLiteral("UTF-8"), FCon.get());
+  }
+  void Played(int ADetail, int ATimes)
+  {
+    for (int i = 0; i < ATimes; ++i)
+      FCon->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, ?)"),
+                    {ADetail, QDateTime(QDate(2024, 3, 1), QTime(12, 0)).addSecs(i)});
+  }
   // Loads the document, after xmllint has found it well formed.
   void Load(const QString &AXml, xml::XmlDocument &ADoc)
   {
@@ -150,7 +168,7 @@ protected:
   TMIBRenderSettings FSettings;
 };
 
-TEST_P(MIBSearchPage, PatternsAreTakenLiterallyBetweenTheWildcards)
+TEST_P(MIBCataloguePages, PatternsAreTakenLiterallyBetweenTheWildcards)
 {
   const struct
   {
@@ -185,7 +203,7 @@ TEST_P(MIBSearchPage, PatternsAreTakenLiterallyBetweenTheWildcards)
   EXPECT_EQ(Values(doc, QStringLiteral("/Search/Artists/Artist[1]"), "count"), QStringList({"1"}));
 }
 
-TEST_P(MIBSearchPage, SearchTypesChooseTheSections)
+TEST_P(MIBCataloguePages, SearchTypesChooseTheSections)
 {
   const struct
   {
@@ -210,7 +228,7 @@ TEST_P(MIBSearchPage, SearchTypesChooseTheSections)
             QStringList({"1973", "1974", "1980", "1981", "1999", "2000"}));
 }
 
-TEST_P(MIBSearchPage, SectionsOfAHardName)
+TEST_P(MIBCataloguePages, SectionsOfAHardName)
 {
   xml::XmlDocument doc;
   ASSERT_NO_FATAL_FAILURE(Load(Search(QStringLiteral("%") + kHard + QStringLiteral("%"), stAll), doc));
@@ -237,7 +255,7 @@ TEST_P(MIBSearchPage, SectionsOfAHardName)
   EXPECT_EQ(Values(genres, QStringLiteral("/Search/Genres/Genre"), "occurances"), QStringList({"3"}));
 }
 
-TEST_P(MIBSearchPage, Tracks)
+TEST_P(MIBCataloguePages, Tracks)
 {
   QFile(FTemp + QStringLiteral("t1.mp3")).open(QIODevice::WriteOnly);
   xml::XmlDocument doc;
@@ -265,7 +283,7 @@ TEST_P(MIBSearchPage, Tracks)
   EXPECT_EQ(Values(doc, t, "id"), QStringList({"1"}));
 }
 
-TEST_P(MIBSearchPage, PagesAndTheSortOrderColumn)
+TEST_P(MIBCataloguePages, PagesAndTheSortOrderColumn)
 {
   for (int i = 1; i <= 45; ++i) {
     FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortOrder, Country_ID) VALUES "
@@ -321,7 +339,7 @@ TEST_P(MIBSearchPage, PagesAndTheSortOrderColumn)
   EXPECT_EQ(Values(album, QStringLiteral("/Search/Albums/Album"), "tracks"), QStringList({"2"}));
 }
 
-TEST_P(MIBSearchPage, PublishersAndTheirLogos)
+TEST_P(MIBCataloguePages, PublishersAndTheirLogos)
 {
   xml::XmlDocument doc;
   ASSERT_NO_FATAL_FAILURE(Load(Search(QStringLiteral("%"), stLabels), doc));
@@ -348,7 +366,7 @@ TEST_P(MIBSearchPage, PublishersAndTheirLogos)
   EXPECT_FALSE(files.contains(polar[0]));
 }
 
-TEST_P(MIBSearchPage, SingleHitOpensItsPage)
+TEST_P(MIBCataloguePages, SingleHitOpensItsPage)
 {
   const struct
   {
@@ -371,45 +389,219 @@ TEST_P(MIBSearchPage, SingleHitOpensItsPage)
   }
 }
 
-// The page is the transform xsltproc makes of the same XML with the same parameters, plus the policy, the line
+// Each page is the transform xsltproc makes of the same XML with the same parameters, plus the policy, the line
 // ends and the signature.
-TEST_P(MIBSearchPage, PageEqualsXsltproc)
+TEST_P(MIBCataloguePages, PagesEqualXsltproc)
 {
   if (!HaveProgram(QStringLiteral("xsltproc")))
     GTEST_SKIP() << "xsltproc is needed";
-  const QString pattern = QStringLiteral("%");
-  const TMIBRenderResult r = RenderMIBPage(*FCon, {mptSearch, pattern, stAll}, FSettings);
-  ASSERT_FALSE(r.Doc.isEmpty()) << qPrintable(r.ErrorMessage);
-  const QString xmlFile = FTemp + QStringLiteral("search-page.xml");
-  QFile f(xmlFile);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(Search(pattern, stAll, kMIBSearchPageSize, 1).toUtf8());
-  f.close();
-  QStringList args;
-  for (const xml::Attribute &p : MIBTemplateParameters(FSettings))
-    args << QStringLiteral("--stringparam") << p.Name << p.Value;
-  args << FSettings.SkinFolder + QStringLiteral("search.xsl") << xmlFile;
-  QByteArray out, err;
-  ASSERT_EQ(RunProgram(QStringLiteral("xsltproc"), args, &out, &err), 0) << err.constData();
-  QByteArray page = SearchReadBytes(r.Doc);
-  page.remove(0, 3);
-  const QByteArray meta =
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"" + MIBPageSecurityPolicy().toUtf8() + "\">";
-  const qsizetype at = page.indexOf(meta);
-  ASSERT_GT(at, 0);
-  page.remove(at, meta.size());
-  page.replace("\r\n", "\n");
-  // The logos are new files each time: compare without their names.
+  Played(1, 2);
+  Played(4, 1);
+  FCon->Execute(QStringLiteral("UPDATE tblGenres SET GenreDefinition = ? WHERE Genre_ID = 1"),
+                {QStringLiteral("<b>glam</b><script>alert(1)</script>")});
+  const struct
+  {
+    TMIBRenderRequest Request;
+    const char *Template;
+    std::function<QString()> Xml;
+    QStringList Shows;
+  } cases[] = {
+      {{mptSearch, QStringLiteral("%"), stAll},
+       "search.xsl",
+       [&] { return Search(QStringLiteral("%"), stAll, kMIBSearchPageSize, 1); },
+       {"href=\"tavrin-cmd:ShowArtist?a=Abba\"", "data-member=\"ShowCountry\"", "data-member=\"ShowTrack\" data-number=\"1\"",
+        "O'Brien \"&amp;&lt;&gt;\\%_[x]! \xF0\x9D\x84\x9E"}},
+      {{mptGenre, QStringLiteral("Glam Rock"), 0, QStringLiteral("stats.xml")},
+       "genre.xsl",
+       [&] { return Genre(QStringLiteral("Glam Rock")); },
+       {"href=\"tavrin-cmd:ShowGenre?a=Unused%20Rock\"", "data-member=\"ShowGenreStyle\" data-text=\"2\"", "<b>glam</b>"}},
+      {{mptYear, QStringLiteral("1999")}, "year.xsl", [&] { return Year(QStringLiteral("1999")); },
+       {"href=\"tavrin-cmd:ShowArtist?a=100%25%20Pure\"", "12%"}},
+  };
+  // The logos are new files each time: compared without their names.
   const QRegularExpression logo(QStringLiteral("mib_%7B[0-9a-fA-F-]+%7D_publ_mib_pic.jpg"));
-  EXPECT_EQ(QString::fromUtf8(page).replace(logo, QStringLiteral("LOGO")),
-            QString::fromUtf8(out).replace(logo, QStringLiteral("LOGO")));
-  // What the page shows: links through the command scheme and the bridge, the hard name as text.
-  EXPECT_TRUE(out.contains("href=\"tavrin-cmd:ShowArtist?a=Abba\"")) << out.constData();
-  EXPECT_TRUE(out.contains("data-member=\"ShowCountry\""));
-  EXPECT_TRUE(out.contains("O'Brien \"&amp;&lt;&gt;\\%_[x]! \xF0\x9D\x84\x9E")) << out.constData();
+  for (const auto &c : cases) {
+    const TMIBRenderResult r = RenderMIBPage(*FCon, c.Request, FSettings);
+    ASSERT_FALSE(r.Doc.isEmpty()) << c.Template << ": " << qPrintable(r.ErrorMessage);
+    const QString xmlFile = FTemp + QStringLiteral("page.xml");
+    QFile f(xmlFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.Xml().toUtf8());
+    f.close();
+    QStringList args;
+    for (const xml::Attribute &p : MIBTemplateParameters(FSettings))
+      args << QStringLiteral("--stringparam") << p.Name << p.Value;
+    args << FSettings.SkinFolder + QLatin1String(c.Template) << xmlFile;
+    QByteArray out, err;
+    ASSERT_EQ(RunProgram(QStringLiteral("xsltproc"), args, &out, &err), 0) << err.constData();
+    QByteArray page = SearchReadBytes(r.Doc);
+    page.remove(0, 3);
+    const QByteArray meta =
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"" + MIBPageSecurityPolicy().toUtf8() + "\">";
+    const qsizetype at = page.indexOf(meta);
+    ASSERT_GT(at, 0) << c.Template;
+    page.remove(at, meta.size());
+    page.replace("\r\n", "\n");
+    EXPECT_EQ(QString::fromUtf8(page).replace(logo, QStringLiteral("LOGO")),
+              QString::fromUtf8(out).replace(logo, QStringLiteral("LOGO")))
+        << c.Template;
+    for (const QString &shown : c.Shows)
+      EXPECT_TRUE(out.contains(shown.toUtf8())) << c.Template << ": " << qPrintable(shown) << "\n" << out.constData();
+    EXPECT_FALSE(out.contains("<script>")) << c.Template;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, MIBSearchPage, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+TEST(MIBCatalogueBlocks, ShareOfTheCollection)
+{
+  const struct
+  {
+    qint64 Part, Total;
+    const char *Text;
+  } cases[] = {{3, 200, "1.5%"},   {200, 200, "100%"}, {300, 200, "150%"}, {0, 0, "N/A"},    {0, 5, "0%"},
+               {1, 3, "33%"},      {7, 2000, "0.35%"}, {1, 1000000, "0.0001%"}, {123, 100, "120%"},
+               {999, 1000, "100%"}, {996, 10000, "10%"}, {1, 8, "12%"},    {3, 8, "38%"},   {2500, 100, "2500%"}};
+  for (const auto &c : cases)
+    EXPECT_EQ(TCatalogueRenderClass::ShareText(c.Part, c.Total), QLatin1String(c.Text)) << c.Part << "/" << c.Total;
+}
+
+TEST_P(MIBCataloguePages, GenrePage)
+{
+  FCon->Execute(QStringLiteral("UPDATE tblGenres SET GenreDefinition = ? WHERE Genre_ID = 1"),
+                {QStringLiteral("<b>glam</b> & <script>alert(1)</script> ]]> end")});
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture = ? WHERE Artist_ID = 4"), {QByteArray("pure face")});
+  for (int d : {1, 2, 4})
+    Played(d, 5);
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(Genre(QStringLiteral("Glam Rock")), doc));
+  const xml::XmlNode genre = doc.DocumentElement();
+  EXPECT_EQ(genre.Attribute(QStringLiteral("style")), QStringLiteral("Glam"));
+  EXPECT_EQ(genre.Attribute(QStringLiteral("category")), QStringLiteral("Rock & Roll"));
+  EXPECT_EQ(genre.Attribute(QStringLiteral("styleid")), QStringLiteral("2"));
+  EXPECT_EQ(genre.Attribute(QStringLiteral("categoryid")), QStringLiteral("1"));
+  EXPECT_EQ(genre.Attribute(QStringLiteral("percent")), QStringLiteral("38%"));  // 3 of 8
+  EXPECT_EQ(genre.Attribute(QStringLiteral("statistics")), QStringLiteral("stats.xml"));
+  // Release years 1974 and 1999 (the -1 left out), recording year 1973.
+  EXPECT_EQ(Values(doc, QStringLiteral("/Genre/ActiveYears"), "start"), QStringList({"1973"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Genre/ActiveYears"), "end"), QStringList({"1999"}));
+  const QString definition = doc.SelectSingleNode(QStringLiteral("/Genre/Definition")).Text();
+  EXPECT_TRUE(definition.startsWith(QLatin1String("<b>glam</b> &amp; "))) << qPrintable(definition);
+  EXPECT_FALSE(definition.contains(QLatin1String("<script")));
+  EXPECT_TRUE(definition.endsWith(QLatin1String("]]&gt; end"))) << qPrintable(definition);
+  EXPECT_EQ(Values(doc, QStringLiteral("/Genre/Artists/Artist"), "name"), QStringList({"100% Pure", "Abba", "abbaesque"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Genre/Artists/Artist"), "num"), QStringList({"1", "1", "1"}));
+  EXPECT_TRUE(doc.SelectNodes(QStringLiteral("/Genre/AdditionalArtists")).isEmpty());
+  // The sample pictures: a file for the artist with one, none for the others.
+  EXPECT_EQ(Values(doc, QStringLiteral("/Genre/SampleArtists/SampleArtist"), "id"), QStringList({"4", "1", "2"}));
+  const QStringList pictures = Values(doc, QStringLiteral("/Genre/SampleArtists/SampleArtist"), "picture");
+  EXPECT_EQ(pictures, QStringList({FTemp + QStringLiteral("mib_0_genreartist_mib_pic.jpg"), "", ""}));
+  EXPECT_EQ(SearchReadBytes(pictures.value(0)), QByteArray("pure face"));
+  EXPECT_FALSE(QFileInfo::exists(FTemp + QStringLiteral("mib_1_genreartist_mib_pic.jpg")));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Genre/RelatedGenres/RelatedGenre"), "name"), QStringList({"Unused Rock"}));
+  // Play counts 5, 5, 5: one rank, full width.
+  EXPECT_EQ(Values(doc, QStringLiteral("/Genre/most-played/item"), "rank"), QStringList({"1", "1", "1"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Genre/most-played/item"), "width"), QStringList({"120", "120", "120"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Genre/most-played/item[1]/artists/artist"), "name"), QStringList({"Abba"}));
+
+  // A genre the genres table does not hold, and one with the hard name.
+  xml::XmlDocument unknown;
+  ASSERT_NO_FATAL_FAILURE(Load(Genre(QStringLiteral("Nope")), unknown));
+  EXPECT_EQ(unknown.DocumentElement().Attribute(QStringLiteral("styleid")), QStringLiteral("-1"));
+  EXPECT_EQ(unknown.DocumentElement().Attribute(QStringLiteral("category")), QString());
+  EXPECT_EQ(unknown.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("0%"));
+  EXPECT_EQ(unknown.SelectSingleNode(QStringLiteral("/Genre/Definition")).Text(), QString());
+  EXPECT_TRUE(unknown.SelectNodes(QStringLiteral("/Genre/RelatedGenres/RelatedGenre")).isEmpty());
+  EXPECT_EQ(Values(unknown, QStringLiteral("/Genre/ActiveYears"), "start"), QStringList({""}));
+  EXPECT_EQ(unknown.SelectNodes(QStringLiteral("/Genre/Artists")).size(), 1);
+  xml::XmlDocument hard;
+  ASSERT_NO_FATAL_FAILURE(Load(Genre(kHard), hard));
+  EXPECT_EQ(hard.DocumentElement().Attribute(QStringLiteral("name")), kHardShown);
+  EXPECT_EQ(Values(hard, QStringLiteral("/Genre/Artists/Artist"), "name"), QStringList({"Ab[ba]", kHardShown}));
+  // A single year: no end.
+  EXPECT_EQ(Values(hard, QStringLiteral("/Genre/ActiveYears"), "start"), QStringList({"2000"}));
+  EXPECT_EQ(Values(hard, QStringLiteral("/Genre/ActiveYears"), "end"), QStringList({""}));
+}
+
+TEST_P(MIBCataloguePages, ArtistListOverflows)
+{
+  const struct
+  {
+    int Artists, Shown, Additional;
+  } cases[] = {{60, 51, 9}, {51, 51, 0}};
+  int id = 300;
+  for (const auto &c : cases) {
+    const QString genre = QStringLiteral("Many %1").arg(c.Artists);
+    for (int i = 1; i <= c.Artists; ++i, ++id) {
+      const QString name = QStringLiteral("%1 %2").arg(genre).arg(i, 2, 10, QLatin1Char('0'));
+      FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortOrder, Country_ID) VALUES "
+                                   "(?, ?, ?, 1)"),
+                    {id, name, name});
+      // The first artist has the most tracks, the rest one each, by name.
+      for (int t = 0; t < (i == 1 ? 2 : 1); ++t)
+        Track(id * 10 + t, id, 1, QStringLiteral("x"), genre, QString(), 1990);
+    }
+    xml::XmlDocument doc;
+    ASSERT_NO_FATAL_FAILURE(Load(Genre(genre), doc));
+    const QStringList shown = Values(doc, QStringLiteral("/Genre/Artists/Artist"), "name");
+    ASSERT_EQ(shown.size(), c.Shown) << c.Artists;
+    EXPECT_EQ(shown.first(), genre + QStringLiteral(" 01"));
+    EXPECT_EQ(Values(doc, QStringLiteral("/Genre/Artists/Artist[1]"), "num"), QStringList({"2"}));
+    EXPECT_EQ(shown.last(), genre + QStringLiteral(" 51"));
+    EXPECT_EQ(doc.SelectNodes(QStringLiteral("/Genre/AdditionalArtists/Artist")).size(), c.Additional) << c.Artists;
+    EXPECT_EQ(doc.SelectNodes(QStringLiteral("/Genre/AdditionalArtists")).size(), c.Additional ? 1 : 0);
+    EXPECT_EQ(doc.SelectNodes(QStringLiteral("/Genre/SampleArtists/SampleArtist")).size(), 5);
+  }
+}
+
+TEST_P(MIBCataloguePages, YearPage)
+{
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET Disbanded = 1999 WHERE Artist_ID = 2"));
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET ReleaseYear = 1999, Downloaded = 0"));
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET Downloaded = 1 WHERE Album_ID = 3"));
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = 1"), {QByteArray("zed cover")});
+  Played(4, 2);
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(Year(QStringLiteral("1999")), doc));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("name")), QStringLiteral("1999"));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("12%"));  // 1 of 8
+  EXPECT_EQ(Values(doc, QStringLiteral("/Year/Artists/Artist"), "name"), QStringList({"100% Pure"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Year/ArtistYears/ArtistYear"), "artist"), QStringList({"abbaesque"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Year/ArtistYears/ArtistYear"), "type"), QStringList({"1"}));
+  // The albums of the year not downloaded, by rating upwards.
+  EXPECT_EQ(Values(doc, QStringLiteral("/Year/SampleAlbums/SampleAlbum"), "id"), QStringList({"2", "1"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Year/SampleAlbums/SampleAlbum"), "name"),
+            QStringList({kHardShown + QStringLiteral(" - ") + kHardShown, "Abba - Zed"}));
+  const QStringList pictures = Values(doc, QStringLiteral("/Year/SampleAlbums/SampleAlbum"), "picture");
+  EXPECT_EQ(pictures, QStringList({"", FTemp + QStringLiteral("mib_1_yearalbums_mib_pic.jpg")}));
+  EXPECT_EQ(SearchReadBytes(pictures.value(1)), QByteArray("zed cover"));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Year/most-played/item"), "id"), QStringList({"4"}));
+
+  xml::XmlDocument formed;
+  ASSERT_NO_FATAL_FAILURE(Load(Year(QStringLiteral("1972")), formed));
+  EXPECT_EQ(Values(formed, QStringLiteral("/Year/ArtistYears/ArtistYear"), "artist"), QStringList({"Abba"}));
+  EXPECT_EQ(Values(formed, QStringLiteral("/Year/ArtistYears/ArtistYear"), "type"), QStringList({"0"}));
+  EXPECT_EQ(formed.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("0%"));
+
+  // A page id that is no number: the page "N/A" of the release year -1.
+  xml::XmlDocument none;
+  ASSERT_NO_FATAL_FAILURE(Load(Year(QStringLiteral("abc")), none));
+  EXPECT_EQ(none.DocumentElement().Attribute(QStringLiteral("name")), QStringLiteral("N/A"));
+  EXPECT_EQ(none.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("12%"));
+  EXPECT_EQ(Values(none, QStringLiteral("/Year/Artists/Artist"), "name"), QStringList({"abbaesque"}));
+
+  // Every track of the year: "100%"; an empty collection: "N/A".
+  Exec("UPDATE tblDetail SET relyear = 1999");
+  ASSERT_NO_FATAL_FAILURE(Load(Year(QStringLiteral("1999")), doc));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("100%"));
+  Exec("DELETE FROM tblHistory");
+  Exec("DELETE FROM tblArtist_x_Detail");
+  Exec("DELETE FROM tblDetail");
+  ASSERT_NO_FATAL_FAILURE(Load(Year(QStringLiteral("1999")), doc));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("N/A"));
+  ASSERT_NO_FATAL_FAILURE(Load(Genre(QStringLiteral("Glam Rock")), doc));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("N/A"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MIBCataloguePages, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 
 } // namespace
