@@ -53,6 +53,7 @@
 #include "discs/burn/BurnWindows.h"
 #include "musicinfo/MIBPageController.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
+#include "musicinfo/view/MIBFrame.h"
 #include "remote/web/WebServiceWindow.h"
 #include "reports/wizard/MLWDialog.h"
 #include "dbadmin/backup/BackupToolBaseForm.h"
@@ -607,6 +608,7 @@ void RegisterServices()
   pages.ArtistInfo = [] { return std::make_unique<TArtistViewDataModule>(); };
   RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), std::make_shared<TMIBPageController>(std::move(pages)),
                          &TAlbumItemObject::ForAlbum);
+  RegisterMIBFrame();
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();
