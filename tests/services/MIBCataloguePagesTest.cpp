@@ -3,6 +3,7 @@
 // engines, every document well formed for xmllint, and each page the pipeline makes equal to xsltproc's
 // transform of the same XML.
 
+#include "services/musicinfo/pages/GenreOverviewRenderClass.h"
 #include "services/musicinfo/pages/GenreRenderClass.h"
 #include "services/musicinfo/pages/PublisherListRenderClass.h"
 #include "services/musicinfo/pages/SearchRenderClass.h"
@@ -415,6 +416,10 @@ TEST_P(MIBCataloguePages, PagesEqualXsltproc)
        "genre.xsl",
        [&] { return Genre(QStringLiteral("Glam Rock")); },
        {"href=\"tavrin-cmd:ShowGenre?a=Unused%20Rock\"", "data-member=\"ShowGenreStyle\" data-text=\"2\"", "<b>glam</b>"}},
+      {{mptGenreOverview},
+       "genreoverview.xsl",
+       [&] { return TGenreOverviewRenderClass::GetGenreOverviewXMLData(QStringLiteral("UTF-8"), FCon.get()); },
+       {"href=\"tavrin-cmd:ShowGenre?a=Glam%20Rock\"", "data-member=\"ShowGenreCategory\" data-text=\"1\""}},
       {{mptYear, QStringLiteral("1999")}, "year.xsl", [&] { return Year(QStringLiteral("1999")); },
        {"href=\"tavrin-cmd:ShowArtist?a=100%25%20Pure\"", "12%"}},
   };
@@ -599,6 +604,30 @@ TEST_P(MIBCataloguePages, YearPage)
   EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("N/A"));
   ASSERT_NO_FATAL_FAILURE(Load(Genre(QStringLiteral("Glam Rock")), doc));
   EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("N/A"));
+}
+
+TEST_P(MIBCataloguePages, GenreOverview)
+{
+  // A second category with a style of the same name, a style without category and an unused genre without style.
+  Insert("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name, genre_style_parent_id) VALUES (?, ?, ?)",
+         {{3, QStringLiteral("Pop"), kNoId}, {4, QStringLiteral("Glam"), 3}, {5, QStringLiteral("Orphan"), kNoId}});
+  Insert("INSERT INTO tblGenres (Genre_ID, GenreName, genre_style_id) VALUES (?, ?, ?)",
+         {{4, QStringLiteral("Glam Pop"), 4}, {5, QStringLiteral("Orphan Beat"), 5}, {6, QStringLiteral("Lonely"), kNoId}});
+  Track(20, 1, 1, QStringLiteral("gp"), QStringLiteral("Glam Pop"), QString(), 1990);
+  Track(21, 1, 1, QStringLiteral("ob"), QStringLiteral("Orphan Beat"), QString(), 1990);
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(TGenreOverviewRenderClass::GetGenreOverviewXMLData(QStringLiteral("UTF-8"), FCon.get()), doc));
+  QStringList tree;
+  for (const xml::XmlNode &c : doc.SelectNodes(QStringLiteral("/GenreOverview/categories/category")))
+    for (const xml::XmlNode &st : c.ChildElements())
+      for (const xml::XmlNode &g : st.ChildElements())
+        tree << QStringLiteral("%1/%2/%3").arg(c.Attribute(QStringLiteral("name")), st.Attribute(QStringLiteral("name")),
+                                               g.Attribute(QStringLiteral("name")));
+  EXPECT_EQ(tree, QStringList({"Pop/Glam/Glam Pop", "Rock & Roll/Glam/Glam Rock"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/GenreOverview/categories/category"), "id"), QStringList({"3", "1"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/GenreOverview/categories/category/style"), "id"), QStringList({"4", "2"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/GenreOverview/uncategorized/genre"), "name"),
+            QStringList({"Lonely", kHardShown}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBCataloguePages, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -52,6 +52,8 @@
   <xsl:variable name="T_037">Related Genres</xsl:variable>
   <xsl:variable name="T_038">Formed</xsl:variable>
   <xsl:variable name="T_039">Disbanded</xsl:variable>
+  <xsl:variable name="T_040">Genres Overview</xsl:variable>
+  <xsl:variable name="T_041">Genres without a style</xsl:variable>
 
   <!-- The page around a body. -->
   <xsl:template name="page">

@@ -1,5 +1,6 @@
 #include "services/musicinfo/pages/CataloguePageGetters.h"
 
+#include "services/musicinfo/pages/GenreOverviewRenderClass.h"
 #include "services/musicinfo/pages/GenreRenderClass.h"
 #include "services/musicinfo/pages/SearchRenderClass.h"
 
@@ -22,6 +23,11 @@ QString GetYearPageData(TAdoConnection &AConnection, const QString &AYear, const
                         const QString &ACharSet)
 {
   return TYearRenderClass::GetYearXMLData(AYear, ATempPath, ACharSet, &AConnection);
+}
+
+QString GetGenreOverviewPageData(TAdoConnection &AConnection, const QString &ACharSet)
+{
+  return TGenreOverviewRenderClass::GetGenreOverviewXMLData(ACharSet, &AConnection);
 }
 
 } // namespace tavrin

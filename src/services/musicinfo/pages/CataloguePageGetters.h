@@ -19,4 +19,7 @@ QString GetGenrePageData(TAdoConnection &AConnection, const QString &AGenre, con
 QString GetYearPageData(TAdoConnection &AConnection, const QString &AYear, const QString &ATempPath,
                         const QString &ACharSet);
 
+// The genre overview (see TGenreOverviewRenderClass).
+QString GetGenreOverviewPageData(TAdoConnection &AConnection, const QString &ACharSet);
+
 } // namespace tavrin

@@ -221,6 +221,9 @@ TMIBRenderResult RenderMIBPage(TAdoConnection &AConnection, const TMIBRenderRequ
     case mptYear:
       xml = GetYearPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
       break;
+    case mptGenreOverview:
+      xml = GetGenreOverviewPageData(AConnection, ASettings.CharSet);
+      break;
     case mptSearch:
       xml = GetSearchPageData(AConnection, ARequest.Value, ARequest.IntValue, kMIBSearchPageSize, 1,
                               ASettings.TempFolder, ASettings.CharSet);
