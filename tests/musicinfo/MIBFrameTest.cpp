@@ -149,9 +149,11 @@ TEST_F(MIBFrame, ChartChooser)
   QDateEdit *date = Child<QDateEdit>("DateTimePicker1");
   ASSERT_EQ(charts->count(), 8);
   ASSERT_EQ(kinds->count(), 3);
-  EXPECT_EQ(FFrame->ChartMode(), cmRolling);
+  EXPECT_EQ(FFrame->ChartMode(), TMIBFrame::cmRolling);
   date->setDate(QDate(2024, 3, 1));  // day 45352 since 30 December 1899
-  const TChartMode modes[] = {cmRolling, cmRolling, cmRolling, cmRolling, cmDaily, cmWeekly, cmMonthly, cmYearly};
+  using M = TMIBFrame;
+  const TMIBFrame::TChartMode modes[] = {M::cmRolling, M::cmRolling, M::cmRolling, M::cmRolling,
+                                         M::cmDaily,   M::cmWeekly,  M::cmMonthly, M::cmYearly};
   QSet<int> kindsSeen;
   for (int row = 0; row < 8; ++row)
     for (int kind = 0; kind < 3; ++kind) {

@@ -14,8 +14,9 @@
     </xsl:call-template>
   </xsl:template>
 
-  <!-- The page navigation of a section: its pages, the current one marked. -->
+  <!-- The page navigation of a section with more than one page: its pages, the current one marked. -->
   <xsl:template match="*[item]">
+    <xsl:if test="@total &gt; 1">
     <p class="page-navigation">
       <xsl:for-each select="item">
         <xsl:choose>
@@ -25,6 +26,7 @@
         <xsl:text> </xsl:text>
       </xsl:for-each>
     </p>
+    </xsl:if>
   </xsl:template>
 
   <xsl:template match="Artists">

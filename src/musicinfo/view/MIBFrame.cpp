@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -120,19 +121,32 @@ int TMIBFrame::SearchKind(int AButton)
 void TMIBFrame::CreateAndRegister(bool ARegister)
 {
   setObjectName(QStringLiteral("MIBFrame"));
-  auto *layout = new QVBoxLayout(this);
+  // The panel scrolls when the sidebar is shorter than its controls.
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto *scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("MIBPanelScrollArea"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(scroll);
+  auto *panel = new QWidget(scroll);
+  panel->setObjectName(QStringLiteral("MIBPanel"));
+  scroll->setWidget(panel);
+  auto *layout = new QVBoxLayout(panel);
   layout->setContentsMargins(6, 6, 6, 6);
 
-  auto *searchFor = new QLabel(QStringLiteral("&Search for:"), this);
+  auto *searchFor = new QLabel(QStringLiteral("&Search for:"), panel);
   searchFor->setObjectName(QStringLiteral("SearchForLabel"));
   layout->addWidget(searchFor);
-  FTextEdit = new QLineEdit(this);
+  FTextEdit = new QLineEdit(panel);
   FTextEdit->setObjectName(QStringLiteral("TextEdit"));
   searchFor->setBuddy(FTextEdit);
   layout->addWidget(FTextEdit);
   FTextEdit->installEventFilter(new TEnterFilter(this, [this] { SearchActionExecute(); }));
 
-  auto *fields = new QGroupBox(QStringLiteral("Search in the following fields:"), this);
+  auto *fields = new QGroupBox(QStringLiteral("Search in the following fields:"), panel);
   fields->setObjectName(QStringLiteral("FieldsGroupBox"));
   auto *fieldsLayout = new QVBoxLayout(fields);
   for (const auto &b : kKindButtons) {
@@ -150,12 +164,12 @@ void TMIBFrame::CreateAndRegister(bool ARegister)
   FSearchAction = new QAction(QStringLiteral("Search"), this);
   FSearchAction->setObjectName(QStringLiteral("SearchAction"));
   connect(FSearchAction, &QAction::triggered, this, [this] { SearchActionExecute(); });
-  auto *searchButton = new QToolButton(this);
+  auto *searchButton = new QToolButton(panel);
   searchButton->setObjectName(QStringLiteral("SearchButton"));
   searchButton->setDefaultAction(FSearchAction);
   layout->addWidget(searchButton);
 
-  auto *overviews = new QGroupBox(QStringLiteral("Select by the criteria below"), this);
+  auto *overviews = new QGroupBox(QStringLiteral("Select by the criteria below"), panel);
   overviews->setObjectName(QStringLiteral("OverviewGroupBox"));
   auto *overviewLayout = new QVBoxLayout(overviews);
   const struct
@@ -179,7 +193,7 @@ void TMIBFrame::CreateAndRegister(bool ARegister)
   }
   layout->addWidget(overviews);
 
-  auto *charts = new QGroupBox(QStringLiteral("Charts"), this);
+  auto *charts = new QGroupBox(QStringLiteral("Charts"), panel);
   charts->setObjectName(QStringLiteral("ChartsGroupBox"));
   auto *chartLayout = new QVBoxLayout(charts);
   FComboBox1 = new QComboBox(charts);
@@ -238,6 +252,10 @@ void TMIBFrame::ApplyPanelColour()
   p.setColor(QPalette::Window, window.lightness() < 128 ? window : QColor(236, 236, 236));
   setPalette(p);
   setAutoFillBackground(true);
+  if (auto *panel = findChild<QWidget *>(QStringLiteral("MIBPanel"))) {
+    panel->setPalette(p);
+    panel->setAutoFillBackground(true);
+  }
 }
 
 void TMIBFrame::SearchActionExecute()

@@ -23,11 +23,11 @@ class QRadioButton;
 
 namespace tavrin {
 
-enum TChartMode { cmUndefined, cmRolling, cmDaily, cmWeekly, cmMonthly, cmYearly };
-
 class TMIBFrame : public TTavrinAbstractBrowserSubViewFrame, public IViewContext, public INavigationActionOwner
 {
 public:
+  enum TChartMode { cmUndefined, cmRolling, cmDaily, cmWeekly, cmMonthly, cmYearly };
+
   TMIBFrame();
   ~TMIBFrame() override;
 
