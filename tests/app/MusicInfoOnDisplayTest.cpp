@@ -198,6 +198,18 @@ TEST_F(MusicInfoOnDisplayTest, SearchFromThePanel)
         "UPDATE tblDetail SET genre = 'Ambient'"})
     EXPECT_EQ(Sql(run->Home(), QLatin1String(statement)).toStdString(), "");
   const auto dump = [&] { return run->JournalText().right(3000).toStdString(); };
+  // The window once two pictures in a row are the same (a page shown is painted).
+  const auto settled = [&] {
+    QImage last;
+    return QTest::qWaitFor(
+        [&] {
+          const QImage now = Shot(window, music.path());
+          const bool same = !now.isNull() && now == last;
+          last = now;
+          return same;
+        },
+        15000);
+  };
   // The search box, "All", Enter in the box: the result page (the artist and both tracks).
   // The panel on screen: its light grey beside "Search for:".
   ASSERT_TRUE(QTest::qWaitFor(
@@ -231,16 +243,19 @@ TEST_F(MusicInfoOnDisplayTest, SearchFromThePanel)
   ASSERT_TRUE(Keys(QStringList{QStringLiteral("Tab")} + QStringList(7, QStringLiteral("Down")) +
                    QStringList{QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
   ASSERT_TRUE(PageShown(*run, QStringLiteral("mptSearch"), 1)) << dump();
+  ASSERT_TRUE(settled());
   Picture(window, QStringLiteral("mib-search.png"));
   // Into the page, then its links by Tab: the artist, the first track, its artist, its album.
-  ASSERT_TRUE(Click(window, 700, 385));
+  ASSERT_TRUE(Click(window, 700, 160));
   ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
                     QStringLiteral("Return")}));
   ASSERT_TRUE(PageShown(*run, QStringLiteral("mptAlbum"), 1)) << dump();
+  ASSERT_TRUE(settled());
   // The album page's links: the artist, then the genre.
-  ASSERT_TRUE(Click(window, 700, 385));
+  ASSERT_TRUE(Click(window, 700, 160));
   ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Return")}));
   ASSERT_TRUE(PageShown(*run, QStringLiteral("mptGenre"), 1)) << dump();
+  ASSERT_TRUE(settled());
   EXPECT_TRUE(run->JournalText().contains(QLatin1String("RenderDone: mptGenre (Ambient)"))) << dump();
   // The panel's "Genres Overview": from the search box, past the kind, the tick, Search and View Statistics.
   box = searchBox();
