@@ -53,6 +53,7 @@
 #include "devices/sync/DeviceSyncCommand.h"
 #include "discs/burn/BurnWindows.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
+#include "musicinfo/view/MIBFrame.h"
 #include "remote/web/WebServiceWindow.h"
 #include "remote/automation/TavrinController.h"
 #include "reports/wizard/MLWDialog.h"
@@ -637,6 +638,7 @@ void RegisterServices()
   RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), controller, &TAlbumItemObject::ForAlbum);
   // The music information's editors, on the program's connection.
   RegisterMIBEditors();
+  RegisterMIBFrame();
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();
