@@ -6,7 +6,6 @@
 #include "services/online/plugins/PluginDownloadThreads.h"
 
 #include <QFileInfo>
-#include <QMutexLocker>
 
 namespace tavrin {
 
@@ -34,21 +33,46 @@ TPUIDDownloadThread::~TPUIDDownloadThread()
   wait();
 }
 
+void TPUIDDownloadThread::PauseThread()
+{
+  std::lock_guard lock(FLock);
+  FPaused = true;
+}
+
+void TPUIDDownloadThread::UnpauseThread()
+{
+  {
+    std::lock_guard lock(FLock);
+    FPaused = false;
+  }
+  FResumed.notify_all();
+}
+
 void TPUIDDownloadThread::TerminateThread()
 {
-  FStop = true;
-  TPausableWorkerThread::TerminateThread();
+  {
+    std::lock_guard lock(FLock);
+    FStop = true;
+  }
+  FResumed.notify_all();
+}
+
+bool TPUIDDownloadThread::Proceed()
+{
+  std::unique_lock lock(FLock);
+  FResumed.wait(lock, [this] { return !FPaused || FStop; });
+  return !FStop;
 }
 
 QString TPUIDDownloadThread::ResultingXML() const
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   return FResultingXML;
 }
 
 std::vector<TPUIDItem> TPUIDDownloadThread::UpdateList() const
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   return FUpdateList;
 }
 
@@ -78,7 +102,7 @@ bool TPUIDDownloadThread::EnsurePUID(TPUIDItem &AItem, int AIndex)
   calculation.GetPUID();
   AItem.PUID = calculation.PUID;
   if (!AItem.PUID.isEmpty()) {
-    QMutexLocker lock(&FLock);
+    std::lock_guard lock(FLock);
     FUpdateList.push_back(AItem);
   }
   return !Aborted();
@@ -115,7 +139,7 @@ void TArtistInfoPUIDDownloadThread::run()
       continue;  // nothing to ask by
     const TCallAnswer answer = FHost->Call(FPluginID, memArtistByFingerprint, {FPluginID, item.PUID, true}, &FStop);
     if (!answer.Text.isEmpty()) {
-      QMutexLocker lock(&FLock);
+      std::lock_guard lock(FLock);
       FResultingXML = QString::fromUtf8(answer.Text);
       return;
     }
@@ -146,7 +170,7 @@ void TAlbumInfoPUIDDownloadThread::run()
     auto parser = TPluginXMLParser::CreateWithContent(text);
     parser->ProcessDocument();
     if (parser->AlbumCount() > 0) {
-      QMutexLocker lock(&FLock);
+      std::lock_guard lock(FLock);
       FResultingXML = text;
       return;
     }

@@ -17,8 +17,10 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace tavrin {
@@ -47,15 +49,19 @@ private:
   QString FFileName, FKey;
 };
 
-class TPUIDDownloadThread : public TPausableWorkerThread
+// Paused, a look-up stops at its next step (before each file, calculation and query) until it is resumed or ended.
+class TPUIDDownloadThread : public TWorkerThread
 {
 public:
   ~TPUIDDownloadThread() override;
 
   // Run on the owner's thread, the worker waiting for it.
   std::function<void(const TPUIDNotification &)> UpdateEvent;
+  void PauseThread();
+  void UnpauseThread();
   // Ends the run at its next step and the plug-in that runs at once; a paused run ends too.
   void TerminateThread();
+  bool Aborted() const { return FStop.load(); }
 
   // After the end.
   QString ResultingXML() const;
@@ -68,6 +74,8 @@ protected:
   bool EnsurePUID(TPUIDItem &AItem, int AIndex);
   void Report(const QString &AOperation, const TPUIDItem &AItem, int AIndex);
   bool Stopped() const { return FStop.load(); }
+  // Waits while paused; false when the run was ended.
+  bool Proceed();
 
   std::shared_ptr<plugins::TPluginHost> FHost;
   QObject *FOwner;
@@ -75,6 +83,9 @@ protected:
   std::vector<TPUIDItem> FList;
   QString FKey;
   std::atomic<bool> FStop = false;
+  mutable std::mutex FLock;  // the results, the pause
+  std::condition_variable FResumed;
+  bool FPaused = false;
   QString FResultingXML;
   std::vector<TPUIDItem> FUpdateList;
 };
