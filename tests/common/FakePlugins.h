@@ -2,7 +2,7 @@
 
 // Fake information plug-ins for the tests: Python scripts that describe themselves as asked and run the body given
 // for each call, with the request read by Python's own XML parser (`member`, `args` and `proxy` are there for the
-// body; `out(text)` writes and flushes).
+// body; `out(text)` writes and flushes). `--configure` leaves the file "<plug-in>.configured" beside the plug-in.
 
 #include "common/TestSupport.h"
 
@@ -24,6 +24,9 @@ from xml.sax.saxutils import quoteattr
 if sys.argv[1:] == ['--describe']:
 %5
     sys.stdout.write('<plugin name=%s version="1.0" internal-type="%2" supports=%s/>\n' % (quoteattr(%3), quoteattr(%4)))
+    sys.exit(0)
+if sys.argv[1:] == ['--configure']:
+    open(os.path.realpath(__file__) + '.configured', 'w').close()
     sys.exit(0)
 raw = sys.stdin.buffer.read()
 root = ET.fromstring(raw)
