@@ -1,11 +1,12 @@
-#include "PluginHost.h"
+#include "platform/plugins/PluginHost.h"
+
+#include "platform/xml/Xml.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUuid>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -132,19 +133,19 @@ QString CheckPluginFile(const QString &AFile, QString *AResolved)
 
 std::optional<TPluginDescription> ParseDescription(const QByteArray &AText)
 {
-  QXmlStreamReader reader(AText);
-  while (!reader.atEnd() && !reader.isStartElement())
-    reader.readNext();
-  if (!reader.isStartElement() || reader.name() != QLatin1String("plugin"))
+  xml::XmlDocument doc;
+  if (!doc.LoadOutsideBytes(AText))
     return std::nullopt;
-  const QXmlStreamAttributes a = reader.attributes();
+  const xml::XmlNode root = doc.DocumentElement();
+  if (root.IsNull() || root.Name() != QLatin1String("plugin"))
+    return std::nullopt;
   TPluginDescription d;
-  d.Name = a.value(QLatin1String("name")).toString().trimmed();
-  d.Version = a.value(QLatin1String("version")).toString().trimmed();
+  d.Name = root.Attribute(QStringLiteral("name")).trimmed();
+  d.Version = root.Attribute(QStringLiteral("version")).trimmed();
   bool ok = false;
-  const int type = a.value(QLatin1String("internal-type")).toInt(&ok);
+  const int type = root.Attribute(QStringLiteral("internal-type")).toInt(&ok);
   d.InternalType = ok ? type : 0;
-  const QStringList words = a.value(QLatin1String("supports")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QStringList words = root.Attribute(QStringLiteral("supports")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
   for (const QString &word : words)
     for (const TCapabilityWord &w : kCapabilityWords)
       if (word == QLatin1String(w.Word))
@@ -670,57 +671,72 @@ bool TPluginHost::CallPictures(int AIndex, int AMember, const QVariantList &AArg
     proxy = FProxy;
   }
   TCallAnswer answer;
-  QXmlStreamReader reader;
-  TPictureInfo current;
-  QString text;
-  bool inPicture = false;
-  bool more = true;
-  auto take = [&current](QStringView AField, const QString &AText) {
-    if (AField == QLatin1String("thumbnail"))
-      current.ThumbnailFile = AText;
-    else if (AField == QLatin1String("full-size-url"))
-      current.FullSizeURL = AText;
-    else if (AField == QLatin1String("source-url"))
-      current.SourceURL = AText;
-    else if (AField == QLatin1String("description"))
-      current.Description = AText;
-    else if (AField == QLatin1String("width"))
-      current.Width = AText.trimmed().toInt();
-    else if (AField == QLatin1String("height"))
-      current.Height = AText.trimmed().toInt();
-    else if (AField == QLatin1String("image-type"))
-      current.ImageType = quint8(std::clamp(AText.trimmed().toInt(), 0, 255));
-    else if (AField == QLatin1String("source"))
-      current.Source = AText;
-  };
-  // Tokens as they arrive: a field's text may come in pieces, a picture is handed on at its end tag.
-  auto chunk = [&](const QByteArray &AData) {
-    reader.addData(AData);
-    while (more && !reader.atEnd()) {
-      const QXmlStreamReader::TokenType t = reader.readNext();
-      if (t == QXmlStreamReader::StartElement) {
-        if (reader.name() == QLatin1String("picture")) {
-          inPicture = true;
-          current = {};
-        }
-        text.clear();
-      } else if (t == QXmlStreamReader::Characters && inPicture) {
-        text += reader.text();
-      } else if (t == QXmlStreamReader::EndElement && inPicture) {
-        if (reader.name() != QLatin1String("picture")) {
-          take(reader.name(), text);
-          continue;
-        }
-        inPicture = false;
-        current.ThumbnailFile = answer.TakeFile(current.ThumbnailFile, FTempFolder);
-        more = ANotify(current);
-      }
+  // Elements as they arrive: a field's text may come in pieces, a picture is handed on at its end tag.
+  class TPictureReader : public xml::SaxHandler
+  {
+  public:
+    TPictureReader(const TCallAnswer &AAnswer, const QString &ATemp, const std::function<bool(const TPictureInfo &)> &ANotify)
+        : FAnswer(AAnswer), FTemp(ATemp), FNotify(ANotify)
+    {
     }
-    // Only the end of what arrived so far is no error; anything else ends the stream.
-    if (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-      return false;
-    return more;
-  };
+    bool More = true;
+
+    void StartElement(const QString &AName, const QList<xml::Attribute> &) override
+    {
+      if (AName == QLatin1String("picture")) {
+        FInPicture = true;
+        FCurrent = {};
+      }
+      FText.clear();
+    }
+    void Characters(const QString &AText) override
+    {
+      if (FInPicture)
+        FText += AText;
+    }
+    void EndElement(const QString &AName) override
+    {
+      if (!FInPicture || !More)
+        return;
+      if (AName != QLatin1String("picture")) {
+        Take(AName, FText);
+        return;
+      }
+      FInPicture = false;
+      FCurrent.ThumbnailFile = FAnswer.TakeFile(FCurrent.ThumbnailFile, FTemp);
+      More = FNotify(FCurrent);
+    }
+
+  private:
+    void Take(const QString &AField, const QString &AText)
+    {
+      if (AField == QLatin1String("thumbnail"))
+        FCurrent.ThumbnailFile = AText;
+      else if (AField == QLatin1String("full-size-url"))
+        FCurrent.FullSizeURL = AText;
+      else if (AField == QLatin1String("source-url"))
+        FCurrent.SourceURL = AText;
+      else if (AField == QLatin1String("description"))
+        FCurrent.Description = AText;
+      else if (AField == QLatin1String("width"))
+        FCurrent.Width = AText.trimmed().toInt();
+      else if (AField == QLatin1String("height"))
+        FCurrent.Height = AText.trimmed().toInt();
+      else if (AField == QLatin1String("image-type"))
+        FCurrent.ImageType = quint8(std::clamp(AText.trimmed().toInt(), 0, 255));
+      else if (AField == QLatin1String("source"))
+        FCurrent.Source = AText;
+    }
+    const TCallAnswer &FAnswer;
+    const QString &FTemp;
+    const std::function<bool(const TPictureInfo &)> &FNotify;
+    TPictureInfo FCurrent;
+    QString FText;
+    bool FInPicture = false;
+  } pictures(answer, FTempFolder, ANotify);
+  xml::SaxPushParser parser(pictures);
+  // A text that is not well formed ends the stream.
+  auto chunk = [&](const QByteArray &AData) { return parser.Feed(AData) && pictures.More; };
   // The answer keeps the call folder while the pictures are taken from it.
   const bool ok = Run(plugin, {QStringLiteral("--call")}, RequestDocument(AMember, AArguments, proxy), AStop, answer,
                       chunk, false);
