@@ -39,7 +39,9 @@ private:
   QString FTempPath;
 };
 
-// The <artists> fragment of each of the tracks, by track id (tracks without artists get the empty fragment).
-QHash<int, QString> TrackArtistsFragments(TAdoConnection &AConnection, const QList<int> &ADetailIDs);
+// The <artists> fragment of each of the tracks, by track id (tracks without artists get the empty fragment);
+// AFirstArtists, when given, gets the name of each track's first artist.
+QHash<int, QString> TrackArtistsFragments(TAdoConnection &AConnection, const QList<int> &ADetailIDs,
+                                          QHash<int, QString> *AFirstArtists = nullptr);
 
 } // namespace tavrin
