@@ -5,6 +5,7 @@
 // xsltproc.
 
 #include "services/musicinfo/pages/ChartPages.h"
+#include "services/musicinfo/pages/MIBFavourites.h"
 #include "services/musicinfo/pages/MIBChartGetters.h"
 #include "services/musicinfo/pages/StartPages.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
@@ -511,6 +512,82 @@ TEST_P(MIBChartPages, PagesEqualXsltproc)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBChartPages, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);
+
+// Favourites and the link pickers' lists, on an empty library of each engine.
+class MIBFavourites : public ::testing::TestWithParam<TTestEngine>
+{
+protected:
+  void SetUp() override
+  {
+    TAVRIN_SKIP_WITHOUT_ENGINE(GetParam());
+    FDb = std::make_unique<TTestDatabase>(GetParam());
+    FCon = std::make_unique<TAdoConnection>(FDb->Params());
+    schema::CreateSchema(*FCon, GetParam() == TTestEngine::MariaDb ? dtMySQL : dtAccess, schema::kCurrentMinor);
+  }
+  QStringList Ids()
+  {
+    QStringList out;
+    for (const TMIBFavourite &f : GetFavourites(*FCon))
+      out << QString::number(f.Id);
+    return out;
+  }
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TAdoConnection> FCon;
+};
+
+TEST_P(MIBFavourites, StoredReorderedRenamedDeleted)
+{
+  const QString odd = QStringLiteral("O'Neil \"&\\ %_");
+  const int album = AddFavourite(*FCon, TMIBHistoryItem(mptAlbum, QStringLiteral("17"), -1), QStringLiteral("Arrival"));
+  const int artist = AddFavourite(*FCon, TMIBHistoryItem(mptArtist, odd, -1), odd);
+  const int chart = AddFavourite(*FCon, TMIBHistoryItem(mptWeekChartByArtist, QString(), 46110), QStringLiteral("Week"));
+  const int fourth = AddFavourite(*FCon, TMIBHistoryItem(mptStart, QString(), -1), QStringLiteral("Home"));
+  EXPECT_EQ(Ids(), (QStringList{QString::number(album), QString::number(artist), QString::number(chart),
+                                QString::number(fourth)}));
+  TMIBHistoryItem item;
+  GetNavItemFromFavourite(*FCon, artist, item);
+  EXPECT_EQ(item.ToString(), TMIBHistoryItem(mptArtist, odd, -1).ToString());
+  GetNavItemFromFavourite(*FCon, chart, item);
+  EXPECT_EQ(item.ToString(), TMIBHistoryItem(mptWeekChartByArtist, QString(), 46110).ToString());
+  GetNavItemFromFavourite(*FCon, 999, item);
+  EXPECT_EQ(item.MIBPageType(), mptUndefined);
+  EXPECT_EQ(item.Argument2(), -1);
+
+  UpdateFavOrder(*FCon, album, 10);
+  UpdateFavourite(*FCon, chart, QStringLiteral("Week 13 ") + odd);
+  EXPECT_EQ(Ids().last(), QString::number(album));
+  EXPECT_EQ(GetFavourites(*FCon).at(1).Description, QStringLiteral("Week 13 ") + odd);
+
+  // A list with anything but ids is refused whole; three ids remove those three only.
+  for (const char *bad : {"1,2;DROP TABLE tblFavourites", "1,,2", "", "1 OR 1=1", "-1", "1,2)"})
+    EXPECT_FALSE(DeleteFavouritesByIDs(*FCon, QLatin1String(bad))) << bad;
+  EXPECT_EQ(Ids().size(), 4);
+  EXPECT_TRUE(DeleteFavouritesByIDs(*FCon, QStringLiteral("%1, %2,%3").arg(album).arg(artist).arg(fourth)));
+  EXPECT_EQ(Ids(), QStringList{QString::number(chart)});
+}
+
+TEST_P(MIBFavourites, LinkLists)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName, LibraryType, IconIndex) VALUES (1, 'M', 0, 0)"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName, IconIndex) VALUES (1, 1, 'V', 0)"));
+  const struct
+  {
+    int Rel, Rec;
+    const char *Publisher;
+  } rows[] = {{1999, 0, "Polar"}, {0, 1975, "EMI"}, {1975, 1999, "Polar"}, {2001, -1, "Atlantic"}};
+  int id = 0;
+  for (const auto &r : rows)
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, volume_id, path, filename, artist, relyear, recyear, "
+                                 "publisher) VALUES (?, 1, '/m', ?, 'A', ?, ?, ?)"),
+                  {++id, QStringLiteral("%1.mp3").arg(id), r.Rel, r.Rec, QLatin1String(r.Publisher)});
+  FCon->Execute(QStringLiteral("INSERT INTO tblLabels (LabelName) VALUES ('Decca'), ('EMI')"));
+  EXPECT_EQ(GetDBList(*FCon, sltYears), QStringLiteral("1975\r\n1999\r\n2001\r\n"));
+  EXPECT_EQ(GetDBList(*FCon, sltLabels), QStringLiteral("Atlantic\r\nDecca\r\nEMI\r\nPolar\r\n"));
+  EXPECT_EQ(GetDBList(*FCon, sltCountries), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MIBFavourites, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 
 } // namespace
