@@ -183,15 +183,21 @@ TMIBWeekPlayData WeekPlayData(TAdoConnection &AConnection, const TMIBPeriod &APe
     data.TotalPlays = count(QStringLiteral("SELECT COUNT(*) FROM (%1) AS tblFigure").arg(last), {});
     return data;
   }
+  // The three figures in one pass over the period's plays: the different artists as SELECT DISTINCT gives them
+  // (a missing artist counts as one), the different tracks, and every play (also of a track no longer stored).
   QVariantList values;
   const QString where = APeriod.Condition(values);
-  data.UniqueArtists = count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT tblDetail.artist FROM tblDetail INNER "
-                                            "JOIN tblHistory ON tblDetail.detail_id = tblHistory.detail_id WHERE %1) AS "
-                                            "tblFigure").arg(where), values);
-  data.TotalTracks = count(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT tblDetail.detail_id FROM tblDetail INNER "
-                                          "JOIN tblHistory ON tblDetail.detail_id = tblHistory.detail_id WHERE %1) AS "
-                                          "tblFigure").arg(where), values);
-  data.TotalPlays = count(QStringLiteral("SELECT count(tblHistory.detail_id) FROM tblHistory WHERE %1").arg(where), values);
+  AConnection.ReadRows(QStringLiteral("SELECT COUNT(DISTINCT tblDetail.artist) + MAX(CASE WHEN tblDetail.detail_id IS NOT "
+                                      "NULL AND tblDetail.artist IS NULL THEN 1 ELSE 0 END), COUNT(DISTINCT "
+                                      "tblDetail.detail_id), COUNT(tblHistory.detail_id) FROM tblHistory LEFT JOIN tblDetail "
+                                      "ON tblDetail.detail_id = tblHistory.detail_id WHERE %1")
+                           .arg(where),
+                       values, [&](const TAdoRow &ARow) {
+                         data.UniqueArtists = ARow.Int(0);
+                         data.TotalTracks = ARow.Int(1);
+                         data.TotalPlays = ARow.Int(2);
+                         return false;
+                       });
   return data;
 }
 
