@@ -9,6 +9,7 @@
 #include "foundation/Journal.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "musicinfo/EditArtistInfoForm.h"
+#include "services/musicinfo/pages/MIBChartGetters.h"
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
 #include "services/player/AbstractPlayer.h"
@@ -351,6 +352,20 @@ QString TMIBPageController::GetAlbumImage(int AAlbumID)
   if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection())
     file = WriteMIBAlbumPicture(*con, AAlbumID, temp);
   return MIBPictureTag(file, skin + QStringLiteral("images/no-album.png"));
+}
+
+QString TMIBPageController::MIBXML_GetLastPlayedTracks(int APageID, int APageSize)
+{
+  const QString temp = FSources.TempFolder ? FSources.TempFolder() : TMIBRenderSettings::FromProgram().TempFolder;
+  TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+  return GetLastPlayedTracks(*con, APageID, APageSize, temp, Glo()->Session()->ActiveCharset());
+}
+
+QString TMIBPageController::MIB_GetPlayedTracksForPeriod(int APeriod, int APageID, int APageSize)
+{
+  const QString temp = FSources.TempFolder ? FSources.TempFolder() : TMIBRenderSettings::FromProgram().TempFolder;
+  TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+  return GetPlayedTracksForPeriod(*con, APeriod, APageID, APageSize, temp, Glo()->Session()->ActiveCharset());
 }
 
 void TMIBPageController::SetCollapsedState(const QString &AName, int AState)

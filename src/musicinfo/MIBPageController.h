@@ -83,6 +83,8 @@ public:
 
   QString GetArtistImage(const QString &AArtist) override;
   QString GetAlbumImage(int AAlbumID) override;
+  QString MIBXML_GetLastPlayedTracks(int APageID, int APageSize) override;
+  QString MIB_GetPlayedTracksForPeriod(int APeriod, int APageID, int APageSize) override;
 
 private:
   TPLSDataModule *Queue() const;

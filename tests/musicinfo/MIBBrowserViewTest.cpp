@@ -126,6 +126,16 @@ public:
     Calls << QStringLiteral("GetAlbumImage(%1)").arg(A);
     return QStringLiteral("<img src=\"b\" border=\"0\"/>");
   }
+  QString MIBXML_GetLastPlayedTracks(int APage, int ASize) override
+  {
+    Calls << QStringLiteral("MIBXML_GetLastPlayedTracks(%1,%2)").arg(APage).arg(ASize);
+    return QStringLiteral("<chart/>");
+  }
+  QString MIB_GetPlayedTracksForPeriod(int APeriod, int APage, int ASize) override
+  {
+    Calls << QStringLiteral("MIB_GetPlayedTracksForPeriod(%1,%2,%3)").arg(APeriod).arg(APage).arg(ASize);
+    return QStringLiteral("<played-tracks/>");
+  }
 };
 
 TEST(MIBNavigation, CommandLinksCallTheirMember)
@@ -532,8 +542,16 @@ TEST_P(MIBBrowserPages, AlbumPageButtonsCallTheQueueMembers)
       },
       5000));
   EXPECT_EQ(FController->Calls, QStringList{"GetAlbumImage(1)"});
+  // A further page of a list, by its page and size.
+  RunPageScript(engine, QStringLiteral("window.external.MIBXML_GetLastPlayedTracks(2, 10, function (r) { "
+                                       "document.body.setAttribute('data-page', r); }); 1"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return RunPageScript(engine, QStringLiteral("document.body.getAttribute('data-page')")).toString() == "<chart/>"; },
+      5000));
+  EXPECT_EQ(FController->Calls.last(), QStringLiteral("MIBXML_GetLastPlayedTracks(2,10)"));
   for (const char *member : {"LastFMLoveCurrentTrack", "LastFMAddCurrentToPlaylist", "LastFMTagItem", "PlayItem",
-                             "EnqueueAndPlayDBItem", "PlaySubtrackItem", "GetArtistImage"})
+                             "EnqueueAndPlayDBItem", "PlaySubtrackItem", "GetArtistImage", "MIBXML_GetLastPlayedTracks",
+                             "MIB_GetPlayedTracksForPeriod"})
     EXPECT_EQ(RunPageScript(engine, QStringLiteral("typeof window.external.%1").arg(QLatin1String(member))).toString(),
               "function")
         << member;

@@ -456,6 +456,28 @@ TEST_P(MIBChartPages, StartPage)
     at = i;
   }
   EXPECT_LE(doc->SelectNodes(QStringLiteral("/start-data/not-played-images/image")).size(), 8);
+  // Names that break quoting find their rows through bound IN lists: every second artist has a picture, written as
+  // a new "mib_" file; without one the file name is empty, or the row is left out when asked.
+  const QStringList odd{QStringLiteral("O'Neil"), QStringLiteral("Say \"Hi\""), QStringLiteral("Simon & Garfunkel"),
+                        QStringLiteral("Back\\Slash"), QStringLiteral("100% Pure"), QStringLiteral("Under_Score")};
+  for (const bool exclude : {false, true}) {
+    QStringList lines{QStringLiteral("<images>")};
+    AddArtistImages(*FCon, odd + QStringList{QStringLiteral("Under%Score"), QStringLiteral("100_ Pure")}, FTemp, lines,
+                    -1, exclude);
+    lines << QStringLiteral("</images>");
+    const auto images = Load(MIBJoinPage(lines));
+    EXPECT_EQ(Values(*images, QStringLiteral("/images/image"), "artist"),
+              (exclude ? QStringList{odd[0], odd[2], odd[4]} : odd));
+    const QStringList files = Values(*images, QStringLiteral("/images/image"), "filename");
+    for (int i = 0; i < files.size(); ++i)
+      EXPECT_EQ(files[i].isEmpty(), !exclude && i % 2 == 1) << i;
+  }
+  QStringList covers{QStringLiteral("<images>")};
+  AddAlbumImages(*FCon, {3, 2, 99}, FTemp, covers);  // album 3 has no cover, 99 does not exist
+  covers << QStringLiteral("</images>");
+  const auto albums = Load(MIBJoinPage(covers));
+  EXPECT_EQ(Values(*albums, QStringLiteral("/images/image"), "album-id"), (QStringList{"2", "3"}));
+  EXPECT_EQ(Values(*albums, QStringLiteral("/images/image"), "filename").value(1), QString());
   // The same seed picks the same albums.
   const auto again = Load(TStart2008RenderClass::GetStartXMLData(FTemp, QStringLiteral("UTF-8"), FCon.get(), FNow, 7u));
   EXPECT_EQ(Values(*again, QStringLiteral("/start-data/not-played/album"), "album-id"), picked);
