@@ -5,6 +5,7 @@
 // user's own start address is shown without the bridge.
 
 #include "musicinfo/view/MIBBrowserFileList.h"
+#include "services/musicinfo/pages/MIBChartGetters.h"
 #include "musicinfo/view/MIBKeys.h"
 #include "musicinfo/view/MIBNavigation.h"
 #include "musicinfo/view/PageController.h"
@@ -129,8 +130,9 @@ public:
   QString MIBXML_GetLastPlayedTracks(int APage, int ASize) override
   {
     Calls << QStringLiteral("MIBXML_GetLastPlayedTracks(%1,%2)").arg(APage).arg(ASize);
-    return QStringLiteral("<chart/>");
+    return PageXml.isEmpty() ? QStringLiteral("<chart/>") : PageXml;
   }
+  QString PageXml;  // what the list members answer
   QString MIB_GetPlayedTracksForPeriod(int APeriod, int APage, int ASize) override
   {
     Calls << QStringLiteral("MIB_GetPlayedTracksForPeriod(%1,%2,%3)").arg(APeriod).arg(APage).arg(ASize);
@@ -485,6 +487,49 @@ TEST_P(MIBBrowserPages, HistoryRecordsThePagesShown)
   WaitIdle();
   EXPECT_EQ(Entries(), QStringList{TMIBHistoryItem(mptStart, QString(), -1).ToString()});
   EXPECT_FALSE(FView->Action(QStringLiteral("AddFavouriteAction"))->isEnabled());
+}
+
+// The last-played page of the skin in Qt WebEngine: its page links ask the bridge for that page of the plays and
+// put its rows and navigation in place of those shown.
+TEST_P(MIBBrowserPages, LastPlayedPagesThroughTheBridge)
+{
+  const QDateTime now = QDateTime::currentDateTime();
+  for (int i = 0; i < 60; ++i)
+    FCon->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (1, ?)"), {now.addSecs(-60 * i)});
+  FController->PageXml = GetLastPlayedTracks(*FCon, 2, 50, FSettings.TempFolder, QStringLiteral("UTF-8"));
+  FView->resize(700, 500);
+  FView->show();
+  QWebEngineView &engine = *FView->Wb()->EngineView();
+  QSignalSpy loaded(&engine, &QWebEngineView::loadFinished);
+  FView->RenderPage(mptLastPlayedTracks, QString(), -1);
+  WaitIdle();
+  ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(30000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return RunPageScript(engine, QStringLiteral("typeof window.external.MIBXML_GetLastPlayedTracks")).toString() ==
+               "function";
+      },
+      10000));
+  const auto rows = [&] { return RunPageScript(engine, QStringLiteral("document.querySelectorAll('table.chart tr').length")).toInt(); };
+  EXPECT_EQ(rows(), 50);
+  FController->Calls.clear();
+  ASSERT_TRUE(RunPageScript(engine, QStringLiteral("(function () { const a = document.querySelector('p.paging "
+                                                   "a.page[data-page=\"2\"]'); if (a) a.click(); return !!a; })()"))
+                  .toBool());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return rows() == 10; }, 5000));
+  EXPECT_EQ(FController->Calls, QStringList{"MIBXML_GetLastPlayedTracks(2,50)"});
+  EXPECT_EQ(RunPageScript(engine, QStringLiteral("document.querySelector('p.paging span.current').textContent")).toString(),
+            QStringLiteral("2"));
+  // The rows keep their links: the artist through the command scheme, the title to the track's page.
+  EXPECT_EQ(RunPageScript(engine, QStringLiteral("document.querySelector('table.chart a.command').getAttribute('href')"))
+                .toString(),
+            QStringLiteral("tavrin-cmd:ShowArtist?a=Abba"));
+  FController->Calls.clear();
+  RunPageScript(engine, QStringLiteral("document.querySelector('table.chart a.call').click(); 1"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !FController->Calls.isEmpty(); }, 5000));
+  EXPECT_EQ(FController->Calls.value(0), QStringLiteral("ShowTrack(1)"));
+  // The page stays where it was.
+  EXPECT_EQ(engine.url(), MIBPageAddress(FShown.last()));
 }
 
 // The album page of the skin in Qt WebEngine: its buttons call the queue members with the album's and the

@@ -129,7 +129,9 @@
   <!-- The page navigation: each item a button that asks the page's script for that page. -->
   <xsl:template match="page-navigation">
     <xsl:if test="@total &gt; 1">
-      <p class="paging" data-link-type="{@link-type}">
+      <!-- The page's script asks the program for another page of the plays (50 a page, as the program shows
+           them) and puts its rows in place. -->
+      <p class="paging" data-link-type="{@link-type}" data-page-size="50" data-period="{/played-tracks/@period}">
         <xsl:for-each select="item">
           <xsl:choose>
             <xsl:when test="@type = 2"><span class="gap"><xsl:value-of select="@name"/></span></xsl:when>
