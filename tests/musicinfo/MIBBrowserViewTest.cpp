@@ -5,7 +5,9 @@
 // user's own start address is shown without the bridge.
 
 #include "musicinfo/view/MIBBrowserFileList.h"
+#include "musicinfo/view/ManageFavouritesDialog.h"
 #include "services/musicinfo/pages/MIBChartGetters.h"
+#include "services/musicinfo/pages/MIBFavourites.h"
 #include "musicinfo/view/MIBKeys.h"
 #include "musicinfo/view/MIBNavigation.h"
 #include "musicinfo/view/PageController.h"
@@ -34,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
@@ -487,6 +490,59 @@ TEST_P(MIBBrowserPages, HistoryRecordsThePagesShown)
   WaitIdle();
   EXPECT_EQ(Entries(), QStringList{TMIBHistoryItem(mptStart, QString(), -1).ToString()});
   EXPECT_FALSE(FView->Action(QStringLiteral("AddFavouriteAction"))->isEnabled());
+}
+
+// "Add to Favourites" keeps the page shown; the favourites menu lists it, in another view over the same library
+// too (as after a restart), and opens it with the same page and arguments as a new step; "Manage Favourites"
+// renames, reorders and deletes.
+TEST_P(MIBBrowserPages, FavouritesKeptAndOpened)
+{
+  FView->RenderPage(mptAlbum, QStringLiteral("1"), -1);
+  WaitIdle();
+  ASSERT_TRUE(FView->Action(QStringLiteral("AddFavouriteAction"))->isEnabled());
+  FView->Action(QStringLiteral("AddFavouriteAction"))->trigger();
+  FView->RenderPage(mptArtist, QStringLiteral("Abba"), -1);
+  WaitIdle();
+  FView->Action(QStringLiteral("AddFavouriteAction"))->trigger();
+
+  auto other = TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(
+      false, std::make_shared<TMIBHistory>(), FController, [](int) { return std::make_unique<QObject>(); });
+  other->FillFavouritesMenu();
+  QStringList texts;
+  QAction *first = nullptr;
+  for (QAction *a : other->FavouritesMenu()->actions())
+    if (a->objectName().startsWith(QLatin1String("Favourite_"))) {
+      texts << a->text();
+      first = first ? first : a;
+    }
+  EXPECT_EQ(texts, (QStringList{"Arrival", "Abba"}));
+  other.reset();
+
+  EXPECT_EQ(FView->findChild<QMenu *>(QStringLiteral("FavTBXPopupMenu")), FView->FavouritesMenu());
+  FView->FillFavouritesMenu();
+  const int before = FHistory->Count();
+  for (QAction *a : FView->FavouritesMenu()->actions())
+    if (a->text() == QLatin1String("Arrival"))
+      a->trigger();
+  WaitIdle();
+  EXPECT_EQ(FView->ActivePageItem().ToString(), TMIBHistoryItem(mptAlbum, QStringLiteral("1"), -1).ToString());
+  EXPECT_EQ(FHistory->Count(), before + 1);
+
+  TManageFavouritesDialog dialog(*FCon);
+  ASSERT_EQ(dialog.List()->count(), 2);
+  dialog.List()->item(0)->setText(QStringLiteral("Arrival & more"));
+  dialog.List()->setCurrentRow(0);
+  dialog.MoveSelected(1);
+  dialog.Apply();
+  QStringList stored;
+  for (const TMIBFavourite &f : GetFavourites(*FCon))
+    stored << f.Description;
+  EXPECT_EQ(stored, (QStringList{"Abba", "Arrival & more"}));
+  dialog.List()->setCurrentRow(0);
+  dialog.DeleteSelected();
+  dialog.Apply();
+  ASSERT_EQ(GetFavourites(*FCon).size(), 1);
+  EXPECT_EQ(GetFavourites(*FCon).first().Item.ToString(), TMIBHistoryItem(mptAlbum, QStringLiteral("1"), -1).ToString());
 }
 
 // The last-played page of the skin in Qt WebEngine: its page links ask the bridge for that page of the plays and
