@@ -5,6 +5,7 @@
 // xsltproc.
 
 #include "services/musicinfo/pages/ChartPages.h"
+#include "services/musicinfo/pages/ListPages.h"
 #include "services/musicinfo/pages/MIBFavourites.h"
 #include "services/musicinfo/pages/MIBChartGetters.h"
 #include "services/musicinfo/pages/StartPages.h"
@@ -483,6 +484,71 @@ TEST_P(MIBChartPages, StartPage)
   EXPECT_EQ(Values(*again, QStringLiteral("/start-data/not-played/album"), "album-id"), picked);
 }
 
+TEST_P(MIBChartPages, ListingPages)
+{
+  const QStringList order = Ints(FExpect.value(QLatin1String("mostPlayed")).toArray());
+  // A track with several artists once, with the id of its first artist; page 2 starts at the 51st track, and its
+  // pictures are of its own artists.
+  auto doc = Load(TMostPlayedRenderClass::GetMostPlayedXML(2, 50, FTemp, QStringLiteral("UTF-8"), FCon.get()));
+  EXPECT_EQ(Values(*doc, QStringLiteral("/most-played-tracks/MostPlayed/item"), "dbid"), order.mid(50, 50));
+  const QStringList artists = Values(*doc, QStringLiteral("/most-played-tracks/MostPlayed/item/artists/artist[1]"), "name");
+  for (const QString &a : Values(*doc, QStringLiteral("/most-played-tracks/images/image"), "artist"))
+    EXPECT_TRUE(artists.contains(a) || Values(*doc, QStringLiteral("/most-played-tracks/MostPlayed/item"), "artist").contains(a))
+        << qPrintable(a);
+  EXPECT_EQ(Values(*doc, QStringLiteral("/most-played-tracks/page-navigation"), "current"), QStringList{"2"});
+  for (const xml::XmlNode &item : doc->SelectNodes(QStringLiteral("/most-played-tracks/MostPlayed/item"))) {
+    const QList<xml::XmlNode> list = item.SelectNodes(QStringLiteral("artists/artist"));
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_EQ(item.Attribute(QStringLiteral("artistid")), QStringLiteral("id_") + list.first().Attribute(QStringLiteral("id")));
+    EXPECT_EQ(item.Attribute(QStringLiteral("available")), QStringLiteral("0"));  // no file on disk
+  }
+  // Page size 0: every track once, one page.
+  doc = Load(TMostPlayedRenderClass::GetMostPlayedXML(1, 0, FTemp, QStringLiteral("UTF-8"), FCon.get()));
+  EXPECT_EQ(Values(*doc, QStringLiteral("/most-played-tracks/MostPlayed/item"), "dbid"), order);
+  EXPECT_EQ(Values(*doc, QStringLiteral("/most-played-tracks/page-navigation"), "total"), QStringList{"1"});
+
+  // Favourites: only artists and genres with five rated tracks or more.
+  const auto names = [&](const QString &AXml, const char *APath) {
+    QStringList out = Values(*Load(AXml), QLatin1String(APath), "name");
+    out.sort();
+    return out;
+  };
+  const QStringList favouriteArtists = [&] {
+    QStringList out;
+    for (const QJsonValue &v : FExpect.value(QLatin1String("favouriteArtists")).toArray())
+      out << v.toString();
+    out.sort();
+    return out;
+  }();
+  EXPECT_EQ(names(TFavouriteArtistsRenderClass::GetFavouriteArtstsXML(1, 0, FTemp, QStringLiteral("UTF-8"), FCon.get()),
+                  "/favourites/FavouriteArtists/Artist"),
+            favouriteArtists);
+  QStringList favouriteGenres;
+  for (const QJsonValue &v : FExpect.value(QLatin1String("favouriteGenres")).toArray())
+    favouriteGenres << v.toString();
+  favouriteGenres.sort();
+  EXPECT_EQ(names(TFavouriteGenresRenderClass::GetFavouriteGenresXML(1, 0, FTemp, QStringLiteral("UTF-8"), FCon.get()),
+                  "/favourites/FavouriteGenres/Genre"),
+            favouriteGenres);
+  // Recent albums, paged: page 2 of 10, newest first, downloaded ones never.
+  doc = Load(TRecentAlbumsRenderClass::GetRecentAlbumsXML(2, 10, FTemp, QStringLiteral("UTF-8"), FCon.get()));
+  const QStringList recent = Values(*doc, QStringLiteral("/recent/recent-albums/album"), "album-id");
+  EXPECT_EQ(recent.size(), 10);
+  for (const QString &id : recent)
+    EXPECT_NE(id.toInt() % 5, 0) << qPrintable(id);
+  EXPECT_FALSE(Values(*doc, QStringLiteral("/recent/recent-albums/album"), "added").contains(QString()));
+  // An album without tracks has no date added.
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, TotalItems, downloaded) VALUES "
+                               "(900, 'Empty', 'Nobody', 0, 0)"));
+  doc = Load(TRecentAlbumsRenderClass::GetRecentAlbumsXML(1, 1, FTemp, QStringLiteral("UTF-8"), FCon.get()));
+  EXPECT_EQ(Values(*doc, QStringLiteral("/recent/recent-albums/album"), "album-id"), QStringList{"900"});
+  EXPECT_EQ(Values(*doc, QStringLiteral("/recent/recent-albums/album"), "added"), QStringList{QString()});
+  // Ratings: an average of 130 is shown as 6, of 26 as 1, of 0 as 0.
+  EXPECT_EQ(MIBFavouriteRating(130.0), 6);
+  EXPECT_EQ(MIBFavouriteRating(25.6), 1);
+  EXPECT_EQ(MIBFavouriteRating(0.0), 0);
+}
+
 // The skin's chart and start templates make the pipeline's pages, byte for byte those of xsltproc.
 TEST_P(MIBChartPages, PagesEqualXsltproc)
 {
@@ -496,7 +562,8 @@ TEST_P(MIBChartPages, PagesEqualXsltproc)
     int Value;
   } pages[] = {{mptStart, -1},          {mptWeekChartByArtist, sunday}, {mptWeekChartByAlbum, sunday},
                {mptWeekChartByTrack, sunday}, {mtpOverallChartByTrack, -1}, {mtpOverallChartByAlbum, -1},
-               {mtpOverallChartByArtist, -1}, {mptLastPlayedTracks, -1},    {mptPlayedTracksForPeriod, sunday}};
+               {mtpOverallChartByArtist, -1}, {mptLastPlayedTracks, -1},    {mptPlayedTracksForPeriod, sunday},
+               {mptRecentAlbums, -1}, {mptMostPlayedTracks, -1}, {mptFavouriteArtists, -1}, {mptFavouriteGenres, -1}};
   for (const auto &p : pages) {
     const TMIBRenderResult r = RenderMIBPage(*FCon, {p.Type, QString(), p.Value}, settings);
     ASSERT_FALSE(r.Doc.isEmpty()) << MIBPageTypeName(p.Type).toStdString() << ": " << qPrintable(r.ErrorMessage);
@@ -529,7 +596,8 @@ TEST_P(MIBChartPages, PagesEqualXsltproc)
       return QString::fromUtf8(AHtml).replace(pictures, QStringLiteral("mib_pic.jpg")).replace(picked, QString());
     };
     EXPECT_EQ(stable(html), stable(out)) << MIBPageTypeName(p.Type).toStdString();
-    EXPECT_TRUE(out.contains("mib_%7B") || p.Type == mptPlayedTracksForPeriod) << MIBPageTypeName(p.Type).toStdString();
+    EXPECT_TRUE(out.contains("mib_%7B") || p.Type == mptPlayedTracksForPeriod || p.Type == mptFavouriteGenres)
+        << MIBPageTypeName(p.Type).toStdString();
   }
 }
 

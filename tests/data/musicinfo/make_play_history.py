@@ -157,6 +157,20 @@ def main():
     candidates = sorted((a for a in albums if a["tracks"] > 3 and a["id"] in sums), key=lambda a: (sums[a["id"]], a["id"]))
     expect["rarelyPlayed"] = [a["id"] for a in candidates[:100]]
     expect["recentAlbums"] = sorted((a["id"] for a in albums if not a["downloaded"]), reverse=True)[:5]
+    # The listing pages: the top-level tracks by counter; the artists and genres with at least five rated tracks.
+    expect["mostPlayed"] = [t["id"] for t in sorted((t for t in tracks if t["parent"] is None), key=lambda t: -t["counter"])]
+    rated = {}
+    for t in tracks:
+        for artist_id, name in t["artists"]:
+            rated.setdefault(("artist", name), []).append(t)
+        if t["genre"]:
+            rated.setdefault(("genre", t["genre"]), []).append(t)
+    favourites = {"artist": [], "genre": []}
+    for (kind, name), group in rated.items():
+        if sum(1 for t in group if t["rating"] is not None) >= 5:
+            favourites[kind].append(name)
+    expect["favouriteArtists"] = sorted(favourites["artist"])
+    expect["favouriteGenres"] = sorted(favourites["genre"])
     json.dump({"today": TODAY.isoformat(), "artists": artists, "albums": albums, "tracks": tracks, "plays": plays,
                "expect": expect}, sys.stdout)
 

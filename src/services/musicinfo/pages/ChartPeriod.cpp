@@ -227,6 +227,22 @@ QString MIBPlaceholders(qsizetype ACount)
   return marks;
 }
 
+QHash<int, QString> MIBAlbumsAddedDates(TAdoConnection &AConnection, const QVariantList &AAlbumIDs)
+{
+  QHash<int, QString> added;
+  if (AAlbumIDs.isEmpty())
+    return added;
+  AConnection.ReadRows(QStringLiteral("SELECT tblDetail.Album_ID, Max(tblDetail.AddedDate) FROM tblDetail WHERE "
+                                      "tblDetail.Album_ID IN (%1) GROUP BY tblDetail.Album_ID")
+                           .arg(MIBPlaceholders(AAlbumIDs.size())),
+                       AAlbumIDs, [&](const TAdoRow &ARow) {
+                         const QDateTime when = ARow.Value(1).toDateTime();
+                         added.insert(ARow.Int(0), when.isValid() ? playhistory::PlayedDateText(when) : ARow.Text(1));
+                         return true;
+                       });
+  return added;
+}
+
 QString WriteMIBPictureFile(const QByteArray &APicture, const QString &ATempPath)
 {
   if (APicture.isEmpty())
@@ -276,6 +292,14 @@ void AddArtistImages(TAdoConnection &AConnection, const QStringList &ANames, con
                  return QStringLiteral("<image filename=\"%1\" artist=\"%2\"/>")
                      .arg(TQWJXMLHelper::PrepareXMLString(AFile), TQWJXMLHelper::PrepareXMLString(ARow.Text(1)));
                });
+}
+
+void AddArtistImagesBlock(TAdoConnection &AConnection, const QStringList &ANames, const QString &ATempPath,
+                          QStringList &ADoc)
+{
+  ADoc << QStringLiteral("<images>");
+  AddArtistImages(AConnection, ANames, ATempPath, ADoc);
+  ADoc << QStringLiteral("</images>");
 }
 
 void AddAlbumImages(TAdoConnection &AConnection, const QList<int> &AAlbumIDs, const QString &ATempPath,

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -96,9 +97,14 @@ QString WriteMIBPictureFile(const QByteArray &APicture, const QString &ATempPath
 // id), at most AMax rows; without a picture the file name is empty, or the row is left out with AExcludeEmpty.
 void AddArtistImages(TAdoConnection &AConnection, const QStringList &ANames, const QString &ATempPath,
                      QStringList &ADoc, int AMax = -1, bool AExcludeEmpty = false);
+// The same between <images> and </images>.
+void AddArtistImagesBlock(TAdoConnection &AConnection, const QStringList &ANames, const QString &ATempPath,
+                          QStringList &ADoc);
 // <image filename=".." album=".." album-id=".."/> for every tblAlbums row of the ids, at most AMax rows.
 void AddAlbumImages(TAdoConnection &AConnection, const QList<int> &AAlbumIDs, const QString &ATempPath,
                     QStringList &ADoc, int AMax = -1);
+// The date each album's last track was added, as text, by album id (none for an album without tracks).
+QHash<int, QString> MIBAlbumsAddedDates(TAdoConnection &AConnection, const QVariantList &AAlbumIDs);
 // "?,?,?" for ACount values.
 QString MIBPlaceholders(qsizetype ACount);
 

@@ -1,6 +1,7 @@
 #include "services/musicinfo/pages/MIBChartGetters.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
+#include "services/musicinfo/pages/ListPages.h"
 #include "services/musicinfo/pages/StartPages.h"
 
 #include <QDate>
@@ -70,6 +71,14 @@ QString GetChartPageData(TAdoConnection &AConnection, TMIBPageType AType, int AV
     return GetLastPlayedTracks(AConnection, 1, 50, ATempPath, ACharSet);
   case mptTopArtistsThisWeek:
     return TWeekChartByArtist::GetChartXMLData(ChartGetterToday(), ATempPath, ACharSet, ctWeekly, QString(), &AConnection);
+  case mptRecentAlbums:
+    return TRecentAlbumsRenderClass::GetRecentAlbumsXML(1, 10, ATempPath, ACharSet, &AConnection);
+  case mptMostPlayedTracks:
+    return TMostPlayedRenderClass::GetMostPlayedXML(1, 50, ATempPath, ACharSet, &AConnection);
+  case mptFavouriteArtists:
+    return TFavouriteArtistsRenderClass::GetFavouriteArtstsXML(1, 50, ATempPath, ACharSet, &AConnection);
+  case mptFavouriteGenres:
+    return TFavouriteGenresRenderClass::GetFavouriteGenresXML(1, 50, ATempPath, ACharSet, &AConnection);
   case mptPlayedTracksForPeriod:
     return GetPlayedTracksForPeriod(AConnection, AValue, 1, 50, ATempPath, ACharSet);
   default:

@@ -20,7 +20,8 @@ QString GetPlayedTracksForPeriod(TAdoConnection &AConnection, int ADateInterval,
 QString GetLastPlayedTracks(TAdoConnection &AConnection, int APageID, int APageSize, const QString &ATempPath,
                             const QString &ACharSet);
 // Any chart kind (rolling, overall and calendar, by artist, album or track), mptStart, mptLastPlayedTracks,
-// mptTopArtistsThisWeek and mptPlayedTracksForPeriod with the pipeline's pages; AValue is the day or period.
+// mptTopArtistsThisWeek, mptPlayedTracksForPeriod, the recent albums, most played tracks and favourite artists
+// and genres with the pipeline's pages; AValue is the day or period.
 // Empty for the other kinds.
 QString GetChartPageData(TAdoConnection &AConnection, TMIBPageType AType, int AValue, const QString &ATempPath,
                          const QString &ACharSet);

@@ -123,20 +123,10 @@ void TStart2008RenderClass::RecentlyAddedAlbums(TAdoConnection &AConnection, QSt
                                            ARow.IsNull(5) ? QByteArray() : ARow.Value(5).toByteArray()});
                          return true;
                        });
-  QHash<int, QString> added;
-  if (!albums.empty()) {
-    QVariantList ids;
-    for (const TAlbum &a : albums)
-      ids << a.Id;
-    AConnection.ReadRows(QStringLiteral("SELECT tblDetail.Album_ID, Max(tblDetail.AddedDate) FROM tblDetail WHERE "
-                                        "tblDetail.Album_ID IN (%1) GROUP BY tblDetail.Album_ID")
-                             .arg(MIBPlaceholders(ids.size())),
-                         ids, [&](const TAdoRow &ARow) {
-                           const QDateTime when = ARow.Value(1).toDateTime();
-                           added.insert(ARow.Int(0), when.isValid() ? playhistory::PlayedDateText(when) : ARow.Text(1));
-                           return true;
-                         });
-  }
+  QVariantList ids;
+  for (const TAlbum &a : albums)
+    ids << a.Id;
+  const QHash<int, QString> added = MIBAlbumsAddedDates(AConnection, ids);
   AResDoc << QStringLiteral("<recent-albums>");
   for (const TAlbum &a : albums)
     AResDoc << QStringLiteral("\t\t<album artist=\"%1\" title=\"%2\" added=\"%3\" tracks=\"%4\" length=\"%5\" "
