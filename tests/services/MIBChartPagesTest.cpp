@@ -4,6 +4,7 @@
 // figures the script works out on its own; every page well formed for xmllint, the skin's pages those of
 // xsltproc.
 
+#include "services/musicinfo/data/MIBDataOperations.h"
 #include "services/musicinfo/pages/ChartPages.h"
 #include "services/musicinfo/pages/ListPages.h"
 #include "services/musicinfo/pages/MIBFavourites.h"
@@ -672,9 +673,10 @@ TEST_P(MIBFavourites, LinkLists)
                                  "publisher) VALUES (?, 1, '/m', ?, 'A', ?, ?, ?)"),
                   {++id, QStringLiteral("%1.mp3").arg(id), r.Rel, r.Rec, QLatin1String(r.Publisher)});
   FCon->Execute(QStringLiteral("INSERT INTO tblLabels (LabelName) VALUES ('Decca'), ('EMI')"));
-  EXPECT_EQ(GetDBList(*FCon, sltYears), QStringLiteral("1975\r\n1999\r\n2001\r\n"));
-  EXPECT_EQ(GetDBList(*FCon, sltLabels), QStringLiteral("Atlantic\r\nDecca\r\nEMI\r\nPolar\r\n"));
-  EXPECT_EQ(GetDBList(*FCon, sltCountries), QString());
+  TMIBDataOperations data(*FCon);
+  EXPECT_EQ(data.GetDBList(TSelectListType::sltYears), QStringLiteral("1975\r\n1999\r\n2001\r\n"));
+  EXPECT_EQ(data.GetDBList(TSelectListType::sltLabels), QStringLiteral("Atlantic\r\nDecca\r\nEMI\r\nPolar\r\n"));
+  EXPECT_EQ(data.GetDBList(TSelectListType::sltCountries), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBFavourites, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -74,24 +74,4 @@ bool DeleteFavouritesByIDs(TAdoConnection &ACon, const QString &AIDList)
   return true;
 }
 
-QString GetDBList(TAdoConnection &ACon, TSelectListType AType)
-{
-  static const char *const kLists[] = {
-      "SELECT DISTINCT artist FROM tblDetail WHERE artist IS NOT NULL ORDER BY artist",
-      "SELECT DISTINCT AlbumName FROM tblAlbums ORDER BY AlbumName",
-      "SELECT DISTINCT genre FROM tblDetail WHERE genre IS NOT NULL",
-      "SELECT LabelName FROM tblLabels UNION SELECT publisher FROM tblDetail ORDER BY 1",
-      "SELECT relyear FROM tblDetail WHERE relyear > 0 UNION SELECT recyear FROM tblDetail WHERE recyear > 0 ORDER BY 1",
-      "SELECT DISTINCT CountryName FROM tblCountries",
-  };
-  if (int(AType) < 0 || int(AType) > sltCountries)
-    return QString();
-  QString out;
-  ACon.ReadRows(QLatin1String(kLists[AType]), {}, [&](const TAdoRow &ARow) {
-    out += ARow.Text(0) + QLatin1String("\r\n");
-    return true;
-  });
-  return out;
-}
-
 } // namespace tavrin

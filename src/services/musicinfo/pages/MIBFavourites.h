@@ -1,8 +1,7 @@
 #pragma once
 
 // The favourite pages of the music information (tblFavourites: the page kind, its two arguments, the name the
-// user keeps it under, its place in the list) and the value lists of the link pickers. Every value is bound;
-// failures reach the caller.
+// user keeps it under, its place in the list). Every value is bound; failures reach the caller.
 //
 //   const int id = AddFavourite(con, TMIBHistoryItem(mptAlbum, "17", -1), "Arrival");
 //   DeleteFavouritesByIDs(con, "3,5,8");      // true; "1,2;DROP" is refused and deletes nothing
@@ -24,8 +23,6 @@ struct TMIBFavourite
   int OrderID = 0;
 };
 
-enum TSelectListType : int { sltArtists, sltAlbums, sltGenres, sltLabels, sltYears, sltCountries };
-
 // A new favourite at the end of the list; its id.
 int AddFavourite(TAdoConnection &ACon, const TMIBHistoryItem &AItem, const QString &ADescription);
 // Every favourite in the user's order (then by id).
@@ -37,8 +34,5 @@ void UpdateFavourite(TAdoConnection &ACon, int AID, const QString &ADescription)
 // Deletes the favourites of a list of decimal ids separated by commas, in one statement; a list holding
 // anything else is refused (false) and nothing is deleted.
 bool DeleteFavouritesByIDs(TAdoConnection &ACon, const QString &AIDList);
-
-// The values of a link picker's list, each followed by CR LF; empty when there are none.
-QString GetDBList(TAdoConnection &ACon, TSelectListType AType);
 
 } // namespace tavrin
