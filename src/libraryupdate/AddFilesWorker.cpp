@@ -1189,7 +1189,9 @@ void TAddFilesWorker::HandleAlbums()
       const int detail = rs->Field(0).toInt();
       if (linked.contains(detail))
         continue;
-      if (!TManagementDataModule::AlmostSameFolder(rs->Field(1).toString(), rs->Field(5).toString()))
+      // A track without a file joins no album by folder (below, 5a).
+      const QString path = rs->Field(1).toString(), otherPath = rs->Field(5).toString();
+      if (path.isEmpty() || otherPath.isEmpty() || !TManagementDataModule::AlmostSameFolder(path, otherPath))
         continue;
       const int album = rs->Field(3).toInt();
       FCon.Execute(QStringLiteral("UPDATE tblDetail set Album_ID = ? WHERE Detail_ID = ?;"), {album, detail});
@@ -1266,8 +1268,9 @@ void TAddFilesWorker::HandleAlbums()
       const QString path = rs->Field(2).toString();
       const bool existing = rs->Field(3).isNull() || rs->Field(3).toInt() != -1;
       const QString artist = rs->Field(4).toString();
-      if (previousID != -1 && name == previousName && !(existing && previousExisting) &&
-          TManagementDataModule::AlmostSameFolder(path, previousPath)) {
+      // Albums without a folder (audio CDs, records) have no neighbours: each disc stays an album of its own.
+      if (previousID != -1 && name == previousName && !(existing && previousExisting) && !path.isEmpty() &&
+          !previousPath.isEmpty() && TManagementDataModule::AlmostSameFolder(path, previousPath)) {
         const QString common = TManagementDataModule::GetCommonAlbumPath(previousPath, path);
         const int into = existing ? id : previousID;
         FCon.Execute(QStringLiteral("UPDATE tblDetail set Album_ID = ? WHERE Album_ID = ?;"),

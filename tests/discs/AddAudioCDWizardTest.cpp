@@ -229,6 +229,16 @@ TEST_P(AddAudioCDWizard, ThePlugInWayAddsTheAnswerWithTheDiscsCDID)
   EXPECT_EQ(again->FrameIndex(), 2);
   EXPECT_EQ(FTold, QStringList{WizardMisc(462)});
   EXPECT_TRUE(again->NextButton()->isEnabled());
+  // Added twice more under the answer's album name: each copy is an album of its own, with the CD id.
+  again->Next();
+  ASSERT_EQ(again->result(), QDialog::Accepted);
+  auto third = Open(image);
+  third->Next();
+  third->Next();
+  ASSERT_EQ(third->result(), QDialog::Accepted);
+  EXPECT_EQ(Rows(FVolumes[1]).size(), 9);
+  EXPECT_EQ(FCon->Scalar(u"SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'First Light' AND CDID = ?"_s, {id}).toInt(), 2);
+  EXPECT_EQ(FCon->Scalar(u"SELECT COUNT(DISTINCT Album_ID) FROM tblDetail WHERE volume_id = ?"_s, {FVolumes[1]}).toInt(), 3);
 }
 
 // No answer: Misc 251 and page 0 again. The manual way: page 3 straight from 0, Back to 0, the rows and lengths

@@ -7,7 +7,6 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "core/xml/PluginXMLParser.h"
 #include "database/AlbumPictureStore.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/TavrinDataModule.h"
@@ -17,6 +16,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "services/discs/disc/DiscReader.h"
 #include "services/discs/rip/RipperFolders.h"
+#include "services/online/plugins/PluginController.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
 #include "shell/library/VolumePicker.h"
@@ -257,14 +257,13 @@ TAddAudioCDGridPage::TAddAudioCDGridPage(QWidget *AOwner, const QString &AName, 
   });
   QAction *download = FToolBar->addAction(QStringLiteral("Track Information (Audio CD)"));
   download->setObjectName(QStringLiteral("DownloadAudioCDInfoAction"));
-  download->setEnabled(FServices.Lookup && !FServices.Lookup->AudioCDInfoPlugins().isEmpty());
+  download->setEnabled(FServices.Lookup != nullptr);
   connect(download, &QAction::triggered, this, [this] {
-    IAudioCDInfoLookup *lookup = FServices.Lookup.get();
-    const QList<int> plugins = lookup ? lookup->AudioCDInfoPlugins() : QList<int>();
-    if (plugins.isEmpty())
+    if (!FServices.Lookup)
       return;
+    // As the ripper looks a disc up: the chosen audio-CD plug-ins in turn, for the disc of this page.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString answer = lookup->DownloadAudioCDInfo(plugins.first(), QString());
+    const QString answer = FServices.Lookup->DownloadAudioCD(FDrive);
     QApplication::restoreOverrideCursor();
     if (answer.isEmpty())
       MessageDlg(AddCDMisc(251), mtInformation, QMessageBox::Ok);
@@ -307,33 +306,18 @@ void TAddAudioCDGridPage::AlbumFieldLeft(QWidget *AControl)
 
 QString TAddAudioCDGridPage::FillFromAnswer(const QString &AAnswer, bool AKeepRows)
 {
-  FGrid->SetForcedOverwriteMode(true);
-  FGrid->SetDoNoAdjustTrackNumbers(AKeepRows);
-  const std::unique_ptr<TPluginXMLParser> parsed = TPluginXMLParser::CreateWithContent(AAnswer);
-  parsed->ProcessDocument();
-  FGrid->PopulateFromXML(AAnswer, nullptr, parsed.get(), -1);
-  FGrid->SetForcedOverwriteMode(false);
-  FGrid->SetDoNoAdjustTrackNumbers(false);
-  FGrid->StoreOriginalData();
-  const TAlbumItem *album = parsed->AlbumCount() > 0 ? parsed->GetAlbum(0) : nullptr;
-  if (!album)
-    return QString();
   TStaticAlbumData data;
   FAlbumPane->GetContents(data);
-  data.Album = album->Title;
-  data.AlbumSubtitle.clear();
-  data.AlbumArtist = album->AlbumArtist;
-  data.Genre = album->TrackCount() > 0 ? album->GetTrackItem(0)->Genre : QString();
-  data.Publisher = album->Publisher;
-  data.CatalogNumber = album->CatalogNumber;
-  data.RelYear = album->ReleaseYear;
-  if (album->ReleaseType != -1)
-    data.ReleaseType = album->ReleaseType;
+  QString drive;
+  const bool album = FillFromAudioCDAnswer(*FGrid, AAnswer, AKeepRows, data, &drive);
+  FGrid->StoreOriginalData();
+  if (!album)
+    return QString();
   // The pane takes the answer without writing it back: the rows have it already.
   FInitialized = false;
   FAlbumPane->SetContent(data);
   FInitialized = true;
-  return album->CDDrive;
+  return drive;
 }
 
 void TAddAudioCDGridPage::ApplyAlbumPane()
@@ -498,6 +482,7 @@ void TAddAudioCDWizardDialog::ShowCurrentStep()
       }
     }
     FResultPage->SetCDID(cdid);
+    FResultPage->SetDrive(drive);
     if (!cdid.isEmpty() && FServices.AlbumWithCDID && FServices.AlbumWithCDID(cdid))
       MessageDlg(AddCDMisc(462), mtWarning, QMessageBox::Ok);
     DisableDefaultButtons();
@@ -507,6 +492,7 @@ void TAddAudioCDWizardDialog::ShowCurrentStep()
     FResultPage->SuspendActions(true);
     FManualPage->SuspendActions(false);
     DisableDefaultButtons();
+    FManualPage->SetDrive(FSelectPage->SelectedDevice());
     if (!FSelectPage->SelectedDevice().isEmpty())
       FReader->Read(FSelectPage->SelectedDevice());
     break;
@@ -660,48 +646,55 @@ TAddFilesWaitThread *AddAudioCDToLibrary(const TDataEnterModel &AModel, TManagem
 
 namespace {
 
-// The plug-in host's look-up as the wizard asks it.
+// The plug-in host's look-up as the wizard asks it: the plug-ins that answer for an audio CD directly.
 class TProgramAudioCDInfoLookup : public IAudioCDInfoLookup
 {
 public:
   void EnsurePlugins() override
   {
-    if (IPluginController *host = Glo()->PluginController())
+    if (TPluginController *host = Host())
       host->EnsurePlugins();
   }
   QList<int> AudioCDInfoPlugins() override
   {
     QList<int> found;
-    IPluginController *host = Glo()->PluginController();
+    TPluginController *host = Host();
     if (!host)
       return found;
-    // Download type 5: track information of audio CDs.
-    for (const QString &name : host->GetAllPluginsSupporting(5))
-      if (const int index = host->GetPluginIndexByName(name); index != -1 && !found.contains(index))
-        found << index;
+    const std::vector<TNetPlugin> &list = host->Plugins();
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].InternalPluginType == 0 && list[i].Supports(plugins::capAddAudioCD))
+        found << int(i);
     return found;
   }
   QString PluginName(int AIndex) override
   {
-    IPluginController *host = Glo()->PluginController();
-    return host ? host->GetPluginCaption(AIndex) : QString();
+    TPluginController *host = Host();
+    return host ? host->GetPluginName(AIndex) : QString();
   }
   bool CanConfigure(int AIndex) override
   {
-    IPluginController *host = Glo()->PluginController();
+    TPluginController *host = Host();
     return host && host->CanConfigure(AIndex);
   }
   void Configure(int AIndex) override
   {
-    if (IPluginController *host = Glo()->PluginController())
+    if (TPluginController *host = Host())
       host->Configure(AIndex);
   }
-  QString DownloadAudioCDInfo(int, const QString &ADrive) override
+  QString DownloadAudioCDInfo(int AIndex, const QString &ADrive) override
   {
-    // The host answers for its selected audio-CD plug-ins.
-    IPluginController *host = Glo()->PluginController();
+    TPluginController *host = Host();
+    return host ? host->DownloadAudioCDInfo(AIndex, ADrive) : QString();
+  }
+  QString DownloadAudioCD(const QString &ADrive) override
+  {
+    TPluginController *host = Host();
     return host ? host->DownloadAudioCD(ADrive) : QString();
   }
+
+private:
+  static TPluginController *Host() { return dynamic_cast<TPluginController *>(Glo()->PluginController()); }
 };
 
 } // namespace

@@ -46,6 +46,8 @@ public:
   // The plug-in's answer (its XML) for the audio CD in ADrive (empty: the drive the plug-in reads itself); empty
   // when it has none.
   virtual QString DownloadAudioCDInfo(int, const QString &) { return {}; }
+  // The answer of the audio-CD plug-ins the user chose, asked in turn (as the CD ripper looks a disc up).
+  virtual QString DownloadAudioCD(const QString &) { return {}; }
 };
 
 // The album picture the pane held when the tracks were added, with the album it is for.
@@ -128,6 +130,8 @@ public:
   QToolBar *ToolBar() const { return FToolBar; }
   const QString &CDID() const { return FCDID; }
   void SetCDID(const QString &ACDID) { FCDID = ACDID; }
+  // The disc the page's rows are of (a device or a disc image), which its look-up asks for.
+  void SetDrive(const QString &ADrive) { FDrive = ADrive; }
   // The grid's actions on or off (only the shown page's answer keys).
   void SuspendActions(bool ASuspended);
   // A plug-in's answer into the rows (overwriting; AKeepRows keeps the rows and their track numbers, else the
@@ -148,7 +152,7 @@ private:
   TDataEnterFrame *FGrid;
   TAlbumInfoFrame *FAlbumPane;
   QToolBar *FToolBar;
-  QString FCDID;
+  QString FCDID, FDrive;
   bool FInitialized = false;
 };
 

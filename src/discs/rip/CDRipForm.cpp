@@ -5,7 +5,6 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "core/xml/PluginXMLParser.h"
 #include "database/TavrinDataModule.h"
 #include "database/cache/ContentCache.h"
 #include "foundation/Journal.h"
@@ -290,27 +289,10 @@ void TCDRipForm::DownloadDiscInfo()
   FQuerying = false;
   if (answer.isEmpty())
     return;
-  FGrid->SetForcedOverwriteMode(true);
-  FGrid->SetDoNoAdjustTrackNumbers(true);
-  const std::unique_ptr<TPluginXMLParser> parsed = TPluginXMLParser::CreateWithContent(answer);
-  parsed->ProcessDocument();
-  FGrid->PopulateFromXML(answer, nullptr, parsed.get(), -1);
-  FGrid->SetForcedOverwriteMode(false);
-  FGrid->SetDoNoAdjustTrackNumbers(false);
-  const TAlbumItem *album = parsed->AlbumCount() > 0 ? parsed->GetAlbum(0) : nullptr;
-  if (!album)
-    return;
   TStaticAlbumData data;
   FAlbumPane->GetContents(data);
-  data.Album = album->Title;
-  data.AlbumSubtitle.clear();
-  data.AlbumArtist = album->AlbumArtist;
-  data.Genre = album->TrackCount() > 0 ? album->GetTrackItem(0)->Genre : QString();
-  data.Publisher = album->Publisher;
-  data.CatalogNumber = album->CatalogNumber;
-  data.RelYear = album->ReleaseYear;
-  if (album->ReleaseType != -1)
-    data.ReleaseType = album->ReleaseType;
+  if (!FillFromAudioCDAnswer(*FGrid, answer, true, data))
+    return;
   // The pane takes the answer without writing it back: the rows have it already.
   FInitialized = false;
   FAlbumPane->SetContent(data);

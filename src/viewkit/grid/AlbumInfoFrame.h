@@ -128,4 +128,13 @@ private:
 // that fills no column (or a row that is hidden).
 bool ApplyAlbumFieldToGrid(const TAlbumInfoFrame &APanel, QWidget *AControl, TDataEnterModel &AModel);
 
+class TDataEnterFrame;
+
+// An audio-CD plug-in's answer (its album XML) into the rows of AGrid, overwriting: AKeepRows keeps the rows and
+// their track numbers, else the rows become the answer's tracks. With an album in the answer, AData (the pane's
+// contents) takes its title, album artist, the first track's genre, publisher, catalogue number, release year and
+// type, an empty subtitle, and ADrive the drive the album names; false when the answer holds no album.
+bool FillFromAudioCDAnswer(TDataEnterFrame &AGrid, const QString &AAnswer, bool AKeepRows, TStaticAlbumData &AData,
+                           QString *ADrive = nullptr);
+
 } // namespace tavrin
