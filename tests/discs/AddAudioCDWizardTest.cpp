@@ -7,6 +7,7 @@
 #include "discs/media/AddAudioCDWizardDialog.h"
 
 #include "common/DiscImages.h"
+#include "common/FakePlugins.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
@@ -17,6 +18,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
 #include "platform/audiocd/AudioCD.h"
+#include "services/online/plugins/PluginController.h"
 #include "ui/controls/QWJBitBtn.h"
 #include "ui/controls/QWJPictureControl.h"
 #include "ui/controls/QWJSpinEditXP.h"
@@ -239,6 +241,32 @@ TEST_P(AddAudioCDWizard, ThePlugInWayAddsTheAnswerWithTheDiscsCDID)
   EXPECT_EQ(Rows(FVolumes[1]).size(), 9);
   EXPECT_EQ(FCon->Scalar(u"SELECT COUNT(*) FROM tblAlbums WHERE AlbumName = 'First Light' AND CDID = ?"_s, {id}).toInt(), 2);
   EXPECT_EQ(FCon->Scalar(u"SELECT COUNT(DISTINCT Album_ID) FROM tblDetail WHERE volume_id = ?"_s, {FVolumes[1]}).toInt(), 3);
+}
+
+// The program's look-up over the plug-in host: only the download plug-ins that answer for an audio CD directly
+// are offered, by name; Next asks the chosen one, whose answer fills the result page.
+TEST_P(AddAudioCDWizard, TheHostsAudioCDPlugInsAreOfferedAndAsked)
+{
+  const TDiscImage image = MakeDiscImage({{263, 440}, {300, 660}});
+  const QString folder = MakePluginFolder();
+  WriteFakePlugin(folder, u"a"_s, u"Disc Finder"_s, u"add-audio-cd configuration"_s,
+                  u"if member == 17 and args[1] == '':\n    out('''%1''')"_s.arg(PluginAnswer(image.Cue, 2)));
+  WriteFakePlugin(folder, u"b"_s, u"Track Finder"_s, u"track-info-audio-cd"_s, u"out('')"_s);
+  WriteFakePlugin(folder, u"c"_s, u"Helper"_s, u"add-audio-cd"_s, u"out('')"_s, 1);
+  TPluginController host({folder}, MakeTempDir(u"calls"_s), {}, [](int) { return QString(); });
+  TAddAudioCDServices services = Services(image);
+  services.Lookup = ProgramAddAudioCDServices([&host] { return &host; }).Lookup;
+  TAddAudioCDWizardDialog wizard(nullptr, services);
+  wizard.show();
+  ASSERT_EQ(wizard.SelectPage()->PluginsListBox()->count(), 1);
+  EXPECT_EQ(wizard.SelectPage()->PluginsListBox()->item(0)->text(), u"Disc Finder"_s);
+  EXPECT_TRUE(wizard.SelectPage()->ConfigureButton()->isEnabled());
+  wizard.Next();
+  ASSERT_EQ(wizard.FrameIndex(), 2) << FTold.join(u'\n').toStdString();
+  const TDataEnterModel &model = wizard.ResultPage()->Grid()->Model();
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.GetContent(u"cn_title", 1), u"Song 2"_s);
+  EXPECT_EQ(wizard.ResultPage()->CDID(), CDIDOf(image));
 }
 
 // No answer: Misc 251 and page 0 again. The manual way: page 3 straight from 0, Back to 0, the rows and lengths

@@ -10,7 +10,6 @@
 #include "database/AlbumPictureStore.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/TavrinDataModule.h"
-#include "database/cache/ContentCache.h"
 #include "foundation/Journal.h"
 #include "libraryupdate/AddFilesManager.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -650,6 +649,7 @@ namespace {
 class TProgramAudioCDInfoLookup : public IAudioCDInfoLookup
 {
 public:
+  explicit TProgramAudioCDInfoLookup(std::function<TPluginController *()> APlugins) : FPlugins(std::move(APlugins)) {}
   void EnsurePlugins() override
   {
     if (TPluginController *host = Host())
@@ -694,19 +694,21 @@ public:
   }
 
 private:
-  static TPluginController *Host() { return dynamic_cast<TPluginController *>(Glo()->PluginController()); }
+  TPluginController *Host() const { return FPlugins ? FPlugins() : nullptr; }
+
+  std::function<TPluginController *()> FPlugins;
 };
 
 } // namespace
 
-TAddAudioCDServices ProgramAddAudioCDServices()
+TAddAudioCDServices ProgramAddAudioCDServices(std::function<TPluginController *()> APlugins)
 {
   const auto data = []() -> TTavrinDataModule * {
     TActionDataModule *actions = TActionDataModule::Instance();
     return actions ? actions->AddFiles().DataModule() : nullptr;
   };
   TAddAudioCDServices s;
-  s.Lookup = std::make_shared<TProgramAudioCDInfoLookup>();
+  s.Lookup = std::make_shared<TProgramAudioCDInfoLookup>(std::move(APlugins));
   s.Drives = [] { return audiocd::Drives(); };
   s.AlbumWithCDID = [data](const QString &ACDID) {
     TTavrinDataModule *dm = data();
@@ -739,11 +741,7 @@ TAddAudioCDServices ProgramAddAudioCDServices()
     if (!AddAudioCDToLibrary(AModel, *module, AVolumeID, ACDID, APicture, caches))
       AddToLog(QStringLiteral("Add Audio CD: no rows to add"), elInfo);
   };
-  s.CachedValues = [](const QString &AKey) {
-    QStringList values;
-    TContentCacheManager::GetInstance().GetStrings(AKey, values);
-    return values;
-  };
+  s.CachedValues = TAlbumInfoFrame::LibraryCachedValues();
   return s;
 }
 

@@ -26,6 +26,7 @@ namespace tavrin {
 class TDataEnterFrame;
 class TDataEnterModel;
 class TDiscReader;
+class TPluginController;
 class TManagementDataModule;
 class TAddFilesWaitThread;
 struct TDiscReading;
@@ -212,9 +213,10 @@ TAddFilesWaitThread *AddAudioCDToLibrary(const TDataEnterModel &AModel, TManagem
                                          const QString &ACDID, const TAddedAudioCDPicture &APicture,
                                          const QString &ACacheFolder, std::function<void(int)> ADone = {});
 
-// The program's: the system's drives, the main window's library and add job, the plug-in host's look-up.
-TAddAudioCDServices ProgramAddAudioCDServices();
+// The program's: the system's drives, the main window's library and add job, and the look-up of the plug-in
+// controller APlugins answers at each call (none while it answers nullptr).
+TAddAudioCDServices ProgramAddAudioCDServices(std::function<TPluginController *()> APlugins);
 // "Add Audio CD..." of the action list opens the wizard.
-void InstallAddAudioCDCommand(TAddAudioCDServices AServices = ProgramAddAudioCDServices());
+void InstallAddAudioCDCommand(TAddAudioCDServices AServices);
 
 } // namespace tavrin

@@ -6,7 +6,6 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/TavrinDataModule.h"
-#include "database/cache/ContentCache.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "services/devices/encode/EncoderSettings.h"
@@ -551,11 +550,7 @@ TCDRipServices ProgramCDRipServices()
     return plugins->DownloadAudioCD(ADevice);
   };
   s.Options = ProgramCDRipSettingsServices();
-  s.CachedValues = [](const QString &AKey) {
-    QStringList values;
-    TContentCacheManager::GetInstance().GetStrings(AKey, values);
-    return values;
-  };
+  s.CachedValues = TAlbumInfoFrame::LibraryCachedValues();
   return s;
 }
 

@@ -10,6 +10,7 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "core/xml/PluginXMLParser.h"
+#include "database/cache/ContentCache.h"
 #include "foundation/Journal.h"
 #include "foundation/UserFolders.h"
 #include "ui/controls/QWJPictureControl.h"
@@ -456,6 +457,15 @@ bool ApplyAlbumFieldToGrid(const TAlbumInfoFrame &APanel, QWidget *AControl, TDa
     return true;
   }
   return false;
+}
+
+TAlbumInfoFrame::TCachedValues TAlbumInfoFrame::LibraryCachedValues()
+{
+  return [](const QString &AKey) {
+    QStringList values;
+    TContentCacheManager::GetInstance().GetStrings(AKey, values);
+    return values;
+  };
 }
 
 bool FillFromAudioCDAnswer(TDataEnterFrame &AGrid, const QString &AAnswer, bool AKeepRows, TStaticAlbumData &AData,

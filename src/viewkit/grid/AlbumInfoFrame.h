@@ -36,6 +36,8 @@ class TAlbumInfoFrame : public QWidget
 
 public:
   using TCachedValues = std::function<QStringList(const QString &AKey)>;
+  // The values of a key as the library's content cache holds them.
+  static TCachedValues LibraryCachedValues();
 
   explicit TAlbumInfoFrame(QWidget *AParent = nullptr);
   ~TAlbumInfoFrame() override;
