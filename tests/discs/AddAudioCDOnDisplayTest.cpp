@@ -91,6 +91,13 @@ TEST(AddAudioCDOnDisplayChild, ShowsTheWizard)
   TDataEnterModel &model = wizard->ResultPage()->Grid()->Model();
   QObject::connect(&model, &QAbstractItemModel::dataChanged, qApp,
                    [&] { say(QStringLiteral("title\t") + model.GetContent(u"cn_title", 0)); });
+  // Where the focus goes: into the grid (with its cell editor) or elsewhere.
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, [&](QWidget *, QWidget *ANow) {
+    if (!ANow || !wizard)
+      return;
+    const bool inGrid = wizard->ResultPage()->Grid()->isAncestorOf(ANow);
+    say(QStringLiteral("focus\t") + (inGrid ? QStringLiteral("grid") : QString::fromLatin1(ANow->metaObject()->className())));
+  });
   // Each page tells where its Next button and, on the result page, the first title is.
   int shown = -1;
   QTimer watch;
@@ -155,8 +162,15 @@ TEST_F(AddAudioCDOnDisplay, ThePlugInsAnswerCorrectedByHandIsAdded)
   EXPECT_TRUE(WaitFor(QStringLiteral("lengths\t12\t20"), 1000)) << "the disc's lengths, not the answer's";
   ASSERT_TRUE(ClickAt(Button(QStringLiteral("title"))));
   ASSERT_TRUE(Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("Daybreak")}));
-  ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("Return")}));
+  // Tab ends the edit and the focus stays with the grid, not with the wizard's buttons.
+  ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("Tab")}));
   ASSERT_TRUE(WaitFor(QStringLiteral("title\tDaybreak")));
+  QTest::qWait(300);
+  QString focus;
+  for (const QString &line : Lines())
+    if (line.startsWith(QLatin1String("focus\t")))
+      focus = line;
+  EXPECT_EQ(focus.toStdString(), "focus\tgrid");
   ShootReportedWindow(QSize(1280, 800), QStringLiteral("add-audio-cd.png"), "TAVRIN_ADD_AUDIO_CD_SCREENSHOT");
   ASSERT_TRUE(ClickAt(Button(QStringLiteral("next"))));
   EXPECT_TRUE(WaitFor(QStringLiteral("added\t4\t3\tDaybreak\tFirst Light\t1")));

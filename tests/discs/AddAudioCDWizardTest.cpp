@@ -13,6 +13,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "database/TavrinDataModule.h"
+#include "database/cache/SQLDetailIDCache.h"
 #include "foundation/AudioFileTypes.h"
 #include "libraryupdate/AddFilesManager.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -149,7 +150,8 @@ protected:
     AWizard.SelectPage()->AddManuallyRadioButton()->setChecked(true);
     AWizard.Next();
     // The disc is read on a worker; its rows come to the page afterwards.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return AWizard.ManualPage()->Grid()->Model().rowCount() > 0; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !AWizard.Reading() && AWizard.ManualPage()->Grid()->Model().rowCount() > 0; }, 30000));
   }
   QStringList Rows(int AVolume)
   {
@@ -315,7 +317,7 @@ TEST_P(AddAudioCDWizard, NoAnswerGoesBackAndTheManualWayAddsTheDiscsTracks)
 }
 
 // The volume: one that is gone becomes the lowest, none leaves Next off, the picker's choice is stored on close;
-// Cancel asks first and No keeps the wizard.
+// Cancel asks first and No keeps the wizard; closing drops the music explorer's cached track lists.
 TEST_P(AddAudioCDWizard, TheVolumeAndCancel)
 {
   const TDiscImage image = MakeDiscImage({{300, 440}});
@@ -331,8 +333,10 @@ TEST_P(AddAudioCDWizard, TheVolumeAndCancel)
     EXPECT_EQ(FTold, QStringList{WizardMisc(305)});
     EXPECT_TRUE(wizard->isVisible()) << "No keeps the wizard open";
     FAnswerYes = true;
+    TSQLDetailIDCacheClass::GetInstance().AddToCache(u"SELECT Detail_ID FROM tblDetail"_s, TIntegerList());
     wizard->reject();
     EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(TSQLDetailIDCacheClass::GetInstance().Count(), 0) << "the explorer's track lists are read again";
   }
   EXPECT_EQ(Glo()->Reg()->DBE_ActiveAddCDVolumeID(), FVolumes[1]);
   EXPECT_TRUE(Rows(FVolumes[1]).isEmpty());

@@ -10,6 +10,7 @@
 #include "database/AlbumPictureStore.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/TavrinDataModule.h"
+#include "database/cache/SQLDetailIDCache.h"
 #include "foundation/Journal.h"
 #include "libraryupdate/AddFilesManager.h"
 #include "libraryupdate/ManagementDataModule.h"
@@ -600,6 +601,8 @@ void TAddAudioCDWizardDialog::done(int AResult)
       FManualPage->Grid()->SaveColumns();
     else
       FResultPage->Grid()->SaveColumns();
+    // The music explorer reads its track lists again.
+    TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType({});
   }
   TAbstractWizardDialog::done(AResult);
 }
