@@ -142,7 +142,7 @@ TAddAudioCDSelectPluginPage::TAddAudioCDSelectPluginPage(QWidget *AOwner, TAddAu
 
   if (FServices.Drives)
     for (const QString &drive : FServices.Drives())
-      FDrives->addItem(FServices.DriveText ? FServices.DriveText(drive) : QStringLiteral("(%1)").arg(drive), drive);
+      FDrives->addItem(FServices.DriveText ? FServices.DriveText(drive) : audiocd::DriveLabel(drive), drive);
   if (FDrives->count() > 0)
     FDrives->setCurrentIndex(0);
 
@@ -713,6 +713,7 @@ TAddAudioCDServices ProgramAddAudioCDServices(std::function<TPluginController *(
   TAddAudioCDServices s;
   s.Lookup = std::make_shared<TProgramAudioCDInfoLookup>(std::move(APlugins));
   s.Drives = [] { return audiocd::Drives(); };
+  s.DriveText = [](const QString &ADevice) { return audiocd::DriveLabel(ADevice); };
   s.AlbumWithCDID = [data](const QString &ACDID) {
     TTavrinDataModule *dm = data();
     return dm && dm->AlbumWithCDIDExists(ACDID);

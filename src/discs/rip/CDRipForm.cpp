@@ -224,7 +224,7 @@ void TCDRipForm::RefreshDrives()
   const QSignalBlocker block(FDrives);
   FDrives->clear();
   for (const QString &drive : FServices.Drives())
-    FDrives->addItem(QStringLiteral("(%1)").arg(drive), drive);
+    FDrives->addItem(audiocd::DriveLabel(drive), drive);
   if (FDrives->count() == 0) {
     FDiscLabel->setText(QStringLiteral("No CD drive was found."));
     return;
