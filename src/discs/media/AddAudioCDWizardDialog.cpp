@@ -239,6 +239,7 @@ TAddAudioCDGridPage::TAddAudioCDGridPage(QWidget *AOwner, const QString &AName, 
   splitter->addWidget(FGrid);
   splitter->setStretchFactor(1, 1);
   layout->addWidget(splitter, 1);
+  layout->addWidget(FGrid->CreateActiveSettingsBar(Content()));
 
   FGrid->LoadSettings(Glo()->Reg()->PREFS_ActiveCustomCDTemplate(), ttAudioCDEditor);
   FGrid->SetWorkingMode(wmCDA);

@@ -128,6 +128,7 @@ TCDRipForm::TCDRipForm(QWidget *AOwner, TCDRipServices AServices)
   splitter->addWidget(trackBox);
   splitter->setStretchFactor(1, 1);
   layout->addWidget(splitter, 1);
+  layout->addWidget(FGrid->CreateActiveSettingsBar(EmbedPanel()));
 
   FRipButton = new QPushButton(QStringLiteral("Rip"), this);
   FRipButton->setObjectName(QStringLiteral("OKButton"));
