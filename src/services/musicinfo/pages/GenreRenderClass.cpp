@@ -283,7 +283,9 @@ void TYearRenderClass::AddArtistsForYear(int AYear, QStringList &AResDoc)
 void TYearRenderClass::AddFormedAndDisbannedForYear(int AYear, QStringList &AResDoc)
 {
   AResDoc << QStringLiteral("<ArtistYears>");
-  for (const auto &[column, type] : {std::pair{"formed", 0}, std::pair{"disbanded", 1}})
+  for (const auto &entry : {std::pair{"formed", 0}, std::pair{"disbanded", 1}}) {
+    const char *const column = entry.first;
+    const int type = entry.second;
     Connection().ReadRows(QStringLiteral("SELECT ArtistName, Artist_ID FROM tblArtists WHERE %1 = ? ORDER BY ArtistName, "
                                          "Artist_ID")
                               .arg(QLatin1String(column)),
@@ -293,6 +295,7 @@ void TYearRenderClass::AddFormedAndDisbannedForYear(int AYear, QStringList &ARes
                                                 QString::number(type));
                             return true;
                           });
+  }
   AResDoc << QStringLiteral("</ArtistYears>");
 }
 
