@@ -214,6 +214,8 @@ void TCDRipForm::PerformShiftCtrlV()
     a->trigger();
 }
 
+TTranscodeProgressForm *TCDRipForm::ProgressForm() const { return FProgress; }
+
 bool TCDRipForm::Reading() const
 {
   return FReader && FReader->IsReading();
