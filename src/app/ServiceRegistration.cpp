@@ -637,6 +637,7 @@ void RegisterServices()
   RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), controller, &TAlbumItemObject::ForAlbum);
   // The music information's editors, on the program's connection.
   RegisterMIBEditors();
+  RegisterArtistInfoEditor(pages.ArtistInfo);
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();

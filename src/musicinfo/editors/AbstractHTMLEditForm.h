@@ -25,6 +25,17 @@ QString MIBText(int AIndex, const char *AFallback);
 // a few megabytes at most) once one was chosen.
 void ChooseTextFile(QWidget *AParent, std::function<void(const QString &)> AChosen);
 
+// The selection without bold, italic and underline; without its link.
+void MIBRemoveFormatting(QTextEdit &AEdit);
+void MIBRemoveLink(QTextEdit &AEdit);
+// Wraps the edit's selection in a link calling the page member (ShowArtist, ShowAlbumLink, ShowGenre, ShowYear,
+// ShowLabel) with ATarget; an empty target does nothing.
+void MIBCreateLink(QTextEdit &AEdit, const QString &AMember, const QString &ATarget);
+// Offers the list in its picker (the albums in theirs), the edit's selected text preselected; the chosen entry
+// becomes a link of the member on the selection. ALists is read before this returns (nullptr: an empty list).
+void MIBPickLink(QWidget *AOwner, QTextEdit &AEdit, TMIBDataOperations *ALists, const QString &AMember,
+                 TSelectListType AList);
+
 // The text edit: pasted and dropped data arrive as their plain text; the context menu is the editor's own.
 class TMIBHtmlEdit : public QTextEdit
 {

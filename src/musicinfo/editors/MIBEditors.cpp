@@ -1,6 +1,9 @@
 #include "musicinfo/editors/MIBEditors.h"
 
+#include "musicinfo/EditArtistInfoForm.h"
+
 #include "musicinfo/editors/AlbumReviewHTMLEditForm.h"
+#include "musicinfo/editors/ArtistManagementForm.h"
 #include "musicinfo/editors/GenreHTMLEditForm.h"
 #include "musicinfo/editors/LabelHTMLEditForm.h"
 #include "musicinfo/editors/ManageGenresForm.h"
@@ -94,12 +97,73 @@ void RegisterMIBEditors()
     TManageGenresForm::ManageGenres(AOwner, AData, [ADone = std::move(ADone)] { ADone(true); });
     return true;
   });
+  // Manage Artists, Countries and Publishers: every change is stored at once.
+  RegisterModelessToolWindow(QStringLiteral("ArtistManagement"), [](const TToolWindowRequest &ARequest) {
+    const QString mode = ARequest.Mode.isEmpty() ? QStringLiteral("Artists") : ARequest.Mode;
+    const TDataManagementTypes type = mode == QLatin1String("Artists")      ? TDataManagementTypes::dmtArtist
+                                      : mode == QLatin1String("Countries")  ? TDataManagementTypes::dmtCountry
+                                      : mode == QLatin1String("Publishers") ? TDataManagementTypes::dmtPublisher
+                                                                            : TDataManagementTypes::dmtUndefined;
+    const std::shared_ptr<TMIBDataOperations> data = EditorData();
+    if (!data || type == TDataManagementTypes::dmtUndefined)
+      return false;
+    auto done = [data, finished = ARequest.Finished] {
+      if (finished)
+        finished(true, TToolFileList());
+    };
+    switch (type) {
+    case TDataManagementTypes::dmtCountry:
+      TArtistManagementForm::EditCountries(OwnerOf(ARequest), *data, std::move(done));
+      break;
+    case TDataManagementTypes::dmtPublisher:
+      TArtistManagementForm::EditPublishers(OwnerOf(ARequest), *data, std::move(done));
+      break;
+    default:
+      TArtistManagementForm::EditArtists(OwnerOf(ARequest), *data, std::move(done));
+      break;
+    }
+    return true;
+  });
   RegisterEditor("PublisherEditor", [](QWidget *AOwner, TMIBDataOperations &AData, const QVariant &AArgument,
                                        std::function<void(bool)> ADone) {
     if (AArgument.toString().isEmpty())
       return false;
     TLabelHTMLEditForm::EditLabel(AOwner, AData, AArgument.toString(), std::move(ADone));
     return true;
+  });
+}
+
+void RegisterArtistInfoEditor(std::function<std::unique_ptr<IArtistInfoData>()> AData)
+{
+  RegisterModelessToolWindow(QStringLiteral("ArtistInfoEditor"), [AData = std::move(AData)](const TToolWindowRequest &ARequest) {
+    const QString argument = ARequest.Argument.toString().trimmed();
+    if (argument.isEmpty() || !AData)
+      return false;
+    std::shared_ptr<IArtistInfoData> data(AData());
+    if (!data)
+      return false;
+    int id = -1;
+    QString name = argument;
+    try {
+      TConnectionLease con = data->Connection();
+      TMIBDataOperations mib(*con);
+      bool numbered = false;
+      if (argument.startsWith(QLatin1String("id_"), Qt::CaseInsensitive))
+        id = argument.mid(3).toInt(&numbered);
+      if (numbered)
+        name = con->Scalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID = ?"), {id}).toString();
+      else
+        id = mib.GetArtistID(argument, true);
+    } catch (const std::exception &) {
+      return false;
+    }
+    if (id < 0 || name.isEmpty())
+      return false;
+    return TEditArtistInfoForm::EditArtistInfo(OwnerOf(ARequest), *data, id, name, ARequest.Page,
+                                               [data, finished = ARequest.Finished](bool AStored) {
+                                                 if (finished)
+                                                   finished(AStored, TToolFileList());
+                                               }) != nullptr;
   });
 }
 
