@@ -24,6 +24,7 @@
 #include "core/files/ExternalApplicationManager.h"
 #include "core/files/FileVolumeList.h"
 #include "foundation/Journal.h"
+#include "foundation/UserFolders.h"
 #include "ui/forms/ProblemReport.h"
 #include "core/settings/RegTavrin.h"
 #include "ui/forms/UiCoreWindows.h"
@@ -53,6 +54,7 @@
 #include "devices/sync/DeviceSyncCommand.h"
 #include "discs/burn/BurnWindows.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
+#include "musicinfo/view/MIBFrame.h"
 #include "remote/web/WebServiceWindow.h"
 #include "remote/automation/TavrinController.h"
 #include "reports/wizard/MLWDialog.h"
@@ -76,6 +78,7 @@
 #include "browser/summary/SummaryItems.h"
 #include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
+#include "services/online/plugins/PluginController.h"
 #include "services/player/TagEditorPlayerService.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/PlayerManager.h"
@@ -343,6 +346,11 @@ public:
   }
   // The importers beside the program, read at start; the browser's "Import" menu lists them.
   std::unique_ptr<IZQImportManager> CreateImportManager() override { return std::make_unique<TZQImportManager>(); }
+  // The information plug-ins of the program's plug-in folder and of the user's own.
+  std::unique_ptr<IPluginController> CreatePluginController(const QString &AFolder) override
+  {
+    return std::make_unique<TPluginController>(TPluginController::DefaultFolders(AFolder), TempFolder());
+  }
 
 private:
   TLibraryModules FModules;
@@ -638,6 +646,7 @@ void RegisterServices()
   // The music information's editors, on the program's connection.
   RegisterMIBEditors();
   RegisterArtistInfoEditor(pages.ArtistInfo);
+  RegisterMIBFrame();
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();
