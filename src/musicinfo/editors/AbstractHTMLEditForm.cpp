@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
@@ -42,6 +43,24 @@ void ChooseTextFile(QWidget *AParent, std::function<void(const QString &)> AChos
       AChosen(QString::fromUtf8(file.readAll()));
   });
   dialog->open();
+}
+
+std::vector<QPushButton *> MIBListWithButtons(QWidget *APanel, QWidget *AList,
+                                              std::initializer_list<std::pair<const char *, QString>> AButtons)
+{
+  auto *layout = new QHBoxLayout(APanel);
+  layout->addWidget(AList, 1);
+  auto *column = new QVBoxLayout;
+  layout->addLayout(column);
+  std::vector<QPushButton *> buttons;
+  for (const auto &[name, caption] : AButtons) {
+    auto *b = new QPushButton(caption, APanel);
+    b->setObjectName(QLatin1String(name));
+    column->addWidget(b);
+    buttons.push_back(b);
+  }
+  column->addStretch();
+  return buttons;
 }
 
 void MIBRemoveFormatting(QTextEdit &AEdit)

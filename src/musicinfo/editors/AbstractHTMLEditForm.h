@@ -12,6 +12,9 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 class QMenu;
 class QPushButton;
@@ -25,6 +28,9 @@ QString MIBText(int AIndex, const char *AFallback);
 // a few megabytes at most) once one was chosen.
 void ChooseTextFile(QWidget *AParent, std::function<void(const QString &)> AChosen);
 
+// APanel's layout: AList, stretched, beside a column of buttons (object name and caption each), top down.
+std::vector<QPushButton *> MIBListWithButtons(QWidget *APanel, QWidget *AList,
+                                              std::initializer_list<std::pair<const char *, QString>> AButtons);
 // The selection without bold, italic and underline; without its link.
 void MIBRemoveFormatting(QTextEdit &AEdit);
 void MIBRemoveLink(QTextEdit &AEdit);

@@ -58,7 +58,6 @@ TArtistManagementForm::TArtistManagementForm(QWidget *AOwner, TMIBDataOperations
   ToolNameLabel()->setText(windowTitle());
   HeaderInfoLabel()->setText(MIBText(texts.Header, texts.HeaderFallback));
   setSizeGripEnabled(true);
-  auto *layout = new QHBoxLayout(EmbedPanel());
   FModel = new QStandardItemModel(this);
   FList = new QListView(EmbedPanel());
   FList->setObjectName(QStringLiteral("ListView"));
@@ -67,20 +66,15 @@ TArtistManagementForm::TArtistManagementForm(QWidget *AOwner, TMIBDataOperations
   FList->setSelectionMode(QAbstractItemView::SingleSelection);
   FList->setUniformItemSizes(true);
   FList->setModel(FModel);
-  layout->addWidget(FList, 1);
-  auto *buttons = new QVBoxLayout;
-  layout->addLayout(buttons);
-  const auto button = [&](const char *AName, const QString &ACaption) {
-    auto *b = new QPushButton(ACaption, EmbedPanel());
-    b->setObjectName(QLatin1String(AName));
-    buttons->addWidget(b);
-    return b;
-  };
-  FRename = button("RenameButton", QStringLiteral("&Rename"));
-  FDelete = button("DeleteButton", QStringLiteral("&Delete"));
-  FDeleteUnavailable = button("DeleteUnavailableButton", QStringLiteral("Delete &Unavailable"));
+  const std::vector<QPushButton *> buttons =
+      MIBListWithButtons(EmbedPanel(), FList,
+                         {{"RenameButton", QStringLiteral("&Rename")},
+                          {"DeleteButton", QStringLiteral("&Delete")},
+                          {"DeleteUnavailableButton", QStringLiteral("Delete &Unavailable")}});
+  FRename = buttons[0];
+  FDelete = buttons[1];
+  FDeleteUnavailable = buttons[2];
   FDeleteUnavailable->setVisible(AType == TDataManagementTypes::dmtArtist);
-  buttons->addStretch();
   auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
   exit->setObjectName(QStringLiteral("ExitButton"));
   ButtonBar()->addStretch();

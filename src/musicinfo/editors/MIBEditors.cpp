@@ -4,6 +4,7 @@
 
 #include "musicinfo/editors/AlbumReviewHTMLEditForm.h"
 #include "musicinfo/editors/ArtistManagementForm.h"
+#include "musicinfo/editors/DiscographyForm.h"
 #include "musicinfo/editors/GenreHTMLEditForm.h"
 #include "musicinfo/editors/LabelHTMLEditForm.h"
 #include "musicinfo/editors/ManageGenresForm.h"
@@ -54,6 +55,28 @@ bool IdArgument(const QVariant &AArgument, int &AID)
   bool ok = false;
   AID = AArgument.toInt(&ok);
   return ok && AID >= 0;
+}
+
+// An artist argument: "id_" and an artist id, or a name (made an artist when it is none yet); false when neither
+// names a stored artist.
+bool ResolveArtist(TMIBDataOperations &AData, const QString &AArgument, int &AID, QString &AName)
+{
+  AID = -1;
+  AName = AArgument;
+  try {
+    bool numbered = false;
+    if (AArgument.startsWith(QLatin1String("id_"), Qt::CaseInsensitive))
+      AID = AArgument.mid(3).toInt(&numbered);
+    if (numbered)
+      AName = AData.Connection()
+                  .Scalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID = ?"), {AID})
+                  .toString();
+    else
+      AID = AData.GetArtistID(AArgument, true);
+  } catch (const std::exception &) {
+    return false;
+  }
+  return AID >= 0 && !AName.isEmpty();
 }
 
 } // namespace
@@ -124,6 +147,16 @@ void RegisterMIBEditors()
     }
     return true;
   });
+  // The discography of an artist named as the artist information editor takes it.
+  RegisterEditor("DiscographyEditor", [](QWidget *AOwner, TMIBDataOperations &AData, const QVariant &AArgument,
+                                         std::function<void(bool)> ADone) {
+    int id = -1;
+    QString name;
+    if (!ResolveArtist(AData, AArgument.toString().trimmed(), id, name))
+      return false;
+    TDiscographyForm::EditDiscography(AOwner, AData, id, std::move(ADone));
+    return true;
+  });
   RegisterEditor("PublisherEditor", [](QWidget *AOwner, TMIBDataOperations &AData, const QVariant &AArgument,
                                        std::function<void(bool)> ADone) {
     if (AArgument.toString().isEmpty())
@@ -143,22 +176,13 @@ void RegisterArtistInfoEditor(std::function<std::unique_ptr<IArtistInfoData>()> 
     if (!data)
       return false;
     int id = -1;
-    QString name = argument;
-    try {
+    QString name;
+    {
       TConnectionLease con = data->Connection();
       TMIBDataOperations mib(*con);
-      bool numbered = false;
-      if (argument.startsWith(QLatin1String("id_"), Qt::CaseInsensitive))
-        id = argument.mid(3).toInt(&numbered);
-      if (numbered)
-        name = con->Scalar(QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID = ?"), {id}).toString();
-      else
-        id = mib.GetArtistID(argument, true);
-    } catch (const std::exception &) {
-      return false;
+      if (!ResolveArtist(mib, argument, id, name))
+        return false;
     }
-    if (id < 0 || name.isEmpty())
-      return false;
     return TEditArtistInfoForm::EditArtistInfo(OwnerOf(ARequest), *data, id, name, ARequest.Page,
                                                [data, finished = ARequest.Finished](bool AStored) {
                                                  if (finished)

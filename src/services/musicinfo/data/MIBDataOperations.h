@@ -241,6 +241,9 @@ public:
   void GetArtistAndAlbumNameByAlbumID(int AAlbumID, QString &AArtist, QString &AAlbum);
   // Writes the album's stored picture to AFileName; false, and nothing written, when it has none.
   bool SaveAlbumPicture(int AAlbumID, const QString &AFileName);
+  // Every album of the artist, newest first, each once; DetailItems is the larger of the stored track total and
+  // the tracks the library holds, so that no album with tracks passes for one without.
+  std::vector<TDiscographyItem> GetDiscography(const QString &AArtist);
   // An album added by hand (name cut to 128, publisher to 64, artist to 128 characters; the publisher added when
   // unknown): its id.
   int InsertDiscographyItem(const QString &AArtist, const TDiscographyItem &AItem);
