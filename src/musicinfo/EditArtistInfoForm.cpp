@@ -1,5 +1,6 @@
 #include "musicinfo/EditArtistInfoForm.h"
 
+#include "musicinfo/ArtistInfoToTags.h"
 #include "musicinfo/editors/AbstractHTMLEditForm.h"
 #include "musicinfo/editors/AddEditVideoForm.h"
 #include "musicinfo/editors/LinkSelectForms.h"
@@ -14,6 +15,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
 #include "foundation/Journal.h"
+#include "foundation/QWJXMLHelper.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/fileio/FileReplacer.h"
@@ -467,6 +469,13 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
   QAction *optionsAction = AddAction(this, "OptionsAction", QStringLiteral("Options..."),
                                      [this] { TSettingsForm::ShowSettings(kArtistOptionsPage, {}, this); });
   connect(options, &QPushButton::clicked, optionsAction, &QAction::trigger);
+  auto *apply = new QPushButton(QStringLiteral("Apply..."), this);
+  apply->setObjectName(QStringLiteral("ApplyButton"));
+  QAction *applyAction = AddAction(this, "ApplyAction", QStringLiteral("Apply..."), [this] { ApplyToTags(); });
+  applyAction->setToolTip(QStringLiteral("Apply artist data to tags"));
+  apply->setToolTip(applyAction->toolTip());
+  connect(apply, &QPushButton::clicked, applyAction, &QAction::trigger);
+  ButtonBar()->addWidget(apply);
   ButtonBar()->addWidget(options);
   ButtonBar()->addStretch();
   ButtonBar()->addWidget(FOK);
@@ -738,6 +747,14 @@ void TEditArtistInfoForm::SaveChanges()
   for (const TVideoItem &video : Videos())
     mib.AddVideo(FArtistID, video.Title, video.URL);
   scope.Commit();
+  // A new sort order into the tags of the artist's files, without a question.
+  if (info.SortOrder != FOldSortOrder && TTavrinSession::GetInstance()->UseSortOrder()) {
+    TMIBArtistInfoRecord record;
+    record.Artist = FArtistName;
+    record.SortOrder = info.SortOrder;
+    record.UpdateSortOrderOnly = true;
+    ApplyArtistInformationToTags(*con, FArtistID, record);
+  }
   // New names of the relations into the artist list's figures; while files are added the add job does it.
   if (!adding) {
     try {
@@ -746,6 +763,30 @@ void TEditArtistInfoForm::SaveChanges()
     } catch (const std::exception &e) {
       AddToLog(QStringLiteral("EditArtistInfoForm: artist table: %1").arg(QString::fromUtf8(e.what())), elError);
     }
+  }
+}
+
+TMIBArtistInfoRecord TEditArtistInfoForm::TagRecord() const
+{
+  TMIBArtistInfoRecord record;
+  record.Artist = FArtistName;
+  record.Webpage = FURL->text().trimmed();
+  record.SortOrder = FSortOrder->currentText();
+  // The tags take the biography without bold, italic and underline; its links stay.
+  QStringList html{MIBStoredHtml(*FBiography->document())};
+  TQWJXMLHelper::FlattenHTMLDoc(html, false);
+  record.Biography = html.join(QLatin1Char('\n'));
+  record.Picture = QFileInfo::exists(FPictureFile) ? FPictureFile : QString();
+  return record;
+}
+
+void TEditArtistInfoForm::ApplyToTags()
+{
+  try {
+    TConnectionLease con = FModule.Connection();
+    ApplyArtistInformationToTags(*con, FArtistID, TagRecord());
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("EditArtistInfoForm: tags: %1").arg(QString::fromUtf8(e.what())), elError);
   }
 }
 

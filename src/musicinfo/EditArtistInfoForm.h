@@ -11,6 +11,7 @@
 
 #include "viewkit/artists/ArtistInfoEditor.h"
 #include "musicinfo/MIBDataModule.h"
+#include "services/musicinfo/tagging/MIBApplyArtistInformation.h"
 #include "ui/forms/UIBaseForm.h"
 
 #include <QString>
@@ -97,6 +98,9 @@ public:
   QPushButton *OKButton() const { return FOK; }
   QPushButton *CancelButton() const { return FCancel; }
   QAction *Action(const QString &AName) const;
+  // "Apply...": what the tags of the artist's files get: name, web page, sort order, the biography without its
+  // emphasis, and the picture shown.
+  TMIBArtistInfoRecord TagRecord() const;
 
 protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
@@ -104,6 +108,7 @@ protected:
 private:
   void UpdateLabels();
   void UpdateVideoActions();
+  void ApplyToTags();
   void MoveVideo(int ADelta);
   void PlaceRelationToolbar(int APage);
   void UpdatePastePicture();

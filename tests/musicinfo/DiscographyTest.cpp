@@ -13,6 +13,7 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
 #include "platform_ado/AdoTestEngines.h"
+#include "query/QueryTestLibrary.h"
 #include "shell/commands/ToolWindows.h"
 #include "tags/ToolFileList.h"
 
