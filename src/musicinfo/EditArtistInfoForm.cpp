@@ -61,7 +61,6 @@ namespace {
 
 constexpr char kEditArtistForm[] = "EditArtistInfoForm";
 constexpr int kArtistPreviewSize = 128;
-constexpr int kVideosPage = 9;
 constexpr int kVideoIDRole = Qt::UserRole + 1;
 // Options page of the music information and its artist pictures.
 constexpr int kArtistOptionsPage = 5;

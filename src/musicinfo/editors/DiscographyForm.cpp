@@ -273,9 +273,10 @@ TDiscographyForm::TDiscographyForm(QWidget *AOwner, TMIBDataOperations &AData, i
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("DiscographyForm: %1").arg(QString::fromUtf8(e.what())), elError);
   }
+  // The album's name takes the room the other columns leave.
+  FList->header()->setStretchLastSection(false);
   for (int c = 0; c < 5; ++c)
-    FList->resizeColumnToContents(c);
-  FList->setColumnWidth(1, std::max(FList->columnWidth(1), 220));
+    FList->header()->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
   UpdateButtons();
   AfterConstruction();
   resize(size().expandedTo(QSize(640, 420)));
