@@ -1,33 +1,24 @@
 #include "musicinfo/ArtistInfoToTags.h"
 
+#include "musicinfo/editors/AbstractHTMLEditForm.h"
+
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
-#include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "foundation/TagSessionValues.h"
+#include "foundation/WorkerThread.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"
 
 #include <QApplication>
-#include <QThread>
 
 #include <memory>
 
 namespace tavrin {
 
-namespace {
-
-QString Misc(int AIndex, const char *AFallback)
-{
-  const QString text = TTavrinTranslationEngine::GetInstance().MiscString(AIndex);
-  return text.isEmpty() ? QLatin1String(AFallback) : text;
-}
-
-} // namespace
-
 QString ArtistTagsQuestion(int AFound, int AMissing)
 {
-  QString text = Misc(308, "The artist information will be written into the tags of %d files (%d files of the "
+  QString text = MIBText(308, "The artist information will be written into the tags of %d files (%d files of the "
                            "artist were not found). Continue?");
   for (const int number : {AFound, AMissing}) {
     const qsizetype at = text.indexOf(QLatin1String("%d"));
@@ -52,7 +43,7 @@ void ApplyArtistInformationToTags(TAdoConnection &AConnection, int AArtistID,
   }
   if (!AData.UpdateSortOrderOnly) {
     if (files.Files.isEmpty()) {
-      MessageDlg(Misc(309, "None of the files of this artist was found."), mtInformation, QMessageBox::Ok);
+      MessageDlg(MIBText(309, "None of the files of this artist was found."), mtInformation, QMessageBox::Ok);
       if (ADone)
         ADone(-1);
       return;
@@ -72,7 +63,7 @@ void ApplyArtistInformationToTags(TAdoConnection &AConnection, int AArtistID,
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TNewProgressForm::ShowProgressDialog(int(files.Files.size()), ptDiscActivity, false);
   auto errors = std::make_shared<QList<TTagSaveError>>();
-  QThread *worker = QThread::create([job, files, errors] {
+  auto *worker = new TFunctionThread([job, files, errors] {
     *errors = job->ApplyToFiles(files, [](int, const QString &AName) {
       QMetaObject::invokeMethod(qApp, [AName] { TNewProgressForm::UpdateProgress(AName); }, Qt::QueuedConnection);
     });

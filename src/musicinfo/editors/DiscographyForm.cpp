@@ -2,7 +2,10 @@
 
 #include "musicinfo/editors/AbstractHTMLEditForm.h"
 
+#include "core/global/Z9Global.h"
+#include "core/global/Z9GlobalNames.h"
 #include "core/helpers/Lists.h"
+#include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
@@ -16,6 +19,7 @@
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -99,6 +103,14 @@ TEditDiscographyItemForm::TEditDiscographyItemForm(QWidget *AOwner, const TDisco
   pictureColumn->addStretch();
   connect(load, &QPushButton::clicked, this, &TEditDiscographyItemForm::ChoosePicture);
   connect(remove, &QPushButton::clicked, this, &TEditDiscographyItemForm::RemovePicture);
+  // The user's auto-correction rules, when they are on, once a name is typed.
+  for (QComboBox *combo : {FAlbum, FPublisher})
+    connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [combo] {
+      const QString corrected =
+          TZ9GlobalNames::DoCapitalize(Glo()->Reg()->PREFS_UseCapitalizer(), combo->currentText(), false);
+      if (corrected != combo->currentText())
+        combo->setEditText(corrected);
+    });
   ShowPicture();
   AddOKCancelButtons();
   AfterConstruction();
