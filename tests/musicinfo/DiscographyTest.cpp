@@ -128,8 +128,8 @@ TEST_P(Discography, AlbumsWithTracksAreListedOnceAndStay)
   EXPECT_EQ(Albums(), 5) << "nothing before OK";
 }
 
-// Added, edited and removed albums, stored on OK in one go; untouched albums written again keep their pictures
-// and hidden flags; a long name is cut; Cancel writes nothing.
+// Added, edited and removed albums, stored on OK; untouched albums are not written again (their pictures,
+// hidden flags and whatever changed meanwhile stay); a long name is cut; Cancel writes nothing.
 TEST_P(Discography, OKWritesTheListAndCancelNothing)
 {
   const QByteArray jpeg = [] {
@@ -171,7 +171,7 @@ TEST_P(Discography, OKWritesTheListAndCancelNothing)
     add = dynamic_cast<TEditDiscographyItemForm *>(QApplication::activeModalWidget());
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->windowTitle(), QStringLiteral("Add Discography"));
-    add->AlbumComboBox()->setEditText(QString(140, QLatin1Char('S')));
+    add->AlbumComboBox()->setEditText(QString(200, QLatin1Char('S')));
     add->PublisherComboBox()->setEditText(QStringLiteral("Atlantic"));
     add->YearEdit()->setValue(1981);
     add->ReleaseTypeComboBox()->setCurrentIndex(2);
@@ -188,6 +188,9 @@ TEST_P(Discography, OKWritesTheListAndCancelNothing)
     edit->accept();
     Focus(*form, QStringLiteral("Visitors"));
     form->RemoveSelected();
+    // Changed behind the window's back: an untouched album is not written again.
+    FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumLabel = ? WHERE Album_ID = 3"),
+                  {ok ? QStringLiteral("Sonet") : QStringLiteral("Metronome")});
     ok ? form->accept() : form->reject();
     EXPECT_TRUE(QTest::qWaitFor([&] { return stored.has_value(); }, 5000));
     EXPECT_EQ(*stored, ok);
@@ -203,6 +206,7 @@ TEST_P(Discography, OKWritesTheListAndCancelNothing)
     EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 3")).toByteArray(),
               jpeg);
     EXPECT_EQ(Column(3, "Hidden"), QStringLiteral("1"));
+    EXPECT_EQ(Column(3, "AlbumLabel"), QStringLiteral("Sonet"));
     QVariantList added;
     FCon->ReadRows(QStringLiteral("SELECT AlbumName, AlbumLabel, ReleaseYear, ReleaseType, Downloaded FROM tblAlbums "
                                   "WHERE AlbumArtist = 'Abba' AND AlbumLabel = 'Atlantic'"),

@@ -264,6 +264,7 @@ TDiscographyForm::TDiscographyForm(QWidget *AOwner, TMIBDataOperations &AData, i
                                                     for (int r = 0; r < FModel->rowCount(); ++r)
                                                       if (FModel->item(r, 0)->data(kSlotRole).toInt() == slot) {
                                                         FItems[size_t(slot)] = AItem;
+                                                        FChanged.insert(slot);
                                                         FillRow(r, AItem);
                                                       }
                                                   });
@@ -332,6 +333,7 @@ void TDiscographyForm::ReplaceFocused(const TDiscographyItem &AItem)
     return;
   const int slot = current.siblingAtColumn(0).data(kSlotRole).toInt();
   FItems[size_t(slot)] = AItem;
+  FChanged.insert(slot);
   FillRow(current.row(), AItem);
 }
 
@@ -381,9 +383,12 @@ void TDiscographyForm::RemoveSelected()
 QStringList TDiscographyForm::Post()
 {
   QStringList failures;
-  const std::vector<TDiscographyItem> items = Items();
-  for (size_t i = 0; i < items.size(); ++i) {
-    const TDiscographyItem &item = items[i];
+  // Albums added or edited here, in the list's order; the others stay as they are stored.
+  for (int i = 0; i < FModel->rowCount(); ++i) {
+    const int slot = FModel->item(i, 0)->data(kSlotRole).toInt();
+    const TDiscographyItem &item = FItems[size_t(slot)];
+    if (item.AlbumID > 0 && !FChanged.contains(slot))
+      continue;
     try {
       if (item.AlbumID > 0)
         FData.UpdateDiscographyItem(item);
@@ -395,7 +400,7 @@ QStringList TDiscographyForm::Post()
                               QStringLiteral(" - AlbumID: %1, AlbumName: %2. I: %3")
                                   .arg(item.AlbumID)
                                   .arg(item.Name)
-                                  .arg(int(i));
+                                  .arg(i);
       AddToLog(QStringLiteral("DiscographyForm: %1").arg(message), elError);
       failures << message;
     }

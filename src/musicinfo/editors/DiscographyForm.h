@@ -2,13 +2,16 @@
 
 // "Discography": every album of an artist, with the ones the library has no tracks of to add, edit and remove
 // (year, name, publisher, release type, picture). Albums with tracks are grey and stay as they are. Nothing is
-// stored before OK; OK writes every listed album in the list's order, then deletes the removed ones. One album
+// stored before OK; OK writes the albums added or edited, in the list's order, then deletes the removed ones;
+// untouched albums are not written again. One album
 // that cannot be written is reported and the others are still written.
 //
 //   TDiscographyForm::EditDiscography(this, data, 12, [](bool AStored) { /* refresh the page */ });
 
 #include "services/musicinfo/data/MIBDataOperations.h"
 #include "ui/forms/UIBaseForm.h"
+
+#include <QSet>
 
 #include <functional>
 #include <vector>
@@ -86,7 +89,7 @@ public:
   void ReplaceFocused(const TDiscographyItem &AItem);
   // "&Remove": selected albums with tracks are only deselected.
   void RemoveSelected();
-  // OK: every listed album written, then the removed ones deleted; the failures' messages (empty: none).
+  // OK: the albums added or edited written, then the removed ones deleted; the failures' messages (empty: none).
   QStringList Post();
 
 private:
@@ -101,6 +104,7 @@ private:
   QStringList FReleaseTypes;
   std::vector<TDiscographyItem> FItems;  // the row's slot in the first column's data
   std::vector<int> FDeleted;
+  QSet<int> FChanged;  // slots edited in the dialog
   QTreeView *FList;
   QStandardItemModel *FModel;
   QPushButton *FAdd;
