@@ -2,7 +2,7 @@
 // opened as the tool window the commands open: a review typed with a bold word (Ctrl+B) and an artist link made
 // from the editor's own context menu and the link picker, stored on OK; in Manage Genres two genres dragged onto
 // a style; in "Edit Publisher" a picture put on the clipboard by xclip enables "Paste"; an album typed into
-// Abba's discography; an artist renamed in "Manage Artists". Pictures are taken with
+// Abba's discography; an artist renamed in "Manage Artists"; a video added on the artist editor's "Videos" page. Pictures are taken with
 // ImageMagick's import; set TAVRIN_MIB_SCREENSHOTS to a folder to keep them (docs/screenshots/).
 #include "../ui/ProgramOnDisplay.h"
 #include "common/TestSupport.h"
@@ -203,6 +203,24 @@ TEST_F(MIBEditorsOnDisplay, AnArtistRenamedInManageArtists)
   const QStringList lines = Lines();
   EXPECT_TRUE(lines.contains(QStringLiteral("artist\tBjorn Ulvaeus"))) << lines.join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(lines.contains(QString::fromUtf8("artist\tBj\u00f6rn Ulvaeus")));
+}
+
+TEST_F(MIBEditorsOnDisplay, AVideoAddedOnTheArtistsVideosPage)
+{
+  Start(QStringLiteral("videos"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("AddVideo")).center()));
+  QTest::qWait(500);
+  ASSERT_TRUE(Type(QStringLiteral("Waterloo (Eurovision 1974)")));
+  ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+  ASSERT_TRUE(Type(QStringLiteral("http://www.youtube.com/watch?v=Sj_9CiNkkn4")));
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  QTest::qWait(500);
+  Shoot(QStringLiteral("edit-artist-videos.png"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("OK")).center()));
+  EXPECT_EQ(Reported(QStringLiteral("closed\t")), QStringLiteral("closed\t1"));
+  EXPECT_TRUE(Lines().contains(
+      QStringLiteral("video\tWaterloo (Eurovision 1974)\thttp://www.youtube.com/watch?v=Sj_9CiNkkn4")))
+      << Lines().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 // The music information's editors over a small generated collection (a file database in a folder of its own):
-//   mib_editors_demo review|genres|publisher|discography|artists [--report FILE]
-// opens "Edit Album Review" on album 1, "Manage Genres", "Edit Publisher" on "Polar", Abba's "Discography" or
-// "Manage Artists", each as the tool window
+//   mib_editors_demo review|genres|publisher|discography|artists|videos [--report FILE]
+// opens "Edit Album Review" on album 1, "Manage Genres", "Edit Publisher" on "Polar", Abba's "Discography",
+// "Manage Artists" or Abba's information on its "Videos" page, each as the tool window
 // the commands open. What happens goes to FILE, a line each: the window's place on the screen, the places of
 // the controls a test drives, what was stored when the window closed. The program ends with the window.
 #include "musicinfo/editors/LabelHTMLEditForm.h"
 #include "musicinfo/editors/ManageGenresForm.h"
 #include "musicinfo/editors/MIBEditors.h"
+#include "viewkit/artists/ArtistInfoEditor.h"
 
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
@@ -28,6 +29,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 
@@ -114,6 +116,9 @@ void ReportWindow(QWidget *AWindow)
     };
     walk(QModelIndex());
   }
+  for (QToolButton *b : AWindow->findChildren<QToolButton *>())
+    if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String("AddVideoAction"))
+      ReportPlace(QStringLiteral("AddVideo"), b, b->rect());
   for (const char *button : {"AddButton", "EditButton", "RemoveButton", "RenameButton", "DeleteButton"})
     if (auto *b = AWindow->findChild<QPushButton *>(QLatin1String(button)))
       ReportPlace(QLatin1String(button), b, b->rect());
@@ -133,6 +138,20 @@ void ReportWindow(QWidget *AWindow)
                      [paste] { Report(QStringLiteral("paste\t%1").arg(paste->isEnabled() ? 1 : 0)); });
   }
 }
+
+// The artist editor's data over the collection: no pictures stored.
+class TDemoArtistData : public IArtistInfoData
+{
+public:
+  explicit TDemoArtistData(TAdoConnection &AConnection) : FConnection(AConnection) {}
+  TConnectionLease Connection() const override { return TConnectionLease::Borrow(&FConnection); }
+  QByteArray ArtistPictureBytes(int) override { return {}; }
+  void DeleteArtistPicture(int) override {}
+  void ReplaceArtistPicture(const QString &, int) override {}
+
+private:
+  TAdoConnection &FConnection;
+};
 
 } // namespace
 
@@ -167,6 +186,7 @@ int main(int argc, char **argv)
     DbSession().SetDatabaseType(uint8_t(dtAccess));
     DbSession().SetConnectionParams(params);
     RegisterMIBEditors();
+    RegisterArtistInfoEditor([&connection] { return std::make_unique<TDemoArtistData>(connection); });
 
     TToolWindowRequest request;
     QString window = QStringLiteral("AlbumReviewEditor");
@@ -176,6 +196,10 @@ int main(int argc, char **argv)
     } else if (which == QLatin1String("discography")) {
       window = QStringLiteral("DiscographyEditor");
       request.Argument = QStringLiteral("Abba");
+    } else if (which == QLatin1String("videos")) {
+      window = QStringLiteral("ArtistInfoEditor");
+      request.Argument = QStringLiteral("Abba");
+      request.Page = 9;
     } else if (which == QLatin1String("artists")) {
       window = QStringLiteral("ArtistManagement");
       request.Mode = QStringLiteral("Artists");
@@ -195,6 +219,9 @@ int main(int argc, char **argv)
       else if (which == QLatin1String("discography"))
         for (const TDiscographyItem &item : data.GetDiscography(QStringLiteral("Abba")))
           Report(QStringLiteral("album\t%1\t%2\t%3").arg(item.Name).arg(item.Year).arg(item.RecordLabel));
+      else if (which == QLatin1String("videos"))
+        for (const TVideoItem &video : data.GetVideos(1))
+          Report(QStringLiteral("video\t%1\t%2").arg(video.Title, video.URL));
       else if (which == QLatin1String("artists"))
         for (const TMIBManagedEntry &entry : data.ManagedEntries(TDataManagementTypes::dmtArtist))
           Report(QStringLiteral("artist\t") + entry.Name);
