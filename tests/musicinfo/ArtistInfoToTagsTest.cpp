@@ -1,5 +1,5 @@
-// An artist's information into the tags of its files, read back by mutagen from MP3, FLAC and Ogg files made by
-// ffmpeg: only the tracks whose one artist it is are touched; without a picture the tags' pictures stay; with
+// An artist's information into the tags of its files, read back by mutagen (and metaflac for the FLAC picture)
+// from MP3, FLAC, Ogg and M4A files made by ffmpeg: only the tracks whose one artist it is are touched; without a picture the tags' pictures stay; with
 // one, it comes as the artist picture beside them; the sort order alone changes nothing else.
 
 #include "musicinfo/ArtistInfoToTags.h"
@@ -41,7 +41,8 @@ for key, frame in (f.tags.items() if f.tags is not None else []):
     elif hasattr(frame, 'text'):
         values += [str(t) for t in frame.text]
     else:
-        values += [str(v) for v in (frame if isinstance(frame, list) else [frame])]
+        values += [v.decode('utf-8', 'replace') if isinstance(v, bytes) else str(v)
+                   for v in (frame if isinstance(frame, list) else [frame])]
 print(json.dumps({'values': values, 'pictures': sorted(pictures)}))
 )";
 
@@ -98,6 +99,7 @@ protected:
     FMp3 = make("alone.mp3", "libmp3lame");
     FFlac = make("alone.flac", "flac");
     FOgg = make("alone.ogg", "libvorbis");
+    FM4a = make("alone.m4a", "aac");
     FShared = make("shared.mp3", "libmp3lame");
     QImage front(8, 8, QImage::Format_RGB888);
     front.fill(Qt::green);
@@ -120,7 +122,7 @@ protected:
       QString File;
       int Artists;
     } rows[] = {{1, FMp3, 1}, {2, FFlac, 1}, {3, QDir(FDir).filePath(QStringLiteral("gone.mp3")), 1},
-                {4, FShared, 2}, {5, FOgg, 1}};
+                {4, FShared, 2}, {5, FOgg, 1}, {6, FM4a, 1}};
     for (const auto &row : rows) {
       FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, artist, path, filename, TotalArtists) VALUES "
                                    "(?, 'Abba', ?, ?, ?)"),
@@ -143,7 +145,7 @@ protected:
     return failures.value_or(-2);
   }
 
-  QString FDir, FMp3, FFlac, FOgg, FShared, FFront, FArtistPicture;
+  QString FDir, FMp3, FFlac, FOgg, FM4a, FShared, FFront, FArtistPicture;
   std::unique_ptr<TTestDatabase> FDb;
   std::unique_ptr<TAdoConnection> FCon;
 };
@@ -151,11 +153,11 @@ protected:
 TEST_F(ArtistInfoToTags, OnlyTheArtistsOwnFilesAndTheirPictures)
 {
   const TMIBArtistFiles files = TMIBApplyArtistInformationManager::ArtistFiles(*FCon, 1);
-  ASSERT_EQ(files.Files.size(), 3);
+  ASSERT_EQ(files.Files.size(), 4);
   EXPECT_EQ(files.Files[0].Filename, FMp3);
   EXPECT_EQ(files.Files[1].DetailID, 2);
   EXPECT_EQ(files.Missing, 1);
-  EXPECT_EQ(ArtistTagsQuestion(3, 1).count(QLatin1Char('3')), 1);
+  EXPECT_EQ(ArtistTagsQuestion(4, 1).count(QLatin1Char('4')), 1);
 
   const QByteArray shared = ReadAll(FShared);
   int asked = 0;
@@ -176,6 +178,10 @@ TEST_F(ArtistInfoToTags, OnlyTheArtistsOwnFilesAndTheirPictures)
   // Without a picture the pictures in the tags stay as they were.
   answer = mrYes;
   EXPECT_EQ(Apply(record), 0);
+  // The MP4 atoms of these fields ("aurl", "arso", "biog") are not mutagen's: their bytes are looked for.
+  const QByteArray m4a = ReadAll(FM4a);
+  for (const QString &text : {record.Webpage, record.SortOrder, record.Biography})
+    EXPECT_TRUE(m4a.contains(text.toUtf8())) << text.toStdString();
   for (const QString &file : {FMp3, FFlac, FOgg}) {
     SCOPED_TRACE(file.toStdString());
     const TReadBack back = ReadTags(file);
@@ -194,6 +200,15 @@ TEST_F(ArtistInfoToTags, OnlyTheArtistsOwnFilesAndTheirPictures)
   EXPECT_EQ(ReadTags(FMp3).Pictures,
             (QList<QPair<int, QString>>{{3, QStringLiteral("front")}, {5, QStringLiteral("Auto Generated")}}));
   EXPECT_EQ(ReadTags(FFlac).Pictures, (QList<QPair<int, QString>>{{5, QStringLiteral("Auto Generated")}}));
+  if (HaveProgram(QStringLiteral("metaflac"))) {
+    QByteArray listing;
+    ASSERT_EQ(RunProgram(QStringLiteral("metaflac"), {QStringLiteral("--list"), QStringLiteral("--block-type=PICTURE"),
+                                                      FFlac},
+                         &listing),
+              0);
+    EXPECT_TRUE(listing.contains("type: 5")) << listing.toStdString();
+    EXPECT_TRUE(listing.contains("description: Auto Generated")) << listing.toStdString();
+  }
   EXPECT_EQ(ReadAll(FShared), shared) << "a track with two artists is never touched";
 
   // The sort order alone: no question, nothing else changed.
