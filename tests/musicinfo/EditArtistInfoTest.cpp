@@ -292,8 +292,31 @@ TEST_P(ArtistInformation, DialogShowsStoresAndCancels)
 
 // With the session's sort orders in use a changed sort order asks first; No keeps the dialog open and the row as
 // it was; the dialog opens on the page asked for.
+// The artist sort order of a file's tag, by mutagen.
+QString TaggedArtistSortOrder(const QString &AFile)
+{
+  QByteArray out;
+  RunProgram(SystemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, mutagen\nf = mutagen.File(sys.argv[1])\nprint(f['TSOP'].text[0] if 'TSOP' in f "
+                             "else '', end='')"),
+              AFile},
+             &out);
+  return QString::fromUtf8(out);
+}
+
+// With "use sort order" on, a changed sort order goes into the tags of the artist's own files once OK is
+// confirmed; with it off, into the library only.
 TEST_P(ArtistInformation, ChangedSortOrderAsksAndTheDialogOpensOnItsPage)
 {
+  const QString folder = MakeTempDir(QStringLiteral("sortorder"));
+  const QString mp3 = folder + QStringLiteral("/abba.mp3");
+  ASSERT_TRUE(MakeSilentMp3(mp3));
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, artist, path, filename, TotalArtists) VALUES "
+                               "(1, 'Abba', ?, 'abba.mp3', 1)"),
+                {folder});
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES "
+                               "(1, 1, 'Abba', 1)"));
   TTavrinSession::GetInstance()->SetUseSortOrder(true);
   int asked = 0;
   int answer = mrNo;
@@ -320,6 +343,21 @@ TEST_P(ArtistInformation, ChangedSortOrderAsksAndTheDialogOpensOnItsPage)
   EXPECT_TRUE(*done);
   EXPECT_EQ(Row("ArtistSortorder", 1).value(0).toString(), QStringLiteral("ABBA, The"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000)) << "the dialog deletes itself";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return TaggedArtistSortOrder(mp3) == QLatin1String("ABBA, The"); }, 20000))
+      << TaggedArtistSortOrder(mp3).toStdString();
+  EXPECT_EQ(asked, 2) << "the tags take the sort order without a question";
+
+  TTavrinSession::GetInstance()->SetUseSortOrder(false);
+  done.reset();
+  form = TEditArtistInfoForm::EditArtistInfo(nullptr, *FModule, 1, QStringLiteral("Abba"), 0,
+                                             [&done](bool AStored) { done = AStored; });
+  ASSERT_NE(form, nullptr);
+  form->ArtistSortOrderComboBox()->setEditText(QStringLiteral("Abba!"));
+  form->OKButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, 5000));
+  EXPECT_EQ(Row("ArtistSortorder", 1).value(0).toString(), QStringLiteral("Abba!"));
+  QTest::qWait(500);
+  EXPECT_EQ(TaggedArtistSortOrder(mp3), QStringLiteral("ABBA, The"));
 }
 
 // The pages' EditArtistInfo opens the editor on the artist of the id; what OK stores refreshes the views, Cancel
