@@ -658,6 +658,7 @@ void RegisterServices()
   RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), controller, &TAlbumItemObject::ForAlbum);
   // The music information's editors, on the program's connection.
   RegisterMIBEditors();
+  RegisterArtistInfoEditor(pages.ArtistInfo);
   RegisterMIBFrame();
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
