@@ -1,8 +1,10 @@
-// The catalogue pages of the music information (search, genre, year) on the file database and on MariaDB, over
+// The catalogue pages of the music information (search, genre, year, country, publisher, publisher list) on the file database and on MariaDB, over
 // one generated library whose names hold what breaks quoting, markup and LIKE patterns: the same rows on both
 // engines, every document well formed for xmllint, and each page the pipeline makes equal to xsltproc's
 // transform of the same XML.
 
+#include "services/musicinfo/pages/CataloguePageGetters.h"
+#include "services/musicinfo/pages/CountryPublisherRenderClass.h"
 #include "services/musicinfo/pages/GenreOverviewRenderClass.h"
 #include "services/musicinfo/pages/GenreRenderClass.h"
 #include "services/musicinfo/pages/PublisherListRenderClass.h"
@@ -126,6 +128,26 @@ protected:
   QString Year(const QString &AYear)
   {
     return TYearRenderClass::GetYearXMLData(AYear, FTemp, QStringLiteral("UTF-8"), FCon.get());
+  }
+  QString Country(const QString &ACountry)
+  {
+    return GetCountryPageData(*FCon, ACountry, FTemp, QStringLiteral("UTF-8"));
+  }
+  QString Publisher(const QString &APublisher)
+  {
+    return TPublisherRenderClass::GetPublisherXMLData(APublisher, FTemp, QStringLiteral("stats.xml"),
+                                                      QStringLiteral("UTF-8"), FCon.get());
+  }
+  QString PublisherList(int ACountryID, int APageID, int APageSize)
+  {
+    return TPublisherListRenderClass::GetPublisherListXMLData(FTemp, QStringLiteral("UTF-8"), ACountryID, APageID,
+                                                              APageSize, FCon.get());
+  }
+  void Artist(int AID, const QString &AName, int ACountry, int ATotalItems = 0)
+  {
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortOrder, Country_ID, "
+                                 "TotalItems) VALUES (?, ?, ?, ?, ?)"),
+                  {AID, AName, AName, ACountry, ATotalItems});
   }
   void Played(int ADetail, int ATimes)
   {
@@ -400,6 +422,8 @@ TEST_P(MIBCataloguePages, PagesEqualXsltproc)
   Played(4, 1);
   FCon->Execute(QStringLiteral("UPDATE tblGenres SET GenreDefinition = ? WHERE Genre_ID = 1"),
                 {QStringLiteral("<b>glam</b><script>alert(1)</script>")});
+  FCon->Execute(QStringLiteral("UPDATE tblLabels SET Profile = ?, LabelURL = ? WHERE Label_ID = 1"),
+                {QStringLiteral("<i>since 1963</i><script>alert(1)</script>"), QStringLiteral("https://polar.example/?a=1&b=2")});
   const struct
   {
     TMIBRenderRequest Request;
@@ -422,6 +446,17 @@ TEST_P(MIBCataloguePages, PagesEqualXsltproc)
        {"href=\"tavrin-cmd:ShowGenre?a=Glam%20Rock\"", "data-member=\"ShowGenreCategory\" data-text=\"1\""}},
       {{mptYear, QStringLiteral("1999")}, "year.xsl", [&] { return Year(QStringLiteral("1999")); },
        {"href=\"tavrin-cmd:ShowArtist?a=100%25%20Pure\"", "12%"}},
+      {{mptCountry, QStringLiteral("Sweden")}, "country.xsl", [&] { return Country(QStringLiteral("Sweden")); },
+       {"href=\"tavrin-cmd:ShowLabel?a=Ghost%20Label\"", "href=\"tavrin-cmd:ShowArtist?a=Abba\"", "12%"}},
+      {{mptPublisher, QStringLiteral("Polar"), 0, QStringLiteral("stats.xml")},
+       "label.xsl",
+       [&] { return Publisher(QStringLiteral("Polar")); },
+       {"mib_1_label_mib_pic.jpg", "data-member=\"ShowCountry\" data-text=\"Sweden\"", "<i>since 1963</i>",
+        "href=\"tavrin-cmd:ShowAlbumLink?a=1\"", "href=\"https://polar.example/?a=1&amp;b=2\""}},
+      {{mptPublisherRoot},
+       "publisherlist.xsl",
+       [&] { return PublisherList(0, 1, kMIBListPageSize); },
+       {"href=\"tavrin-cmd:ShowLabel?a=Polar\"", "data-member=\"ShowCountry\" data-text=\"Sweden\"", "_publ_mib_pic.jpg"}},
   };
   // The logos are new files each time: compared without their names.
   const QRegularExpression logo(QStringLiteral("mib_%7B[0-9a-fA-F-]+%7D_publ_mib_pic.jpg"));
@@ -531,7 +566,8 @@ TEST_P(MIBCataloguePages, ArtistListOverflows)
   const struct
   {
     int Artists, Shown, Additional;
-  } cases[] = {{60, 51, 9}, {51, 51, 0}};
+    bool Publisher;  // the artists of a publisher's tracks, else of a genre's
+  } cases[] = {{60, 51, 9, false}, {51, 51, 0, false}, {52, 51, 1, true}};
   int id = 300;
   for (const auto &c : cases) {
     const QString genre = QStringLiteral("Many %1").arg(c.Artists);
@@ -542,18 +578,22 @@ TEST_P(MIBCataloguePages, ArtistListOverflows)
                     {id, name, name});
       // The first artist has the most tracks, the rest one each, by name.
       for (int t = 0; t < (i == 1 ? 2 : 1); ++t)
-        Track(id * 10 + t, id, 1, QStringLiteral("x"), genre, QString(), 1990);
+        Track(id * 10 + t, id, 1, QStringLiteral("x"), c.Publisher ? QString() : genre, c.Publisher ? genre : QString(),
+              1990);
     }
     xml::XmlDocument doc;
-    ASSERT_NO_FATAL_FAILURE(Load(Genre(genre), doc));
-    const QStringList shown = Values(doc, QStringLiteral("/Genre/Artists/Artist"), "name");
+    ASSERT_NO_FATAL_FAILURE(Load(c.Publisher ? Publisher(genre) : Genre(genre), doc));
+    const QString root = c.Publisher ? QStringLiteral("/Label") : QStringLiteral("/Genre");
+    const QStringList shown = Values(doc, root + QStringLiteral("/Artists/Artist"), "name");
     ASSERT_EQ(shown.size(), c.Shown) << c.Artists;
     EXPECT_EQ(shown.first(), genre + QStringLiteral(" 01"));
-    EXPECT_EQ(Values(doc, QStringLiteral("/Genre/Artists/Artist[1]"), "num"), QStringList({"2"}));
+    EXPECT_EQ(Values(doc, root + QStringLiteral("/Artists/Artist[1]"), "num"), QStringList({"2"}));
     EXPECT_EQ(shown.last(), genre + QStringLiteral(" 51"));
-    EXPECT_EQ(doc.SelectNodes(QStringLiteral("/Genre/AdditionalArtists/Artist")).size(), c.Additional) << c.Artists;
-    EXPECT_EQ(doc.SelectNodes(QStringLiteral("/Genre/AdditionalArtists")).size(), c.Additional ? 1 : 0);
-    EXPECT_EQ(doc.SelectNodes(QStringLiteral("/Genre/SampleArtists/SampleArtist")).size(), 5);
+    EXPECT_EQ(doc.SelectNodes(root + QStringLiteral("/AdditionalArtists/Artist")).size(), c.Additional) << c.Artists;
+    EXPECT_EQ(doc.SelectNodes(root + QStringLiteral("/AdditionalArtists")).size(), c.Additional ? 1 : 0);
+    if (!c.Publisher) {
+      EXPECT_EQ(doc.SelectNodes(QStringLiteral("/Genre/SampleArtists/SampleArtist")).size(), 5);
+    }
   }
 }
 
@@ -628,6 +668,172 @@ TEST_P(MIBCataloguePages, GenreOverview)
   EXPECT_EQ(Values(doc, QStringLiteral("/GenreOverview/categories/category/style"), "id"), QStringList({"4", "2"}));
   EXPECT_EQ(Values(doc, QStringLiteral("/GenreOverview/uncategorized/genre"), "name"),
             QStringList({"Lonely", kHardShown}));
+}
+
+TEST_P(MIBCataloguePages, CountryPage)
+{
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture = ? WHERE Artist_ID = 1"), {QByteArray("abba face")});
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(Country(QStringLiteral("Sweden")), doc));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("12%"));  // 1 of 8
+  EXPECT_EQ(Values(doc, QStringLiteral("/Country/Artists/Artist"), "name"), QStringList({"Abba"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Country/SampleArtists/SampleArtist"), "picture"),
+            QStringList({FTemp + QStringLiteral("mib_0_countryartist_mib_pic.jpg")}));
+  EXPECT_EQ(SearchReadBytes(FTemp + QStringLiteral("mib_0_countryartist_mib_pic.jpg")), QByteArray("abba face"));
+  // Its publishers by their number of tracks, one without tracks too.
+  EXPECT_EQ(Values(doc, QStringLiteral("/Country/Publishers/Publisher"), "name"), QStringList({"Polar", "Ghost Label"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Country/Publishers/Publisher"), "num"), QStringList({"2", "0"}));
+
+  // 70 artists: all of them, the fewest tracks first; the six with the most as samples. More links to the
+  // country's artists than there are tracks (several artists on a track): a share above 100 in plain notation.
+  for (int i = 1; i <= 70; ++i)
+    Artist(400 + i, QStringLiteral("Hard %1").arg(i, 2, 10, QLatin1Char('0')), 3, 100 - i);
+  for (int d = 1; d <= 4; ++d)
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) VALUES "
+                                 "(?, 'Hard 01', 401, 1)"),
+                  {d});
+  ASSERT_NO_FATAL_FAILURE(Load(Country(kHard), doc));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("name")), kHardShown);
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("62%"));  // 5 of 8
+  const QStringList artists = Values(doc, QStringLiteral("/Country/Artists/Artist"), "name");
+  ASSERT_EQ(artists.size(), 71);
+  EXPECT_EQ(artists.mid(0, 2), QStringList({kHardShown, "Hard 70"}));  // 0 tracks, then 30
+  EXPECT_EQ(artists.last(), QStringLiteral("Hard 01"));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Country/SampleArtists/SampleArtist"), "id"),
+            QStringList({"401", "402", "403", "404", "405", "406"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Country/Publishers/Publisher"), "name"), QStringList({kHardShown}));
+  for (int d = 5; d <= 8; ++d)
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) VALUES "
+                                 "(?, 'Hard 02', 402, 1)"),
+                  {d});
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) VALUES "
+                               "(1, 'Hard 03', 403, 2), (2, 'Hard 03', 403, 2), (3, 'Hard 03', 403, 2)"));
+  ASSERT_NO_FATAL_FAILURE(Load(Country(kHard), doc));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("150%"));  // 12 of 8
+
+  // A country not stored yet is added with a new id; its page is empty.
+  ASSERT_FALSE(FCon->Scalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName = 'Atlantis'")).isValid());
+  ASSERT_NO_FATAL_FAILURE(Load(Country(QStringLiteral("Atlantis")), doc));
+  EXPECT_GT(FCon->Scalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName = 'Atlantis'")).toInt(), 3);
+  EXPECT_EQ(Children(doc), QStringList({"Artists", "SampleArtists"}));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("0%"));
+}
+
+TEST_P(MIBCataloguePages, PublisherPage)
+{
+  FCon->Execute(QStringLiteral("UPDATE tblLabels SET Profile = ?, LabelURL = ? WHERE Label_ID = 1"),
+                {QStringLiteral("<b>Polar</b> & <script>alert(1)</script> ]]> end"), QStringLiteral("http://p/?a=1&b=\"2\"")});
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET ReleaseYear = 1974, AlbumPicture = ? WHERE Album_ID = 1"),
+                {QByteArray("zed cover")});
+  // Two further tracks of the album artist elsewhere: the album's own tracks are still counted once.
+  Track(30, 1, 3, QStringLiteral("Extra"), QString(), QString(), 1990);
+  Track(31, 1, 3, QStringLiteral("Extra 2"), QString(), QString(), 1990);
+  Insert("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortOrder, AlbumArtist, AlbumLabel, ReleaseType, AvgRating, "
+         "ReleaseYear, Downloaded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         {{4, QStringLiteral("Lost"), QStringLiteral("Lost"), QStringLiteral("Nobody"), QStringLiteral("Polar"), 1, 25, 1980, 0},
+          {5, QStringLiteral("Live"), QStringLiteral("Live"), QStringLiteral("Abba"), QStringLiteral("Polar"), 3, 51, 1999, 0},
+          {6, QStringLiteral("Shop"), QStringLiteral("Shop"), QStringLiteral("Abba"), QStringLiteral("Polar"), 1, 0, 1990, 1}});
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(Publisher(QStringLiteral("Polar")), doc));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("statistics")), QStringLiteral("stats.xml"));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/Profile"), "country"), QStringList({"Sweden"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/Profile/WebPage"), "url"), QStringList({"http://p/?a=1&b=\"2\""}));
+  const QString logo = FTemp + QStringLiteral("mib_1_label_mib_pic.jpg");
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/Profile/Picture"), "filename"), QStringList({logo}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/Profile/Picture"), "canReflect"), QStringList({"0"}));
+  EXPECT_EQ(SearchReadBytes(logo), QByteArray("polar logo"));
+  const QString info = doc.SelectSingleNode(QStringLiteral("/Label/Profile/LabelInfo")).Text();
+  EXPECT_TRUE(info.startsWith(QLatin1String("<b>Polar</b> &amp; "))) << qPrintable(info);
+  EXPECT_FALSE(info.contains(QLatin1String("<script")));
+  EXPECT_TRUE(info.endsWith(QLatin1String("]]&gt; end"))) << qPrintable(info);
+  // By release type, the latest year first; the downloaded one too.
+  const QString albums = QStringLiteral("/Label/Albums/Album");
+  EXPECT_EQ(Values(doc, albums, "albumid"), QStringList({"6", "4", "1", "5"}));
+  EXPECT_EQ(Values(doc, albums, "totalitems"), QStringList({"0", "0", "2", "0"}));
+  EXPECT_EQ(Values(doc, albums, "availableartist"), QStringList({"-1", "0", "-1", "-1"}));
+  EXPECT_EQ(Values(doc, albums, "rating"), QStringList({"0", "1", "10", "2"}));
+  EXPECT_EQ(Values(doc, albums, "year"), QStringList({"1990", "1980", "1974", "1999"}));
+  EXPECT_EQ(Values(doc, albums, "type"), QStringList({"1", "1", "1", "3"}));
+  // Samples: not downloaded, by rating upwards.
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/SampleAlbums/SampleAlbum"), "id"), QStringList({"4", "5", "1"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/SampleAlbums/SampleAlbum"), "name").value(0), QStringLiteral("Nobody - Lost"));
+  EXPECT_EQ(SearchReadBytes(FTemp + QStringLiteral("mib_2_labelalbums_mib_pic.jpg")), QByteArray("zed cover"));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/Artists/Artist"), "name"), QStringList({"Abba", "abbaesque"}));
+
+  xml::XmlDocument hard;
+  ASSERT_NO_FATAL_FAILURE(Load(Publisher(kHard), hard));
+  EXPECT_EQ(Values(hard, QStringLiteral("/Label/Profile"), "country"), QStringList({kHardShown}));
+  EXPECT_EQ(Values(hard, albums, "albumid"), QStringList({"2"}));
+  EXPECT_EQ(Values(hard, albums, "totalitems"), QStringList({"6"}));
+  EXPECT_EQ(Values(hard, QStringLiteral("/Label/Artists/Artist"), "name"), QStringList({"100% Pure", "Ab[ba]", kHardShown}));
+
+  // Not in the publishers table: the empty profile, still its albums and artists from the tracks; an album of
+  // another label holding a track of it shows that track alone.
+  Track(40, 4, 3, QStringLiteral("Side"), QString(), QStringLiteral("Loose"), 1990);
+  xml::XmlDocument loose;
+  ASSERT_NO_FATAL_FAILURE(Load(Publisher(QStringLiteral("Loose")), loose));
+  EXPECT_EQ(Values(loose, QStringLiteral("/Label/Profile"), "country"), QStringList({""}));
+  EXPECT_TRUE(loose.SelectSingleNode(QStringLiteral("/Label/Profile")).ChildElements().isEmpty());
+  EXPECT_EQ(Values(loose, albums, "albumid"), QStringList({"3"}));
+  EXPECT_EQ(Values(loose, albums, "totalitems"), QStringList({"1"}));
+  EXPECT_EQ(Values(loose, QStringLiteral("/Label/Artists/Artist"), "name"), QStringList({"100% Pure"}));
+  EXPECT_EQ(Children(loose), QStringList({"Profile", "Albums", "SampleAlbums", "Artists"}));
+}
+
+TEST_P(MIBCataloguePages, PublisherList)
+{
+  // Polar is linked to a second country as well.
+  FCon->Execute(QStringLiteral("INSERT INTO tblLabels (Label_ID, LabelName, Country_ID) VALUES (4, 'Polar', 3)"));
+  const struct
+  {
+    int Country, Page, Size;
+    QStringList Names, Countries;
+    const char *Current, *Pages, *Total;
+  } cases[] = {
+      {0, 0, 0, {kHardShown, "Polar", "Polar"}, {kHardShown, kHardShown, "Sweden"}, "0", "1", "3"},
+      {0, 1, 0, {kHardShown, "Polar", "Polar"}, {kHardShown, kHardShown, "Sweden"}, "1", "1", "3"},
+      {0, 2, 2, {"Polar"}, {"Sweden"}, "2", "2", "3"},
+      {0, 7, 2, {"Polar"}, {"Sweden"}, "2", "2", "3"},  // past the last: the last
+      {2, 1, 24, {"Polar"}, {"Sweden"}, "1", "1", "1"},
+      {99, 1, 24, {}, {}, "1", "1", "0"},
+  };
+  for (const auto &c : cases) {
+    xml::XmlDocument doc;
+    ASSERT_NO_FATAL_FAILURE(Load(PublisherList(c.Country, c.Page, c.Size), doc));
+    const QString at = QStringLiteral("%1/%2/%3").arg(c.Country).arg(c.Page).arg(c.Size);
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/publishers/publisher"), "name"), c.Names) << qPrintable(at);
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/publishers/publisher"), "country"), c.Countries) << qPrintable(at);
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "current"), QStringList({c.Current}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "total"), QStringList({c.Pages}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "total-records"), QStringList({c.Total}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "link-type"), QStringList({"10"}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "search-expr"),
+              QStringList({QString::number(c.Country)}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/publishers"), "thumb-mode"), QStringList({"0"}));
+    // The entry that lifts the filter, then the countries that have publishers, by name.
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/countries/country"), "id"), QStringList({"0", "3", "2"}));
+  }
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(PublisherList(0, 0, 0), doc));
+  EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/publishers/publisher"), "count"), QStringList({"1", "1", "1"}));
+  const QStringList files = Values(doc, QStringLiteral("/publisher-list/publishers/publisher"), "picture");
+  ASSERT_EQ(files.size(), 3);
+  // Two publishers' logos are files of their own with their own pictures.
+  EXPECT_NE(files[0], files[1]);
+  EXPECT_EQ(SearchReadBytes(files[0]), QByteArray("odd logo"));
+  EXPECT_EQ(SearchReadBytes(files[1]), QByteArray("polar logo"));
+  EXPECT_TRUE(QFileInfo(files[0]).fileName().startsWith(QLatin1String("mib_{")));
+  EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/publishers/publisher"), "picfile-esc"), files);
+  EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/countries/country"), "name").mid(1),
+            QStringList({kHardShown, "Sweden"}));
+
+  // No publisher at all: one page, none listed, the countries still.
+  Exec("UPDATE tblDetail SET publisher = ''");
+  ASSERT_NO_FATAL_FAILURE(Load(PublisherList(0, 1, 24), doc));
+  EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "total"), QStringList({"1"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "total-records"), QStringList({"0"}));
+  EXPECT_TRUE(doc.SelectNodes(QStringLiteral("/publisher-list/publishers/publisher")).isEmpty());
+  EXPECT_EQ(doc.SelectNodes(QStringLiteral("/publisher-list/countries/country")).size(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBCataloguePages, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

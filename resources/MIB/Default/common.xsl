@@ -54,6 +54,10 @@
   <xsl:variable name="T_039">Disbanded</xsl:variable>
   <xsl:variable name="T_040">Genres Overview</xsl:variable>
   <xsl:variable name="T_041">Genres without a style</xsl:variable>
+  <xsl:variable name="T_042">All Countries</xsl:variable>
+  <xsl:variable name="T_043">Country</xsl:variable>
+  <xsl:variable name="T_044">Web Page</xsl:variable>
+  <xsl:variable name="T_045">Publisher List</xsl:variable>
 
   <!-- The page around a body. -->
   <xsl:template name="page">
@@ -163,6 +167,29 @@
     </xsl:if>
   </xsl:template>
 
+  <!-- A link to a publisher's page; nothing for an empty name. -->
+  <xsl:template name="label-link">
+    <xsl:param name="name"/>
+    <xsl:if test="string($name) != ''">
+      <xsl:call-template name="command-link">
+        <xsl:with-param name="member" select="'ShowLabel'"/>
+        <xsl:with-param name="argument" select="$name"/>
+        <xsl:with-param name="text" select="$name"/>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- A button that opens a country's page; nothing for an empty name. -->
+  <xsl:template name="country-link">
+    <xsl:param name="name"/>
+    <xsl:if test="string($name) != ''">
+      <xsl:call-template name="call-button">
+        <xsl:with-param name="member" select="'ShowCountry'"/>
+        <xsl:with-param name="text" select="$name"/>
+        <xsl:with-param name="caption" select="$name"/>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:template>
   <!-- A picture the page XML names by its file path, through the page scheme. -->
   <xsl:template name="picture">
     <xsl:param name="path"/>

@@ -35,6 +35,21 @@ int CatalogueYear(const QString &AYear, bool *AOk = nullptr)
 
 } // namespace
 
+QString TCatalogueRenderClass::XMLText(const QString &AText)
+{
+  return CatalogueText(AText);
+}
+
+QString TCatalogueRenderClass::JoinDocument(const QStringList &ALines)
+{
+  return CatalogueDocument(ALines);
+}
+
+QString TCatalogueRenderClass::Declaration(const QString &ACharSet)
+{
+  return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(CatalogueText(ACharSet));
+}
+
 void TCatalogueRenderClass::SetTempPath(const QString &APath)
 {
   FTempPath = APath;

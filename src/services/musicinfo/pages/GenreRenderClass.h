@@ -26,6 +26,11 @@ public:
   {
   }
 
+  // The escaped form of a value, the document of its lines (each ended by CR LF) and its declaration line.
+  static QString XMLText(const QString &AText);
+  static QString JoinDocument(const QStringList &ALines);
+  static QString Declaration(const QString &ACharSet);
+
   void SetTempPath(const QString &APath);
   const QString &TempPath() const { return FTempPath; }
 

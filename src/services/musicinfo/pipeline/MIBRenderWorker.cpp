@@ -221,6 +221,24 @@ TMIBRenderResult RenderMIBPage(TAdoConnection &AConnection, const TMIBRenderRequ
     case mptYear:
       xml = GetYearPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
       break;
+    case mptPublisher:
+      xml = GetPublisherPageData(AConnection, ARequest.Value, ARequest.Statistics, ASettings.TempFolder,
+                                 ASettings.CharSet);
+      break;
+    case mptCountry:
+      xml = GetCountryPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
+      break;
+    case mptGenreStyle:
+      xml = GetGenreStylePageData(AConnection, ARequest.Value, ARequest.Statistics, ASettings.TempFolder,
+                                  ASettings.CharSet);
+      break;
+    case mptGenreCategory:
+      xml = GetGenreCategoryPageData(AConnection, ARequest.Value, ARequest.Statistics, ASettings.TempFolder,
+                                     ASettings.CharSet);
+      break;
+    case mptPublisherRoot:
+      xml = GetPublisherList(AConnection, 1, kMIBListPageSize, 0, ASettings.TempFolder, ASettings.CharSet);
+      break;
     case mptGenreOverview:
       xml = GetGenreOverviewPageData(AConnection, ASettings.CharSet);
       break;

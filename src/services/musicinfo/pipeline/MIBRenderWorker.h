@@ -60,6 +60,8 @@ struct TMIBRenderResult
 
 // The rows a section of the search page shows at a time.
 inline constexpr int kMIBSearchPageSize = 20;
+// The entries the list pages (artists, albums, publishers) show when the view opens them.
+inline constexpr int kMIBListPageSize = 24;
 
 // The content-security policy every page gets.
 QString MIBPageSecurityPolicy();
