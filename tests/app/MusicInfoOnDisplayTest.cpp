@@ -72,6 +72,14 @@ protected:
       }
     return std::nullopt;
   }
+  // The program started on a library of two albums with covers (the first red, the second blue).
+  void StartWithTwoAlbums(QTemporaryDir &AMusic, QStringList &AFiles, std::unique_ptr<TProgramRun> &ARun, QString &AWindow)
+  {
+    ASSERT_TRUE(AMusic.isValid());
+    ASSERT_NO_FATAL_FAILURE(MakeTwoCoveredAlbums(AMusic.path(), AFiles));
+    ARun = Desktop.Program(QString());
+    StartWithLibrary(*ARun, AWindow, AMusic.path());
+  }
   // Waits for the journal to say a page of the kind was shown for the n-th time.
   bool PageShown(TProgramRun &ARun, const QString &AKind, int ATimes)
   {
@@ -265,6 +273,63 @@ TEST_F(MusicInfoOnDisplayTest, SearchFromThePanel)
                     QStringLiteral("Tab"), QStringLiteral("space")}));
   ASSERT_TRUE(PageShown(*run, QStringLiteral("mptGenreOverview"), 1)) << dump();
   Picture(window, QStringLiteral("mib-genre-overview.png"));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+// A new user's library with a week of plays: F11 opens the music information on its start page (the latest
+// plays, this week's artists, the albums added last with their covers); the page's "Top Artists This Week" button
+// opens this week's artist chart.
+TEST_F(MusicInfoOnDisplayTest, StartPageAndWeekChart)
+{
+  if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no Xvfb, xdotool, ffmpeg or import";
+  QTemporaryDir music;
+  QStringList files;
+  std::unique_ptr<TProgramRun> run;
+  QString window;
+  StartWithTwoAlbums(music, files, run, window);
+  if (HasFatalFailure())
+    return;
+  // Plays of every track over the last days, the first album's the more.
+  for (int hours : {1, 5, 9, 30, 54})
+    EXPECT_EQ(Sql(run->Home(), QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) SELECT Detail_ID, "
+                                              "datetime('now', 'localtime', '-%1 hours', '-' || Detail_ID || ' minutes') "
+                                              "FROM tblDetail WHERE Detail_ID %2")
+                                  .arg(hours)
+                                  .arg(hours < 10 ? QStringLiteral("> 0") : QStringLiteral("= 1")))
+                  .toStdString(),
+              "");
+  EXPECT_EQ(Sql(run->Home(), QStringLiteral("UPDATE tblDetail SET PlayCounter = (SELECT COUNT(*) FROM tblHistory WHERE "
+                                            "tblHistory.Detail_ID = tblDetail.Detail_ID)"))
+                .toStdString(),
+            "");
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                   QStringLiteral("--clearmodifiers"), QStringLiteral("F11")})
+                  .has_value());
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptStart"), 1)) << run->JournalText().right(3000).toStdString();
+  // The albums added last show their covers, the last added first.
+  QImage screen;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        screen = Shot(window, music.path());
+        return !screen.isNull() && PixelsNear(screen, QColor(30, 60, 210)) > 5000;
+      },
+      30000))
+      << run->JournalText().right(3000).toStdString();
+  Picture(window, QStringLiteral("mib-start-page.png"));
+
+  // The first of the page's buttons: this week's artists.
+  std::optional<QPoint> button;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        screen = Shot(window, music.path());
+        button = screen.isNull() ? std::nullopt : InsideFirst(screen, QColor(246, 200, 80));
+        return button.has_value();
+      },
+      10000));
+  ASSERT_TRUE(Click(window, button->x(), button->y()));
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptTopArtistsThisWeek"), 1))
+      << run->JournalText().right(3000).toStdString();
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 

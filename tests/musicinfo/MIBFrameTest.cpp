@@ -5,6 +5,7 @@
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "services/musicinfo/history/MIBHistory.h"
+#include "services/musicinfo/pages/ChartPeriod.h"
 #include "shell/commands/NavigationRequests.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
@@ -173,7 +174,7 @@ TEST_F(MIBFrame, ChartChooser)
   EXPECT_EQ(TMIBFrame::ChartPageType(3, 2), mtpOverallChartByTrack);
   EXPECT_EQ(TMIBFrame::ChartPageType(5, 1), mptWeekChartByAlbum);
   EXPECT_EQ(TMIBFrame::ChartPageType(7, 2), mptYearChartByTrack);
-  EXPECT_EQ(MIBDayNumberToDate(45352), QDate(2024, 3, 1));
+  EXPECT_EQ(MIBDateOfDay(45352), QDate(2024, 3, 1));
   // The calendar shows week numbers.
   ASSERT_TRUE(date->calendarPopup());
   EXPECT_EQ(date->calendarWidget()->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);

@@ -1,5 +1,5 @@
-// The catalogue pages of the music information (search, genre, year, country, publisher, publisher list) on the file database and on MariaDB, over
-// one generated library whose names hold what breaks quoting, markup and LIKE patterns: the same rows on both
+// The catalogue pages of the music information (search, genre, genre style and category, year, country, publisher,
+// publisher list) on the file database and on MariaDB, over one generated library whose names hold what breaks quoting, markup and LIKE patterns: the same rows on both
 // engines, every document well formed for xmllint, and each page the pipeline makes equal to xsltproc's
 // transform of the same XML.
 
@@ -7,6 +7,7 @@
 #include "services/musicinfo/pages/CountryPublisherRenderClass.h"
 #include "services/musicinfo/pages/GenreOverviewRenderClass.h"
 #include "services/musicinfo/pages/GenreRenderClass.h"
+#include "services/musicinfo/pages/GenreStyleRenderClass.h"
 #include "services/musicinfo/pages/PublisherListRenderClass.h"
 #include "services/musicinfo/pages/SearchRenderClass.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
@@ -424,6 +425,9 @@ TEST_P(MIBCataloguePages, PagesEqualXsltproc)
                 {QStringLiteral("<b>glam</b><script>alert(1)</script>")});
   FCon->Execute(QStringLiteral("UPDATE tblLabels SET Profile = ?, LabelURL = ? WHERE Label_ID = 1"),
                 {QStringLiteral("<i>since 1963</i><script>alert(1)</script>"), QStringLiteral("https://polar.example/?a=1&b=2")});
+  FCon->Execute(QStringLiteral("UPDATE tblGenreStyles SET genre_style_definition = ? WHERE genre_style_id = 1"),
+                {QStringLiteral("<i>rocks</i><script>alert(1)</script>")});
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = 1"), {QByteArray("zed cover")});
   const struct
   {
     TMIBRenderRequest Request;
@@ -453,6 +457,16 @@ TEST_P(MIBCataloguePages, PagesEqualXsltproc)
        [&] { return Publisher(QStringLiteral("Polar")); },
        {"mib_1_label_mib_pic.jpg", "data-member=\"ShowCountry\" data-text=\"Sweden\"", "<i>since 1963</i>",
         "href=\"tavrin-cmd:ShowAlbumLink?a=1\"", "href=\"https://polar.example/?a=1&amp;b=2\""}},
+      {{mptGenreCategory, QStringLiteral("1")},
+       "genrecategory.xsl",
+       [&] { return GetGenreCategoryPageData(*FCon, QStringLiteral("1"), QString(), FTemp, QStringLiteral("UTF-8")); },
+       {"data-member=\"ShowGenreStyle\" data-text=\"2\"", "href=\"tavrin-cmd:ShowGenre?a=Glam%20Rock\"",
+        "href=\"tavrin-cmd:ShowAlbumLink?a=2\"", "<i>rocks</i>"}},
+      {{mptGenreStyle, QStringLiteral("2")},
+       "genrestyle.xsl",
+       [&] { return GetGenreStylePageData(*FCon, QStringLiteral("2"), QString(), FTemp, QStringLiteral("UTF-8")); },
+       {"data-member=\"ShowGenreCategory\" data-text=\"1\"", "href=\"tavrin-cmd:ShowGenre?a=Glam%20Rock\"",
+        "href=\"tavrin-cmd:ShowAlbumLink?a=1\"", "mib_1_stylealbum_mib_pic.jpg"}},
       {{mptPublisherRoot},
        "publisherlist.xsl",
        [&] { return PublisherList(0, 1, kMIBListPageSize); },
@@ -834,6 +848,102 @@ TEST_P(MIBCataloguePages, PublisherList)
   EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "total-records"), QStringList({"0"}));
   EXPECT_TRUE(doc.SelectNodes(QStringLiteral("/publisher-list/publishers/publisher")).isEmpty());
   EXPECT_EQ(doc.SelectNodes(QStringLiteral("/publisher-list/countries/country")).size(), 3);
+}
+
+TEST_P(MIBCataloguePages, GenreCategoryAndStylePages)
+{
+  FCon->Execute(QStringLiteral("UPDATE tblGenreStyles SET genre_style_definition = ? WHERE genre_style_id = 2"),
+                {QStringLiteral("<b>glitter</b> & <script>alert(1)</script> ]]> end")});
+  // A second style of the same name in the category, a style of another category, an empty category.
+  Insert("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name, genre_style_parent_id) VALUES (?, ?, ?)",
+         {{4, QStringLiteral("Glam"), 1}, {5, QStringLiteral("Jazz"), kNoId}, {6, QStringLiteral("Bop"), 5},
+          {7, QStringLiteral("Lonely"), kNoId}});
+  Insert("INSERT INTO tblGenres (Genre_ID, GenreName, genre_style_id) VALUES (?, ?, ?)",
+         {{10, QStringLiteral("Art Glam"), 4}, {11, QStringLiteral("Bebop"), 6}, {12, QStringLiteral("Boogie"), 2}});
+  // Albums of each release type in the style, rated upwards by id; the types 2, 3, 5, 6 and 8 are highlighted.
+  const int types[] = {2, 3, 4, 5, 6, 8, 8, 1};
+  for (int i = 0; i < 8; ++i) {
+    const int album = 20 + i;
+    FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortOrder, AlbumArtist, ReleaseType, "
+                                 "AvgRating, ReleaseYear, AlbumPicture) VALUES (?, ?, ?, 'Abba', ?, ?, 1990, ?)"),
+                  {album, QStringLiteral("T%1").arg(types[i]), QStringLiteral("T"), types[i], 10 * (i + 1),
+                   i == 3 ? QVariant(QByteArray("t5 cover")) : QVariant(QMetaType(QMetaType::QByteArray))});
+    // Two tracks each: an album is listed once all the same.
+    Track(100 + 2 * i, 1, album, QStringLiteral("a"), QStringLiteral("Boogie"), QString(), 1990);
+    Track(101 + 2 * i, 1, album, QStringLiteral("b"), QStringLiteral("Boogie"), QString(), 1990);
+  }
+  Track(120, 1, 3, QStringLiteral("c"), QStringLiteral("Art Glam"), QString(), 1990);
+  Track(121, 1, 3, QStringLiteral("d"), QStringLiteral("Bebop"), QString(), 1990);
+
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(GetGenreCategoryPageData(*FCon, QStringLiteral("1"), QStringLiteral("s.xml"), FTemp,
+                                                        QStringLiteral("UTF-8")),
+                               doc));
+  EXPECT_EQ(Children(doc), QStringList({"Definition", "styles", "featured-genre", "AlbumHighlights"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Category"), "name"), QStringList({"Rock & Roll"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Category"), "statistics"), QStringList({"s.xml"}));
+  // The two styles named alike stay apart; only the genres that tracks use.
+  EXPECT_EQ(Values(doc, QStringLiteral("/Category/styles/style"), "id"), QStringList({"2", "4"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Category/styles/style[1]/genre"), "name"), QStringList({"Boogie", "Glam Rock"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Category/styles/style[2]/genre"), "name"), QStringList({"Art Glam"}));
+  // The best rated of the highlighted types, five at most.
+  const QString highlights = QStringLiteral("/Category/AlbumHighlights/Album");
+  EXPECT_EQ(Values(doc, highlights, "id"), QStringList({"26", "25", "24", "23", "21"}));
+  EXPECT_EQ(Values(doc, highlights, "name").value(0), QStringLiteral("Abba - T8"));
+  const QString featured = Values(doc, QStringLiteral("/Category/featured-genre"), "id").value(0);
+  EXPECT_TRUE(featured == "0" || featured == "1" || featured == "2") << qPrintable(featured);
+  EXPECT_LE(doc.SelectNodes(QStringLiteral("/Category/featured-genre/SampleAlbums/SampleAlbum")).size(), 5);
+
+  ASSERT_NO_FATAL_FAILURE(
+      Load(GetGenreStylePageData(*FCon, QStringLiteral("2"), QString(), FTemp, QStringLiteral("UTF-8")), doc));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Style"), "category"), QStringList({"Rock & Roll"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Style"), "categoryid"), QStringList({"1"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Style/genres/genre"), "id"), QStringList({"12", "1"}));
+  const QString definition = doc.SelectSingleNode(QStringLiteral("/Style/Definition")).Text();
+  EXPECT_TRUE(definition.startsWith(QLatin1String("<b>glitter</b> &amp; "))) << qPrintable(definition);
+  EXPECT_FALSE(definition.contains(QLatin1String("<script")));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Style/AlbumHighlights/Album"), "id"), QStringList({"26", "25", "24", "23", "21"}));
+  // Only one of them has a picture; it is written for the style page.
+  const QString cover = FTemp + QStringLiteral("mib_23_stylealbum_mib_pic.jpg");
+  EXPECT_EQ(Values(doc, QStringLiteral("/Style/AlbumHighlights/Album"), "picture"), QStringList({"", "", "", cover, ""}));
+  EXPECT_EQ(SearchReadBytes(cover), QByteArray("t5 cover"));
+  // The featured genre is one of the two, its albums the best rated first.
+  const int at = Values(doc, QStringLiteral("/Style/featured-genre"), "id").value(0).toInt();
+  ASSERT_TRUE(at == 0 || at == 1);
+  const QStringList samples = Values(doc, QStringLiteral("/Style/featured-genre/SampleAlbums/SampleAlbum"), "id");
+  EXPECT_EQ(samples, at == 0 ? QStringList({"27", "26", "25", "24", "23"}) : QStringList({"1", "2"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Style/featured-genre"), "name"),
+            QStringList({at == 0 ? QStringLiteral("Boogie") : QStringLiteral("Glam Rock")}));
+
+  // The style of another category; a category whose styles no track uses; ids that are no number or have no row.
+  const struct
+  {
+    QString ID;
+    bool Style;
+    QStringList Attributes;  // name, category, categoryid (the style page) or name, id
+    QStringList Children;
+  } cases[] = {
+      {QStringLiteral("6"), true, {"Bop", "Jazz", "5"}, {"Definition", "genres", "featured-genre", "AlbumHighlights"}},
+      {QStringLiteral("7"), false, {"Lonely", "7"}, {"Definition", "styles", "AlbumHighlights"}},
+      {QStringLiteral("x7"), false, {"", "-1"}, {"Definition", "styles", "AlbumHighlights"}},
+      {QStringLiteral("x7"), true, {"", "", "-1"}, {"Definition", "genres", "AlbumHighlights"}},
+      {QStringLiteral("99"), true, {"", "", "-1"}, {"Definition", "genres", "AlbumHighlights"}},
+  };
+  for (const auto &c : cases) {
+    ASSERT_NO_FATAL_FAILURE(
+        Load(c.Style ? GetGenreStylePageData(*FCon, c.ID, QString(), FTemp, QStringLiteral("UTF-8"))
+                     : GetGenreCategoryPageData(*FCon, c.ID, QString(), FTemp, QStringLiteral("UTF-8")),
+             doc));
+    const xml::XmlNode root = doc.DocumentElement();
+    QStringList attributes;
+    const QStringList names = c.Style ? QStringList({"name", "category", "categoryid"}) : QStringList({"name", "id"});
+    for (const QString &a : names)
+      attributes << root.Attribute(a);
+    EXPECT_EQ(attributes, c.Attributes) << qPrintable(c.ID);
+    EXPECT_EQ(Children(doc), c.Children) << qPrintable(c.ID);
+    EXPECT_TRUE(doc.SelectSingleNode(QStringLiteral("/*/Definition")).Text().isEmpty()) << qPrintable(c.ID);
+  }
+  EXPECT_TRUE(doc.SelectNodes(QStringLiteral("/Style/AlbumHighlights/Album")).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBCataloguePages, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

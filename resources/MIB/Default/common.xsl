@@ -54,10 +54,12 @@
   <xsl:variable name="T_039">Disbanded</xsl:variable>
   <xsl:variable name="T_040">Genres Overview</xsl:variable>
   <xsl:variable name="T_041">Genres without a style</xsl:variable>
-  <xsl:variable name="T_042">All Countries</xsl:variable>
-  <xsl:variable name="T_043">Country</xsl:variable>
-  <xsl:variable name="T_044">Web Page</xsl:variable>
-  <xsl:variable name="T_045">Publisher List</xsl:variable>
+  <xsl:variable name="T_054">All Countries</xsl:variable>
+  <xsl:variable name="T_055">Country</xsl:variable>
+  <xsl:variable name="T_056">Web Page</xsl:variable>
+  <xsl:variable name="T_057">Publisher List</xsl:variable>
+  <xsl:variable name="T_058">Styles</xsl:variable>
+  <xsl:variable name="T_059">Album Highlights</xsl:variable>
 
   <!-- The page around a body. -->
   <xsl:template name="page">
@@ -130,8 +132,9 @@
     </ul>
   </xsl:template>
 
-  <!-- Sample pictures of a catalogue page: each links to its artist or album. -->
-  <xsl:template match="SampleArtists | SampleAlbums">
+  <!-- Sample pictures of a catalogue page (and the album highlights of a genre category or style): each links
+       to its artist or album. -->
+  <xsl:template match="SampleArtists | SampleAlbums | AlbumHighlights">
     <div class="samples">
       <xsl:for-each select="*">
         <a class="sample">
@@ -190,6 +193,40 @@
       </xsl:call-template>
     </xsl:if>
   </xsl:template>
+
+  <!-- What the pages of a genre category and a genre style share: the definition, the genres as links, the
+       featured genre with its albums and the album highlights. -->
+  <xsl:template match="Definition" mode="hierarchy">
+    <xsl:if test="string(.) != ''">
+      <div class="definition"><xsl:value-of select="." disable-output-escaping="yes"/></div>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template match="genre" mode="hierarchy">
+    <xsl:if test="position() &gt; 1">, </xsl:if>
+    <xsl:call-template name="command-link">
+      <xsl:with-param name="member" select="'ShowGenre'"/>
+      <xsl:with-param name="argument" select="@name"/>
+      <xsl:with-param name="text" select="@name"/>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="featured-genre" mode="hierarchy">
+    <h2><xsl:call-template name="command-link">
+      <xsl:with-param name="member" select="'ShowGenre'"/>
+      <xsl:with-param name="argument" select="@name"/>
+      <xsl:with-param name="text" select="@name"/>
+    </xsl:call-template></h2>
+    <xsl:apply-templates select="SampleAlbums"/>
+  </xsl:template>
+
+  <xsl:template match="AlbumHighlights" mode="hierarchy">
+    <xsl:if test="Album">
+      <h2><xsl:value-of select="$T_059"/></h2>
+      <xsl:apply-templates select="."/>
+    </xsl:if>
+  </xsl:template>
+
   <!-- A picture the page XML names by its file path, through the page scheme. -->
   <xsl:template name="picture">
     <xsl:param name="path"/>

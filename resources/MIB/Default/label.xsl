@@ -14,11 +14,11 @@
         </xsl:call-template>
         <table class="facts">
           <xsl:if test="string(Profile/@country) != ''">
-            <tr><td class="name"><xsl:value-of select="$T_043"/></td>
+            <tr><td class="name"><xsl:value-of select="$T_055"/></td>
               <td><xsl:call-template name="country-link"><xsl:with-param name="name" select="Profile/@country"/></xsl:call-template></td></tr>
           </xsl:if>
           <xsl:if test="starts-with(Profile/WebPage/@url, 'http://') or starts-with(Profile/WebPage/@url, 'https://')">
-            <tr><td class="name"><xsl:value-of select="$T_044"/></td>
+            <tr><td class="name"><xsl:value-of select="$T_056"/></td>
               <td><a class="web" href="{Profile/WebPage/@url}"><xsl:value-of select="Profile/WebPage/@url"/></a></td></tr>
           </xsl:if>
         </table>

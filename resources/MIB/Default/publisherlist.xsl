@@ -7,7 +7,7 @@
 
   <xsl:template match="/publisher-list">
     <xsl:call-template name="page">
-      <xsl:with-param name="title" select="$T_045"/>
+      <xsl:with-param name="title" select="$T_057"/>
       <xsl:with-param name="body">
         <xsl:if test="page-navigation/@total &gt; 1">
           <p class="page-navigation">

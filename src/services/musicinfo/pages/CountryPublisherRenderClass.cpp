@@ -3,7 +3,6 @@
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/QWJXMLHelper.h"
 #include "platform/ado/AdoConnection.h"
-#include "platform/fileio/FileReplacer.h"
 #include "services/musicinfo/pipeline/MIBHtmlSanitizer.h"
 
 namespace tavrin {
@@ -109,13 +108,8 @@ void TPublisherRenderClass::AddPublisherProfile(const QString &APublisher, QStri
       {APublisher}, [&](const TAdoRow &ARow) {
         found = true;
         QString file;
-        if (!ARow.IsNull(3)) {
-          file = TempPath() + QStringLiteral("mib_%1_label_mib_pic.jpg").arg(ARow.Int64(4));
-          TFileReplaceOptions options;
-          options.Mode = 0600;
-          options.Sync = false;  // it lives no longer than the page
-          ReplaceFileContent(file, ARow.Value(3).toByteArray(), options);
-        }
+        if (!ARow.IsNull(3))
+          file = SavePagePicture(QStringLiteral("mib_%1_label_mib_pic.jpg").arg(ARow.Int64(4)), ARow.Value(3).toByteArray());
         AResDoc << QStringLiteral("<Profile country=\"%1\">").arg(XMLText(ARow.Text(2)))
                 << QStringLiteral("  <WebPage url=\"%1\"/>").arg(XMLText(ARow.Text(1)))
                 << QStringLiteral("  <Picture filename=\"%1\" canReflect=\"0\"/>").arg(XMLText(file))

@@ -105,6 +105,16 @@ void TCatalogueRenderClass::AddArtistListWithOverflow(const QString &ASelect, co
   AResDoc << (rows > kShown ? QStringLiteral("</AdditionalArtists>") : QStringLiteral("</Artists>"));
 }
 
+QString TCatalogueRenderClass::SavePagePicture(const QString &AName, const QByteArray &APicture) const
+{
+  const QString file = FTempPath + AName;
+  TFileReplaceOptions options;
+  options.Mode = 0600;
+  options.Sync = false;  // it lives no longer than the page
+  ReplaceFileContent(file, APicture, options);
+  return file;
+}
+
 void TCatalogueRenderClass::AddSamplePictures(const QString &ASelect, const QVariantList &AValues, int ACount,
                                               const char *AOpen, const char *ALine, const char *AClose,
                                               const char *AInfix,
@@ -115,13 +125,9 @@ void TCatalogueRenderClass::AddSamplePictures(const QString &ASelect, const QVar
   int i = 0;
   Connection().ReadRows(FirstRows(ASelect, ACount), AValues, [&](const TAdoRow &ARow) {
     QString file;
-    if (!ARow.IsNull(1)) {
-      file = FTempPath + QStringLiteral("mib_%1%2mib_pic.jpg").arg(QString::number(i), QLatin1String(AInfix));
-      TFileReplaceOptions options;
-      options.Mode = 0600;
-      options.Sync = false;  // it lives no longer than the page
-      ReplaceFileContent(file, ARow.Value(1).toByteArray(), options);
-    }
+    if (!ARow.IsNull(1))
+      file = SavePagePicture(QStringLiteral("mib_%1%2mib_pic.jpg").arg(QString::number(i), QLatin1String(AInfix)),
+                             ARow.Value(1).toByteArray());
     AResDoc << QString::fromLatin1(ALine).arg(CatalogueText(ANameOf(ARow)), QString::number(ARow.Int64(0)),
                                               CatalogueText(file));
     return ++i < ACount;
@@ -298,7 +304,9 @@ void TYearRenderClass::AddArtistsForYear(int AYear, QStringList &AResDoc)
 void TYearRenderClass::AddFormedAndDisbannedForYear(int AYear, QStringList &AResDoc)
 {
   AResDoc << QStringLiteral("<ArtistYears>");
-  for (const auto &[column, type] : {std::pair{"formed", 0}, std::pair{"disbanded", 1}})
+  for (const auto &entry : {std::pair{"formed", 0}, std::pair{"disbanded", 1}}) {
+    const char *const column = entry.first;
+    const int type = entry.second;
     Connection().ReadRows(QStringLiteral("SELECT ArtistName, Artist_ID FROM tblArtists WHERE %1 = ? ORDER BY ArtistName, "
                                          "Artist_ID")
                               .arg(QLatin1String(column)),
@@ -308,6 +316,7 @@ void TYearRenderClass::AddFormedAndDisbannedForYear(int AYear, QStringList &ARes
                                                 QString::number(type));
                             return true;
                           });
+  }
   AResDoc << QStringLiteral("</ArtistYears>");
 }
 

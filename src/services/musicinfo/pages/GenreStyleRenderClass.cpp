@@ -2,7 +2,6 @@
 
 #include "foundation/QWJXMLHelper.h"
 #include "platform/ado/AdoConnection.h"
-#include "platform/fileio/FileReplacer.h"
 #include "services/musicinfo/pipeline/MIBHtmlSanitizer.h"
 
 #include <QRandomGenerator>
@@ -53,13 +52,9 @@ void TGenreHierarchyRenderClass::AddAlbumLines(const QString &ASelect, const QVa
     QString file;
     const QVariant picture =
         Connection().Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {a.ID});
-    if (picture.isValid() && !picture.isNull()) {
-      file = TempPath() + QStringLiteral("mib_%1%2mib_pic.jpg").arg(QString::number(a.ID), QLatin1String(AInfix));
-      TFileReplaceOptions options;
-      options.Mode = 0600;
-      options.Sync = false;  // it lives no longer than the page
-      ReplaceFileContent(file, picture.toByteArray(), options);
-    }
+    if (picture.isValid() && !picture.isNull())
+      file = SavePagePicture(QStringLiteral("mib_%1%2mib_pic.jpg").arg(QString::number(a.ID), QLatin1String(AInfix)),
+                             picture.toByteArray());
     AResDoc << QString::fromLatin1(ALine).arg(XMLText(a.Name), QString::number(a.ID), XMLText(file));
   }
 }

@@ -50,11 +50,11 @@ QString PublisherText(const QString &AText)
 }
 
 // The skin's text (group "XSL") of the entry that lifts the country filter.
-constexpr int kAllCountriesText = 41;
+constexpr int kAllCountriesText = 53;
 
 int PublisherThumbMode()
 {
-  TRegTavrin *reg = Glo() ? Glo()->Reg() : nullptr;
+  TRegTavrin *reg = Glo()->Reg();
   try {
     return reg ? reg->ReadStateVariable(QStringLiteral("state_publisher_thumb_mode")) : 0;
   } catch (const std::exception &) {

@@ -69,7 +69,8 @@ void AppendListedTrack(const TListedTrack &ATrack, const QString &AArtists, QStr
 
 } // namespace
 
-QHash<int, QString> TrackArtistsFragments(TAdoConnection &AConnection, const QList<int> &ADetailIDs)
+QHash<int, QString> TrackArtistsFragments(TAdoConnection &AConnection, const QList<int> &ADetailIDs,
+                                          QHash<int, QString> *AFirstArtists)
 {
   QHash<int, QStringList> lines;
   constexpr qsizetype kChunk = 500;  // bound values a statement
@@ -85,6 +86,8 @@ QHash<int, QString> TrackArtistsFragments(TAdoConnection &AConnection, const QLi
                                         "WHERE Detail_ID IN (%1) ORDER BY Detail_ID, OrderNumber")
                              .arg(marks.join(QLatin1Char(','))),
                          values, [&](const TAdoRow &ARow) {
+                           if (AFirstArtists && !AFirstArtists->contains(int(ARow.Int64(0))))
+                             AFirstArtists->insert(int(ARow.Int64(0)), ARow.Text(2));
                            lines[int(ARow.Int64(0))]
                                << QStringLiteral("<artist id=\"%1\" name=\"%2\" function=\"%3\"/>")
                                       .arg(QString::number(ARow.Int64(1)), AlbumPageText(ARow.Text(2)),

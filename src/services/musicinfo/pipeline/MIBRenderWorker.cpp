@@ -8,6 +8,7 @@
 #include "foundation/WorkerThread.h"
 #include "platform/fileio/FileReplacer.h"
 #include "services/musicinfo/pages/CataloguePageGetters.h"
+#include "services/musicinfo/pages/MIBChartGetters.h"
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
 #include "services/musicinfo/pipeline/MIBPageLinks.h"
 
@@ -247,6 +248,9 @@ TMIBRenderResult RenderMIBPage(TAdoConnection &AConnection, const TMIBRenderRequ
                               ASettings.TempFolder, ASettings.CharSet);
       break;
     default:
+      xml = GetChartPageData(AConnection, ARequest.Type, ARequest.IntValue, ASettings.TempFolder, ASettings.CharSet);
+      if (!xml.isEmpty())
+        break;
       xml = MIBNotBuiltXML(ARequest.Type);
       templateFile = QStringLiteral("notbuilt.xsl");
       break;
