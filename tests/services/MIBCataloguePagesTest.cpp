@@ -1,8 +1,9 @@
 // The catalogue pages of the music information (search, genre, genre style and category, year, country, publisher,
-// publisher list) on the file database and on MariaDB, over one generated library whose names hold what breaks quoting, markup and LIKE patterns: the same rows on both
+// the artist, album and publisher lists) on the file database and on MariaDB, over one generated library whose names hold what breaks quoting, markup and LIKE patterns: the same rows on both
 // engines, every document well formed for xmllint, and each page the pipeline makes equal to xsltproc's
 // transform of the same XML.
 
+#include "services/musicinfo/pages/ArtistAlbumListRenderClass.h"
 #include "services/musicinfo/pages/CataloguePageGetters.h"
 #include "services/musicinfo/pages/CountryPublisherRenderClass.h"
 #include "services/musicinfo/pages/GenreOverviewRenderClass.h"
@@ -13,6 +14,7 @@
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
 
 #include "common/TestSupport.h"
+#include "common/TestTranslation.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/xml/Xml.h"
@@ -428,6 +430,8 @@ TEST_P(MIBCataloguePages, PagesEqualXsltproc)
   FCon->Execute(QStringLiteral("UPDATE tblGenreStyles SET genre_style_definition = ? WHERE genre_style_id = 1"),
                 {QStringLiteral("<i>rocks</i><script>alert(1)</script>")});
   FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = 1"), {QByteArray("zed cover")});
+  Exec("UPDATE tblArtists SET TotalItems = 1 WHERE Artist_ID < 9");
+  TestTranslation();
   const struct
   {
     TMIBRenderRequest Request;
@@ -467,13 +471,22 @@ TEST_P(MIBCataloguePages, PagesEqualXsltproc)
        [&] { return GetGenreStylePageData(*FCon, QStringLiteral("2"), QString(), FTemp, QStringLiteral("UTF-8")); },
        {"data-member=\"ShowGenreCategory\" data-text=\"1\"", "href=\"tavrin-cmd:ShowGenre?a=Glam%20Rock\"",
         "href=\"tavrin-cmd:ShowAlbumLink?a=1\"", "mib_1_stylealbum_mib_pic.jpg"}},
+      {{mptArtistRoot},
+       "artistlist.xsl",
+       [&] { return GetArtistList(*FCon, 1, kMIBListPageSize, 0, FTemp, QStringLiteral("UTF-8")); },
+       {"href=\"tavrin-cmd:ShowArtist?a=100%25%20Pure\"", "data-member=\"ShowCountry\" data-text=\"Sweden\"",
+        "<li>Groups</li>"}},
+      {{mptAlbumsRoot},
+       "albumlist.xsl",
+       [&] { return GetAlbumsList(*FCon, 1, kMIBListPageSize, 0, FTemp, QStringLiteral("UTF-8")); },
+       {"href=\"tavrin-cmd:ShowAlbumLink?a=2\"", "href=\"tavrin-cmd:ShowLabel?a=Polar\"", "Maxi"}},
       {{mptPublisherRoot},
        "publisherlist.xsl",
        [&] { return PublisherList(0, 1, kMIBListPageSize); },
        {"href=\"tavrin-cmd:ShowLabel?a=Polar\"", "data-member=\"ShowCountry\" data-text=\"Sweden\"", "_publ_mib_pic.jpg"}},
   };
   // The logos are new files each time: compared without their names.
-  const QRegularExpression logo(QStringLiteral("mib_%7B[0-9a-fA-F-]+%7D_publ_mib_pic.jpg"));
+  const QRegularExpression logo(QStringLiteral("mib_%7B[0-9a-fA-F-]+%7D_(publ|artistlist|albumlist)_mib_pic.jpg"));
   for (const auto &c : cases) {
     const TMIBRenderResult r = RenderMIBPage(*FCon, c.Request, FSettings);
     ASSERT_FALSE(r.Doc.isEmpty()) << c.Template << ": " << qPrintable(r.ErrorMessage);
@@ -944,6 +957,104 @@ TEST_P(MIBCataloguePages, GenreCategoryAndStylePages)
     EXPECT_TRUE(doc.SelectSingleNode(QStringLiteral("/*/Definition")).Text().isEmpty()) << qPrintable(c.ID);
   }
   EXPECT_TRUE(doc.SelectNodes(QStringLiteral("/Style/AlbumHighlights/Album")).isEmpty());
+}
+
+TEST_P(MIBCataloguePages, ArtistAndAlbumLists)
+{
+  TestTranslation();
+  // Artists 1 to 8 have tracks; 2 and 3 are groups; only the first has a picture.
+  Exec("UPDATE tblArtists SET TotalItems = Artist_ID WHERE Artist_ID < 9");
+  Exec("UPDATE tblArtists SET IsArtist = 0 WHERE Artist_ID IN (2, 3)");
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture = ?, ArtistURL = ?, Disbanded = 1980 WHERE Artist_ID = 1"),
+                {QByteArray("abba face"), QStringLiteral("http://abba/?a=1&b=2")});
+  const auto names = [&](const xml::XmlDocument &ADoc, const QString &APath) {
+    QStringList out = Values(ADoc, APath, "name");
+    out.sort();
+    return out;
+  };
+  const struct
+  {
+    int Filter, Page, Size;
+    int Shown;
+    const char *Current, *Pages, *Total;
+  } cases[] = {
+      {0, 0, 0, 8, "0", "1", "8"}, {1, 1, 4, 4, "1", "2", "6"}, {1, 2, 4, 2, "2", "2", "6"},
+      {1, 9, 4, 2, "2", "2", "6"}, {2, 1, 24, 2, "1", "1", "2"}, {7, 1, 24, 8, "1", "1", "8"},
+  };
+  for (const auto &c : cases) {
+    xml::XmlDocument doc;
+    ASSERT_NO_FATAL_FAILURE(Load(TArtistListRenderClass::GetArtistListXMLData(FTemp, QStringLiteral("UTF-8"), c.Filter,
+                                                                               c.Page, c.Size, FCon.get()),
+                                 doc));
+    const QString at = QStringLiteral("%1/%2/%3").arg(c.Filter).arg(c.Page).arg(c.Size);
+    EXPECT_EQ(doc.SelectNodes(QStringLiteral("/artist-list/artists/artist")).size(), c.Shown) << qPrintable(at);
+    EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/page-navigation"), "current"), QStringList({c.Current})) << qPrintable(at);
+    EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/page-navigation"), "total"), QStringList({c.Pages})) << qPrintable(at);
+    EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/page-navigation"), "total-records"), QStringList({c.Total}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/page-navigation"), "link-type"), QStringList({"8"}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/page-navigation"), "search-expr"),
+              QStringList({QString::number(c.Filter)}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/options/option"), "name"), QStringList({"All", "Artists", "Groups"}));
+  }
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(GetArtistList(*FCon, 1, 24, 2, FTemp, QStringLiteral("UTF-8")), doc));
+  EXPECT_EQ(names(doc, QStringLiteral("/artist-list/artists/artist")), QStringList({"Ab[ba]", "abbaesque"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/artists/artist"), "is-artist"), QStringList({"0", "0"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/page-navigation"), "sexp"), QStringList({"50"}));
+  const auto thumbs = [&] { return QDir(FTemp).entryList({QStringLiteral("*_artistlist_mib_pic.jpg")}, QDir::Files).size(); };
+  const qsizetype before = thumbs();
+  ASSERT_NO_FATAL_FAILURE(Load(GetArtistList(*FCon, 0, 0, 0, FTemp, QStringLiteral("UTF-8")), doc));
+  EXPECT_EQ(names(doc, QStringLiteral("/artist-list/artists/artist")),
+            QStringList({"100% Pure", "A_B", "Ab[ba]", "Abba", "Back\\slash", "Bang!", kHardShown, "abbaesque"}));
+  const xml::XmlNode abba = doc.SelectSingleNode(QStringLiteral("/artist-list/artists/artist[@id='1']"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("country")), QStringLiteral("Sweden"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("country-id")), QStringLiteral("2"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("formed")), QStringLiteral("1972"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("disbanded")), QStringLiteral("1980"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("url")), QStringLiteral("http://abba/?a=1&b=2"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("is-artist")), QStringLiteral("-1"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("has-picture")), QStringLiteral("-1"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("has-bio")), QStringLiteral("0"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("total-items")), QStringLiteral("1"));
+  const QString face = abba.Attribute(QStringLiteral("picture"));
+  EXPECT_TRUE(QFileInfo(face).fileName().startsWith(QLatin1String("mib_{"))) << qPrintable(face);
+  EXPECT_EQ(SearchReadBytes(face), QByteArray("abba face"));
+  EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/artists/artist[@id!='1']"), "picture"), QStringList(7, QString()));
+  // A file of its own for the one picture, none for the artists without.
+  EXPECT_EQ(thumbs(), before + 1);
+
+  // Albums: downloaded ones left out, the subtitle in brackets, the rating on the 1 to 10 scale.
+  Exec("UPDATE tblAlbums SET AlbumSubtitle = '  Live ', ReleaseYear = 1974 WHERE Album_ID = 1");
+  Exec("UPDATE tblAlbums SET AlbumSubtitle = '   ' WHERE Album_ID = 2");
+  Insert("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortOrder, AlbumArtist, ReleaseType, Downloaded) VALUES "
+         "(?, ?, ?, ?, ?, ?)",
+         {{7, QStringLiteral("Shop"), QStringLiteral("Shop"), QStringLiteral("Abba"), 2, 1}});
+  ASSERT_NO_FATAL_FAILURE(Load(GetAlbumsList(*FCon, 0, 0, 0, FTemp, QStringLiteral("UTF-8")), doc));
+  const QString albums = QStringLiteral("/album-list/albums/album");
+  EXPECT_EQ(names(doc, albums), QStringList({kHardShown, "Other", "Zed[Live]"}));
+  const xml::XmlNode zed = doc.SelectSingleNode(QStringLiteral("/album-list/albums/album[@id='1']"));
+  EXPECT_EQ(zed.Attribute(QStringLiteral("artist")), QStringLiteral("Abba"));
+  EXPECT_EQ(zed.Attribute(QStringLiteral("publisher")), QStringLiteral("Polar"));
+  EXPECT_EQ(zed.Attribute(QStringLiteral("rating")), QStringLiteral("10"));
+  EXPECT_EQ(zed.Attribute(QStringLiteral("relyear")), QStringLiteral("1974"));
+  EXPECT_EQ(zed.Attribute(QStringLiteral("total-items")), QStringLiteral("2"));
+  EXPECT_EQ(zed.Attribute(QStringLiteral("releasetype")), QStringLiteral("1"));
+  EXPECT_TRUE(zed.Attribute(QStringLiteral("picture")).isEmpty());
+  EXPECT_EQ(Values(doc, QStringLiteral("/album-list/page-navigation"), "link-type"), QStringList({"9"}));
+  // The release types: as many as the translation has, the first the one that lifts the filter.
+  const QStringList types = Values(doc, QStringLiteral("/album-list/releasetypes/reltype"), "name");
+  ASSERT_EQ(types.size(), TestTranslation().StringCount(QStringLiteral("Release Types")));
+  EXPECT_EQ(types.mid(0, 3), QStringList({"All", "Maxi", "Album"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/album-list/releasetypes/reltype[last()]"), "id"),
+            QStringList({QString::number(types.size() - 1)}));
+  ASSERT_NO_FATAL_FAILURE(Load(GetAlbumsList(*FCon, 1, 24, 2, FTemp, QStringLiteral("UTF-8")), doc));
+  EXPECT_EQ(Values(doc, albums, "id"), QStringList({"2"}));
+  EXPECT_EQ(Values(doc, albums, "name"), QStringList({kHardShown}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/album-list/page-navigation"), "search-expr"), QStringList({"2"}));
+  ASSERT_NO_FATAL_FAILURE(Load(GetAlbumsList(*FCon, 1, 24, 4, FTemp, QStringLiteral("UTF-8")), doc));
+  EXPECT_TRUE(doc.SelectNodes(albums).isEmpty());
+  EXPECT_EQ(Values(doc, QStringLiteral("/album-list/page-navigation"), "total"), QStringList({"1"}));
+  EXPECT_EQ(doc.SelectNodes(QStringLiteral("/album-list/releasetypes/reltype")).size(), types.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBCataloguePages, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -60,6 +60,8 @@
   <xsl:variable name="T_057">Publisher List</xsl:variable>
   <xsl:variable name="T_058">Styles</xsl:variable>
   <xsl:variable name="T_059">Album Highlights</xsl:variable>
+  <xsl:variable name="T_060">All</xsl:variable>
+  <xsl:variable name="T_061">Groups</xsl:variable>
 
   <!-- The page around a body. -->
   <xsl:template name="page">
@@ -224,6 +226,21 @@
     <xsl:if test="Album">
       <h2><xsl:value-of select="$T_059"/></h2>
       <xsl:apply-templates select="."/>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- The page navigation of a list page: the pages as numbers, the current one marked. -->
+  <xsl:template name="list-navigation">
+    <xsl:if test="page-navigation/@total &gt; 1">
+      <p class="page-navigation">
+        <xsl:for-each select="page-navigation/item">
+          <xsl:choose>
+            <xsl:when test="@is-active = '1'"><b><xsl:value-of select="@name"/></b></xsl:when>
+            <xsl:otherwise><span class="page"><xsl:value-of select="@name"/></span></xsl:otherwise>
+          </xsl:choose>
+          <xsl:text> </xsl:text>
+        </xsl:for-each>
+      </p>
     </xsl:if>
   </xsl:template>
 

@@ -9,17 +9,7 @@
     <xsl:call-template name="page">
       <xsl:with-param name="title" select="$T_057"/>
       <xsl:with-param name="body">
-        <xsl:if test="page-navigation/@total &gt; 1">
-          <p class="page-navigation">
-            <xsl:for-each select="page-navigation/item">
-              <xsl:choose>
-                <xsl:when test="@is-active = '1'"><b><xsl:value-of select="@name"/></b></xsl:when>
-                <xsl:otherwise><span class="page"><xsl:value-of select="@name"/></span></xsl:otherwise>
-              </xsl:choose>
-              <xsl:text> </xsl:text>
-            </xsl:for-each>
-          </p>
-        </xsl:if>
+        <xsl:call-template name="list-navigation"/>
         <div class="labels">
           <xsl:for-each select="publishers/publisher">
             <div class="label">

@@ -1,6 +1,7 @@
 #include "services/musicinfo/pages/CataloguePageGetters.h"
 
 #include "services/musicinfo/data/MIBDataOperations.h"
+#include "services/musicinfo/pages/ArtistAlbumListRenderClass.h"
 #include "services/musicinfo/pages/CountryPublisherRenderClass.h"
 #include "services/musicinfo/pages/GenreOverviewRenderClass.h"
 #include "services/musicinfo/pages/GenreRenderClass.h"
@@ -47,6 +48,19 @@ QString GetPublisherList(TAdoConnection &AConnection, int APageID, int APageSize
 {
   return TPublisherListRenderClass::GetPublisherListXMLData(ATempPath, ACharSet, ACountryID, APageID, APageSize,
                                                             &AConnection);
+}
+
+QString GetArtistList(TAdoConnection &AConnection, int APageID, int APageSize, int AFilter, const QString &ATempPath,
+                      const QString &ACharSet)
+{
+  return TArtistListRenderClass::GetArtistListXMLData(ATempPath, ACharSet, AFilter, APageID, APageSize, &AConnection);
+}
+
+QString GetAlbumsList(TAdoConnection &AConnection, int APageID, int APageSize, int AReleaseTypeFilter,
+                      const QString &ATempPath, const QString &ACharSet)
+{
+  return TAlbumListRenderClass::GetAlbumListXMLData(ATempPath, ACharSet, AReleaseTypeFilter, APageID, APageSize,
+                                                    &AConnection);
 }
 
 namespace {

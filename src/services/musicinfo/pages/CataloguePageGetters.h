@@ -1,7 +1,8 @@
 #pragma once
 
-// The getters of the catalogue pages (search, genre, year, country, publisher, publisher list): each reads on the connection it is given and returns
-// the page XML; failures reach the caller.
+// The getters of the catalogue pages (search, genre, genre style and category, year, country, publisher, the
+// artist, album and publisher lists): each reads on the connection it is given and returns the page XML; failures
+// reach the caller.
 
 #include <QString>
 
@@ -28,6 +29,12 @@ QString GetPublisherPageData(TAdoConnection &AConnection, const QString &APublis
 // The publisher list (see TPublisherListRenderClass).
 QString GetPublisherList(TAdoConnection &AConnection, int APageID, int APageSize, int ACountryID,
                          const QString &ATempPath, const QString &ACharSet);
+
+// The artist list and the album list (see TArtistListRenderClass, TAlbumListRenderClass).
+QString GetArtistList(TAdoConnection &AConnection, int APageID, int APageSize, int AFilter, const QString &ATempPath,
+                      const QString &ACharSet);
+QString GetAlbumsList(TAdoConnection &AConnection, int APageID, int APageSize, int AReleaseTypeFilter,
+                      const QString &ATempPath, const QString &ACharSet);
 
 // The pages of a genre style and of a genre category (see TGenreStyleRenderClass, TGenreCategoryRenderClass) for
 // the id as text (-1 when it is no number); AStat goes on to the template.

@@ -1,12 +1,8 @@
 #include "services/musicinfo/pages/PublisherListRenderClass.h"
 
-#include "core/global/Z9Global.h"
-#include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "foundation/QWJClassHelperBase.h"
 #include "foundation/QWJXMLHelper.h"
 #include "platform/ado/AdoConnection.h"
-#include "platform/fileio/FileReplacer.h"
 #include "services/musicinfo/pipeline/PagingClass.h"
 
 #include <functional>
@@ -15,22 +11,14 @@ namespace tavrin {
 
 namespace {
 
-// Runs ASelect (holding "%1" for the marks) over the distinct names in chunks of bound values.
+// Runs ASelect (holding "%1" for the marks) over the names.
 void PublisherForNames(TAdoConnection &AConnection, const QString &ASelect, const QStringList &ANames,
-              const std::function<bool(const TAdoRow &)> &AEach)
+                       const std::function<bool(const TAdoRow &)> &AEach)
 {
-  QStringList names = ANames;
-  names.removeDuplicates();
-  constexpr qsizetype kChunk = 500;
-  for (qsizetype from = 0; from < names.size(); from += kChunk) {
-    QVariantList values;
-    QStringList marks;
-    for (const QString &name : names.mid(from, kChunk)) {
-      values << name;
-      marks << QStringLiteral("?");
-    }
-    AConnection.ReadRows(ASelect.arg(marks.join(QLatin1Char(','))), values, AEach);
-  }
+  QVariantList values;
+  for (const QString &name : ANames)
+    values << name;
+  TMIBListRenderClass::ReadRowsForValues(AConnection, ASelect, values, AEach);
 }
 
 // The names as given for a name the database returns: its comparison may ignore case, so each given name that
@@ -52,16 +40,6 @@ QString PublisherText(const QString &AText)
 // The skin's text (group "XSL") of the entry that lifts the country filter.
 constexpr int kAllCountriesText = 53;
 
-int PublisherThumbMode()
-{
-  TRegTavrin *reg = Glo()->Reg();
-  try {
-    return reg ? reg->ReadStateVariable(QStringLiteral("state_publisher_thumb_mode")) : 0;
-  } catch (const std::exception &) {
-    return 0;  // a value that cannot be read counts as missing
-  }
-}
-
 } // namespace
 
 QString TPublisherListRenderClass::GetPublisherListXMLData(const QString &ATempPath, const QString &ACharSet,
@@ -70,19 +48,8 @@ QString TPublisherListRenderClass::GetPublisherListXMLData(const QString &ATempP
 {
   TPublisherListRenderClass page(ACharSet, AConnection);
   page.SetTempPath(ATempPath);
-  QStringList doc;
-  doc << QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(PublisherText(ACharSet));
-  doc << QStringLiteral("<publisher-list>");
-  page.AddPublishers(doc, ACountryID, APageID, APageSize);
-  doc << QStringLiteral("</publisher-list>");
-  return doc.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
-}
-
-void TPublisherListRenderClass::SetTempPath(const QString &APath)
-{
-  FTempPath = APath;
-  if (!FTempPath.isEmpty() && !FTempPath.endsWith(QLatin1Char('/')))
-    FTempPath += QLatin1Char('/');
+  return ListDocument(ACharSet, "publisher-list",
+                      [&](QStringList &ADoc) { page.AddPublishers(ADoc, ACountryID, APageID, APageSize); });
 }
 
 void TPublisherListRenderClass::AddPublishers(QStringList &AResDoc, int ACountryID, int APageID, int APageSize)
@@ -111,15 +78,13 @@ void TPublisherListRenderClass::AddPublishers(QStringList &AResDoc, int ACountry
                   rows.append({ARow.Text(0), ARow.Text(1)});
                   return true;
                 });
-  const int current = APageID >= 1 && APageSize >= 1 ? std::min(APageID, pages) : APageID;
-  AResDoc << TPagingClass::GetPagingXML(current, pages, int(total), 10, QString(), QString::number(ACountryID), 0)
-                 .chopped(2);
-  AResDoc << QStringLiteral("<publishers thumb-mode=\"%1\">").arg(PublisherThumbMode());
+  AResDoc << PageNavigation(APageID, APageSize, pages, total, 10, ACountryID);
+  AResDoc << QStringLiteral("<publishers thumb-mode=\"%1\">").arg(ThumbMode("state_publisher_thumb_mode"));
   QStringList names;
   for (const TRow &r : rows)
     names << r.Name;
   const QHash<QString, int> counts = GetNumberOfReleasesFromLabels(Connection(), names);
-  const QHash<QString, QString> pictures = GetLabelPictures(Connection(), names, FTempPath);
+  const QHash<QString, QString> pictures = GetLabelPictures(Connection(), names, TempPath());
   for (const TRow &r : rows) {
     const QString file = pictures.value(r.Name);
     QString escaped = file;
@@ -172,13 +137,7 @@ QHash<QString, QString> TPublisherListRenderClass::GetLabelPictures(TAdoConnecti
              for (const QString &label : PublisherGivenNames(ALabels, ARow.Text(0))) {
                if (files.contains(label))
                  continue;
-               const QString file =
-                   ATempPath + QStringLiteral("mib_") + TQWJClassHelperBase::GetNewGUID() + QStringLiteral("_publ_mib_pic.jpg");
-               TFileReplaceOptions options;
-               options.Mode = 0600;
-               options.Sync = false;  // it lives no longer than the page
-               ReplaceFileContent(file, ARow.Value(1).toByteArray(), options);
-               files.insert(label, file);
+               files.insert(label, SaveListPicture(ATempPath, "_publ_mib_pic.jpg", ARow.Value(1).toByteArray()));
              }
              return true;
            });

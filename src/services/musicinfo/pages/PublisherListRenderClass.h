@@ -9,7 +9,7 @@
 //   const QHash<QString, int> counts = TPublisherListRenderClass::GetNumberOfReleasesFromLabels(con, {"EMI", "Polar"});
 //   const QHash<QString, QString> logos = TPublisherListRenderClass::GetLabelPictures(con, {"EMI"}, TempFolder());
 
-#include "services/musicinfo/pipeline/AbstractRenderClass.h"
+#include "services/musicinfo/pages/MIBListRenderClass.h"
 
 #include <QHash>
 #include <QString>
@@ -17,20 +17,15 @@
 
 namespace tavrin {
 
-class TPublisherListRenderClass : public TAbstractRenderClass
+class TPublisherListRenderClass : public TMIBListRenderClass
 {
 public:
-  TPublisherListRenderClass(const QString &ACharSet, TAdoConnection *AConnection)
-      : TAbstractRenderClass(ACharSet, AConnection)
-  {
-  }
+  using TMIBListRenderClass::TMIBListRenderClass;
 
   // The whole page: with APageID and APageSize both at least 1 only that page (a page past the last gives the
   // last), else every publisher; ACountryID 0 lists all countries. Query failures reach the caller.
   static QString GetPublisherListXMLData(const QString &ATempPath, const QString &ACharSet, int ACountryID,
                                          int APageID, int APageSize, TAdoConnection *AConnection = nullptr);
-  void SetTempPath(const QString &APath);
-  const QString &TempPath() const { return FTempPath; }
   // The paging element, the publishers and the countries.
   void AddPublishers(QStringList &AResDoc, int ACountryID, int APageID, int APageSize);
 
@@ -41,9 +36,6 @@ public:
   // entry for one that has no logo.
   static QHash<QString, QString> GetLabelPictures(TAdoConnection &AConnection, const QStringList &ALabels,
                                                   const QString &ATempPath);
-
-private:
-  QString FTempPath;
 };
 
 } // namespace tavrin

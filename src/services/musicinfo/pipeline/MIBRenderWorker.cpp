@@ -237,6 +237,12 @@ TMIBRenderResult RenderMIBPage(TAdoConnection &AConnection, const TMIBRenderRequ
       xml = GetGenreCategoryPageData(AConnection, ARequest.Value, ARequest.Statistics, ASettings.TempFolder,
                                      ASettings.CharSet);
       break;
+    case mptArtistRoot:
+      xml = GetArtistList(AConnection, 1, kMIBListPageSize, 0, ASettings.TempFolder, ASettings.CharSet);
+      break;
+    case mptAlbumsRoot:
+      xml = GetAlbumsList(AConnection, 1, kMIBListPageSize, 0, ASettings.TempFolder, ASettings.CharSet);
+      break;
     case mptPublisherRoot:
       xml = GetPublisherList(AConnection, 1, kMIBListPageSize, 0, ASettings.TempFolder, ASettings.CharSet);
       break;
