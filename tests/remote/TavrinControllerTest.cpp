@@ -238,6 +238,29 @@ TEST_F(TavrinController, SubtracksFolderAndPictures)
   EXPECT_EQ(QFileInfo(MIBArtistPictureFile(QStringLiteral("../../x"), QStringLiteral("/t/"))).path(), "/t");
 }
 
+// The artist download page is rendered with the skin's template into a page file of the temporary folder; a skin
+// without the template gives the page no file.
+TEST_F(TavrinController, ArtistDownloadPage)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, BornName) VALUES (1, 'Abba', 'Four <b>')"));
+  const QString temp = FDir.path() + QStringLiteral("/temp/");
+  TTavrinControllerSources sources;
+  sources.TempFolder = [temp] { return temp; };
+  sources.SkinFolder = [] { return SourcePath("/resources/MIB/Default/"); };
+  TTavrinController controller(std::move(sources));
+  const QVariantList result = controller.CallFromPage(QStringLiteral("GetArtistDownloadPageFile"), {QStringLiteral("Abba")});
+  ASSERT_EQ(result.size(), 1);
+  const QString page = result.first().toString();
+  EXPECT_EQ(QFileInfo(page).path() + QLatin1Char('/'), temp);
+  QFile f(page);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(page);
+  const QByteArray html = f.readAll();
+  EXPECT_TRUE(html.contains("<title>Abba</title>")) << html.constData();
+  EXPECT_TRUE(html.contains("Four &lt;b&gt;")) << html.constData();
+  EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("dlart.xml")));
+  EXPECT_TRUE(FController->CallFromPage(QStringLiteral("GetArtistDownloadPageFile"), {QStringLiteral("Abba")}).isEmpty());
+}
+
 // The Last.fm members act through the program's Last.fm controller; tagging opens the tag window.
 TEST_F(TavrinController, LastFmMembersReachTheController)
 {

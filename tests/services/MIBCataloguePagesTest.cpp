@@ -4,6 +4,7 @@
 // transform of the same XML.
 
 #include "services/musicinfo/pages/ArtistAlbumListRenderClass.h"
+#include "services/musicinfo/pages/ArtistDownloadRenderClass.h"
 #include "services/musicinfo/pages/CataloguePageGetters.h"
 #include "services/musicinfo/pages/CountryPublisherRenderClass.h"
 #include "services/musicinfo/pages/GenreOverviewRenderClass.h"
@@ -186,6 +187,43 @@ protected:
     for (const xml::XmlNode &n : ADoc.DocumentElement().ChildElements())
       out << n.Name();
     return out;
+  }
+
+  // xsltproc's transform of AXml with the pipeline's parameters (and AExtra in place of those of their names).
+  void Xsltproc(const char *ATemplate, const QString &AXml, const QList<xml::Attribute> &AExtra, QByteArray &AOut)
+  {
+    const QString xmlFile = FTemp + QStringLiteral("page.xml");
+    QFile f(xmlFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(AXml.toUtf8());
+    f.close();
+    QStringList args;
+    for (const xml::Attribute &p : MIBTemplateParameters(FSettings)) {
+      QString value = p.Value;
+      for (const xml::Attribute &e : AExtra)
+        if (e.Name == p.Name)
+          value = e.Value;
+      args << QStringLiteral("--stringparam") << p.Name << value;
+    }
+    for (const xml::Attribute &e : AExtra)
+      if (!args.contains(e.Name))
+        args << QStringLiteral("--stringparam") << e.Name << e.Value;
+    args << FSettings.SkinFolder + QLatin1String(ATemplate) << xmlFile;
+    QByteArray err;
+    ASSERT_EQ(RunProgram(QStringLiteral("xsltproc"), args, &AOut, &err), 0) << err.constData();
+  }
+  // A page file as the transform wrote it: without its byte order mark, policy and CR LF line ends.
+  void PageAsTransformed(const QString &AFile, QByteArray &APage)
+  {
+    APage = SearchReadBytes(AFile);
+    ASSERT_TRUE(APage.startsWith("\xEF\xBB\xBF")) << qPrintable(AFile);
+    APage.remove(0, 3);
+    const QByteArray meta =
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"" + MIBPageSecurityPolicy().toUtf8() + "\">";
+    const qsizetype at = APage.indexOf(meta);
+    ASSERT_GT(at, 0) << qPrintable(AFile);
+    APage.remove(at, meta.size());
+    APage.replace("\r\n", "\n");
   }
 
   std::unique_ptr<TTestDatabase> FDb;
@@ -490,25 +528,9 @@ TEST_P(MIBCataloguePages, PagesEqualXsltproc)
   for (const auto &c : cases) {
     const TMIBRenderResult r = RenderMIBPage(*FCon, c.Request, FSettings);
     ASSERT_FALSE(r.Doc.isEmpty()) << c.Template << ": " << qPrintable(r.ErrorMessage);
-    const QString xmlFile = FTemp + QStringLiteral("page.xml");
-    QFile f(xmlFile);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(c.Xml().toUtf8());
-    f.close();
-    QStringList args;
-    for (const xml::Attribute &p : MIBTemplateParameters(FSettings))
-      args << QStringLiteral("--stringparam") << p.Name << p.Value;
-    args << FSettings.SkinFolder + QLatin1String(c.Template) << xmlFile;
-    QByteArray out, err;
-    ASSERT_EQ(RunProgram(QStringLiteral("xsltproc"), args, &out, &err), 0) << err.constData();
-    QByteArray page = SearchReadBytes(r.Doc);
-    page.remove(0, 3);
-    const QByteArray meta =
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"" + MIBPageSecurityPolicy().toUtf8() + "\">";
-    const qsizetype at = page.indexOf(meta);
-    ASSERT_GT(at, 0) << c.Template;
-    page.remove(at, meta.size());
-    page.replace("\r\n", "\n");
+    QByteArray out, page;
+    ASSERT_NO_FATAL_FAILURE(Xsltproc(c.Template, c.Xml(), {}, out));
+    ASSERT_NO_FATAL_FAILURE(PageAsTransformed(r.Doc, page));
     EXPECT_EQ(QString::fromUtf8(page).replace(logo, QStringLiteral("LOGO")),
               QString::fromUtf8(out).replace(logo, QStringLiteral("LOGO")))
         << c.Template;
@@ -1055,6 +1077,76 @@ TEST_P(MIBCataloguePages, ArtistAndAlbumLists)
   EXPECT_TRUE(doc.SelectNodes(albums).isEmpty());
   EXPECT_EQ(Values(doc, QStringLiteral("/album-list/page-navigation"), "total"), QStringList({"1"}));
   EXPECT_EQ(doc.SelectNodes(QStringLiteral("/album-list/releasetypes/reltype")).size(), types.size());
+}
+
+TEST_P(MIBCataloguePages, ArtistDownloadPage)
+{
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture = ?, Biography = ?, ArtistURL = ?, BornName = ? "
+                               "WHERE Artist_ID = 1"),
+                {QByteArray("abba face"), QStringLiteral("<b>Four</b> & <script>alert(1)</script> ]]> end"),
+                 QStringLiteral("http://abba/?a=1&b=2"), QStringLiteral("Agnetha \"& co\"")});
+  // Relations of Abba: two shown by type then name; the type 99 and the reverse relation are not.
+  Insert("INSERT INTO tblArtistRelations (ArtistRelation_ID, Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, ?, ?)",
+         {{1, 1, 8, 1}, {2, 1, 4, 1}, {3, 1, 2, 0}, {4, 1, 3, 99}, {5, 5, 1, 0}});
+  const QString xmlText = TArtistDownloadRenderClass::GenerateXMLPage(*FCon, QStringLiteral("Abba"), false, FTemp);
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(xmlText, doc));
+  EXPECT_EQ(Children(doc), QStringList({"data", "relations"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/artist/data/item"), "name"),
+            QStringList({"id", "name", "picture", "biography", "url", "born-name"}));
+  const auto item = [&](const char *AName) {
+    return doc.SelectSingleNode(QStringLiteral("/artist/data/item[@name='%1']").arg(QLatin1String(AName))).Text();
+  };
+  EXPECT_EQ(item("id"), QStringLiteral("1"));
+  EXPECT_EQ(item("url"), QStringLiteral("http://abba/?a=1&b=2"));
+  EXPECT_EQ(item("born-name"), QStringLiteral("Agnetha \"& co\""));
+  EXPECT_TRUE(item("biography").startsWith(QLatin1String("<b>Four</b> &amp; "))) << qPrintable(item("biography"));
+  EXPECT_FALSE(item("biography").contains(QLatin1String("<script")));
+  const QString face = item("picture");
+  EXPECT_TRUE(QFileInfo(face).fileName().startsWith(QLatin1String("mib_dla_{"))) << qPrintable(face);
+  EXPECT_EQ(SearchReadBytes(face), QByteArray("abba face"));
+  EXPECT_EQ(Values(doc, QStringLiteral("/artist/relations/relation"), "name"),
+            QStringList({"abbaesque", "100% Pure", kHardShown}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/artist/relations/relation"), "type"), QStringList({"0", "1", "1"}));
+
+  // The page: the transform xsltproc makes of the same document, which is kept as dlart.xml.
+  if (HaveProgram(QStringLiteral("xsltproc"))) {
+    for (const bool extended : {false, true}) {
+      QString error;
+      const QString file = TArtistDownloadRenderClass::RenderData(xmlText, extended, FSettings, error);
+      ASSERT_FALSE(file.isEmpty()) << qPrintable(error);
+      EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QLatin1String("mib_{")));
+      EXPECT_EQ(SearchReadBytes(FTemp + QStringLiteral("dlart.xml")), xmlText.toUtf8());
+      QByteArray out, page;
+      ASSERT_NO_FATAL_FAILURE(Xsltproc("downloadartist.xsl", xmlText,
+                                       {{QStringLiteral("has_extendedinfo"), extended ? QStringLiteral("-1") : QStringLiteral("0")},
+                                        {QStringLiteral("link_info"), QStringLiteral("0")}},
+                                       out));
+      ASSERT_NO_FATAL_FAILURE(PageAsTransformed(file, page));
+      EXPECT_EQ(page, out);
+      EXPECT_TRUE(out.contains("<b>Four</b>")) << out.constData();
+      EXPECT_TRUE(out.contains("href=\"tavrin-cmd:ShowArtist?a=100%25%20Pure\"")) << out.constData();
+      EXPECT_TRUE(out.contains("Agnetha \"&amp; co\"")) << out.constData();
+      EXPECT_FALSE(out.contains("<script>"));
+    }
+  }
+  // A skin without the template: no page, the reason said.
+  TMIBRenderSettings broken = FSettings;
+  broken.SkinFolder = FTemp + QStringLiteral("noskin/");
+  QString error;
+  EXPECT_TRUE(TArtistDownloadRenderClass::RenderData(xmlText, false, broken, error).isEmpty());
+  EXPECT_FALSE(error.isEmpty());
+
+  // No picture: an empty item and no file; a name without a row: empty data and relations.
+  const auto pictures = [&] { return QDir(FTemp).entryList({QStringLiteral("mib_dla_*")}, QDir::Files).size(); };
+  const qsizetype before = pictures();
+  ASSERT_NO_FATAL_FAILURE(Load(TArtistDownloadRenderClass::GenerateXMLPage(*FCon, QStringLiteral("A_B"), true, FTemp), doc));
+  EXPECT_TRUE(item("picture").isEmpty());
+  EXPECT_EQ(item("name"), QStringLiteral("A_B"));
+  ASSERT_NO_FATAL_FAILURE(Load(TArtistDownloadRenderClass::GenerateXMLPage(*FCon, QStringLiteral("Nobody"), false, FTemp), doc));
+  EXPECT_TRUE(doc.SelectSingleNode(QStringLiteral("/artist/data")).ChildElements().isEmpty());
+  EXPECT_TRUE(doc.SelectSingleNode(QStringLiteral("/artist/relations")).ChildElements().isEmpty());
+  EXPECT_EQ(pictures(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBCataloguePages, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -62,6 +62,8 @@
   <xsl:variable name="T_059">Album Highlights</xsl:variable>
   <xsl:variable name="T_060">All</xsl:variable>
   <xsl:variable name="T_061">Groups</xsl:variable>
+  <xsl:variable name="T_062">Born Name</xsl:variable>
+  <xsl:variable name="T_063">Relations</xsl:variable>
 
   <!-- The page around a body. -->
   <xsl:template name="page">

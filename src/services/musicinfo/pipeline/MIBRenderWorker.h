@@ -83,8 +83,10 @@ TMIBPageType GetSingleSearchHit(const xml::XmlDocument &ADoc, QString &AValue);
 TMIBRenderResult RenderMIBPage(TAdoConnection &AConnection, const TMIBRenderRequest &ARequest,
                                const TMIBRenderSettings &ASettings, const std::atomic_bool *ACancelled = nullptr);
 // The template file of a render and the transform into a page file; the page's name, empty on failure (AError).
+// AParameters are passed besides those of the settings, in place of one of the same name.
 QString RenderMIBTemplate(const QString &ATemplate, const xml::XmlDocument &ADoc, const TMIBRenderSettings &ASettings,
-                          QString &AError, const std::atomic_bool *ACancelled = nullptr);
+                          QString &AError, const std::atomic_bool *ACancelled = nullptr,
+                          const QList<xml::Attribute> &AParameters = {});
 
 class TMIBRenderWorker : public QObject
 {
