@@ -12,6 +12,7 @@
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/shell/Shell.h"
 #include "services/musicinfo/pages/ArtistDownloadRenderClass.h"
+#include "services/musicinfo/pages/CataloguePageGetters.h"
 #include "services/musicinfo/pages/MIBChartGetters.h"
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
@@ -637,11 +638,26 @@ const TAutomationTable<TTavrinController> &TTavrinController::TImpl::Table()
                                               Glo()->Session()->ActiveCharset());
             }),
           PageMember(293, "ShowArtistRoot", "", mibArtistRoot, false),
-          LaterData(294, "MIB_GetArtistList", "APageSize:i,APageId:i,AFilter:s"),
+          Query(294, "MIB_GetArtistList", "APageSize:i,APageId:i,AFilter:s", "Result:s",
+            [](C &c, const TControllerArgs &A, const TAutomationCall &) {
+              TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+              return GetArtistList(*con, ArgNumber(A, 1), ArgNumber(A, 0), ArgText(A, 2).trimmed().toInt(), c.FSources.Temp(),
+                                   Glo()->Session()->ActiveCharset());
+            }),
           PageMember(295, "ShowAlbumRoot", "", mibAlbumsRoot, false),
-          LaterData(296, "MIB_GetAlbumsList", "APageSize:i,APageId:i,ARelTypeFilter:i"),
+          Query(296, "MIB_GetAlbumsList", "APageSize:i,APageId:i,ARelTypeFilter:i", "Result:s",
+            [](C &c, const TControllerArgs &A, const TAutomationCall &) {
+              TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+              return GetAlbumsList(*con, ArgNumber(A, 1), ArgNumber(A, 0), ArgNumber(A, 2), c.FSources.Temp(),
+                                   Glo()->Session()->ActiveCharset());
+            }),
           PageMember(297, "ShowPublisherRoot", "", mibPublisherRoot, false),
-          LaterData(298, "MIB_GetPublisherList", "APageSize:i,APageId:i,ACountryID:i"),
+          Query(298, "MIB_GetPublisherList", "APageSize:i,APageId:i,ACountryID:i", "Result:s",
+            [](C &c, const TControllerArgs &A, const TAutomationCall &) {
+              TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+              return GetPublisherList(*con, ArgNumber(A, 1), ArgNumber(A, 0), ArgNumber(A, 2), c.FSources.Temp(),
+                                      Glo()->Session()->ActiveCharset());
+            }),
           Query(299, "GetArtistDownloadPageFile", "AArtist:s", "Result:s",
             [](C &c, const TControllerArgs &A, const TAutomationCall &) {
               TMIBRenderSettings settings = TMIBRenderSettings::FromProgram();
