@@ -261,6 +261,34 @@ TEST_F(TavrinController, ArtistDownloadPage)
   EXPECT_TRUE(FController->CallFromPage(QStringLiteral("GetArtistDownloadPageFile"), {QStringLiteral("Abba")}).isEmpty());
 }
 
+// The list pages' data members: a page of the list on a connection of their own, filtered as asked.
+TEST_F(TavrinController, ListDataMembersReturnTheirPages)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, IsArtist, TotalItems) VALUES "
+                               "(1, 'Abba', 0, 4), (2, 'Agnetha', 1, 2), (3, 'Benny', 1, 1)"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET publisher = 'Polar' WHERE detail_id = 11"));
+  TTavrinSession &session = *Glo()->Session();
+  const TAdoConnectParams before = session.ConnectionParams();
+  TAdoConnectParams params;
+  params.Engine = TAdoEngine::Sqlite;
+  params.File = FDir.filePath(QStringLiteral("c.db"));
+  session.SetConnectionParams(params);
+  const auto page = [&](const char *AMember, const QVariantList &AArgs) {
+    const QVariantList r = FController->CallFromPage(QLatin1String(AMember), AArgs);
+    return r.isEmpty() ? QString() : r.first().toString();
+  };
+  // Page 2 of one artist each among the artists (not the group): the second by name.
+  const QString artists = page("MIB_GetArtistList", {1, 2, QStringLiteral("1")});
+  const QString albums = page("MIB_GetAlbumsList", {24, 1, 0});
+  const QString publishers = page("MIB_GetPublisherList", {24, 1, 0});
+  session.SetConnectionParams(before);
+  EXPECT_TRUE(artists.contains(QLatin1String("name=\"Benny\""))) << qPrintable(artists);
+  EXPECT_FALSE(artists.contains(QLatin1String("name=\"Agnetha\"")));
+  EXPECT_TRUE(artists.contains(QLatin1String("current=\"2\" total=\"2\""))) << qPrintable(artists);
+  EXPECT_TRUE(albums.contains(QLatin1String("name=\"Arrival\""))) << qPrintable(albums);
+  EXPECT_TRUE(publishers.contains(QLatin1String("<publisher name=\"Polar\""))) << qPrintable(publishers);
+}
+
 // The Last.fm members act through the program's Last.fm controller; tagging opens the tag window.
 TEST_F(TavrinController, LastFmMembersReachTheController)
 {
