@@ -3,6 +3,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "services/musicinfo/pages/ListPages.h"
 #include "services/musicinfo/pages/StartPages.h"
+#include "services/musicinfo/pages/StatisticsPages.h"
 
 #include <QDate>
 
@@ -81,6 +82,20 @@ QString GetChartPageData(TAdoConnection &AConnection, TMIBPageType AType, int AV
     return TFavouriteGenresRenderClass::GetFavouriteGenresXML(1, 50, ATempPath, ACharSet, &AConnection);
   case mptPlayedTracksForPeriod:
     return GetPlayedTracksForPeriod(AConnection, AValue, 1, 50, ATempPath, ACharSet);
+  case mptStatistics:
+    return TStatisticsRenderClass::GetStatisticsXMLData(ATempPath, ACharSet, &AConnection);
+  case mptTopGenres:
+    return TStatisticsRenderClass::GetTopGenresXML(ATempPath, ACharSet, &AConnection);
+  case mptTopYears:
+    return TStatisticsRenderClass::GetTopYearsXML(ATempPath, ACharSet, &AConnection);
+  case mptTopPublishers:
+    return TStatisticsRenderClass::GetTopPublishersXML(ATempPath, ACharSet, &AConnection);
+  case mptTopCountries:
+    return TStatisticsRenderClass::GetTopCountriesXML(ATempPath, ACharSet, &AConnection);
+  case mptTopArtists:
+    return TStatisticsRenderClass::GetTopArtistsXML(ATempPath, ACharSet, 1, 50, &AConnection);
+  case mptMostPlayedArtists:
+    return TStatisticsRenderClass::GetMostPlayedArtistsXML(ATempPath, ACharSet, 1, 50, &AConnection);
   default:
     return QString();
   }

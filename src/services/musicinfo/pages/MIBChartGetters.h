@@ -21,7 +21,7 @@ QString GetLastPlayedTracks(TAdoConnection &AConnection, int APageID, int APageS
                             const QString &ACharSet);
 // Any chart kind (rolling, overall and calendar, by artist, album or track), mptStart, mptLastPlayedTracks,
 // mptTopArtistsThisWeek, mptPlayedTracksForPeriod, the recent albums, most played tracks and favourite artists
-// and genres with the pipeline's pages; AValue is the day or period.
+// and genres, the statistics page and its six rankings with the pipeline's pages; AValue is the day or period.
 // Empty for the other kinds.
 QString GetChartPageData(TAdoConnection &AConnection, TMIBPageType AType, int AValue, const QString &ATempPath,
                          const QString &ACharSet);

@@ -1,0 +1,180 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The rankings of the statistics pages: publishers, genres, years, countries, the top and the most played
+     artists and the favourites, each a table of names and figures whose heading opens the whole list. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:import href="charts.xsl"/>
+
+  <xsl:variable name="T_054">Totals</xsl:variable>
+  <xsl:variable name="T_055">Top Publishers</xsl:variable>
+  <xsl:variable name="T_056">Top Genres</xsl:variable>
+  <xsl:variable name="T_057">Top Years</xsl:variable>
+  <xsl:variable name="T_058">Top Artists</xsl:variable>
+  <xsl:variable name="T_059">Top Countries</xsl:variable>
+  <xsl:variable name="T_060">Favourite Genres</xsl:variable>
+  <xsl:variable name="T_061">Favourite Artists</xsl:variable>
+  <xsl:variable name="T_062">Most Played Artists</xsl:variable>
+  <xsl:variable name="T_063">Played Tracks</xsl:variable>
+  <xsl:variable name="T_064">Today</xsl:variable>
+  <xsl:variable name="T_065">This Week</xsl:variable>
+  <xsl:variable name="T_066">This Month</xsl:variable>
+  <xsl:variable name="T_067">This Year</xsl:variable>
+  <xsl:variable name="T_068">Overall</xsl:variable>
+
+  <!-- A ranking's heading: on the statistics page it opens the ranking's own page. -->
+  <xsl:template name="ranking-heading">
+    <xsl:param name="member"/>
+    <xsl:param name="caption"/>
+    <xsl:if test="/StatisticsData/Totals">
+      <h2><xsl:call-template name="call-button">
+        <xsl:with-param name="member" select="$member"/>
+        <xsl:with-param name="caption" select="$caption"/>
+      </xsl:call-template></h2>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- One row of a ranking: the name, a link where the name opens a page, and its figures. -->
+  <xsl:template name="ranking-row">
+    <xsl:param name="member"/>
+    <tr>
+      <td class="rank"><xsl:value-of select="position()"/></td>
+      <td>
+        <xsl:choose>
+          <xsl:when test="$member = 'ShowArtist'">
+            <xsl:call-template name="artist-link"><xsl:with-param name="name" select="@name"/></xsl:call-template>
+          </xsl:when>
+          <xsl:when test="$member = 'ShowCountry'">
+            <xsl:call-template name="call-button">
+              <xsl:with-param name="member" select="$member"/>
+              <xsl:with-param name="text" select="@name"/>
+              <xsl:with-param name="caption" select="@name"/>
+            </xsl:call-template>
+          </xsl:when>
+          <xsl:when test="$member != ''">
+            <xsl:call-template name="command-link">
+              <xsl:with-param name="member" select="$member"/>
+              <xsl:with-param name="argument" select="@name"/>
+              <xsl:with-param name="text" select="@name"/>
+            </xsl:call-template>
+          </xsl:when>
+          <xsl:otherwise><xsl:value-of select="@name"/></xsl:otherwise>
+        </xsl:choose>
+      </td>
+      <xsl:choose>
+        <xsl:when test="@rating">
+          <td class="count"><xsl:value-of select="@rating"/></td>
+          <td class="count"><xsl:value-of select="@plays"/></td>
+        </xsl:when>
+        <xsl:otherwise><td class="count"><xsl:value-of select="@items"/></td></xsl:otherwise>
+      </xsl:choose>
+    </tr>
+  </xsl:template>
+
+  <xsl:template match="TopPublishers">
+    <xsl:call-template name="ranking-heading">
+      <xsl:with-param name="member" select="'ShowTopPublishers'"/>
+      <xsl:with-param name="caption" select="$T_055"/>
+    </xsl:call-template>
+    <table class="chart">
+      <xsl:for-each select="Publisher">
+        <xsl:call-template name="ranking-row"><xsl:with-param name="member" select="'ShowLabel'"/></xsl:call-template>
+      </xsl:for-each>
+    </table>
+  </xsl:template>
+
+  <xsl:template match="TopGenres">
+    <xsl:call-template name="ranking-heading">
+      <xsl:with-param name="member" select="'ShowTopGenres'"/>
+      <xsl:with-param name="caption" select="$T_056"/>
+    </xsl:call-template>
+    <table class="chart">
+      <xsl:for-each select="Genre">
+        <xsl:call-template name="ranking-row"><xsl:with-param name="member" select="'ShowGenre'"/></xsl:call-template>
+      </xsl:for-each>
+    </table>
+  </xsl:template>
+
+  <xsl:template match="TopYears">
+    <xsl:call-template name="ranking-heading">
+      <xsl:with-param name="member" select="'ShowTopYears'"/>
+      <xsl:with-param name="caption" select="$T_057"/>
+    </xsl:call-template>
+    <table class="chart">
+      <xsl:for-each select="Year">
+        <xsl:call-template name="ranking-row"><xsl:with-param name="member" select="'ShowYear'"/></xsl:call-template>
+      </xsl:for-each>
+    </table>
+  </xsl:template>
+
+  <xsl:template match="TopArtists">
+    <xsl:call-template name="ranking-heading">
+      <xsl:with-param name="member" select="'ShowTopArtists'"/>
+      <xsl:with-param name="caption" select="$T_058"/>
+    </xsl:call-template>
+    <table class="chart">
+      <xsl:for-each select="Artist">
+        <xsl:call-template name="ranking-row"><xsl:with-param name="member" select="'ShowArtist'"/></xsl:call-template>
+      </xsl:for-each>
+    </table>
+  </xsl:template>
+
+  <xsl:template match="TopCountries">
+    <xsl:call-template name="ranking-heading">
+      <xsl:with-param name="member" select="'ShowTopCountries'"/>
+      <xsl:with-param name="caption" select="$T_059"/>
+    </xsl:call-template>
+    <table class="chart">
+      <xsl:for-each select="Country">
+        <xsl:call-template name="ranking-row"><xsl:with-param name="member" select="'ShowCountry'"/></xsl:call-template>
+      </xsl:for-each>
+    </table>
+  </xsl:template>
+
+  <xsl:template match="FavouriteGenres">
+    <xsl:call-template name="ranking-heading">
+      <xsl:with-param name="member" select="'ShowFavouriteGenres'"/>
+      <xsl:with-param name="caption" select="$T_060"/>
+    </xsl:call-template>
+    <table class="chart">
+      <xsl:for-each select="Genre">
+        <xsl:call-template name="ranking-row"><xsl:with-param name="member" select="'ShowGenre'"/></xsl:call-template>
+      </xsl:for-each>
+    </table>
+  </xsl:template>
+
+  <xsl:template match="FavouriteArtists">
+    <xsl:call-template name="ranking-heading">
+      <xsl:with-param name="member" select="'ShowFavouriteArtists'"/>
+      <xsl:with-param name="caption" select="$T_061"/>
+    </xsl:call-template>
+    <table class="chart">
+      <xsl:for-each select="Artist">
+        <xsl:call-template name="ranking-row"><xsl:with-param name="member" select="'ShowArtist'"/></xsl:call-template>
+      </xsl:for-each>
+    </table>
+  </xsl:template>
+
+  <xsl:template match="most-played-artists">
+    <xsl:call-template name="ranking-heading">
+      <xsl:with-param name="member" select="'ShowMostPlayedArtists'"/>
+      <xsl:with-param name="caption" select="$T_062"/>
+    </xsl:call-template>
+    <table class="chart">
+      <xsl:for-each select="artist">
+        <xsl:call-template name="ranking-row"><xsl:with-param name="member" select="'ShowArtist'"/></xsl:call-template>
+      </xsl:for-each>
+    </table>
+  </xsl:template>
+
+  <!-- A page of one ranking in full: its pictures, its navigation, its table. -->
+  <xsl:template name="ranking-page">
+    <xsl:param name="title"/>
+    <xsl:call-template name="page">
+      <xsl:with-param name="title" select="$title"/>
+      <xsl:with-param name="body">
+        <xsl:call-template name="images"><xsl:with-param name="images" select="images/image"/></xsl:call-template>
+        <xsl:apply-templates select="page-navigation"/>
+        <xsl:apply-templates select="*[not(self::images or self::page-navigation)]"/>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+</xsl:stylesheet>
