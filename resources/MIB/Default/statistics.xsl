@@ -80,16 +80,16 @@
             <xsl:apply-templates select="most-played-artists"/>
             <xsl:apply-templates select="TopArtists"/>
             <xsl:apply-templates select="FavouriteArtists"/>
-            <xsl:apply-templates select="recent-albums"/>
+            <xsl:apply-templates select="TopCountries"/>
           </div>
           <div class="column">
             <xsl:apply-templates select="Totals"/>
             <xsl:apply-templates select="played-tracks"/>
+            <xsl:apply-templates select="recent-albums"/>
             <xsl:apply-templates select="TopGenres"/>
             <xsl:apply-templates select="FavouriteGenres"/>
             <xsl:apply-templates select="TopYears"/>
             <xsl:apply-templates select="TopPublishers"/>
-            <xsl:apply-templates select="TopCountries"/>
           </div>
         </div>
       </xsl:with-param>

@@ -42,18 +42,22 @@ void AddMIBListPage(TAdoConnection &ACon, const QString &ASelect, const QString 
 {
   const bool paged = APageID >= 1 && APageSize >= 1;
   const int wanted = AEntries >= 0 ? AEntries : APageSize;
+  const bool counted = !ACount.isEmpty();
   int pages = 1;
   qint64 total = 0;
-  if (ANavigation || (paged && APageID > 1)) {
-    const QVariant count = ACon.Scalar(ACount);
-    total = count.isValid() ? count.toLongLong() : 0;
+  const auto countPages = [&] {
     if (paged && total > 0)
       pages = int((total + APageSize - 1) / APageSize);
+  };
+  if (counted && (ANavigation || (paged && APageID > 1))) {
+    const QVariant count = ACon.Scalar(ACount);
+    total = count.isValid() ? count.toLongLong() : 0;
+    countPages();
   }
   QStringList entries;
-  if (!paged || APageID <= pages) {
+  qint64 seen = 0;
+  if (!counted || !paged || APageID <= pages) {
     const qint64 first = paged ? qint64(APageID - 1) * APageSize : 0;
-    qint64 seen = 0;
     QStringList skipped;
     ACon.ReadRows(ASelect, {}, [&](const TAdoRow &ARow) {
       const bool onPage = seen >= first;
@@ -62,6 +66,10 @@ void AddMIBListPage(TAdoConnection &ACon, const QString &ASelect, const QString 
       skipped.clear();
       return !paged || seen < first + wanted;
     });
+  }
+  if (!counted) {
+    total = seen;
+    countPages();
   }
   if (ANavigation)
     ADoc << TPagingClass::GetPagingXML(paged ? std::min(APageID, pages) : APageID, pages, int(total), ALinkType,

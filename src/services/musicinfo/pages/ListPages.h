@@ -21,7 +21,8 @@ using TMIBListEntry = std::function<bool(const TAdoRow &ARow, QStringList &AOut,
 
 // One page of a list: the page navigation (ANavigation), then AElement around the page's entries. The rows of
 // ASelect are read forwards and the reading stops once the page has AEntries entries (-1: APageSize); ACount
-// counts the entries of the whole list. Paged when APageID and APageSize are both at least 1; a page beyond the
+// counts the entries of the whole list, or, when empty, the entries read are the whole list (a statement whose
+// rows all fit on the first page). Paged when APageID and APageSize are both at least 1; a page beyond the
 // last gives the last page's navigation and no entries.
 void AddMIBListPage(TAdoConnection &ACon, const QString &ASelect, const QString &ACount, int APageID, int APageSize,
                     int ALinkType, const QString &AElement, QStringList &ADoc, const TMIBListEntry &AEach,

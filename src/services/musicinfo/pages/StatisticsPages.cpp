@@ -171,8 +171,10 @@ void TStatisticsRenderClass::AddArtistRanking(const QString &ASelect, bool ALimi
                                               int ALinkType, const QString &AElement, const QString &AEntry,
                                               QStringList &AResDoc)
 {
+  // The first five are the whole list the limited statement gives: counted as they are read.
   AddMIBListPage(
-      Connection(), ASelect, MIBListCount(ASelect), APageID, APageSize, ALinkType, AElement, AResDoc,
+      Connection(), ASelect, ALimit ? QString() : MIBListCount(ASelect), APageID, APageSize, ALinkType, AElement,
+      AResDoc,
       [&](const TAdoRow &ARow, QStringList &AOut, bool AOnPage) {
         if (AOnPage)
           FArtistList.Add(ARow.Text(1));
