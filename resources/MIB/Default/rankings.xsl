@@ -36,7 +36,16 @@
   <xsl:template name="ranking-row">
     <xsl:param name="member"/>
     <tr>
-      <td class="rank"><xsl:value-of select="position()"/></td>
+      <!-- A page of a paged ranking holds 50 entries. -->
+      <xsl:variable name="before">
+        <xsl:choose>
+          <xsl:when test="/StatisticsData/page-navigation">
+            <xsl:value-of select="50 * (/StatisticsData/page-navigation/@current - 1)"/>
+          </xsl:when>
+          <xsl:otherwise>0</xsl:otherwise>
+        </xsl:choose>
+      </xsl:variable>
+      <td class="rank"><xsl:value-of select="position() + $before"/></td>
       <td>
         <xsl:choose>
           <xsl:when test="$member = 'ShowArtist'">

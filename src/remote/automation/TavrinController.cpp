@@ -830,6 +830,14 @@ QString TTavrinController::MIB_GetPlayedTracksForPeriod(int APeriod, int APageID
 {
   return CallFromPage(QStringLiteral("MIB_GetPlayedTracksForPeriod"), {APeriod, APageSize, APageID}).value(0).toString();
 }
+QString TTavrinController::MIBListPage(const QString &AMember, int APageID, int APageSize)
+{
+  static const char *const kLists[] = {"MIBXML_GetRecentAlbums", "MIBXML_GetMostPlayed", "MIBXML_GetFavouriteArtists",
+                                       "MIB_GetTopArtists",      "MIB_GetFavouriteGenres", "MIB_GetMostPlayedArtists"};
+  if (std::none_of(std::begin(kLists), std::end(kLists), [&](const char *AName) { return AMember == QLatin1String(AName); }))
+    return QString();
+  return CallFromPage(AMember, {APageSize, APageID}).value(0).toString();
+}
 
 void RegisterAutomationClasses(TAutomationServer &AServer, std::shared_ptr<TTavrinController> AController,
                                const TTavrinControllerSources &ASources)
