@@ -148,6 +148,16 @@ void BM_Reference(benchmark::State &state, TMIBPageType AType)
         return true;
       });
   };
+  // The five albums added last, their dates added and their pictures.
+  const auto recentAlbums = [&](TAdoConnection &ACon) {
+    const QVariantList added = ids(ACon, QStringLiteral("SELECT Album_ID, AlbumPicture FROM tblAlbums WHERE downloaded = 0 "
+                                                        "ORDER BY Album_ID DESC LIMIT 5"),
+                                   {}, 0);
+    ids(ACon, QStringLiteral("SELECT Album_ID, Max(AddedDate) FROM tblDetail WHERE Album_ID IN (%1) GROUP BY Album_ID")
+                  .arg(marks(added.size())),
+        added, 0);
+    pictures(ACon, QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID IN (%1)"), added);
+  };
   for (auto _ : state) {
     TAdoConnection con(lib.Params);
     if (AType == mptStart) {
@@ -174,13 +184,7 @@ void BM_Reference(benchmark::State &state, TMIBPageType AType)
       ids(con, QStringLiteral("SELECT Count(Detail_ID), artist FROM tblArtist_x_Detail GROUP BY artist ORDER BY 1 DESC LIMIT 40"),
           {}, 0);
       ids(con, QStringLiteral("SELECT Count(Detail_ID), genre FROM tblDetail GROUP BY genre ORDER BY 1 DESC LIMIT 40"), {}, 0);
-      const QVariantList added = ids(con, QStringLiteral("SELECT Album_ID, AlbumPicture FROM tblAlbums WHERE downloaded = 0 "
-                                                         "ORDER BY Album_ID DESC LIMIT 5"),
-                                     {}, 0);
-      ids(con, QStringLiteral("SELECT Album_ID, Max(AddedDate) FROM tblDetail WHERE Album_ID IN (%1) GROUP BY Album_ID")
-                   .arg(marks(added.size())),
-          added, 0);
-      pictures(con, QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID IN (%1)"), added);
+      recentAlbums(con);
       const QVariantList rare = ids(con, QStringLiteral("SELECT a.Album_ID, Sum(d.PlayCounter) AS s FROM tblAlbums a INNER "
                                                         "JOIN tblDetail d ON a.Album_ID = d.Album_ID WHERE a.TotalItems > 3 "
                                                         "GROUP BY a.Album_ID ORDER BY s LIMIT 100"),
@@ -234,13 +238,7 @@ void BM_Reference(benchmark::State &state, TMIBPageType AType)
       for (const QDate &from : {today, monday, QDate(monday.year(), monday.month(), 1), QDate(monday.year(), 1, 1)})
         ids(con, QStringLiteral("SELECT COUNT(Detail_ID) FROM tblHistory WHERE PlayedDate >= ?"), {QDateTime(from, QTime(0, 0))},
             0);
-      const QVariantList added = ids(con, QStringLiteral("SELECT Album_ID, AlbumPicture FROM tblAlbums WHERE downloaded = 0 "
-                                                         "ORDER BY Album_ID DESC LIMIT 5"),
-                                     {}, 0);
-      ids(con, QStringLiteral("SELECT Album_ID, Max(AddedDate) FROM tblDetail WHERE Album_ID IN (%1) GROUP BY Album_ID")
-                   .arg(marks(added.size())),
-          added, 0);
-      pictures(con, QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID IN (%1)"), added);
+      recentAlbums(con);
     } else {
       const QVariantList top = ids(con, QStringLiteral("SELECT d.detail_id, d.artist, d.title, d.PlayCounter FROM tblDetail d "
                                                        "WHERE EXISTS (SELECT 1 FROM tblHistory h WHERE h.detail_id = "

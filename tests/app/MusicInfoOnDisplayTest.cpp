@@ -77,6 +77,18 @@ protected:
     }
     return std::nullopt;
   }
+  // The program on the two albums with a few days of plays, F11 pressed: the start page shown.
+  void OpenTheStartPage(QTemporaryDir &AMusic, QStringList &AFiles, std::unique_ptr<TProgramRun> &ARun, QString &AWindow)
+  {
+    StartWithTwoAlbums(AMusic, AFiles, ARun, AWindow);
+    if (HasFatalFailure())
+      return;
+    PlayTheLastDays(*ARun);
+    ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow, QStringLiteral("key"),
+                     QStringLiteral("--clearmodifiers"), QStringLiteral("F11")})
+                    .has_value());
+    ASSERT_TRUE(PageShown(*ARun, QStringLiteral("mptStart"), 1)) << ARun->JournalText().right(3000).toStdString();
+  }
   // Plays of every track over the last days, the first album's the more, and the play counters to match.
   static void PlayTheLastDays(TProgramRun &ARun)
   {
@@ -299,7 +311,7 @@ TEST_F(MusicInfoOnDisplayTest, SearchFromThePanel)
 
 // A new user's library with a week of plays: F11 opens the music information on its start page (the latest
 // plays, this week's artists, the albums added last with their covers); the page's "Top Artists This Week" button
-// opens this week's artist chart.
+// opens this week's artist chart; back on the start page, its "Statistics" button opens the statistics page.
 TEST_F(MusicInfoOnDisplayTest, StartPageAndWeekChart)
 {
   if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("import")))
@@ -308,14 +320,9 @@ TEST_F(MusicInfoOnDisplayTest, StartPageAndWeekChart)
   QStringList files;
   std::unique_ptr<TProgramRun> run;
   QString window;
-  StartWithTwoAlbums(music, files, run, window);
+  OpenTheStartPage(music, files, run, window);
   if (HasFatalFailure())
     return;
-  PlayTheLastDays(*run);
-  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
-                   QStringLiteral("--clearmodifiers"), QStringLiteral("F11")})
-                  .has_value());
-  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptStart"), 1)) << run->JournalText().right(3000).toStdString();
   // The albums added last show their covers, the last added first.
   QImage screen;
   EXPECT_TRUE(QTest::qWaitFor(
@@ -339,29 +346,12 @@ TEST_F(MusicInfoOnDisplayTest, StartPageAndWeekChart)
   ASSERT_TRUE(Click(window, button->x(), button->y()));
   ASSERT_TRUE(PageShown(*run, QStringLiteral("mptTopArtistsThisWeek"), 1))
       << run->JournalText().right(3000).toStdString();
-  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
-}
 
-// The start page's third button opens the statistics page: the most played tracks and artists, the totals, the
-// plays of today and this week.
-TEST_F(MusicInfoOnDisplayTest, StatisticsPage)
-{
-  if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("import")))
-    GTEST_SKIP() << "no Xvfb, xdotool, ffmpeg or import";
-  QTemporaryDir music;
-  QStringList files;
-  std::unique_ptr<TProgramRun> run;
-  QString window;
-  StartWithTwoAlbums(music, files, run, window);
-  if (HasFatalFailure())
-    return;
-  PlayTheLastDays(*run);
-  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
-                   QStringLiteral("--clearmodifiers"), QStringLiteral("F11")})
+  // Alt+Left back to the start page; its third button opens the statistics page.
+  ASSERT_TRUE(Xdo({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("keydown"), QStringLiteral("Left"),
+                   QStringLiteral("keyup"), QStringLiteral("Left"), QStringLiteral("keyup"), QStringLiteral("alt")})
                   .has_value());
-  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptStart"), 1)) << run->JournalText().right(3000).toStdString();
-  QImage screen;
-  std::optional<QPoint> button;
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptStart"), 2)) << run->JournalText().right(3000).toStdString();
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         screen = Shot(window, music.path());
