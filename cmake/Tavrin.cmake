@@ -38,14 +38,16 @@ if(TAVRIN_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # checkout compiled against it: ccache needs it made without them.
   list(APPEND CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp)
 endif()
-# In the sanitized test build the libraries without UndefinedBehaviorSanitizer (the views, see
-# TAVRIN_UBSAN_LIBRARIES) are compiled without optimisation, as the tests' own sources are: their -O1 took some 40 %
-# more compile time for code whose tests mostly wait on a display. AddressSanitizer stays on in them. (Without
-# optimisation every dynamic_cast written is made: one of an object of Qt WebEngine, built without type
+# In the sanitized test build every library is compiled without optimisation, as the tests' own sources are. In
+# the views -O1 took some 40 % more compile time for code whose tests mostly wait on a display; in the libraries with
+# UndefinedBehaviorSanitizer (see TAVRIN_UBSAN_LIBRARIES) it took some 60 % more (services, database, tags, core and
+# the platform layers: over a quarter of the build's compile work) for some 4 % more test time. Both sanitizers check at
+# -O0 all they check at -O1 but GCC's object-size check, whose out-of-object accesses AddressSanitizer finds.
+# (Without optimisation every dynamic_cast written is made: one of an object of Qt WebEngine, built without type
 # information, crashed the program, which -O1 had hidden by leaving the unused cast out.)
-set(TAVRIN_VIEW_OPTIONS "")
+set(TAVRIN_LIBRARY_OPTIONS "")
 if(TAVRIN_SANITIZE)
-  set(TAVRIN_VIEW_OPTIONS -O0)
+  set(TAVRIN_LIBRARY_OPTIONS -O0)
 endif()
 if(TAVRIN_PCH)
   # Written only when its text differs: a new time stamp on every configure would rebuild the donor each run.
@@ -60,11 +62,11 @@ if(TAVRIN_PCH)
     endif()
     target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TavrinPrecompiled.h)
   endfunction()
-  tavrin_pch_donor(tavrin_pch_lib ${TAVRIN_VIEW_OPTIONS})
+  tavrin_pch_donor(tavrin_pch_lib ${TAVRIN_LIBRARY_OPTIONS})
   # The same header for the libraries with UndefinedBehaviorSanitizer: GCC refuses a header precompiled with
   # other -fsanitize options than its user's.
   if(TAVRIN_UBSAN_OPTIONS)
-    tavrin_pch_donor(tavrin_pch_ubsan ${TAVRIN_UBSAN_OPTIONS})
+    tavrin_pch_donor(tavrin_pch_ubsan ${TAVRIN_UBSAN_OPTIONS} ${TAVRIN_LIBRARY_OPTIONS})
   endif()
   # The same header for the libraries that carry the fuzz build's instrumentation (clang refuses a header made
   # without the sanitizers its user has).
@@ -92,8 +94,8 @@ function(tavrin_use_pch target)
 endfunction()
 
 # In the sanitized test builds the tests' own sources are compiled without optimisation: they are most of the
-# build's compile time, and the libraries below the views keep -O1 and their sanitizers. AddressSanitizer (or
-# ThreadSanitizer) stays on in the tests, so a test's own bad access is still caught.
+# build's compile time. AddressSanitizer (or ThreadSanitizer) stays on in the tests, so a test's own bad access is
+# still caught.
 set(TAVRIN_TEST_SOURCE_OPTIONS "")
 if(TAVRIN_SANITIZE OR TAVRIN_TSAN)
   set(TAVRIN_TEST_SOURCE_OPTIONS -O0)
@@ -166,9 +168,8 @@ function(tavrin_library target)
   target_compile_options(${target} PRIVATE ${TAVRIN_WARNINGS})
   if(target MATCHES "${TAVRIN_UBSAN_LIBRARIES}")
     target_compile_options(${target} PRIVATE ${TAVRIN_UBSAN_OPTIONS})
-  else()
-    target_compile_options(${target} PRIVATE ${TAVRIN_VIEW_OPTIONS})
   endif()
+  target_compile_options(${target} PRIVATE ${TAVRIN_LIBRARY_OPTIONS})
   target_link_libraries(${target} PUBLIC tavrin_base ${ARG_LINKS})
   tavrin_use_pch(${target})
   tavrin_unity(${target})

@@ -32,7 +32,11 @@ if [ "${TAVRIN_TSAN:-0}" = 1 ]; then
   cmake --build "$build" -j "$jobs" $(printf -- '--target test_%s ' "${tsan_dirs[@]}")
 else
   build=${TAVRIN_BUILD_DIR:-build/test}
+  # Compiled by clang (CC and CXX choose another compiler): with AddressSanitizer and without optimisation it
+  # compiles the tests and the views in half GCC's time, with the same sanitizers' checks. GCC's own warnings and
+  # optimiser are the Release build's (.ci/run builds it too).
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$test_flags" \
+    -DCMAKE_C_COMPILER="$(command -v "${CC:-clang}")" -DCMAKE_CXX_COMPILER="$(command -v "${CXX:-clang++}")" \
     -DTAVRIN_SANITIZE=ON -DTAVRIN_TSAN=OFF -DTAVRIN_TESTS=ON >/dev/null
   cmake --build "$build" -j "$jobs"
 fi

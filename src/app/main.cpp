@@ -40,7 +40,16 @@
 
 using namespace tavrin;
 
+// GCC tells of AddressSanitizer by __SANITIZE_ADDRESS__, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TAVRIN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRIN_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(TAVRIN_ADDRESS_SANITIZER)
 // A sanitized build: Chromium inside QtWebEngineCore deletes some of its objects through a base of another size
 // (sized delete), which AddressSanitizer reports as a type mismatch as a page goes, in code that is not ours. That
 // one check is off in the program, as in the tests that show web views; every other check, and the environment's

@@ -50,6 +50,14 @@ protected:
   }
   // Presses a key in whatever window has the focus.
   bool Key(const QString &AKey) { return Keys({AKey}); }
+  // Presses the keys and waits until the menu they open is on the screen: a window that was not there before (another
+  // one, such as the list cache's progress window, may close meanwhile).
+  bool OpenMenu(TProgramRun &ARun, const QStringList &AKeys)
+  {
+    const QSet<QString> before = VisibleWindows(Display(), ARun);
+    return Keys(AKeys) &&
+           QTest::qWaitFor([&] { return !(VisibleWindows(Display(), ARun) - before).isEmpty(); }, 10000);
+  }
   // Without a window manager nothing gives the focus back to the window under a closed dialog: the user clicks it.
   void BackTo(const QString &AWindow)
   {
@@ -95,10 +103,8 @@ TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAFolderAsMP3Files)
   ASSERT_TRUE(Keys({QStringLiteral("shift+End"), QStringLiteral("alt+Return")}));
   QTest::qWait(500);
   // The same tracks into a new playlist: Playlists (Alt+P) > Add To Playlist > Add to New Playlist..., its name.
-  ASSERT_TRUE(Keys({QStringLiteral("alt+p")}));
-  QTest::qWait(400);
-  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Right")}));
-  QTest::qWait(400);
+  ASSERT_TRUE(OpenMenu(*run, {QStringLiteral("alt+p")})) << WindowNames(*run).toStdString();
+  ASSERT_TRUE(OpenMenu(*run, {QStringLiteral("Down"), QStringLiteral("Right")})) << WindowNames(*run).toStdString();
   ASSERT_TRUE(Key(QStringLiteral("Return")));
   ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Create new Playlist$")).isEmpty())
       << WindowNames(*run).toStdString();
@@ -109,8 +115,7 @@ TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAFolderAsMP3Files)
   // Tools (Alt+T), its eighth entry; the note that portable players are not looked for (switched off in a fresh
   // setup) comes first and is closed with Return.
   const auto openSynchronization = [&](QString &AWindow) {
-    ASSERT_TRUE(Keys({QStringLiteral("alt+t")}));
-    QTest::qWait(400);
+    ASSERT_TRUE(OpenMenu(*run, {QStringLiteral("alt+t")})) << WindowNames(*run).toStdString();
     for (int i = 0; i < 7; ++i)
       ASSERT_TRUE(Key(QStringLiteral("Down")));
     ASSERT_TRUE(Key(QStringLiteral("Return")));

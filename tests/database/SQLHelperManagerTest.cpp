@@ -31,8 +31,8 @@ protected:
         "INSERT INTO tblArtists (ArtistName, Biography) VALUES ('Has Bio', 'text')",
         "INSERT INTO tblArtists (ArtistName) VALUES ('Alias')",
         "INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (1, 4, 99)",
-        "INSERT INTO tblDetail (Volume_ID, Album_ID, artist, recyear, relyear, genre, publisher) VALUES "
-        "(1, 1, 'Abba', 1987, 1991, 'Pop', 'Label A')",
+        ("INSERT INTO tblDetail (Volume_ID, Album_ID, artist, recyear, relyear, genre, publisher) VALUES "
+         "(1, 1, 'Abba', 1987, 1991, 'Pop', 'Label A')"),
         "INSERT INTO tblDetail (Volume_ID, Album_ID, artist, recyear, relyear) VALUES (1, 1, 'Abba', 1980, 1980)",
         "INSERT INTO tblDetail (Volume_ID, Album_ID, Parent_Detail_ID, artist) VALUES (1, 1, 999, 'orphan sub')",
         "INSERT INTO tblDetail (Volume_ID, Album_ID, Parent_Detail_ID, artist) VALUES (1, 1, 1, 'kept sub')",

@@ -278,6 +278,9 @@ TEST_F(AutomationBus, ControllerMembers)
   const QString flac = FMusic + QStringLiteral("/song.flac");
   TTavrinSession &session = *Glo()->Session();
   const int today = int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+  // The reply of a call that returns nothing, an empty list of values. A lone QJsonArray in braces would not say
+  // which: GCC reads {QJsonArray()} as a list holding it, clang as a copy of it (an empty list of replies).
+  const QJsonValue noValue = QJsonArray();
   const struct
   {
     const char *Name;
@@ -296,7 +299,7 @@ TEST_F(AutomationBus, ControllerMembers)
        {Controller("ShowPlayedTracksForPeriod", "i", {0}), Controller("ShowPlayedTracksForPeriod", "i", {7})},
        {QJsonArray(), QJsonArray()},
        {QStringLiteral("mibShowPlayedTracksForPeriod %1").arg(today), "mibShowPlayedTracksForPeriod 0"}},
-      {"JumpToPath does nothing", {}, {Controller("JumpToPath", "s", {"/anywhere"})}, {QJsonArray()}},
+      {"JumpToPath does nothing", {}, {Controller("JumpToPath", "s", {"/anywhere"})}, {noValue}},
       // The subject is in the session while the editor's command runs and empties after it.
       {"editing members", {},
        {Controller("EditRelations", "s", {"Abba"}), Controller("EditBiography", "s", {"Queen"})},
@@ -305,14 +308,14 @@ TEST_F(AutomationBus, ControllerMembers)
        {Controller("AddFilesWizard"), Controller("Stop"), Controller("EditBiography", "s", {"Abba"})},
        {QJsonArray(), QJsonArray(), QJsonArray()}},
       {"AnalyzeFile on a FLAC file tells and opens nothing", {}, {Controller("AnalyzeFile", "s", {flac})},
-       {QJsonArray()}, {}, {}, {"q0", "q1"}, {"The MP3 Analyzer can only analyze MP3 files."}},
+       {noValue}, {}, {}, {"q0", "q1"}, {"The MP3 Analyzer can only analyze MP3 files."}},
       {"a mode-2 album is appended and nothing plays", [&] { session.SetNowPlayingEnqueueMode(2); },
-       {Controller("PlayAlbum", "s", {"1"})}, {QJsonArray()}, {}, {}, {"q0", "q1", "a1", "a2"}},
+       {Controller("PlayAlbum", "s", {"1"})}, {noValue}, {}, {}, {"q0", "q1", "a1", "a2"}},
       {"EnqueueFile clears first when asked to, with the file name's blanks trimmed",
        [&] { session.SetClearPlaylistBeforePlay(true); },
-       {Controller("EnqueueFile", "s", {QStringLiteral(" \t%1/a2.mp3\n").arg(FMusic)})}, {QJsonArray()}, {}, {},
+       {Controller("EnqueueFile", "s", {QStringLiteral(" \t%1/a2.mp3\n").arg(FMusic)})}, {noValue}, {}, {},
        {"a2"}},
-      {"EnqueueFile of a file outside the library", {}, {Controller("EnqueueFile", "s", {flac})}, {QJsonArray()}, {},
+      {"EnqueueFile of a file outside the library", {}, {Controller("EnqueueFile", "s", {flac})}, {noValue}, {},
        {}, {"q0", "q1"}, {"No files were available."}},
       {"queue entries as XML are empty", {},
        {Controller("GetActivePlaylistEntryAsXML", "i", {0}), Controller("GetActivePlaylistCount")},

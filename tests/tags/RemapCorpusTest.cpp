@@ -181,7 +181,9 @@ TEST_F(RemapCorpus, EveryFileReadsBackAsBefore)
         ASSERT_TRUE(after.LoadFromFile(cache));
       }
       const TSnapshot read = Snapshot(after);
-      for (const auto &[field, value] : before) {
+      for (const auto &entry : before) {
+        const auto &field = entry.first; // not a structured binding: clang 14 cannot capture one in the lambda below
+        const auto &value = entry.second;
         if (read.at(field) == value)
           continue;
         const QString name = QFileInfo(path).fileName();

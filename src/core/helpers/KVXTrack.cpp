@@ -71,7 +71,9 @@ uint32_t TKVXTrack::OtherId(uint8_t AField) const noexcept
   if (!FOther)
     return 0;
   const QByteArrayView list = FTexts->Utf8(FOther);
-  for (const char *p = list.data(), *end = p + list.size(); p + kEntrySize <= end; p += kEntrySize) {
+  // By offset: an empty list's data() is null, and a pointer stepped past a short list's end is undefined.
+  for (qsizetype at = 0; at + kEntrySize <= list.size(); at += kEntrySize) {
+    const char *p = list.data() + at;
     const auto field = uint8_t(*p);
     if (field == AField)
       return EntryId(p);
@@ -104,7 +106,8 @@ void TKVXTrack::SetOtherId(uint8_t AField, uint32_t AId, TKVXTrackTexts::TWriter
   char *out = list;
   bool placed = AId == 0;
   const QByteArrayView old = FTexts->Utf8(FOther);
-  for (const char *p = old.data(), *end = p + old.size(); p + kEntrySize <= end; p += kEntrySize) {
+  for (qsizetype at = 0; at + kEntrySize <= old.size(); at += kEntrySize) { // by offset, as in OtherId
+    const char *p = old.data() + at;
     const auto field = uint8_t(*p);
     if (!placed && field >= AField) {
       out = WriteEntry(out, AField, AId);

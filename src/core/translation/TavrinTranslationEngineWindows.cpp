@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -158,11 +159,15 @@ const TRTForm *TTavrinTranslationEngine::FindFormEntry(const QString &name) cons
 
 void TTavrinTranslationEngine::TranslateChildren(QObject *AComponent, const TRTForm &AForm) const
 {
-  const QList<QObject *> children = AComponent->findChildren<QObject *>();
+  // Held by guards: applying one entry can delete other objects of the window (a control's inner children it
+  // makes anew), which the walk must then pass by instead of reading.
+  QList<QPointer<QObject>> children;
+  for (QObject *child : AComponent->findChildren<QObject *>())
+    children << child;
   // Actions first: a control showing an action must end with its own entry's text.
   for (const bool actions : {true, false})
-    for (QObject *child : children) {
-      if (child->objectName().isEmpty())
+    for (const QPointer<QObject> &child : children) {
+      if (!child || child->objectName().isEmpty())
         continue;
       const TRTComponent *entry = AForm.FindComponent(child->objectName());
       if (entry && entry->HasAction == actions)
