@@ -214,6 +214,9 @@ TMIBRenderResult RenderMIBPage(TAdoConnection &AConnection, const TMIBRenderRequ
     case mptAlbum:
       xml = GetAlbumPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
       break;
+    case mptTrack:
+      xml = GetTrackPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
+      break;
     default:
       xml = MIBNotBuiltXML(ARequest.Type);
       templateFile = QStringLiteral("notbuilt.xsl");
