@@ -11,6 +11,7 @@
 #include "foundation/UserFolders.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform_ado/AdoTestEngines.h"
+#include "services/musicinfo/pipeline/MIBRenderWorker.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,6 +203,50 @@ TEST_P(TrackRenderOnEngine, SummaryOfATrackAndOfItsSubtrack)
   EXPECT_EQ(XPath(missing, QStringLiteral("concat(/track/@available, '|', count(/track/lyrics/lyrics-content), '|', "
                                           "/track/lyrics/lyrics-content)")),
             QStringLiteral("0|1|"));
+}
+
+// The pipeline's track page is the transform xsltproc makes of the same XML with the same parameters, plus the
+// policy, the line ends and the signature; a script in a comment does not reach it.
+TEST_P(TrackRenderOnEngine, TrackPageEqualsXsltproc)
+{
+  if (!HaveProgram(QStringLiteral("xsltproc")))
+    GTEST_SKIP() << "xsltproc is needed";
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (1, 'Nina & Co')"));
+  const int track = Track(QStringLiteral("Song \"<b>\""), QStringLiteral("Nina & Co"), 1, 10);
+  Track(QStringLiteral("Other"), QStringLiteral("Nina & Co"), 2, 10);
+  FCon->Execute(QStringLiteral("INSERT INTO tblComments (detail_id, commentname, commentcontent) VALUES (?, 'Liner', "
+                               "'<i>fine</i><script>alert(1)</script><img src=x onerror=alert(2)>')"),
+                {track});
+  FCon->Execute(QStringLiteral("INSERT INTO tblLyrics (detail_id, lyrics) VALUES (?, ?)"),
+                {track, QStringLiteral("la\n<script>alert(3)</script>")});
+  FCon->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (?, '2026-12-20 10:00:00')"), {track});
+  TMIBRenderSettings settings;
+  settings.SkinFolder = SourcePath("/resources/MIB/Default/");
+  settings.TempFolder = MakeTempDir(QStringLiteral("trackpage")) + QLatin1Char('/');
+  const TMIBRenderResult r = RenderMIBPage(*FCon, {mptTrack, QString::number(track)}, settings);
+  ASSERT_FALSE(r.Doc.isEmpty()) << qPrintable(r.ErrorMessage);
+
+  const QString xmlFile = settings.TempFolder + QStringLiteral("track.xml");
+  WriteAll(xmlFile, TTrackRenderClass::GetTrackXMLData(track, settings.TempFolder, QStringLiteral("UTF-8"), FCon.get()).toUtf8());
+  EXPECT_EQ(XmllintErrors(xmlFile), QString());
+  QStringList args;
+  for (const xml::Attribute &p : MIBTemplateParameters(settings))
+    args << QStringLiteral("--stringparam") << p.Name << p.Value;
+  args << settings.SkinFolder + QStringLiteral("track.xsl") << xmlFile;
+  QByteArray out, err;
+  ASSERT_EQ(RunProgram(QStringLiteral("xsltproc"), args, &out, &err), 0) << err.constData();
+  QByteArray page = ReadAll(r.Doc);
+  ASSERT_TRUE(page.startsWith("\xEF\xBB\xBF"));
+  page.remove(0, 3);
+  const QByteArray meta =
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"" + MIBPageSecurityPolicy().toUtf8() + "\">";
+  const qsizetype at = page.indexOf(meta);
+  ASSERT_GT(at, 0);
+  page.remove(at, meta.size());
+  EXPECT_EQ(page.replace("\r\n", "\n"), out);
+  EXPECT_TRUE(out.contains("<i>fine</i>") && out.contains("la<br/>"));
+  EXPECT_FALSE(out.contains("<script>alert") || out.contains("onerror") || out.contains("<b>")) << out.constData();
+  EXPECT_TRUE(out.contains("href=\"tavrin-cmd:ShowArtist?a=Nina%20%26%20Co\"")) << out.constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TrackRenderOnEngine, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
