@@ -24,6 +24,7 @@
 #include "core/files/ExternalApplicationManager.h"
 #include "core/files/FileVolumeList.h"
 #include "foundation/Journal.h"
+#include "foundation/UserFolders.h"
 #include "ui/forms/ProblemReport.h"
 #include "core/settings/RegTavrin.h"
 #include "ui/forms/UiCoreWindows.h"
@@ -45,15 +46,17 @@
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
 #include "musicinfo/MIBWebArtistFacts.h"
+#include "musicinfo/editors/MIBEditors.h"
 #include "reports/print/ReportsMainForm.h"
 #include "devices/encode/TranscodeForm.h"
 #include "discs/media/AddCustomItemsForm.h"
 #include "discs/rip/CDRipForm.h"
 #include "devices/sync/DeviceSyncCommand.h"
 #include "discs/burn/BurnWindows.h"
-#include "musicinfo/MIBPageController.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
+#include "musicinfo/view/MIBFrame.h"
 #include "remote/web/WebServiceWindow.h"
+#include "remote/automation/TavrinController.h"
 #include "reports/wizard/MLWDialog.h"
 #include "dbadmin/backup/BackupToolBaseForm.h"
 #include "dbadmin/maintenance/DBToTagForm.h"
@@ -75,6 +78,7 @@
 #include "browser/summary/SummaryItems.h"
 #include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
+#include "services/online/plugins/PluginController.h"
 #include "services/player/TagEditorPlayerService.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/PlayerManager.h"
@@ -342,6 +346,11 @@ public:
   }
   // The importers beside the program, read at start; the browser's "Import" menu lists them.
   std::unique_ptr<IZQImportManager> CreateImportManager() override { return std::make_unique<TZQImportManager>(); }
+  // The information plug-ins of the program's plug-in folder and of the user's own.
+  std::unique_ptr<IPluginController> CreatePluginController(const QString &AFolder) override
+  {
+    return std::make_unique<TPluginController>(TPluginController::DefaultFolders(AFolder), TempFolder());
+  }
 
 private:
   TLibraryModules FModules;
@@ -623,13 +632,20 @@ void RegisterServices()
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>(std::make_shared<TDatabaseListCommands>()));
   RegisterSummaryView();
   // One page history for the process: it outlives the view and every switch between views.
-  TMIBPageControllerSources pages;
+  // The pages call the remote control's controller, the one other programs reach on the bus.
+  TTavrinControllerSources pages;
   pages.Queue = [] { return ProgramQueue(); };
   pages.Player = [] { return ProgramPlayer().Player(); };
+  pages.Data = [] { return ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr; };
   // The artist editor of the pages works on an artist data module of its own over the program's connection.
   pages.ArtistInfo = [] { return std::make_unique<TArtistViewDataModule>(); };
-  RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), std::make_shared<TMIBPageController>(std::move(pages)),
-                         &TAlbumItemObject::ForAlbum);
+  pages.ArtistEditor = std::make_shared<TEditArtistInfoService>();
+  auto controller = std::make_shared<TTavrinController>(pages);
+  RegisterAutomationClasses(ProgramAutomation(), controller, pages);
+  RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), controller, &TAlbumItemObject::ForAlbum);
+  // The music information's editors, on the program's connection.
+  RegisterMIBEditors();
+  RegisterMIBFrame();
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();

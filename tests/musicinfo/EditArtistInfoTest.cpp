@@ -19,10 +19,11 @@
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoRow.h"
 #include "platform_ado/AdoTestEngines.h"
+#include "platform_ado/ArtistRelationRows.h"
 #include "query/QueryTestLibrary.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "core/events/TavrinBaseEventManager.h"
-#include "musicinfo/MIBPageController.h"
+#include "remote/automation/TavrinController.h"
 #include "shell/commands/ActionDataModule.h"
 
 #include <QApplication>
@@ -71,19 +72,7 @@ protected:
     FCon.reset();
     FDb.reset();
   }
-  // (artist, related artist, type) rows, by name.
-  std::set<std::tuple<QString, QString, int>> Relations()
-  {
-    std::set<std::tuple<QString, QString, int>> rows;
-    FCon->ReadRows(QStringLiteral("SELECT a.ArtistName, b.ArtistName, r.RelationType FROM tblArtistRelations r "
-                                  "INNER JOIN tblArtists a ON a.Artist_ID = r.Artist_ID INNER JOIN tblArtists b ON "
-                                  "b.Artist_ID = r.RelatedArtist_ID"),
-                   {}, [&rows](const TAdoRow &ARow) {
-                     rows.insert({ARow.Value(0).toString(), ARow.Value(1).toString(), ARow.Int(2)});
-                     return true;
-                   });
-    return rows;
-  }
+  TRelationRows Relations() { return ArtistRelationRows(*FCon); }
   QVariantList Row(const char *AColumns, int AArtistID)
   {
     auto set = FCon->Query(QStringLiteral("SELECT %1 FROM tblArtists WHERE Artist_ID = ?").arg(QLatin1String(AColumns)),
@@ -323,11 +312,12 @@ TEST_P(ArtistInformation, ThePagesOpenTheEditorByArtistID)
 {
   TActionDataModule actions(nullptr);
   TActionDataModule::SetInstance(&actions);
-  TMIBPageControllerSources sources;
+  TTavrinControllerSources sources;
+  sources.ArtistEditor = std::make_shared<TEditArtistInfoService>();
   sources.ArtistInfo = [this]() -> std::unique_ptr<IArtistInfoData> {
     return std::make_unique<TArtistViewDataModule>([this] { return TConnectionLease::Borrow(FCon.get()); });
   };
-  TMIBPageController controller(std::move(sources));
+  TTavrinController controller(std::move(sources));
   struct TRefreshes : ITavrinEventListener
   {
     TRefreshes() { BrowserEventManager().RegisterListener(this); }
