@@ -55,6 +55,7 @@
 #include "discs/burn/BurnWindows.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
 #include "musicinfo/view/MIBFrame.h"
+#include "musicinfo/nowplaying/EARFrame.h"
 #include "remote/web/WebServiceWindow.h"
 #include "remote/automation/TavrinController.h"
 #include "reports/wizard/MLWDialog.h"
@@ -79,6 +80,7 @@
 #include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
 #include "services/online/plugins/PluginController.h"
+#include "services/musicinfo/nowplaying/NowPlayingPageBuild.h"
 #include "services/player/TagEditorPlayerService.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/PlayerManager.h"
@@ -646,6 +648,9 @@ void RegisterServices()
   // The music information's editors, on the program's connection.
   RegisterMIBEditors();
   RegisterMIBFrame();
+  // The now-playing page the metadata manager has built for each track the player starts.
+  TNowPlayingMetaDataManager::GetInstance().SetPageBuild(MakeNowPlayingPageBuild());
+  RegisterEARView(controller, [] { return ProgramQueue(); });
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();
