@@ -100,6 +100,7 @@ void TEARFrame::Navigate(const QString &ADocument)
     roots += FSources.PageRoots();
   TWebView::SetPageRoots(roots);
   FShownDoc = document;
+  AddToLog(QStringLiteral("TEARFrame.Navigate: ") + document);
   Wb()->ShowUrl(MIBPageAddress(document));
 }
 

@@ -393,6 +393,16 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
   // A new picture of the playing album: shown with the playing file's data read again.
   case dvgAlbumCoverUpdated: TrackChanged(); break;
   case heUpdatePlayerTitle: RefreshTitle(); break;
+  // Another library: the playing file's data and page come from it (its id there, or "not in the library"); with
+  // nothing playing, the empty page.
+  case heDatabaseChanged:
+    if (const TAbstractPlayer *p = Player(); p && !p->ActiveFile().isEmpty()) {
+      TrackChanged();
+    } else if (INowPlayingPageBuild *page = TNowPlayingMetaDataManager::GetInstance().PageBuild()) {
+      page->RenderEmptyEARDocument();
+      ApplicationEventManager().CastNotification(plMetaDataReady, -1);
+    }
+    break;
   case puOnStreamEnded:
     if (const TAbstractPlayer *p = Player(); p && p->HardStop())
       StoppedByUser();

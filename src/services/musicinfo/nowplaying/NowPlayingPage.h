@@ -7,7 +7,7 @@
 //
 //   TNowPlayingPage page(TempFolder(), templateFolder);
 //   page.SetActiveFile([&] { return player->GetActiveFile(); });
-//   page.SetReady([] { BrowserEventManager().CastNotification(plMetaDataReady, -1); });
+//   page.SetReady([] { ApplicationEventManager().CastNotification(plMetaDataReady, -1); });
 //   page.UpdateNowPlayingData(request);
 
 #include "services/musicinfo/nowplaying/NowPlayingInfoWorkerThread.h"

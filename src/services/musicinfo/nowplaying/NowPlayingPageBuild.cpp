@@ -26,7 +26,7 @@ TNowPlayingPageBuild::TNowPlayingPageBuild(const QString &ATempFolder, const QSt
                                               ATemplateFolder.isEmpty() ? ProgramTemplateFolder() : ATemplateFolder))
 {
   FPage->SetActiveFile([] { return TNowPlayingMetaDataManager::GetInstance().Data().ActiveFile; });
-  FPage->SetReady([] { BrowserEventManager().CastNotification(plMetaDataReady, -1); });
+  FPage->SetReady([] { ApplicationEventManager().CastNotification(plMetaDataReady, -1); });
 }
 
 TNowPlayingPageBuild::~TNowPlayingPageBuild() = default;
