@@ -49,16 +49,19 @@ public:
   void RenderEmptyEARDocument() override
   {
     ++EmptyPages;
+    Nothing = true;
     Name = Folder + QStringLiteral("ear_{empty}.html");
     WriteAll(Name, "<p id=\"nofile\">nothing</p>");
   }
   bool ThreadRunning() const override { return false; }
+  bool NothingPlaying() const override { return Nothing; }
   QString EARHTMLName() const override { return Name; }
   quint32 PlayCount() const override { return 0; }
   const TExternalDataHolder &ExternalDataHolder() const override { return Holder; }
   QString NewPage(const QString &AName)
   {
     Name = Folder + AName;
+    Nothing = false;
     WriteAll(Name, "<p>page</p>");
     return Name;
   }
@@ -66,6 +69,7 @@ public:
   QString Folder, Name;
   TExternalDataHolder Holder;
   int EmptyPages = 0;
+  bool Nothing = true;
 };
 
 class EARFrameTest : public ::testing::Test
@@ -120,17 +124,25 @@ protected:
 
 TEST_F(EARFrameTest, ANewPageShowsOnlyWhileTheViewIsActiveAndAGonePageGivesWay)
 {
+  // Nothing plays yet: the empty page is taken, without loading the web engine for it.
+  FPage->RenderEmptyEARDocument();
+  FView->ReloadData();
+  EXPECT_EQ(FView->ShownDocument(), FPage->Name);
+  EXPECT_FALSE(FView->HasWebView());
+  const QString empty = FPage->Name;
+
   FActive = false;
   const QString first = FPage->NewPage(QStringLiteral("ear_{1}.html"));
   FView->ReloadData();
   EXPECT_TRUE(FView->NeedsRefresh());
-  EXPECT_TRUE(FView->ShownDocument().isEmpty());
+  EXPECT_EQ(FView->ShownDocument(), empty);
 
   // Shown once the view becomes the active one.
   FActive = true;
   FView->ShowView();
   EXPECT_FALSE(FView->NeedsRefresh());
   EXPECT_EQ(FView->ShownDocument(), first);
+  EXPECT_TRUE(FView->HasWebView());
 
   // With the sidebar hidden, showing the page again only flags the view.
   FView->hide();
@@ -146,7 +158,7 @@ TEST_F(EARFrameTest, ANewPageShowsOnlyWhileTheViewIsActiveAndAGonePageGivesWay)
   EXPECT_EQ(FView->ShownDocument(), second);
   QFile::remove(second);
   FView->ReloadData();
-  EXPECT_EQ(FPage->EmptyPages, 1);
+  EXPECT_EQ(FPage->EmptyPages, 2);
   EXPECT_EQ(FView->ShownDocument(), FPage->Name);
   EXPECT_TRUE(QFileInfo(FView->ShownDocument()).isFile());
 }

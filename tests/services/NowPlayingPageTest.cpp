@@ -91,8 +91,10 @@ TEST_P(NowPlayingPageOnEngine, PagesOfTheTrackOfAStrangerAndOfNothing)
   WriteAll(FTemp + QStringLiteral("ear_{old}.html"), "old");
   WriteAll(FTemp + QStringLiteral("ear_album_9.jpg"), "old");
 
+  EXPECT_TRUE(FPage->NothingPlaying());
   const QString page = Build(2);
   EXPECT_EQ(FReady, 1);
+  EXPECT_FALSE(FPage->NothingPlaying());
   EXPECT_TRUE(page.contains(QLatin1String("<h1 id=\"title\">Song 2 &lt;&amp;&gt;</h1>"))) << qPrintable(page);
   EXPECT_TRUE(page.contains(QLatin1String("id=\"cover\""))) << qPrintable(page);
   EXPECT_TRUE(page.contains(QLatin1String("Content-Security-Policy")));
@@ -130,6 +132,7 @@ TEST_P(NowPlayingPageOnEngine, PagesOfTheTrackOfAStrangerAndOfNothing)
   EXPECT_EQ(FReady, 2);
   const QString nothing = Build(3, true);
   EXPECT_TRUE(nothing.contains(QLatin1String("id=\"nofile\""))) << qPrintable(nothing);
+  EXPECT_TRUE(FPage->NothingPlaying());
   EXPECT_TRUE(ReadAll(FPage->EARXMLFile()).contains("<EARData>"));
   // The empty page of start-up, at once.
   FPage->RenderEmptyEARDocument();

@@ -95,12 +95,16 @@ void TEARFrame::Navigate(const QString &ADocument)
   }
   if (!QFileInfo(document).isFile())
     return;  // nothing to show: the view keeps what it shows
+  FShownDoc = document;
+  AddToLog(QStringLiteral("TEARFrame.Navigate: ") + document);
+  // Until a track plays, the page says only that nothing does: the web engine (and its memory) waits for a page
+  // with something on it.
+  if (!FWb && page && page->NothingPlaying())
+    return;
   QStringList roots{QFileInfo(document).absolutePath()};
   if (FSources.PageRoots)
     roots += FSources.PageRoots();
   TWebView::SetPageRoots(roots);
-  FShownDoc = document;
-  AddToLog(QStringLiteral("TEARFrame.Navigate: ") + document);
   Wb()->ShowUrl(MIBPageAddress(document));
 }
 

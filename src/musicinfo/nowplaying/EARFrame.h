@@ -48,6 +48,8 @@ public:
   QString ActiveDocument() const { return FActiveDoc; }
   // The page shown last, as a file name (empty before the first).
   QString ShownDocument() const { return FShownDoc; }
+  // Whether the web view is made (it is once a page about a track is shown).
+  bool HasWebView() const { return FWb != nullptr; }
 
   // The track menu for the page's tracks; none without suggested or favourite tracks.
   std::unique_ptr<QMenu> TrackMenu();

@@ -68,6 +68,8 @@ public:
   virtual void OnTimer() = 0;
   virtual void RenderEmptyEARDocument() = 0;
   virtual bool ThreadRunning() const = 0;
+  // The page shown says that nothing plays.
+  virtual bool NothingPlaying() const = 0;
   virtual QString EARHTMLName() const = 0;
   virtual quint32 PlayCount() const = 0;
   // The suggested and favourite tracks of the page shown.

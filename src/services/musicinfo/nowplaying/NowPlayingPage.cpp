@@ -76,6 +76,7 @@ void TNowPlayingPage::StartBuild(TNowPlayingPageRequest ARequest)
     return;
   }
   FEARHTMLName = NewPageName();
+  FBuildingNothing = ARequest.IsEmpty;
   ARequest.HTMLName = FEARHTMLName;
   ARequest.XSLFile = FEARXSLFile;
   ARequest.XMLFile = FEARXMLFile;
@@ -101,6 +102,7 @@ void TNowPlayingPage::ThreadDone(const TNowPlayingPageResult &AResult)
   if (AResult.Filename != active || AResult.HTMLName.isEmpty())
     return;  // another track plays by now, or the build failed: the page stays
   FEARHTMLName = AResult.HTMLName;
+  FNothingPlaying = FBuildingNothing;
   FPlayCount = AResult.PlayCount;
   FHolder = AResult.Holder;
   FNowPlayingThumb = AResult.NowPlayingThumb;
@@ -123,6 +125,7 @@ void TNowPlayingPage::RenderEmptyEARDocument()
   render.SetTempDirectory(FTempFolder);
   const QString page = render.RenderDocument(FEARXMLFile, QStringLiteral("ear_"));
   FEARHTMLName = page.isEmpty() ? NewPageName() : page;
+  FNothingPlaying = true;
 }
 
 } // namespace tavrin

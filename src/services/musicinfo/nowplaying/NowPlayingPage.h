@@ -34,6 +34,8 @@ public:
   QString EARXSLFile() const { return FEARXSLFile; }
   QString EARHTMLName() const { return FEARHTMLName; }
   bool ThreadRunning() const { return FThreadRunning; }
+  // The page shown says that nothing plays (the empty page, or the page of nothing playing).
+  bool NothingPlaying() const { return FNothingPlaying; }
   bool Queued() const { return FQueued.has_value(); }
   quint32 PlayCount() const { return FPlayCount; }
   const TExternalDataHolder &ExternalDataHolder() const { return FHolder; }
@@ -56,6 +58,7 @@ private:
   QString FTempFolder, FTemplateFolder;
   QString FEARXMLFile, FEARXSLFile, FEARHTMLName;
   bool FThreadRunning = false;
+  bool FNothingPlaying = true, FBuildingNothing = false;
   std::optional<TNowPlayingPageRequest> FQueued;
   quint32 FPlayCount = 0;
   TExternalDataHolder FHolder;

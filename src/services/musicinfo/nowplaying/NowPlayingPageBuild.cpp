@@ -57,6 +57,8 @@ void TNowPlayingPageBuild::RenderEmptyEARDocument() { FPage->RenderEmptyEARDocum
 
 bool TNowPlayingPageBuild::ThreadRunning() const { return FPage->ThreadRunning(); }
 
+bool TNowPlayingPageBuild::NothingPlaying() const { return FPage->NothingPlaying(); }
+
 QString TNowPlayingPageBuild::EARHTMLName() const { return FPage->EARHTMLName(); }
 
 quint32 TNowPlayingPageBuild::PlayCount() const { return FPage->PlayCount(); }

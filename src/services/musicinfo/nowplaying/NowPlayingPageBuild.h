@@ -23,6 +23,7 @@ public:
   void OnTimer() override;
   void RenderEmptyEARDocument() override;
   bool ThreadRunning() const override;
+  bool NothingPlaying() const override;
   QString EARHTMLName() const override;
   quint32 PlayCount() const override;
   const TExternalDataHolder &ExternalDataHolder() const override;
