@@ -238,6 +238,57 @@ TEST_F(TavrinController, SubtracksFolderAndPictures)
   EXPECT_EQ(QFileInfo(MIBArtistPictureFile(QStringLiteral("../../x"), QStringLiteral("/t/"))).path(), "/t");
 }
 
+// The artist download page is rendered with the skin's template into a page file of the temporary folder; a skin
+// without the template gives the page no file.
+TEST_F(TavrinController, ArtistDownloadPage)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, BornName) VALUES (1, 'Abba', 'Four <b>')"));
+  const QString temp = FDir.path() + QStringLiteral("/temp/");
+  TTavrinControllerSources sources;
+  sources.TempFolder = [temp] { return temp; };
+  sources.SkinFolder = [] { return SourcePath("/resources/MIB/Default/"); };
+  TTavrinController controller(std::move(sources));
+  const QVariantList result = controller.CallFromPage(QStringLiteral("GetArtistDownloadPageFile"), {QStringLiteral("Abba")});
+  ASSERT_EQ(result.size(), 1);
+  const QString page = result.first().toString();
+  EXPECT_EQ(QFileInfo(page).path() + QLatin1Char('/'), temp);
+  QFile f(page);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(page);
+  const QByteArray html = f.readAll();
+  EXPECT_TRUE(html.contains("<title>Abba</title>")) << html.constData();
+  EXPECT_TRUE(html.contains("Four &lt;b&gt;")) << html.constData();
+  EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("dlart.xml")));
+  EXPECT_TRUE(FController->CallFromPage(QStringLiteral("GetArtistDownloadPageFile"), {QStringLiteral("Abba")}).isEmpty());
+}
+
+// The list pages' data members: a page of the list on a connection of their own, filtered as asked.
+TEST_F(TavrinController, ListDataMembersReturnTheirPages)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, IsArtist, TotalItems) VALUES "
+                               "(1, 'Abba', 0, 4), (2, 'Agnetha', 1, 2), (3, 'Benny', 1, 1)"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET publisher = 'Polar' WHERE detail_id = 11"));
+  TTavrinSession &session = *Glo()->Session();
+  const TAdoConnectParams before = session.ConnectionParams();
+  TAdoConnectParams params;
+  params.Engine = TAdoEngine::Sqlite;
+  params.File = FDir.filePath(QStringLiteral("c.db"));
+  session.SetConnectionParams(params);
+  const auto page = [&](const char *AMember, const QVariantList &AArgs) {
+    const QVariantList r = FController->CallFromPage(QLatin1String(AMember), AArgs);
+    return r.isEmpty() ? QString() : r.first().toString();
+  };
+  // Page 2 of one artist each among the artists (not the group): the second by name.
+  const QString artists = page("MIB_GetArtistList", {1, 2, QStringLiteral("1")});
+  const QString albums = page("MIB_GetAlbumsList", {24, 1, 0});
+  const QString publishers = page("MIB_GetPublisherList", {24, 1, 0});
+  session.SetConnectionParams(before);
+  EXPECT_TRUE(artists.contains(QLatin1String("name=\"Benny\""))) << qPrintable(artists);
+  EXPECT_FALSE(artists.contains(QLatin1String("name=\"Agnetha\"")));
+  EXPECT_TRUE(artists.contains(QLatin1String("current=\"2\" total=\"2\""))) << qPrintable(artists);
+  EXPECT_TRUE(albums.contains(QLatin1String("name=\"Arrival\""))) << qPrintable(albums);
+  EXPECT_TRUE(publishers.contains(QLatin1String("<publisher name=\"Polar\""))) << qPrintable(publishers);
+}
+
 // The Last.fm members act through the program's Last.fm controller; tagging opens the tag window.
 TEST_F(TavrinController, LastFmMembersReachTheController)
 {

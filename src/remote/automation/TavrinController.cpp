@@ -11,8 +11,11 @@
 #include "foundation/Journal.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/shell/Shell.h"
+#include "services/musicinfo/pages/ArtistDownloadRenderClass.h"
+#include "services/musicinfo/pages/CataloguePageGetters.h"
 #include "services/musicinfo/pages/MIBChartGetters.h"
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
+#include "services/musicinfo/pipeline/MIBRenderWorker.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/LastFMController.h"
 #include "services/player/NowPlayingMetaDataManager.h"
@@ -635,12 +638,41 @@ const TAutomationTable<TTavrinController> &TTavrinController::TImpl::Table()
                                               Glo()->Session()->ActiveCharset());
             }),
           PageMember(293, "ShowArtistRoot", "", mibArtistRoot, false),
-          LaterData(294, "MIB_GetArtistList", "APageSize:i,APageId:i,AFilter:s"),
+          Query(294, "MIB_GetArtistList", "APageSize:i,APageId:i,AFilter:s", "Result:s",
+            [](C &c, const TControllerArgs &A, const TAutomationCall &) {
+              TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+              return GetArtistList(*con, ArgNumber(A, 1), ArgNumber(A, 0), ArgText(A, 2).trimmed().toInt(), c.FSources.Temp(),
+                                   Glo()->Session()->ActiveCharset());
+            }),
           PageMember(295, "ShowAlbumRoot", "", mibAlbumsRoot, false),
-          LaterData(296, "MIB_GetAlbumsList", "APageSize:i,APageId:i,ARelTypeFilter:i"),
+          Query(296, "MIB_GetAlbumsList", "APageSize:i,APageId:i,ARelTypeFilter:i", "Result:s",
+            [](C &c, const TControllerArgs &A, const TAutomationCall &) {
+              TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+              return GetAlbumsList(*con, ArgNumber(A, 1), ArgNumber(A, 0), ArgNumber(A, 2), c.FSources.Temp(),
+                                   Glo()->Session()->ActiveCharset());
+            }),
           PageMember(297, "ShowPublisherRoot", "", mibPublisherRoot, false),
-          LaterData(298, "MIB_GetPublisherList", "APageSize:i,APageId:i,ACountryID:i"),
-          LaterData(299, "GetArtistDownloadPageFile", "AArtist:s"),
+          Query(298, "MIB_GetPublisherList", "APageSize:i,APageId:i,ACountryID:i", "Result:s",
+            [](C &c, const TControllerArgs &A, const TAutomationCall &) {
+              TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+              return GetPublisherList(*con, ArgNumber(A, 1), ArgNumber(A, 0), ArgNumber(A, 2), c.FSources.Temp(),
+                                      Glo()->Session()->ActiveCharset());
+            }),
+          Query(299, "GetArtistDownloadPageFile", "AArtist:s", "Result:s",
+            [](C &c, const TControllerArgs &A, const TAutomationCall &) {
+              TMIBRenderSettings settings = TMIBRenderSettings::FromProgram();
+              settings.TempFolder = c.FSources.Temp();
+              settings.SkinFolder = c.FSources.Skin();
+              // The main database connection: the page asks on the main thread.
+              TConnectionLease con = TDatabaseCommandHelper::UseConnection(TDatabaseCommandHelper::MainConnection());
+              QString error;
+              const QString page = TArtistDownloadRenderClass::RenderData(
+                  TArtistDownloadRenderClass::GenerateXMLPage(*con, ArgText(A, 0), false, settings.TempFolder), false,
+                  settings, error);
+              if (page.isEmpty())
+                throw TAutomationFailure(error.toStdString());
+              return page;
+            }),
           Query(300, "GetArtistImage", "AArtist:s", "Result:s",
             [](C &c, const TControllerArgs &A, const TAutomationCall &) { return TCI::PictureTag(c, true, ArgText(A, 0)); }),
           Query(301, "GetAlbumImage", "AAlbumID:i", "Result:s",
