@@ -743,9 +743,11 @@ TEST_P(MIBPages, KindsWithoutPageAndNotBuilt)
     EXPECT_TRUE(r.Doc.isEmpty());
     EXPECT_TRUE(r.ErrorMessage.isEmpty());
   }
-  const TMIBRenderResult track = RenderMIBPage(*FCon, {mptTrack, QStringLiteral("1")}, FSettings);
-  ASSERT_FALSE(track.Doc.isEmpty()) << qPrintable(track.ErrorMessage);
-  EXPECT_TRUE(MIBReadBytes(track.Doc).contains("mptTrack (track.xsl)"));
+  const TMIBRenderResult statistics = RenderMIBPage(*FCon, {mptStatistics, QString()}, FSettings);
+  ASSERT_FALSE(statistics.Doc.isEmpty()) << qPrintable(statistics.ErrorMessage);
+  EXPECT_TRUE(MIBReadBytes(statistics.Doc).contains(MIBPageTypeName(mptStatistics).toUtf8() + " (" +
+                                                    MIBPageTemplate(mptStatistics).toUtf8() + ")"))
+      << MIBReadBytes(statistics.Doc).constData();
   // A skin without the template: no page, the reason kept.
   TMIBRenderSettings broken = FSettings;
   broken.SkinFolder = FTemp + QStringLiteral("noskin/");
