@@ -56,6 +56,7 @@
 #include "discs/burn/BurnWindows.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
 #include "musicinfo/view/MIBFrame.h"
+#include "musicinfo/nowplaying/EARFrame.h"
 #include "remote/web/WebServiceWindow.h"
 #include "remote/automation/TavrinController.h"
 #include "reports/wizard/MLWDialog.h"
@@ -80,6 +81,7 @@
 #include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
 #include "services/online/plugins/PluginController.h"
+#include "services/musicinfo/nowplaying/NowPlayingPageBuild.h"
 #include "services/player/TagEditorPlayerService.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/PlayerManager.h"
@@ -660,6 +662,9 @@ void RegisterServices()
   RegisterMIBEditors();
   RegisterArtistInfoEditor(pages.ArtistInfo);
   RegisterMIBFrame();
+  // The now-playing page the metadata manager has built for each track the player starts.
+  TNowPlayingMetaDataManager::GetInstance().SetPageBuild(MakeNowPlayingPageBuild());
+  RegisterEARView(controller, [] { return ProgramQueue(); });
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();

@@ -78,6 +78,7 @@ std::optional<QList<QVariantList>> TExternalDataExtractor::SuggestedRows(TAdoCon
 {
   const QString genreIs = sqllike::CaseInsensitiveOperand(schema::EngineOf(AConnection), QStringLiteral("tblDetail.genre"));
   // Each part stands as a derived table: neither engine takes a LIMIT inside a bracketed UNION member alike.
+  // A track never rated holds no rating at all (null): it counts as unrated, as 0 does.
   const QString sql =
       QStringLiteral(
           "SELECT * FROM (SELECT %1 FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
@@ -86,7 +87,7 @@ std::optional<QList<QVariantList>> TExternalDataExtractor::SuggestedRows(TAdoCon
           "tblArtistRelations.Artist_ID IN (SELECT ad.Artist_ID FROM tblArtist_x_Detail AS ad WHERE ad.Detail_ID = ?))) "
           "AS related UNION SELECT * FROM (SELECT %1 FROM tblDetail WHERE (%2 = ?) AND (tblDetail.parent_detail_id IS "
           "NULL) AND (tblDetail.artist <> '') AND (tblDetail.title <> '') AND ((tblDetail.rating >= 153) OR "
-          "(tblDetail.rating = 0)) LIMIT 50) AS samegenre")
+          "(tblDetail.rating = 0) OR (tblDetail.rating IS NULL)) LIMIT 50) AS samegenre")
           .arg(QLatin1String(kExportTrackColumns), genreIs);
   auto rows = Rows(AConnection, sql, {ADetailID, AGenre}, "suggested tracks");
   if (!rows || rows->size() <= ACount)

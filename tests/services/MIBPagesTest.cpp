@@ -743,9 +743,15 @@ TEST_P(MIBPages, KindsWithoutPageAndNotBuilt)
     EXPECT_TRUE(r.Doc.isEmpty());
     EXPECT_TRUE(r.ErrorMessage.isEmpty());
   }
-  const TMIBRenderResult track = RenderMIBPage(*FCon, {mptTrack, QStringLiteral("1")}, FSettings);
-  ASSERT_FALSE(track.Doc.isEmpty()) << qPrintable(track.ErrorMessage);
-  EXPECT_TRUE(MIBReadBytes(track.Doc).contains("mptTrack (track.xsl)"));
+  // Every kind that makes a page has one of its own now: none falls back to the page that names a kind not built.
+  for (int type = mptArtist; type < kMIBPageTypeCount; ++type) {
+    if (type == mptBrowseSearch)
+      continue;
+    const TMIBPageType kind = TMIBPageType(type);
+    const TMIBRenderResult r = RenderMIBPage(*FCon, {kind, QStringLiteral("1")}, FSettings);
+    EXPECT_FALSE(MIBReadBytes(r.Doc).contains(MIBPageTypeName(kind).toUtf8() + " (" + MIBPageTemplate(kind).toUtf8() + ")"))
+        << qPrintable(MIBPageTypeName(kind));
+  }
   // A skin without the template: no page, the reason kept.
   TMIBRenderSettings broken = FSettings;
   broken.SkinFolder = FTemp + QStringLiteral("noskin/");

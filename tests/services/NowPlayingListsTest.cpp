@@ -55,7 +55,8 @@ protected:
     FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (1, 'Playing'), (2, 'Kin')"));
   }
   // A track of the genre by the artist; its file exists unless AMissing.
-  int Track(const QString &ATitle, const QString &AGenre, int AArtistID, int ARating = 0, bool AMissing = false)
+  // ARating: a null value is a track never rated, as a new library holds it.
+  int Track(const QString &ATitle, const QString &AGenre, int AArtistID, const QVariant &ARating = 0, bool AMissing = false)
   {
     const int id = ++FLast;
     const QString file = QStringLiteral("%1.mp3").arg(id);
@@ -146,6 +147,22 @@ TEST_P(NowPlayingListsOnEngine, SuggestionsFewInOrderManyChosenDistinct)
   doc.clear();
   AddSuggestedTracks(*FCon, doc, playing, QStringLiteral("Polka"), 10, nullptr, random);
   EXPECT_TRUE(doc.isEmpty()) << qPrintable(doc.join(u' '));
+}
+
+// A library's tracks are unrated (null) until the user rates them: they are suggested as the ones rated 0 are.
+TEST_P(NowPlayingListsOnEngine, UnratedTracksAreSuggested)
+{
+  const int playing = Track(QStringLiteral("Now"), QStringLiteral("Jazz"), 1, QVariant());
+  const int unrated = Track(QStringLiteral("Unrated"), QStringLiteral("Jazz"), 2, QVariant());
+  Track(QStringLiteral("Poor"), QStringLiteral("Jazz"), 2, 100);
+  std::mt19937 random(7);
+  const auto rows = TExternalDataExtractor::SuggestedRows(*FCon, playing, QStringLiteral("Jazz"), 10, random);
+  ASSERT_TRUE(rows.has_value());
+  std::vector<int> ids;
+  for (const QVariantList &row : *rows)
+    ids.push_back(row.at(0).toInt());
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int>{playing, unrated}));
 }
 
 TEST_P(NowPlayingListsOnEngine, FavouritesOfTheArtistsBestFirst)

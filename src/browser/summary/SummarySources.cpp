@@ -1,7 +1,10 @@
 #include "browser/summary/SummarySources.h"
 
 #include "core/global/Z9Global.h"
+#include "browser/summary/SummaryPages.h"
 #include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "services/musicinfo/nowplaying/TrackRenderClass.h"
 
 namespace tavrin {
 
@@ -13,6 +16,13 @@ bool TSummarySources::RightSidebarActive() const
 bool TSummarySources::IsSummaryActive() const
 {
   return Glo()->IsSummaryActive();
+}
+
+bool TSummarySources::WriteTrackXML(int ATrackID, const QString &AXMLFile)
+{
+  TTrackRenderClass::GetTrackXMLDataForSummary(ATrackID, Glo()->Session()->ActiveCharset(), QString(), AXMLFile,
+                                               QLatin1String(summarypages::kPrefix), -1, false);
+  return true;
 }
 
 namespace {

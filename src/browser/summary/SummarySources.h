@@ -4,7 +4,8 @@
 // view, answered by the browser frame), the selections of the track lists and the device list, and the XML of
 // one track, album or artist (the music-information pages and the album and artist browsers). The composition
 // root registers the real answers as those parts come; until then the neutral ones below: nothing selected, no
-// item XML (the view then says that page is not built yet).
+// album or artist XML (the view then says that page is not built yet). A track's XML is the track summary of the
+// music-information pages.
 
 #include "core/global/Z9DataTypes.h"
 
@@ -36,8 +37,9 @@ public:
   virtual int GetSelectedID(TSummaryList) const { return -1; }
   virtual TSelectionStruct GetSelectionInfo(TSummaryList) const { return {}; }
 
-  // Writes the summary XML of one track into the file; false when nothing here can.
-  virtual bool WriteTrackXML(int /*ATrackID*/, const QString & /*AXMLFile*/) { return false; }
+  // Writes the summary XML of one track into the file, its pictures below the temporary folder with the view's
+  // prefix; false when nothing here can. Database errors reach the caller.
+  virtual bool WriteTrackXML(int ATrackID, const QString &AXMLFile);
   // The XML of the album or artist item an event carries, its picture written with the prefix; nullopt when
   // nothing here can make it.
   virtual std::optional<QString> AlbumXML(QObject * /*AItem*/, const QString & /*APicturePrefix*/) { return {}; }

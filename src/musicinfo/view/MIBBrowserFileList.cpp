@@ -354,23 +354,7 @@ TWebView *TMIBBrowserFileList::Wb()
 
 bool TMIBBrowserFileList::AllowNavigation(const QUrl &AUrl, bool AMainFrame)
 {
-  TMIBCommandLink link;
-  switch (MIBNavigationFor(AUrl, AMainFrame, link)) {
-  case TMIBNavigation::LoadInPlace:
-    return true;
-  case TMIBNavigation::OpenOutside:
-    if (!TShell::OpenUrl(AUrl))
-      AddToLog(QStringLiteral("Music information: the desktop could not open ") + AUrl.toString(QUrl::FullyEncoded));
-    return false;
-  case TMIBNavigation::Command:
-    DispatchMIBCommand(link, *FController);
-    return false;
-  case TMIBNavigation::Refuse:
-    break;
-  }
-  AddToLog(QStringLiteral("Music information: a page's navigation to \"%1\" was refused").arg(AUrl.toDisplayString()),
-           elInfo, true);
-  return false;
+  return FollowMIBNavigation(AUrl, AMainFrame, *FController, QStringLiteral("Music information"));
 }
 
 void TMIBBrowserFileList::ShowContextMenu(const QPoint &AGlobalPos)

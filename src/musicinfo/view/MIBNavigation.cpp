@@ -1,5 +1,8 @@
 #include "musicinfo/view/MIBNavigation.h"
 
+#include "foundation/Journal.h"
+#include "platform/shell/Shell.h"
+
 namespace tavrin {
 
 TMIBNavigation MIBNavigationFor(const QUrl &AUrl, bool AMainFrame, TMIBCommandLink &ALink)
@@ -31,6 +34,27 @@ bool DispatchMIBCommand(const TMIBCommandLink &ALink, IPageController &AControll
       (AController.*member)(ALink.Argument);
       return true;
     }
+  return false;
+}
+
+bool FollowMIBNavigation(const QUrl &AUrl, bool AMainFrame, IPageController &AController, const QString &AViewName)
+{
+  TMIBCommandLink link;
+  switch (MIBNavigationFor(AUrl, AMainFrame, link)) {
+  case TMIBNavigation::LoadInPlace:
+    return true;
+  case TMIBNavigation::OpenOutside:
+    if (!TShell::OpenUrl(AUrl))
+      AddToLog(AViewName + QStringLiteral(": the desktop could not open ") + AUrl.toString(QUrl::FullyEncoded));
+    return false;
+  case TMIBNavigation::Command:
+    DispatchMIBCommand(link, AController);
+    return false;
+  case TMIBNavigation::Refuse:
+    break;
+  }
+  AddToLog(AViewName + QStringLiteral(": a page's navigation to \"%1\" was refused").arg(AUrl.toDisplayString()), elInfo,
+           true);
   return false;
 }
 

@@ -21,5 +21,8 @@ enum class TMIBNavigation { LoadInPlace, OpenOutside, Command, Refuse };
 TMIBNavigation MIBNavigationFor(const QUrl &AUrl, bool AMainFrame, TMIBCommandLink &ALink);
 // Calls the link's member with its argument; false when it names none of the five.
 bool DispatchMIBCommand(const TMIBCommandLink &ALink, IPageController &AController);
+// What a page's own navigation does in a view of pages (AViewName names it in the journal): true when it loads in
+// place; an outside address goes to the desktop, a command link to the controller, anything else nowhere.
+bool FollowMIBNavigation(const QUrl &AUrl, bool AMainFrame, IPageController &AController, const QString &AViewName);
 
 } // namespace tavrin

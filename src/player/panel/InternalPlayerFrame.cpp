@@ -52,6 +52,13 @@ bool AlertAsNotification()
   return !AlertAsWindow(AlertPlatformName()) || TNowPlayingAlert::ServerRunning();
 }
 
+// A file being opened counts as playing for its now-playing page; stopped or paused shows the empty one.
+bool PlayingOrStarting(const TAbstractPlayer &APlayer)
+{
+  const TPlayerState state = APlayer.PlayerState();
+  return state == psPlaying || state == psLoading;
+}
+
 
 // The time display: a click cycles the time mode.
 class TPanelTimeLabel : public TQWJQualityLabel
@@ -375,12 +382,27 @@ void TInternalPlayerFrame::BuildControls()
 void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *)
 {
   switch (AEventType) {
-  case puOnTimer: UpdateTime(false, false); break;
+  case puOnTimer:
+    // A now-playing page asked for while the last build ran is built once that one is over.
+    if (INowPlayingPageBuild *page = TNowPlayingMetaDataManager::GetInstance().PageBuild())
+      page->OnTimer();
+    UpdateTime(false, false);
+    break;
   case puOnStateChanged: UpdatePlayState(); break;
   case puOnTrackChange: TrackChanged(); break;
   // A new picture of the playing album: shown with the playing file's data read again.
   case dvgAlbumCoverUpdated: TrackChanged(); break;
   case heUpdatePlayerTitle: RefreshTitle(); break;
+  // Another library: the playing file's data and page come from it (its id there, or "not in the library"); with
+  // nothing playing, the empty page.
+  case heDatabaseChanged:
+    if (const TAbstractPlayer *p = Player(); p && !p->ActiveFile().isEmpty()) {
+      TrackChanged();
+    } else if (INowPlayingPageBuild *page = TNowPlayingMetaDataManager::GetInstance().PageBuild()) {
+      page->RenderEmptyEARDocument();
+      ApplicationEventManager().CastNotification(plMetaDataReady, -1);
+    }
+    break;
   case puOnStreamEnded:
     if (const TAbstractPlayer *p = Player(); p && p->HardStop())
       StoppedByUser();
@@ -474,6 +496,10 @@ void TInternalPlayerFrame::MetaDataReady(const TMetaDataCacheThread &AThread)
   UpdateTime(true, false);
   if (Glo()->Reg()->PREFS_PlayerShowHintWindow())
     ShowNowPlayingInformation(false);
+  // The now-playing page of the new track; a file with subtracks gets the page of its subtrack when the time
+  // display finds it playing (UpdateTime, forced above).
+  if (!FHasCUEPoints)
+    meta.UpdateNowPlayingData(PlayingOrStarting(*p));
   if (FMetaDataHook)
     FMetaDataHook();
 }
@@ -684,6 +710,7 @@ void TInternalPlayerFrame::UpdateTime(bool AForce, bool AKeepSTPos)
   FOldSubtrack = current;
   BuildSubtrackMenu(current);
   ShowSubtrackTitle(current);
+  TNowPlayingMetaDataManager::GetInstance().UpdateNowPlayingData(PlayingOrStarting(*p), current);
   ApplicationEventManager().CastNotification(puShowNowPlayingInformation, -1);
   ApplicationEventManager().CastNotification(puNewSubtrack, current);
   if (!AKeepSTPos)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace tavrin {
 
@@ -53,6 +54,28 @@ struct TNowPlayingContext
   int PlayerLength = 0;
 };
 
+class TExternalDataHolder;
+
+// The now-playing page's build, which the music-information pages make and the composition root hands to the
+// manager. Main thread.
+class INowPlayingPageBuild
+{
+public:
+  virtual ~INowPlayingPageBuild() = default;
+  // A new track (or nothing) plays: the page for it, now or after the build that runs.
+  virtual void Update(const TNowPlayingMetaData &AData, bool APlaying, int ASubtrack) = 0;
+  // The player's tick: the build that waits starts once none runs.
+  virtual void OnTimer() = 0;
+  virtual void RenderEmptyEARDocument() = 0;
+  virtual bool ThreadRunning() const = 0;
+  // The page shown says that nothing plays.
+  virtual bool NothingPlaying() const = 0;
+  virtual QString EARHTMLName() const = 0;
+  virtual quint32 PlayCount() const = 0;
+  // The suggested and favourite tracks of the page shown.
+  virtual const TExternalDataHolder &ExternalDataHolder() const = 0;
+};
+
 class TNowPlayingMetaDataManager
 {
 public:
@@ -85,12 +108,23 @@ public:
   static QString EmptyTitleString();
   static QString EmptyGenre() { return QStringLiteral("<Unknown Genre>"); }
 
+  // The now-playing page's build (none: no page is made).
+  void SetPageBuild(std::unique_ptr<INowPlayingPageBuild> ABuild) { FPageBuild = std::move(ABuild); }
+  INowPlayingPageBuild *PageBuild() const { return FPageBuild.get(); }
+  // The page of what plays now (APlaying false: nothing plays), ASubtrack the playing subtrack or -1.
+  void UpdateNowPlayingData(bool APlaying, int ASubtrack = -1)
+  {
+    if (FPageBuild)
+      FPageBuild->Update(FData, APlaying, ASubtrack);
+  }
+
   // The queue position and player state as they are now, of the player and the queue given (either may be
   // null: nothing plays, nothing is queued); main thread.
   static TNowPlayingContext ProgramContext(const TAbstractPlayer *APlayer, const IPLSDataModule *AQueue);
 
 private:
   TNowPlayingMetaData FData;
+  std::unique_ptr<INowPlayingPageBuild> FPageBuild;
 };
 
 } // namespace tavrin

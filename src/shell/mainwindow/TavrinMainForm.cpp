@@ -1037,6 +1037,7 @@ void TTavrinMainForm::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AVa
   case plPlaylistUpdated:
   case plPlaylistModified:
   case plPlaylistDeleted:
+  case plMetaDataReady:
   case spNewSmartPlaylist:
   case spUpdatedSmartPlaylist:
   case spDeletedSmartPlaylist:

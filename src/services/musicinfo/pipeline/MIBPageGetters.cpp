@@ -4,6 +4,7 @@
 #include "platform/fileio/FileReplacer.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
 #include "services/musicinfo/pipeline/AlbumRenderClass.h"
+#include "services/musicinfo/nowplaying/TrackRenderClass.h"
 #include "services/musicinfo/pipeline/ArtistRenderClass.h"
 
 #include <QCryptographicHash>
@@ -40,6 +41,14 @@ QString GetAlbumPageData(TAdoConnection &AConnection, const QString &AAlbumID, c
                          const QString &ACharSet)
 {
   return TAlbumRenderClass::GetAlbumXMLData(AAlbumID, ATempPath, ACharSet, &AConnection);
+}
+
+QString GetTrackPageData(TAdoConnection &AConnection, const QString &ATrackID, const QString &ATempPath,
+                         const QString &ACharSet)
+{
+  bool ok = false;
+  const int id = ATrackID.trimmed().toInt(&ok);
+  return TTrackRenderClass::GetTrackXMLData(ok ? id : -1, ATempPath, ACharSet, &AConnection);
 }
 
 namespace {

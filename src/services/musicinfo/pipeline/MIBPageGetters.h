@@ -25,6 +25,10 @@ QString GetArtistPageData(TAdoConnection &AConnection, const QString &AArtist, c
 QString GetAlbumPageData(TAdoConnection &AConnection, const QString &AAlbumID, const QString &ATempPath,
                          const QString &ACharSet);
 
+// The track page (see TTrackRenderClass) for the track id as text (-1 when it is no number).
+QString GetTrackPageData(TAdoConnection &AConnection, const QString &ATrackID, const QString &ATempPath,
+                         const QString &ACharSet);
+
 // The pictures that page scripts ask for: the stored picture written once into ATempPath (readable by the user
 // only) and kept there for the next call, its file returned; empty when there is none. The artist's file is named
 // after the artist, with the characters file names cannot hold made "_" and the name's digest added, so that two

@@ -227,6 +227,9 @@ TMIBRenderResult RenderMIBPage(TAdoConnection &AConnection, const TMIBRenderRequ
     case mptAlbum:
       xml = GetAlbumPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
       break;
+    case mptTrack:
+      xml = GetTrackPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
+      break;
     case mptGenre:
       xml = GetGenrePageData(AConnection, ARequest.Value, ARequest.Statistics, ASettings.TempFolder, ASettings.CharSet);
       break;
