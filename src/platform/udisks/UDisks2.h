@@ -73,6 +73,8 @@ public:
   void StartWatching();
   void StopWatching();
   bool Watching() const { return FWatching; }
+  // Watching, and the first read is in.
+  bool FileSystemsKnown() const { return FWatching && FRead; }
   // The mounted file systems of the last read while watching.
   const QList<TMountedFileSystem> &FileSystems() const { return FFileSystems; }
 
