@@ -50,6 +50,8 @@
 #include "discs/media/AddCustomItemsForm.h"
 #include "discs/rip/CDRipForm.h"
 #include "devices/sync/DeviceSyncCommand.h"
+#include "devices/ipod/IPodManagerWindows.h"
+#include "services/devices/ipod/IPodManager.h"
 #include "discs/burn/BurnWindows.h"
 #include "musicinfo/MIBPageController.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
@@ -364,12 +366,29 @@ public:
   }
 };
 
+// The one iPod manager, made when first asked for and kept for the program's life: the explorer's device nodes and
+// the synchronisation window reach it.
+TIPodDeviceManager *ProgramIPods()
+{
+  static TIPodDeviceManager *manager = [] {
+    auto *made = new TIPodDeviceManager(std::make_unique<udisks::TUDisks2>(), ProgramIPodManagerWindows(), qApp);
+    TIPodManager::Register(made);
+    return made;
+  }();
+  return manager;
+}
+
 // Start-up checks data access, tells of a failure in a box of its own and ends with the main window.
 class TProgramStartupServices : public TStartupServices
 {
 public:
   explicit TProgramStartupServices(const TProgramServiceFactory &AServices) : FServices(AServices) {}
   QString TestDataAccess() override { return DataAccessProblem(); }
+  void RefreshIPodDevices() override
+  {
+    if (ProgramIPods()->RefreshDevices())
+      ProgramIPods()->EnableNotifications();
+  }
   void ErrorBox(const QString &AText) override { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), AText); }
   TFN2TSettingsEngine *FN2TEngine() override
   {
@@ -523,9 +542,10 @@ public:
       commands->Install(*actions);
       commands->SetManagementModule([management = FServices.Modules().Management] { return management; });
       InstallPlaylistCommands(*actions, [] { return ProgramQueue(); });
-      // "Synchronize Device...": the folder target for now; the iPod and MTP layers hand their managers here.
+      // "Synchronize Device...": the folder target and the iPods; the MTP layer hands its manager here.
       TDeviceSyncServices sync;
       sync.Queue = [] { return ProgramQueue(); };
+      sync.IPods = ProgramIPods();
       InstallDeviceSyncCommand(*actions, std::move(sync));
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
