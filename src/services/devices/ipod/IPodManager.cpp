@@ -83,12 +83,8 @@ QString IPodFriendlyName(const TIPodDevice &ADevice)
 bool ReadIpodTagValues(const QString &AFile, TIpodTagValues &AValues)
 {
   TQWJAudioFile file;
-  try {
-    if (!file.LoadFromFile(AFile))
-      return false;
-  } catch (const std::exception &) {
+  if (!LoadSyncFileTags(file, AFile))
     return false;
-  }
   AValues.Album = file.Album();
   AValues.AlbumArtist = file.AlbumArtist();
   AValues.Artist = file.Artist();

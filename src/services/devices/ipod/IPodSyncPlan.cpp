@@ -37,12 +37,8 @@ TIpodSyncPlan PlanIpodSync(TIpodSyncInputs AInputs)
   QSet<int> albums;
   for (const QString &file : AInputs.Files) {
     TQWJAudioFile tags;
-    try {
-      if (!tags.LoadFromFile(file))
-        continue;
-    } catch (const std::exception &) {
-      continue; // a file that cannot be read stays out of the run
-    }
+    if (!LoadSyncFileTags(tags, file))
+      continue;
     const bool transcode = NeedsTranscoding(t, file, extensions, AInputs.Reader);
     QString name = paths::NameOf(file);
     if (transcode)

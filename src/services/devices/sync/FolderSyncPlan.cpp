@@ -63,12 +63,8 @@ TFolderSyncPlan PlanFolderSync(const TFolderSyncInputs &AInputs)
   for (int p = 0; p < AInputs.Files.size(); ++p) {
     const QString &file = AInputs.Files.at(p);
     TQWJAudioFile tags;
-    try {
-      if (!tags.LoadFromFile(file))
-        continue;
-    } catch (const std::exception &) {
-      continue; // a file that cannot be read stays out of the run
-    }
+    if (!LoadSyncFileTags(tags, file))
+      continue;
     TSyncFilenameItem item;
     item.CurrentFilename = file;
     QString folder;

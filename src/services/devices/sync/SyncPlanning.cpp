@@ -119,6 +119,15 @@ void CollectSyncItemFiles(const TDeviceSyncTemplate &ATemplate, const QStringLis
   }
 }
 
+bool LoadSyncFileTags(TQWJAudioFile &ATags, const QString &AFile)
+{
+  try {
+    return ATags.LoadFromFile(AFile);
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
 TSyncAudioFacts ReadSyncAudioFacts(const QString &AFile)
 {
   TSyncAudioFacts facts;
