@@ -617,6 +617,8 @@ void RegisterServices()
   TZQFN2TClass::SetTemplateChooser(&TFN2TSelectTemplateForm::SelectFN2TTemplate);
 
   SetStartupServices(std::make_unique<TProgramStartupServices>(made));
+  // The iPod layer (libgpod) is part of the program: start-up looks for iPods unless the settings say not to.
+  TTavrinSession::GetInstance()->SetDotNet35Installed(true);
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>(std::make_shared<TDatabaseListCommands>()));
   RegisterSummaryView();
   // One page history for the process: it outlives the view and every switch between views.
