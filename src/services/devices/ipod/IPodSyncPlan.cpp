@@ -73,6 +73,7 @@ TIpodSyncPlan PlanIpodSync(TIpodSyncInputs AInputs)
 
   TIpodTrackIndex index(plan.DeviceTracks);
   QStringList planned;
+  QSet<QString> plannedKeys;
   for (int i = 0; i < plan.Destinations.size(); ++i) {
     TSyncFilenameItem &item = plan.Destinations[i];
     if (!item.CopyItem || !item.TranscodeItem)
@@ -84,7 +85,7 @@ TIpodSyncPlan PlanIpodSync(TIpodSyncInputs AInputs)
     }
     // The converted copy's name is unique in the run: two sources of one name in two folders stay two files.
     const TPlannedCopy copy = PlanConvertedCopy(AInputs.TranscodingFolder, item.CurrentFilename,
-                                                SyncTargetExtension(t.EncodingMode), true, planned);
+                                                SyncTargetExtension(t.EncodingMode), true, planned, &plannedKeys);
     plan.Conversions.AddFile(item.CurrentFilename, -1, false);
     item.SourceFilename = item.CurrentFilename;
     item.CurrentFilename = copy.File;

@@ -105,7 +105,8 @@ struct TPlannedCopy
   QString File;
   bool Reuse = false;
 };
+// APlannedKeys (may be none) holds APlanned's names case-folded, for runs of thousands of files; it is kept with it.
 TPlannedCopy PlanConvertedCopy(const QString &AFolder, const QString &ASource, const QString &AExtension,
-                               bool AForce, QStringList &APlanned);
+                               bool AForce, QStringList &APlanned, QSet<QString> *APlannedKeys = nullptr);
 
 } // namespace tavrin
