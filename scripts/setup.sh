@@ -27,8 +27,12 @@ packages=(
   libzip-dev mdbtools zip unzip
   # a small tray (XEmbed) in which the tray icon's menu is tried on the virtual display
   trayer
+  # portable players over libmtp, and the icon files their tests make and read back
+  libmtp-dev icoutils python3-pil
   # controls the player from outside over MPRIS, as desktop widgets and media keys do
   playerctl
+  # another program driving the automation over the session bus (GLib's D-Bus client from Python)
+  python3-gi
   # an HTTP proxy with basic authentication between the online services and their stand-ins
   tinyproxy
   # the printed reports' PDF read back as text and pixels

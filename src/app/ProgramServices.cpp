@@ -3,6 +3,7 @@
 #include "core/global/Z9Global.h"
 #include "services/player/CurrentPlayer.h"
 #include "services/playlists/PLSDataModule.h"
+#include "services/remote/automation/AutomationServer.h"
 
 namespace tavrin {
 
@@ -30,5 +31,11 @@ TPLSDataModule *ProgramQueue()
 }
 
 void KeepProgramQueue(TPLSDataModule *AQueue) { KeptProgramQueue() = AQueue; }
+
+TAutomationServer &ProgramAutomation()
+{
+  static TAutomationServer server;
+  return server;
+}
 
 } // namespace tavrin

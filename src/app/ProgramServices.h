@@ -4,6 +4,7 @@
 
 namespace tavrin {
 
+class TAutomationServer;
 class TCurrentPlayer;
 class TPLSDataModule;
 
@@ -13,5 +14,7 @@ TCurrentPlayer &ProgramPlayer();
 TPLSDataModule *ProgramQueue();
 // The module the service factory made for the global object.
 void KeepProgramQueue(TPLSDataModule *AQueue);
+// The automation objects of the program, which the session bus publishes once the program owns its name.
+TAutomationServer &ProgramAutomation();
 
 } // namespace tavrin

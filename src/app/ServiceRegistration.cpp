@@ -53,9 +53,9 @@
 #include "devices/ipod/IPodManagerWindows.h"
 #include "services/devices/ipod/IPodManager.h"
 #include "discs/burn/BurnWindows.h"
-#include "musicinfo/MIBPageController.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
 #include "remote/web/WebServiceWindow.h"
+#include "remote/automation/TavrinController.h"
 #include "reports/wizard/MLWDialog.h"
 #include "dbadmin/backup/BackupToolBaseForm.h"
 #include "dbadmin/maintenance/DBToTagForm.h"
@@ -69,6 +69,7 @@
 #include "platform/registry/RegistryHives.h"
 #include "player/options/PlayerOptionsPages.h"
 #include "services/dbadmin/RecentDBManager.h"
+#include "services/devices/mtp/MTPManager.h"
 #include "services/dbadmin/backup/StandardDBConverter.h"
 #include "online/lastfm/LastFmHintForm.h"
 #include "online/lastfm/SelectTagForm.h"
@@ -141,6 +142,7 @@
 
 #include <QImage>
 #include <QMessageBox>
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <stdexcept>
@@ -378,6 +380,16 @@ TIPodDeviceManager *ProgramIPods()
   return manager;
 }
 
+// The attached portable players over libmtp, for as long as the application lives.
+TMTPManager &ProgramMTPManager()
+{
+  static QPointer<TMTPManager> manager;
+  if (!manager)
+    manager = new TMTPManager(std::shared_ptr<mtp::TMTPLibrary>(mtp::CreateLibMTPLibrary()), TMTPManagerPaths::FromGlobal(),
+                              QCoreApplication::instance());
+  return *manager;
+}
+
 // Start-up checks data access, tells of a failure in a box of its own and ends with the main window.
 class TProgramStartupServices : public TStartupServices
 {
@@ -389,6 +401,17 @@ public:
     if (ProgramIPods()->RefreshDevices())
       ProgramIPods()->EnableNotifications();
   }
+  // libmtp started makes the portable players available.
+  std::optional<QString> ProbeComponent(const QString &AName) override
+  {
+    if (AName != u"CoCorvalentiMTPLibrary_")
+      return TStartupServices::ProbeComponent(AName);
+    const bool started = ProgramMTPManager().Library().Available();
+    Glo()->Session()->SetMTPManagerAvailable(started);
+    return started ? QString() : QStringLiteral("libmtp could not be started");
+  }
+  // Listed on a worker: the window and the menus hear when the list is in.
+  void RefreshMTPDevices() override { ProgramMTPManager().Refresh(); }
   void ErrorBox(const QString &AText) override { QMessageBox::critical(nullptr, QStringLiteral("Tavrin"), AText); }
   TFN2TSettingsEngine *FN2TEngine() override
   {
@@ -622,13 +645,17 @@ void RegisterServices()
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>(std::make_shared<TDatabaseListCommands>()));
   RegisterSummaryView();
   // One page history for the process: it outlives the view and every switch between views.
-  TMIBPageControllerSources pages;
+  // The pages call the remote control's controller, the one other programs reach on the bus.
+  TTavrinControllerSources pages;
   pages.Queue = [] { return ProgramQueue(); };
   pages.Player = [] { return ProgramPlayer().Player(); };
+  pages.Data = [] { return ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr; };
   // The artist editor of the pages works on an artist data module of its own over the program's connection.
   pages.ArtistInfo = [] { return std::make_unique<TArtistViewDataModule>(); };
-  RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), std::make_shared<TMIBPageController>(std::move(pages)),
-                         &TAlbumItemObject::ForAlbum);
+  pages.ArtistEditor = std::make_shared<TEditArtistInfoService>();
+  auto controller = std::make_shared<TTavrinController>(pages);
+  RegisterAutomationClasses(ProgramAutomation(), controller, pages);
+  RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), controller, &TAlbumItemObject::ForAlbum);
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();

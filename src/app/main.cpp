@@ -15,6 +15,11 @@
 #include "core/settings/TavrinSession.h"
 #include "core/global/Z9Global.h"
 #include "platform/crash/CrashHandler.h"
+#include "app/ProgramServices.h"
+#include "platform/ipc/AutomationBus.h"
+#include "core/events/AutoPlayRequests.h"
+#include "services/remote/automation/ServerRegistration.h"
+#include "services/remote/automation/AutomationServer.h"
 #include "platform/ipc/MessageInterface.h"
 #include "platform/ipc/MprisService.h"
 #include "platform/ipc/SingleInstance.h"
@@ -25,6 +30,7 @@
 #include "platform/webview/WebView.h"
 
 #include <QDBusConnection>
+#include <QStandardPaths>
 #include <QFile>
 #include <QMessageBox>
 
@@ -190,7 +196,9 @@ int main(int argc, char **argv)
   // Every window and the tray icon show the program's icon; no theme need carry it.
   QApplication::setWindowIcon(ProgramIcon());
   InstallSharedPaletteStyle();
-  const bool regserver = TTavrinSession::FindCmdLineSwitch(app.arguments(), QStringLiteral("regserver"));
+  const bool unregserver = TTavrinSession::FindCmdLineSwitch(app.arguments(), QStringLiteral("UNREGSERVER"));
+  const bool regserver =
+      unregserver || TTavrinSession::FindCmdLineSwitch(app.arguments(), QStringLiteral("regserver"));
 
   // The event managers exist before the global object.
   ApplicationEventManager();
@@ -206,6 +214,8 @@ int main(int argc, char **argv)
   TSingleInstance instance;
   // The numbered commands are there as soon as the name is; they answer nothing until start-up has finished.
   auto *messages = new TMessageInterface(&instance);
+  // So is the automation's class factory; it makes objects once the program has published them.
+  auto *factory = new TAutomationFactoryInterface(&instance);
   const TSingleInstance::TClaim claim = instance.Claim();
   const bool secondInstance = claim == TSingleInstance::ciSecond;
   int exitCode = 0;
@@ -216,7 +226,12 @@ int main(int argc, char **argv)
     if (claim == TSingleInstance::ciNoBus)
       AddToLog(instance.Problem() + QStringLiteral("; running as the first instance"));
     TCrashHandler::Install(Glo()->GetLogsFolder() + QStringLiteral("crashes"));
-    instance.SetHandOverHandler([] { ShowMainWindow(false); });
+    // A later start brings the window back; when the desktop's AutoPlay started it, its request runs here.
+    instance.SetHandOverHandler([](const QStringList &AArguments) {
+      ShowMainWindow(false);
+      if (const std::optional<TAutoPlayRequest> request = AutoPlayRequestOf(AArguments))
+        AutoPlayDrop(request->Handler, request->Names);
+    });
     TSessionEnd::Install(&StopStartOnSessionEnd);
     RegisterServices();
     TRemoteCommands remote;
@@ -227,13 +242,30 @@ int main(int argc, char **argv)
       remote.SetMpris(&mpris);
     else if (claim == TSingleInstance::ciFirst)
       AddToLog(mpris.Problem(), elError);
+    TAutomationBus automation(ProgramAutomation());
+    if (claim == TSingleInstance::ciFirst && !automation.Publish(QDBusConnection::sessionBus(), factory))
+      AddToLog(automation.Problem(), elError);
+    // AutoPlay started this process: the request waits for the end of start-up.
+    if (const std::optional<TAutoPlayRequest> request = AutoPlayRequestOf(app.arguments()))
+      AutoPlayDrop(request->Handler, request->Names);
     TStandbyWatcher standby(QDBusConnection::systemBus(), [] { ResumeFromStandby(ProgramMainWindow()); });
     exitCode = MainBlock(accountResult);
     remote.SetMpris(nullptr);
     SetOutsideNotices(nullptr);
     messages->SetTarget(nullptr);
   }
-  // With "regserver" there is nothing to register on this platform: the process ends here.
+  // "regserver" writes the user's activation file and the AutoPlay handlers' entries, "UNREGSERVER" removes them;
+  // either ends the process here.
+  if (regserver || unregserver) {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QString problem;
+    if (unregserver)
+      UnregisterAutomationServer(data);
+    else if (!RegisterAutomationServer(QCoreApplication::applicationFilePath(), data, problem)) {
+      std::fprintf(stderr, "tavrin: %s\n", qPrintable(problem));
+      exitCode = 1;
+    }
+  }
 
   FreeJournal(exitCode);
   FreeGlo();

@@ -160,7 +160,7 @@ TEST_F(MusicInfoOnDisplayTest, AlbumPageArtistLinkAndBack)
       },
       10000));
   ASSERT_TRUE(Click(window, play->x(), play->y()));
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("Music information: 1 tracks of album")))
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("Remote control: 1 tracks of album")))
       << run->JournalText().right(3000).toStdString();
   Picture(window, QStringLiteral("mib-album-queued.png"));
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();

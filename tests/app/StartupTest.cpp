@@ -10,6 +10,8 @@
 #include <QDBusConnection>
 #include <QDirIterator>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <signal.h>
@@ -98,7 +100,7 @@ TEST_F(StartupTest, ALaterStartHandsOverToTheRunningOneAndLeavesNoTrace)
   ASSERT_TRUE(window.isMinimized());
   int handOvers = 0;
   TSingleInstance running;
-  running.SetHandOverHandler([&] {
+  running.SetHandOverHandler([&](const QStringList &) {
     ++handOvers;
     window.showNormal();
   });
@@ -120,12 +122,30 @@ TEST_F(StartupTest, ALaterStartHandsOverToTheRunningOneAndLeavesNoTrace)
   QDBusConnection::disconnectFromBus(QStringLiteral("running"));
 }
 
-TEST_F(StartupTest, RegserverInCapitalsWithASlashWritesNothing)
+// "regserver" (any case, "-" or "/") writes the user's D-Bus activation file and the AutoPlay handlers' entries and
+// nothing else (no settings, no journal); "UNREGSERVER" takes them away again.
+TEST_F(StartupTest, RegserverWritesOnlyTheActivationFilesAndUnregserverRemovesThem)
 {
   TProgramRun run(Bus->Address(), QString());
   run.Start({QStringLiteral("/REGSERVER")});
   EXPECT_EQ(run.WaitForExit(), 0);
-  EXPECT_EQ(FilesBelow(run.Home()), QStringList());
+  QStringList written;
+  for (const QString &file : FilesBelow(run.Home()))
+    written << QFileInfo(file).fileName();
+  written.sort();
+  QStringList expected = {QStringLiteral("org.tavrin.Tavrin7.service")};
+  for (const char *handler : {"add", "play", "rip", "sync"})
+    expected << QStringLiteral("org.tavrin.Tavrin7.autoplay-%1.desktop").arg(QLatin1String(handler));
+  // The desktop's index of the entries, where its tool is installed.
+  if (!QStandardPaths::findExecutable(QStringLiteral("update-desktop-database")).isEmpty())
+    expected << QStringLiteral("mimeinfo.cache");
+  expected.sort();
+  EXPECT_EQ(written, expected);
+  TProgramRun again(Bus->Address(), run.Home());
+  again.Start({QStringLiteral("-UNREGSERVER")});
+  EXPECT_EQ(again.WaitForExit(), 0);
+  for (const QString &file : FilesBelow(run.Home()))
+    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("mimeinfo.cache"));
 }
 
 TEST_F(StartupTest, WithoutADisplayItSaysSoInOneLineAndExitsTwo)

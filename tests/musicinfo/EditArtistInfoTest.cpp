@@ -22,7 +22,7 @@
 #include "query/QueryTestLibrary.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "core/events/TavrinBaseEventManager.h"
-#include "musicinfo/MIBPageController.h"
+#include "remote/automation/TavrinController.h"
 #include "shell/commands/ActionDataModule.h"
 
 #include <QApplication>
@@ -323,11 +323,12 @@ TEST_P(ArtistInformation, ThePagesOpenTheEditorByArtistID)
 {
   TActionDataModule actions(nullptr);
   TActionDataModule::SetInstance(&actions);
-  TMIBPageControllerSources sources;
+  TTavrinControllerSources sources;
+  sources.ArtistEditor = std::make_shared<TEditArtistInfoService>();
   sources.ArtistInfo = [this]() -> std::unique_ptr<IArtistInfoData> {
     return std::make_unique<TArtistViewDataModule>([this] { return TConnectionLease::Borrow(FCon.get()); });
   };
-  TMIBPageController controller(std::move(sources));
+  TTavrinController controller(std::move(sources));
   struct TRefreshes : ITavrinEventListener
   {
     TRefreshes() { BrowserEventManager().RegisterListener(this); }

@@ -1,4 +1,5 @@
 #include "shell/commands/ActionDataModule.h"
+#include "core/events/AutoPlayRequests.h"
 #include "shell/commands/PartyModePasswordForm.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "shell/mainwindow/PlayerMode.h"
@@ -25,6 +26,9 @@
 #include <QStatusBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QAction>
+#include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
@@ -420,6 +424,66 @@ TEST_F(MainFormTest, EventReactions)
   ApplicationEventManager().CastNotification(heShowInternalPlayer);
   EXPECT_FALSE(form->PlayerBGQWJGradientPanel()->isHidden());
   EXPECT_TRUE(form->ActionDataModule()->InternalPlayerAction->isChecked());
+}
+
+// AutoPlay: a device request stored during start-up is replayed once the window has started, and synchronises;
+// a disc to rip is handed to the ripper as its drive.
+TEST_F(MainFormTest, AutoPlayRequestsRunTheirCommands)
+{
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  session.SetAppLoaded(false);
+  EXPECT_FALSE(AutoPlayDrop(ahSync, {QStringLiteral("/media/u/PLAYER")}));
+  auto form = Make();
+  QStringList ran;
+  for (const char *name : {"CDRipAction", "DeviceSyncAction"}) {
+    QAction *action = form->ActionDataModule()->FindAction(QLatin1String(name));
+    ASSERT_NE(action, nullptr) << name;
+    action->disconnect();
+    QObject::connect(action, &QAction::triggered, [&ran, name] {
+      ran << QStringLiteral("%1 %2").arg(QLatin1String(name), TTavrinSession::GetInstance()->StoredRipCDDrive());
+    });
+  }
+  form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ran.isEmpty(); }, 20000));
+  EXPECT_EQ(ran, QStringList{"DeviceSyncAction "});
+  EXPECT_FALSE(session.COMEnqueuedSyncDevice());
+  ran.clear();
+  ApplicationEventManager().CastNotification(heCOMRipAudioCD, QStringLiteral("cdda://sr0"));
+  EXPECT_EQ(ran, QStringList{"CDRipAction /dev/sr0"});
+  session.SetStoredRipCDDrive(QString());
+}
+
+// The Winamp general-purpose plug-ins are never loaded: switched on (their file present, their setting set), each
+// says so in the journal whenever the settings apply; switched off, nothing.
+TEST_F(MainFormTest, GeneralPurposePluginsAreReportedAsNotLoaded)
+{
+  auto form = Make();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!form->FirstTime()); }));
+  const QString plugins = TZ9Global::WAPluginsPath();
+  QDir().mkpath(plugins);
+  for (const char *name : {"gen_irc.dll", "gen_cdg.dll"})
+    WriteAll(plugins + QLatin1String(name), "MZ");
+  CreateJournal(false);
+  const auto lines = [] {
+    return int(JournalLines().filter(QRegularExpression(QStringLiteral("Unable to load (AMIP|CDG)"))).size());
+  };
+  const int before = lines();
+  const struct
+  {
+    bool AMIP, CDG;
+    int Lines;
+  } cases[] = {{true, false, 1}, {true, true, 3}, {false, false, 3}, {false, true, 4}};
+  for (const auto &c : cases) {
+    Glo()->Reg()->SetUseAMIP(c.AMIP);
+    Glo()->Reg()->SetUseCDGPlugin(c.CDG);
+    ApplicationEventManager().CastNotification(heSettingsChanged);
+    EXPECT_EQ(lines() - before, c.Lines) << c.AMIP << c.CDG;
+  }
+  Glo()->Reg()->SetUseAMIP(false);
+  Glo()->Reg()->SetUseCDGPlugin(false);
+  for (const char *name : {"gen_irc.dll", "gen_cdg.dll"})
+    QFile::remove(plugins + QLatin1String(name));
 }
 
 TEST(PlayerModeTest, ScrollingTitleAndPlayerPlace)

@@ -1,5 +1,6 @@
 #include "platform/ipc/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -48,7 +49,8 @@ TSingleInstance::TClaim TSingleInstance::Claim()
     return ciNoBus;
   }
   // Another process owns the name: tell it, and wait for its reply without running an event loop.
-  QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("HandOver"));
+  QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("HandOverArguments"));
+  call << QCoreApplication::arguments();
   const QDBusMessage answer = bus.call(call, QDBus::Block, HandOverTimeoutMs);
   if (answer.type() == QDBusMessage::ErrorMessage)
     FProblem = QStringLiteral("Hand-over not answered: %1").arg(answer.errorMessage());
@@ -57,8 +59,13 @@ TSingleInstance::TClaim TSingleInstance::Claim()
 
 void TSingleInstance::HandOver()
 {
+  HandOverArguments({});
+}
+
+void TSingleInstance::HandOverArguments(const QStringList &AArguments)
+{
   if (FHandler)
-    FHandler();
+    FHandler(AArguments.mid(0, MaxHandedArguments));
 }
 
 } // namespace tavrin

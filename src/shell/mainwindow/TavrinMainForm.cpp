@@ -23,6 +23,8 @@
 #include "platform/session/SessionEnd.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
+#include "core/events/AutoPlayRequests.h"
+#include "shell/views/ViewContext.h"
 #include "shell/commands/SyncCommands.h"
 #include "shell/library/AddMusicWizardForm.h"
 #include "shell/library/BackgroundCacheRunner.h"
@@ -574,6 +576,32 @@ void TTavrinMainForm::FormActivate()
   Log(QStringLiteral("Activate"), elEnd);
 }
 
+void TTavrinMainForm::AutoPlayRequest(TTavrinEvent AEvent, const QString &AName)
+{
+  const QString location = AutoPlayLocation(AName);
+  AddToLog(QStringLiteral("%1: %2").arg(QLatin1String(TavrinEventName(AEvent)), location));
+  const auto run = [this](const char *AAction) {
+    if (QAction *action = FActionDataModule->FindAction(QLatin1String(AAction)))
+      action->trigger();
+  };
+  switch (AEvent) {
+  case heCOMRipAudioCD:
+    Session().SetStoredRipCDDrive(location);
+    run("CDRipAction");
+    break;
+  case heCOMAddCDToDB:
+    FActionDataModule->AddFiles().InvokeAddToDatabase({location}, false, -1);
+    break;
+  case heCOMPlayCD:
+    if (IPlayQueueContext *queue = PlayQueueContext())
+      queue->EnqueueFiles({QDir(location).path() + QLatin1Char('/')}, QString(), TEnqueuePlace::Last);
+    break;
+  default: // the device synchronisation, after its own refusals
+    run("DeviceSyncAction");
+    break;
+  }
+}
+
 void TTavrinMainForm::QuickGuideTimerTimer()
 {
   FQuickGuideTimer.stop();
@@ -581,15 +609,8 @@ void TTavrinMainForm::QuickGuideTimerTimer()
   FLastActive = FLastActiveAP = Now();
   FIdleTimer.start();
   FBetaMessageClosed = true;
-  TTavrinSession &s = Session();
-  if (s.COMEnqueuedRipCD() || s.COMEnqueuedAddToDB() || s.COMEnqueuedPlayCD()) {
-    const TTavrinEvent e = s.COMEnqueuedRipCD() ? heCOMRipAudioCD : s.COMEnqueuedAddToDB() ? heCOMAddCDToDB : heCOMPlayCD;
-    ApplicationEventManager().CastNotification(e, QVariant(s.COMStoredFileList()));
-    s.SetCOMStoredFileList(QString());
-    s.SetCOMEnqueuedRipCD(false);
-    s.SetCOMEnqueuedAddToDB(false);
-    s.SetCOMEnqueuedPlayCD(false);
-  } else {
+  // An AutoPlay request that came during start-up runs now, in place of the tips and the quick guide.
+  if (!ReplayAutoPlayRequest()) {
     TStartupInfoForm::HandleStartupMessages(this);
     if (Reg().PREFS_ShowQuickGuide())
       TAddMusicWizardForm::ShowAddMusicWizard(*FActionDataModule, this);
@@ -879,6 +900,12 @@ void TTavrinMainForm::SwitchToFrameView(const char *AFrameAction, bool AOnlyIfNo
 void TTavrinMainForm::ApplySettings()
 {
   Glo()->ApplySettingsToSession();
+  // The Winamp general-purpose plug-ins (now-playing announcements, CD+G graphics) are Windows libraries, which this
+  // program does not load: switched on, each is reported as not loaded.
+  if (Session().EnableAMIP())
+    AddToLog(QStringLiteral("Unable to load AMIP"), elError);
+  if (Session().EnableCDG())
+    AddToLog(QStringLiteral("Unable to load CDG"), elError);
   if (Reg().PREFS_PlayerScrollTitle())
     FTitleScrollTimer.start();
   else {
@@ -993,6 +1020,12 @@ void TTavrinMainForm::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AVa
     FMarqueeBar1->SetActive(false);
     FMarqueeBar1->hide();
     UpdateStatusBarItem(2, QString(), -1);
+    break;
+  case heCOMPlayCD:
+  case heCOMAddCDToDB:
+  case heCOMRipAudioCD:
+  case heCOMSyncDevice:
+    AutoPlayRequest(AEventType, AValue.toString());
     break;
   case heSetMIBStatusbarText:
     UpdateStatusBarItem(2, AValue.toString().replace(QLatin1Char('&'), QStringLiteral("&&")), -1);

@@ -82,6 +82,8 @@ public:
   // The first activation finishes the start-up; later activations do nothing.
   void FormActivate();
   void QuickGuideTimerTimer();
+  // What an AutoPlay handler asked for: rip the disc, add or play the folder, synchronise the device.
+  void AutoPlayRequest(TTavrinEvent AEvent, const QString &AName);
   // The taskbar title moves on by a character.
   void TitleScrollTimerTimer();
   // Player mode and full screen, made at first use.

@@ -1,8 +1,8 @@
-// The page controller's queue, folder and picture members over a small library: where an album or a track goes
+// The controller's queue, folder and picture members over a small library: where an album or a track goes
 // in the play queue for each enqueue mode, playing or stopped, with the queue cleared first or not; subtracks by
 // their own row or by number; the album's folder handed to the desktop; the picture tags of artists and albums.
 
-#include "musicinfo/MIBPageController.h"
+#include "remote/automation/TavrinController.h"
 
 #include "common/TestSupport.h"
 #include "common/UrlRecorder.h"
@@ -31,7 +31,7 @@
 namespace tavrin::test {
 namespace {
 
-class MIBPageController : public ::testing::Test
+class TavrinController : public ::testing::Test
 {
 protected:
   void SetUp() override
@@ -80,14 +80,14 @@ protected:
     FActions->SetPlaySubtrack([this](const QString &AFile, int ANumber) {
       FSubtracks << QStringLiteral("%1 %2").arg(QFileInfo(AFile).fileName()).arg(ANumber);
     });
-    TMIBPageControllerSources sources;
+    TTavrinControllerSources sources;
     sources.Queue = [this] { return FQueue.get(); };
     sources.Player = [this] { return &FPlayer; };
     sources.Management = [this] { return &FManagement; };
     sources.TempFolder = [this] { return FDir.path() + QStringLiteral("/temp/"); };
     sources.SkinFolder = [] { return QStringLiteral("/skin/"); };
     QDir().mkpath(FDir.path() + QStringLiteral("/temp"));
-    FController = std::make_unique<TMIBPageController>(std::move(sources));
+    FController = std::make_unique<TTavrinController>(std::move(sources));
   }
   void TearDown() override
   {
@@ -129,13 +129,13 @@ protected:
   TManagementDataModule FManagement;
   std::unique_ptr<TPLSDataModule> FQueue;
   std::unique_ptr<TActionDataModule> FActions;
-  std::unique_ptr<TMIBPageController> FController;
+  std::unique_ptr<TTavrinController> FController;
   QStringList FSubtracks;
 };
 
-TEST_F(MIBPageController, QueueMembersFollowTheEnqueueMode)
+TEST_F(TavrinController, QueueMembersFollowTheEnqueueMode)
 {
-  using TCall = std::function<void(TMIBPageController &)>;
+  using TCall = std::function<void(TTavrinController &)>;
   const struct
   {
     const char *Name;
@@ -189,7 +189,7 @@ TEST_F(MIBPageController, QueueMembersFollowTheEnqueueMode)
   }
 }
 
-TEST_F(MIBPageController, SubtracksFolderAndPictures)
+TEST_F(TavrinController, SubtracksFolderAndPictures)
 {
   // A subtrack by its own row plays its parent's file at its number; by number, the track's file at that number.
   FController->PlaySubtrackItem(-1, QStringLiteral("20"));
@@ -239,7 +239,7 @@ TEST_F(MIBPageController, SubtracksFolderAndPictures)
 }
 
 // The Last.fm members act through the program's Last.fm controller; tagging opens the tag window.
-TEST_F(MIBPageController, LastFmMembersReachTheController)
+TEST_F(TavrinController, LastFmMembersReachTheController)
 {
   QStringList calls;
   class TRecording : public TLastFMController
