@@ -6,10 +6,10 @@
 // it has loaded, beside a bare QWebEngineView loading the same page (of the same profile and page scheme): goal
 // 1.2 times. The view goes first, so that it pays for starting the engine.
 #include "database/DatabaseSchema.h"
-#include "musicinfo/MIBPageController.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
 #include "platform/webview/WebView.h"
 #include "platform/ado/AdoConnection.h"
+#include "remote/automation/TavrinController.h"
 #include "services/musicinfo/pipeline/AlbumRenderClass.h"
 #include "services/musicinfo/pipeline/ArtistRenderClass.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
@@ -242,7 +242,7 @@ void BM_ViewLoad(benchmark::State &state)
 {
   const QStringList pages = ArtistPageCopies();
   auto view = TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(
-      false, std::make_shared<TMIBHistory>(), std::make_shared<TMIBPageController>());
+      false, std::make_shared<TMIBHistory>(), std::make_shared<TTavrinController>());
   view->resize(800, 600);
   view->show();
   TWebView *wb = view->Wb();

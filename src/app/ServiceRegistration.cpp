@@ -24,6 +24,7 @@
 #include "core/files/ExternalApplicationManager.h"
 #include "core/files/FileVolumeList.h"
 #include "foundation/Journal.h"
+#include "foundation/UserFolders.h"
 #include "ui/forms/ProblemReport.h"
 #include "core/settings/RegTavrin.h"
 #include "ui/forms/UiCoreWindows.h"
@@ -45,6 +46,7 @@
 #include "libraryupdate/Importers.h"
 #include "musicinfo/EditArtistInfoForm.h"
 #include "musicinfo/MIBWebArtistFacts.h"
+#include "musicinfo/editors/MIBEditors.h"
 #include "reports/print/ReportsMainForm.h"
 #include "devices/encode/TranscodeForm.h"
 #include "discs/media/AddCustomItemsForm.h"
@@ -54,6 +56,7 @@
 #include "services/devices/ipod/IPodManager.h"
 #include "discs/burn/BurnWindows.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
+#include "musicinfo/view/MIBFrame.h"
 #include "remote/web/WebServiceWindow.h"
 #include "remote/automation/TavrinController.h"
 #include "reports/wizard/MLWDialog.h"
@@ -77,6 +80,7 @@
 #include "browser/summary/SummaryItems.h"
 #include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
+#include "services/online/plugins/PluginController.h"
 #include "services/player/TagEditorPlayerService.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/PlayerManager.h"
@@ -344,6 +348,11 @@ public:
   }
   // The importers beside the program, read at start; the browser's "Import" menu lists them.
   std::unique_ptr<IZQImportManager> CreateImportManager() override { return std::make_unique<TZQImportManager>(); }
+  // The information plug-ins of the program's plug-in folder and of the user's own.
+  std::unique_ptr<IPluginController> CreatePluginController(const QString &AFolder) override
+  {
+    return std::make_unique<TPluginController>(TPluginController::DefaultFolders(AFolder), TempFolder());
+  }
 
 private:
   TLibraryModules FModules;
@@ -656,6 +665,9 @@ void RegisterServices()
   auto controller = std::make_shared<TTavrinController>(pages);
   RegisterAutomationClasses(ProgramAutomation(), controller, pages);
   RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), controller, &TAlbumItemObject::ForAlbum);
+  // The music information's editors, on the program's connection.
+  RegisterMIBEditors();
+  RegisterMIBFrame();
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();

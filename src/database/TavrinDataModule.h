@@ -380,7 +380,7 @@ public:
   QString ExportMultipleArtistsToXML(int ADetailID, TAdoConnection *AConnection, QStringList &ARes);
   // The fragment of the largest artist group of the tracks of that artist text (compared ignoring case), one
   // entry a line; answers the first artist's name. Query errors reach the caller.
-  QString ExportMultipleArtistsToXMLByArtistName(const QString &AName, TAdoConnection *AConnection, QStringList &ARes);
+  static QString ExportMultipleArtistsToXMLByArtistName(const QString &AName, TAdoConnection *AConnection, QStringList &ARes);
   // Fills the playlist from the rows of the statement, which gives the eleven columns of an entry.
   static void FillupPlaylistData(IPlaylistExportTarget &ATargetPlaylist, const QString &AExportFormat,
                                  const TSQLCondition &ASQL);

@@ -1,5 +1,7 @@
 #include "musicinfo/EditArtistInfoForm.h"
 
+#include "musicinfo/editors/AbstractHTMLEditForm.h"
+
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalNames.h"
 #include "core/helpers/QWJClassHelper.h"
@@ -482,17 +484,7 @@ void TEditArtistInfoForm::PastePicture()
 
 void TEditArtistInfoForm::LoadBiographyFromFile()
 {
-  auto *dialog = new QFileDialog(this, QStringLiteral("Load..."), QString(), QStringLiteral("Text Files (*.txt)"));
-  dialog->setObjectName(QStringLiteral("OpenDialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setFileMode(QFileDialog::ExistingFile);
-  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &AFile) {
-    QFile file(AFile);
-    // A biography, not a book: a text file of a few megabytes at most.
-    if (file.size() <= 4 * 1024 * 1024 && file.open(QIODevice::ReadOnly))
-      FBiography->setPlainText(QString::fromUtf8(file.readAll()));
-  });
-  dialog->open();
+  ChooseTextFile(this, [this](const QString &AText) { FBiography->setPlainText(AText); });
 }
 
 void TEditArtistInfoForm::OKClicked()

@@ -22,16 +22,6 @@ QVariant MIBNullableText(const QString &AValue)
 
 } // namespace
 
-int TMIBDataModule::GetCountryID(const QString &ACountry)
-{
-  const QVariant found =
-      FCon.Scalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName = ?"), {ACountry});
-  if (found.isValid())
-    return found.toInt();
-  FCon.Execute(QStringLiteral("INSERT INTO tblCountries (CountryName) VALUES (?)"), {ACountry});
-  return int(FCon.LastInsertId());
-}
-
 QStringList TMIBDataModule::CountryNames()
 {
   QStringList names;
@@ -41,19 +31,6 @@ QStringList TMIBDataModule::CountryNames()
                   return true;
                 });
   return names;
-}
-
-int TMIBDataModule::GetArtistID(const QString &AArtist, bool ACreate)
-{
-  const QVariant found = FCon.Scalar(QStringLiteral("SELECT Artist_ID FROM tblArtists WHERE ArtistName = ?"), {AArtist});
-  if (found.isValid())
-    return found.toInt();
-  if (!ACreate)
-    return -1;
-  const int country = GetCountryID(QString());
-  FCon.Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortorder, Country_ID) VALUES (?, ?, ?)"),
-               {AArtist, AArtist, country});
-  return int(FCon.LastInsertId());
 }
 
 TArtistInfoType TMIBDataModule::GetArtistInfo(int AArtistID)
@@ -107,52 +84,6 @@ void TMIBDataModule::UpdateArtistSortOrderInDetail(int AArtistID, const QString 
                               "tblArtist_x_Detail.Detail_ID FROM tblArtist_x_Detail WHERE "
                               "(tblArtist_x_Detail.Artist_ID = ?) AND (tblArtist_x_Detail.OrderNumber = 1))"),
                {ASortOrder, qint64(stamp), AArtistID});
-}
-
-QStringList TMIBDataModule::GetRelatedArtists(int AArtistID, int AType)
-{
-  QStringList names;
-  FCon.ReadRows(QStringLiteral("SELECT DISTINCT tblRelatedArtists.ArtistName FROM tblArtistRelations INNER JOIN "
-                               "tblArtists AS tblRelatedArtists ON tblRelatedArtists.Artist_ID = "
-                               "tblArtistRelations.RelatedArtist_ID WHERE (tblArtistRelations.Artist_ID = ?) AND "
-                               "(tblArtistRelations.RelationType = ?) ORDER BY tblRelatedArtists.ArtistName"),
-                {AArtistID, AType}, [&names](const TAdoRow &ARow) {
-                  names << ARow.Value(0).toString();
-                  return true;
-                });
-  return names;
-}
-
-void TMIBDataModule::DeleteRelationsForArtistByType(int AArtistID, int AType, int AReverseType)
-{
-  if (AReverseType == -1)
-    FCon.Execute(QStringLiteral("DELETE FROM tblArtistRelations WHERE (Artist_ID = ?) AND (RelationType = ?)"),
-                 {AArtistID, AType});
-  else
-    FCon.Execute(QStringLiteral("DELETE FROM tblArtistRelations WHERE ((Artist_ID = ?) AND (RelationType = ?)) OR "
-                                "((RelatedArtist_ID = ?) AND (RelationType = ?))"),
-                 {AArtistID, AType, AArtistID, AReverseType});
-}
-
-void TMIBDataModule::AddRelationRow(int AArtistID, int ARelatedID, int AType)
-{
-  const QVariant found = FCon.Scalar(QStringLiteral("SELECT ArtistRelation_ID FROM tblArtistRelations WHERE "
-                                                    "(Artist_ID = ?) AND (RelatedArtist_ID = ?) AND (RelationType = ?)"),
-                                     {AArtistID, ARelatedID, AType});
-  if (!found.isValid())
-    FCon.Execute(QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) "
-                                "VALUES (?, ?, ?)"),
-                 {AArtistID, ARelatedID, AType});
-}
-
-void TMIBDataModule::AddRelationToArtist(int AArtistID, const QString &AName, int AType, int AReverseType)
-{
-  if (AName.isEmpty())
-    return;
-  const int related = GetArtistID(AName, true);
-  AddRelationRow(AArtistID, related, AType);
-  if (AReverseType != -1)
-    AddRelationRow(related, AArtistID, AReverseType);
 }
 
 } // namespace tavrin

@@ -8,6 +8,8 @@
 //   TArtistInfoType info = mib.GetArtistInfo(12);     // years -1 and texts empty for an unknown id
 //   mib.AddRelationToArtist(12, "Ringo Starr", 6, 7);  // a group member and, reversed, the group
 
+#include "services/musicinfo/data/MIBDataOperations.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,18 +42,14 @@ struct TArtistRelationKind
   int ReverseType;
 };
 
-class TMIBDataModule
+// The data operations of the service layer, with the artist editor's own.
+class TMIBDataModule : public TMIBDataOperations
 {
 public:
-  explicit TMIBDataModule(TAdoConnection &AConnection) : FCon(AConnection) {}
+  explicit TMIBDataModule(TAdoConnection &AConnection) : TMIBDataOperations(AConnection), FCon(AConnection) {}
 
-  // The id of the country of that name; a missing one is added (the empty name too).
-  int GetCountryID(const QString &ACountry);
   // Every country name, ordered.
   QStringList CountryNames();
-  // The id of the artist of that name; -1 when there is none, unless ACreate adds it (its name as its sort
-  // order, the empty country).
-  int GetArtistID(const QString &AArtist, bool ACreate);
 
   TArtistInfoType GetArtistInfo(int AArtistID);
   // Writes everything but the read-only counters; a missing country is added.
@@ -60,18 +58,7 @@ public:
   // that the next scan compares them with their files).
   void UpdateArtistSortOrderInDetail(int AArtistID, const QString &ASortOrder);
 
-  // The names of the artist's list of that type.
-  QStringList GetRelatedArtists(int AArtistID, int AType);
-  // Deletes the artist's rows of the type and, unless AReverseType is -1, the rows of other artists that name
-  // this one with the reverse type.
-  void DeleteRelationsForArtistByType(int AArtistID, int AType, int AReverseType);
-  // Adds the related artist (made an artist when it is none) to the artist's list of the type and, unless
-  // AReverseType is -1, this artist to its list of the reverse type; a row that exists is not added again.
-  void AddRelationToArtist(int AArtistID, const QString &AName, int AType, int AReverseType);
-
 private:
-  void AddRelationRow(int AArtistID, int ARelatedID, int AType);
-
   TAdoConnection &FCon;
 };
 

@@ -36,6 +36,7 @@ protected:
                                "c = sqlite3.connect(sys.argv[1], timeout=20)\n"
                                "c.create_collation('UNICODE_NOCASE', lambda a, b: (a.lower() > b.lower()) - "
                                "(a.lower() < b.lower()))\n"
+                               "c.create_function('tavrin_fold', -1, lambda *v: ' '.join(str(x).casefold() for x in v if x is not None))\n"
                                "c.execute(sys.argv[2])\n"
                                "c.commit()\n"),
                 AHome + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db"), AStatement},
@@ -70,6 +71,14 @@ protected:
           return QPoint(x - 4, y + 6);
       }
     return std::nullopt;
+  }
+  // The program started on a library of two albums with covers (the first red, the second blue).
+  void StartWithTwoAlbums(QTemporaryDir &AMusic, QStringList &AFiles, std::unique_ptr<TProgramRun> &ARun, QString &AWindow)
+  {
+    ASSERT_TRUE(AMusic.isValid());
+    ASSERT_NO_FATAL_FAILURE(MakeTwoCoveredAlbums(AMusic.path(), AFiles));
+    ARun = Desktop.Program(QString());
+    StartWithLibrary(*ARun, AWindow, AMusic.path());
   }
   // Waits for the journal to say a page of the kind was shown for the n-th time.
   bool PageShown(TProgramRun &ARun, const QString &AKind, int ATimes)
@@ -171,6 +180,157 @@ TEST_F(MusicInfoOnDisplayTest, AlbumPageArtistLinkAndBack)
   EXPECT_TRUE(kept.contains(QFileInfo(files.first()).fileName().toUtf8()) && kept.contains("Amber Fields"))
       << kept.constData();
   EXPECT_FALSE(kept.contains("Blue Hour")) << kept.constData();
+}
+
+// As a new user: the music browser's panel (F11), a name typed into its search box and Enter with "All" chosen,
+// the result page; an album opened from it, its genre from the album page; then the genre overview from the
+// panel.
+TEST_F(MusicInfoOnDisplayTest, SearchFromThePanel)
+{
+  if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no Xvfb, xdotool, ffmpeg or import";
+  QTemporaryDir music;
+  ASSERT_TRUE(music.isValid());
+  QStringList files;
+  ASSERT_NO_FATAL_FAILURE(MakeTwoCoveredAlbums(music.path(), files));
+  std::unique_ptr<TProgramRun> run;
+  QString window;
+  StartWithLibraryInView(run, window, music.path(), QStringLiteral("F11"), QStringLiteral("MIB"));
+  if (HasFatalFailure())
+    return;
+  // The tracks are of a genre in a style of a category, which the album page and the genre overview show.
+  for (const char *statement :
+       {"INSERT INTO tblGenreStyles (genre_style_id, genre_style_name) VALUES (1, 'Electronic')",
+        "INSERT INTO tblGenreStyles (genre_style_id, genre_style_name, genre_style_parent_id) VALUES (2, 'Drone', 1)",
+        "INSERT INTO tblGenres (GenreName, genre_style_id) VALUES ('Ambient', 2)",
+        "UPDATE tblDetail SET genre = 'Ambient'"})
+    EXPECT_EQ(Sql(run->Home(), QLatin1String(statement)).toStdString(), "");
+  const auto dump = [&] { return run->JournalText().right(3000).toStdString(); };
+  // The window once two pictures in a row are the same (a page shown is painted).
+  const auto settled = [&] {
+    QImage last;
+    return QTest::qWaitFor(
+        [&] {
+          const QImage now = Shot(window, music.path());
+          const bool same = !now.isNull() && now == last;
+          last = now;
+          return same;
+        },
+        15000);
+  };
+  // The search box, "All", Enter in the box: the result page (the artist and both tracks).
+  // The panel on screen: its light grey beside "Search for:".
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage screen = Shot(window, music.path());
+        return !screen.isNull() && screen.pixelColor(200, 150) == QColor(236, 236, 236);
+      },
+      20000));
+  // The search box: the first white stretch of 200 pixels in the sidebar.
+  const auto searchBox = [&] {
+    std::optional<QPoint> at;
+    (void)QTest::qWaitFor(
+        [&] {
+          const QImage screen = Shot(window, music.path());
+          for (int y = 160; !screen.isNull() && y < 400 && !at; ++y)
+            for (int x = 0, run = 0; x < 270 && !at; ++x) {
+              run = screen.pixelColor(x, y) == QColor(255, 255, 255) ? run + 1 : 0;
+              if (run == 200)
+                at = QPoint(x - 100, y + 4);
+            }
+          return at.has_value();
+        },
+        10000);
+    return at;
+  };
+  std::optional<QPoint> box = searchBox();
+  ASSERT_TRUE(box.has_value());
+  ASSERT_TRUE(Click(window, box->x(), box->y()));
+  ASSERT_TRUE(Type(QStringLiteral("Generator")));
+  // The kinds by keyboard: Tab to the chosen one, Down to "All", back to the box, Enter.
+  ASSERT_TRUE(Keys(QStringList{QStringLiteral("Tab")} + QStringList(7, QStringLiteral("Down")) +
+                   QStringList{QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptSearch"), 1)) << dump();
+  ASSERT_TRUE(settled());
+  Picture(window, QStringLiteral("mib-search.png"));
+  // Into the page, then its links by Tab: the artist, the first track, its artist, its album.
+  ASSERT_TRUE(Click(window, 700, 160));
+  ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                    QStringLiteral("Return")}));
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptAlbum"), 1)) << dump();
+  ASSERT_TRUE(settled());
+  // The album page's links: the artist, then the genre.
+  ASSERT_TRUE(Click(window, 700, 160));
+  ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Return")}));
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptGenre"), 1)) << dump();
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(run->JournalText().contains(QLatin1String("RenderDone: mptGenre (Ambient)"))) << dump();
+  // The panel's "Genres Overview": from the search box, past the kind, the tick, Search and View Statistics.
+  box = searchBox();
+  ASSERT_TRUE(box.has_value());
+  ASSERT_TRUE(Click(window, box->x(), box->y()));
+  ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                    QStringLiteral("Tab"), QStringLiteral("space")}));
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptGenreOverview"), 1)) << dump();
+  Picture(window, QStringLiteral("mib-genre-overview.png"));
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
+}
+
+// A new user's library with a week of plays: F11 opens the music information on its start page (the latest
+// plays, this week's artists, the albums added last with their covers); the page's "Top Artists This Week" button
+// opens this week's artist chart.
+TEST_F(MusicInfoOnDisplayTest, StartPageAndWeekChart)
+{
+  if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no Xvfb, xdotool, ffmpeg or import";
+  QTemporaryDir music;
+  QStringList files;
+  std::unique_ptr<TProgramRun> run;
+  QString window;
+  StartWithTwoAlbums(music, files, run, window);
+  if (HasFatalFailure())
+    return;
+  // Plays of every track over the last days, the first album's the more.
+  for (int hours : {1, 5, 9, 30, 54})
+    EXPECT_EQ(Sql(run->Home(), QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) SELECT Detail_ID, "
+                                              "datetime('now', 'localtime', '-%1 hours', '-' || Detail_ID || ' minutes') "
+                                              "FROM tblDetail WHERE Detail_ID %2")
+                                  .arg(hours)
+                                  .arg(hours < 10 ? QStringLiteral("> 0") : QStringLiteral("= 1")))
+                  .toStdString(),
+              "");
+  EXPECT_EQ(Sql(run->Home(), QStringLiteral("UPDATE tblDetail SET PlayCounter = (SELECT COUNT(*) FROM tblHistory WHERE "
+                                            "tblHistory.Detail_ID = tblDetail.Detail_ID)"))
+                .toStdString(),
+            "");
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                   QStringLiteral("--clearmodifiers"), QStringLiteral("F11")})
+                  .has_value());
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptStart"), 1)) << run->JournalText().right(3000).toStdString();
+  // The albums added last show their covers, the last added first.
+  QImage screen;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        screen = Shot(window, music.path());
+        return !screen.isNull() && PixelsNear(screen, QColor(30, 60, 210)) > 5000;
+      },
+      30000))
+      << run->JournalText().right(3000).toStdString();
+  Picture(window, QStringLiteral("mib-start-page.png"));
+
+  // The first of the page's buttons: this week's artists.
+  std::optional<QPoint> button;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        screen = Shot(window, music.path());
+        button = screen.isNull() ? std::nullopt : InsideFirst(screen, QColor(246, 200, 80));
+        return button.has_value();
+      },
+      10000));
+  ASSERT_TRUE(Click(window, button->x(), button->y()));
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptTopArtistsThisWeek"), 1))
+      << run->JournalText().right(3000).toStdString();
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 
 } // namespace

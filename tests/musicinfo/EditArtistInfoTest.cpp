@@ -19,6 +19,7 @@
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoRow.h"
 #include "platform_ado/AdoTestEngines.h"
+#include "platform_ado/ArtistRelationRows.h"
 #include "query/QueryTestLibrary.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "core/events/TavrinBaseEventManager.h"
@@ -71,19 +72,7 @@ protected:
     FCon.reset();
     FDb.reset();
   }
-  // (artist, related artist, type) rows, by name.
-  std::set<std::tuple<QString, QString, int>> Relations()
-  {
-    std::set<std::tuple<QString, QString, int>> rows;
-    FCon->ReadRows(QStringLiteral("SELECT a.ArtistName, b.ArtistName, r.RelationType FROM tblArtistRelations r "
-                                  "INNER JOIN tblArtists a ON a.Artist_ID = r.Artist_ID INNER JOIN tblArtists b ON "
-                                  "b.Artist_ID = r.RelatedArtist_ID"),
-                   {}, [&rows](const TAdoRow &ARow) {
-                     rows.insert({ARow.Value(0).toString(), ARow.Value(1).toString(), ARow.Int(2)});
-                     return true;
-                   });
-    return rows;
-  }
+  TRelationRows Relations() { return ArtistRelationRows(*FCon); }
   QVariantList Row(const char *AColumns, int AArtistID)
   {
     auto set = FCon->Query(QStringLiteral("SELECT %1 FROM tblArtists WHERE Artist_ID = ?").arg(QLatin1String(AColumns)),

@@ -4,7 +4,11 @@
 // frame, loopback picture and file: link reach nothing; web links go to the desktop and the page stays; the
 // user's own start address is shown without the bridge.
 
+#include "musicinfo/editors/AbstractHTMLEditForm.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
+#include "musicinfo/view/ManageFavouritesDialog.h"
+#include "services/musicinfo/pages/MIBChartGetters.h"
+#include "services/musicinfo/pages/MIBFavourites.h"
 #include "musicinfo/view/MIBKeys.h"
 #include "musicinfo/view/MIBNavigation.h"
 #include "musicinfo/view/PageController.h"
@@ -33,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
@@ -125,6 +130,17 @@ public:
   {
     Calls << QStringLiteral("GetAlbumImage(%1)").arg(A);
     return QStringLiteral("<img src=\"b\" border=\"0\"/>");
+  }
+  QString MIBXML_GetLastPlayedTracks(int APage, int ASize) override
+  {
+    Calls << QStringLiteral("MIBXML_GetLastPlayedTracks(%1,%2)").arg(APage).arg(ASize);
+    return PageXml.isEmpty() ? QStringLiteral("<chart/>") : PageXml;
+  }
+  QString PageXml;  // what the list members answer
+  QString MIB_GetPlayedTracksForPeriod(int APeriod, int APage, int ASize) override
+  {
+    Calls << QStringLiteral("MIB_GetPlayedTracksForPeriod(%1,%2,%3)").arg(APeriod).arg(APage).arg(ASize);
+    return QStringLiteral("<played-tracks/>");
   }
 };
 
@@ -234,6 +250,16 @@ void WritePageFile(const QString &APath, const QByteArray &ABytes)
   f.write(ABytes);
 }
 
+// The stored text of a link the review editor makes on the word "made".
+QString EditorMadeLink()
+{
+  TAbstractHTMLEditForm editor(nullptr, QStringLiteral("AbstractHTMLEditForm"), nullptr);
+  editor.LoadDocument(QStringLiteral("made"));
+  editor.Editor()->selectAll();
+  editor.CreateLink(QStringLiteral("ShowArtist"), QStringLiteral("Rock 'n' Roll \\ 100%"));
+  return editor.Document();
+}
+
 TEST(MIBBrowserView, PagesReachTheControllerThroughTheBridgeOnly)
 {
   LoopbackHttpServer server("<html><head><title>custom</title></head><body><p id=\"p\">custom start</p>"
@@ -259,7 +285,8 @@ TEST(MIBBrowserView, PagesReachTheControllerThroughTheBridgeOnly)
                      "<a href=\"JavaScript: window.external.ShowArtist('Squid_Ink');\">stored</a>"
                      "<a href=\"http://example.org/http\">web</a>"
                      "<a href=\"https://example.org/https\">webs</a></p>")
-          .arg(remote, outside));
+          .arg(remote, outside) +
+      EditorMadeLink());
   const QString skinAddress = MIBSkinAddress(skin);
   const QByteArray html =
       ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>page</title>"
@@ -325,6 +352,11 @@ TEST(MIBBrowserView, PagesReachTheControllerThroughTheBridgeOnly)
     EXPECT_TRUE(click("stored"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->Calls.isEmpty(); }, 5000));
     EXPECT_EQ(controller->Calls, QStringList{"ShowArtist(Squid_Ink)"});
+    // A link the HTML editor made, with an apostrophe, a backslash and "%" in the name: one argument, whole.
+    controller->Calls.clear();
+    EXPECT_TRUE(click("made"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->Calls.isEmpty(); }, 5000));
+    EXPECT_EQ(controller->Calls, QStringList{"ShowArtist(Rock 'n' Roll \\ 100%)"});
     // A call through the channel arrives as well, and a page cannot take the object away.
     controller->Calls.clear();
     RunPageScript(engine, QStringLiteral("window.external.deleteLater(); 1"));
@@ -477,6 +509,102 @@ TEST_P(MIBBrowserPages, HistoryRecordsThePagesShown)
   EXPECT_FALSE(FView->Action(QStringLiteral("AddFavouriteAction"))->isEnabled());
 }
 
+// "Add to Favourites" keeps the page shown; the favourites menu lists it, in another view over the same library
+// too (as after a restart), and opens it with the same page and arguments as a new step; "Manage Favourites"
+// renames, reorders and deletes.
+TEST_P(MIBBrowserPages, FavouritesKeptAndOpened)
+{
+  FView->RenderPage(mptAlbum, QStringLiteral("1"), -1);
+  WaitIdle();
+  ASSERT_TRUE(FView->Action(QStringLiteral("AddFavouriteAction"))->isEnabled());
+  FView->Action(QStringLiteral("AddFavouriteAction"))->trigger();
+  FView->RenderPage(mptArtist, QStringLiteral("Abba"), -1);
+  WaitIdle();
+  FView->Action(QStringLiteral("AddFavouriteAction"))->trigger();
+
+  auto other = TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(
+      false, std::make_shared<TMIBHistory>(), FController, [](int) { return std::make_unique<QObject>(); });
+  other->FillFavouritesMenu();
+  QStringList texts;
+  QAction *first = nullptr;
+  for (QAction *a : other->FavouritesMenu()->actions())
+    if (a->objectName().startsWith(QLatin1String("Favourite_"))) {
+      texts << a->text();
+      first = first ? first : a;
+    }
+  EXPECT_EQ(texts, (QStringList{"Arrival", "Abba"}));
+  other.reset();
+
+  EXPECT_EQ(FView->findChild<QMenu *>(QStringLiteral("FavTBXPopupMenu")), FView->FavouritesMenu());
+  FView->FillFavouritesMenu();
+  const int before = FHistory->Count();
+  for (QAction *a : FView->FavouritesMenu()->actions())
+    if (a->text() == QLatin1String("Arrival"))
+      a->trigger();
+  WaitIdle();
+  EXPECT_EQ(FView->ActivePageItem().ToString(), TMIBHistoryItem(mptAlbum, QStringLiteral("1"), -1).ToString());
+  EXPECT_EQ(FHistory->Count(), before + 1);
+
+  TManageFavouritesDialog dialog(*FCon);
+  ASSERT_EQ(dialog.List()->count(), 2);
+  dialog.List()->item(0)->setText(QStringLiteral("Arrival & more"));
+  dialog.List()->setCurrentRow(0);
+  dialog.MoveSelected(1);
+  dialog.Apply();
+  QStringList stored;
+  for (const TMIBFavourite &f : GetFavourites(*FCon))
+    stored << f.Description;
+  EXPECT_EQ(stored, (QStringList{"Abba", "Arrival & more"}));
+  dialog.List()->setCurrentRow(0);
+  dialog.DeleteSelected();
+  dialog.Apply();
+  ASSERT_EQ(GetFavourites(*FCon).size(), 1);
+  EXPECT_EQ(GetFavourites(*FCon).first().Item.ToString(), TMIBHistoryItem(mptAlbum, QStringLiteral("1"), -1).ToString());
+}
+
+// The last-played page of the skin in Qt WebEngine: its page links ask the bridge for that page of the plays and
+// put its rows and navigation in place of those shown.
+TEST_P(MIBBrowserPages, LastPlayedPagesThroughTheBridge)
+{
+  const QDateTime now = QDateTime::currentDateTime();
+  for (int i = 0; i < 60; ++i)
+    FCon->Execute(QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) VALUES (1, ?)"), {now.addSecs(-60 * i)});
+  FController->PageXml = GetLastPlayedTracks(*FCon, 2, 50, FSettings.TempFolder, QStringLiteral("UTF-8"));
+  FView->resize(700, 500);
+  FView->show();
+  QWebEngineView &engine = *FView->Wb()->EngineView();
+  QSignalSpy loaded(&engine, &QWebEngineView::loadFinished);
+  FView->RenderPage(mptLastPlayedTracks, QString(), -1);
+  WaitIdle();
+  ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(30000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return RunPageScript(engine, QStringLiteral("typeof window.external.MIBXML_GetLastPlayedTracks")).toString() ==
+               "function";
+      },
+      10000));
+  const auto rows = [&] { return RunPageScript(engine, QStringLiteral("document.querySelectorAll('table.chart tr').length")).toInt(); };
+  EXPECT_EQ(rows(), 50);
+  FController->Calls.clear();
+  ASSERT_TRUE(RunPageScript(engine, QStringLiteral("(function () { const a = document.querySelector('p.paging "
+                                                   "a.page[data-page=\"2\"]'); if (a) a.click(); return !!a; })()"))
+                  .toBool());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return rows() == 10; }, 5000));
+  EXPECT_EQ(FController->Calls, QStringList{"MIBXML_GetLastPlayedTracks(2,50)"});
+  EXPECT_EQ(RunPageScript(engine, QStringLiteral("document.querySelector('p.paging span.current').textContent")).toString(),
+            QStringLiteral("2"));
+  // The rows keep their links: the artist through the command scheme, the title to the track's page.
+  EXPECT_EQ(RunPageScript(engine, QStringLiteral("document.querySelector('table.chart a.command').getAttribute('href')"))
+                .toString(),
+            QStringLiteral("tavrin-cmd:ShowArtist?a=Abba"));
+  FController->Calls.clear();
+  RunPageScript(engine, QStringLiteral("document.querySelector('table.chart a.call').click(); 1"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !FController->Calls.isEmpty(); }, 5000));
+  EXPECT_EQ(FController->Calls.value(0), QStringLiteral("ShowTrack(1)"));
+  // The page stays where it was.
+  EXPECT_EQ(engine.url(), MIBPageAddress(FShown.last()));
+}
+
 // The album page of the skin in Qt WebEngine: its buttons call the queue members with the album's and the
 // tracks' ids, a data member's result comes back to the page's callback, and the Last.fm members are there.
 TEST_P(MIBBrowserPages, AlbumPageButtonsCallTheQueueMembers)
@@ -532,8 +660,16 @@ TEST_P(MIBBrowserPages, AlbumPageButtonsCallTheQueueMembers)
       },
       5000));
   EXPECT_EQ(FController->Calls, QStringList{"GetAlbumImage(1)"});
+  // A further page of a list, by its page and size.
+  RunPageScript(engine, QStringLiteral("window.external.MIBXML_GetLastPlayedTracks(2, 10, function (r) { "
+                                       "document.body.setAttribute('data-page', r); }); 1"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return RunPageScript(engine, QStringLiteral("document.body.getAttribute('data-page')")).toString() == "<chart/>"; },
+      5000));
+  EXPECT_EQ(FController->Calls.last(), QStringLiteral("MIBXML_GetLastPlayedTracks(2,10)"));
   for (const char *member : {"LastFMLoveCurrentTrack", "LastFMAddCurrentToPlaylist", "LastFMTagItem", "PlayItem",
-                             "EnqueueAndPlayDBItem", "PlaySubtrackItem", "GetArtistImage"})
+                             "EnqueueAndPlayDBItem", "PlaySubtrackItem", "GetArtistImage", "MIBXML_GetLastPlayedTracks",
+                             "MIB_GetPlayedTracksForPeriod"})
     EXPECT_EQ(RunPageScript(engine, QStringLiteral("typeof window.external.%1").arg(QLatin1String(member))).toString(),
               "function")
         << member;

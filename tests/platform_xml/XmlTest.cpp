@@ -162,6 +162,66 @@ TEST(XmlReader, HandlerExceptionStopsTheParse)
   EXPECT_EQ(e.Message, QStringLiteral("stop here"));
 }
 
+// The push reader gives what the whole-text reader gives, however the text is cut; text may come in pieces.
+TEST(XmlPushReader, ReadsTextAsItArrives)
+{
+  const QByteArray doc = "<?xml version='1.0'?><a x='1' xmlns:p='urn:p'><p:b>t&amp;&#233;</p:b><![CDATA[<c>]]><c/></a>";
+  Recorder whole;
+  ParseError e;
+  ASSERT_TRUE(SaxParse(doc, whole, &e));
+  auto joined = [](const QStringList &AEvents) {
+    QStringList out;
+    for (const QString &ev : AEvents)
+      if (ev.startsWith(QLatin1String("T:")) && !out.isEmpty() && out.last().startsWith(QLatin1String("T:")))
+        out.last() += ev.mid(2);
+      else
+        out << ev;
+    return out;
+  };
+  for (const int piece : {1, 3, 7, int(doc.size())}) {
+    SCOPED_TRACE(piece);
+    Recorder r;
+    SaxPushParser parser(r);
+    for (qsizetype at = 0; at < doc.size(); at += piece)
+      ASSERT_TRUE(parser.Feed(doc.mid(at, piece))) << parser.Error().Message.toStdString();
+    EXPECT_TRUE(parser.Finish());
+    EXPECT_EQ(joined(r.Events), joined(whole.Events));
+  }
+  // The first element is there before the rest of the text.
+  Recorder early;
+  SaxPushParser parser(early);
+  ASSERT_TRUE(parser.Feed("<list><item>one</item><it"));
+  EXPECT_EQ(early.Events, (QStringList{"<list", "<item", "T:one", "/item"}));
+  EXPECT_FALSE(parser.Finish());
+}
+
+TEST(XmlPushReader, RefusesBrokenTextEntitiesAndStopsOnAThrow)
+{
+  {
+    Recorder r;
+    SaxPushParser parser(r);
+    EXPECT_TRUE(parser.Feed("<a><b>"));
+    EXPECT_FALSE(parser.Feed("</a>"));
+    EXPECT_TRUE(parser.Error().Fatal);
+    EXPECT_FALSE(parser.Feed("<c/>"));
+  }
+  for (const test::TEntityCase &c : test::EntityCases()) {
+    SCOPED_TRACE(c.Name);
+    Recorder r;
+    SaxPushParser parser(r);
+    const bool fed = parser.Feed(test::WithEntities(c, "a", "<a v=\"@@\"><b>@@</b></a>"));
+    EXPECT_FALSE(fed && parser.Finish());
+    EXPECT_TRUE(r.Events.isEmpty()) << r.Events.join(' ').left(80).toStdString();
+  }
+  struct Thrower : Recorder
+  {
+    void Characters(const QString &) override { throw Exception(QStringLiteral("stop here")); }
+  } r;
+  SaxPushParser parser(r);
+  EXPECT_FALSE(parser.Feed("<a>x</a>"));
+  EXPECT_EQ(parser.Error().Message, QStringLiteral("stop here"));
+}
+
 TEST(XmlDocument, LoadQueryAndEdit)
 {
   XmlDocument d;

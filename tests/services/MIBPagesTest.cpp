@@ -123,6 +123,32 @@ TEST(MIBPageLinks, StoredFormIsReadStrictly)
   EXPECT_FALSE(ParseMIBCommandUrl(QUrl(QStringLiteral("tavrin-cmd:ShowArtist")), back));
 }
 
+// The form the editors write: read back by the pages' reader as the same one argument, whatever the name holds.
+TEST(MIBPageLinks, StoredFormWrittenByTheEditorsIsReadBackWhole)
+{
+  const struct
+  {
+    const char *Member;
+    const char *Argument;
+    const char *Stored;
+  } cases[] = {
+      {"ShowArtist", "Rock 'n' Roll Band", "JavaScript: window.external.ShowArtist('Rock \\'n\\' Roll Band');"},
+      {"ShowAlbumLink", "42", "JavaScript: window.external.ShowAlbumLink('42');"},
+      {"ShowLabel", "a\\b 100%", "JavaScript: window.external.ShowLabel('a\\\\b 100%25');"},
+      {"ShowGenre", "%27); alert(1); ('", "JavaScript: window.external.ShowGenre('%2527); alert(1); (\\'');"},
+      {"ShowYear", "", "JavaScript: window.external.ShowYear('');"},
+  };
+  for (const auto &c : cases) {
+    const TMIBCommandLink link{QLatin1String(c.Member), QString::fromUtf8(c.Argument)};
+    const QString stored = MIBStoredLink(link);
+    EXPECT_EQ(stored, QString::fromUtf8(c.Stored));
+    TMIBCommandLink back;
+    ASSERT_TRUE(ParseMIBStoredLink(stored, back)) << c.Stored;
+    EXPECT_EQ(back.Member, link.Member);
+    EXPECT_EQ(back.Argument, link.Argument) << c.Stored;
+  }
+}
+
 TEST(MIBHtmlSanitizer, KeepsTheAllowListOnly)
 {
   const struct
@@ -717,9 +743,9 @@ TEST_P(MIBPages, KindsWithoutPageAndNotBuilt)
     EXPECT_TRUE(r.Doc.isEmpty());
     EXPECT_TRUE(r.ErrorMessage.isEmpty());
   }
-  const TMIBRenderResult genre = RenderMIBPage(*FCon, {mptGenre, QStringLiteral("Pop")}, FSettings);
+  const TMIBRenderResult genre = RenderMIBPage(*FCon, {mptGenreCategory, QStringLiteral("1")}, FSettings);
   ASSERT_FALSE(genre.Doc.isEmpty()) << qPrintable(genre.ErrorMessage);
-  EXPECT_TRUE(MIBReadBytes(genre.Doc).contains("mptGenre (genre.xsl)"));
+  EXPECT_TRUE(MIBReadBytes(genre.Doc).contains("mptGenreCategory (genrecategory.xsl)"));
   // A skin without the template: no page, the reason kept.
   TMIBRenderSettings broken = FSettings;
   broken.SkinFolder = FTemp + QStringLiteral("noskin/");

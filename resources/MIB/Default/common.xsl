@@ -37,6 +37,23 @@
   <xsl:variable name="T_022">Enqueue</xsl:variable>
   <xsl:variable name="T_023">Play Next</xsl:variable>
   <xsl:variable name="T_024">Explore Folder</xsl:variable>
+  <xsl:variable name="T_025">Search Results</xsl:variable>
+  <xsl:variable name="T_026">Artists</xsl:variable>
+  <xsl:variable name="T_027">Albums</xsl:variable>
+  <xsl:variable name="T_028">Countries</xsl:variable>
+  <xsl:variable name="T_029">Years</xsl:variable>
+  <xsl:variable name="T_030">Not in the collection</xsl:variable>
+  <xsl:variable name="T_031">Length</xsl:variable>
+  <xsl:variable name="T_032">Year</xsl:variable>
+  <xsl:variable name="T_033">Style</xsl:variable>
+  <xsl:variable name="T_034">Category</xsl:variable>
+  <xsl:variable name="T_035">Share of the collection</xsl:variable>
+  <xsl:variable name="T_036">More Artists</xsl:variable>
+  <xsl:variable name="T_037">Related Genres</xsl:variable>
+  <xsl:variable name="T_038">Formed</xsl:variable>
+  <xsl:variable name="T_039">Disbanded</xsl:variable>
+  <xsl:variable name="T_040">Genres Overview</xsl:variable>
+  <xsl:variable name="T_041">Genres without a style</xsl:variable>
 
   <!-- The page around a body. -->
   <xsl:template name="page">
@@ -95,6 +112,55 @@
       </xsl:when>
       <xsl:otherwise><span class="unavailable"><xsl:value-of select="$name"/></span></xsl:otherwise>
     </xsl:choose>
+  </xsl:template>
+
+  <!-- The artist list of a catalogue page and its overflow. -->
+  <xsl:template match="Artists | AdditionalArtists">
+    <xsl:if test="self::AdditionalArtists"><h3><xsl:value-of select="$T_036"/></h3></xsl:if>
+    <xsl:if test="self::Artists"><h2><xsl:value-of select="$T_026"/></h2></xsl:if>
+    <ul class="artists">
+      <xsl:for-each select="Artist">
+        <li><xsl:call-template name="artist-link"><xsl:with-param name="name" select="@name"/></xsl:call-template>
+          <xsl:text> </xsl:text><span class="count"><xsl:value-of select="@num"/></span></li>
+      </xsl:for-each>
+    </ul>
+  </xsl:template>
+
+  <!-- Sample pictures of a catalogue page: each links to its artist or album. -->
+  <xsl:template match="SampleArtists | SampleAlbums">
+    <div class="samples">
+      <xsl:for-each select="*">
+        <a class="sample">
+          <xsl:attribute name="href">
+            <xsl:choose>
+              <xsl:when test="self::SampleArtist"><xsl:value-of select="concat('tavrin-cmd:ShowArtist?a=', str:encode-uri(string(@name), true()))"/></xsl:when>
+              <xsl:otherwise><xsl:value-of select="concat('tavrin-cmd:ShowAlbumLink?a=', @id)"/></xsl:otherwise>
+            </xsl:choose>
+          </xsl:attribute>
+          <xsl:call-template name="picture">
+            <xsl:with-param name="path" select="@picture"/>
+            <xsl:with-param name="class" select="'sample'"/>
+          </xsl:call-template>
+          <span><xsl:value-of select="@name"/></span>
+        </a>
+      </xsl:for-each>
+    </div>
+  </xsl:template>
+
+  <!-- The ten most played tracks of a catalogue page. -->
+  <xsl:template match="most-played">
+    <xsl:if test="item">
+      <h2><xsl:value-of select="$T_015"/></h2>
+      <table class="most-played">
+        <xsl:for-each select="item">
+          <tr><td class="rank"><xsl:value-of select="@rank"/></td>
+            <td><xsl:call-template name="artist-link"><xsl:with-param name="name" select="@artist"/></xsl:call-template></td>
+            <td><xsl:value-of select="@title"/></td>
+            <td><progress class="bar" max="120" value="{@width}"></progress></td>
+            <td class="count"><xsl:value-of select="@playcounter"/></td></tr>
+        </xsl:for-each>
+      </table>
+    </xsl:if>
   </xsl:template>
 
   <!-- A picture the page XML names by its file path, through the page scheme. -->

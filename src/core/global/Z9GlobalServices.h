@@ -75,7 +75,7 @@ public:
   // of the type's setting, or all supporting ones when it holds none.
   virtual QStringList GetAllPluginsSupporting(int) { return {}; }
   virtual QStringList GetSelectedPluginsAsText(int) { return {}; }
-  // The plug-in whose name contains the text, without regard to case; -1 when none.
+  // The plug-in of that name, without regard to case, else the first whose name contains it; -1 when none.
   virtual int GetPluginIndexByName(const QString &) { return -1; }
   // The plug-ins read: count, internal type (0 for a download plug-in), "name (version)", what it supports.
   virtual int CachedCount() { return 0; }

@@ -11,8 +11,10 @@
 #include "foundation/Journal.h"
 #include "musicinfo/view/MIBExternal.h"
 #include "musicinfo/view/MIBNavigation.h"
+#include "musicinfo/view/ManageFavouritesDialog.h"
 #include "platform/shell/Shell.h"
 #include "platform/webview/WebView.h"
+#include "services/musicinfo/pages/MIBFavourites.h"
 #include "services/musicinfo/pipeline/AlbumRenderClass.h"
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
 #include "services/playlists/PLSDataModule.h"
@@ -199,9 +201,8 @@ void TMIBBrowserFileList::CreateActions()
             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
   AddAction("SuggestAlbumAction", QStringLiteral("Suggest a Album"), [this] { Suggest(false); },
             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
-  // Favourites have no place in this view.
-  AddAction("AddFavouriteAction", QStringLiteral("Add to Favourites"), [] {})->setEnabled(false);
-  AddAction("ManageFavouritesAction", QStringLiteral("Manage Favourites..."), [] {});
+  AddAction("AddFavouriteAction", QStringLiteral("Add to Favourites"), [this] { AddToFavourites(); })->setEnabled(false);
+  AddAction("ManageFavouritesAction", QStringLiteral("Manage Favourites..."), [this] { ManageFavourites(); });
   // The downloads of artist and album information come with their own commands.
   for (const auto &[name, caption] : {std::pair{"DownloadArtistAction", "Download Artist Info"},
                                       std::pair{"DownloadAlbumInfoAction", "Download Album Info"}})
@@ -298,6 +299,9 @@ void TMIBBrowserFileList::CreatePageCommands()
 
 void TMIBBrowserFileList::CreatePopupMenu()
 {
+  FFavouritesMenu = new QMenu(QStringLiteral("Favourites"), this);
+  FFavouritesMenu->setObjectName(QStringLiteral("FavTBXPopupMenu"));
+  connect(FFavouritesMenu, &QMenu::aboutToShow, this, &TMIBBrowserFileList::FillFavouritesMenu);
   const auto item = [this](QMenu *AMenu, std::initializer_list<const char *> ANames) {
     for (const char *name : ANames) {
       if (!*name)
@@ -525,12 +529,60 @@ int TMIBBrowserFileList::SelectedAlbumID() const
   return -1;
 }
 
+void TMIBBrowserFileList::FillFavouritesMenu()
+{
+  FFavouritesMenu->clear();
+  FFavouritesMenu->addAction(FActions.value(QStringLiteral("AddFavouriteAction")));
+  FFavouritesMenu->addAction(FActions.value(QStringLiteral("ManageFavouritesAction")));
+  TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
+  if (!con)
+    return;
+  const QList<TMIBFavourite> favourites = GetFavourites(*con);
+  if (!favourites.isEmpty())
+    FFavouritesMenu->addSeparator();
+  for (const TMIBFavourite &f : favourites) {
+    QAction *action = FFavouritesMenu->addAction(QString(f.Description).replace(QLatin1Char('&'), QLatin1String("&&")));
+    action->setObjectName(QStringLiteral("Favourite_%1").arg(f.Id));
+    connect(action, &QAction::triggered, this, [this, id = f.Id] {
+      if (TAdoConnection *c = TDatabaseCommandHelper::MainConnection()) {
+        TMIBHistoryItem item;
+        GetNavItemFromFavourite(*c, id, item);
+        RequestItem(item);
+      }
+    });
+  }
+}
+
+void TMIBBrowserFileList::AddToFavourites()
+{
+  TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
+  if (!con || FActivePage.MIBPageType() == mptUndefined)
+    return;
+  AddFavourite(*con, FActivePage, FActivePage.FavouritesString(PageNames()));
+}
+
+void TMIBBrowserFileList::ManageFavourites()
+{
+  if (TAdoConnection *con = TDatabaseCommandHelper::MainConnection()) {
+    TManageFavouritesDialog dialog(*con, this);
+    dialog.exec();
+  }
+}
+
 void TMIBBrowserFileList::ShowHistoryItem(const TMIBHistoryItem &AItem)
 {
   const TMIBPageType type = AItem.MIBPageType();
   if (type == mptUndefined || type == mptBrowseSearch)
     return;
   FHistory->SetNavigatingWithBackOrNext(true);
+  RequestItem(AItem);
+}
+
+void TMIBBrowserFileList::RequestItem(const TMIBHistoryItem &AItem)
+{
+  const TMIBPageType type = AItem.MIBPageType();
+  if (type == mptUndefined || type == mptBrowseSearch)
+    return;
   if ((type >= mptArtist && type <= mptCountry) || type == mptGenreStyle || type == mptGenreCategory)
     RenderPage(type, AItem.Argument1(), -1);
   else if (type == mptSearch)

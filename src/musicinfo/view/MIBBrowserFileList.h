@@ -62,6 +62,10 @@ public:
   TMIBKeys &Keys() { return *FKeys; }
   // The web view, made with the first page (a program that never shows this view loads no web engine).
   TWebView *Wb();
+  // The favourites menu: "Add to Favourites", "Manage Favourites..." and the stored favourites in their order,
+  // read anew each time it opens; a favourite opens its page as a new step of the history.
+  QMenu *FavouritesMenu() const { return FFavouritesMenu; }
+  void FillFavouritesMenu();
   // Where a page's navigation goes (the web view's policy).
   bool AllowNavigation(const QUrl &AUrl, bool AMainFrame);
   // Called with every page file shown (the tests wait for it).
@@ -90,6 +94,10 @@ private:
   void RenderDone(const TMIBRenderResult &AResult);
   void SetActivePage(TMIBPageType AType, const QString &AValue, int AIntValue);
   void ShowHistoryItem(const TMIBHistoryItem &AItem);
+  // The item's page requested (recorded in the history unless the history says it is navigating).
+  void RequestItem(const TMIBHistoryItem &AItem);
+  void AddToFavourites();
+  void ManageFavourites();
   void UpdateActions();
   void FocusDocument();
   void ShowContextMenu(const QPoint &AGlobalPos);
@@ -108,6 +116,7 @@ private:
   QLabel *FTitleCaptionLabel = nullptr;
   TWebView *FWb = nullptr;
   QMenu *FPopupMenu = nullptr;
+  QMenu *FFavouritesMenu = nullptr;
   QHash<QString, QAction *> FActions;
   std::function<void(const QString &)> FPageShown;
   std::function<TMIBRenderSettings()> FSettingsSource;

@@ -190,6 +190,15 @@ public:
   {
     return Answer("GetAlbumImage", [&] { return FController.GetAlbumImage(AAlbumID); });
   }
+  Q_INVOKABLE QString MIBXML_GetLastPlayedTracks(int APageID, int APageSize)
+  {
+    return Answer("MIBXML_GetLastPlayedTracks", [&] { return FController.MIBXML_GetLastPlayedTracks(APageID, APageSize); });
+  }
+  Q_INVOKABLE QString MIB_GetPlayedTracksForPeriod(int APeriod, int APageID, int APageSize)
+  {
+    return Answer("MIB_GetPlayedTracksForPeriod",
+                  [&] { return FController.MIB_GetPlayedTracksForPeriod(APeriod, APageID, APageSize); });
+  }
 
 private:
   void Named(const char *AMember)

@@ -231,6 +231,138 @@ bool SaxParseFile(const QString &path, SaxHandler &handler, ParseError *error)
   return RunReader(r, handler, error);
 }
 
+// ---- Push parser ----------------------------------------------------------------------------------------
+
+struct SaxPushParser::Impl
+{
+  SaxHandler *Handler = nullptr;
+  xmlParserCtxtPtr Ctxt = nullptr;
+  ParseError First;
+  bool Failed = false;
+
+  void Fail(const QString &AMessage)
+  {
+    if (!Failed) {
+      Failed = true;
+      First = ParseError{};
+      First.Fatal = true;
+      First.Message = AMessage;
+    }
+    xmlStopParser(Ctxt);
+  }
+  // A handler's exception stops the reading.
+  template <typename F> static void Guard(void *ctx, F &&AFunction)
+  {
+    auto *impl = static_cast<Impl *>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+    if (impl->Failed)
+      return;
+    try {
+      AFunction(*impl);
+    } catch (const std::exception &e) {
+      impl->Fail(QString::fromUtf8(e.what()));
+    } catch (...) {
+      impl->Fail(QStringLiteral("unknown failure in the content handler"));
+    }
+  }
+  static QString Qualified(const xmlChar *prefix, const xmlChar *localname)
+  {
+    return prefix ? FromXml(prefix) + QLatin1Char(':') + FromXml(localname) : FromXml(localname);
+  }
+  static void Start(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *, int, const xmlChar **,
+                    int nbAttributes, int, const xmlChar **attributes)
+  {
+    Guard(ctx, [&](Impl &impl) {
+      QList<Attribute> attrs;
+      for (int i = 0; i < nbAttributes; ++i) {
+        const xmlChar **a = attributes + 5 * i;  // local name, prefix, URI, value, end of value
+        attrs.append({Qualified(a[1], a[0]),
+                      QString::fromUtf8(reinterpret_cast<const char *>(a[3]), int(a[4] - a[3]))});
+      }
+      impl.Handler->StartElement(Qualified(prefix, localname), attrs);
+    });
+  }
+  static void End(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *)
+  {
+    Guard(ctx, [&](Impl &impl) { impl.Handler->EndElement(Qualified(prefix, localname)); });
+  }
+  static void Text(void *ctx, const xmlChar *text, int length)
+  {
+    Guard(ctx, [&](Impl &impl) {
+      impl.Handler->Characters(QString::fromUtf8(reinterpret_cast<const char *>(text), length));
+    });
+  }
+  static void EntityDeclared(void *ctx, const xmlChar *, int, const xmlChar *, const xmlChar *, xmlChar *)
+  {
+    Guard(ctx, [](Impl &impl) { impl.Fail(QStringLiteral("the document declares entities")); });
+  }
+  // Called with the context's user data, the context itself.
+  static void Error(void *ctx, xmlErrorPtr e)
+  {
+    auto *impl = static_cast<Impl *>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+    if (e->level != XML_ERR_FATAL || impl->Failed)
+      return;
+    impl->Failed = true;
+    impl->First = ToParseError(e);
+  }
+};
+
+SaxPushParser::SaxPushParser(SaxHandler &handler) : FImpl(std::make_unique<Impl>())
+{
+  InitOnce();
+  FImpl->Handler = &handler;
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = &Impl::Start;
+  sax.endElementNs = &Impl::End;
+  sax.characters = &Impl::Text;
+  sax.cdataBlock = &Impl::Text;
+  sax.entityDecl = &Impl::EntityDeclared;
+  sax.serror = &Impl::Error;
+  FImpl->Ctxt = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
+  if (!FImpl->Ctxt) {
+    FImpl->Failed = true;
+    FImpl->First.Fatal = true;
+    FImpl->First.Message = QStringLiteral("no parser");
+    return;
+  }
+  FImpl->Ctxt->_private = FImpl.get();
+  xmlCtxtUseOptions(FImpl->Ctxt, kParseOptions);
+  FImpl->Ctxt->sax->serror = &Impl::Error;
+  FImpl->Ctxt->userData = FImpl->Ctxt;  // every callback finds us through the context
+}
+
+SaxPushParser::~SaxPushParser()
+{
+  if (FImpl->Ctxt) {
+    if (FImpl->Ctxt->myDoc)
+      xmlFreeDoc(FImpl->Ctxt->myDoc);
+    xmlFreeParserCtxt(FImpl->Ctxt);
+  }
+}
+
+bool SaxPushParser::Feed(const QByteArray &data)
+{
+  if (FImpl->Failed)
+    return false;
+  if (xmlParseChunk(FImpl->Ctxt, data.constData(), int(data.size()), 0) != 0 && !FImpl->Failed)
+    FImpl->Fail(QStringLiteral("the text is not well formed"));
+  return !FImpl->Failed;
+}
+
+bool SaxPushParser::Finish()
+{
+  if (FImpl->Failed)
+    return false;
+  if (xmlParseChunk(FImpl->Ctxt, nullptr, 0, 1) != 0 && !FImpl->Failed)
+    FImpl->Fail(QStringLiteral("the document is not complete"));
+  return !FImpl->Failed;
+}
+
+const ParseError &SaxPushParser::Error() const
+{
+  return FImpl->First;
+}
+
 // ---- DOM ------------------------------------------------------------------------------------------------
 
 struct DocumentData

@@ -52,6 +52,28 @@ public:
 bool SaxParse(const QByteArray &data, SaxHandler &handler, ParseError *error, bool forceUtf8 = false);
 bool SaxParseFile(const QString &path, SaxHandler &handler, ParseError *error);
 
+// Reads a document that arrives in pieces (a program's output as it prints it): each Feed hands the handler what
+// is complete so far. The same rules as SaxParse: no entity expanded, no DTD loaded, nothing from the network, and
+// a document type that declares entities is refused.
+class SaxPushParser
+{
+public:
+  explicit SaxPushParser(SaxHandler &handler);
+  ~SaxPushParser();
+  SaxPushParser(const SaxPushParser &) = delete;
+  SaxPushParser &operator=(const SaxPushParser &) = delete;
+
+  // False once the text is not well formed or the handler threw (Error says why); nothing is read after that.
+  bool Feed(const QByteArray &data);
+  // The end of the text: false when the document is not complete.
+  bool Finish();
+  const ParseError &Error() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> FImpl;
+};
+
 class XmlDocument;
 struct DocumentData;
 

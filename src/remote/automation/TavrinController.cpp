@@ -11,6 +11,7 @@
 #include "foundation/Journal.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/shell/Shell.h"
+#include "services/musicinfo/pages/MIBChartGetters.h"
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/LastFMController.h"
@@ -609,7 +610,12 @@ const TAutomationTable<TTavrinController> &TTavrinController::TImpl::Table()
           LaterData(277, "MIBXML_GetMostPlayed", "APageSize:i,APageId:i"),
           PageMember(278, "ShowFavouriteArtists", "", mibShowFavouriteArtists, false),
           LaterData(279, "MIBXML_GetFavouriteArtists", "APageSize:i,APageId:i"),
-          LaterData(280, "MIBXML_GetLastPlayedTracks", "APageSize:i,APageId:i"),
+          Query(280, "MIBXML_GetLastPlayedTracks", "APageSize:i,APageId:i", "Result:s",
+            [](C &c, const TControllerArgs &A, const TAutomationCall &) {
+              TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+              return GetLastPlayedTracks(*con, ArgNumber(A, 1), ArgNumber(A, 0), c.FSources.Temp(),
+                                         Glo()->Session()->ActiveCharset());
+            }),
           PageMember(281, "ShowTopGenres", "", mibShowTopGenres, false),
           PageMember(282, "ShowTopYears", "", mibShowTopYears, false),
           PageMember(283, "ShowTopArtists", "", mibShowTopArtists, false),
@@ -622,7 +628,12 @@ const TAutomationTable<TTavrinController> &TTavrinController::TImpl::Table()
           LaterData(290, "MIB_GetMostPlayedArtists", "APageSize:i,APageId:i"),
           Member(291, "ShowPlayedTracksForPeriod", "APeriodType:i", 0,
             [](C &, const TControllerArgs &A) { TCI::PlayedTracksForPeriod(ArgNumber(A, 0)); }),
-          LaterData(292, "MIB_GetPlayedTracksForPeriod", "ADateInterval:i,APageSize:i,APageId:i"),
+          Query(292, "MIB_GetPlayedTracksForPeriod", "ADateInterval:i,APageSize:i,APageId:i", "Result:s",
+            [](C &c, const TControllerArgs &A, const TAutomationCall &) {
+              TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+              return GetPlayedTracksForPeriod(*con, ArgNumber(A, 0), ArgNumber(A, 2), ArgNumber(A, 1), c.FSources.Temp(),
+                                              Glo()->Session()->ActiveCharset());
+            }),
           PageMember(293, "ShowArtistRoot", "", mibArtistRoot, false),
           LaterData(294, "MIB_GetArtistList", "APageSize:i,APageId:i,AFilter:s"),
           PageMember(295, "ShowAlbumRoot", "", mibAlbumsRoot, false),
@@ -797,6 +808,14 @@ QString TTavrinController::GetArtistImage(const QString &A)
 QString TTavrinController::GetAlbumImage(int A)
 {
   return CallFromPage(QStringLiteral("GetAlbumImage"), {A}).value(0).toString();
+}
+QString TTavrinController::MIBXML_GetLastPlayedTracks(int APageID, int APageSize)
+{
+  return CallFromPage(QStringLiteral("MIBXML_GetLastPlayedTracks"), {APageSize, APageID}).value(0).toString();
+}
+QString TTavrinController::MIB_GetPlayedTracksForPeriod(int APeriod, int APageID, int APageSize)
+{
+  return CallFromPage(QStringLiteral("MIB_GetPlayedTracksForPeriod"), {APeriod, APageSize, APageID}).value(0).toString();
 }
 
 void RegisterAutomationClasses(TAutomationServer &AServer, std::shared_ptr<TTavrinController> AController,

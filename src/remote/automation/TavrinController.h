@@ -89,6 +89,8 @@ public:
   void LastFMTagItem() override;
   QString GetArtistImage(const QString &AArtist) override;
   QString GetAlbumImage(int AAlbumID) override;
+  QString MIBXML_GetLastPlayedTracks(int APageID, int APageSize) override;
+  QString MIB_GetPlayedTracksForPeriod(int APeriod, int APageID, int APageSize) override;
 
   // Whether a guarded member may run for this caller.
   static bool CommandsAllowed(const TAutomationCall &ACall);

@@ -437,15 +437,20 @@ void TNavigationCommands::ManageGenres()
 {
   if (!FActions.CommandAllowed(false))
     return;
-  if (!OpenToolWindow(QStringLiteral("GenreManagement"), TToolWindowRequest(), FActions.MIBManageGenresAction->text()))
-    return;
-  // The music explorer's cached genre lists are rebuilt on their next use.
-  TMusicLibraryTypes genres;
-  for (TMusicLibraryType t : {mltGenre, mltGenreCategory, mltGenreStyle, mltGenreRoot})
-    genres.set(t);
-  TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(genres);
-  CastBrowser(ActiveViewQueries().ActiveSubView() == bsvMusicInformationBrowser ? mibRefresh : dvgRefreshViews,
-              QVariant(-1));
+  // Once the window closed having changed something (it may close after its opener returned): the music
+  // explorer's cached genre lists are rebuilt on their next use, and the views show the new hierarchy.
+  TToolWindowRequest request;
+  request.Finished = [](bool AChanged, const TToolFileList &) {
+    if (!AChanged)
+      return;
+    TMusicLibraryTypes genres;
+    for (TMusicLibraryType t : {mltGenre, mltGenreCategory, mltGenreStyle, mltGenreRoot})
+      genres.set(t);
+    TSQLDetailIDCacheClass::GetInstance().RemoveItemsByType(genres);
+    CastBrowser(ActiveViewQueries().ActiveSubView() == bsvMusicInformationBrowser ? mibRefresh : dvgRefreshViews,
+                QVariant(-1));
+  };
+  OpenToolWindow(QStringLiteral("GenreManagement"), request, FActions.MIBManageGenresAction->text());
 }
 
 void TNavigationCommands::EditWithRefresh(const QString &AWindow, const QVariant &AArgument, const QString &ACaption,
@@ -456,8 +461,13 @@ void TNavigationCommands::EditWithRefresh(const QString &AWindow, const QVariant
   TToolWindowRequest request;
   request.Argument = AArgument;
   request.Page = APage;
-  if (OpenToolWindow(AWindow, request, ACaption))
-    CastBrowser(mibRefresh, QVariant(-1));
+  // The page is shown again once the editor closed having stored something (an editor without an event loop
+  // of its own closes after its opener returned).
+  request.Finished = [](bool AChanged, const TToolFileList &) {
+    if (AChanged)
+      CastBrowser(mibRefresh, QVariant(-1));
+  };
+  OpenToolWindow(AWindow, request, ACaption);
 }
 
 void TNavigationCommands::EditArtist(const QString &AWindow, const QString &ACaption)

@@ -86,7 +86,7 @@ public:
     case TNavigationOwner::Coverflow: return View(BrowserViewNames::CoverflowFileList).BrowseAndSearchOwner();
     case TNavigationOwner::AlbumBrowser: return View(BrowserViewNames::AlbumBrowser).BrowseAndSearchOwner();
     case TNavigationOwner::ArtistBrowser: return View(BrowserViewNames::ArtistBrowser).BrowseAndSearchOwner();
-    case TNavigationOwner::MusicBrowser: return nullptr; // the music browser comes with its subsystem
+    case TNavigationOwner::MusicBrowser: return View(BrowserViewNames::MIB).BrowseAndSearchOwner();
     }
     return nullptr;
   }

@@ -66,6 +66,9 @@ public:
   // Data: an <img> element of the artist's or the album's picture (the skin's stand-in when there is none).
   virtual QString GetArtistImage(const QString &AArtist) = 0;
   virtual QString GetAlbumImage(int AAlbumID) = 0;
+  // Data: the page XML of a further page of the last-played list or of the plays since a day (a day number).
+  virtual QString MIBXML_GetLastPlayedTracks(int APageID, int APageSize) = 0;
+  virtual QString MIB_GetPlayedTracksForPeriod(int APeriod, int APageID, int APageSize) = 0;
 };
 
 } // namespace tavrin

@@ -8,6 +8,7 @@
 #include "ui/look/TavrinStyleManager.h"
 
 #include <QBoxLayout>
+#include <QPushButton>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -42,6 +43,21 @@ void RestoreSize(QWidget *w)
 } // namespace
 
 void TUIBaseForm::SetAutoScanKiller(std::function<void()> AKiller) { AutoScanKiller() = std::move(AKiller); }
+
+QPushButton *TUIBaseForm::AddOKCancelButtons()
+{
+  auto *ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("OKButton"));
+  ok->setDefault(true);
+  auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("CancelButton"));
+  FButtonBar->addStretch();
+  FButtonBar->addWidget(ok);
+  FButtonBar->addWidget(cancel);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  return ok;
+}
 
 void TUIBaseForm::OpenModal(TUIBaseForm *AForm, QWidget *AOwner, std::function<void(bool)> ADone)
 {

@@ -14,6 +14,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace tavrin {
@@ -40,6 +41,9 @@ public:
   QWidget *EmbedPanel() const { return FEmbedPanel; }
   TQWJGradientPanel *BottomBorderPanel() const { return FBottomBorderPanel; }
   QHBoxLayout *ButtonBar() const { return FButtonBar; }
+  // "OK" (the default button, accepting) and "Cancel" (rejecting) at the right of the button bar, named
+  // OKButton and CancelButton; the OK button.
+  QPushButton *AddOKCancelButtons();
 
   // What the opening of a tool window stops: the automatic library scan. The command module registers it.
   static void SetAutoScanKiller(std::function<void()> AKiller);

@@ -1,9 +1,9 @@
 #include "services/musicinfo/history/MIBHistory.h"
 
 #include "core/translation/TavrinTranslationEngine.h"
+#include "services/musicinfo/pages/ChartPeriod.h"
 
 #include <QDate>
-#include <QLocale>
 
 namespace tavrin {
 
@@ -19,30 +19,15 @@ QString HistoryTextWith(int AIndex, const QString &AValue)
   return FillTemplate(HistoryText(AIndex) + QStringLiteral(": %s"), {AValue});
 }
 
-QString HistoryShortDate(const QDate &ADate)
-{
-  return QLocale().toString(ADate, QLocale::ShortFormat);
-}
-
 // The status text of the chart kinds (15 to 54); empty for the others.
 QString HistoryChartText(TMIBPageType AType, int ADay)
 {
   const int type = int(AType);
   if (type >= mtpRolling3MonthChartByArtist && type <= mtpOverallChartByTrack)
     return HistoryText(15 + (type - mtpRolling3MonthChartByArtist) % 4);
-  const QDate date = MIBDayNumberToDate(ADay);
-  if (type >= mptDailyChartByArtist && type <= mptDailyChartByTrack)
-    return FillTemplate(HistoryText(26 + type - mptDailyChartByArtist), {HistoryShortDate(date)});
-  if (type >= mptWeekChartByArtist && type <= mptWeekChartByTrack) {
-    const QDate monday = date.addDays(1 - date.dayOfWeek());
-    return FillTemplate(HistoryText(22 + type - mptWeekChartByArtist),
-                        {QString::number(date.weekNumber()), HistoryShortDate(monday), HistoryShortDate(monday.addDays(6))});
-  }
-  if (type >= mptMonthChartByArtist && type <= mptMonthChartByTrack)
-    return FillTemplate(HistoryText(26 + type - mptMonthChartByArtist),
-                        {QLocale().toString(QDate(date.year(), date.month(), 1), QStringLiteral("MMMM, yyyy"))});
-  if (type >= mptYearChartByArtist && type <= mptYearChartByTrack)
-    return FillTemplate(HistoryText(26 + type - mptYearChartByArtist), {QString::number(date.year())});
+  if (type >= mptDailyChartByArtist && type <= mptYearChartByTrack)
+    return MIBCalendarChartTitle(TChartType(ctDaily + (type - mptDailyChartByArtist) / 3),
+                                 (type - mptDailyChartByArtist) % 3, MIBDateOfDay(ADay));
   if (type >= mptLastPlayedTracks && type <= mptPublisherRoot)
     return HistoryText(type - 6);
   return QString();
@@ -66,11 +51,6 @@ int HistoryAlbumID(const QString &AValue)
 }
 
 } // namespace
-
-QDate MIBDayNumberToDate(int ADay)
-{
-  return QDate(1899, 12, 30).addDays(ADay);
-}
 
 void TMIBHistoryItem::Clear()
 {

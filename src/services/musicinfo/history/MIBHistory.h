@@ -99,7 +99,4 @@ class TMIBRenderChartRequest : public QObject, public TMIBRenderHelper
 {
 };
 
-// The date of a day number (whole days since 30 December 1899).
-QDate MIBDayNumberToDate(int ADay);
-
 } // namespace tavrin

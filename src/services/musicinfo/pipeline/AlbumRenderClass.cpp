@@ -69,7 +69,8 @@ void AppendListedTrack(const TListedTrack &ATrack, const QString &AArtists, QStr
 
 } // namespace
 
-QHash<int, QString> TrackArtistsFragments(TAdoConnection &AConnection, const QList<int> &ADetailIDs)
+QHash<int, QString> TrackArtistsFragments(TAdoConnection &AConnection, const QList<int> &ADetailIDs,
+                                          QHash<int, QString> *AFirstArtists)
 {
   QHash<int, QStringList> lines;
   constexpr qsizetype kChunk = 500;  // bound values a statement
@@ -85,6 +86,8 @@ QHash<int, QString> TrackArtistsFragments(TAdoConnection &AConnection, const QLi
                                         "WHERE Detail_ID IN (%1) ORDER BY Detail_ID, OrderNumber")
                              .arg(marks.join(QLatin1Char(','))),
                          values, [&](const TAdoRow &ARow) {
+                           if (AFirstArtists && !AFirstArtists->contains(int(ARow.Int64(0))))
+                             AFirstArtists->insert(int(ARow.Int64(0)), ARow.Text(2));
                            lines[int(ARow.Int64(0))]
                                << QStringLiteral("<artist id=\"%1\" name=\"%2\" function=\"%3\"/>")
                                       .arg(QString::number(ARow.Int64(1)), AlbumPageText(ARow.Text(2)),
@@ -326,12 +329,19 @@ void TAlbumRenderClass::AddAlbumTrackListing(TAdoConnection &AConnection, int AA
 
 void TAlbumRenderClass::AddMostPlayed(int AAlbumID, QStringList &AResDoc)
 {
-  const QString sql = FirstRows(
+  AddMostPlayedTracks(*this, QStringLiteral("tblDetail.album_id = ?"), {AAlbumID}, AResDoc);
+}
+
+void AddMostPlayedTracks(const TAbstractRenderClass &APage, const QString &ACondition, const QVariantList &AValues,
+                         QStringList &AResDoc)
+{
+  const QString sql = APage.FirstRows(
       QStringLiteral("SELECT tblDetail.detail_id, tblDetail.title, tblDetail.subtitle, tblDetail.remix, "
                      "count(tblHistory.detail_id) as antal, tblDetail.artist from tblDetail INNER JOIN tblHistory on "
-                     "tblHistory.detail_id = tblDetail.detail_id where tblDetail.album_id = ? GROUP BY "
+                     "tblHistory.detail_id = tblDetail.detail_id where %1 GROUP BY "
                      "tblDetail.detail_id, tblDetail.title, tblDetail.subtitle, tblDetail.remix, tblDetail.artist "
-                     "ORDER BY antal desc, tblDetail.detail_id"),
+                     "ORDER BY antal desc, tblDetail.detail_id")
+          .arg(ACondition),
       10);
   struct TItem
   {
@@ -339,7 +349,7 @@ void TAlbumRenderClass::AddMostPlayed(int AAlbumID, QStringList &AResDoc)
     QString Artist, Title;
   };
   QList<TItem> items;
-  Connection().ReadRows(sql, {AAlbumID}, [&](const TAdoRow &ARow) {
+  APage.Connection().ReadRows(sql, AValues, [&](const TAdoRow &ARow) {
     items.append({int(ARow.Int64(0)), int(ARow.Int64(4)), ARow.Text(5),
                   TQWJClassHelper::GetTitleString(ARow.Text(1), ARow.Text(2), ARow.Text(3))});
     return true;
@@ -347,7 +357,7 @@ void TAlbumRenderClass::AddMostPlayed(int AAlbumID, QStringList &AResDoc)
   QList<int> ids;
   for (const TItem &i : std::as_const(items))
     ids << i.ID;
-  const QHash<int, QString> artists = TrackArtistsFragments(Connection(), ids);
+  const QHash<int, QString> artists = TrackArtistsFragments(APage.Connection(), ids);
   AResDoc << QStringLiteral("<most-played>");
   int rank = 0, previous = -1;
   for (qsizetype n = 0; n < items.size(); ++n) {

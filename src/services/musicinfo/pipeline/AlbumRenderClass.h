@@ -39,7 +39,13 @@ private:
   QString FTempPath;
 };
 
-// The <artists> fragment of each of the tracks, by track id (tracks without artists get the empty fragment).
-QHash<int, QString> TrackArtistsFragments(TAdoConnection &AConnection, const QList<int> &ADetailIDs);
+// The <artists> fragment of each of the tracks, by track id (tracks without artists get the empty fragment);
+// AFirstArtists, when given, gets the name of each track's first artist.
+QHash<int, QString> TrackArtistsFragments(TAdoConnection &AConnection, const QList<int> &ADetailIDs,
+                                          QHash<int, QString> *AFirstArtists = nullptr);
+// The ten most played tracks that ACondition (over tblDetail, with bound AValues) takes, as <most-played>: equal
+// play counts share a rank, the width is against the first; each item with its track's artists.
+void AddMostPlayedTracks(const TAbstractRenderClass &APage, const QString &ACondition, const QVariantList &AValues,
+                         QStringList &AResDoc);
 
 } // namespace tavrin

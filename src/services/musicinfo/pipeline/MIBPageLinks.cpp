@@ -15,7 +15,8 @@ bool IsMIBLinkMember(const QString &AMember)
 
 bool ParseMIBStoredLink(const QString &AHref, TMIBCommandLink &ALink)
 {
-  const QString text = AHref.trimmed();
+  // A javascript: address is percent-decoded before it runs ("%25" is how a stored argument holds "%").
+  const QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(AHref.trimmed().toUtf8()));
   static const QLatin1String kScheme("javascript:");
   if (!text.startsWith(kScheme, Qt::CaseInsensitive))
     return false;
@@ -62,6 +63,15 @@ bool ParseMIBStoredLink(const QString &AHref, TMIBCommandLink &ALink)
   ALink.Member = member;
   ALink.Argument = argument;
   return true;
+}
+
+QString MIBStoredLink(const TMIBCommandLink &ALink)
+{
+  QString argument = ALink.Argument;
+  argument.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+      .replace(QLatin1Char('\''), QLatin1String("\\'"))
+      .replace(QLatin1Char('%'), QLatin1String("%25"));
+  return QStringLiteral("JavaScript: window.external.%1('%2');").arg(ALink.Member, argument);
 }
 
 QUrl MIBCommandUrl(const TMIBCommandLink &ALink)

@@ -27,6 +27,10 @@ bool IsMIBLinkMember(const QString &AMember);
 // case, one of the five members, one argument in apostrophes or quotation marks with backslash escapes, an
 // optional semicolon and nothing else.
 bool ParseMIBStoredLink(const QString &AHref, TMIBCommandLink &ALink);
+// The stored form of a link, as the editors write it: the argument in apostrophes, its backslashes and
+// apostrophes escaped with a backslash and "%" written "%25", so that any name stays one string argument.
+//   MIBStoredLink({"ShowArtist", "Rock 'n' Roll"})   // "JavaScript: window.external.ShowArtist('Rock \'n\' Roll');"
+QString MIBStoredLink(const TMIBCommandLink &ALink);
 // The command scheme's address of a link, and back (false for anything else).
 QUrl MIBCommandUrl(const TMIBCommandLink &ALink);
 bool ParseMIBCommandUrl(const QUrl &AUrl, TMIBCommandLink &ALink);

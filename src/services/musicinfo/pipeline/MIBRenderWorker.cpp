@@ -7,6 +7,8 @@
 #include "foundation/QWJXMLHelper.h"
 #include "foundation/WorkerThread.h"
 #include "platform/fileio/FileReplacer.h"
+#include "services/musicinfo/pages/CataloguePageGetters.h"
+#include "services/musicinfo/pages/MIBChartGetters.h"
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
 #include "services/musicinfo/pipeline/MIBPageLinks.h"
 
@@ -214,7 +216,23 @@ TMIBRenderResult RenderMIBPage(TAdoConnection &AConnection, const TMIBRenderRequ
     case mptAlbum:
       xml = GetAlbumPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
       break;
+    case mptGenre:
+      xml = GetGenrePageData(AConnection, ARequest.Value, ARequest.Statistics, ASettings.TempFolder, ASettings.CharSet);
+      break;
+    case mptYear:
+      xml = GetYearPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
+      break;
+    case mptGenreOverview:
+      xml = GetGenreOverviewPageData(AConnection, ASettings.CharSet);
+      break;
+    case mptSearch:
+      xml = GetSearchPageData(AConnection, ARequest.Value, ARequest.IntValue, kMIBSearchPageSize, 1,
+                              ASettings.TempFolder, ASettings.CharSet);
+      break;
     default:
+      xml = GetChartPageData(AConnection, ARequest.Type, ARequest.IntValue, ASettings.TempFolder, ASettings.CharSet);
+      if (!xml.isEmpty())
+        break;
       xml = MIBNotBuiltXML(ARequest.Type);
       templateFile = QStringLiteral("notbuilt.xsl");
       break;

@@ -58,6 +58,9 @@ struct TMIBRenderResult
   QString ErrorMessage;  // why no page was written, for the journal
 };
 
+// The rows a section of the search page shows at a time.
+inline constexpr int kMIBSearchPageSize = 20;
+
 // The content-security policy every page gets.
 QString MIBPageSecurityPolicy();
 // The template's string parameters of a render, in order: template_path (the skin's page-scheme address),

@@ -58,7 +58,8 @@ QString TPagingClass::GetPagingXML(int ACurPage, int AMaxPages, int ATotalRecord
 }
 
 void ReadPagedRows(TAdoConnection &AConnection, const QString &ASelect, const QVariantList &AValues, int APageID,
-                   int APageSize, int &APages, qint64 &ATotal, const std::function<bool(const TAdoRow &)> &AEach)
+                   int APageSize, int &APages, qint64 &ATotal, const std::function<bool(const TAdoRow &)> &AEach,
+                   bool AKeepWithin)
 {
   APages = 1;
   ATotal = 0;
@@ -75,6 +76,8 @@ void ReadPagedRows(TAdoConnection &AConnection, const QString &ASelect, const QV
   if (ATotal == 0)
     return;
   APages = int((ATotal + APageSize - 1) / APageSize);
+  if (!AKeepWithin && APageID > APages)
+    return;
   const int page = std::min(APageID, APages);
   QVariantList values = AValues;
   values << APageSize << qint64(page - 1) * APageSize;

@@ -23,10 +23,11 @@ public:
 };
 
 // One page of a list: with APageID and APageSize both at least 1 only that page's rows (the page id kept within
-// the pages there are), else every row. APages is the number of pages (1 when paging is off or there is no row),
-// ATotal the number of rows of the whole list.
+// the pages there are, or, without AKeepWithin, no row for a page past the last), else every row. APages is the
+// number of pages (1 when paging is off or there is no row), ATotal the number of rows of the whole list.
 void ReadPagedRows(TAdoConnection &AConnection, const QString &ASelect, const QVariantList &AValues, int APageID,
-                   int APageSize, int &APages, qint64 &ATotal, const std::function<bool(const TAdoRow &)> &AEach);
+                   int APageSize, int &APages, qint64 &ATotal, const std::function<bool(const TAdoRow &)> &AEach,
+                   bool AKeepWithin = true);
 
 struct TTagCloudItem
 {

@@ -1,0 +1,164 @@
+// The music information's editors on a virtual X display of 1024x768, driven by xdotool as a user would, each
+// opened as the tool window the commands open: a review typed with a bold word (Ctrl+B) and an artist link made
+// from the editor's own context menu and the link picker, stored on OK; in Manage Genres two genres dragged onto
+// a style; in "Edit Publisher" a picture put on the clipboard by xclip enables "Paste". Pictures are taken with
+// ImageMagick's import; set TAVRIN_MIB_SCREENSHOTS to a folder to keep them (docs/screenshots/).
+#include "../ui/ProgramOnDisplay.h"
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRect>
+#include <QTest>
+
+using namespace tavrin::test;
+
+namespace {
+
+class MIBEditorsOnDisplay : public TProgramOnDisplay
+{
+protected:
+  void SetUp() override { SetUpDisplay(QStringLiteral("1024x768x24"), QStringLiteral("mibeditors")); }
+  void Start(const QString &AWhich)
+  {
+    StartProgram(BuildPath(TAVRIN_MIB_EDITORS_EXE), {AWhich, QStringLiteral("--report"), FReport});
+  }
+  // The last place reported for AName (waiting for it).
+  QRect Place(const QString &AName) const
+  {
+    QRect place;
+    (void)WaitForLine([&](const QString &l) { return l.startsWith(QStringLiteral("place\t") + AName + QLatin1Char('\t')); },
+                      0, 20000);
+    for (const QString &l : Lines()) {
+      const QStringList f = l.split(QLatin1Char('\t'));
+      if (f.size() == 6 && f[0] == QLatin1String("place") && f[1] == AName)
+        place = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
+    }
+    return place;
+  }
+  bool Keys(const QStringList &AKeys) const
+  {
+    return Xdo(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + AKeys);
+  }
+  bool Type(const QString &AText) const
+  {
+    return Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), AText});
+  }
+  // The window's picture, kept as AName in the folder TAVRIN_MIB_SCREENSHOTS names.
+  void Shoot(const QString &AName)
+  {
+    const QRect window = Place(QStringLiteral("window"));
+    const QString shot = FFolder + QLatin1Char('/') + AName;
+    ASSERT_TRUE(DisplayTool(FDisplay, QStringLiteral("import"),
+                            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                             QStringLiteral("%1x%2+%3+%4")
+                                 .arg(window.width())
+                                 .arg(window.height())
+                                 .arg(window.x())
+                                 .arg(window.y()),
+                             QStringLiteral("+repage"), shot})
+                    .has_value());
+    EXPECT_EQ(QImage(shot).size(), window.size());
+    if (const QString keep = qEnvironmentVariable("TAVRIN_MIB_SCREENSHOTS"); !keep.isEmpty()) {
+      QFile::remove(QDir(keep).filePath(AName));
+      EXPECT_TRUE(QFile::copy(shot, QDir(keep).filePath(AName)));
+    }
+  }
+  QString Reported(const QString &APrefix) const
+  {
+    QString found;
+    (void)WaitForLine([&](const QString &l) { return l.startsWith(APrefix); }, 0, 20000, &found);
+    return found;
+  }
+};
+
+TEST_F(MIBEditorsOnDisplay, AReviewWithABoldWordAndAnArtistLink)
+{
+  Start(QStringLiteral("review"));
+  const QRect editor = Place(QStringLiteral("editor"));
+  ASSERT_TRUE(editor.isValid());
+  EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(Place(QStringLiteral("window"))));
+  ASSERT_TRUE(ClickAt(editor.center()));
+  ASSERT_TRUE(Type(QStringLiteral("A ")));
+  ASSERT_TRUE(Keys({QStringLiteral("ctrl+b")}));
+  ASSERT_TRUE(Type(QStringLiteral("great")));
+  ASSERT_TRUE(Keys({QStringLiteral("ctrl+b")}));
+  ASSERT_TRUE(Type(QStringLiteral(" album by Abba")));
+  // The artist's name selected, then Links > Create Artist link... from the editor's own menu; the picker opens
+  // on the selected name and Return takes it.
+  ASSERT_TRUE(Keys({QStringLiteral("ctrl+shift+Left")}));
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(editor.center().x()),
+                   QString::number(editor.center().y() + 40), QStringLiteral("click"), QStringLiteral("3")}));
+  QTest::qWait(500);
+  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                    QStringLiteral("Right"), QStringLiteral("Return")}));
+  ASSERT_FALSE(FindWindow(QStringLiteral("Select Link")).isEmpty());
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  QTest::qWait(500);
+  ASSERT_TRUE(ClickAt(editor.center() + QPoint(0, 60)));  // the caret away from the selection, for the picture
+  QTest::qWait(300);
+  Shoot(QStringLiteral("edit-album-review.png"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("OK")).center()));
+  const QString review = Reported(QStringLiteral("review\t"));
+  EXPECT_EQ(review, QStringLiteral("review\tA <b>great</b> album by <a href=\"JavaScript: "
+                                   "window.external.ShowArtist('Abba');\">Abba</a>"));
+  EXPECT_EQ(Reported(QStringLiteral("closed\t")), QStringLiteral("closed\t1"));
+}
+
+TEST_F(MIBEditorsOnDisplay, TwoGenresDraggedOntoAStyle)
+{
+  Start(QStringLiteral("genres"));
+  const QRect glam = Place(QStringLiteral("genre:Glam Rock"));
+  const QRect kraut = Place(QStringLiteral("genre:Krautrock"));
+  const QRect hard = Place(QStringLiteral("node:Hard Rock"));
+  ASSERT_TRUE(glam.isValid() && kraut.isValid() && hard.isValid());
+  ASSERT_TRUE(ClickAt(glam.center()));
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(kraut.center().x()),
+                   QString::number(kraut.center().y()), QStringLiteral("keydown"), QStringLiteral("ctrl"),
+                   QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl")}));
+  QTest::qWait(300);
+  Shoot(QStringLiteral("manage-genres.png"));
+  // Pressed on a selected genre, moved in steps onto the style, let go.
+  QStringList drag{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(kraut.center().x()),
+                   QString::number(kraut.center().y()), QStringLiteral("mousedown"), QStringLiteral("1")};
+  for (int step = 1; step <= 12; ++step) {
+    const QPoint at = kraut.center() + (hard.center() - kraut.center()) * step / 12;
+    drag << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove") << QString::number(at.x())
+         << QString::number(at.y());
+  }
+  drag << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
+  ASSERT_TRUE(Xdo(drag));
+  QTest::qWait(500);
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("OK")).center()));
+  ASSERT_FALSE(Reported(QStringLiteral("closed\t")).isEmpty());
+  const QStringList lines = Lines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("genre\tGlam Rock\tHard Rock"))) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("genre\tKrautrock\tHard Rock"))) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(lines.contains(QStringLiteral("genre\tPunk\tHard Rock")));
+}
+
+TEST_F(MIBEditorsOnDisplay, APictureOnTheClipboardEnablesPaste)
+{
+  if (!HaveProgram(QStringLiteral("xclip")))
+    GTEST_SKIP() << "xclip is missing";
+  Start(QStringLiteral("publisher"));
+  ASSERT_TRUE(Place(QStringLiteral("window")).isValid());
+  ASSERT_EQ(Reported(QStringLiteral("paste\t")), QStringLiteral("paste\t0"));
+  const QString picture = FFolder + QStringLiteral("/logo.png");
+  QImage logo(200, 100, QImage::Format_RGB32);
+  logo.fill(QColor(30, 90, 200));
+  ASSERT_TRUE(logo.save(picture));
+  // xclip keeps serving the selection in the background until another program takes it.
+  ASSERT_TRUE(DisplayTool(FDisplay, QStringLiteral("xclip"),
+                          {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                           QStringLiteral("image/png"), QStringLiteral("-i"), picture})
+                  .has_value());
+  EXPECT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("paste\t1"); }, 0, 10000))
+      << Lines().join(QLatin1Char('\n')).toStdString();
+  Shoot(QStringLiteral("edit-publisher.png"));
+}
+
+} // namespace
