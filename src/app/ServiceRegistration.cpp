@@ -578,6 +578,16 @@ public:
       TDeviceSyncServices sync;
       sync.Queue = [] { return ProgramQueue(); };
       sync.IPods = ProgramIPods();
+      sync.IpodLibrary.ClearIDs = [](const QString &ASerial) {
+        if (TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr)
+          dm->ClearIpodSyncIDS(ASerial);
+      };
+      // Called in the copy's thread: the data module's statements run on that thread's own connection.
+      sync.IpodLibrary.StoreID = [](const QString &ASerial, const QString &AFile, int AID) {
+        if (TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr)
+          dm->UpdateIPodID(ASerial, AFile, AID);
+      };
+      sync.IpodLibrary.Connection = [] { return TTavrinSession::GetInstance()->ConnectionParams(); };
       InstallDeviceSyncCommand(*actions, std::move(sync));
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);

@@ -52,11 +52,19 @@ public:
   // The first matching track, or nullptr; without a match ALog (may be none) gets the lines that say why, compared
   // with the last track of the device.
   TIPodTrack *MatchIpodTrack(const TIpodMatchTags &ATags, QStringList *ALog = nullptr);
+  // Every track that matches, in the device's order (none is marked).
+  QList<TIPodTrack *> MatchingTracks(const TIpodMatchTags &ATags);
+  // The lines that say why nothing matched, compared with the last track of the device.
+  void LogNoMatch(const TIpodMatchTags &ATags, QStringList &ALog) const;
 
 private:
   QList<TIPodTrack> &FTracks;
   QHash<QString, QList<int>> FByKey;
 };
+
+// A file's tags as the match compares them, of its active format (its size in AFileSize when asked); false when it
+// cannot be read.
+bool ReadIpodMatchTags(const QString &AFile, TIpodMatchTags &ATags, qint64 *AFileSize = nullptr);
 
 // Every track of the device (connector device index ADevice), in its order.
 QList<TIPodTrack> ReadIpodTracks(ipod::TIpodConnector &AConnector, int ADevice);

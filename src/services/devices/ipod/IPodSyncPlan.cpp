@@ -1,8 +1,6 @@
 #include "services/devices/ipod/IPodSyncPlan.h"
 
 #include "foundation/Paths.h"
-#include "tags/QWJAbstractFile.h"
-#include "tags/QWJAudioFile.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -36,8 +34,8 @@ TIpodSyncPlan PlanIpodSync(TIpodSyncInputs AInputs)
   QList<std::optional<TIpodMatchTags>> matchTags;
   QSet<int> albums;
   for (const QString &file : AInputs.Files) {
-    TQWJAudioFile tags;
-    if (!LoadSyncFileTags(tags, file))
+    TIpodMatchTags tags;
+    if (!ReadIpodMatchTags(file, tags))
       continue;
     const bool transcode = NeedsTranscoding(t, file, extensions, AInputs.Reader);
     QString name = paths::NameOf(file);
@@ -61,12 +59,8 @@ TIpodSyncPlan PlanIpodSync(TIpodSyncInputs AInputs)
       }
     }
     std::optional<TIpodMatchTags> match;
-    if (transcode) {
-      TIpodMatchTags m{tags.Artist(), tags.Album(), tags.Title(), tags.Remix(), tags.CurrentTrack(), tags.TotalTrack(), 0};
-      if (TQWJAbstractFile *format = tags.ActiveFileClass())
-        m.DurationSeconds = static_cast<int>(format->Duration());
-      match = m;
-    }
+    if (transcode)
+      match = tags;
     plan.Destinations << item;
     matchTags << match;
   }
