@@ -23,14 +23,28 @@ namespace {
 // A short MP3 with its tags; ABitrate changes its size, not its length.
 bool MakeTaggedMp3(const QString &AFile, const QString &ATitle, const QString &ATrack, int ABitrate = 64)
 {
-  return RunProgram(QStringLiteral("ffmpeg"),
-                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                     QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:sample_rate=44100"),
-                     QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-metadata"),
-                     QStringLiteral("title=") + ATitle, QStringLiteral("-metadata"), QStringLiteral("artist=Band"),
-                     QStringLiteral("-metadata"), QStringLiteral("album=Tour"), QStringLiteral("-metadata"),
-                     QStringLiteral("track=") + ATrack, QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
-                     QStringLiteral("-b:a"), QStringLiteral("%1k").arg(ABitrate), AFile}) == 0;
+  return RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"),
+                                               QStringLiteral("error"),
+                                               QStringLiteral("-y"),
+                                               QStringLiteral("-f"),
+                                               QStringLiteral("lavfi"),
+                                               QStringLiteral("-i"),
+                                               QStringLiteral("sine=frequency=440:sample_rate=44100"),
+                                               QStringLiteral("-t"),
+                                               QStringLiteral("2"),
+                                               QStringLiteral("-metadata"),
+                                               QStringLiteral("title=") + ATitle,
+                                               QStringLiteral("-metadata"),
+                                               QStringLiteral("artist=Band"),
+                                               QStringLiteral("-metadata"),
+                                               QStringLiteral("album=Tour"),
+                                               QStringLiteral("-metadata"),
+                                               QStringLiteral("track=") + ATrack,
+                                               QStringLiteral("-c:a"),
+                                               QStringLiteral("libmp3lame"),
+                                               QStringLiteral("-b:a"),
+                                               QStringLiteral("%1k").arg(ABitrate),
+                                               AFile}) == 0;
 }
 
 struct TIPodCopyFixture : ::testing::Test
@@ -49,8 +63,8 @@ struct TIPodCopyFixture : ::testing::Test
     ASSERT_TRUE(Fake->Connected());
     Root = MakeFakeIpod();
     ASSERT_FALSE(Root.isEmpty());
-    Fake->AddFileSystem(QStringLiteral("/dev/sdb1"), QStringLiteral("/org/freedesktop/UDisks2/drives/Apple_iPod"),
-                        Root, QStringLiteral("POD"), false);
+    Fake->AddFileSystem(QStringLiteral("/dev/sdb1"), QStringLiteral("/org/freedesktop/UDisks2/drives/Apple_iPod"), Root,
+                        QStringLiteral("POD"), false);
     Manager = std::make_unique<TIPodDeviceManager>(
         std::make_unique<udisks::TUDisks2>(QDBusConnection::sessionBus(), Fake->Service()), TIPodManagerWindows{});
     ASSERT_TRUE(Manager->RefreshDevices());
@@ -92,8 +106,8 @@ struct TIPodCopyFixture : ::testing::Test
   // Runs the job to its end; its results.
   std::unique_ptr<TDevSyncIPodCopyWaitThread> Run(TIpodCopyInputs AInputs)
   {
-    auto job = std::make_unique<TDevSyncIPodCopyWaitThread>(*Manager, std::move(AInputs), TToolFileList(), false,
-                                                            nullptr);
+    auto job =
+        std::make_unique<TDevSyncIPodCopyWaitThread>(*Manager, std::move(AInputs), TToolFileList(), false, nullptr);
     bool done = false;
     job->SetOnDone([&done] { done = true; });
     job->Start();
@@ -118,7 +132,8 @@ QHash<QString, int> IdsByTitle(const QJsonObject &ADump)
 {
   QHash<QString, int> ids;
   for (const QJsonValue &t : ADump.value(QStringLiteral("tracks")).toArray())
-    ids.insert(t.toObject().value(QStringLiteral("title")).toString(), t.toObject().value(QStringLiteral("id")).toInt());
+    ids.insert(t.toObject().value(QStringLiteral("title")).toString(),
+               t.toObject().value(QStringLiteral("id")).toInt());
   return ids;
 }
 
@@ -140,8 +155,8 @@ TEST_F(TIPodCopyFixture, SendsWhatTheDeviceLacksKeepsWhatItHasAndRemovesTheRestO
     Preload(remove ? QStringList{} : QStringList{a, oldB, c});
     TIpodCopyInputs in = Inputs({a, b});
     // a is in two synchronised playlists: after b in "Mix", alone in "Road".
-    in.FilesOnPlaylists = {{QStringLiteral("Mix"), b, 0, 0}, {QStringLiteral("Mix"), a, 0, 1},
-                           {QStringLiteral("Road"), a, 0, 0}};
+    in.FilesOnPlaylists = {
+        {QStringLiteral("Mix"), b, 0, 0}, {QStringLiteral("Mix"), a, 0, 1}, {QStringLiteral("Road"), a, 0, 0}};
     in.Playlists = SyncedIpodPlaylists(in.FilesOnPlaylists);
     in.DeleteTracks = remove;
     Stored.clear();
@@ -179,7 +194,8 @@ TEST_F(TIPodCopyFixture, SendsWhatTheDeviceLacksKeepsWhatItHasAndRemovesTheRestO
       EXPECT_EQ(s.UpToDateFiles, 2);
       EXPECT_EQ(s.DeletedFiles, 1);
       EXPECT_TRUE(Messages(*job, mtpitInformation).contains(QStringLiteral("Track \"Band - Gamma\" deleted")));
-      EXPECT_TRUE(Messages(*job, mtpitInformation).contains(QStringLiteral("All contents on the device are up-to-date")));
+      EXPECT_TRUE(
+          Messages(*job, mtpitInformation).contains(QStringLiteral("All contents on the device are up-to-date")));
     }
     EXPECT_EQ(s.FailedFiles, 0);
   }

@@ -91,7 +91,8 @@ void HandOverIpodRun(const std::shared_ptr<TIpodRunState> &AState)
   in.PictureConversionMode = tpl.ConvertImagesToIPod;
   in.EncodeParams = BuildSyncEncodeParams(tpl, *Glo()->Reg(), SyncTranscodingFolder(*Glo()->Reg()));
   in.StoreID = run.Library.StoreID;
-  if (const std::optional<TAdoConnectParams> library = run.Library.Connection ? run.Library.Connection() : std::nullopt) {
+  if (const std::optional<TAdoConnectParams> library =
+          run.Library.Connection ? run.Library.Connection() : std::nullopt) {
     // One lookup for the run, its connection opened in the copy's thread with the first picture.
     auto lookup = std::make_shared<std::unique_ptr<TSyncLibraryLookup>>();
     in.PictureOf = [lookup, params = *library](const QString &AFile, bool AThumbnail) -> QString {
@@ -161,8 +162,9 @@ void PerformIpodSync(TIPodDeviceManager &AManager, const TDeviceSyncRequest &ARe
   }
   run.Log(QStringLiteral("PerformDeviceSync - Begin"));
   if (ARequest.DeleteStrays &&
-      !DSAConfirm(IpodMiscText(345, "Files on the device or in the folder that are not in the synchronization list will be "
-                            "deleted. Do you want to continue?"),
+      !DSAConfirm(IpodMiscText(345,
+                               "Files on the device or in the folder that are not in the synchronization list will be "
+                               "deleted. Do you want to continue?"),
                   QStringLiteral("DeviceSync continue"))) {
     run.OnEnd(false);
     return;

@@ -1,71 +1,57 @@
 #include "services/devices/ipod/IPodCopyJob.h"
 
-#include "core/helpers/QWJClassHelper.h"
-
 namespace tavrin {
 
 TDevSyncIPodCopyWaitThread::TDevSyncIPodCopyWaitThread(TIPodDeviceManager &AManager, TIpodCopyInputs AInputs,
                                                        const TToolFileList &AConversions, bool AEjectAfterSync,
                                                        ITagDetailUpdater *ACommand, QObject *AParent)
-    : QObject(AParent), FManager(AManager), FDeviceIndex(AInputs.DeviceIndex), FEjectAfterSync(AEjectAfterSync)
+    : TRelayedCopyJob(std::make_unique<TDevSyncIPodCopyThread>(AManager, std::move(AInputs), AConversions, ACommand),
+                      AParent),
+      FManager(AManager), FDeviceIndex(FWorker->Inputs().DeviceIndex), FEjectAfterSync(AEjectAfterSync)
 {
-  FWorker = std::make_unique<TDevSyncIPodCopyThread>(AManager, std::move(AInputs), AConversions, ACommand);
-  FWorker->SetThreadMethod([this] { OnInternalThreadUpdate(); });
-  connect(FWorker.get(), &QThread::finished, this, [this] { OnInternalThreadDone(); }, Qt::QueuedConnection);
 }
 
 TDevSyncIPodCopyWaitThread::~TDevSyncIPodCopyWaitThread()
 {
-  FWorker->Cancel();
-  FWorker->Unpause();
-  FWorker->wait();
+  StopWorker();
   if (FLocked)
     FManager.UnlockDevice(FDeviceIndex);
 }
 
-void TDevSyncIPodCopyWaitThread::Start()
+void TDevSyncIPodCopyWaitThread::BeforeStart()
 {
-  FStarted = true;
   FManager.LockDevice(FDeviceIndex);
   FLocked = true;
-  FWorker->start();
 }
 
 TDeviceCopyProgress TDevSyncIPodCopyWaitThread::ProgressOf(const TIpodCopyProgress &AProgress)
 {
-  TDeviceCopyProgress progress;
+  TDeviceCopyOperation operation = TDeviceCopyOperation::Undefined;
   switch (AProgress.Operation) {
-  case dsicoTranscoding: progress.Operation = TDeviceCopyOperation::Transcoding; break;
-  case dsicoCopyingFiles: progress.Operation = TDeviceCopyOperation::CopyingFiles; break;
-  case dsicoDeletingFiles: progress.Operation = TDeviceCopyOperation::DeletingFiles; break;
-  case dsicoCopyingPictures: progress.Operation = TDeviceCopyOperation::CopyingPictures; break;
-  case dsicoUpdatingPlaylists: progress.Operation = TDeviceCopyOperation::UpdatingPlaylists; break;
-  case dsicoUndefined: break;
+  case dsicoTranscoding:
+    operation = TDeviceCopyOperation::Transcoding;
+    break;
+  case dsicoCopyingFiles:
+    operation = TDeviceCopyOperation::CopyingFiles;
+    break;
+  case dsicoDeletingFiles:
+    operation = TDeviceCopyOperation::DeletingFiles;
+    break;
+  case dsicoCopyingPictures:
+    operation = TDeviceCopyOperation::CopyingPictures;
+    break;
+  case dsicoUpdatingPlaylists:
+    operation = TDeviceCopyOperation::UpdatingPlaylists;
+    break;
+  case dsicoUndefined:
+    break;
   }
-  progress.Iterator = AProgress.CurrentItem;
-  progress.Items = AProgress.MaxItems;
-  progress.Percent = AProgress.Percent;
-  progress.ActiveFile = AProgress.ActiveFile;
-  return progress;
+  return DeviceCopyProgress(operation, AProgress.CurrentItem, AProgress.MaxItems, AProgress.Percent,
+                            AProgress.ActiveFile);
 }
 
-// In the worker.
-void TDevSyncIPodCopyWaitThread::OnInternalThreadUpdate()
+void TDevSyncIPodCopyWaitThread::TakeResults()
 {
-  FRelay.Post(this, [this] {
-    if (FFinished)
-      return;
-    FShown = ProgressOf(FWorker->Progress());
-    if (FThreadMethod)
-      FThreadMethod();
-  });
-}
-
-void TDevSyncIPodCopyWaitThread::OnInternalThreadDone()
-{
-  FWorker->wait();
-  FFinished = true;
-  FShown = ProgressOf(FWorker->Progress());
   FInfoList = FWorker->InfoList();
   FInformation = FWorker->Summary();
   FSummary = TSyncSummary{FInformation.SynchronizedFiles, FInformation.UpToDateFiles, FInformation.FailedFiles};
@@ -85,8 +71,6 @@ void TDevSyncIPodCopyWaitThread::OnInternalThreadDone()
   FLocked = false;
   if (FEjectAfterSync)
     FManager.EjectDevice(FDeviceIndex);
-  if (FOnDone)
-    FOnDone();
 }
 
 } // namespace tavrin

@@ -66,9 +66,8 @@ TDevSyncIPodCopyThread::~TDevSyncIPodCopyThread()
     for (const QString &line : std::as_const(FLog))
       all += line.toUtf8() + "\r\n";
     try {
-      ReplaceFileContent(Glo()->GetLogsFolder() + QStringLiteral("ipodsynklog-") + FFileDateExt +
-                             QStringLiteral(".txt"),
-                         all);
+      ReplaceFileContent(
+          Glo()->GetLogsFolder() + QStringLiteral("ipodsynklog-") + FFileDateExt + QStringLiteral(".txt"), all);
     } catch (const Exception &) {
       // The log helps a report; a logs folder that cannot be written keeps it in memory only.
     }
@@ -316,9 +315,9 @@ void TDevSyncIPodCopyThread::CopyFiles()
 {
   SetProgress(dsicoCopyingFiles, 0, 0, QString());
   FManager.StartSync(FIn.DeviceIndex);
-  const std::function<bool(const QString &)> supported =
-      FIn.IsSupported ? FIn.IsSupported
-                      : [](const QString &AFile) { return TTavrinSession::GetInstance()->IsSupportedIpodFile(AFile); };
+  const std::function<bool(const QString &)> supported = FIn.IsSupported ? FIn.IsSupported : [](const QString &AFile) {
+    return TTavrinSession::GetInstance()->IsSupportedIpodFile(AFile);
+  };
   const int count = int(FIn.Destinations.size());
   int added = 0;
   for (int i = 0; i < count; ++i) {
@@ -339,9 +338,8 @@ void TDevSyncIPodCopyThread::CopyFiles()
         send = !FindTrackOnDevice(item.CurrentFilename, false, found);
       } catch (const EIpodSyncFileError &) {
         // A file that cannot be read is listed and left out: neither sent nor counted as on the device.
-        Info(mtpitError, QStringLiteral("File %1 could not be read").arg(item.SourceFilename.isEmpty()
-                                                                             ? item.CurrentFilename
-                                                                             : item.SourceFilename));
+        Info(mtpitError, QStringLiteral("File %1 could not be read")
+                             .arg(item.SourceFilename.isEmpty() ? item.CurrentFilename : item.SourceFilename));
         ++FSummary.FailedFiles;
         AddLogLine(QStringLiteral("Calc.Sync Performed"));
         continue;
@@ -357,9 +355,8 @@ void TDevSyncIPodCopyThread::CopyFiles()
         ++FSummary.FilesNotSupprted;
       } else {
         const QFileInfo info(file);
-        const QString lowered = info.suffix().isEmpty()
-                                    ? file
-                                    : file.left(file.size() - info.suffix().size()) + info.suffix().toLower();
+        const QString lowered =
+            info.suffix().isEmpty() ? file : file.left(file.size() - info.suffix().size()) + info.suffix().toLower();
         const int result = FManager.CopyFileToDevice(FIn.DeviceIndex, lowered, -1);
         const TAddedIpodTrack &last = FManager.LastAddedTrack();
         const QString name = item.TranscodeItem ? item.SourceFilename : item.CurrentFilename;
@@ -424,8 +421,8 @@ QString TDevSyncIPodCopyThread::ConvertedPicture(const QString &APicture, int AI
   if (mode < 1 || mode > 3)
     return APicture;
   const QImage image(APicture);
-  const QString file = paths::WithTrailingSlash(Glo()->GetTempPath()) + QStringLiteral("ipodart-%1-%2.").arg(FFileDateExt).arg(AIndex) +
-                       QLatin1String(kFormats[mode]);
+  const QString file = paths::WithTrailingSlash(Glo()->GetTempPath()) +
+                       QStringLiteral("ipodart-%1-%2.").arg(FFileDateExt).arg(AIndex) + QLatin1String(kFormats[mode]);
   if (image.isNull() || !image.save(file, kFormats[mode]))
     return APicture;
   FTemporary << file;
@@ -472,7 +469,10 @@ void TDevSyncIPodCopyThread::UpdateDevicePlaylists()
     AddLogLine(QStringLiteral("Processing entries for playlist: %1 %2").arg(list.PlaylistName).arg(list.IPodID));
     QString text = QStringLiteral("<tracks>\r\n");
     for (const TIpodPlaylistEntry &entry : list.PlaylistEntries) {
-      AddLogLine(QStringLiteral("Add track: %1, order: %2, file: %3").arg(entry.IPodDBID).arg(entry.OrderID).arg(entry.Filename));
+      AddLogLine(QStringLiteral("Add track: %1, order: %2, file: %3")
+                     .arg(entry.IPodDBID)
+                     .arg(entry.OrderID)
+                     .arg(entry.Filename));
       text += QStringLiteral("<track id=\"%1\" order=\"%2\"/>\r\n").arg(entry.IPodDBID).arg(entry.OrderID);
     }
     text += QStringLiteral("</tracks>");

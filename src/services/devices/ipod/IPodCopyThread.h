@@ -32,7 +32,8 @@ class ITagDetailUpdater;
 // A file of the run that cannot be read where the run cannot go on without it.
 TAVRIN_EXCEPTION(EIpodSyncFileError, Exception);
 
-enum TDevSyncIpodOperation : std::uint8_t {
+enum TDevSyncIpodOperation : std::uint8_t
+{
   dsicoUndefined,
   dsicoTranscoding,
   dsicoCopyingFiles,
@@ -47,7 +48,7 @@ struct TIpodPlaylistEntry
   int KVXDBID = 0;   // the library track
   int IPodDBID = -1; // the track on the device, -1 until known
   QString Filename;
-  int OrderID = 0;   // the position in the library playlist
+  int OrderID = 0; // the position in the library playlist
 };
 
 struct TIPodPlaylist

@@ -33,7 +33,8 @@ QStringList TranscodeSyncFiles(const TSyncTranscodeRun &ARun, QStringList &AErro
       continue;
     list.UpdateFilenames(i, source, output);
     QString text;
-    const TSourceEncodeOutcome outcome = TDevSyncTranscodingHelper::EncodeFile(params, source, output, &cancelled, &text);
+    const TSourceEncodeOutcome outcome =
+        TDevSyncTranscodingHelper::EncodeFile(params, source, output, &cancelled, &text);
     if (outcome.Ok())
       written << output;
     else if (!text.isEmpty())
