@@ -5,6 +5,10 @@
 // the missing playlists.
 #include "services/devices/ipod/IPodCopyJob.h"
 
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "services/devices/ipod/IPodSyncPlan.h"
+
 #include "common/FakeIpod.h"
 #include "common/FakeUDisks2.h"
 #include "common/TestSupport.h"
@@ -104,10 +108,10 @@ struct TIPodCopyFixture : ::testing::Test
   }
 
   // Runs the job to its end; its results.
-  std::unique_ptr<TDevSyncIPodCopyWaitThread> Run(TIpodCopyInputs AInputs)
+  std::unique_ptr<TDevSyncIPodCopyWaitThread> Run(TIpodCopyInputs AInputs,
+                                                  const TToolFileList &AConversions = TToolFileList())
   {
-    auto job =
-        std::make_unique<TDevSyncIPodCopyWaitThread>(*Manager, std::move(AInputs), TToolFileList(), false, nullptr);
+    auto job = std::make_unique<TDevSyncIPodCopyWaitThread>(*Manager, std::move(AInputs), AConversions, false, nullptr);
     bool done = false;
     job->SetOnDone([&done] { done = true; });
     job->Start();
@@ -222,4 +226,58 @@ TEST_F(TIPodCopyFixture, ARunWithoutFilesStillMakesTheMissingPlaylists)
   Manager->GetPlaylistInfo(0, made, master, name, count);
   EXPECT_EQ(name, QStringLiteral("Rock & Roll"));
   EXPECT_FALSE(master);
+}
+
+TEST_F(TIPodCopyFixture, AConvertedFileIsSentOnceAndFoundOnTheDeviceAfterwards)
+{
+  for (const char *tool : {"ffmpeg", "ffprobe", "lame"})
+    if (!HaveProgram(QString::fromLatin1(tool)))
+      GTEST_SKIP() << tool << " is missing";
+  const QString flac = Music + QStringLiteral("/delta.flac");
+  ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                       {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                        QStringLiteral("-i"), QStringLiteral("sine=frequency=330:duration=3"),
+                        QStringLiteral("-metadata"), QStringLiteral("title=Delta"), QStringLiteral("-metadata"),
+                        QStringLiteral("artist=Band"), QStringLiteral("-metadata"), QStringLiteral("album=Tour"),
+                        QStringLiteral("-metadata"), QStringLiteral("track=1/1"), flac}),
+            0);
+  const QString transcoding = MakeTempDir(QStringLiteral("transcoding"));
+  TDeviceSyncTemplate tpl;
+  tpl.DevicePath = QStringLiteral("/");
+  tpl.SupportedFileFormats = QStringLiteral("*.MP3;");
+  tpl.UseTranscoding = true;
+  tpl.EncodingMode = emToMP3;
+  tpl.LAMEPreset = 3;
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "second run" : "first run");
+    TIpodSyncInputs plan;
+    plan.Template = &tpl;
+    plan.Files = {flac};
+    plan.TranscodingFolder = transcoding;
+    plan.DeviceTracks = ReadIpodTracks(Manager->Connector(), 0);
+    const TIpodSyncPlan planned = PlanIpodSync(plan);
+    ASSERT_EQ(planned.Destinations.size(), 1);
+    // The second run finds the converted form on the device and converts nothing.
+    EXPECT_EQ(planned.Destinations[0].CopyItem, !again);
+    EXPECT_EQ(planned.Conversions.Count(), again ? 0 : 1);
+    TIpodCopyInputs in = Inputs({});
+    in.Destinations = planned.Destinations;
+    in.DeviceTracks = planned.DeviceTracks;
+    in.EncodeParams = BuildSyncEncodeParams(tpl, *Glo()->Reg(), transcoding);
+    Stored.clear();
+    const auto job = Run(std::move(in), planned.Conversions);
+
+    const QJsonArray tracks = ReadFakeIpod(Root).value(QStringLiteral("tracks")).toArray();
+    ASSERT_EQ(tracks.size(), 1);
+    const QJsonObject track = tracks[0].toObject();
+    EXPECT_EQ(track.value(QStringLiteral("title")).toString(), QStringLiteral("Delta"));
+    EXPECT_TRUE(track.value(QStringLiteral("file")).toString().endsWith(QStringLiteral(".mp3"), Qt::CaseInsensitive))
+        << track.value(QStringLiteral("file")).toString().toStdString();
+    // The library file keeps the device's id of its converted form.
+    EXPECT_EQ(Stored.value(flac, -1), track.value(QStringLiteral("id")).toInt());
+    EXPECT_EQ(job->InformationSummary().SynchronizedFiles, again ? 0 : 1);
+    EXPECT_EQ(job->InformationSummary().UpToDateFiles, again ? 1 : 0);
+    // The converted copy is the job's own: gone once it is on the device.
+    EXPECT_TRUE(QDir(transcoding).entryList(QDir::Files).isEmpty());
+  }
 }
