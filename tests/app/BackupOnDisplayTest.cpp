@@ -307,18 +307,21 @@ TEST_F(BackupOnDisplayTest, RemapPathFromAMusicExplorerFolder)
   // The levels below the drive down to "Music", whose first folder is "Jazz".
   const QString drive = paths::MountPointOf(jazz);
   const int levels = int(QFileInfo(jazz).path().mid(drive.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts).size());
-  run->Start();
+  // The detailed journal tells of each node whose children the explorer's worker built.
+  run->Start({QStringLiteral("/LOG_STARTUP")});
   ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
   const QString main = MainWindowOf(Display(), *run);
   ASSERT_FALSE(main.isEmpty());
   Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+  const auto builtNodes = [&] { return run->JournalText().count(QStringLiteral("Music explorer: ")); };
   // "My Computer", the second node of the explorer.
   Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), main, QStringLiteral("86"), QStringLiteral("168"),
         QStringLiteral("click"), QStringLiteral("1")});
   // Each level opened (its folders read by the explorer's worker), then down to its first folder.
   for (int i = 0; i < levels + 2; ++i) {
+    const qsizetype before = builtNodes();
     Keys(main, {QStringLiteral("Right")});
-    QThread::msleep(700);
+    EXPECT_TRUE(BackupWaitFor([&] { return builtNodes() > before; }, 20000)) << "level " << i;
     Keys(main, {QStringLiteral("Down")});
   }
   QString remap;

@@ -286,11 +286,13 @@ protected:
     ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged ") + view))
         << run->JournalText().right(3000).toStdString();
   }
-  // A one-second tone of AFrequency Hz made by ffmpeg as AFile, with the tags given as "key=value".
-  static void MakeTone(const QString &AFile, int AFrequency, const QStringList &ATags)
+  // A tone of AFrequency Hz and ASeconds made by ffmpeg as AFile, with the tags given as "key=value".
+  static void MakeTone(const QString &AFile, int AFrequency, const QStringList &ATags, int ASeconds = 1)
   {
-    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                     QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=1").arg(AFrequency)};
+    QStringList args{
+        QStringLiteral("-v"), QStringLiteral("error"),
+        QStringLiteral("-f"), QStringLiteral("lavfi"),
+        QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=%2").arg(AFrequency).arg(ASeconds)};
     for (const QString &tag : ATags)
       args << QStringLiteral("-metadata") << tag;
     QByteArray err;

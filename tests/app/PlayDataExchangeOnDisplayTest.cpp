@@ -1,8 +1,10 @@
 // The play data carried from one library to another through the program's windows on a virtual X display: a file
-// library with two played tracks, Tools > Advanced > Library > "Export/Import Player Data" exported to a file, the
-// program changed to a new MariaDB database in the management window, the same folder added there, the file
-// imported into it; the ratings, counters and plays are in the server's rows (read by the mariadb client) and the
-// ratings and counters in the files' tags (read by mutagen).
+// library with four played tracks, Tools > Advanced > Library > "Export/Import Player Data" exported to a file, the
+// program changed to a new MariaDB database in the management window, the same folder added there (two of the
+// tracks gone from it, a longer "Four" in their place), the file imported into it: one entry updated, a selection of
+// a matched and an unmatched entry set to "Leave", the other unmatched entry matched by hand with "Select Track...";
+// the ratings, counters and plays are in the server's rows (read by the mariadb client) and the ratings and counters
+// in the files' tags (read by mutagen).
 #include "app/KeyedDisplayTest.h"
 
 #include <QDir>
@@ -42,13 +44,22 @@ TEST_F(PlayDataExchangeOnDisplayTest, PlaysExportedFromTheFileLibraryArriveInThe
     GTEST_SKIP() << "no ffmpeg";
   const TAdoConnectParams server = TestMariaDbServer();
   const QString name = QStringLiteral("plays_%1").arg(QCoreApplication::applicationPid());
-  std::unique_ptr<TProgramRun> run;
+  // Four tones of 1, 1, 2 and 3 seconds by Ann.
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = run->Home() + QStringLiteral("/music");
+  ASSERT_TRUE(QDir().mkpath(music));
+  int seconds = 0;
+  for (const char *title : {"One", "Two", "Three", "Four"}) {
+    const QString name = QStringLiteral("%1 %2.mp3").arg(++seconds).arg(QLatin1String(title));
+    ASSERT_NO_FATAL_FAILURE(MakeTone(music + u'/' + name, 220 * (seconds + 1),
+                                     {QStringLiteral("title=") + QLatin1String(title), QStringLiteral("artist=Ann")},
+                                     std::max(1, seconds - 1)));
+  }
   QString window;
-  StartWithTwoTones(run, window);
+  StartWithLibrary(*run, window, music);
   if (HasFatalFailure())
     return;
-  const QString music = run->Home() + QStringLiteral("/music");
-  // The two tracks were played today: ratings, counters and plays as the player leaves them.
+  // The tracks were played today: ratings, counters and plays as the player leaves them.
   QByteArray out, err;
   ASSERT_EQ(RunProgram(SystemPython(),
                        {QStringLiteral("-c"),
@@ -56,7 +67,8 @@ TEST_F(PlayDataExchangeOnDisplayTest, PlaysExportedFromTheFileLibraryArriveInThe
                             "import sqlite3, sys, datetime\n"
                             "c = sqlite3.connect(sys.argv[1], timeout=30)\n"
                             "now = datetime.datetime.now().replace(microsecond=0)\n"
-                            "for name, rating, count in (('1 One.mp3', 204, 5), ('2 Two.mp3', 102, 2)):\n"
+                            "for name, rating, count in (('1 One.mp3', 204, 5), ('2 Two.mp3', 102, 2), ('3 Three.mp3', 51, 1),\n"
+                            "                            ('4 Four.mp3', 153, 3)):\n"
                             "    (i,) = c.execute('SELECT detail_id FROM tblDetail WHERE filename = ?', (name,)).fetchone()\n"
                             "    c.execute('UPDATE tblDetail SET rating = ?, PlayCounter = ?, LastPlayed = ? WHERE detail_id = ?',\n"
                             "              (rating, count, str(now), i))\n"
@@ -92,8 +104,7 @@ TEST_F(PlayDataExchangeOnDisplayTest, PlaysExportedFromTheFileLibraryArriveInThe
         20000))
         << WindowNames(*run).toStdString();
     const QString chooser = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
-    QTest::qWait(500);
-    ASSERT_TRUE(Keys({QStringLiteral("ctrl+a")}));
+      ASSERT_TRUE(Keys({QStringLiteral("ctrl+a")}));
     ASSERT_TRUE(Type(AFile));
     // A first Return may only close the name completer's list.
     ASSERT_TRUE(Keys({QStringLiteral("Return")}));
@@ -118,7 +129,16 @@ TEST_F(PlayDataExchangeOnDisplayTest, PlaysExportedFromTheFileLibraryArriveInThe
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.contains("1 One.mp3") && text.contains("2 Two.mp3")) << text.constData();
+    // The two entries that will find no match stand in this order, as the review list keeps it.
+    ASSERT_LT(text.indexOf("3 Three.mp3"), text.indexOf("4 Four.mp3")) << text.constData();
+    ASSERT_GE(text.indexOf("3 Three.mp3"), 0) << text.constData();
   }
+  // The folder as the second library gets it: "Three" gone, and "Four" a second longer than the exported one, so
+  // neither of them matches.
+  ASSERT_TRUE(QFile::remove(music + QStringLiteral("/3 Three.mp3")));
+  ASSERT_TRUE(QFile::remove(music + QStringLiteral("/4 Four.mp3")));
+  ASSERT_NO_FATAL_FAILURE(
+      MakeTone(music + QStringLiteral("/4 Four.mp3"), 990, {QStringLiteral("title=Four"), QStringLiteral("artist=Ann")}, 4));
 
   // The program changed to a new database on the server, the same folder added to it: nothing played yet.
   ChangeToNewMySQLDatabase(*run, window, server, name);
@@ -127,7 +147,7 @@ TEST_F(PlayDataExchangeOnDisplayTest, PlaysExportedFromTheFileLibraryArriveInThe
   AddFolderToLibrary(*run, window, music);
   if (HasFatalFailure())
     return;
-  ASSERT_EQ(ServerRows(server, name, QStringLiteral("SELECT COUNT(*) FROM tblDetail")), QStringList{QStringLiteral("2")});
+  ASSERT_EQ(ServerRows(server, name, QStringLiteral("SELECT COUNT(*) FROM tblDetail")), QStringList{QStringLiteral("3")});
 
   // Import: the import choice, Browse, the file; the list reviewed, OK.
   const QString importing = openPlayData();
@@ -136,11 +156,35 @@ TEST_F(PlayDataExchangeOnDisplayTest, PlaysExportedFromTheFileLibraryArriveInThe
   chooseFile(importing, file);
   if (HasFatalFailure())
     return;
-  // The keyboard is back on Browse: Tab into the list, whose Return is the window's OK.
-  ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Return")}));
+  // The review list: the two matched entries first, then "Three" and "Four" without a match. Tab moves from Browse
+  // into the list, which has no current row yet: the first Down makes it the first; two more and Shift+Up select
+  // "Two" and "Three".
+  ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                    QStringLiteral("shift+Up")}));
+  // Past the three check boxes to the action box, whose Down chooses "Leave" for the selection.
+  ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                    QStringLiteral("Down")}));
+  // Back into the list, down to "Four" alone, then "Select Track...": the library picker on its title.
+  ASSERT_TRUE(Keys({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"),
+                    QStringLiteral("shift+Tab"), QStringLiteral("Down"), QStringLiteral("Down")}));
+  ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                    QStringLiteral("Tab"), QStringLiteral("space")}));
+  const QString picker = FocusedWindow(*run, QStringLiteral("^Select Tracks$"));
+  ASSERT_FALSE(picker.isEmpty()) << WindowNames(*run).toStdString();
+  // The picker opens with the title searched (the longer "Four" alone); from the search line (Alt+E) two Tabs on,
+  // the track list, whose first row Space selects; Return is the picker's OK.
+  ASSERT_TRUE(Keys({QStringLiteral("alt+e"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}));
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, picker)) << WindowNames(*run).toStdString();
+  // The keyboard is back on "Select Track..." in the play-data window: Tab to OK.
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), importing}).has_value());
+  Picture(importing, QStringLiteral("play-data-walk.png"));
+  ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("space")}));
   ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, importing)) << WindowNames(*run).toStdString();
 
-  const QStringList expected{QStringLiteral("1 One.mp3|204|5|1|2"), QStringLiteral("2 Two.mp3|102|2|1|2")};
+  // "One" updated; "Two" left as the second library had it; the longer "Four" took the exported Four's values.
+  const QStringList expected{QStringLiteral("1 One.mp3|204|5|1|2"), QStringLiteral("2 Two.mp3|NULL|0|0|0"),
+                             QStringLiteral("4 Four.mp3|153|3|1|2")};
   const QString rows = QStringLiteral(
       "SELECT d.filename, d.rating, d.PlayCounter, d.LastPlayed IS NOT NULL, (SELECT COUNT(*) FROM tblHistory h WHERE h.detail_id = d.detail_id) "
       "FROM tblDetail d ORDER BY d.filename");
@@ -156,11 +200,12 @@ TEST_F(PlayDataExchangeOnDisplayTest, PlaysExportedFromTheFileLibraryArriveInThe
                                "for p in sys.argv[1:]:\n"
                                "    t = ID3(p)\n"
                                "    print([f.rating for f in t.getall('POPM')], [f.count for f in t.getall('PCNT')])\n"),
-                music + QStringLiteral("/1 One.mp3"), music + QStringLiteral("/2 Two.mp3")},
+                music + QStringLiteral("/1 One.mp3"), music + QStringLiteral("/2 Two.mp3"),
+                music + QStringLiteral("/4 Four.mp3")},
                &tagsOut);
     return QString::fromUtf8(tagsOut).trimmed();
   };
-  EXPECT_TRUE(QTest::qWaitFor([&] { return tags() == QStringLiteral("[204] [5]\n[102] [2]"); }, 30000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tags() == QStringLiteral("[204] [5]\n[] []\n[153] [3]"); }, 30000))
       << tags().toStdString();
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
   TAdoConnection admin(server);

@@ -33,6 +33,8 @@ struct TFakeDrives
   std::int64_t Used = 0;
   disc::TTrackInformation Track{true, true, 0};
   disc::TSupportedWriteModes Modes{true, true, true, false};
+  disc::TSupportedReadModes ReadModes{true, true, false, false, false, false};
+  QList<disc::TTocEntry> Toc;
   bool BufferUnderrunProtection = true;
   bool TestWrite = true;
   // The speed the drive reports after being set to a speed (none: the query fails); both default to the setting.
@@ -107,6 +109,16 @@ private:
     {
       A = S.Modes;
       return Answer(QStringLiteral("ProbeSupportedWriteModes"), false);
+    }
+    disc::TBurnResult ProbeSupportedReadModes(disc::TSupportedReadModes &A) override
+    {
+      A = S.ReadModes;
+      return Answer(QStringLiteral("ProbeSupportedReadModes"), false);
+    }
+    disc::TBurnResult GetTOCInformation(QList<disc::TTocEntry> &A) override
+    {
+      A = S.Toc;
+      return Answer(QStringLiteral("GetTOCInformation"), false);
     }
     disc::TBurnResult GetBUP(bool &A) override
     {

@@ -1,7 +1,8 @@
 // Data images written through libburn's "stdio:" pseudo-drive over a file and read back by the ISO tools
 // (isoinfo, xorriso): the Joliet names and sizes, the volume descriptor's texts, the files extracted equal to their
 // sources; a test write leaves the file alone; an empty tree still gives a root; the drive's record of a
-// pseudo-drive; the disc types of the MMC profiles; a WAV's PCM found where ffmpeg put it.
+// pseudo-drive; its table of contents as xorriso reads it (one, two and no sessions); the disc types of the MMC
+// profiles; a WAV's PCM found where ffmpeg put it.
 #include "platform/disc/BurnerDrive.h"
 #include "platform/disc/IsoTree.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,94 @@ TEST_F(PseudoDriveTest, APseudoDriveAnswersItsQueries)
   EXPECT_FALSE(OpenBurnerDrive(QStringLiteral("/dev/no-such-drive"), missing));
   EXPECT_FALSE(missing.Ok());
   EXPECT_FALSE(missing.Text.isEmpty());
+}
+
+// The sessions xorriso finds on the image: session, first block and blocks, one line each.
+QStringList XorrisoSessions(const QString &AImage)
+{
+  QByteArray out, err;
+  RunProgram(QStringLiteral("xorriso"), {QStringLiteral("-indev"), QStringLiteral("stdio:") + AImage, QStringLiteral("-toc")},
+             &out, &err);
+  QStringList sessions;
+  static const QRegularExpression line(QStringLiteral("^ISO session\\s*:\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)s"),
+                                       QRegularExpression::MultilineOption);
+  for (auto it = line.globalMatch(QString::fromUtf8(out + err)); it.hasNext();) {
+    const auto m = it.next();
+    sessions << m.captured(1) + u' ' + m.captured(2) + u' ' + m.captured(3);
+  }
+  return sessions;
+}
+
+QStringList DriveSessions(const QString &AImage)
+{
+  TBurnResult opened;
+  auto drive = OpenBurnerDrive(QStringLiteral("stdio:") + AImage, opened);
+  EXPECT_TRUE(drive) << opened.Text.toStdString();
+  QList<TTocEntry> toc;
+  if (!drive)
+    return {};
+  const TBurnResult read = drive->GetTOCInformation(toc);
+  EXPECT_TRUE(read.Ok()) << read.Text.toStdString();
+  QStringList sessions;
+  for (const TTocEntry &entry : toc) {
+    EXPECT_EQ(entry.Track, entry.Session);
+    EXPECT_TRUE(entry.Data);
+    sessions << QStringLiteral("%1 %2 %3").arg(entry.Session).arg(entry.StartAddress).arg(entry.Blocks);
+  }
+  return sessions;
+}
+
+TEST_F(PseudoDriveTest, TheTableOfContentsIsTheOneXorrisoReads)
+{
+  const QString folder = MakeTempDir(QStringLiteral("toc"));
+  Write(folder + QStringLiteral("/first/a.txt"), 3000, 'a');
+  Write(folder + QStringLiteral("/second/b.bin"), 300000, 'b');
+  const auto xorriso = [](const QStringList &AArgs) {
+    QByteArray out, err;
+    EXPECT_EQ(RunProgram(QStringLiteral("xorriso"), AArgs, &out, &err), 0) << err.toStdString();
+  };
+  // Two sessions added by xorriso to a pseudo-drive's file, each left open for the next.
+  const QString twice = folder + QStringLiteral("/twice.iso");
+  for (const char *part : {"first", "second"})
+    xorriso({QStringLiteral("-dev"), QStringLiteral("stdio:") + twice, QStringLiteral("-map"),
+             folder + u'/' + QLatin1String(part), u'/' + QLatin1String(part), QStringLiteral("-close"),
+             QStringLiteral("off"), QStringLiteral("-commit")});
+  // One image as mkisofs writes it, from block 0.
+  const QString once = folder + QStringLiteral("/once.iso");
+  xorriso({QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-J"), QStringLiteral("-o"), once,
+           folder + QStringLiteral("/first")});
+  // One written through the drive layer itself.
+  const QString ours = folder + QStringLiteral("/ours.iso");
+  ASSERT_TRUE(Burn(ours, folder + QStringLiteral("/second"), false).Ok());
+
+  const struct
+  {
+    QString Image;
+    qsizetype Sessions;
+  } cases[] = {{twice, 2}, {once, 1}, {ours, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Image.toStdString());
+    const QStringList expected = XorrisoSessions(c.Image);
+    ASSERT_EQ(expected.size(), c.Sessions);
+    EXPECT_EQ(DriveSessions(c.Image), expected);
+  }
+  // A file with nothing written yet, and one that holds no volume.
+  const QString other = folder + QStringLiteral("/other.bin");
+  Write(other, 200000, 'x');
+  for (const QString &image : {folder + QStringLiteral("/blank.iso"), other})
+    EXPECT_EQ(DriveSessions(image), QStringList()) << image.toStdString();
+}
+
+TEST_F(PseudoDriveTest, APseudoDriveReadsCookedOnly)
+{
+  const QString image = MakeTempDir(QStringLiteral("img")) + QStringLiteral("/disc.iso");
+  TBurnResult opened;
+  auto drive = OpenBurnerDrive(QStringLiteral("stdio:") + image, opened);
+  ASSERT_TRUE(drive) << opened.Text.toStdString();
+  TSupportedReadModes modes;
+  ASSERT_TRUE(drive->ProbeSupportedReadModes(modes).Ok());
+  EXPECT_TRUE(modes.Cooked);
+  EXPECT_FALSE(modes.Raw || modes.PQ || modes.RawPQ || modes.RawPW || modes.RawRawPW);
 }
 
 TEST(DiscTypes, TheMMCProfilesGiveTheDiscTypes)

@@ -121,6 +121,10 @@ TEST(DeviceSearcher, FillsTheRecordWithTheQueriesOfItsMask)
   drives.Used = 2048 * 300;
   drives.Track = {true, false, 0};
   drives.WriteSpeedAfter = [](std::uint32_t AKBps) { return std::min<std::uint32_t>(AKBps, 4224); };
+  // Two audio tracks and a data track in the first session, one data track in the second; an entry without a
+  // session or a track number (a point of the lead-in) is none of them.
+  drives.Toc = {{1, 1, 0, 15000, false}, {1, 2, 15000, 12000, false}, {0, 0, 0, 0, false},
+                {1, 3, 38400, 9000, true}, {2, 4, 58800, 300, true}};
 
   TDeviceSearcher searcher(drives.Source());
   searcher.CalculateWhat(AudioBurnerQueries);
@@ -144,6 +148,13 @@ TEST(DeviceSearcher, FillsTheRecordWithTheQueriesOfItsMask)
   EXPECT_EQ(all.free_size, drives.Free);
   EXPECT_EQ(all.discstatus, 1u);
   EXPECT_EQ(all.media_info.m_lable, QStringLiteral("MY DISC"));
+  const QList<TMediaSession> sessions{
+      {1, {{1, 0, 15000, false}, {2, 15000, 12000, false}, {3, 38400, 9000, true}}},
+      {2, {{4, 58800, 300, true}}},
+  };
+  EXPECT_EQ(all.media_info.m_sessions, sessions);
+  EXPECT_TRUE(all.read_modes.m_cooked && all.read_modes.m_raw);
+  EXPECT_FALSE(all.read_modes.m_PQ || all.read_modes.m_rawPQ || all.read_modes.m_rawPW || all.read_modes.m_raw_rawPW);
   EXPECT_EQ(all.filesystem, QStringLiteral("iso9660"));
 
   // The data burner's mask leaves out the read and write modes, the media formats, the disc status and the type
@@ -191,6 +202,9 @@ TEST(DeviceSearcher, APseudoDriveOverAFileIsABlankWritableDisc)
   EXPECT_EQ(drive.nextWritableAddress, 0u);
   EXPECT_GT(drive.free_size, 0);
   EXPECT_EQ(drive.discstatus, 0u);
+  EXPECT_TRUE(drive.media_info.m_sessions.isEmpty());
+  EXPECT_TRUE(drive.read_modes.m_cooked);
+  EXPECT_FALSE(drive.read_modes.m_raw);
 }
 
 TEST(BurnProgress, CallbackNumbersBecomeTheWindowsCodes)

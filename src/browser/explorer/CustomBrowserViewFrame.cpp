@@ -653,6 +653,9 @@ void TCustomBrowserViewFrame::ChildrenBuilt(quint64 ASerial, const TExplorerBuil
         RequestChildren(index);
       }
     } else {
+      AddToLog(QStringLiteral("Music explorer: %1 children of \"%2\"")
+                   .arg(QString::number(ABuild.Children.size()), FModel->NodeOf(index)->DisplayName),
+               elInfo, true);
       FModel->SetChildren(index, ABuild.Children, ABuild.HasChildren);
     }
   }

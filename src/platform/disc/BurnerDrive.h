@@ -90,6 +90,31 @@ struct TSupportedWriteModes
   bool DAORawPW = false;
 };
 
+// How the drive reads sectors: the user data of each (cooked), the whole 2352-byte sector (raw), and either with
+// the Q or the P-W subchannel alongside.
+struct TSupportedReadModes
+{
+  bool Cooked = false;
+  bool Raw = false;
+  bool PQ = false;
+  bool RawPQ = false;
+  bool RawPW = false;
+  bool RawRawPW = false;
+};
+
+// One track of the disc's table of contents: its session and number (both from 1), first block and length in
+// 2048-byte blocks, and whether it holds data (not audio).
+struct TTocEntry
+{
+  int Session = 0;
+  int Track = 0;
+  std::uint32_t StartAddress = 0;
+  std::uint32_t Blocks = 0;
+  bool Data = true;
+
+  bool operator==(const TTocEntry &) const = default;
+};
+
 struct TTrackInformation
 {
   bool Writable = false;
@@ -132,6 +157,11 @@ public:
   virtual TBurnResult GetSpeeds(TDriveSpeeds &ASpeeds) = 0;
   virtual TBurnResult SetSpeeds(std::uint32_t AReadSpeed, std::uint32_t AWriteSpeed) = 0;
   virtual TBurnResult ProbeSupportedWriteModes(TSupportedWriteModes &AModes) = 0;
+  virtual TBurnResult ProbeSupportedReadModes(TSupportedReadModes &AModes) = 0;
+  // The recorded tracks in disc order (none on a blank disc). On media written over in place (DVD+RW, DVD-RAM,
+  // BD-RE, a pseudo-drive's file) the sessions are those the ISO 9660 volume descriptors chain, as multi-session
+  // writers leave them there.
+  virtual TBurnResult GetTOCInformation(QList<TTocEntry> &AEntries) = 0;
   // Buffer-underrun protection and test writing (simulation) as the drive offers them.
   virtual TBurnResult GetBUP(bool &ASupported) = 0;
   virtual TBurnResult GetTestWriteSupport(bool &ASupported) = 0;

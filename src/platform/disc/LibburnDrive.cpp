@@ -16,6 +16,8 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <chrono>
 #include <thread>
@@ -132,6 +134,25 @@ burn::burn_source *WavSource(const QString &AFileName, TBurnResult &AResult)
   return source;
 }
 
+// The volume space size (in blocks, counted from block 0) of an ISO 9660 primary volume descriptor, 0 when ABlock
+// is none.
+std::uint32_t VolumeSpaceSize(const unsigned char *ABlock)
+{
+  static const unsigned char signature[] = {1, 'C', 'D', '0', '0', '1', 1};
+  if (std::memcmp(ABlock, signature, sizeof signature) != 0)
+    return 0;
+  const unsigned char *size = ABlock + 80; // both-endian, the little-endian half first
+  return std::uint32_t(size[0]) | std::uint32_t(size[1]) << 8 | std::uint32_t(size[2]) << 16 |
+         std::uint32_t(size[3]) << 24;
+}
+
+// Profiles whose media are written over in place: their multi-session images keep their sessions in the volume
+// descriptors (DVD-RAM, DVD-RW restricted overwrite, DVD+RW, BD-RE, a pseudo-drive's file).
+bool OverwriteableProfile(int AProfile)
+{
+  return AProfile == 0x12 || AProfile == 0x13 || AProfile == 0x1a || AProfile == 0x43 || AProfile == 0xffff;
+}
+
 class TLibburnDrive final : public TBurnerDrive
 {
 public:
@@ -195,6 +216,62 @@ public:
     AModes.SAO = (FInfo[0].sao_block_types & BURN_BLOCK_SAO) != 0;
     AModes.DAOPQ = AModes.SAO;
     AModes.DAORawPW = (FInfo[0].raw_block_types & BURN_BLOCK_RAW96R) != 0;
+    return TBurnResult::Success();
+  }
+
+  TBurnResult ProbeSupportedReadModes(TSupportedReadModes &AModes) override
+  {
+    AModes = {};
+    const int role = burn_drive_get_drive_role(FDrive);
+    // Every drive but a write-only pseudo-drive reads the user data of its blocks.
+    AModes.Cooked = role == 1 || role == 2 || role == 4;
+    if (role == 1) {
+      // The drive's "CD Read" feature (0x1E) is the READ CD command, which reads whole 2352-byte sectors. Which
+      // subchannels it delivers alongside the drive tells in its capabilities page, which libburn does not hand out.
+      unsigned char flags = 0, length = 0;
+      unsigned char *data = nullptr;
+      if (burn_drive_get_feature(FDrive, 0x1e, &flags, &length, &data, nullptr) > 0)
+        AModes.Raw = (flags & 1) != 0;
+      std::free(data);
+    }
+    return TBurnResult::Success();
+  }
+
+  TBurnResult GetTOCInformation(QList<TTocEntry> &AEntries) override
+  {
+    AEntries.clear();
+    const burn_disc_status status = burn_disc_get_status(FDrive);
+    if (status == BURN_DISC_EMPTY || status == BURN_DISC_UNREADY || status == BURN_DISC_UNGRABBED)
+      return LibburnFailure(QStringLiteral("No disc is ready in the drive"));
+    int profile = 0;
+    char name[80] = {};
+    if (burn_disc_get_profile(FDrive, &profile, name) > 0 && OverwriteableProfile(profile))
+      return VolumeDescriptorSessions(AEntries);
+    burn_disc *disc = burn_drive_get_disc(FDrive);
+    if (!disc) {
+      LibburnFailure(QString());
+      return TBurnResult::Success(); // a blank disc has no table of contents
+    }
+    int sessions = 0;
+    burn_session **session = burn_disc_get_sessions(disc, &sessions);
+    for (int s = 0; s < sessions; ++s) {
+      int tracks = 0;
+      burn_track **track = burn_session_get_tracks(session[s], &tracks);
+      for (int t = 0; t < tracks; ++t) {
+        burn_toc_entry entry{};
+        burn_track_get_entry(track[t], &entry);
+        TTocEntry toc;
+        toc.Session = (entry.extensions_valid & 1) ? entry.session_msb << 8 | entry.session : entry.session;
+        toc.Track = (entry.extensions_valid & 1) ? entry.point_msb << 8 | entry.point : entry.point;
+        toc.StartAddress = (entry.extensions_valid & 1)
+                               ? std::uint32_t(std::max(0, entry.start_lba))
+                               : std::uint32_t(std::max(0, burn_msf_to_lba(entry.pmin, entry.psec, entry.pframe)));
+        toc.Blocks = (entry.extensions_valid & 1) ? std::uint32_t(std::max(0, entry.track_blocks)) : 0;
+        toc.Data = (entry.control & 4) != 0;
+        AEntries << toc;
+      }
+    }
+    burn_disc_free(disc);
     return TBurnResult::Success();
   }
 
@@ -371,6 +448,35 @@ public:
   }
 
 private:
+  // The sessions of an image written over in place, as multi-session writers chain them. Block 0 starts a volume
+  // that reaches to the end of the newest session; when block 32 starts a volume too, the sessions begin there,
+  // each volume's size counted from its own first block and the next session at the following multiple of 32
+  // blocks, all within the whole. Otherwise the volume at block 0 is the one session. One data track each.
+  TBurnResult VolumeDescriptorSessions(QList<TTocEntry> &AEntries)
+  {
+    const auto volumeAt = [this](std::uint32_t AStart) -> std::uint32_t {
+      unsigned char block[2048];
+      off_t read = 0;
+      if (burn_read_data(FDrive, off_t(AStart + 16) * 2048, reinterpret_cast<char *>(block), sizeof block, &read,
+                         2 | 4) <= 0 ||
+          read != off_t(sizeof block))
+        return 0;
+      return VolumeSpaceSize(block);
+    };
+    const std::uint32_t whole = volumeAt(0);
+    std::uint32_t start = 32;
+    std::uint32_t size = whole > start ? volumeAt(start) : 0;
+    if (whole && (size == 0 || start + size > whole))
+      AEntries << TTocEntry{1, 1, 0, whole, true};
+    for (int session = 1; size > 0 && start + size <= whole; ++session) {
+      AEntries << TTocEntry{session, session, start, size, true};
+      start = (start + size + 31) / 32 * 32;
+      size = start < whole ? volumeAt(start) : 0;
+    }
+    LibburnFailure(QString()); // a read past what was written leaves its message, which is no failure here
+    return TBurnResult::Success();
+  }
+
   void Report(int ANumber, std::int64_t AFirst = 0, std::int64_t ASecond = 0)
   {
     if (FCallback)

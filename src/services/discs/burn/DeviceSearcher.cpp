@@ -8,6 +8,8 @@
 #include <QDBusVariant>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tavrin {
 
 using namespace disc;
@@ -55,6 +57,23 @@ TDriveSource DefaultDriveSource()
   source.Open = [](const QString &AAddress, TBurnResult &AResult) { return OpenBurnerDrive(AAddress, AResult); };
   source.Identity = UDisks2Identity;
   return source;
+}
+
+QList<TMediaSession> MediaSessions(const QList<TTocEntry> &AToc)
+{
+  QList<TMediaSession> sessions;
+  for (const TTocEntry &entry : AToc) {
+    if (entry.Session < 1 || entry.Track < 1)
+      continue; // not a track of a session (lead-in and lead-out points)
+    auto session = std::find_if(sessions.begin(), sessions.end(),
+                                [&](const TMediaSession &ASession) { return ASession.Number == entry.Session; });
+    if (session == sessions.end()) {
+      sessions.append(TMediaSession{entry.Session, {}});
+      session = sessions.end() - 1;
+    }
+    session->Tracks.append(TMediaTrack{entry.Track, entry.StartAddress, entry.Blocks, entry.Data});
+  }
+  return sessions;
 }
 
 bool IsErasableDiscType(int ADiscType)
@@ -114,8 +133,11 @@ void QueryDevice(TBurnerDrive &ADrive, std::uint16_t AMask, const TDriveSource &
     if (ADrive.ProbeSupportedWriteModes(modes).Ok())
       ARecord.write_modes = {modes.TAO, modes.SAO, modes.DAOPQ, modes.DAORawPW};
   }
-  if (asked(cwReadModes))
-    ARecord.read_modes.m_cooked = true; // libburn reads the user data of every sector; no raw modes are offered
+  if (asked(cwReadModes)) {
+    TSupportedReadModes modes;
+    if (ADrive.ProbeSupportedReadModes(modes).Ok())
+      ARecord.read_modes = {modes.Cooked, modes.Raw, modes.PQ, modes.RawPQ, modes.RawPW, modes.RawRawPW};
+  }
   if (asked(cwMediaFormats)) {
     bool supported = false;
     ARecord.isBUPSupported = ADrive.GetBUP(supported).Ok() && supported;
@@ -153,6 +175,11 @@ void QueryDevice(TBurnerDrive &ADrive, std::uint16_t AMask, const TDriveSource &
     identity = ASource.Identity ? ASource.Identity(DevicePath(ARecord.name)) : TVolumeIdentity();
   if (asked(cwMediaInfo) && asked(cwLetter))
     ARecord.media_info.m_lable = identity.Label;
+  if (asked(cwMediaInfo)) {
+    QList<TTocEntry> toc;
+    if (ADrive.GetTOCInformation(toc).Ok())
+      ARecord.media_info.m_sessions = MediaSessions(toc);
+  }
   if (asked(cwDiscType))
     ARecord.disctype = discType;
   if (asked(cwFileSystem))

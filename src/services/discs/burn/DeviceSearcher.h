@@ -62,6 +62,9 @@ TDriveSource DefaultDriveSource();
 // The erasable disc types: CD-RW, DVD-RAM, DVD-RW, DVD+RW, DDCD-RW, BD-RE, HD DVD-RW.
 bool IsErasableDiscType(int ADiscType);
 
+// The table of contents' tracks grouped by their sessions, both in disc order.
+QList<TMediaSession> MediaSessions(const QList<disc::TTocEntry> &AToc);
+
 // ARecord filled from ADrive with the queries of AMask, in the searcher's order.
 void QueryDevice(disc::TBurnerDrive &ADrive, std::uint16_t AMask, const TDriveSource &ASource,
                  TDeviceStruct &ARecord);

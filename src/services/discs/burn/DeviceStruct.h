@@ -44,12 +44,18 @@ struct TMediaTrack
 {
   int Number = 0;
   std::uint32_t StartAddress = 0;
+  std::uint32_t Blocks = 0;
+  bool Data = true;
+
+  bool operator==(const TMediaTrack &) const = default;
 };
 
 struct TMediaSession
 {
   int Number = 0;
   QList<TMediaTrack> Tracks;
+
+  bool operator==(const TMediaSession &) const = default;
 };
 
 struct TMediaInfo

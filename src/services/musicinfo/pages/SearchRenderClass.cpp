@@ -1,6 +1,7 @@
 #include "services/musicinfo/pages/SearchRenderClass.h"
 
 #include "core/helpers/QWJClassHelper.h"
+#include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/SQLLike.h"
 #include "foundation/QWJXMLHelper.h"
