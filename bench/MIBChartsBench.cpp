@@ -1,4 +1,4 @@
-// The music-information start page and overall track chart on a file database of 100,000 tracks by 5,000 artists
+// The music-information start page, statistics page and overall track chart on a file database of 100,000 tracks by 5,000 artists
 // with 500,000 plays over a year, from request to written page (the page XML from the library, the Default skin's
 // transform, the page file), beside a reference that runs hand-written bound queries reading the same rows (one
 // IN query for the track artists, one for the pictures) and transforms a pre-built XML of the same page with
@@ -62,10 +62,10 @@ struct TChartLibrary
                     .arg(kArtists)
                     .arg(kTracksPerAlbum));
     con.Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, volume_id, path, filename, album_id, artist, title, genre, "
-                               "PlayCounter, rating, AddedDate, TotalArtists) ") +
+                               "PlayCounter, rating, AddedDate, TotalArtists, relyear, publisher, songlength) ") +
                 numbers(kTracks) + QStringLiteral("SELECT d, 1, '/music', d || '.mp3', ") + album +
                 QStringLiteral(", 'Artist ' || (1 + %1 % %2), 'Song ' || d, 'Genre ' || (d % 40), (d * 7919) % 100003, "
-                               "(d % 11) * 25, '2025-06-01 10:00:00', 1 FROM n")
+                               "(d % 11) * 25, '2025-06-01 10:00:00', 1, 1950 + d % 70, 'Label ' || (d % 300), 120 + d % 300 FROM n")
                     .arg(album)
                     .arg(kArtists));
     con.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) SELECT "
@@ -148,6 +148,16 @@ void BM_Reference(benchmark::State &state, TMIBPageType AType)
         return true;
       });
   };
+  // The five albums added last, their dates added and their pictures.
+  const auto recentAlbums = [&](TAdoConnection &ACon) {
+    const QVariantList added = ids(ACon, QStringLiteral("SELECT Album_ID, AlbumPicture FROM tblAlbums WHERE downloaded = 0 "
+                                                        "ORDER BY Album_ID DESC LIMIT 5"),
+                                   {}, 0);
+    ids(ACon, QStringLiteral("SELECT Album_ID, Max(AddedDate) FROM tblDetail WHERE Album_ID IN (%1) GROUP BY Album_ID")
+                  .arg(marks(added.size())),
+        added, 0);
+    pictures(ACon, QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID IN (%1)"), added);
+  };
   for (auto _ : state) {
     TAdoConnection con(lib.Params);
     if (AType == mptStart) {
@@ -174,18 +184,61 @@ void BM_Reference(benchmark::State &state, TMIBPageType AType)
       ids(con, QStringLiteral("SELECT Count(Detail_ID), artist FROM tblArtist_x_Detail GROUP BY artist ORDER BY 1 DESC LIMIT 40"),
           {}, 0);
       ids(con, QStringLiteral("SELECT Count(Detail_ID), genre FROM tblDetail GROUP BY genre ORDER BY 1 DESC LIMIT 40"), {}, 0);
-      const QVariantList added = ids(con, QStringLiteral("SELECT Album_ID, AlbumPicture FROM tblAlbums WHERE downloaded = 0 "
-                                                         "ORDER BY Album_ID DESC LIMIT 5"),
-                                     {}, 0);
-      ids(con, QStringLiteral("SELECT Album_ID, Max(AddedDate) FROM tblDetail WHERE Album_ID IN (%1) GROUP BY Album_ID")
-                   .arg(marks(added.size())),
-          added, 0);
-      pictures(con, QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID IN (%1)"), added);
+      recentAlbums(con);
       const QVariantList rare = ids(con, QStringLiteral("SELECT a.Album_ID, Sum(d.PlayCounter) AS s FROM tblAlbums a INNER "
                                                         "JOIN tblDetail d ON a.Album_ID = d.Album_ID WHERE a.TotalItems > 3 "
                                                         "GROUP BY a.Album_ID ORDER BY s LIMIT 100"),
                                     {}, 0);
       pictures(con, QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID IN (%1) LIMIT 8"), rare.mid(0, 10));
+    } else if (AType == mptStatistics) {
+      ids(con, QStringLiteral("SELECT COUNT(*) FROM tblHistory"), {}, 0);
+      // The five most played tracks, read forwards until five different tracks are met.
+      QVariantList five;
+      con.ReadRows(QStringLiteral("SELECT d.PlayCounter, d.Detail_ID, d.artist, d.title, d.rating, d.path, d.filename, "
+                                  "x.Artist_ID, d.Remix FROM tblDetail d INNER JOIN tblArtist_x_Detail x ON d.Detail_ID = "
+                                  "x.Detail_ID WHERE d.parent_detail_id IS NULL ORDER BY d.PlayCounter DESC, d.Detail_ID, "
+                                  "x.OrderNumber"),
+                   {}, [&](const TAdoRow &ARow) {
+                     if (five.isEmpty() || five.last() != ARow.Value(1))
+                       five << ARow.Value(1);
+                     return five.size() < 6;
+                   });
+      five = five.mid(0, 5);
+      ids(con, QStringLiteral("SELECT Detail_ID, Artist_ID, artist FROM tblArtist_x_Detail WHERE Detail_ID IN (%1)")
+                   .arg(marks(five.size())),
+          five, 0);
+      for (const char *total :
+           {"SELECT SUM(TotalItems) FROM tblAlbums WHERE TotalItems > 0",
+            "SELECT COUNT(Artist_ID) FROM tblArtists WHERE TotalItems > 0",
+            "SELECT COUNT(*) FROM (SELECT a.Album_ID FROM tblAlbums a INNER JOIN tblDetail d ON a.Album_ID = d.Album_ID GROUP "
+            "BY a.Album_ID) AS t",
+            "SELECT COUNT(*) FROM (SELECT DISTINCT genre FROM tblDetail WHERE genre <> '') AS t",
+            "SELECT COUNT(*) FROM (SELECT DISTINCT publisher FROM tblDetail WHERE publisher <> '') AS t",
+            "SELECT SUM(songlength) FROM tblDetail",
+            "SELECT COUNT(*) AS n, publisher FROM (SELECT publisher, Album_ID FROM tblDetail WHERE publisher <> '' AND "
+            "publisher <> 'N/A' GROUP BY publisher, Album_ID) AS t GROUP BY publisher ORDER BY n DESC LIMIT 5",
+            "SELECT COUNT(genre) AS n, genre FROM tblDetail WHERE genre <> '' GROUP BY genre ORDER BY n DESC LIMIT 5",
+            "SELECT COUNT(relyear) AS n, relyear FROM tblDetail WHERE relyear > 0 GROUP BY relyear ORDER BY n DESC LIMIT 5",
+            "SELECT COUNT(Artist_ID) AS n, artist FROM tblArtist_x_Detail WHERE artist <> '' AND artist <> 'Various Artists' "
+            "GROUP BY artist ORDER BY n DESC LIMIT 5",
+            "SELECT d.genre, Avg(d.rating), Sum(d.PlayCounter), Count(d.rating) FROM tblDetail d GROUP BY d.genre HAVING "
+            "Count(d.rating) >= 5 AND d.genre <> '' ORDER BY Count(d.rating) * Avg(d.rating) * Sum(d.PlayCounter) DESC "
+            "LIMIT 5",
+            "SELECT x.artist, x.artist_id, Avg(d.rating), Sum(d.PlayCounter), Count(d.rating) FROM tblDetail d INNER JOIN "
+            "tblArtist_x_Detail x ON d.Detail_ID = x.Detail_ID GROUP BY x.artist, x.artist_id HAVING Count(d.rating) >= 5 "
+            "ORDER BY Count(d.rating) * Avg(d.rating) * Sum(d.PlayCounter) DESC LIMIT 5",
+            "SELECT COUNT(a.Artist_ID) AS n, c.CountryName FROM tblCountries c INNER JOIN tblArtists a ON c.Country_ID = "
+            "a.Country_ID INNER JOIN tblArtist_x_Detail x ON a.Artist_ID = x.Artist_ID WHERE c.CountryName <> '' GROUP BY "
+            "c.CountryName ORDER BY n DESC LIMIT 5",
+            "SELECT SUM(PlayCounter) AS n, artist FROM tblDetail WHERE artist <> '' AND PlayCounter > 0 AND PlayCounter < "
+            "1000000 GROUP BY artist ORDER BY n DESC LIMIT 5",
+            "SELECT COUNT(*) FROM tblHistory"})
+        ids(con, QLatin1String(total), {}, 0);
+      const QDate today = QDate::currentDate(), monday = today.addDays(1 - today.dayOfWeek());
+      for (const QDate &from : {today, monday, QDate(monday.year(), monday.month(), 1), QDate(monday.year(), 1, 1)})
+        ids(con, QStringLiteral("SELECT COUNT(Detail_ID) FROM tblHistory WHERE PlayedDate >= ?"), {QDateTime(from, QTime(0, 0))},
+            0);
+      recentAlbums(con);
     } else {
       const QVariantList top = ids(con, QStringLiteral("SELECT d.detail_id, d.artist, d.title, d.PlayCounter FROM tblDetail d "
                                                        "WHERE EXISTS (SELECT 1 FROM tblHistory h WHERE h.detail_id = "
@@ -219,6 +272,8 @@ void BM_Reference(benchmark::State &state, TMIBPageType AType)
 
 BENCHMARK_CAPTURE(BM_MIBPage, start, mptStart)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Reference, start, mptStart)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MIBPage, statistics, mptStatistics)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Reference, statistics, mptStatistics)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MIBPage, overall_track_chart, mtpOverallChartByTrack)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Reference, overall_track_chart, mtpOverallChartByTrack)->Unit(benchmark::kMillisecond);
 

@@ -50,6 +50,7 @@
 #include "reports/print/ReportsMainForm.h"
 #include "devices/encode/TranscodeForm.h"
 #include "discs/media/AddCustomItemsForm.h"
+#include "discs/media/AddAudioCDWizardDialog.h"
 #include "discs/rip/CDRipForm.h"
 #include "devices/sync/DeviceSyncCommand.h"
 #include "devices/ipod/IPodManagerWindows.h"
@@ -157,6 +158,14 @@
 namespace tavrin {
 
 namespace {
+
+// The plug-in controller this root made for the global object, while the global object keeps it.
+TPluginController *GProgramPlugins = nullptr;
+
+TPluginController *ProgramPluginController()
+{
+  return GProgramPlugins && Glo()->PluginController() == GProgramPlugins ? GProgramPlugins : nullptr;
+}
 
 // The subtrack editor's player bar on the program's player, whichever it is at the moment.
 class TSubtrackEditorPlayer : public ISubtrackWizardPlayer
@@ -351,7 +360,9 @@ public:
   // The information plug-ins of the program's plug-in folder and of the user's own.
   std::unique_ptr<IPluginController> CreatePluginController(const QString &AFolder) override
   {
-    return std::make_unique<TPluginController>(TPluginController::DefaultFolders(AFolder), TempFolder());
+    auto controller = std::make_unique<TPluginController>(TPluginController::DefaultFolders(AFolder), TempFolder());
+    GProgramPlugins = controller.get();
+    return controller;
   }
 
 private:
@@ -550,6 +561,8 @@ public:
     RegisterCDRipperWindow();
     // "Add Vinyl/Cassette etc....": tracks without files typed into a grid, into a volume of the library.
     InstallAddCustomItemsCommand();
+    // "Add Audio CD...": the wizard that adds an audio CD as tracks without files, looked up or typed in.
+    InstallAddAudioCDCommand(ProgramAddAudioCDServices(&ProgramPluginController));
     // "Burn Audio CD..." and "Burn Data CD/DVD...": the burner windows on the selection.
     RegisterDiscBurnWindows();
     // The web service: made with the window, started at its first activation when the user asked for that.
@@ -677,6 +690,7 @@ void RegisterServices()
   RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), controller, &TAlbumItemObject::ForAlbum);
   // The music information's editors, on the program's connection.
   RegisterMIBEditors();
+  RegisterArtistInfoEditor(pages.ArtistInfo);
   RegisterMIBFrame();
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();

@@ -1189,7 +1189,9 @@ void TAddFilesWorker::HandleAlbums()
       const int detail = rs->Field(0).toInt();
       if (linked.contains(detail))
         continue;
-      if (!TManagementDataModule::AlmostSameFolder(rs->Field(1).toString(), rs->Field(5).toString()))
+      // A track without a file joins no album by folder (below, 5a).
+      const QString path = rs->Field(1).toString(), otherPath = rs->Field(5).toString();
+      if (path.isEmpty() || otherPath.isEmpty() || !TManagementDataModule::AlmostSameFolder(path, otherPath))
         continue;
       const int album = rs->Field(3).toInt();
       FCon.Execute(QStringLiteral("UPDATE tblDetail set Album_ID = ? WHERE Detail_ID = ?;"), {album, detail});
@@ -1217,6 +1219,24 @@ void TAddFilesWorker::HandleAlbums()
   // 5. The remaining new tracks join the albums just made.
   FCon.Execute(linkByNameAndFolder);
 
+  // 5a. Tracks without a file (an audio CD, a record) have no folder to go by: the chunk's new ones of one album
+  // name become one new album, which the CD id and the album picture then belong to (one without a name is named
+  // below), tracks without an artist too. An album already in the library is never joined: another disc of the
+  // same name is another album.
+  if (FJob.FAddMode == damCustomCDA || FJob.FAddMode == damCustomItems) {
+    const QString fileless = QStringLiteral("((tblDetail.path) Is Null) AND ") + newTrack;
+    const QString insertFileless = QStringLiteral(
+        "INSERT INTO tblAlbums ( AlbumName, AlbumPath, TotalItems, AlbumArtist ) SELECT tbl1.album, NULL, -1 AS Expr1, %1 "
+        "FROM ( SELECT Coalesce(tblDetail.album, '') AS album, tblDetail.artist FROM tblDetail WHERE %3 GROUP BY "
+        "Coalesce(tblDetail.album, ''), tblDetail.artist ) AS tbl1 GROUP BY tbl1.album HAVING (((Count(*))%2));");
+    FCon.Execute(insertFileless.arg(QStringLiteral("Max(tbl1.artist)"), QStringLiteral("=1"), fileless));
+    FCon.Execute(insertFileless.arg(QStringLiteral("?"), QStringLiteral(">1"), fileless), {various});
+    FCon.Execute(QStringLiteral("UPDATE tblDetail SET Album_ID = (SELECT Min(tblAlbums.Album_ID) FROM tblAlbums WHERE "
+                                "tblAlbums.AlbumName = Coalesce(tblDetail.album, '') AND (tblAlbums.AlbumPath) Is Null "
+                                "AND tblAlbums.TotalItems = -1) WHERE %1;")
+                     .arg(fileless));
+  }
+
   // 6. Albums without a name.
   if (!Terminated()) {
     const bool fromPath = TTavrinSession::GetInstance()->FillupEmptyAlbumsWithPath();
@@ -1225,7 +1245,8 @@ void TAddFilesWorker::HandleAlbums()
              "SELECT Album_ID, AlbumPath FROM tblAlbums WHERE AlbumName = '' AND tblAlbums.TotalItems = -1;"));
          !rs->Eof(); rs->MoveNext())
       FCon.Execute(QStringLiteral("UPDATE tblAlbums Set AlbumName = ? WHERE tblAlbums.Album_ID = ?;"),
-                   {fromPath ? TQWJClassHelper::GetLastPath(rs->Field(1).toString()) : empty, rs->Field(0)});
+                   {fromPath && !rs->Field(1).toString().isEmpty() ? TQWJClassHelper::GetLastPath(rs->Field(1).toString()) : empty,
+                    rs->Field(0)});
   }
 
   // 7. New albums of one name in neighbouring folders (CD1, CD2) become one. The list also holds the library's
@@ -1247,8 +1268,9 @@ void TAddFilesWorker::HandleAlbums()
       const QString path = rs->Field(2).toString();
       const bool existing = rs->Field(3).isNull() || rs->Field(3).toInt() != -1;
       const QString artist = rs->Field(4).toString();
-      if (previousID != -1 && name == previousName && !(existing && previousExisting) &&
-          TManagementDataModule::AlmostSameFolder(path, previousPath)) {
+      // Albums without a folder (audio CDs, records) have no neighbours: each disc stays an album of its own.
+      if (previousID != -1 && name == previousName && !(existing && previousExisting) && !path.isEmpty() &&
+          !previousPath.isEmpty() && TManagementDataModule::AlmostSameFolder(path, previousPath)) {
         const QString common = TManagementDataModule::GetCommonAlbumPath(previousPath, path);
         const int into = existing ? id : previousID;
         FCon.Execute(QStringLiteral("UPDATE tblDetail set Album_ID = ? WHERE Album_ID = ?;"),

@@ -1,6 +1,10 @@
 #include "musicinfo/EditArtistInfoForm.h"
 
+#include "musicinfo/ArtistInfoToTags.h"
 #include "musicinfo/editors/AbstractHTMLEditForm.h"
+#include "musicinfo/editors/AddEditVideoForm.h"
+#include "musicinfo/editors/LinkSelectForms.h"
+#include "musicinfo/editors/MIBHtmlDocument.h"
 
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalNames.h"
@@ -11,11 +15,14 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
 #include "foundation/Journal.h"
+#include "foundation/QWJXMLHelper.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/fileio/FileReplacer.h"
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
+#include "shell/options/SettingsForm.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
@@ -23,6 +30,8 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,15 +41,18 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -49,6 +61,9 @@ namespace {
 
 constexpr char kEditArtistForm[] = "EditArtistInfoForm";
 constexpr int kArtistPreviewSize = 128;
+constexpr int kVideoIDRole = Qt::UserRole + 1;
+// Options page of the music information and its artist pictures.
+constexpr int kArtistOptionsPage = 5;
 
 QString ArtistInfoText(int AIndex, const char *AFallback)
 {
@@ -75,16 +90,6 @@ int ArtistYearStored(const QLineEdit *AEdit)
   bool ok = false;
   const int year = AEdit->text().trimmed().toInt(&ok);
   return ok ? year : -1;
-}
-
-// The body of a rich-text document, as the biography is kept.
-QString ArtistBiographyBody(const QString &AHtml)
-{
-  static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)</body>"),
-                                       QRegularExpression::DotMatchesEverythingOption |
-                                           QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch m = body.match(AHtml);
-  return (m.hasMatch() ? m.captured(1) : AHtml).trimmed();
 }
 
 } // namespace
@@ -195,14 +200,20 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
   sortLine->addWidget(autoSort);
   labelled("ArtistSortOrderLabel", QStringLiteral("&Sort order:"), sort)->setBuddy(FSortOrder);
 
-  FPicture = new QLabel(info);
+  // Pictures dropped on the panel are taken like pasted ones.
+  FImagePanel = new QWidget(info);
+  FImagePanel->setObjectName(QStringLiteral("ImagePanel"));
+  FImagePanel->setAcceptDrops(true);
+  FImagePanel->installEventFilter(this);
+  FPicture = new QLabel(FImagePanel);
   FPicture->setObjectName(QStringLiteral("QWJPictureControl"));
   FPicture->setFixedSize(kArtistPreviewSize + 2, kArtistPreviewSize + 2);
   FPicture->setAlignment(Qt::AlignCenter);
   FPicture->setFrameShape(QFrame::StyledPanel);
   FPicture->setAccessibleName(QStringLiteral("Picture"));
-  auto *pictureColumn = new QVBoxLayout;
-  top->addLayout(pictureColumn);
+  auto *pictureColumn = new QVBoxLayout(FImagePanel);
+  pictureColumn->setContentsMargins(0, 0, 0, 0);
+  top->addWidget(FImagePanel);
   pictureColumn->addWidget(FPicture, 0, Qt::AlignHCenter);
   auto *pictureButtons = new QVBoxLayout;
   pictureColumn->addLayout(pictureButtons);
@@ -212,11 +223,9 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
 
   auto *bioToolbar = new QHBoxLayout;
   page->addLayout(bioToolbar);
-  FBiography = new QTextEdit(info);
+  FBiography = new TMIBHtmlEdit(info);
   FBiography->setObjectName(QStringLiteral("EmbeddedWB"));
   FBiography->setAccessibleName(QStringLiteral("Biography"));
-  FBiography->setAcceptRichText(true);
-  FBiography->setTabChangesFocus(true);  // the keyboard moves on to OK
   page->addWidget(FBiography, 1);
 
   // ---- the related artists
@@ -225,21 +234,46 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
     auto *tab = new QWidget(FPages);
     tab->setObjectName(QLatin1String(page.TabName));
     auto *v = new QVBoxLayout(tab);
+    v->setSpacing(3);
     FMemos[i] = new QPlainTextEdit(tab);
     FMemos[i]->setObjectName(QLatin1String(page.MemoName));
     FMemos[i]->setAccessibleName(QLatin1String(page.Caption));
     FMemos[i]->setTabChangesFocus(true);
     v->addWidget(FMemos[i]);
-    auto *h = new QHBoxLayout;
-    v->addLayout(h);
-    auto *download = new QPushButton(QStringLiteral("Artist/Group Information"), tab);
-    download->setObjectName(QStringLiteral("RelationDownloadButton%1").arg(i + 1));
-    connect(download, &QPushButton::clicked, this, [this] { NotAvailable("DownloadArtistInfoAction"); });
-    h->addStretch();
-    h->addWidget(download);
     FPages->addTab(tab, QLatin1String(page.Caption));
     connect(FMemos[i], &QPlainTextEdit::textChanged, this, &TEditArtistInfoForm::UpdateTabCaptions);
   }
+
+  // ---- the videos
+  auto *videos = new QWidget(FPages);
+  videos->setObjectName(QStringLiteral("TabSheet1"));
+  auto *videoLayout = new QHBoxLayout(videos);
+  FVideos = new QStandardItemModel(0, 2, this);
+  FVideos->setHorizontalHeaderLabels({QStringLiteral("Title"), QStringLiteral("URL")});
+  FVideoList = new QTreeView(videos);
+  FVideoList->setObjectName(QStringLiteral("VST"));
+  FVideoList->setAccessibleName(QStringLiteral("Videos"));
+  FVideoList->setRootIsDecorated(false);
+  FVideoList->setItemsExpandable(false);
+  FVideoList->setUniformRowHeights(true);
+  FVideoList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FVideoList->setSelectionMode(QAbstractItemView::SingleSelection);
+  FVideoList->setModel(FVideos);
+  FVideoList->setColumnWidth(0, 220);
+  videoLayout->addWidget(FVideoList, 1);
+  auto *videoButtons = new QVBoxLayout;
+  videoLayout->addLayout(videoButtons);
+  FPages->addTab(videos, QStringLiteral("Videos"));
+  connect(FVideoList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &TEditArtistInfoForm::UpdateVideoActions);
+
+  // The relation pages' toolbar, moved onto the page that is shown.
+  FRelationToolbar = new QWidget(FPages);
+  FRelationToolbar->setObjectName(QStringLiteral("RelationToolbarEmbedPanel"));
+  auto *relationButtons = new QHBoxLayout(FRelationToolbar);
+  relationButtons->setContentsMargins(0, 0, 0, 0);
+  FRelationToolbar->hide();
+  connect(FPages, &QTabWidget::currentChanged, this, &TEditArtistInfoForm::PlaceRelationToolbar);
 
   // ---- commands
   const auto button = [](QBoxLayout *ALayout, QWidget *AHost, QAction *AAction) {
@@ -259,7 +293,7 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
                                          [this] { NotAvailable("DownloadArtistPictureAction"); }));
   QAction *bold = AddAction(FBiography, "actBold", QStringLiteral("Bold"), [this] {
     QTextCharFormat f;
-    f.setFontWeight(FBiography->fontWeight() >= QFont::Bold ? QFont::Normal : QFont::Bold);
+    f.setFontWeight(FBiography->fontWeight() > QFont::Normal ? QFont::Normal : QFont::Bold);
     FBiography->mergeCurrentCharFormat(f);
   });
   bold->setShortcut(QKeySequence::Bold);
@@ -271,21 +305,148 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
   });
   italic->setShortcut(QKeySequence::Italic);
   button(bioToolbar, info, italic);
-  button(bioToolbar, info, AddAction(FBiography, "actRemoveFormatting", QStringLiteral("Remove Formatting"), [this] {
-           QTextCursor c = FBiography->textCursor();
-           c.setCharFormat(QTextCharFormat());
-           FBiography->setTextCursor(c);
-         }));
+  QAction *plain = AddAction(FBiography, "actRemoveFormatting", QStringLiteral("Remove Formatting"),
+                             [this] { MIBRemoveFormatting(*FBiography); });
+  button(bioToolbar, info, plain);
+  QAction *unlink =
+      AddAction(FBiography, "actUnlink", QStringLiteral("Remove Link"), [this] { MIBRemoveLink(*FBiography); });
+  // The links to the program's pages, chosen from the library's lists.
+  struct TLinkAction
+  {
+    const char *Name;
+    const char *Caption;
+    const char *Member;
+    TSelectListType List;
+  };
+  static const TLinkAction kLinks[] = {
+      {"actArtistLink", "Create Artist link...", "ShowArtist", TSelectListType::sltArtists},
+      {"actAlbumLink", "Create Album link...", "ShowAlbumLink", TSelectListType::sltAlbums},
+      {"actGenreLink", "Create Genre link...", "ShowGenre", TSelectListType::sltGenres},
+      {"actYearLink", "Create Year link...", "ShowYear", TSelectListType::sltYears},
+      {"actLabelLink", "Create Publisher link...", "ShowLabel", TSelectListType::sltLabels},
+  };
+  auto *links = new QMenu(QStringLiteral("Links"), this);
+  links->setObjectName(QStringLiteral("LinksPopupSubmenu"));
+  for (const TLinkAction &link : kLinks)
+    links->addAction(AddAction(FBiography, link.Name, QLatin1String(link.Caption), [this, &link] {
+      try {
+        TConnectionLease con = FModule.Connection();
+        TMIBDataOperations lists(*con);
+        MIBPickLink(this, *FBiography, &lists, QLatin1String(link.Member), link.List);
+      } catch (const std::exception &e) {
+        AddToLog(QStringLiteral("EditArtistInfoForm: links: %1").arg(QString::fromUtf8(e.what())), elError);
+      }
+    }));
+  links->addSeparator();
+  links->addAction(unlink);
+  auto *linksButton = new QToolButton(info);
+  linksButton->setObjectName(QStringLiteral("LinksButton"));
+  linksButton->setText(QStringLiteral("Links"));
+  linksButton->setMenu(links);
+  linksButton->setPopupMode(QToolButton::InstantPopup);
+  bioToolbar->addWidget(linksButton);
+  QAction *cut = AddAction(FBiography, "actCut", QStringLiteral("Cut"), [this] { FBiography->cut(); });
+  QAction *copy = AddAction(FBiography, "actCopy", QStringLiteral("Copy"), [this] { FBiography->copy(); });
+  QAction *paste = AddAction(FBiography, "actPaste", QStringLiteral("Paste"), [this] { FBiography->paste(); });
+  QAction *selectAll =
+      AddAction(FBiography, "actSelectAll", QStringLiteral("Select All"), [this] { FBiography->selectAll(); });
   button(bioToolbar, info,
          AddAction(info, "LoadFromFileAction", QStringLiteral("Load..."), [this] { LoadBiographyFromFile(); }));
-  button(bioToolbar, info, AddAction(info, "PasteAsTextAction", QStringLiteral("Paste as Text"), [this] {
-           const QString text = QApplication::clipboard()->text();
-           if (!text.isEmpty())
-             FBiography->setPlainText(text);
+  QAction *pasteText = AddAction(info, "PasteAsTextAction", QStringLiteral("Paste as Text"), [this] {
+    const QString text = QApplication::clipboard()->text();
+    if (!text.isEmpty())
+      FBiography->document()->setPlainText(text);
+  });
+  button(bioToolbar, info, pasteText);
+  auto *bioMenu = new QMenu(this);
+  bioMenu->setObjectName(QStringLiteral("EditorTBXPopupMenu"));
+  bioMenu->addActions({bold, italic, plain});
+  bioMenu->addMenu(links);
+  bioMenu->addSeparator();
+  bioMenu->addActions({cut, copy, paste, pasteText, selectAll});
+  FBiography->SetPopupMenu(bioMenu);
+
+  // The first page's edits share one menu: cut, copy and paste of the focused edit's whole text.
+  auto *context = new QMenu(this);
+  context->setObjectName(QStringLiteral("ContexTSpTBXPopupMenu"));
+  context->addAction(AddAction(info, "CtxCutAction", QStringLiteral("Cut"), [this] {
+    if (QLineEdit *edit = FocusedEdit()) {
+      QApplication::clipboard()->setText(edit->text());
+      edit->clear();
+    }
+  }));
+  context->addAction(AddAction(info, "CtxCopyAction", QStringLiteral("Copy"), [this] {
+    if (QLineEdit *edit = FocusedEdit())
+      QApplication::clipboard()->setText(edit->text());
+  }));
+  context->addAction(AddAction(info, "CtxPasteAction", QStringLiteral("Paste"), [this] {
+    if (QLineEdit *edit = FocusedEdit())
+      edit->setText(QApplication::clipboard()->text());
+  }));
+  for (QLineEdit *edit : {FBorn, FFormedYear, FFormedDate, FDisbandedYear, FDisbandedDate, FURL,
+                          FCountry->lineEdit(), FSortOrder->lineEdit()}) {
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QWidget::customContextMenuRequested, this, [edit, context](const QPoint &AAt) {
+      edit->setFocus();
+      context->popup(edit->mapToGlobal(AAt));
+    });
+  }
+
+  // The videos: changes stay in the list until OK.
+  button(videoButtons, videos, AddAction(videos, "AddVideoAction", QStringLiteral("Add Video"), [this] {
+           TAddEditVideoForm::AddVideo(this, [this](const TVideoItem &AItem) { AppendVideo(AItem); });
          }));
+  button(videoButtons, videos, AddAction(videos, "EditVideoAction", QStringLiteral("Edit Video"), [this] {
+           const int row = FVideoList->currentIndex().row();
+           if (row < 0)
+             return;
+           const TVideoItem item = Videos()[size_t(row)];
+           TAddEditVideoForm::EditVideo(this, item, [this, item](const TVideoItem &AItem) {
+             // The row the dialog was opened on, wherever it is now.
+             for (int r = 0; r < FVideos->rowCount(); ++r)
+               if (FVideos->item(r, 0)->data(kVideoIDRole).toInt() == item.ID &&
+                   FVideos->item(r, 0)->text() == item.Title && FVideos->item(r, 1)->text() == item.URL) {
+                 FVideos->item(r, 0)->setText(AItem.Title);
+                 FVideos->item(r, 1)->setText(AItem.URL);
+                 break;
+               }
+           });
+         }));
+  button(videoButtons, videos, AddAction(videos, "DeleteVideoAction", QStringLiteral("Remove"), [this] {
+           const int row = FVideoList->currentIndex().row();
+           if (row >= 0)
+             FVideos->removeRow(row);
+           UpdateVideoActions();
+         }));
+  button(videoButtons, videos,
+         AddAction(videos, "MoveVideoUpAction", QStringLiteral("Move Up"), [this] { MoveVideo(-1); }));
+  button(videoButtons, videos,
+         AddAction(videos, "MoveVideoDownAction", QStringLiteral("Move Down"), [this] { MoveVideo(1); }));
+  videoButtons->addStretch();
+  UpdateVideoActions();
+
+  // The relation toolbar's commands.
+  auto *getArtist = new QToolButton(FRelationToolbar);
+  getArtist->setDefaultAction(AddAction(FRelationToolbar, "GetArtistAction", QStringLiteral("Get Artist..."), [this] {
+    QString names;
+    try {
+      TConnectionLease con = FModule.Connection();
+      names = TMIBDataOperations(*con).GetDBList(TSelectListType::sltArtists);
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("EditArtistInfoForm: artists: %1").arg(QString::fromUtf8(e.what())), elError);
+    }
+    TLinkSelectForm::SelectItem(this, names, QString(), [this](const QString &AName) { AppendToActiveRelationPage(AName); });
+  }));
+  getArtist->setObjectName(QStringLiteral("GetArtistActionButton"));
+  auto *relationDownload = new QToolButton(FRelationToolbar);
+  relationDownload->setObjectName(QStringLiteral("RelationDownloadButton"));
+  relationButtons->addWidget(getArtist);
+  relationButtons->addWidget(relationDownload);
+  relationButtons->addStretch();
   bioToolbar->addStretch();
   button(bioToolbar, info, AddAction(info, "DownloadArtistInfoAction", QStringLiteral("Artist/Group Information"),
                                      [this] { NotAvailable("DownloadArtistInfoAction"); }));
+  relationDownload->setDefaultAction(Action(QStringLiteral("DownloadArtistInfoAction")));
   visit->setDefaultAction(AddAction(info, "VisitWebPageAction", QStringLiteral("Visit"), [this] {
     const QString page = FURL->text().trimmed();
     if (!page.isEmpty())
@@ -302,6 +463,19 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
   FOK->setDefault(true);
   FCancel = new QPushButton(QStringLiteral("Cancel"), this);
   FCancel->setObjectName(QStringLiteral("CancelButton"));
+  auto *options = new QPushButton(QStringLiteral("Options..."), this);
+  options->setObjectName(QStringLiteral("OptionsButton"));
+  QAction *optionsAction = AddAction(this, "OptionsAction", QStringLiteral("Options..."),
+                                     [this] { TSettingsForm::ShowSettings(kArtistOptionsPage, {}, this); });
+  connect(options, &QPushButton::clicked, optionsAction, &QAction::trigger);
+  auto *apply = new QPushButton(QStringLiteral("Apply..."), this);
+  apply->setObjectName(QStringLiteral("ApplyButton"));
+  QAction *applyAction = AddAction(this, "ApplyAction", QStringLiteral("Apply..."), [this] { ApplyToTags(); });
+  applyAction->setToolTip(QStringLiteral("Apply artist data to tags"));
+  apply->setToolTip(applyAction->toolTip());
+  connect(apply, &QPushButton::clicked, applyAction, &QAction::trigger);
+  ButtonBar()->addWidget(apply);
+  ButtonBar()->addWidget(options);
   ButtonBar()->addStretch();
   ButtonBar()->addWidget(FOK);
   ButtonBar()->addWidget(FCancel);
@@ -321,6 +495,9 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("EditArtistInfoForm: countries: %1").arg(QString::fromUtf8(e.what())), elError);
   }
+  // "Paste" follows what the clipboard holds while the dialog is open.
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TEditArtistInfoForm::UpdatePastePicture);
+  UpdatePastePicture();
   AfterConstruction();
   // Room for the biography, within a small screen.
   resize(size().expandedTo(QSize(720, 600)).boundedTo(QSize(1000, 740)));
@@ -343,6 +520,8 @@ QAction *TEditArtistInfoForm::AddAction(QWidget *AHost, const char *AName, const
   FActions << action;
   return action;
 }
+
+QTextEdit *TEditArtistInfoForm::BiographyEdit() const { return FBiography; }
 
 QAction *TEditArtistInfoForm::Action(const QString &AName) const
 {
@@ -400,8 +579,13 @@ void TEditArtistInfoForm::LoadArtist(int AArtistID, const QString &AArtistName)
   FCountry->setEditText(info.Country);
   FURL->setText(info.WebPage);
   FLoadedBiography = info.Biography;
-  FBiography->setHtml(info.Biography);
-  FShownBiography = FBiography->toHtml();
+  LoadMIBStoredHtml(*FBiography->document(), info.Biography);
+  FShownDocument = MIBStoredHtml(*FBiography->document());
+  FVideos->removeRows(0, FVideos->rowCount());
+  for (const TVideoItem &video : mib.GetVideos(AArtistID))
+    AppendVideo(video);
+  FVideoList->setCurrentIndex(QModelIndex());
+  UpdateVideoActions();
   UpdateTabCaptions();
 }
 
@@ -468,23 +652,11 @@ void TEditArtistInfoForm::ChoosePicture()
   dialog->open();
 }
 
-void TEditArtistInfoForm::PastePicture()
-{
-  const QImage image = QApplication::clipboard()->image();
-  if (image.isNull())
-    return;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  const QString file = KeepPicture(bytes, QStringLiteral("png"));
-  if (!file.isEmpty())
-    SetPictureFile(file);
-}
+void TEditArtistInfoForm::PastePicture() { TakePicture(QApplication::clipboard()->mimeData()); }
 
 void TEditArtistInfoForm::LoadBiographyFromFile()
 {
-  ChooseTextFile(this, [this](const QString &AText) { FBiography->setPlainText(AText); });
+  ChooseTextFile(this, [this](const QString &AText) { FBiography->document()->setPlainText(AText); });
 }
 
 void TEditArtistInfoForm::OKClicked()
@@ -554,11 +726,9 @@ void TEditArtistInfoForm::SaveChanges()
   info.WebPage = FURL->text().trimmed();
   if (!info.WebPage.isEmpty() && !info.WebPage.contains(QLatin1String("://")))
     info.WebPage.prepend(QStringLiteral("http://"));
-  // An untouched biography keeps its stored text; the editor's own HTML only when the user changed it.
-  const QString html = FBiography->toHtml();
-  info.Biography = html == FShownBiography ? FLoadedBiography
-                   : FBiography->toPlainText().trimmed().isEmpty() ? QString()
-                                                                   : ArtistBiographyBody(html);
+  // An untouched biography keeps its stored text; the editor's form of it only when the user changed it.
+  const QString document = MIBStoredHtml(*FBiography->document());
+  info.Biography = document == FShownDocument ? FLoadedBiography : document;
   info.IsArtist = FIsArtist->isChecked();
   info.SortOrder = FSortOrder->currentText();
   mib.UpdateArtistInfo(FArtistID, info);
@@ -571,7 +741,174 @@ void TEditArtistInfoForm::SaveChanges()
       if (!line.trimmed().isEmpty())
         mib.AddRelationToArtist(FArtistID, line.trimmed(), RelationPages()[i].Kind.Type,
                                 RelationPages()[i].Kind.ReverseType);
+  // The videos as the list holds them, in its order.
+  mib.ClearVideos(FArtistID);
+  for (const TVideoItem &video : Videos())
+    mib.AddVideo(FArtistID, video.Title, video.URL);
   scope.Commit();
+  // A new sort order into the tags of the artist's files, without a question.
+  if (info.SortOrder != FOldSortOrder && TTavrinSession::GetInstance()->UseSortOrder()) {
+    TMIBArtistInfoRecord record;
+    record.Artist = FArtistName;
+    record.SortOrder = info.SortOrder;
+    record.UpdateSortOrderOnly = true;
+    ApplyArtistInformationToTags(*con, FArtistID, record);
+  }
+  // New names of the relations into the artist list's figures; while files are added the add job does it.
+  if (!adding) {
+    try {
+      TManagementDataModule management;
+      management.UpdateArtistAndGenreTable(&*con, &*con, false);
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("EditArtistInfoForm: artist table: %1").arg(QString::fromUtf8(e.what())), elError);
+    }
+  }
+}
+
+TMIBArtistInfoRecord TEditArtistInfoForm::TagRecord() const
+{
+  TMIBArtistInfoRecord record;
+  record.Artist = FArtistName;
+  record.Webpage = FURL->text().trimmed();
+  record.SortOrder = FSortOrder->currentText();
+  // The tags take the biography without bold, italic and underline; its links stay.
+  QStringList html{MIBStoredHtml(*FBiography->document())};
+  TQWJXMLHelper::FlattenHTMLDoc(html, false);
+  record.Biography = html.join(QLatin1Char('\n'));
+  record.Picture = QFileInfo::exists(FPictureFile) ? FPictureFile : QString();
+  return record;
+}
+
+void TEditArtistInfoForm::ApplyToTags()
+{
+  try {
+    TConnectionLease con = FModule.Connection();
+    ApplyArtistInformationToTags(*con, FArtistID, TagRecord());
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("EditArtistInfoForm: tags: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+}
+
+std::vector<TVideoItem> TEditArtistInfoForm::Videos() const
+{
+  std::vector<TVideoItem> videos;
+  for (int r = 0; r < FVideos->rowCount(); ++r)
+    videos.push_back({FVideos->item(r, 0)->data(kVideoIDRole).toInt(), FVideos->item(r, 0)->text(),
+                      FVideos->item(r, 1)->text()});
+  return videos;
+}
+
+void TEditArtistInfoForm::AppendVideo(const TVideoItem &AItem)
+{
+  auto *title = new QStandardItem(AItem.Title);
+  title->setData(AItem.ID, kVideoIDRole);
+  FVideos->appendRow({title, new QStandardItem(AItem.URL)});
+}
+
+void TEditArtistInfoForm::UpdateVideoActions()
+{
+  const int row = FVideoList->currentIndex().row();
+  Action(QStringLiteral("EditVideoAction"))->setEnabled(row >= 0);
+  Action(QStringLiteral("DeleteVideoAction"))->setEnabled(row >= 0);
+  Action(QStringLiteral("MoveVideoUpAction"))->setEnabled(row > 0);
+  Action(QStringLiteral("MoveVideoDownAction"))->setEnabled(row >= 0 && row + 1 < FVideos->rowCount());
+}
+
+void TEditArtistInfoForm::MoveVideo(int ADelta)
+{
+  const int row = FVideoList->currentIndex().row();
+  const int to = row + ADelta;
+  if (row < 0 || to < 0 || to >= FVideos->rowCount())
+    return;
+  const QList<QStandardItem *> items = FVideos->takeRow(row);
+  FVideos->insertRow(to, items);
+  FVideoList->setCurrentIndex(FVideos->index(to, 0));
+  UpdateVideoActions();
+}
+
+void TEditArtistInfoForm::PlaceRelationToolbar(int APage)
+{
+  if (APage < 1 || APage > int(RelationPages().size())) {
+    FRelationToolbar->hide();
+    return;
+  }
+  QWidget *page = FPages->widget(APage);
+  FRelationToolbar->setParent(page);
+  // Right below the memo.
+  static_cast<QVBoxLayout *>(page->layout())->addWidget(FRelationToolbar);
+  FRelationToolbar->show();
+}
+
+void TEditArtistInfoForm::AppendToActiveRelationPage(const QString &AName)
+{
+  const int page = FPages->currentIndex();
+  if (AName.isEmpty() || page < 1 || page > int(RelationPages().size()))
+    return;
+  QPlainTextEdit *memo = RelationMemo(page);
+  const QString text = memo->toPlainText();
+  memo->setPlainText(text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? text + AName : text + QLatin1Char('\n') + AName);
+}
+
+QLineEdit *TEditArtistInfoForm::FocusedEdit() const
+{
+  QWidget *focus = QApplication::focusWidget();
+  for (QLineEdit *edit : {FBorn, FFormedYear, FFormedDate, FDisbandedYear, FDisbandedDate, FURL,
+                          FCountry->lineEdit(), FSortOrder->lineEdit()})
+    if (edit == focus)
+      return edit;
+  return nullptr;
+}
+
+void TEditArtistInfoForm::UpdatePastePicture()
+{
+  if (QAction *paste = Action(QStringLiteral("PastePictureAction")))
+    paste->setEnabled(QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasImage());
+}
+
+bool TEditArtistInfoForm::TakePicture(const QMimeData *AData)
+{
+  if (!AData)
+    return false;
+  if (AData->hasImage()) {
+    const QImage image = qvariant_cast<QImage>(AData->imageData());
+    if (image.isNull())
+      return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QString file = KeepPicture(bytes, QStringLiteral("png"));
+    if (file.isEmpty())
+      return false;
+    SetPictureFile(file);
+    return true;
+  }
+  // A picture file dragged from a file manager.
+  for (const QUrl &url : AData->urls())
+    if (url.isLocalFile() && !QImageReader::imageFormat(url.toLocalFile()).isEmpty()) {
+      SetPictureFile(url.toLocalFile());
+      return true;
+    }
+  return false;
+}
+
+bool TEditArtistInfoForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (AWatched == FImagePanel) {
+    if (AEvent->type() == QEvent::DragEnter) {
+      auto *drag = static_cast<QDragEnterEvent *>(AEvent);
+      if (drag->mimeData()->hasImage() || drag->mimeData()->hasUrls())
+        drag->acceptProposedAction();
+      return true;
+    }
+    if (AEvent->type() == QEvent::Drop) {
+      auto *drop = static_cast<QDropEvent *>(AEvent);
+      if (TakePicture(drop->mimeData()))
+        drop->acceptProposedAction();
+      return true;
+    }
+  }
+  return TUIBaseForm::eventFilter(AWatched, AEvent);
 }
 
 TEditArtistInfoForm *TEditArtistInfoForm::EditArtistInfo(QWidget *AOwner, IArtistInfoData &AModule,

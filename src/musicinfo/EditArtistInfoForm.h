@@ -3,32 +3,39 @@
 // "Edit Artist/Group Information": the dialog in which the user edits what the library knows about one artist:
 // person or group, home country, born name, formed and disbanded years and dates, web page, sort order, picture,
 // the biography (rich text), and eight lists of related artists, one name a line. Nothing is stored before OK;
-// OK stores the picture, the information and the relations, and a changed sort order goes into the rows of the
-// artist's tracks.
+// OK stores the picture, the information, the relations and the videos together, and a changed sort order goes
+// into the rows of the artist's tracks. Removing a video takes it from the list only: Cancel leaves every stored
+// video where it was.
 //
 //   TEditArtistInfoForm::EditArtistInfo(owner, module, 12, "Abba", 0, [](bool AStored) { ... });
 
 #include "viewkit/artists/ArtistInfoEditor.h"
 #include "musicinfo/MIBDataModule.h"
+#include "services/musicinfo/tagging/MIBApplyArtistInformation.h"
 #include "ui/forms/UIBaseForm.h"
 
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QStandardItemModel;
 class QTabWidget;
 class QTextEdit;
+class QTreeView;
 
 namespace tavrin {
 
+class TMIBHtmlEdit;
 
 class TEditArtistInfoForm : public TUIBaseForm
 {
@@ -74,16 +81,39 @@ public:
   QLineEdit *DisbandedMaskEdit() const { return FDisbandedDate; }
   QLineEdit *ArtistURLEdit() const { return FURL; }
   QComboBox *ArtistSortOrderComboBox() const { return FSortOrder; }
-  QTextEdit *BiographyEdit() const { return FBiography; }
+  QTextEdit *BiographyEdit() const;
   QLabel *FormedLabel() const { return FFormedLabel; }
   QLabel *DisbandedLabel() const { return FDisbandedLabel; }
   QPlainTextEdit *RelationMemo(int APage) const { return FMemos[size_t(APage - 1)]; }
+  QTreeView *VideoList() const { return FVideoList; }
+  // The list as it stands: ID -1 for a video added in the dialog.
+  std::vector<TVideoItem> Videos() const;
+  void AppendVideo(const TVideoItem &AItem);
+  // The panel with "Get Artist..." that sits on the active relation page.
+  QWidget *RelationToolbar() const { return FRelationToolbar; }
+  // "Get Artist...": the chosen name as a new line of the active relation page.
+  void AppendToActiveRelationPage(const QString &AName);
+  // A picture dropped on the picture panel, or pasted: kept in a file of its own and shown.
+  bool TakePicture(const QMimeData *AData);
   QPushButton *OKButton() const { return FOK; }
   QPushButton *CancelButton() const { return FCancel; }
   QAction *Action(const QString &AName) const;
+  // "Apply...": what the tags of the artist's files get: name, web page, sort order, the biography without its
+  // emphasis, and the picture shown.
+  TMIBArtistInfoRecord TagRecord() const;
+
+protected:
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
   void UpdateLabels();
+  void UpdateVideoActions();
+  void ApplyToTags();
+  void MoveVideo(int ADelta);
+  void PlaceRelationToolbar(int APage);
+  void UpdatePastePicture();
+  // The edit or combo box in focus on the first page; nullptr for any other control.
+  QLineEdit *FocusedEdit() const;
   void UpdateTabCaptions();
   void OKClicked();
   void ChoosePicture();
@@ -102,7 +132,6 @@ private:
   QString FStoredPicturePath;
   QString FOldSortOrder;
   QString FLoadedBiography;
-  QString FShownBiography;  // the editor's HTML of it, to tell an edit
   QStringList FOwnFiles;  // the pictures this dialog wrote, removed with it
 
   QTabWidget *FPages = nullptr;
@@ -120,7 +149,12 @@ private:
   QLineEdit *FURL = nullptr;
   QComboBox *FSortOrder = nullptr;
   QLabel *FPicture = nullptr;
-  QTextEdit *FBiography = nullptr;
+  TMIBHtmlEdit *FBiography = nullptr;
+  QString FShownDocument;  // the biography as stored from the editor right after loading
+  QTreeView *FVideoList = nullptr;
+  QStandardItemModel *FVideos = nullptr;
+  QWidget *FRelationToolbar = nullptr;
+  QWidget *FImagePanel = nullptr;
   std::array<QPlainTextEdit *, 8> FMemos{};
   QPushButton *FOK = nullptr;
   QPushButton *FCancel = nullptr;

@@ -56,21 +56,54 @@ protected:
                 {QStringLiteral("-display"), Display(), QStringLiteral("-window"), AWindow, path});
     return QImage(path);
   }
-  // A point inside the first stretch of the colour (at least ten pixels wide), the rows scanned from the top.
-  static std::optional<QPoint> InsideFirst(const QImage &AImage, QColor AColour)
+  // A point inside the first stretch of the colour (at least ten pixels wide), the rows scanned from the top; with
+  // ANth, inside the ANth stretch after it on the same row (buttons side by side).
+  static std::optional<QPoint> InsideFirst(const QImage &AImage, QColor AColour, int ANth = 0)
   {
     const auto near = [&](int AX, int AY) {
       const QColor c = AImage.pixelColor(AX, AY);
       return std::abs(c.red() - AColour.red()) < 20 && std::abs(c.green() - AColour.green()) < 20 &&
              std::abs(c.blue() - AColour.blue()) < 20;
     };
-    for (int y = 0; y < AImage.height(); ++y)
+    for (int y = 0; y < AImage.height(); ++y) {
+      int found = -1;
       for (int x = 0, run = 0; x < AImage.width(); ++x) {
         run = near(x, y) ? run + 1 : 0;
-        if (run == 10)
+        if (run == 10 && ++found == ANth)
           return QPoint(x - 4, y + 6);
       }
+      if (found >= 0)
+        return std::nullopt;
+    }
     return std::nullopt;
+  }
+  // The program on the two albums with a few days of plays, F11 pressed: the start page shown.
+  void OpenTheStartPage(QTemporaryDir &AMusic, QStringList &AFiles, std::unique_ptr<TProgramRun> &ARun, QString &AWindow)
+  {
+    StartWithTwoAlbums(AMusic, AFiles, ARun, AWindow);
+    if (HasFatalFailure())
+      return;
+    PlayTheLastDays(*ARun);
+    ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow, QStringLiteral("key"),
+                     QStringLiteral("--clearmodifiers"), QStringLiteral("F11")})
+                    .has_value());
+    ASSERT_TRUE(PageShown(*ARun, QStringLiteral("mptStart"), 1)) << ARun->JournalText().right(3000).toStdString();
+  }
+  // Plays of every track over the last days, the first album's the more, and the play counters to match.
+  static void PlayTheLastDays(TProgramRun &ARun)
+  {
+    for (int hours : {1, 5, 9, 30, 54})
+      EXPECT_EQ(Sql(ARun.Home(), QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) SELECT Detail_ID, "
+                                                "datetime('now', 'localtime', '-%1 hours', '-' || Detail_ID || ' minutes') "
+                                                "FROM tblDetail WHERE Detail_ID %2")
+                                    .arg(hours)
+                                    .arg(hours < 10 ? QStringLiteral("> 0") : QStringLiteral("= 1")))
+                    .toStdString(),
+                "");
+    EXPECT_EQ(Sql(ARun.Home(), QStringLiteral("UPDATE tblDetail SET PlayCounter = (SELECT COUNT(*) FROM tblHistory WHERE "
+                                              "tblHistory.Detail_ID = tblDetail.Detail_ID)"))
+                  .toStdString(),
+              "");
   }
   // The program started on a library of two albums with covers (the first red, the second blue).
   void StartWithTwoAlbums(QTemporaryDir &AMusic, QStringList &AFiles, std::unique_ptr<TProgramRun> &ARun, QString &AWindow)
@@ -278,7 +311,7 @@ TEST_F(MusicInfoOnDisplayTest, SearchFromThePanel)
 
 // A new user's library with a week of plays: F11 opens the music information on its start page (the latest
 // plays, this week's artists, the albums added last with their covers); the page's "Top Artists This Week" button
-// opens this week's artist chart.
+// opens this week's artist chart; back on the start page, its "Statistics" button opens the statistics page.
 TEST_F(MusicInfoOnDisplayTest, StartPageAndWeekChart)
 {
   if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("import")))
@@ -287,26 +320,9 @@ TEST_F(MusicInfoOnDisplayTest, StartPageAndWeekChart)
   QStringList files;
   std::unique_ptr<TProgramRun> run;
   QString window;
-  StartWithTwoAlbums(music, files, run, window);
+  OpenTheStartPage(music, files, run, window);
   if (HasFatalFailure())
     return;
-  // Plays of every track over the last days, the first album's the more.
-  for (int hours : {1, 5, 9, 30, 54})
-    EXPECT_EQ(Sql(run->Home(), QStringLiteral("INSERT INTO tblHistory (Detail_ID, PlayedDate) SELECT Detail_ID, "
-                                              "datetime('now', 'localtime', '-%1 hours', '-' || Detail_ID || ' minutes') "
-                                              "FROM tblDetail WHERE Detail_ID %2")
-                                  .arg(hours)
-                                  .arg(hours < 10 ? QStringLiteral("> 0") : QStringLiteral("= 1")))
-                  .toStdString(),
-              "");
-  EXPECT_EQ(Sql(run->Home(), QStringLiteral("UPDATE tblDetail SET PlayCounter = (SELECT COUNT(*) FROM tblHistory WHERE "
-                                            "tblHistory.Detail_ID = tblDetail.Detail_ID)"))
-                .toStdString(),
-            "");
-  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
-                   QStringLiteral("--clearmodifiers"), QStringLiteral("F11")})
-                  .has_value());
-  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptStart"), 1)) << run->JournalText().right(3000).toStdString();
   // The albums added last show their covers, the last added first.
   QImage screen;
   EXPECT_TRUE(QTest::qWaitFor(
@@ -330,6 +346,31 @@ TEST_F(MusicInfoOnDisplayTest, StartPageAndWeekChart)
   ASSERT_TRUE(Click(window, button->x(), button->y()));
   ASSERT_TRUE(PageShown(*run, QStringLiteral("mptTopArtistsThisWeek"), 1))
       << run->JournalText().right(3000).toStdString();
+
+  // Alt+Left back to the start page; its third button opens the statistics page.
+  ASSERT_TRUE(Xdo({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("keydown"), QStringLiteral("Left"),
+                   QStringLiteral("keyup"), QStringLiteral("Left"), QStringLiteral("keyup"), QStringLiteral("alt")})
+                  .has_value());
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptStart"), 2)) << run->JournalText().right(3000).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        screen = Shot(window, music.path());
+        button = screen.isNull() ? std::nullopt : InsideFirst(screen, QColor(246, 200, 80), 2);
+        return button.has_value();
+      },
+      30000));
+  ASSERT_TRUE(Click(window, button->x(), button->y()));
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptStatistics"), 1)) << run->JournalText().right(3000).toStdString();
+  // The page in place of the start page: its title bar, and none of the start page's buttons.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        screen = Shot(window, music.path());
+        return !screen.isNull() && PixelsNear(screen, QColor(74, 111, 150)) > 5000 &&
+               !InsideFirst(screen, QColor(246, 200, 80));
+      },
+      30000))
+      << run->JournalText().right(3000).toStdString();
+  Picture(window, QStringLiteral("mib-statistics.png"));
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 

@@ -64,6 +64,15 @@ protected:
     return QString();
   }
 
+  // A window of the program other than those given that is mapped now; empty when none is.
+  QString FirstNewWindow(TProgramRun &run, const QSet<QString> &known)
+  {
+    QTest::qWait(500);
+    for (const QString &w : VisibleWindows(run))
+      if (!known.contains(w))
+        return w;
+    return QString();
+  }
   bool WaitUntilGone(TProgramRun &run, const QString &window) { return WaitUntilUnmapped(Display, run, window); }
 
   // The program's mapped window of that name; empty when none is.
@@ -195,6 +204,12 @@ TEST_F(NewcomerOnDisplayTest, EveryKeyOfTheCommandTableAnswersWithAWindow)
     // The message or the command's window closes with Escape.
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), answer});
     Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    // A window that asks before it closes (the Add Audio CD wizard) is answered with its default, Yes.
+    QSet<QString> known = before;
+    known << answer;
+    if (const QString question = VisibleWindows(*run).contains(answer) ? FirstNewWindow(*run, known) : QString();
+        !question.isEmpty())
+      KeysTo(question, {QStringLiteral("Return")});
     if (!WaitUntilGone(*run, answer))
       stuck << key;
   }

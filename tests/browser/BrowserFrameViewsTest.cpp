@@ -319,6 +319,26 @@ QStringList ToolbarShape(QToolBar *ABar)
   return out;
 }
 
+// In the music browser the toolbar ends in its favourites menu, which opens on a click.
+TEST_F(BrowserFrameViewsTest, MusicBrowserToolbarOpensTheFavourites)
+{
+  TTavrinBrowserViewFrame &f = Make();
+  FrameAction("MIBViewAction")->trigger();
+  TTavrinAbstractBrowserSubViewFrame *view = f.View(QStringLiteral("MIBBrowserFileList"));
+  ASSERT_NE(view, nullptr);
+  auto *favourites = new QMenu(QStringLiteral("Favourites"), view);
+  favourites->setObjectName(QStringLiteral("FavTBXPopupMenu"));
+  FrameAction("AlbumBrowserAction")->trigger();
+  FrameAction("MIBViewAction")->trigger();
+  const QList<QAction *> bar = f.ViewToolbar()->actions();
+  ASSERT_TRUE(bar.contains(favourites->menuAction()));
+  EXPECT_LT(bar.indexOf(FrameAction("MIBHomeAction")), bar.indexOf(favourites->menuAction()));
+  auto *button = qobject_cast<QToolButton *>(f.ViewToolbar()->widgetForAction(favourites->menuAction()));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->popupMode(), QToolButton::InstantPopup);
+  EXPECT_EQ(button->text(), QStringLiteral("Favourites"));
+}
+
 TEST_F(BrowserFrameViewsTest, ViewToolbarLayouts)
 {
   TTavrinBrowserViewFrame &f = Make();

@@ -6,6 +6,12 @@
 
 #include "musicinfo/EditArtistInfoForm.h"
 #include "musicinfo/MIBDataModule.h"
+#include "musicinfo/editors/AddEditVideoForm.h"
+#include "musicinfo/editors/LinkSelectForms.h"
+#include "musicinfo/editors/MIBEditors.h"
+#include "services/musicinfo/pipeline/MIBPageLinks.h"
+#include "shell/commands/ToolWindows.h"
+#include "shell/options/SettingsForm.h"
 
 #include "browser/artists/ArtistViewDataModule.h"
 #include "browser/BrowserTestSupport.h"
@@ -26,7 +32,16 @@
 #include "remote/automation/TavrinController.h"
 #include "shell/commands/ActionDataModule.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QStandardItemModel>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTreeView>
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -37,6 +52,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -276,8 +292,31 @@ TEST_P(ArtistInformation, DialogShowsStoresAndCancels)
 
 // With the session's sort orders in use a changed sort order asks first; No keeps the dialog open and the row as
 // it was; the dialog opens on the page asked for.
+// The artist sort order of a file's tag, by mutagen.
+QString TaggedArtistSortOrder(const QString &AFile)
+{
+  QByteArray out;
+  RunProgram(SystemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, mutagen\nf = mutagen.File(sys.argv[1])\nprint(f['TSOP'].text[0] if 'TSOP' in f "
+                             "else '', end='')"),
+              AFile},
+             &out);
+  return QString::fromUtf8(out);
+}
+
+// With "use sort order" on, a changed sort order goes into the tags of the artist's own files once OK is
+// confirmed; with it off, into the library only.
 TEST_P(ArtistInformation, ChangedSortOrderAsksAndTheDialogOpensOnItsPage)
 {
+  const QString folder = MakeTempDir(QStringLiteral("sortorder"));
+  const QString mp3 = folder + QStringLiteral("/abba.mp3");
+  ASSERT_TRUE(MakeSilentMp3(mp3));
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, artist, path, filename, TotalArtists) VALUES "
+                               "(1, 'Abba', ?, 'abba.mp3', 1)"),
+                {folder});
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) VALUES "
+                               "(1, 1, 'Abba', 1)"));
   TTavrinSession::GetInstance()->SetUseSortOrder(true);
   int asked = 0;
   int answer = mrNo;
@@ -304,6 +343,21 @@ TEST_P(ArtistInformation, ChangedSortOrderAsksAndTheDialogOpensOnItsPage)
   EXPECT_TRUE(*done);
   EXPECT_EQ(Row("ArtistSortorder", 1).value(0).toString(), QStringLiteral("ABBA, The"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000)) << "the dialog deletes itself";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return TaggedArtistSortOrder(mp3) == QLatin1String("ABBA, The"); }, 20000))
+      << TaggedArtistSortOrder(mp3).toStdString();
+  EXPECT_EQ(asked, 2) << "the tags take the sort order without a question";
+
+  TTavrinSession::GetInstance()->SetUseSortOrder(false);
+  done.reset();
+  form = TEditArtistInfoForm::EditArtistInfo(nullptr, *FModule, 1, QStringLiteral("Abba"), 0,
+                                             [&done](bool AStored) { done = AStored; });
+  ASSERT_NE(form, nullptr);
+  form->ArtistSortOrderComboBox()->setEditText(QStringLiteral("Abba!"));
+  form->OKButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done.has_value(); }, 5000));
+  EXPECT_EQ(Row("ArtistSortorder", 1).value(0).toString(), QStringLiteral("Abba!"));
+  QTest::qWait(500);
+  EXPECT_EQ(TaggedArtistSortOrder(mp3), QStringLiteral("ABBA, The"));
 }
 
 // The pages' EditArtistInfo opens the editor on the artist of the id; what OK stores refreshes the views, Cancel
@@ -400,6 +454,315 @@ TEST(ArtistInformationPreview, PicturesShowInTheirColours)
           << at.x() << "," << at.y() << " " << c.name().toStdString();
     }
   }
+}
+
+// The child window of the dialog of that type that is open (the one opened last).
+template <class T> T *OpenChild(QWidget *AOwner)
+{
+  QApplication::processEvents();
+  T *found = nullptr;
+  for (T *w : AOwner->findChildren<T *>())
+    if (w->isVisible())
+      found = w;
+  return found;
+}
+
+using TVideoRows = std::vector<std::pair<QString, QString>>;
+
+// Videos added, edited, moved and removed stay in the list: Cancel leaves the stored ones as they were, also the
+// removed one; OK stores the list in its order.
+TEST_P(ArtistInformation, VideosChangeOnlyOnOK)
+{
+  TMIBDataModule mib(*FCon);
+  mib.AddVideo(1, QStringLiteral("Waterloo"), QStringLiteral("http://www.youtube.com/watch?v=w1"));
+  mib.AddVideo(1, QStringLiteral("SOS"), QStringLiteral("http://www.youtube.com/watch?v=s2"));
+  mib.AddVideo(2, QStringLiteral("Other"), QStringLiteral("http://www.youtube.com/watch?v=o3"));
+  const auto stored = [this](int AArtistID) {
+    TVideoRows rows;
+    for (const TVideoItem &v : TMIBDataModule(*FCon).GetVideos(AArtistID))
+      rows.emplace_back(v.Title, v.URL);
+    return rows;
+  };
+  const TVideoRows before = stored(1);
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    TEditArtistInfoForm form(nullptr, *FModule);
+    form.LoadArtist(1, QStringLiteral("Abba"));
+    form.show();
+    form.PageControl()->setCurrentIndex(9);
+    EXPECT_EQ(form.PageControl()->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
+    ASSERT_EQ(form.Videos().size(), 2u);
+    EXPECT_FALSE(form.Action(QStringLiteral("EditVideoAction"))->isEnabled()) << "nothing selected";
+    // Add through the video window: OK only for a watch page.
+    form.Action(QStringLiteral("AddVideoAction"))->trigger();
+    auto *add = OpenChild<TAddEditVideoForm>(&form);
+    ASSERT_NE(add, nullptr);
+    add->TitleEdit()->setText(QStringLiteral("Mamma Mia"));
+    add->URLEdit()->setText(QStringLiteral("http://example.org/watch?v=m"));
+    EXPECT_FALSE(add->OKButton()->isEnabled());
+    add->URLEdit()->setText(QStringLiteral("http://www.youtube.com/watch?v=m4"));
+    add->OKButton()->click();
+    ASSERT_EQ(form.Videos().size(), 3u);
+    EXPECT_EQ(form.Videos()[2].ID, -1);
+    // Edit the first, then move it to the end; remove the second of the stored.
+    form.VideoList()->setCurrentIndex(form.VideoList()->model()->index(0, 0));
+    EXPECT_FALSE(form.Action(QStringLiteral("MoveVideoUpAction"))->isEnabled());
+    form.Action(QStringLiteral("EditVideoAction"))->trigger();
+    auto *edit = OpenChild<TAddEditVideoForm>(&form);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->TitleEdit()->text(), QStringLiteral("Waterloo"));
+    edit->TitleEdit()->setText(QStringLiteral("Waterloo (live)"));
+    edit->OKButton()->click();
+    form.Action(QStringLiteral("MoveVideoDownAction"))->trigger();
+    form.Action(QStringLiteral("MoveVideoDownAction"))->trigger();
+    EXPECT_FALSE(form.Action(QStringLiteral("MoveVideoDownAction"))->isEnabled()) << "the last row";
+    form.VideoList()->setCurrentIndex(form.VideoList()->model()->index(0, 0));
+    EXPECT_EQ(form.Videos()[0].Title, QStringLiteral("SOS"));
+    form.Action(QStringLiteral("DeleteVideoAction"))->trigger();
+    const TVideoRows shown{{QStringLiteral("Mamma Mia"), QStringLiteral("http://www.youtube.com/watch?v=m4")},
+                           {QStringLiteral("Waterloo (live)"), QStringLiteral("http://www.youtube.com/watch?v=w1")}};
+    TVideoRows listed;
+    for (const TVideoItem &v : form.Videos())
+      listed.emplace_back(v.Title, v.URL);
+    EXPECT_EQ(listed, shown) << "the list keeps every change";
+    EXPECT_EQ(stored(1), before) << "nothing stored before OK";
+    (ok ? form.OKButton() : form.CancelButton())->click();
+    EXPECT_EQ(stored(1), ok ? shown : before);
+  }
+  EXPECT_EQ(stored(2).size(), 1u) << "another artist's videos stay";
+}
+
+// Each of the five link actions offers its list and links the selection with the chosen entry, a name with an
+// apostrophe and a backslash staying one argument.
+TEST_P(ArtistInformation, TheBiographyLinksThroughEachPicker)
+{
+  const QString odd = QStringLiteral("Rock 'n' Roll \\ Band");
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortorder, Country_ID) VALUES "
+                               "(3, ?, ?, 1)"),
+                {odd, odd});
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist) VALUES (42, ?, ?)"), {odd, odd});
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Album_ID, artist, genre, publisher, relyear) VALUES "
+                               "(1, 42, ?, ?, ?, 1974)"),
+                {odd, odd, odd});
+  const struct
+  {
+    const char *Action;
+    const char *Member;
+    bool Album;
+    const char *Entry;
+  } cases[] = {{"actArtistLink", "ShowArtist", false, nullptr},
+               {"actAlbumLink", "ShowAlbumLink", true, nullptr},
+               {"actGenreLink", "ShowGenre", false, nullptr},
+               {"actYearLink", "ShowYear", false, "1974"},
+               {"actLabelLink", "ShowLabel", false, nullptr}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Action);
+    TEditArtistInfoForm form(nullptr, *FModule);
+    form.LoadArtist(1, QStringLiteral("Abba"));
+    form.show();
+    form.BiographyEdit()->document()->setPlainText(QStringLiteral("see this"));
+    QTextCursor cursor(form.BiographyEdit()->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    form.BiographyEdit()->setTextCursor(cursor);
+    form.Action(QLatin1String(c.Action))->trigger();
+    QString argument = c.Entry ? QLatin1String(c.Entry) : odd;
+    if (c.Album) {
+      auto *picker = OpenChild<TLinkAlbumSelectForm>(&form);
+      ASSERT_NE(picker, nullptr);
+      ASSERT_EQ(picker->Model()->rowCount(), 1);
+      picker->Tree()->setCurrentIndex(picker->Model()->index(0, 0));
+      argument = QStringLiteral("42");
+      picker->OKButton()->click();
+    } else {
+      auto *picker = OpenChild<TLinkSelectForm>(&form);
+      ASSERT_NE(picker, nullptr);
+      const auto found = picker->Model()->match(picker->Model()->index(0, 0), Qt::DisplayRole, argument, 1,
+                                                Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      picker->Tree()->setCurrentIndex(found[0]);
+      picker->OKButton()->click();
+    }
+    form.OKButton()->click();
+    const QString biography = TMIBDataModule(*FCon).GetArtistInfo(1).Biography;
+    // The stored HTML read back by the rich-text reader: the link's target and its text.
+    QTextDocument read;
+    read.setHtml(biography);
+    QString href, linked;
+    for (QTextBlock b = read.begin(); b.isValid(); b = b.next())
+      for (auto f = b.begin(); !f.atEnd(); ++f)
+        if (f.fragment().charFormat().isAnchor()) {
+          href = f.fragment().charFormat().anchorHref();
+          linked = f.fragment().text();
+        }
+    EXPECT_EQ(linked, QStringLiteral("this")) << biography.toStdString();
+    TMIBCommandLink link;
+    ASSERT_TRUE(ParseMIBStoredLink(href, link)) << href.toStdString();
+    EXPECT_EQ(link.Member, QLatin1String(c.Member));
+    if (!c.Album) {
+      EXPECT_EQ(link.Argument, argument);
+    }
+  }
+}
+
+// "Get Artist..." appends the chosen name to the page shown; the relation toolbar sits on that page below its
+// memo; the editor opened through the tool window "ArtistInfoEditor" shows the page asked for.
+TEST_P(ArtistInformation, GetArtistAppendsToTheShownRelationPage)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, artist) VALUES (1, 'Agnetha')"));
+  TDatabaseCommandHelper::SetMainConnection(FCon.get());
+  // Whatever fails below, no editor outlives the database.
+  const auto closeAll = qScopeGuard([] {
+    QList<QPointer<QWidget>> open;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (dynamic_cast<TEditArtistInfoForm *>(w))
+        open << w;
+    for (const QPointer<QWidget> &w : open)
+      delete w.data();
+    TDatabaseCommandHelper::SetMainConnection(nullptr);
+  });
+  RegisterArtistInfoEditor([this]() -> std::unique_ptr<IArtistInfoData> {
+    return std::make_unique<TArtistViewDataModule>([this] { return TConnectionLease::Borrow(FCon.get()); });
+  });
+  std::optional<bool> finished;
+  TToolWindowRequest request;
+  request.Argument = QStringLiteral("id_1");
+  request.Page = 1;
+  request.Finished = [&finished](bool AStored, const TToolFileList &) { finished = AStored; };
+  ASSERT_TRUE(OpenToolWindow(QStringLiteral("ArtistInfoEditor"), request, QStringLiteral("Edit Artist Info...")));
+  TEditArtistInfoForm *form = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *f = dynamic_cast<TEditArtistInfoForm *>(w); f && f->isVisible())
+      form = f;
+  ASSERT_NE(form, nullptr);
+  QPointer<TEditArtistInfoForm> alive(form);
+  EXPECT_EQ(form->PageControl()->currentIndex(), 1);
+  EXPECT_EQ(form->RelationToolbar()->parentWidget(), form->PageControl()->widget(1));
+  EXPECT_TRUE(form->RelationToolbar()->isVisible());
+  EXPECT_GE(form->RelationToolbar()->y(), form->RelationMemo(1)->geometry().bottom()) << "below the memo";
+  for (const int page : {1, 4}) {
+    form->PageControl()->setCurrentIndex(page);
+    EXPECT_EQ(form->RelationToolbar()->parentWidget(), form->PageControl()->widget(page));
+    form->Action(QStringLiteral("GetArtistAction"))->trigger();
+    auto *picker = OpenChild<TLinkSelectForm>(form);
+    ASSERT_NE(picker, nullptr);
+    const auto found = picker->Model()->match(picker->Model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Agnetha"),
+                                              1, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    picker->Tree()->setCurrentIndex(found[0]);
+    picker->OKButton()->click();
+  }
+  form->RelationMemo(4)->setPlainText(form->RelationMemo(4)->toPlainText());
+  EXPECT_EQ(form->RelationMemo(1)->toPlainText(), QStringLiteral("Agnetha"));
+  EXPECT_EQ(form->RelationMemo(4)->toPlainText(), QStringLiteral("Agnetha"));
+  form->PageControl()->setCurrentIndex(9);
+  EXPECT_FALSE(form->RelationToolbar()->isVisible()) << "not on the videos";
+  form->OKButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.has_value(); }, 5000));
+  EXPECT_TRUE(*finished);
+  using R = std::tuple<QString, QString, int>;
+  const QString abba = QStringLiteral("Abba"), agnetha = QStringLiteral("Agnetha");
+  EXPECT_EQ(Relations(), (std::set<R>{{abba, agnetha, 99}, {agnetha, abba, 99}, {abba, agnetha, 1}, {agnetha, abba, 1}}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000));
+  // A name that is no artist yet becomes one.
+  request.Argument = QStringLiteral("Frida");
+  request.Page = 0;
+  ASSERT_TRUE(OpenToolWindow(QStringLiteral("ArtistInfoEditor"), request, QString()));
+  EXPECT_EQ(TMIBDataModule(*FCon).GetArtistID(QStringLiteral("Frida"), false) > 0, true);
+}
+
+// A picture dropped on the picture panel and one pasted are shown and, on OK, stored; "Paste" is enabled exactly
+// while the clipboard holds a picture; "Options..." opens the settings on the music information's page.
+TEST_P(ArtistInformation, DroppedAndPastedPicturesAreStoredOnOK)
+{
+  QImage red(200, 100, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QImage green(50, 50, QImage::Format_RGB32);
+  green.fill(Qt::green);
+  for (const bool dropped : {true, false}) {
+    SCOPED_TRACE(dropped ? "dropped" : "pasted");
+    // Each on an artist of its own: the picture folder keeps the first file an artist's name was given.
+    const int artist = dropped ? 1 : 2;
+    TEditArtistInfoForm form(nullptr, *FModule);
+    form.LoadArtist(artist, dropped ? QStringLiteral("Abba") : QStringLiteral("Agnetha"));
+    form.show();
+    QApplication::clipboard()->setText(QStringLiteral("words"));
+    QApplication::processEvents();
+    EXPECT_FALSE(form.Action(QStringLiteral("PastePictureAction"))->isEnabled());
+    if (dropped) {
+      auto *panel = form.findChild<QWidget *>(QStringLiteral("ImagePanel"));
+      ASSERT_NE(panel, nullptr);
+      QMimeData data;
+      data.setImageData(red);
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(panel, &enter);
+      EXPECT_TRUE(enter.isAccepted());
+      QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(panel, &drop);
+      EXPECT_TRUE(drop.isAccepted());
+    } else {
+      QApplication::clipboard()->setImage(green);
+      QApplication::processEvents();
+      ASSERT_TRUE(form.Action(QStringLiteral("PastePictureAction"))->isEnabled());
+      form.Action(QStringLiteral("PastePictureAction"))->trigger();
+    }
+    EXPECT_FALSE(form.PictureFile().isEmpty());
+    form.OKButton()->click();
+    const QByteArray bytes = FModule->ArtistPictureBytes(artist);
+    const QImage stored = QImage::fromData(bytes);
+    ASSERT_FALSE(stored.isNull());
+    const QColor centre = stored.pixelColor(stored.width() / 2, stored.height() / 2);
+    EXPECT_GT(dropped ? centre.red() : centre.green(), 200) << centre.name().toStdString();
+  }
+  TEditArtistInfoForm form(nullptr, *FModule);
+  form.LoadArtist(1, QStringLiteral("Abba"));
+  form.Action(QStringLiteral("OptionsAction"))->trigger();
+  TSettingsForm *settings = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *f = qobject_cast<TSettingsForm *>(w); f && f->isVisible())
+      settings = f;
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->ActivePage(), 5);
+  QPointer<TSettingsForm> gone(settings);
+  settings->reject();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, 5000));
+}
+
+// The video window accepts watch pages of the site in the settings, and keeps the address as typed.
+TEST(ArtistVideoWindow, AcceptsWatchPagesOfTheSiteInTheSettings)
+{
+  const QString saved = TAddEditVideoForm::VideoSiteHost();
+  const struct
+  {
+    const char *Host;
+    const char *URL;
+    bool Accepted;
+  } cases[] = {{"youtube.com", "http://www.youtube.com/watch?v=abc123", true},
+               {"youtube.com", "https://youtube.com/watch?v=abc&t=5", true},
+               {"youtube.com", "http://www.youtube.com/v/abc123", false},
+               {"youtube.com", "http://vimeo.example/watch?v=abc", false},
+               {"youtube.com", "", false},
+               {"videos.example", "http://videos.example/watch?v=x1", true},
+               {"videos.example", "http://www.youtube.com/watch?v=abc123", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.Host) + " " + c.URL);
+    TAddEditVideoForm::SetVideoSiteHost(QLatin1String(c.Host));
+    TVideoItem item{7, QStringLiteral("Title"), QLatin1String(c.URL)};
+    std::optional<TVideoItem> answered;
+    TAddEditVideoForm *form =
+        TAddEditVideoForm::EditVideo(nullptr, item, [&answered](const TVideoItem &AItem) { answered = AItem; });
+    EXPECT_EQ(form->OKButton()->isEnabled(), c.Accepted);
+    if (c.Accepted) {
+      form->OKButton()->click();
+      ASSERT_TRUE(answered.has_value());
+      EXPECT_EQ(*answered, item) << "as typed";
+    } else {
+      form->reject();
+      EXPECT_FALSE(answered.has_value());
+    }
+    QApplication::processEvents();
+  }
+  TAddEditVideoForm::SetVideoSiteHost(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistInformation, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -137,6 +137,11 @@ public:
     return PageXml.isEmpty() ? QStringLiteral("<chart/>") : PageXml;
   }
   QString PageXml;  // what the list members answer
+  QString MIBListPage(const QString &AMember, int APage, int ASize) override
+  {
+    Calls << QStringLiteral("%1(%2,%3)").arg(AMember).arg(APage).arg(ASize);
+    return PageXml;
+  }
   QString MIB_GetPlayedTracksForPeriod(int APeriod, int APage, int ASize) override
   {
     Calls << QStringLiteral("MIB_GetPlayedTracksForPeriod(%1,%2,%3)").arg(APeriod).arg(APage).arg(ASize);
@@ -603,6 +608,66 @@ TEST_P(MIBBrowserPages, LastPlayedPagesThroughTheBridge)
   EXPECT_EQ(FController->Calls.value(0), QStringLiteral("ShowTrack(1)"));
   // The page stays where it was.
   EXPECT_EQ(engine.url(), MIBPageAddress(FShown.last()));
+}
+
+// The most played tracks, top artists and most played artists pages of the skin in Qt WebEngine: page 2 of each
+// through the bridge, its entries in place of page 1's, ranked on from 51.
+TEST_P(MIBBrowserPages, ListPagesThroughTheBridge)
+{
+  FCon->BeginTrans();
+  for (int id = 100; id < 170; ++id) {
+    const QString artist = QStringLiteral("Artist %1").arg(id);
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortOrder, Country_ID) VALUES (?, ?, ?, 1)"),
+                  {id, artist, artist});
+    FCon->Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, volume_id, path, filename, album_id, artist, title, "
+                                 "PlayCounter) VALUES (?, 1, '/m', ?, 2, ?, ?, ?)"),
+                  {id, QStringLiteral("%1.flac").arg(id), artist, QStringLiteral("Song %1").arg(id), id});
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) VALUES (?, ?, ?, 0)"),
+                  {id, artist, id});
+  }
+  FCon->CommitTrans();
+  FView->resize(700, 500);
+  FView->show();
+  QWebEngineView &engine = *FView->Wb()->EngineView();
+  const struct
+  {
+    TMIBPageType Type;
+    const char *Member, *FirstOnPage2;
+    int Page2;
+  } lists[] = {
+      {mptMostPlayedTracks, "MIBXML_GetMostPlayed", "Song 119", 21},  // 71 tracks, the most played first
+      {mptTopArtists, "MIB_GetTopArtists", "51", 21},                 // 71 artists with one track each
+      {mptMostPlayedArtists, "MIB_GetMostPlayedArtists", "51", 20},   // 70 played artists
+  };
+  for (const auto &l : lists) {
+    SCOPED_TRACE(l.Member);
+    FController->PageXml = GetListPageData(*FCon, l.Type, 2, 50, FSettings.TempFolder, QStringLiteral("UTF-8"));
+    QSignalSpy loaded(&engine, &QWebEngineView::loadFinished);
+    FView->RenderPage(l.Type, QString(), -1);
+    WaitIdle();
+    ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return RunPageScript(engine, QStringLiteral("typeof window.external.%1").arg(QLatin1String(l.Member))).toString() ==
+                 "function";
+        },
+        10000));
+    const auto rows = [&] {
+      return RunPageScript(engine, QStringLiteral("document.querySelectorAll('table.chart tr').length")).toInt();
+    };
+    EXPECT_EQ(rows(), 50);
+    FController->Calls.clear();
+    ASSERT_TRUE(RunPageScript(engine, QStringLiteral("(function () { const a = document.querySelector('p.paging "
+                                                     "a.page[data-page=\"2\"]'); if (a) a.click(); return !!a; })()"))
+                    .toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows() == l.Page2; }, 5000));
+    EXPECT_EQ(FController->Calls, QStringList{QLatin1String(l.Member) + QStringLiteral("(2,50)")});
+    EXPECT_EQ(RunPageScript(engine, QStringLiteral("document.querySelector('p.paging span.current').textContent")).toString(),
+              QStringLiteral("2"));
+    const QString first =
+        RunPageScript(engine, QStringLiteral("document.querySelector('table.chart tr').textContent")).toString();
+    EXPECT_TRUE(first.contains(QLatin1String(l.FirstOnPage2))) << qPrintable(first);
+  }
 }
 
 // The album page of the skin in Qt WebEngine: its buttons call the queue members with the album's and the

@@ -1,7 +1,8 @@
 // The music information's editors on a virtual X display of 1024x768, driven by xdotool as a user would, each
 // opened as the tool window the commands open: a review typed with a bold word (Ctrl+B) and an artist link made
 // from the editor's own context menu and the link picker, stored on OK; in Manage Genres two genres dragged onto
-// a style; in "Edit Publisher" a picture put on the clipboard by xclip enables "Paste". Pictures are taken with
+// a style; in "Edit Publisher" a picture put on the clipboard by xclip enables "Paste"; an album typed into
+// Abba's discography; an artist renamed in "Manage Artists"; a video added on the artist editor's "Videos" page. Pictures are taken with
 // ImageMagick's import; set TAVRIN_MIB_SCREENSHOTS to a folder to keep them (docs/screenshots/).
 #include "../ui/ProgramOnDisplay.h"
 #include "common/TestSupport.h"
@@ -159,6 +160,67 @@ TEST_F(MIBEditorsOnDisplay, APictureOnTheClipboardEnablesPaste)
   EXPECT_TRUE(WaitForLine([](const QString &l) { return l == QLatin1String("paste\t1"); }, 0, 10000))
       << Lines().join(QLatin1Char('\n')).toStdString();
   Shoot(QStringLiteral("edit-publisher.png"));
+}
+
+TEST_F(MIBEditorsOnDisplay, AnAlbumTypedIntoTheDiscography)
+{
+  Start(QStringLiteral("discography"));
+  ASSERT_TRUE(Place(QStringLiteral("album:Arrival")).isValid());
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("AddButton")).center()));
+  QTest::qWait(500);
+  // Album, publisher and year, each field reached with Tab; Return is OK.
+  ASSERT_TRUE(Type(QStringLiteral("Super Trouper")));
+  ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+  ASSERT_TRUE(Type(QStringLiteral("Polar")));
+  ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+  ASSERT_TRUE(Type(QStringLiteral("1980")));
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  QTest::qWait(500);
+  Shoot(QStringLiteral("discography.png"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("OK")).center()));
+  EXPECT_EQ(Reported(QStringLiteral("closed\t")), QStringLiteral("closed\t1"));
+  const QStringList lines = Lines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("album\tSuper Trouper\t1980\tPolar")))
+      << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("album\tArrival\t1976\tPolar")));
+}
+
+TEST_F(MIBEditorsOnDisplay, AnArtistRenamedInManageArtists)
+{
+  Start(QStringLiteral("artists"));
+  const QRect bjorn = Place(QString::fromUtf8("entry:Bj\u00f6rn Ulvaeus"));
+  ASSERT_TRUE(bjorn.isValid());
+  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(bjorn.center().x()),
+                   QString::number(bjorn.center().y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                   QStringLiteral("2"), QStringLiteral("1")}));
+  QTest::qWait(500);
+  ASSERT_TRUE(Type(QStringLiteral("Bjorn Ulvaeus")));
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  QTest::qWait(500);
+  Shoot(QStringLiteral("manage-artists.png"));
+  ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+  ASSERT_FALSE(Reported(QStringLiteral("closed\t")).isEmpty());
+  const QStringList lines = Lines();
+  EXPECT_TRUE(lines.contains(QStringLiteral("artist\tBjorn Ulvaeus"))) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(lines.contains(QString::fromUtf8("artist\tBj\u00f6rn Ulvaeus")));
+}
+
+TEST_F(MIBEditorsOnDisplay, AVideoAddedOnTheArtistsVideosPage)
+{
+  Start(QStringLiteral("videos"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("AddVideo")).center()));
+  QTest::qWait(500);
+  ASSERT_TRUE(Type(QStringLiteral("Waterloo (Eurovision 1974)")));
+  ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+  ASSERT_TRUE(Type(QStringLiteral("http://www.youtube.com/watch?v=Sj_9CiNkkn4")));
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  QTest::qWait(500);
+  Shoot(QStringLiteral("edit-artist-videos.png"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("OK")).center()));
+  EXPECT_EQ(Reported(QStringLiteral("closed\t")), QStringLiteral("closed\t1"));
+  EXPECT_TRUE(Lines().contains(
+      QStringLiteral("video\tWaterloo (Eurovision 1974)\thttp://www.youtube.com/watch?v=Sj_9CiNkkn4")))
+      << Lines().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -124,3 +124,12 @@ TEST(DiscId, ATableOfContentsThatMakesNoIdGivesNone)
   // One that does: a disc starting at track 3 is numbered as it starts.
   EXPECT_EQ(audiocd::FreedbId(toc(3, {0, 750}, 1500)).size(), 8);
 }
+
+// The drive lists' label: a disc image is named by its path alone (never opened as a drive), and so is a device
+// that is not there.
+TEST(DriveLabel, AnImageOrAMissingDriveIsItsPathAlone)
+{
+  const TDiscImage image = MakeDiscImage({{300, 440}});
+  EXPECT_EQ(audiocd::DriveLabel(image.Cue), QStringLiteral("(%1)").arg(image.Cue));
+  EXPECT_EQ(audiocd::DriveLabel(QStringLiteral("/dev/no-such-drive")), QStringLiteral("(/dev/no-such-drive)"));
+}

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -236,6 +237,109 @@ TEST_F(TavrinController, SubtracksFolderAndPictures)
             MIBArtistPictureFile(QStringLiteral("AC_DC"), QStringLiteral("/t/")));
   // A name that would leave the folder stays in it.
   EXPECT_EQ(QFileInfo(MIBArtistPictureFile(QStringLiteral("../../x"), QStringLiteral("/t/"))).path(), "/t");
+}
+
+// The artist download page is rendered with the skin's template into a page file of the temporary folder; a skin
+// without the template gives the page no file.
+TEST_F(TavrinController, ArtistDownloadPage)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, BornName) VALUES (1, 'Abba', 'Four <b>')"));
+  const QString temp = FDir.path() + QStringLiteral("/temp/");
+  TTavrinControllerSources sources;
+  sources.TempFolder = [temp] { return temp; };
+  sources.SkinFolder = [] { return SourcePath("/resources/MIB/Default/"); };
+  TTavrinController controller(std::move(sources));
+  const QVariantList result = controller.CallFromPage(QStringLiteral("GetArtistDownloadPageFile"), {QStringLiteral("Abba")});
+  ASSERT_EQ(result.size(), 1);
+  const QString page = result.first().toString();
+  EXPECT_EQ(QFileInfo(page).path() + QLatin1Char('/'), temp);
+  QFile f(page);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(page);
+  const QByteArray html = f.readAll();
+  EXPECT_TRUE(html.contains("<title>Abba</title>")) << html.constData();
+  EXPECT_TRUE(html.contains("Four &lt;b&gt;")) << html.constData();
+  EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("dlart.xml")));
+  EXPECT_TRUE(FController->CallFromPage(QStringLiteral("GetArtistDownloadPageFile"), {QStringLiteral("Abba")}).isEmpty());
+}
+
+// The list pages' data members: a page of the list on a connection of their own, filtered as asked.
+TEST_F(TavrinController, ListDataMembersReturnTheirPages)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, IsArtist, TotalItems) VALUES "
+                               "(1, 'Abba', 0, 4), (2, 'Agnetha', 1, 2), (3, 'Benny', 1, 1)"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET publisher = 'Polar' WHERE detail_id = 11"));
+  TTavrinSession &session = *Glo()->Session();
+  const TAdoConnectParams before = session.ConnectionParams();
+  TAdoConnectParams params;
+  params.Engine = TAdoEngine::Sqlite;
+  params.File = FDir.filePath(QStringLiteral("c.db"));
+  session.SetConnectionParams(params);
+  const auto page = [&](const char *AMember, const QVariantList &AArgs) {
+    const QVariantList r = FController->CallFromPage(QLatin1String(AMember), AArgs);
+    return r.isEmpty() ? QString() : r.first().toString();
+  };
+  // Page 2 of one artist each among the artists (not the group): the second by name.
+  const QString artists = page("MIB_GetArtistList", {1, 2, QStringLiteral("1")});
+  const QString albums = page("MIB_GetAlbumsList", {24, 1, 0});
+  const QString publishers = page("MIB_GetPublisherList", {24, 1, 0});
+  session.SetConnectionParams(before);
+  EXPECT_TRUE(artists.contains(QLatin1String("name=\"Benny\""))) << qPrintable(artists);
+  EXPECT_FALSE(artists.contains(QLatin1String("name=\"Agnetha\"")));
+  EXPECT_TRUE(artists.contains(QLatin1String("current=\"2\" total=\"2\""))) << qPrintable(artists);
+  EXPECT_TRUE(albums.contains(QLatin1String("name=\"Arrival\""))) << qPrintable(albums);
+  EXPECT_TRUE(publishers.contains(QLatin1String("<publisher name=\"Polar\""))) << qPrintable(publishers);
+}
+
+// The page scripts' list members answer with the page they ask for (page size first, then the page): the most
+// played tracks, the recent albums, the top and most played artists; a page past the last has no entries.
+TEST_F(TavrinController, ListMembersAnswerTheirPage)
+{
+  // The members read on the session's database: this one.
+  TTavrinSession &session = *Glo()->Session();
+  const TAdoConnectParams params = session.ConnectionParams();
+  const uint8_t type = session.DatabaseType();
+  session.SetConnectionParams(FCon->Params());
+  session.SetDatabaseType(dtAccess);
+  const auto restore = qScopeGuard([&] {
+    session.SetConnectionParams(params);
+    session.SetDatabaseType(type);
+  });
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = detail_id, genre = 'Pop'"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) SELECT detail_id, title FROM tblDetail WHERE "
+                               "Parent_Detail_ID IS NULL"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) SELECT detail_id, "
+                               "title, detail_id, 0 FROM tblDetail WHERE Parent_Detail_ID IS NULL"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET artist = title"));
+  // The key of each entry (its first dbid, name or album-id) from the list's element on.
+  const auto entries = [&](const char *AMember, int ASize, int APage, const char *AList, const char *AEntry) {
+    const QString xml = FController->CallFromPage(QLatin1String(AMember), {ASize, APage}).value(0).toString();
+    const qsizetype list = xml.indexOf(QLatin1Char('<') + QLatin1String(AList) + QLatin1Char('>'));
+    EXPECT_GE(list, 0) << AMember << qPrintable(xml);
+    const QRegularExpression key(QLatin1Char('<') + QLatin1String(AEntry) +
+                                 QStringLiteral(" [^>]*?(?:dbid|name|album-id)=\"([^\"]*)\""));
+    QStringList out;
+    for (QRegularExpressionMatchIterator i = key.globalMatch(xml, std::max<qsizetype>(list, 0)); i.hasNext();)
+      out << i.next().captured(1);
+    return out;
+  };
+  const struct
+  {
+    const char *Member;
+    int Size, Page;
+    const char *List, *Entry;
+    QStringList Expected;
+  } cases[] = {
+      {"MIBXML_GetMostPlayed", 2, 1, "MostPlayed", "item", {"21", "13"}},
+      {"MIBXML_GetMostPlayed", 2, 2, "MostPlayed", "item", {"12", "11"}},
+      {"MIBXML_GetMostPlayed", 2, 4, "MostPlayed", "item", {}},
+      {"MIB_GetTopArtists", 3, 2, "TopArtists", "Artist", {"long", "s1"}},
+      {"MIB_GetMostPlayedArtists", 2, 1, "most-played-artists", "artist", {"s1", "part two"}},
+      {"MIBXML_GetRecentAlbums", 1, 2, "recent-albums", "album", {"2"}},
+      {"MIBXML_GetFavouriteArtists", 10, 1, "FavouriteArtists", "Artist", {}},
+      {"MIB_GetFavouriteGenres", 10, 1, "FavouriteGenres", "Genre", {}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(entries(c.Member, c.Size, c.Page, c.List, c.Entry), c.Expected) << c.Member << " " << c.Page;
 }
 
 // The Last.fm members act through the program's Last.fm controller; tagging opens the tag window.

@@ -1,15 +1,21 @@
-// The catalogue pages of the music information (search, genre, year) on the file database and on MariaDB, over
-// one generated library whose names hold what breaks quoting, markup and LIKE patterns: the same rows on both
+// The catalogue pages of the music information (search, genre, genre style and category, year, country, publisher,
+// the artist, album and publisher lists) on the file database and on MariaDB, over one generated library whose names hold what breaks quoting, markup and LIKE patterns: the same rows on both
 // engines, every document well formed for xmllint, and each page the pipeline makes equal to xsltproc's
 // transform of the same XML.
 
+#include "services/musicinfo/pages/ArtistAlbumListRenderClass.h"
+#include "services/musicinfo/pages/ArtistDownloadRenderClass.h"
+#include "services/musicinfo/pages/CataloguePageGetters.h"
+#include "services/musicinfo/pages/CountryPublisherRenderClass.h"
 #include "services/musicinfo/pages/GenreOverviewRenderClass.h"
 #include "services/musicinfo/pages/GenreRenderClass.h"
+#include "services/musicinfo/pages/GenreStyleRenderClass.h"
 #include "services/musicinfo/pages/PublisherListRenderClass.h"
 #include "services/musicinfo/pages/SearchRenderClass.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
 
 #include "common/TestSupport.h"
+#include "common/TestTranslation.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/xml/Xml.h"
@@ -127,6 +133,26 @@ protected:
   {
     return TYearRenderClass::GetYearXMLData(AYear, FTemp, QStringLiteral("UTF-8"), FCon.get());
   }
+  QString Country(const QString &ACountry)
+  {
+    return GetCountryPageData(*FCon, ACountry, FTemp, QStringLiteral("UTF-8"));
+  }
+  QString Publisher(const QString &APublisher)
+  {
+    return TPublisherRenderClass::GetPublisherXMLData(APublisher, FTemp, QStringLiteral("stats.xml"),
+                                                      QStringLiteral("UTF-8"), FCon.get());
+  }
+  QString PublisherList(int ACountryID, int APageID, int APageSize)
+  {
+    return TPublisherListRenderClass::GetPublisherListXMLData(FTemp, QStringLiteral("UTF-8"), ACountryID, APageID,
+                                                              APageSize, FCon.get());
+  }
+  void Artist(int AID, const QString &AName, int ACountry, int ATotalItems = 0)
+  {
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortOrder, Country_ID, "
+                                 "TotalItems) VALUES (?, ?, ?, ?, ?)"),
+                  {AID, AName, AName, ACountry, ATotalItems});
+  }
   void Played(int ADetail, int ATimes)
   {
     for (int i = 0; i < ATimes; ++i)
@@ -161,6 +187,43 @@ protected:
     for (const xml::XmlNode &n : ADoc.DocumentElement().ChildElements())
       out << n.Name();
     return out;
+  }
+
+  // xsltproc's transform of AXml with the pipeline's parameters (and AExtra in place of those of their names).
+  void Xsltproc(const char *ATemplate, const QString &AXml, const QList<xml::Attribute> &AExtra, QByteArray &AOut)
+  {
+    const QString xmlFile = FTemp + QStringLiteral("page.xml");
+    QFile f(xmlFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(AXml.toUtf8());
+    f.close();
+    QStringList args;
+    for (const xml::Attribute &p : MIBTemplateParameters(FSettings)) {
+      QString value = p.Value;
+      for (const xml::Attribute &e : AExtra)
+        if (e.Name == p.Name)
+          value = e.Value;
+      args << QStringLiteral("--stringparam") << p.Name << value;
+    }
+    for (const xml::Attribute &e : AExtra)
+      if (!args.contains(e.Name))
+        args << QStringLiteral("--stringparam") << e.Name << e.Value;
+    args << FSettings.SkinFolder + QLatin1String(ATemplate) << xmlFile;
+    QByteArray err;
+    ASSERT_EQ(RunProgram(QStringLiteral("xsltproc"), args, &AOut, &err), 0) << err.constData();
+  }
+  // A page file as the transform wrote it: without its byte order mark, policy and CR LF line ends.
+  void PageAsTransformed(const QString &AFile, QByteArray &APage)
+  {
+    APage = SearchReadBytes(AFile);
+    ASSERT_TRUE(APage.startsWith("\xEF\xBB\xBF")) << qPrintable(AFile);
+    APage.remove(0, 3);
+    const QByteArray meta =
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"" + MIBPageSecurityPolicy().toUtf8() + "\">";
+    const qsizetype at = APage.indexOf(meta);
+    ASSERT_GT(at, 0) << qPrintable(AFile);
+    APage.remove(at, meta.size());
+    APage.replace("\r\n", "\n");
   }
 
   std::unique_ptr<TTestDatabase> FDb;
@@ -400,6 +463,13 @@ TEST_P(MIBCataloguePages, PagesEqualXsltproc)
   Played(4, 1);
   FCon->Execute(QStringLiteral("UPDATE tblGenres SET GenreDefinition = ? WHERE Genre_ID = 1"),
                 {QStringLiteral("<b>glam</b><script>alert(1)</script>")});
+  FCon->Execute(QStringLiteral("UPDATE tblLabels SET Profile = ?, LabelURL = ? WHERE Label_ID = 1"),
+                {QStringLiteral("<i>since 1963</i><script>alert(1)</script>"), QStringLiteral("https://polar.example/?a=1&b=2")});
+  FCon->Execute(QStringLiteral("UPDATE tblGenreStyles SET genre_style_definition = ? WHERE genre_style_id = 1"),
+                {QStringLiteral("<i>rocks</i><script>alert(1)</script>")});
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = 1"), {QByteArray("zed cover")});
+  Exec("UPDATE tblArtists SET TotalItems = 1 WHERE Artist_ID < 9");
+  TestTranslation();
   const struct
   {
     TMIBRenderRequest Request;
@@ -422,31 +492,45 @@ TEST_P(MIBCataloguePages, PagesEqualXsltproc)
        {"href=\"tavrin-cmd:ShowGenre?a=Glam%20Rock\"", "data-member=\"ShowGenreCategory\" data-text=\"1\""}},
       {{mptYear, QStringLiteral("1999")}, "year.xsl", [&] { return Year(QStringLiteral("1999")); },
        {"href=\"tavrin-cmd:ShowArtist?a=100%25%20Pure\"", "12%"}},
+      {{mptCountry, QStringLiteral("Sweden")}, "country.xsl", [&] { return Country(QStringLiteral("Sweden")); },
+       {"href=\"tavrin-cmd:ShowLabel?a=Ghost%20Label\"", "href=\"tavrin-cmd:ShowArtist?a=Abba\"", "12%"}},
+      {{mptPublisher, QStringLiteral("Polar"), 0, QStringLiteral("stats.xml")},
+       "label.xsl",
+       [&] { return Publisher(QStringLiteral("Polar")); },
+       {"mib_1_label_mib_pic.jpg", "data-member=\"ShowCountry\" data-text=\"Sweden\"", "<i>since 1963</i>",
+        "href=\"tavrin-cmd:ShowAlbumLink?a=1\"", "href=\"https://polar.example/?a=1&amp;b=2\""}},
+      {{mptGenreCategory, QStringLiteral("1")},
+       "genrecategory.xsl",
+       [&] { return GetGenreCategoryPageData(*FCon, QStringLiteral("1"), QString(), FTemp, QStringLiteral("UTF-8")); },
+       {"data-member=\"ShowGenreStyle\" data-text=\"2\"", "href=\"tavrin-cmd:ShowGenre?a=Glam%20Rock\"",
+        "href=\"tavrin-cmd:ShowAlbumLink?a=2\"", "<i>rocks</i>"}},
+      {{mptGenreStyle, QStringLiteral("2")},
+       "genrestyle.xsl",
+       [&] { return GetGenreStylePageData(*FCon, QStringLiteral("2"), QString(), FTemp, QStringLiteral("UTF-8")); },
+       {"data-member=\"ShowGenreCategory\" data-text=\"1\"", "href=\"tavrin-cmd:ShowGenre?a=Glam%20Rock\"",
+        "href=\"tavrin-cmd:ShowAlbumLink?a=1\"", "mib_1_stylealbum_mib_pic.jpg"}},
+      {{mptArtistRoot},
+       "artistlist.xsl",
+       [&] { return GetArtistList(*FCon, 1, kMIBListPageSize, 0, FTemp, QStringLiteral("UTF-8")); },
+       {"href=\"tavrin-cmd:ShowArtist?a=100%25%20Pure\"", "data-member=\"ShowCountry\" data-text=\"Sweden\"",
+        "<li>Groups</li>"}},
+      {{mptAlbumsRoot},
+       "albumlist.xsl",
+       [&] { return GetAlbumsList(*FCon, 1, kMIBListPageSize, 0, FTemp, QStringLiteral("UTF-8")); },
+       {"href=\"tavrin-cmd:ShowAlbumLink?a=2\"", "href=\"tavrin-cmd:ShowLabel?a=Polar\"", "Maxi"}},
+      {{mptPublisherRoot},
+       "publisherlist.xsl",
+       [&] { return PublisherList(0, 1, kMIBListPageSize); },
+       {"href=\"tavrin-cmd:ShowLabel?a=Polar\"", "data-member=\"ShowCountry\" data-text=\"Sweden\"", "_publ_mib_pic.jpg"}},
   };
   // The logos are new files each time: compared without their names.
-  const QRegularExpression logo(QStringLiteral("mib_%7B[0-9a-fA-F-]+%7D_publ_mib_pic.jpg"));
+  const QRegularExpression logo(QStringLiteral("mib_%7B[0-9a-fA-F-]+%7D_(publ|artistlist|albumlist)_mib_pic.jpg"));
   for (const auto &c : cases) {
     const TMIBRenderResult r = RenderMIBPage(*FCon, c.Request, FSettings);
     ASSERT_FALSE(r.Doc.isEmpty()) << c.Template << ": " << qPrintable(r.ErrorMessage);
-    const QString xmlFile = FTemp + QStringLiteral("page.xml");
-    QFile f(xmlFile);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(c.Xml().toUtf8());
-    f.close();
-    QStringList args;
-    for (const xml::Attribute &p : MIBTemplateParameters(FSettings))
-      args << QStringLiteral("--stringparam") << p.Name << p.Value;
-    args << FSettings.SkinFolder + QLatin1String(c.Template) << xmlFile;
-    QByteArray out, err;
-    ASSERT_EQ(RunProgram(QStringLiteral("xsltproc"), args, &out, &err), 0) << err.constData();
-    QByteArray page = SearchReadBytes(r.Doc);
-    page.remove(0, 3);
-    const QByteArray meta =
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"" + MIBPageSecurityPolicy().toUtf8() + "\">";
-    const qsizetype at = page.indexOf(meta);
-    ASSERT_GT(at, 0) << c.Template;
-    page.remove(at, meta.size());
-    page.replace("\r\n", "\n");
+    QByteArray out, page;
+    ASSERT_NO_FATAL_FAILURE(Xsltproc(c.Template, c.Xml(), {}, out));
+    ASSERT_NO_FATAL_FAILURE(PageAsTransformed(r.Doc, page));
     EXPECT_EQ(QString::fromUtf8(page).replace(logo, QStringLiteral("LOGO")),
               QString::fromUtf8(out).replace(logo, QStringLiteral("LOGO")))
         << c.Template;
@@ -531,7 +615,8 @@ TEST_P(MIBCataloguePages, ArtistListOverflows)
   const struct
   {
     int Artists, Shown, Additional;
-  } cases[] = {{60, 51, 9}, {51, 51, 0}};
+    bool Publisher;  // the artists of a publisher's tracks, else of a genre's
+  } cases[] = {{60, 51, 9, false}, {51, 51, 0, false}, {52, 51, 1, true}};
   int id = 300;
   for (const auto &c : cases) {
     const QString genre = QStringLiteral("Many %1").arg(c.Artists);
@@ -542,18 +627,22 @@ TEST_P(MIBCataloguePages, ArtistListOverflows)
                     {id, name, name});
       // The first artist has the most tracks, the rest one each, by name.
       for (int t = 0; t < (i == 1 ? 2 : 1); ++t)
-        Track(id * 10 + t, id, 1, QStringLiteral("x"), genre, QString(), 1990);
+        Track(id * 10 + t, id, 1, QStringLiteral("x"), c.Publisher ? QString() : genre, c.Publisher ? genre : QString(),
+              1990);
     }
     xml::XmlDocument doc;
-    ASSERT_NO_FATAL_FAILURE(Load(Genre(genre), doc));
-    const QStringList shown = Values(doc, QStringLiteral("/Genre/Artists/Artist"), "name");
+    ASSERT_NO_FATAL_FAILURE(Load(c.Publisher ? Publisher(genre) : Genre(genre), doc));
+    const QString root = c.Publisher ? QStringLiteral("/Label") : QStringLiteral("/Genre");
+    const QStringList shown = Values(doc, root + QStringLiteral("/Artists/Artist"), "name");
     ASSERT_EQ(shown.size(), c.Shown) << c.Artists;
     EXPECT_EQ(shown.first(), genre + QStringLiteral(" 01"));
-    EXPECT_EQ(Values(doc, QStringLiteral("/Genre/Artists/Artist[1]"), "num"), QStringList({"2"}));
+    EXPECT_EQ(Values(doc, root + QStringLiteral("/Artists/Artist[1]"), "num"), QStringList({"2"}));
     EXPECT_EQ(shown.last(), genre + QStringLiteral(" 51"));
-    EXPECT_EQ(doc.SelectNodes(QStringLiteral("/Genre/AdditionalArtists/Artist")).size(), c.Additional) << c.Artists;
-    EXPECT_EQ(doc.SelectNodes(QStringLiteral("/Genre/AdditionalArtists")).size(), c.Additional ? 1 : 0);
-    EXPECT_EQ(doc.SelectNodes(QStringLiteral("/Genre/SampleArtists/SampleArtist")).size(), 5);
+    EXPECT_EQ(doc.SelectNodes(root + QStringLiteral("/AdditionalArtists/Artist")).size(), c.Additional) << c.Artists;
+    EXPECT_EQ(doc.SelectNodes(root + QStringLiteral("/AdditionalArtists")).size(), c.Additional ? 1 : 0);
+    if (!c.Publisher) {
+      EXPECT_EQ(doc.SelectNodes(QStringLiteral("/Genre/SampleArtists/SampleArtist")).size(), 5);
+    }
   }
 }
 
@@ -628,6 +717,436 @@ TEST_P(MIBCataloguePages, GenreOverview)
   EXPECT_EQ(Values(doc, QStringLiteral("/GenreOverview/categories/category/style"), "id"), QStringList({"4", "2"}));
   EXPECT_EQ(Values(doc, QStringLiteral("/GenreOverview/uncategorized/genre"), "name"),
             QStringList({"Lonely", kHardShown}));
+}
+
+TEST_P(MIBCataloguePages, CountryPage)
+{
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture = ? WHERE Artist_ID = 1"), {QByteArray("abba face")});
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(Country(QStringLiteral("Sweden")), doc));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("12%"));  // 1 of 8
+  EXPECT_EQ(Values(doc, QStringLiteral("/Country/Artists/Artist"), "name"), QStringList({"Abba"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Country/SampleArtists/SampleArtist"), "picture"),
+            QStringList({FTemp + QStringLiteral("mib_0_countryartist_mib_pic.jpg")}));
+  EXPECT_EQ(SearchReadBytes(FTemp + QStringLiteral("mib_0_countryartist_mib_pic.jpg")), QByteArray("abba face"));
+  // Its publishers by their number of tracks, one without tracks too.
+  EXPECT_EQ(Values(doc, QStringLiteral("/Country/Publishers/Publisher"), "name"), QStringList({"Polar", "Ghost Label"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Country/Publishers/Publisher"), "num"), QStringList({"2", "0"}));
+
+  // 70 artists: all of them, the fewest tracks first; the six with the most as samples. More links to the
+  // country's artists than there are tracks (several artists on a track): a share above 100 in plain notation.
+  for (int i = 1; i <= 70; ++i)
+    Artist(400 + i, QStringLiteral("Hard %1").arg(i, 2, 10, QLatin1Char('0')), 3, 100 - i);
+  for (int d = 1; d <= 4; ++d)
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) VALUES "
+                                 "(?, 'Hard 01', 401, 1)"),
+                  {d});
+  ASSERT_NO_FATAL_FAILURE(Load(Country(kHard), doc));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("name")), kHardShown);
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("62%"));  // 5 of 8
+  const QStringList artists = Values(doc, QStringLiteral("/Country/Artists/Artist"), "name");
+  ASSERT_EQ(artists.size(), 71);
+  EXPECT_EQ(artists.mid(0, 2), QStringList({kHardShown, "Hard 70"}));  // 0 tracks, then 30
+  EXPECT_EQ(artists.last(), QStringLiteral("Hard 01"));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Country/SampleArtists/SampleArtist"), "id"),
+            QStringList({"401", "402", "403", "404", "405", "406"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Country/Publishers/Publisher"), "name"), QStringList({kHardShown}));
+  for (int d = 5; d <= 8; ++d)
+    FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) VALUES "
+                                 "(?, 'Hard 02', 402, 1)"),
+                  {d});
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) VALUES "
+                               "(1, 'Hard 03', 403, 2), (2, 'Hard 03', 403, 2), (3, 'Hard 03', 403, 2)"));
+  ASSERT_NO_FATAL_FAILURE(Load(Country(kHard), doc));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("150%"));  // 12 of 8
+
+  // A country not stored yet is added with a new id; its page is empty.
+  ASSERT_FALSE(FCon->Scalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName = 'Atlantis'")).isValid());
+  ASSERT_NO_FATAL_FAILURE(Load(Country(QStringLiteral("Atlantis")), doc));
+  EXPECT_GT(FCon->Scalar(QStringLiteral("SELECT Country_ID FROM tblCountries WHERE CountryName = 'Atlantis'")).toInt(), 3);
+  EXPECT_EQ(Children(doc), QStringList({"Artists", "SampleArtists"}));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("percent")), QStringLiteral("0%"));
+}
+
+TEST_P(MIBCataloguePages, PublisherPage)
+{
+  FCon->Execute(QStringLiteral("UPDATE tblLabels SET Profile = ?, LabelURL = ? WHERE Label_ID = 1"),
+                {QStringLiteral("<b>Polar</b> & <script>alert(1)</script> ]]> end"), QStringLiteral("http://p/?a=1&b=\"2\"")});
+  FCon->Execute(QStringLiteral("UPDATE tblAlbums SET ReleaseYear = 1974, AlbumPicture = ? WHERE Album_ID = 1"),
+                {QByteArray("zed cover")});
+  // Two further tracks of the album artist elsewhere: the album's own tracks are still counted once.
+  Track(30, 1, 3, QStringLiteral("Extra"), QString(), QString(), 1990);
+  Track(31, 1, 3, QStringLiteral("Extra 2"), QString(), QString(), 1990);
+  Insert("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortOrder, AlbumArtist, AlbumLabel, ReleaseType, AvgRating, "
+         "ReleaseYear, Downloaded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         {{4, QStringLiteral("Lost"), QStringLiteral("Lost"), QStringLiteral("Nobody"), QStringLiteral("Polar"), 1, 25, 1980, 0},
+          {5, QStringLiteral("Live"), QStringLiteral("Live"), QStringLiteral("Abba"), QStringLiteral("Polar"), 3, 51, 1999, 0},
+          {6, QStringLiteral("Shop"), QStringLiteral("Shop"), QStringLiteral("Abba"), QStringLiteral("Polar"), 1, 0, 1990, 1}});
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(Publisher(QStringLiteral("Polar")), doc));
+  EXPECT_EQ(doc.DocumentElement().Attribute(QStringLiteral("statistics")), QStringLiteral("stats.xml"));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/Profile"), "country"), QStringList({"Sweden"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/Profile/WebPage"), "url"), QStringList({"http://p/?a=1&b=\"2\""}));
+  const QString logo = FTemp + QStringLiteral("mib_1_label_mib_pic.jpg");
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/Profile/Picture"), "filename"), QStringList({logo}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/Profile/Picture"), "canReflect"), QStringList({"0"}));
+  EXPECT_EQ(SearchReadBytes(logo), QByteArray("polar logo"));
+  const QString info = doc.SelectSingleNode(QStringLiteral("/Label/Profile/LabelInfo")).Text();
+  EXPECT_TRUE(info.startsWith(QLatin1String("<b>Polar</b> &amp; "))) << qPrintable(info);
+  EXPECT_FALSE(info.contains(QLatin1String("<script")));
+  EXPECT_TRUE(info.endsWith(QLatin1String("]]&gt; end"))) << qPrintable(info);
+  // By release type, the latest year first; the downloaded one too.
+  const QString albums = QStringLiteral("/Label/Albums/Album");
+  EXPECT_EQ(Values(doc, albums, "albumid"), QStringList({"6", "4", "1", "5"}));
+  EXPECT_EQ(Values(doc, albums, "totalitems"), QStringList({"0", "0", "2", "0"}));
+  EXPECT_EQ(Values(doc, albums, "availableartist"), QStringList({"-1", "0", "-1", "-1"}));
+  EXPECT_EQ(Values(doc, albums, "rating"), QStringList({"0", "1", "10", "2"}));
+  EXPECT_EQ(Values(doc, albums, "year"), QStringList({"1990", "1980", "1974", "1999"}));
+  EXPECT_EQ(Values(doc, albums, "type"), QStringList({"1", "1", "1", "3"}));
+  // Samples: not downloaded, by rating upwards.
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/SampleAlbums/SampleAlbum"), "id"), QStringList({"4", "5", "1"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/SampleAlbums/SampleAlbum"), "name").value(0), QStringLiteral("Nobody - Lost"));
+  EXPECT_EQ(SearchReadBytes(FTemp + QStringLiteral("mib_2_labelalbums_mib_pic.jpg")), QByteArray("zed cover"));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Label/Artists/Artist"), "name"), QStringList({"Abba", "abbaesque"}));
+
+  xml::XmlDocument hard;
+  ASSERT_NO_FATAL_FAILURE(Load(Publisher(kHard), hard));
+  EXPECT_EQ(Values(hard, QStringLiteral("/Label/Profile"), "country"), QStringList({kHardShown}));
+  EXPECT_EQ(Values(hard, albums, "albumid"), QStringList({"2"}));
+  EXPECT_EQ(Values(hard, albums, "totalitems"), QStringList({"6"}));
+  EXPECT_EQ(Values(hard, QStringLiteral("/Label/Artists/Artist"), "name"), QStringList({"100% Pure", "Ab[ba]", kHardShown}));
+
+  // Not in the publishers table: the empty profile, still its albums and artists from the tracks; an album of
+  // another label holding a track of it shows that track alone.
+  Track(40, 4, 3, QStringLiteral("Side"), QString(), QStringLiteral("Loose"), 1990);
+  xml::XmlDocument loose;
+  ASSERT_NO_FATAL_FAILURE(Load(Publisher(QStringLiteral("Loose")), loose));
+  EXPECT_EQ(Values(loose, QStringLiteral("/Label/Profile"), "country"), QStringList({""}));
+  EXPECT_TRUE(loose.SelectSingleNode(QStringLiteral("/Label/Profile")).ChildElements().isEmpty());
+  EXPECT_EQ(Values(loose, albums, "albumid"), QStringList({"3"}));
+  EXPECT_EQ(Values(loose, albums, "totalitems"), QStringList({"1"}));
+  EXPECT_EQ(Values(loose, QStringLiteral("/Label/Artists/Artist"), "name"), QStringList({"100% Pure"}));
+  EXPECT_EQ(Children(loose), QStringList({"Profile", "Albums", "SampleAlbums", "Artists"}));
+}
+
+TEST_P(MIBCataloguePages, PublisherList)
+{
+  // Polar is linked to a second country as well.
+  FCon->Execute(QStringLiteral("INSERT INTO tblLabels (Label_ID, LabelName, Country_ID) VALUES (4, 'Polar', 3)"));
+  const struct
+  {
+    int Country, Page, Size;
+    QStringList Names, Countries;
+    const char *Current, *Pages, *Total;
+  } cases[] = {
+      {0, 0, 0, {kHardShown, "Polar", "Polar"}, {kHardShown, kHardShown, "Sweden"}, "0", "1", "3"},
+      {0, 1, 0, {kHardShown, "Polar", "Polar"}, {kHardShown, kHardShown, "Sweden"}, "1", "1", "3"},
+      {0, 2, 2, {"Polar"}, {"Sweden"}, "2", "2", "3"},
+      {0, 7, 2, {"Polar"}, {"Sweden"}, "2", "2", "3"},  // past the last: the last
+      {2, 1, 24, {"Polar"}, {"Sweden"}, "1", "1", "1"},
+      {99, 1, 24, {}, {}, "1", "1", "0"},
+  };
+  for (const auto &c : cases) {
+    xml::XmlDocument doc;
+    ASSERT_NO_FATAL_FAILURE(Load(PublisherList(c.Country, c.Page, c.Size), doc));
+    const QString at = QStringLiteral("%1/%2/%3").arg(c.Country).arg(c.Page).arg(c.Size);
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/publishers/publisher"), "name"), c.Names) << qPrintable(at);
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/publishers/publisher"), "country"), c.Countries) << qPrintable(at);
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "current"), QStringList({c.Current}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "total"), QStringList({c.Pages}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "total-records"), QStringList({c.Total}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "link-type"), QStringList({"10"}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "search-expr"),
+              QStringList({QString::number(c.Country)}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/publishers"), "thumb-mode"), QStringList({"0"}));
+    // The entry that lifts the filter, then the countries that have publishers, by name.
+    EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/countries/country"), "id"), QStringList({"0", "3", "2"}));
+  }
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(PublisherList(0, 0, 0), doc));
+  EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/publishers/publisher"), "count"), QStringList({"1", "1", "1"}));
+  const QStringList files = Values(doc, QStringLiteral("/publisher-list/publishers/publisher"), "picture");
+  ASSERT_EQ(files.size(), 3);
+  // Two publishers' logos are files of their own with their own pictures.
+  EXPECT_NE(files[0], files[1]);
+  EXPECT_EQ(SearchReadBytes(files[0]), QByteArray("odd logo"));
+  EXPECT_EQ(SearchReadBytes(files[1]), QByteArray("polar logo"));
+  EXPECT_TRUE(QFileInfo(files[0]).fileName().startsWith(QLatin1String("mib_{")));
+  EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/publishers/publisher"), "picfile-esc"), files);
+  EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/countries/country"), "name").mid(1),
+            QStringList({kHardShown, "Sweden"}));
+
+  // No publisher at all: one page, none listed, the countries still.
+  Exec("UPDATE tblDetail SET publisher = ''");
+  ASSERT_NO_FATAL_FAILURE(Load(PublisherList(0, 1, 24), doc));
+  EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "total"), QStringList({"1"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/publisher-list/page-navigation"), "total-records"), QStringList({"0"}));
+  EXPECT_TRUE(doc.SelectNodes(QStringLiteral("/publisher-list/publishers/publisher")).isEmpty());
+  EXPECT_EQ(doc.SelectNodes(QStringLiteral("/publisher-list/countries/country")).size(), 3);
+}
+
+TEST_P(MIBCataloguePages, GenreCategoryAndStylePages)
+{
+  FCon->Execute(QStringLiteral("UPDATE tblGenreStyles SET genre_style_definition = ? WHERE genre_style_id = 2"),
+                {QStringLiteral("<b>glitter</b> & <script>alert(1)</script> ]]> end")});
+  // A second style of the same name in the category, a style of another category, an empty category.
+  Insert("INSERT INTO tblGenreStyles (genre_style_id, genre_style_name, genre_style_parent_id) VALUES (?, ?, ?)",
+         {{4, QStringLiteral("Glam"), 1}, {5, QStringLiteral("Jazz"), kNoId}, {6, QStringLiteral("Bop"), 5},
+          {7, QStringLiteral("Lonely"), kNoId}});
+  Insert("INSERT INTO tblGenres (Genre_ID, GenreName, genre_style_id) VALUES (?, ?, ?)",
+         {{10, QStringLiteral("Art Glam"), 4}, {11, QStringLiteral("Bebop"), 6}, {12, QStringLiteral("Boogie"), 2}});
+  // Albums of each release type in the style, rated upwards by id; the types 2, 3, 5, 6 and 8 are highlighted.
+  const int types[] = {2, 3, 4, 5, 6, 8, 8, 1};
+  for (int i = 0; i < 8; ++i) {
+    const int album = 20 + i;
+    FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortOrder, AlbumArtist, ReleaseType, "
+                                 "AvgRating, ReleaseYear, AlbumPicture) VALUES (?, ?, ?, 'Abba', ?, ?, 1990, ?)"),
+                  {album, QStringLiteral("T%1").arg(types[i]), QStringLiteral("T"), types[i], 10 * (i + 1),
+                   i == 3 ? QVariant(QByteArray("t5 cover")) : QVariant(QMetaType(QMetaType::QByteArray))});
+    // Two tracks each: an album is listed once all the same.
+    Track(100 + 2 * i, 1, album, QStringLiteral("a"), QStringLiteral("Boogie"), QString(), 1990);
+    Track(101 + 2 * i, 1, album, QStringLiteral("b"), QStringLiteral("Boogie"), QString(), 1990);
+  }
+  Track(120, 1, 3, QStringLiteral("c"), QStringLiteral("Art Glam"), QString(), 1990);
+  Track(121, 1, 3, QStringLiteral("d"), QStringLiteral("Bebop"), QString(), 1990);
+
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(GetGenreCategoryPageData(*FCon, QStringLiteral("1"), QStringLiteral("s.xml"), FTemp,
+                                                        QStringLiteral("UTF-8")),
+                               doc));
+  EXPECT_EQ(Children(doc), QStringList({"Definition", "styles", "featured-genre", "AlbumHighlights"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Category"), "name"), QStringList({"Rock & Roll"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Category"), "statistics"), QStringList({"s.xml"}));
+  // The two styles named alike stay apart; only the genres that tracks use.
+  EXPECT_EQ(Values(doc, QStringLiteral("/Category/styles/style"), "id"), QStringList({"2", "4"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Category/styles/style[1]/genre"), "name"), QStringList({"Boogie", "Glam Rock"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Category/styles/style[2]/genre"), "name"), QStringList({"Art Glam"}));
+  // The best rated of the highlighted types, five at most.
+  const QString highlights = QStringLiteral("/Category/AlbumHighlights/Album");
+  EXPECT_EQ(Values(doc, highlights, "id"), QStringList({"26", "25", "24", "23", "21"}));
+  EXPECT_EQ(Values(doc, highlights, "name").value(0), QStringLiteral("Abba - T8"));
+  const QString featured = Values(doc, QStringLiteral("/Category/featured-genre"), "id").value(0);
+  EXPECT_TRUE(featured == "0" || featured == "1" || featured == "2") << qPrintable(featured);
+  EXPECT_LE(doc.SelectNodes(QStringLiteral("/Category/featured-genre/SampleAlbums/SampleAlbum")).size(), 5);
+
+  ASSERT_NO_FATAL_FAILURE(
+      Load(GetGenreStylePageData(*FCon, QStringLiteral("2"), QString(), FTemp, QStringLiteral("UTF-8")), doc));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Style"), "category"), QStringList({"Rock & Roll"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Style"), "categoryid"), QStringList({"1"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Style/genres/genre"), "id"), QStringList({"12", "1"}));
+  const QString definition = doc.SelectSingleNode(QStringLiteral("/Style/Definition")).Text();
+  EXPECT_TRUE(definition.startsWith(QLatin1String("<b>glitter</b> &amp; "))) << qPrintable(definition);
+  EXPECT_FALSE(definition.contains(QLatin1String("<script")));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Style/AlbumHighlights/Album"), "id"), QStringList({"26", "25", "24", "23", "21"}));
+  // Only one of them has a picture; it is written for the style page.
+  const QString cover = FTemp + QStringLiteral("mib_23_stylealbum_mib_pic.jpg");
+  EXPECT_EQ(Values(doc, QStringLiteral("/Style/AlbumHighlights/Album"), "picture"), QStringList({"", "", "", cover, ""}));
+  EXPECT_EQ(SearchReadBytes(cover), QByteArray("t5 cover"));
+  // The featured genre is one of the two, its albums the best rated first.
+  const int at = Values(doc, QStringLiteral("/Style/featured-genre"), "id").value(0).toInt();
+  ASSERT_TRUE(at == 0 || at == 1);
+  const QStringList samples = Values(doc, QStringLiteral("/Style/featured-genre/SampleAlbums/SampleAlbum"), "id");
+  EXPECT_EQ(samples, at == 0 ? QStringList({"27", "26", "25", "24", "23"}) : QStringList({"1", "2"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/Style/featured-genre"), "name"),
+            QStringList({at == 0 ? QStringLiteral("Boogie") : QStringLiteral("Glam Rock")}));
+
+  // The style of another category; a category whose styles no track uses; ids that are no number or have no row.
+  const struct
+  {
+    QString ID;
+    bool Style;
+    QStringList Attributes;  // name, category, categoryid (the style page) or name, id
+    QStringList Children;
+  } cases[] = {
+      {QStringLiteral("6"), true, {"Bop", "Jazz", "5"}, {"Definition", "genres", "featured-genre", "AlbumHighlights"}},
+      {QStringLiteral("7"), false, {"Lonely", "7"}, {"Definition", "styles", "AlbumHighlights"}},
+      {QStringLiteral("x7"), false, {"", "-1"}, {"Definition", "styles", "AlbumHighlights"}},
+      {QStringLiteral("x7"), true, {"", "", "-1"}, {"Definition", "genres", "AlbumHighlights"}},
+      {QStringLiteral("99"), true, {"", "", "-1"}, {"Definition", "genres", "AlbumHighlights"}},
+  };
+  for (const auto &c : cases) {
+    ASSERT_NO_FATAL_FAILURE(
+        Load(c.Style ? GetGenreStylePageData(*FCon, c.ID, QString(), FTemp, QStringLiteral("UTF-8"))
+                     : GetGenreCategoryPageData(*FCon, c.ID, QString(), FTemp, QStringLiteral("UTF-8")),
+             doc));
+    const xml::XmlNode root = doc.DocumentElement();
+    QStringList attributes;
+    const QStringList names = c.Style ? QStringList({"name", "category", "categoryid"}) : QStringList({"name", "id"});
+    for (const QString &a : names)
+      attributes << root.Attribute(a);
+    EXPECT_EQ(attributes, c.Attributes) << qPrintable(c.ID);
+    EXPECT_EQ(Children(doc), c.Children) << qPrintable(c.ID);
+    EXPECT_TRUE(doc.SelectSingleNode(QStringLiteral("/*/Definition")).Text().isEmpty()) << qPrintable(c.ID);
+  }
+  EXPECT_TRUE(doc.SelectNodes(QStringLiteral("/Style/AlbumHighlights/Album")).isEmpty());
+}
+
+TEST_P(MIBCataloguePages, ArtistAndAlbumLists)
+{
+  TestTranslation();
+  // Artists 1 to 8 have tracks; 2 and 3 are groups; only the first has a picture.
+  Exec("UPDATE tblArtists SET TotalItems = Artist_ID WHERE Artist_ID < 9");
+  Exec("UPDATE tblArtists SET IsArtist = 0 WHERE Artist_ID IN (2, 3)");
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture = ?, ArtistURL = ?, Disbanded = 1980 WHERE Artist_ID = 1"),
+                {QByteArray("abba face"), QStringLiteral("http://abba/?a=1&b=2")});
+  const auto names = [&](const xml::XmlDocument &ADoc, const QString &APath) {
+    QStringList out = Values(ADoc, APath, "name");
+    out.sort();
+    return out;
+  };
+  const struct
+  {
+    int Filter, Page, Size;
+    int Shown;
+    const char *Current, *Pages, *Total;
+  } cases[] = {
+      {0, 0, 0, 8, "0", "1", "8"}, {1, 1, 4, 4, "1", "2", "6"}, {1, 2, 4, 2, "2", "2", "6"},
+      {1, 9, 4, 2, "2", "2", "6"}, {2, 1, 24, 2, "1", "1", "2"}, {7, 1, 24, 8, "1", "1", "8"},
+  };
+  for (const auto &c : cases) {
+    xml::XmlDocument doc;
+    ASSERT_NO_FATAL_FAILURE(Load(TArtistListRenderClass::GetArtistListXMLData(FTemp, QStringLiteral("UTF-8"), c.Filter,
+                                                                               c.Page, c.Size, FCon.get()),
+                                 doc));
+    const QString at = QStringLiteral("%1/%2/%3").arg(c.Filter).arg(c.Page).arg(c.Size);
+    EXPECT_EQ(doc.SelectNodes(QStringLiteral("/artist-list/artists/artist")).size(), c.Shown) << qPrintable(at);
+    EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/page-navigation"), "current"), QStringList({c.Current})) << qPrintable(at);
+    EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/page-navigation"), "total"), QStringList({c.Pages})) << qPrintable(at);
+    EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/page-navigation"), "total-records"), QStringList({c.Total}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/page-navigation"), "link-type"), QStringList({"8"}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/page-navigation"), "search-expr"),
+              QStringList({QString::number(c.Filter)}));
+    EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/options/option"), "name"), QStringList({"All", "Artists", "Groups"}));
+  }
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(GetArtistList(*FCon, 1, 24, 2, FTemp, QStringLiteral("UTF-8")), doc));
+  EXPECT_EQ(names(doc, QStringLiteral("/artist-list/artists/artist")), QStringList({"Ab[ba]", "abbaesque"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/artists/artist"), "is-artist"), QStringList({"0", "0"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/page-navigation"), "sexp"), QStringList({"50"}));
+  const auto thumbs = [&] { return QDir(FTemp).entryList({QStringLiteral("*_artistlist_mib_pic.jpg")}, QDir::Files).size(); };
+  const qsizetype before = thumbs();
+  ASSERT_NO_FATAL_FAILURE(Load(GetArtistList(*FCon, 0, 0, 0, FTemp, QStringLiteral("UTF-8")), doc));
+  EXPECT_EQ(names(doc, QStringLiteral("/artist-list/artists/artist")),
+            QStringList({"100% Pure", "A_B", "Ab[ba]", "Abba", "Back\\slash", "Bang!", kHardShown, "abbaesque"}));
+  const xml::XmlNode abba = doc.SelectSingleNode(QStringLiteral("/artist-list/artists/artist[@id='1']"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("country")), QStringLiteral("Sweden"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("country-id")), QStringLiteral("2"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("formed")), QStringLiteral("1972"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("disbanded")), QStringLiteral("1980"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("url")), QStringLiteral("http://abba/?a=1&b=2"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("is-artist")), QStringLiteral("-1"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("has-picture")), QStringLiteral("-1"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("has-bio")), QStringLiteral("0"));
+  EXPECT_EQ(abba.Attribute(QStringLiteral("total-items")), QStringLiteral("1"));
+  const QString face = abba.Attribute(QStringLiteral("picture"));
+  EXPECT_TRUE(QFileInfo(face).fileName().startsWith(QLatin1String("mib_{"))) << qPrintable(face);
+  EXPECT_EQ(SearchReadBytes(face), QByteArray("abba face"));
+  EXPECT_EQ(Values(doc, QStringLiteral("/artist-list/artists/artist[@id!='1']"), "picture"), QStringList(7, QString()));
+  // A file of its own for the one picture, none for the artists without.
+  EXPECT_EQ(thumbs(), before + 1);
+
+  // Albums: downloaded ones left out, the subtitle in brackets, the rating on the 1 to 10 scale.
+  Exec("UPDATE tblAlbums SET AlbumSubtitle = '  Live ', ReleaseYear = 1974 WHERE Album_ID = 1");
+  Exec("UPDATE tblAlbums SET AlbumSubtitle = '   ' WHERE Album_ID = 2");
+  Insert("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumSortOrder, AlbumArtist, ReleaseType, Downloaded) VALUES "
+         "(?, ?, ?, ?, ?, ?)",
+         {{7, QStringLiteral("Shop"), QStringLiteral("Shop"), QStringLiteral("Abba"), 2, 1}});
+  ASSERT_NO_FATAL_FAILURE(Load(GetAlbumsList(*FCon, 0, 0, 0, FTemp, QStringLiteral("UTF-8")), doc));
+  const QString albums = QStringLiteral("/album-list/albums/album");
+  EXPECT_EQ(names(doc, albums), QStringList({kHardShown, "Other", "Zed[Live]"}));
+  const xml::XmlNode zed = doc.SelectSingleNode(QStringLiteral("/album-list/albums/album[@id='1']"));
+  EXPECT_EQ(zed.Attribute(QStringLiteral("artist")), QStringLiteral("Abba"));
+  EXPECT_EQ(zed.Attribute(QStringLiteral("publisher")), QStringLiteral("Polar"));
+  EXPECT_EQ(zed.Attribute(QStringLiteral("rating")), QStringLiteral("10"));
+  EXPECT_EQ(zed.Attribute(QStringLiteral("relyear")), QStringLiteral("1974"));
+  EXPECT_EQ(zed.Attribute(QStringLiteral("total-items")), QStringLiteral("2"));
+  EXPECT_EQ(zed.Attribute(QStringLiteral("releasetype")), QStringLiteral("1"));
+  EXPECT_TRUE(zed.Attribute(QStringLiteral("picture")).isEmpty());
+  EXPECT_EQ(Values(doc, QStringLiteral("/album-list/page-navigation"), "link-type"), QStringList({"9"}));
+  // The release types: as many as the translation has, the first the one that lifts the filter.
+  const QStringList types = Values(doc, QStringLiteral("/album-list/releasetypes/reltype"), "name");
+  ASSERT_EQ(types.size(), TestTranslation().StringCount(QStringLiteral("Release Types")));
+  EXPECT_EQ(types.mid(0, 3), QStringList({"All", "Maxi", "Album"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/album-list/releasetypes/reltype[last()]"), "id"),
+            QStringList({QString::number(types.size() - 1)}));
+  ASSERT_NO_FATAL_FAILURE(Load(GetAlbumsList(*FCon, 1, 24, 2, FTemp, QStringLiteral("UTF-8")), doc));
+  EXPECT_EQ(Values(doc, albums, "id"), QStringList({"2"}));
+  EXPECT_EQ(Values(doc, albums, "name"), QStringList({kHardShown}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/album-list/page-navigation"), "search-expr"), QStringList({"2"}));
+  ASSERT_NO_FATAL_FAILURE(Load(GetAlbumsList(*FCon, 1, 24, 4, FTemp, QStringLiteral("UTF-8")), doc));
+  EXPECT_TRUE(doc.SelectNodes(albums).isEmpty());
+  EXPECT_EQ(Values(doc, QStringLiteral("/album-list/page-navigation"), "total"), QStringList({"1"}));
+  EXPECT_EQ(doc.SelectNodes(QStringLiteral("/album-list/releasetypes/reltype")).size(), types.size());
+}
+
+TEST_P(MIBCataloguePages, ArtistDownloadPage)
+{
+  FCon->Execute(QStringLiteral("UPDATE tblArtists SET ArtistPicture = ?, Biography = ?, ArtistURL = ?, BornName = ? "
+                               "WHERE Artist_ID = 1"),
+                {QByteArray("abba face"), QStringLiteral("<b>Four</b> & <script>alert(1)</script> ]]> end"),
+                 QStringLiteral("http://abba/?a=1&b=2"), QStringLiteral("Agnetha \"& co\"")});
+  // Relations of Abba: two shown by type then name; the type 99 and the reverse relation are not.
+  Insert("INSERT INTO tblArtistRelations (ArtistRelation_ID, Artist_ID, RelatedArtist_ID, RelationType) VALUES (?, ?, ?, ?)",
+         {{1, 1, 8, 1}, {2, 1, 4, 1}, {3, 1, 2, 0}, {4, 1, 3, 99}, {5, 5, 1, 0}});
+  const QString xmlText = TArtistDownloadRenderClass::GenerateXMLPage(*FCon, QStringLiteral("Abba"), false, FTemp);
+  xml::XmlDocument doc;
+  ASSERT_NO_FATAL_FAILURE(Load(xmlText, doc));
+  EXPECT_EQ(Children(doc), QStringList({"data", "relations"}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/artist/data/item"), "name"),
+            QStringList({"id", "name", "picture", "biography", "url", "born-name"}));
+  const auto item = [&](const char *AName) {
+    return doc.SelectSingleNode(QStringLiteral("/artist/data/item[@name='%1']").arg(QLatin1String(AName))).Text();
+  };
+  EXPECT_EQ(item("id"), QStringLiteral("1"));
+  EXPECT_EQ(item("url"), QStringLiteral("http://abba/?a=1&b=2"));
+  EXPECT_EQ(item("born-name"), QStringLiteral("Agnetha \"& co\""));
+  EXPECT_TRUE(item("biography").startsWith(QLatin1String("<b>Four</b> &amp; "))) << qPrintable(item("biography"));
+  EXPECT_FALSE(item("biography").contains(QLatin1String("<script")));
+  const QString face = item("picture");
+  EXPECT_TRUE(QFileInfo(face).fileName().startsWith(QLatin1String("mib_dla_{"))) << qPrintable(face);
+  EXPECT_EQ(SearchReadBytes(face), QByteArray("abba face"));
+  EXPECT_EQ(Values(doc, QStringLiteral("/artist/relations/relation"), "name"),
+            QStringList({"abbaesque", "100% Pure", kHardShown}));
+  EXPECT_EQ(Values(doc, QStringLiteral("/artist/relations/relation"), "type"), QStringList({"0", "1", "1"}));
+
+  // The page: the transform xsltproc makes of the same document, which is kept as dlart.xml.
+  if (HaveProgram(QStringLiteral("xsltproc"))) {
+    for (const bool extended : {false, true}) {
+      QString error;
+      const QString file = TArtistDownloadRenderClass::RenderData(xmlText, extended, FSettings, error);
+      ASSERT_FALSE(file.isEmpty()) << qPrintable(error);
+      EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QLatin1String("mib_{")));
+      EXPECT_EQ(SearchReadBytes(FTemp + QStringLiteral("dlart.xml")), xmlText.toUtf8());
+      QByteArray out, page;
+      ASSERT_NO_FATAL_FAILURE(Xsltproc("downloadartist.xsl", xmlText,
+                                       {{QStringLiteral("has_extendedinfo"), extended ? QStringLiteral("-1") : QStringLiteral("0")},
+                                        {QStringLiteral("link_info"), QStringLiteral("0")}},
+                                       out));
+      ASSERT_NO_FATAL_FAILURE(PageAsTransformed(file, page));
+      EXPECT_EQ(page, out);
+      EXPECT_TRUE(out.contains("<b>Four</b>")) << out.constData();
+      EXPECT_TRUE(out.contains("href=\"tavrin-cmd:ShowArtist?a=100%25%20Pure\"")) << out.constData();
+      EXPECT_TRUE(out.contains("Agnetha \"&amp; co\"")) << out.constData();
+      EXPECT_FALSE(out.contains("<script>"));
+    }
+  }
+  // A skin without the template: no page, the reason said.
+  TMIBRenderSettings broken = FSettings;
+  broken.SkinFolder = FTemp + QStringLiteral("noskin/");
+  QString error;
+  EXPECT_TRUE(TArtistDownloadRenderClass::RenderData(xmlText, false, broken, error).isEmpty());
+  EXPECT_FALSE(error.isEmpty());
+
+  // No picture: an empty item and no file; a name without a row: empty data and relations.
+  const auto pictures = [&] { return QDir(FTemp).entryList({QStringLiteral("mib_dla_*")}, QDir::Files).size(); };
+  const qsizetype before = pictures();
+  ASSERT_NO_FATAL_FAILURE(Load(TArtistDownloadRenderClass::GenerateXMLPage(*FCon, QStringLiteral("A_B"), true, FTemp), doc));
+  EXPECT_TRUE(item("picture").isEmpty());
+  EXPECT_EQ(item("name"), QStringLiteral("A_B"));
+  ASSERT_NO_FATAL_FAILURE(Load(TArtistDownloadRenderClass::GenerateXMLPage(*FCon, QStringLiteral("Nobody"), false, FTemp), doc));
+  EXPECT_TRUE(doc.SelectSingleNode(QStringLiteral("/artist/data")).ChildElements().isEmpty());
+  EXPECT_TRUE(doc.SelectSingleNode(QStringLiteral("/artist/relations")).ChildElements().isEmpty());
+  EXPECT_EQ(pictures(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBCataloguePages, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

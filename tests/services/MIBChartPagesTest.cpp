@@ -10,6 +10,8 @@
 #include "services/musicinfo/pages/MIBFavourites.h"
 #include "services/musicinfo/pages/MIBChartGetters.h"
 #include "services/musicinfo/pages/StartPages.h"
+#include "services/musicinfo/pages/StatisticsPages.h"
+#include "services/musicinfo/pipeline/MIBHelper.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
 
 #include "common/TestSupport.h"
@@ -163,6 +165,30 @@ TEST(MIBCharts, NameListIgnoresCase)
   EXPECT_EQ(list.Names(), (QStringList{"Abba", QString::fromUtf8("Björk"), "Cher"}));
 }
 
+// The days the statistics page counts plays from, and its total length.
+TEST(MIBCharts, StatisticsPeriodsAndLength)
+{
+  const struct
+  {
+    QDate Today, Week, Month, Year;
+  } cases[] = {
+      // A Thursday whose week began in December of the year before.
+      {{2025, 1, 2}, {2024, 12, 30}, {2024, 12, 1}, {2024, 1, 1}},
+      {{2026, 3, 29}, {2026, 3, 23}, {2026, 3, 1}, {2026, 1, 1}},  // a Sunday
+      {{2026, 3, 30}, {2026, 3, 30}, {2026, 3, 1}, {2026, 1, 1}},  // a Monday
+  };
+  for (const auto &c : cases) {
+    const TMIBStatisticsStarts s = MIBStatisticsStarts(c.Today);
+    EXPECT_EQ(s.Today, c.Today);
+    EXPECT_EQ(s.Week, c.Week) << qPrintable(c.Today.toString());
+    EXPECT_EQ(s.Month, c.Month) << qPrintable(c.Today.toString());
+    EXPECT_EQ(s.Year, c.Year) << qPrintable(c.Today.toString());
+  }
+  EXPECT_EQ(TMIBHelper::FormatTime(90000, true, true), QStringLiteral("1 days 01:00:00"));
+  EXPECT_EQ(TMIBHelper::FormatTime(86400, true, true), QStringLiteral("24:00:00"));
+  EXPECT_EQ(TMIBHelper::FormatTime(3600, true, true), QStringLiteral("01:00:00"));
+}
+
 // ---- over the generated library ----
 
 const QJsonObject &GeneratedLibrary()
@@ -203,14 +229,17 @@ protected:
                                  "'Music', 0, 0)"));
     FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName, IconIndex) VALUES (1, 1, "
                                  "'Disc', 0)"));
-    FCon->Execute(QStringLiteral("INSERT INTO tblCountries (Country_ID, CountryName) VALUES (1, '')"));
     FCon->BeginTrans();
+    for (const QJsonValue &v : lib.value(QLatin1String("countries")).toArray())
+      FCon->Execute(QStringLiteral("INSERT INTO tblCountries (Country_ID, CountryName) VALUES (?, ?)"),
+                    {v.toArray()[0].toInt(), v.toArray()[1].toString()});
     for (const QJsonValue &v : lib.value(QLatin1String("artists")).toArray()) {
       const QJsonObject a = v.toObject();
       FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortOrder, Country_ID, "
-                                   "ArtistPicture) VALUES (?, ?, ?, 1, ?)"),
+                                   "ArtistPicture, TotalItems) VALUES (?, ?, ?, ?, ?, ?)"),
                     {a[QLatin1String("id")].toInt(), a[QLatin1String("name")].toString(),
-                     a[QLatin1String("name")].toString(), blob(a[QLatin1String("picture")])});
+                     a[QLatin1String("name")].toString(), a[QLatin1String("country")].toInt(),
+                     blob(a[QLatin1String("picture")]), a[QLatin1String("items")].toInt()});
     }
     for (const QJsonValue &v : lib.value(QLatin1String("albums")).toArray()) {
       const QJsonObject a = v.toObject();
@@ -226,14 +255,17 @@ protected:
       const QJsonArray artists = t[QLatin1String("artists")].toArray();
       FCon->Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, volume_id, path, filename, album_id, artist, "
                                    "title, subtitle, remix, rating, genre, PlayCounter, Parent_Detail_ID, TotalArtists, "
-                                   "AddedDate) VALUES (?, 1, '/m', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   "AddedDate, publisher, relyear, songlength) VALUES (?, 1, '/m', ?, ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ?, ?)"),
                     {t[QLatin1String("id")].toInt(), QStringLiteral("t%1.mp3").arg(t[QLatin1String("id")].toInt()),
                      t[QLatin1String("album")].toInt(), t[QLatin1String("artist")].toString(),
                      t[QLatin1String("title")].toString(), t[QLatin1String("subtitle")].toString(),
                      t[QLatin1String("remix")].toString(), orNull(t[QLatin1String("rating")]),
                      t[QLatin1String("genre")].toString(), t[QLatin1String("counter")].toInt(),
                      orNull(t[QLatin1String("parent")]), int(artists.size()),
-                     QDateTime::fromString(t[QLatin1String("added")].toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+                     QDateTime::fromString(t[QLatin1String("added")].toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                     t[QLatin1String("publisher")].toString(), t[QLatin1String("year")].toInt(),
+                     t[QLatin1String("length")].toInt()});
       int order = 0;
       for (const QJsonValue &av : artists) {
         const QJsonArray a = av.toArray();
@@ -275,6 +307,26 @@ protected:
     QStringList out;
     for (const xml::XmlNode &n : ADoc.SelectNodes(AXPath))
       out << n.Attribute(QLatin1String(AAttribute));
+    return out;
+  }
+
+  // "name=figure" of every entry under AXPath.
+  static QStringList Pairs(const xml::XmlDocument &ADoc, const QString &AXPath, const char *AFigure = "items")
+  {
+    QStringList out;
+    const QStringList names = Values(ADoc, AXPath, "name"), figures = Values(ADoc, AXPath, AFigure);
+    for (qsizetype i = 0; i < names.size(); ++i)
+      out << names[i] + QLatin1Char('=') + figures.value(i);
+    return out;
+  }
+  static QStringList Pairs(const QJsonArray &ARanking)
+  {
+    QStringList out;
+    for (const QJsonValue &v : ARanking) {
+      const QJsonValue name = v.toArray()[0];
+      out << (name.isString() ? name.toString() : QString::number(name.toInt())) + QLatin1Char('=') +
+                 QString::number(v.toArray()[1].toInt());
+    }
     return out;
   }
 
@@ -550,6 +602,130 @@ TEST_P(MIBChartPages, ListingPages)
   EXPECT_EQ(MIBFavouriteRating(0.0), 0);
 }
 
+// A statistics page whose favourite artists fail after writing a line.
+class TFailingFavouritesPage : public TStatisticsRenderClass
+{
+public:
+  using TStatisticsRenderClass::TStatisticsRenderClass;
+  void FavouriteArtists(QStringList &AResDoc) override
+  {
+    AResDoc << QStringLiteral("<FavouriteArtists>") << QStringLiteral("\t\t<Artist name=\"half\"/>");
+    Connection().Scalar(QStringLiteral("SELECT NoSuchColumn FROM tblDetail"));
+  }
+};
+
+TEST_P(MIBChartPages, StatisticsPageAndRankings)
+{
+  const QJsonObject stats = FExpect.value(QLatin1String("statistics")).toObject();
+  const auto ranking = [&](const char *AName, qsizetype AFirst = 0, qsizetype ACount = -1) {
+    return Pairs(stats.value(QLatin1String(AName)).toArray()).mid(AFirst, ACount);
+  };
+  auto doc = Load(TStatisticsRenderClass::GetStatisticsXMLData(FTemp, QStringLiteral("UTF-8"), FCon.get(), FNow));
+  const QString root = QStringLiteral("/StatisticsData/");
+  // The five most played tracks, each once, with the id of its first artist.
+  const QStringList mostPlayed = Ints(FExpect.value(QLatin1String("mostPlayed")).toArray());
+  EXPECT_EQ(Values(*doc, root + QStringLiteral("MostPlayed/item"), "dbid"), mostPlayed.mid(0, 5));
+  for (const xml::XmlNode &item : doc->SelectNodes(root + QStringLiteral("MostPlayed/item")))
+    EXPECT_EQ(item.Attribute(QStringLiteral("artistid")),
+              QStringLiteral("id_") + item.SelectNodes(QStringLiteral("artists/artist")).first().Attribute(QStringLiteral("id")));
+  EXPECT_TRUE(doc->SelectNodes(root + QStringLiteral("MostPlayed/page-navigation")).isEmpty());
+  const QJsonArray totals = stats.value(QLatin1String("totals")).toArray();
+  const char *const totalLines[] = {"TotalTracks", "TotalArtists", "TotalAlbums", "TotalGenres", "TotalPublishers"};
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Values(*doc, root + QStringLiteral("Totals/") + QLatin1String(totalLines[i]), "value"), Ints({totals[i]}))
+        << totalLines[i];
+  EXPECT_EQ(Values(*doc, root + QStringLiteral("Totals/TotalLength"), "value"),
+            QStringList{TMIBHelper::FormatTime(totals[5].toInt(), true, true)});
+  // The top five of each ranking; the top artists' navigation counts its five entries as pages.
+  EXPECT_EQ(Pairs(*doc, root + QStringLiteral("TopPublishers/Publisher")), ranking("publishers", 0, 5));
+  EXPECT_EQ(Pairs(*doc, root + QStringLiteral("TopGenres/Genre")), ranking("genres", 0, 5));
+  EXPECT_EQ(Pairs(*doc, root + QStringLiteral("TopYears/Year")), ranking("years", 0, 5));
+  EXPECT_EQ(Pairs(*doc, root + QStringLiteral("TopArtists/Artist")), ranking("artists", 0, 5));
+  EXPECT_EQ(Pairs(*doc, root + QStringLiteral("TopCountries/Country")), ranking("countries", 0, 5));
+  EXPECT_EQ(Pairs(*doc, root + QStringLiteral("most-played-artists/artist")), ranking("mostPlayedArtists", 0, 5));
+  EXPECT_EQ(Values(*doc, root + QStringLiteral("page-navigation"), "total"), (QStringList{"5", "5"}));
+  EXPECT_EQ(doc->SelectNodes(root + QStringLiteral("FavouriteGenres/Genre")).size(), 4);
+  EXPECT_EQ(doc->SelectNodes(root + QStringLiteral("FavouriteArtists/Artist")).size(), 5);
+  const QJsonArray played = stats.value(QLatin1String("played")).toArray();
+  const char *const playedAttributes[] = {"today", "this-week", "this-month", "this-year", "overall"};
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Values(*doc, root + QStringLiteral("played-tracks"), playedAttributes[i]), Ints({played[i]}))
+        << playedAttributes[i];
+  EXPECT_EQ(Values(*doc, root + QStringLiteral("recent-albums/album"), "album-id"),
+            Ints(FExpect.value(QLatin1String("recentAlbums")).toArray()));
+  EXPECT_TRUE(doc->SelectNodes(root + QStringLiteral("images")).isEmpty());
+
+  // The rankings in full; the two artist lists a page at a time with the pictures of the page's artists.
+  const struct
+  {
+    QString Xml;
+    const char *Path, *Expected;
+  } full[] = {
+      {TStatisticsRenderClass::GetTopGenresXML(FTemp, QStringLiteral("UTF-8"), FCon.get()), "TopGenres/Genre", "genres"},
+      {TStatisticsRenderClass::GetTopYearsXML(FTemp, QStringLiteral("UTF-8"), FCon.get()), "TopYears/Year", "years"},
+      {TStatisticsRenderClass::GetTopPublishersXML(FTemp, QStringLiteral("UTF-8"), FCon.get()), "TopPublishers/Publisher",
+       "publishers"},
+      {TStatisticsRenderClass::GetTopCountriesXML(FTemp, QStringLiteral("UTF-8"), FCon.get()), "TopCountries/Country",
+       "countries"},
+      {TStatisticsRenderClass::GetTopArtistsXML(FTemp, QStringLiteral("UTF-8"), 1, 0, FCon.get()), "TopArtists/Artist",
+       "artists"},
+      {TStatisticsRenderClass::GetMostPlayedArtistsXML(FTemp, QStringLiteral("UTF-8"), 0, 0, FCon.get()),
+       "most-played-artists/artist", "mostPlayedArtists"},
+  };
+  for (const auto &f : full)
+    EXPECT_EQ(Pairs(*Load(f.Xml), root + QLatin1String(f.Path)), ranking(f.Expected)) << f.Path;
+  const qsizetype artists = stats.value(QLatin1String("artists")).toArray().size();
+  doc = Load(TStatisticsRenderClass::GetTopArtistsXML(FTemp, QStringLiteral("UTF-8"), 3, 10, FCon.get()));
+  EXPECT_EQ(Pairs(*doc, root + QStringLiteral("TopArtists/Artist")), ranking("artists", 20, 10));
+  EXPECT_EQ(Values(*doc, root + QStringLiteral("page-navigation"), "total"), QStringList{QString::number((artists + 9) / 10)});
+  EXPECT_EQ(Values(*doc, root + QStringLiteral("page-navigation"), "total-records"), QStringList{QString::number(artists)});
+  EXPECT_EQ(Values(*doc, root + QStringLiteral("page-navigation"), "link-type"), QStringList{"7"});
+  QStringList pictured = Values(*doc, root + QStringLiteral("images/image"), "artist"),
+              listed = Values(*doc, root + QStringLiteral("TopArtists/Artist"), "name");
+  pictured.sort();
+  listed.sort();
+  EXPECT_EQ(pictured, listed);
+  // The last page holds the rest; a page beyond it the last page's navigation and no entries.
+  doc = Load(TStatisticsRenderClass::GetMostPlayedArtistsXML(FTemp, QStringLiteral("UTF-8"), 5, 10, FCon.get()));
+  EXPECT_EQ(Pairs(*doc, root + QStringLiteral("most-played-artists/artist")), ranking("mostPlayedArtists", 40, 10));
+  EXPECT_EQ(Values(*doc, root + QStringLiteral("page-navigation"), "link-type"), QStringList{"4"});
+  doc = Load(TStatisticsRenderClass::GetMostPlayedArtistsXML(FTemp, QStringLiteral("UTF-8"), 9, 10, FCon.get()));
+  EXPECT_TRUE(doc->SelectNodes(root + QStringLiteral("most-played-artists/artist")).isEmpty());
+  EXPECT_EQ(Values(*doc, root + QStringLiteral("page-navigation"), "current"), QStringList{"5"});
+
+  // Various Artists is never a top artist; a counter of a million is not counted among the plays of an artist.
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) SELECT "
+                               "Detail_ID, 'Various Artists', 37, 9 FROM tblDetail"));
+  FCon->Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = 1000000 WHERE Detail_ID = 2"));
+  const QString secondArtist = Values(*Load(TStatisticsRenderClass::GetTopArtistsXML(FTemp, QStringLiteral("UTF-8"), 1,
+                                                                                     0, FCon.get())),
+                                      root + QStringLiteral("TopArtists/Artist"), "name")
+                                   .join(QLatin1Char('|'));
+  EXPECT_FALSE(secondArtist.contains(QStringLiteral("Various Artists")));
+  QStringList withoutTrack2 = ranking("mostPlayedArtists");
+  const QJsonObject track2 = FExpect.value(QLatin1String("track2")).toObject();
+  for (QString &pair : withoutTrack2)
+    if (pair.startsWith(track2.value(QLatin1String("artist")).toString() + QLatin1Char('='))) {
+      const qint64 left = pair.section(QLatin1Char('='), -1).toLongLong() - track2.value(QLatin1String("counter")).toInt();
+      pair = left > 0 ? pair.section(QLatin1Char('='), 0, -2) + QLatin1Char('=') + QString::number(left) : QString();
+    }
+  withoutTrack2.removeAll(QString());
+  QStringList got = Pairs(*Load(TStatisticsRenderClass::GetMostPlayedArtistsXML(FTemp, QStringLiteral("UTF-8"), 1, 0,
+                                                                                FCon.get())),
+                          root + QStringLiteral("most-played-artists/artist"));
+  got.sort();
+  withoutTrack2.sort();
+  EXPECT_EQ(got, withoutTrack2);
+
+  // A guarded list that fails leaves no trace and a well-formed page.
+  TFailingFavouritesPage failing(QStringLiteral("UTF-8"), FCon.get());
+  failing.SetTempPath(FTemp);
+  doc = Load(failing.StatisticsXMLData());
+  EXPECT_TRUE(doc->SelectNodes(root + QStringLiteral("FavouriteArtists")).isEmpty());
+  EXPECT_EQ(doc->SelectNodes(root + QStringLiteral("FavouriteGenres/Genre")).size(), 4);
+  EXPECT_EQ(doc->SelectNodes(root + QStringLiteral("played-tracks")).size(), 1);
+}
+
 // The skin's chart and start templates make the pipeline's pages, byte for byte those of xsltproc.
 TEST_P(MIBChartPages, PagesEqualXsltproc)
 {
@@ -564,7 +740,9 @@ TEST_P(MIBChartPages, PagesEqualXsltproc)
   } pages[] = {{mptStart, -1},          {mptWeekChartByArtist, sunday}, {mptWeekChartByAlbum, sunday},
                {mptWeekChartByTrack, sunday}, {mtpOverallChartByTrack, -1}, {mtpOverallChartByAlbum, -1},
                {mtpOverallChartByArtist, -1}, {mptLastPlayedTracks, -1},    {mptPlayedTracksForPeriod, sunday},
-               {mptRecentAlbums, -1}, {mptMostPlayedTracks, -1}, {mptFavouriteArtists, -1}, {mptFavouriteGenres, -1}};
+               {mptRecentAlbums, -1}, {mptMostPlayedTracks, -1}, {mptFavouriteArtists, -1}, {mptFavouriteGenres, -1},
+               {mptStatistics, -1}, {mptTopGenres, -1}, {mptTopYears, -1}, {mptTopPublishers, -1},
+               {mptTopCountries, -1}, {mptTopArtists, -1}, {mptMostPlayedArtists, -1}};
   for (const auto &p : pages) {
     const TMIBRenderResult r = RenderMIBPage(*FCon, {p.Type, QString(), p.Value}, settings);
     ASSERT_FALSE(r.Doc.isEmpty()) << MIBPageTypeName(p.Type).toStdString() << ": " << qPrintable(r.ErrorMessage);
@@ -597,7 +775,9 @@ TEST_P(MIBChartPages, PagesEqualXsltproc)
       return QString::fromUtf8(AHtml).replace(pictures, QStringLiteral("mib_pic.jpg")).replace(picked, QString());
     };
     EXPECT_EQ(stable(html), stable(out)) << MIBPageTypeName(p.Type).toStdString();
-    EXPECT_TRUE(out.contains("mib_%7B") || p.Type == mptPlayedTracksForPeriod || p.Type == mptFavouriteGenres)
+    static const TMIBPageType unpictured[] = {mptPlayedTracksForPeriod, mptFavouriteGenres, mptTopGenres, mptTopYears,
+                                              mptTopPublishers, mptTopCountries};
+    EXPECT_TRUE(out.contains("mib_%7B") || std::find(std::begin(unpictured), std::end(unpictured), p.Type) != std::end(unpictured))
         << MIBPageTypeName(p.Type).toStdString();
   }
 }
@@ -677,6 +857,21 @@ TEST_P(MIBFavourites, LinkLists)
   EXPECT_EQ(data.GetDBList(TSelectListType::sltYears), QStringLiteral("1975\r\n1999\r\n2001\r\n"));
   EXPECT_EQ(data.GetDBList(TSelectListType::sltLabels), QStringLiteral("Atlantic\r\nDecca\r\nEMI\r\nPolar\r\n"));
   EXPECT_EQ(data.GetDBList(TSelectListType::sltCountries), QString());
+}
+
+// Before anything is played: the empty forms of the most played lists, no navigation, counts of 0.
+TEST_P(MIBFavourites, StatisticsOfAnEmptyHistory)
+{
+  const QString xml = TStatisticsRenderClass::GetStatisticsXMLData(MakeTempDir(QStringLiteral("mibstats")) + QLatin1Char('/'),
+                                                                   QStringLiteral("UTF-8"), FCon.get());
+  EXPECT_TRUE(xml.contains(QStringLiteral("\r\n<MostPlayed>\r\n</MostPlayed>\r\n")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("\r\n<most-played-artists>\r\n</most-played-artists>\r\n")));
+  EXPECT_TRUE(xml.contains(QStringLiteral(
+      "<played-tracks today=\"0\" this-week=\"0\" this-month=\"0\" this-year=\"0\" overall=\"0\"/>")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<TotalLength value=\"00:00:00\"/>")));
+  xml::XmlDocument doc;
+  ASSERT_TRUE(doc.LoadXml(xml));
+  EXPECT_EQ(doc.SelectNodes(QStringLiteral("//page-navigation")).size(), 1);  // the top artists' own
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBFavourites, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -743,9 +743,9 @@ TEST_P(MIBPages, KindsWithoutPageAndNotBuilt)
     EXPECT_TRUE(r.Doc.isEmpty());
     EXPECT_TRUE(r.ErrorMessage.isEmpty());
   }
-  const TMIBRenderResult genre = RenderMIBPage(*FCon, {mptGenreCategory, QStringLiteral("1")}, FSettings);
-  ASSERT_FALSE(genre.Doc.isEmpty()) << qPrintable(genre.ErrorMessage);
-  EXPECT_TRUE(MIBReadBytes(genre.Doc).contains("mptGenreCategory (genrecategory.xsl)"));
+  const TMIBRenderResult track = RenderMIBPage(*FCon, {mptTrack, QStringLiteral("1")}, FSettings);
+  ASSERT_FALSE(track.Doc.isEmpty()) << qPrintable(track.ErrorMessage);
+  EXPECT_TRUE(MIBReadBytes(track.Doc).contains("mptTrack (track.xsl)"));
   // A skin without the template: no page, the reason kept.
   TMIBRenderSettings broken = FSettings;
   broken.SkinFolder = FTemp + QStringLiteral("noskin/");

@@ -129,9 +129,12 @@
   <!-- The page navigation: each item a button that asks the page's script for that page. -->
   <xsl:template match="page-navigation">
     <xsl:if test="@total &gt; 1">
-      <!-- The page's script asks the program for another page of the plays (50 a page, as the program shows
-           them) and puts its rows in place. -->
-      <p class="paging" data-link-type="{@link-type}" data-page-size="50" data-period="{/played-tracks/@period}">
+      <!-- The page's script asks the program for another page of the list (as many a page as the program
+           shows: 10 albums, 50 of the others) and puts its entries in place. -->
+      <p class="paging" data-link-type="{@link-type}" data-period="{/played-tracks/@period}">
+        <xsl:attribute name="data-page-size">
+          <xsl:choose><xsl:when test="@link-type = 6">10</xsl:when><xsl:otherwise>50</xsl:otherwise></xsl:choose>
+        </xsl:attribute>
         <xsl:for-each select="item">
           <xsl:choose>
             <xsl:when test="@type = 2"><span class="gap"><xsl:value-of select="@name"/></span></xsl:when>

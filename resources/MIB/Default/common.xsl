@@ -54,6 +54,16 @@
   <xsl:variable name="T_039">Disbanded</xsl:variable>
   <xsl:variable name="T_040">Genres Overview</xsl:variable>
   <xsl:variable name="T_041">Genres without a style</xsl:variable>
+  <xsl:variable name="T_054">All Countries</xsl:variable>
+  <xsl:variable name="T_055">Country</xsl:variable>
+  <xsl:variable name="T_056">Web Page</xsl:variable>
+  <xsl:variable name="T_057">Publisher List</xsl:variable>
+  <xsl:variable name="T_058">Styles</xsl:variable>
+  <xsl:variable name="T_059">Album Highlights</xsl:variable>
+  <xsl:variable name="T_060">All</xsl:variable>
+  <xsl:variable name="T_061">Groups</xsl:variable>
+  <xsl:variable name="T_062">Born Name</xsl:variable>
+  <xsl:variable name="T_063">Relations</xsl:variable>
 
   <!-- The page around a body. -->
   <xsl:template name="page">
@@ -126,8 +136,9 @@
     </ul>
   </xsl:template>
 
-  <!-- Sample pictures of a catalogue page: each links to its artist or album. -->
-  <xsl:template match="SampleArtists | SampleAlbums">
+  <!-- Sample pictures of a catalogue page (and the album highlights of a genre category or style): each links
+       to its artist or album. -->
+  <xsl:template match="SampleArtists | SampleAlbums | AlbumHighlights">
     <div class="samples">
       <xsl:for-each select="*">
         <a class="sample">
@@ -160,6 +171,78 @@
             <td class="count"><xsl:value-of select="@playcounter"/></td></tr>
         </xsl:for-each>
       </table>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- A link to a publisher's page; nothing for an empty name. -->
+  <xsl:template name="label-link">
+    <xsl:param name="name"/>
+    <xsl:if test="string($name) != ''">
+      <xsl:call-template name="command-link">
+        <xsl:with-param name="member" select="'ShowLabel'"/>
+        <xsl:with-param name="argument" select="$name"/>
+        <xsl:with-param name="text" select="$name"/>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- A button that opens a country's page; nothing for an empty name. -->
+  <xsl:template name="country-link">
+    <xsl:param name="name"/>
+    <xsl:if test="string($name) != ''">
+      <xsl:call-template name="call-button">
+        <xsl:with-param name="member" select="'ShowCountry'"/>
+        <xsl:with-param name="text" select="$name"/>
+        <xsl:with-param name="caption" select="$name"/>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- What the pages of a genre category and a genre style share: the definition, the genres as links, the
+       featured genre with its albums and the album highlights. -->
+  <xsl:template match="Definition" mode="hierarchy">
+    <xsl:if test="string(.) != ''">
+      <div class="definition"><xsl:value-of select="." disable-output-escaping="yes"/></div>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template match="genre" mode="hierarchy">
+    <xsl:if test="position() &gt; 1">, </xsl:if>
+    <xsl:call-template name="command-link">
+      <xsl:with-param name="member" select="'ShowGenre'"/>
+      <xsl:with-param name="argument" select="@name"/>
+      <xsl:with-param name="text" select="@name"/>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="featured-genre" mode="hierarchy">
+    <h2><xsl:call-template name="command-link">
+      <xsl:with-param name="member" select="'ShowGenre'"/>
+      <xsl:with-param name="argument" select="@name"/>
+      <xsl:with-param name="text" select="@name"/>
+    </xsl:call-template></h2>
+    <xsl:apply-templates select="SampleAlbums"/>
+  </xsl:template>
+
+  <xsl:template match="AlbumHighlights" mode="hierarchy">
+    <xsl:if test="Album">
+      <h2><xsl:value-of select="$T_059"/></h2>
+      <xsl:apply-templates select="."/>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- The page navigation of a list page: the pages as numbers, the current one marked. -->
+  <xsl:template name="list-navigation">
+    <xsl:if test="page-navigation/@total &gt; 1">
+      <p class="page-navigation">
+        <xsl:for-each select="page-navigation/item">
+          <xsl:choose>
+            <xsl:when test="@is-active = '1'"><b><xsl:value-of select="@name"/></b></xsl:when>
+            <xsl:otherwise><span class="page"><xsl:value-of select="@name"/></span></xsl:otherwise>
+          </xsl:choose>
+          <xsl:text> </xsl:text>
+        </xsl:for-each>
+      </p>
     </xsl:if>
   </xsl:template>
 

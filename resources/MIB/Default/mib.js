@@ -23,8 +23,8 @@
     external[member].apply(external, args);
   });
 
-  // Another page of a list of plays: the program answers the page's XML, whose rows and navigation replace those
-  // shown (the same rows and links the templates write).
+  // Another page of a list: the program answers the page's XML, whose entries and navigation replace those shown
+  // (the same rows and links the templates write).
   function element(name, attributes, text) {
     var e = document.createElement(name);
     for (var key in attributes)
@@ -33,35 +33,96 @@
       e.textContent = text;
     return e;
   }
-  function showPage(paging, xml) {
-    var doc = new DOMParser().parseFromString(xml, "text/xml");
-    var table = paging.nextElementSibling;
-    if (!table || !doc.documentElement || doc.getElementsByTagName("parsererror").length)
-      return;
-    table.textContent = "";
-    var tracks = doc.querySelectorAll("tracks > track");
-    for (var i = 0; i < tracks.length; ++i) {
-      var track = tracks[i], row = element("tr"), cell = element("td");
-      var artists = track.querySelectorAll("artists > artist");
-      var names = [];
-      for (var a = 0; a < artists.length; ++a)
-        names.push(artists[a].getAttribute("name"));
-      if (!names.length)
-        names.push(track.getAttribute("artist"));
-      for (var n = 0; n < names.length; ++n) {
-        if (n)
-          cell.appendChild(document.createTextNode(" / "));
-        cell.appendChild(element("a", {"class": "command", href: "tavrin-cmd:ShowArtist?a=" + encodeURIComponent(names[n])},
-                                 names[n]));
-      }
-      cell.appendChild(document.createTextNode(" - "));
-      cell.appendChild(element("a", {"class": "call", href: "#", role: "button", "data-member": "ShowTrack",
-                                     "data-number": track.getAttribute("id")}, track.getAttribute("title")));
-      row.appendChild(cell);
-      row.appendChild(element("td", {"class": "when", title: track.getAttribute("datetimeexact")},
-                              track.getAttribute("datetime")));
-      table.appendChild(row);
+  function command(member, argument, text) {
+    return element("a", {"class": "command", href: "tavrin-cmd:" + member + "?a=" + encodeURIComponent(argument)}, text);
+  }
+  function count(text) {
+    return element("td", {"class": "count"}, text);
+  }
+  // A track's artists, each a link, then its title that opens the track's page.
+  function trackCell(entry, id) {
+    var cell = element("td"), artists = entry.querySelectorAll("artists > artist"), names = [];
+    for (var a = 0; a < artists.length; ++a)
+      names.push(artists[a].getAttribute("name"));
+    if (!names.length)
+      names.push(entry.getAttribute("artist"));
+    for (var n = 0; n < names.length; ++n) {
+      if (n)
+        cell.appendChild(document.createTextNode(" / "));
+      cell.appendChild(command("ShowArtist", names[n], names[n]));
     }
+    cell.appendChild(document.createTextNode(" - "));
+    cell.appendChild(element("a", {"class": "call", href: "#", role: "button", "data-member": "ShowTrack",
+                                   "data-number": id}, entry.getAttribute("title")));
+    return cell;
+  }
+  function rankingRow(member, first) {
+    return function (entry, i) {
+      var row = element("tr");
+      row.appendChild(element("td", {"class": "rank"}, String(first + i + 1)));
+      var cell = element("td");
+      cell.appendChild(command(member, entry.getAttribute("name"), entry.getAttribute("name")));
+      row.appendChild(cell);
+      row.appendChild(count(entry.getAttribute("items")));
+      return row;
+    };
+  }
+  function favouriteRow(member) {
+    return function (entry) {
+      var row = element("tr"), cell = element("td");
+      cell.appendChild(command(member, entry.getAttribute("name"), entry.getAttribute("name")));
+      row.appendChild(cell);
+      row.appendChild(count(entry.getAttribute("rating")));
+      row.appendChild(count(entry.getAttribute("plays")));
+      return row;
+    };
+  }
+  // By the navigation's link type: the member that answers another page, the entries of its XML and the element
+  // of each entry.
+  function lists(first) {
+    return {
+      "2": {member: "MIBXML_GetLastPlayedTracks", entries: "tracks > track", make: playRow},
+      "5": {member: "MIB_GetPlayedTracksForPeriod", entries: "tracks > track", make: playRow},
+      "3": {member: "MIBXML_GetMostPlayed", entries: "MostPlayed > item", make: function (entry) {
+        var row = element("tr");
+        if (entry.getAttribute("available") === "0")
+          row.setAttribute("class", "unavailable");
+        row.appendChild(trackCell(entry, entry.getAttribute("dbid")));
+        row.appendChild(count(entry.getAttribute("times")));
+        row.appendChild(count(entry.getAttribute("rating")));
+        return row;
+      }},
+      "6": {member: "MIBXML_GetRecentAlbums", entries: "recent-albums > album", make: function (entry) {
+        var card = element("a", {"class": "album command", href: "tavrin-cmd:ShowAlbumLink?a=" + entry.getAttribute("album-id")});
+        if (entry.getAttribute("picture"))
+          card.appendChild(element("img", {"class": "cover", alt: "", src: "tavrin-page://" + encodeURI(entry.getAttribute("picture"))}));
+        card.appendChild(element("span", {}, entry.getAttribute("title")));
+        card.appendChild(element("span", {"class": "unavailable"}, entry.getAttribute("artist")));
+        card.appendChild(element("span", {"class": "unavailable"}, entry.getAttribute("added")));
+        return card;
+      }},
+      "0": {member: "MIBXML_GetFavouriteArtists", entries: "FavouriteArtists > Artist", make: favouriteRow("ShowArtist")},
+      "1": {member: "MIB_GetFavouriteGenres", entries: "FavouriteGenres > Genre", make: favouriteRow("ShowGenre")},
+      "7": {member: "MIB_GetTopArtists", entries: "TopArtists > Artist", make: rankingRow("ShowArtist", first)},
+      "4": {member: "MIB_GetMostPlayedArtists", entries: "most-played-artists > artist", make: rankingRow("ShowArtist", first)}
+    };
+  }
+  function playRow(track) {
+    var row = element("tr");
+    row.appendChild(trackCell(track, track.getAttribute("id")));
+    row.appendChild(element("td", {"class": "when", title: track.getAttribute("datetimeexact")},
+                            track.getAttribute("datetime")));
+    return row;
+  }
+  function showPage(paging, list, xml) {
+    var doc = new DOMParser().parseFromString(xml, "text/xml");
+    var rows = paging.nextElementSibling;
+    if (!rows || !doc.documentElement || doc.getElementsByTagName("parsererror").length)
+      return;
+    rows.textContent = "";
+    var entries = doc.querySelectorAll(list.entries);
+    for (var i = 0; i < entries.length; ++i)
+      rows.appendChild(list.make(entries[i], i));
     paging.textContent = "";
     var items = doc.querySelectorAll("page-navigation > item");
     for (var k = 0; k < items.length; ++k) {
@@ -82,12 +143,13 @@
     event.preventDefault();
     var paging = link.parentNode, external = window.external;
     var page = parseInt(link.getAttribute("data-page"), 10), size = parseInt(paging.getAttribute("data-page-size"), 10);
-    var done = function (xml) { showPage(paging, xml); };
-    if (!external)
+    var list = lists((page - 1) * size)[paging.getAttribute("data-link-type")];
+    if (!external || !list || typeof external[list.member] !== "function")
       return;
-    if (paging.getAttribute("data-link-type") === "2" && typeof external.MIBXML_GetLastPlayedTracks === "function")
-      external.MIBXML_GetLastPlayedTracks(page, size, done);
-    else if (paging.getAttribute("data-link-type") === "5" && typeof external.MIB_GetPlayedTracksForPeriod === "function")
-      external.MIB_GetPlayedTracksForPeriod(parseInt(paging.getAttribute("data-period"), 10), page, size, done);
+    var done = function (xml) { showPage(paging, list, xml); };
+    if (list.member === "MIB_GetPlayedTracksForPeriod")
+      external[list.member](parseInt(paging.getAttribute("data-period"), 10), page, size, done);
+    else
+      external[list.member](page, size, done);
   });
 })();

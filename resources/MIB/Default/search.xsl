@@ -180,26 +180,4 @@
   </xsl:template>
 
   <xsl:template match="*"/>
-
-  <xsl:template name="label-link">
-    <xsl:param name="name"/>
-    <xsl:if test="string($name) != ''">
-      <xsl:call-template name="command-link">
-        <xsl:with-param name="member" select="'ShowLabel'"/>
-        <xsl:with-param name="argument" select="$name"/>
-        <xsl:with-param name="text" select="$name"/>
-      </xsl:call-template>
-    </xsl:if>
-  </xsl:template>
-
-  <xsl:template name="country-link">
-    <xsl:param name="name"/>
-    <xsl:if test="string($name) != ''">
-      <xsl:call-template name="call-button">
-        <xsl:with-param name="member" select="'ShowCountry'"/>
-        <xsl:with-param name="text" select="$name"/>
-        <xsl:with-param name="caption" select="$name"/>
-      </xsl:call-template>
-    </xsl:if>
-  </xsl:template>
 </xsl:stylesheet>

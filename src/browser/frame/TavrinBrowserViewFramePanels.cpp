@@ -393,6 +393,12 @@ void TTavrinBrowserViewFrame::RebuildViewToolbar()
     addButton(FFrameActions.value(QStringLiteral("RefreshAction")), false);
     FViewToolbar->addSeparator();
     addButton(FFrameActions.value(QStringLiteral("MIBHomeAction")), false);
+    // The music browser's favourites: its menu of the pages kept, opened from the button.
+    if (TTavrinAbstractBrowserSubViewFrame *view = View(QString::fromLatin1(BrowserViewNames::MIBBrowserFileList)))
+      if (auto *favourites = view->findChild<QMenu *>(QStringLiteral("FavTBXPopupMenu"), Qt::FindDirectChildrenOnly)) {
+        FViewToolbar->addSeparator();
+        addButton(favourites->menuAction(), true);
+      }
   } else {
     TIntegerList ids, flags;
     PanelsReg().GetToolbarData(int(kind), ids, flags);

@@ -1,6 +1,7 @@
 // Text rules shared by the whole program: display composition, sort forms, escaping and small utilities.
 
 #include "core/helpers/QWJClassHelper.h"
+#include "core/helpers/VideoURL.h"
 
 #include "foundation/SmallRoutines.h"
 #include "core/settings/TavrinSession.h"
@@ -404,9 +405,11 @@ void TQWJClassHelper::GetWindowSize(const QString &AString, int &l, int &t, int 
   }
 }
 
-QString TQWJClassHelper::ExtractVideoURL(const QString &AURL)
+QString ExtractVideoURLOnHost(const QString &AURL, const QString &AHost)
 {
-  const QString marker = QStringLiteral(TAVRIN_VIDEO_SITE_DOMAIN "/watch?");
+  if (AHost.isEmpty())
+    return QString();
+  const QString marker = AHost + QStringLiteral("/watch?");
   const qsizetype pos = AURL.indexOf(marker, 0, Qt::CaseInsensitive);
   if (pos < 0)
     return QString();
@@ -415,6 +418,13 @@ QString TQWJClassHelper::ExtractVideoURL(const QString &AURL)
   if (equals < 0)
     return QString();
   return AURL.left(slash) + QStringLiteral("v/") + AURL.mid(equals + 1);
+}
+
+QString DefaultVideoSiteHost() { return QStringLiteral(TAVRIN_VIDEO_SITE_DOMAIN); }
+
+QString TQWJClassHelper::ExtractVideoURL(const QString &AURL)
+{
+  return ExtractVideoURLOnHost(AURL, DefaultVideoSiteHost());
 }
 
 } // namespace tavrin

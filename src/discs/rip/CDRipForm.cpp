@@ -5,9 +5,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "core/xml/PluginXMLParser.h"
 #include "database/TavrinDataModule.h"
-#include "database/cache/ContentCache.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
 #include "services/devices/encode/EncoderSettings.h"
@@ -130,6 +128,7 @@ TCDRipForm::TCDRipForm(QWidget *AOwner, TCDRipServices AServices)
   splitter->addWidget(trackBox);
   splitter->setStretchFactor(1, 1);
   layout->addWidget(splitter, 1);
+  layout->addWidget(FGrid->CreateActiveSettingsBar(EmbedPanel()));
 
   FRipButton = new QPushButton(QStringLiteral("Rip"), this);
   FRipButton->setObjectName(QStringLiteral("OKButton"));
@@ -215,6 +214,8 @@ void TCDRipForm::PerformShiftCtrlV()
     a->trigger();
 }
 
+TTranscodeProgressForm *TCDRipForm::ProgressForm() const { return FProgress; }
+
 bool TCDRipForm::Reading() const
 {
   return FReader && FReader->IsReading();
@@ -226,7 +227,7 @@ void TCDRipForm::RefreshDrives()
   const QSignalBlocker block(FDrives);
   FDrives->clear();
   for (const QString &drive : FServices.Drives())
-    FDrives->addItem(QStringLiteral("(%1)").arg(drive), drive);
+    FDrives->addItem(audiocd::DriveLabel(drive), drive);
   if (FDrives->count() == 0) {
     FDiscLabel->setText(QStringLiteral("No CD drive was found."));
     return;
@@ -290,27 +291,10 @@ void TCDRipForm::DownloadDiscInfo()
   FQuerying = false;
   if (answer.isEmpty())
     return;
-  FGrid->SetForcedOverwriteMode(true);
-  FGrid->SetDoNoAdjustTrackNumbers(true);
-  const std::unique_ptr<TPluginXMLParser> parsed = TPluginXMLParser::CreateWithContent(answer);
-  parsed->ProcessDocument();
-  FGrid->PopulateFromXML(answer, nullptr, parsed.get(), -1);
-  FGrid->SetForcedOverwriteMode(false);
-  FGrid->SetDoNoAdjustTrackNumbers(false);
-  const TAlbumItem *album = parsed->AlbumCount() > 0 ? parsed->GetAlbum(0) : nullptr;
-  if (!album)
-    return;
   TStaticAlbumData data;
   FAlbumPane->GetContents(data);
-  data.Album = album->Title;
-  data.AlbumSubtitle.clear();
-  data.AlbumArtist = album->AlbumArtist;
-  data.Genre = album->TrackCount() > 0 ? album->GetTrackItem(0)->Genre : QString();
-  data.Publisher = album->Publisher;
-  data.CatalogNumber = album->CatalogNumber;
-  data.RelYear = album->ReleaseYear;
-  if (album->ReleaseType != -1)
-    data.ReleaseType = album->ReleaseType;
+  if (!FillFromAudioCDAnswer(*FGrid, answer, true, data))
+    return;
   // The pane takes the answer without writing it back: the rows have it already.
   FInitialized = false;
   FAlbumPane->SetContent(data);
@@ -569,11 +553,7 @@ TCDRipServices ProgramCDRipServices()
     return plugins->DownloadAudioCD(ADevice);
   };
   s.Options = ProgramCDRipSettingsServices();
-  s.CachedValues = [](const QString &AKey) {
-    QStringList values;
-    TContentCacheManager::GetInstance().GetStrings(AKey, values);
-    return values;
-  };
+  s.CachedValues = TAlbumInfoFrame::LibraryCachedValues();
   return s;
 }
 

@@ -79,7 +79,7 @@ public:
   // The disc shown: its freedb id, and the device it was read from.
   const QString &DiscID() const { return FOldSerial; }
   const QString &Device() const { return FDevice; }
-  TTranscodeProgressForm *ProgressForm() const { return FProgress; }
+  TTranscodeProgressForm *ProgressForm() const;
 
 protected:
   // Cancel, Escape and the close button while ripping ask to stop it; the window stays until the rip ended.

@@ -11,9 +11,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QToolBar>
@@ -41,6 +43,78 @@ void ChooseTextFile(QWidget *AParent, std::function<void(const QString &)> AChos
       AChosen(QString::fromUtf8(file.readAll()));
   });
   dialog->open();
+}
+
+std::vector<QPushButton *> MIBListWithButtons(QWidget *APanel, QWidget *AList,
+                                              std::initializer_list<std::pair<const char *, QString>> AButtons)
+{
+  auto *layout = new QHBoxLayout(APanel);
+  layout->addWidget(AList, 1);
+  auto *column = new QVBoxLayout;
+  layout->addLayout(column);
+  std::vector<QPushButton *> buttons;
+  for (const auto &[name, caption] : AButtons) {
+    auto *b = new QPushButton(caption, APanel);
+    b->setObjectName(QLatin1String(name));
+    column->addWidget(b);
+    buttons.push_back(b);
+  }
+  column->addStretch();
+  return buttons;
+}
+
+void MIBRemoveFormatting(QTextEdit &AEdit)
+{
+  QTextCursor c = AEdit.textCursor();
+  QTextCharFormat f;
+  f.setFontWeight(QFont::Normal);
+  f.setFontItalic(false);
+  f.setFontUnderline(false);
+  c.mergeCharFormat(f);
+  AEdit.setTextCursor(c);
+}
+
+void MIBRemoveLink(QTextEdit &AEdit)
+{
+  QTextCursor c = AEdit.textCursor();
+  QTextCharFormat f;
+  f.setAnchor(false);
+  f.setAnchorHref(QString());
+  f.setFontUnderline(false);
+  f.clearForeground();
+  c.mergeCharFormat(f);
+  AEdit.setTextCursor(c);
+}
+
+void MIBCreateLink(QTextEdit &AEdit, const QString &AMember, const QString &ATarget)
+{
+  if (ATarget.isEmpty())
+    return;
+  QTextCursor c = AEdit.textCursor();
+  QTextCharFormat f;
+  f.setAnchor(true);
+  f.setAnchorHref(MIBStoredLink({AMember, ATarget}));
+  f.setFontUnderline(true);
+  f.setForeground(AEdit.palette().link());
+  c.mergeCharFormat(f);
+  AEdit.setTextCursor(c);
+}
+
+void MIBPickLink(QWidget *AOwner, QTextEdit &AEdit, TMIBDataOperations *ALists, const QString &AMember,
+                 TSelectListType AList)
+{
+  const QString selected = AEdit.textCursor().selectedText();
+  QPointer<QTextEdit> edit(&AEdit);
+  const auto done = [edit, AMember](const QString &ATarget) {
+    if (edit)
+      MIBCreateLink(*edit, AMember, ATarget);
+  };
+  if (AList == TSelectListType::sltAlbums) {
+    if (ALists)
+      TLinkAlbumSelectForm::SelectItem(AOwner, ALists->Connection(), selected, done);
+    return;
+  }
+  TLinkSelectForm::SelectItem(AOwner, ALists ? ALists->GetDBList(AList) : QString(), selected, done);
 }
 
 TMIBHtmlEdit::TMIBHtmlEdit(QWidget *AParent) : QTextEdit(AParent)
@@ -100,25 +174,9 @@ TAbstractHTMLEditForm::TAbstractHTMLEditForm(QWidget *AOwner, const QString &ANa
   });
   italic->setToolTip(QStringLiteral("Change selected text to Italics"));
   italic->setShortcut(QKeySequence::Italic);
-  QAction *plain = AddAction("actRemoveFormatting", QStringLiteral("Remove Formatting"), [this] {
-    QTextCursor c = FEdit->textCursor();
-    QTextCharFormat f;
-    f.setFontWeight(QFont::Normal);
-    f.setFontItalic(false);
-    f.setFontUnderline(false);
-    c.mergeCharFormat(f);
-    FEdit->setTextCursor(c);
-  });
-  QAction *unlink = AddAction("actUnlink", QStringLiteral("Remove Link"), [this] {
-    QTextCursor c = FEdit->textCursor();
-    QTextCharFormat f;
-    f.setAnchor(false);
-    f.setAnchorHref(QString());
-    f.setFontUnderline(false);
-    f.clearForeground();
-    c.mergeCharFormat(f);
-    FEdit->setTextCursor(c);
-  });
+  QAction *plain =
+      AddAction("actRemoveFormatting", QStringLiteral("Remove Formatting"), [this] { MIBRemoveFormatting(*FEdit); });
+  QAction *unlink = AddAction("actUnlink", QStringLiteral("Remove Link"), [this] { MIBRemoveLink(*FEdit); });
   QAction *cut = AddAction("actCut", QStringLiteral("Cut"), [this] { FEdit->cut(); });
   QAction *copy = AddAction("actCopy", QStringLiteral("Copy"), [this] { FEdit->copy(); });
   QAction *paste = AddAction("actPaste", QStringLiteral("Paste"), [this] { FEdit->paste(); });
@@ -181,28 +239,12 @@ QString TAbstractHTMLEditForm::Document() const { return MIBStoredHtml(*FEdit->d
 
 void TAbstractHTMLEditForm::CreateLink(const QString &AMember, const QString &ATarget)
 {
-  if (ATarget.isEmpty())
-    return;
-  QTextCursor c = FEdit->textCursor();
-  QTextCharFormat f;
-  f.setAnchor(true);
-  f.setAnchorHref(MIBStoredLink({AMember, ATarget}));
-  f.setFontUnderline(true);
-  f.setForeground(palette().link());
-  c.mergeCharFormat(f);
-  FEdit->setTextCursor(c);
+  MIBCreateLink(*FEdit, AMember, ATarget);
 }
 
 void TAbstractHTMLEditForm::PickLink(const QString &AMember, TSelectListType AList)
 {
-  const QString selected = FEdit->textCursor().selectedText();
-  const auto done = [this, AMember](const QString &ATarget) { CreateLink(AMember, ATarget); };
-  if (AList == TSelectListType::sltAlbums) {
-    if (FLists)
-      TLinkAlbumSelectForm::SelectItem(this, FLists->Connection(), selected, done);
-    return;
-  }
-  TLinkSelectForm::SelectItem(this, FLists ? FLists->GetDBList(AList) : QString(), selected, done);
+  MIBPickLink(this, *FEdit, FLists, AMember, AList);
 }
 
 void TAbstractHTMLEditForm::PasteAsText()

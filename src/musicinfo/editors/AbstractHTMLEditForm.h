@@ -12,6 +12,9 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 class QMenu;
 class QPushButton;
@@ -24,6 +27,20 @@ QString MIBText(int AIndex, const char *AFallback);
 // Asks for a text file ("Text Files (*.txt)") without an event loop of its own; AChosen gets its text (UTF-8,
 // a few megabytes at most) once one was chosen.
 void ChooseTextFile(QWidget *AParent, std::function<void(const QString &)> AChosen);
+
+// APanel's layout: AList, stretched, beside a column of buttons (object name and caption each), top down.
+std::vector<QPushButton *> MIBListWithButtons(QWidget *APanel, QWidget *AList,
+                                              std::initializer_list<std::pair<const char *, QString>> AButtons);
+// The selection without bold, italic and underline; without its link.
+void MIBRemoveFormatting(QTextEdit &AEdit);
+void MIBRemoveLink(QTextEdit &AEdit);
+// Wraps the edit's selection in a link calling the page member (ShowArtist, ShowAlbumLink, ShowGenre, ShowYear,
+// ShowLabel) with ATarget; an empty target does nothing.
+void MIBCreateLink(QTextEdit &AEdit, const QString &AMember, const QString &ATarget);
+// Offers the list in its picker (the albums in theirs), the edit's selected text preselected; the chosen entry
+// becomes a link of the member on the selection. ALists is read before this returns (nullptr: an empty list).
+void MIBPickLink(QWidget *AOwner, QTextEdit &AEdit, TMIBDataOperations *ALists, const QString &AMember,
+                 TSelectListType AList);
 
 // The text edit: pasted and dropped data arrive as their plain text; the context menu is the editor's own.
 class TMIBHtmlEdit : public QTextEdit

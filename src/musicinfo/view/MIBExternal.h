@@ -199,8 +199,28 @@ public:
     return Answer("MIB_GetPlayedTracksForPeriod",
                   [&] { return FController.MIB_GetPlayedTracksForPeriod(APeriod, APageID, APageSize); });
   }
+  // The paged lists: one page of them.
+  Q_INVOKABLE QString MIBXML_GetRecentAlbums(int APageID, int APageSize) { return List("MIBXML_GetRecentAlbums", APageID, APageSize); }
+  Q_INVOKABLE QString MIBXML_GetMostPlayed(int APageID, int APageSize) { return List("MIBXML_GetMostPlayed", APageID, APageSize); }
+  Q_INVOKABLE QString MIBXML_GetFavouriteArtists(int APageID, int APageSize)
+  {
+    return List("MIBXML_GetFavouriteArtists", APageID, APageSize);
+  }
+  Q_INVOKABLE QString MIB_GetTopArtists(int APageID, int APageSize) { return List("MIB_GetTopArtists", APageID, APageSize); }
+  Q_INVOKABLE QString MIB_GetFavouriteGenres(int APageID, int APageSize)
+  {
+    return List("MIB_GetFavouriteGenres", APageID, APageSize);
+  }
+  Q_INVOKABLE QString MIB_GetMostPlayedArtists(int APageID, int APageSize)
+  {
+    return List("MIB_GetMostPlayedArtists", APageID, APageSize);
+  }
 
 private:
+  QString List(const char *AMember, int APageID, int APageSize)
+  {
+    return Answer(AMember, [&] { return FController.MIBListPage(QLatin1String(AMember), APageID, APageSize); });
+  }
   void Named(const char *AMember)
   {
     Guard(AMember, [&] { FController.ShowNamedPage(QLatin1String(AMember)); });

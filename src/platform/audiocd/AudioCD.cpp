@@ -43,6 +43,27 @@ QStringList Drives()
   return drives;
 }
 
+QString DriveLabel(const QString &ADevice)
+{
+  const QString label = QStringLiteral("(%1)").arg(ADevice);
+  if (ADevice.isEmpty() || QFileInfo(ADevice).isFile())
+    return label;
+  const QByteArray device = QFile::encodeName(ADevice);
+  std::unique_lock lock(CdioOpenMutex());
+  std::unique_ptr<CdIo_t, TCdioCloser> cdio(cdio_open(device.constData(), DRIVER_DEVICE));
+  cdio_hwinfo_t info{};
+  if (!cdio || !cdio_get_hwinfo(cdio.get(), &info))
+    return label;
+  // The fields are space-padded and may fill their buffers.
+  const auto field = [](const char *AText, size_t ASize) {
+    return QString::fromLatin1(AText, qsizetype(qstrnlen(AText, uint(ASize)))).simplified();
+  };
+  const QString name = QStringList{field(info.psz_vendor, sizeof info.psz_vendor), field(info.psz_model, sizeof info.psz_model)}
+                           .join(QLatin1Char(' '))
+                           .simplified();
+  return name.isEmpty() ? label : label + QLatin1Char(' ') + name;
+}
+
 std::optional<TAudioCDToc> ReadToc(const QString &ADevice, QString &AWhy)
 {
   const QByteArray device = QFile::encodeName(ADevice);

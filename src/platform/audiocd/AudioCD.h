@@ -34,6 +34,9 @@ struct TAudioCDToc
 
 // The CD drives the system has; drive index i is entry i.
 QStringList Drives();
+// A drive as the drive lists show it: "(device) maker model" as the drive names itself, or "(device)" alone for a
+// disc image or a drive that does not answer.
+QString DriveLabel(const QString &ADevice);
 // The disc in ADevice (a drive or an image file); nothing, with the reason in AWhy, when it cannot be read.
 std::optional<TAudioCDToc> ReadToc(const QString &ADevice, QString &AWhy);
 // The disc's freedb (CDDB) id, eight lower-case hexadecimal digits, from every track's start and the lead-out;

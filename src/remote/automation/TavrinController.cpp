@@ -11,8 +11,11 @@
 #include "foundation/Journal.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "platform/shell/Shell.h"
+#include "services/musicinfo/pages/ArtistDownloadRenderClass.h"
+#include "services/musicinfo/pages/CataloguePageGetters.h"
 #include "services/musicinfo/pages/MIBChartGetters.h"
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
+#include "services/musicinfo/pipeline/MIBRenderWorker.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/LastFMController.h"
 #include "services/player/NowPlayingMetaDataManager.h"
@@ -116,6 +119,7 @@ struct TTavrinController::TImpl
     return C.FSources.Management ? C.FSources.Management() : MMDM();
   }
   static TTavrinDataModule *Data(TTavrinController &C) { return C.FSources.DataOrNull(); }
+  static QString Temp(TTavrinController &C) { return C.FSources.Temp(); }
 
   // 0 play, 1 next, 2 last: the session's mode while the player plays, else its mode when stopped.
   static int EnqueueMode(TTavrinController &C)
@@ -439,6 +443,18 @@ TControllerRow LaterData(int AID, const char *AName, const char *AIn)
   return Query(AID, AName, AIn, "Result:s", [](TTavrinController &, const TControllerArgs &, const TAutomationCall &) { return QString(); });
 }
 
+// A data member that answers with one page of a paged list (its arguments: the page size, then the page), read
+// on the main connection from the main thread, on a connection of its own from another.
+TControllerRow ListPage(int AID, const char *AName, TMIBPageType AType)
+{
+  return Query(AID, AName, "APageSize:i,APageId:i", "Result:s",
+               [AType](TTavrinController &c, const TControllerArgs &A, const TAutomationCall &) {
+                 TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+                 return GetListPageData(*con, AType, ArgNumber(A, 1), ArgNumber(A, 0), TTavrinController::TImpl::Temp(c),
+                                        Glo()->Session()->ActiveCharset());
+               });
+}
+
 using TCI = TTavrinController::TImpl;
 constexpr unsigned kGuarded = amGuarded;
 constexpr unsigned kGuardedFile = amGuarded | amDecoded;
@@ -604,12 +620,12 @@ const TAutomationTable<TTavrinController> &TTavrinController::TImpl::Table()
             [](C &, const TControllerArgs &A) { BrowserEventManager().CastNotification(apPlayTrack, ArgNumber(A, 0)); }),
           PageMember(272, "ShowLastPlayedTracks", "", mibShowLastPlayedTracks, false),
           PageMember(273, "ShowTopArtistsThisWeek", "", mibShowTopArtistsThisWeek, false),
-          LaterData(274, "MIBXML_GetRecentAlbums", "APageSize:i,APageId:i"),
+          ListPage(274, "MIBXML_GetRecentAlbums", mptRecentAlbums),
           PageMember(275, "ShowRecentAlbums", "", mibShowRecentAlbums, false),
           PageMember(276, "ShowMostPlayedTracks", "", mibShowMostPlayedTracks, false),
-          LaterData(277, "MIBXML_GetMostPlayed", "APageSize:i,APageId:i"),
+          ListPage(277, "MIBXML_GetMostPlayed", mptMostPlayedTracks),
           PageMember(278, "ShowFavouriteArtists", "", mibShowFavouriteArtists, false),
-          LaterData(279, "MIBXML_GetFavouriteArtists", "APageSize:i,APageId:i"),
+          ListPage(279, "MIBXML_GetFavouriteArtists", mptFavouriteArtists),
           Query(280, "MIBXML_GetLastPlayedTracks", "APageSize:i,APageId:i", "Result:s",
             [](C &c, const TControllerArgs &A, const TAutomationCall &) {
               TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
@@ -621,11 +637,11 @@ const TAutomationTable<TTavrinController> &TTavrinController::TImpl::Table()
           PageMember(283, "ShowTopArtists", "", mibShowTopArtists, false),
           PageMember(284, "ShowTopPublishers", "", mibShowTopPublishers, false),
           PageMember(285, "ShowTopCountries", "", mibShowTopCountries, false),
-          LaterData(286, "MIB_GetTopArtists", "APageSize:i,APageId:i"),
+          ListPage(286, "MIB_GetTopArtists", mptTopArtists),
           PageMember(287, "ShowFavouriteGenres", "", mibShowFavouriteGenres, false),
-          LaterData(288, "MIB_GetFavouriteGenres", "APageSize:i,APageId:i"),
+          ListPage(288, "MIB_GetFavouriteGenres", mptFavouriteGenres),
           PageMember(289, "ShowMostPlayedArtists", "", mibShowMostPlayedArtists, false),
-          LaterData(290, "MIB_GetMostPlayedArtists", "APageSize:i,APageId:i"),
+          ListPage(290, "MIB_GetMostPlayedArtists", mptMostPlayedArtists),
           Member(291, "ShowPlayedTracksForPeriod", "APeriodType:i", 0,
             [](C &, const TControllerArgs &A) { TCI::PlayedTracksForPeriod(ArgNumber(A, 0)); }),
           Query(292, "MIB_GetPlayedTracksForPeriod", "ADateInterval:i,APageSize:i,APageId:i", "Result:s",
@@ -635,12 +651,41 @@ const TAutomationTable<TTavrinController> &TTavrinController::TImpl::Table()
                                               Glo()->Session()->ActiveCharset());
             }),
           PageMember(293, "ShowArtistRoot", "", mibArtistRoot, false),
-          LaterData(294, "MIB_GetArtistList", "APageSize:i,APageId:i,AFilter:s"),
+          Query(294, "MIB_GetArtistList", "APageSize:i,APageId:i,AFilter:s", "Result:s",
+            [](C &c, const TControllerArgs &A, const TAutomationCall &) {
+              TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+              return GetArtistList(*con, ArgNumber(A, 1), ArgNumber(A, 0), ArgText(A, 2).trimmed().toInt(), c.FSources.Temp(),
+                                   Glo()->Session()->ActiveCharset());
+            }),
           PageMember(295, "ShowAlbumRoot", "", mibAlbumsRoot, false),
-          LaterData(296, "MIB_GetAlbumsList", "APageSize:i,APageId:i,ARelTypeFilter:i"),
+          Query(296, "MIB_GetAlbumsList", "APageSize:i,APageId:i,ARelTypeFilter:i", "Result:s",
+            [](C &c, const TControllerArgs &A, const TAutomationCall &) {
+              TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+              return GetAlbumsList(*con, ArgNumber(A, 1), ArgNumber(A, 0), ArgNumber(A, 2), c.FSources.Temp(),
+                                   Glo()->Session()->ActiveCharset());
+            }),
           PageMember(297, "ShowPublisherRoot", "", mibPublisherRoot, false),
-          LaterData(298, "MIB_GetPublisherList", "APageSize:i,APageId:i,ACountryID:i"),
-          LaterData(299, "GetArtistDownloadPageFile", "AArtist:s"),
+          Query(298, "MIB_GetPublisherList", "APageSize:i,APageId:i,ACountryID:i", "Result:s",
+            [](C &c, const TControllerArgs &A, const TAutomationCall &) {
+              TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+              return GetPublisherList(*con, ArgNumber(A, 1), ArgNumber(A, 0), ArgNumber(A, 2), c.FSources.Temp(),
+                                      Glo()->Session()->ActiveCharset());
+            }),
+          Query(299, "GetArtistDownloadPageFile", "AArtist:s", "Result:s",
+            [](C &c, const TControllerArgs &A, const TAutomationCall &) {
+              TMIBRenderSettings settings = TMIBRenderSettings::FromProgram();
+              settings.TempFolder = c.FSources.Temp();
+              settings.SkinFolder = c.FSources.Skin();
+              // The main database connection: the page asks on the main thread.
+              TConnectionLease con = TDatabaseCommandHelper::UseConnection(TDatabaseCommandHelper::MainConnection());
+              QString error;
+              const QString page = TArtistDownloadRenderClass::RenderData(
+                  TArtistDownloadRenderClass::GenerateXMLPage(*con, ArgText(A, 0), false, settings.TempFolder), false,
+                  settings, error);
+              if (page.isEmpty())
+                throw TAutomationFailure(error.toStdString());
+              return page;
+            }),
           Query(300, "GetArtistImage", "AArtist:s", "Result:s",
             [](C &c, const TControllerArgs &A, const TAutomationCall &) { return TCI::PictureTag(c, true, ArgText(A, 0)); }),
           Query(301, "GetAlbumImage", "AAlbumID:i", "Result:s",
@@ -816,6 +861,14 @@ QString TTavrinController::MIBXML_GetLastPlayedTracks(int APageID, int APageSize
 QString TTavrinController::MIB_GetPlayedTracksForPeriod(int APeriod, int APageID, int APageSize)
 {
   return CallFromPage(QStringLiteral("MIB_GetPlayedTracksForPeriod"), {APeriod, APageSize, APageID}).value(0).toString();
+}
+QString TTavrinController::MIBListPage(const QString &AMember, int APageID, int APageSize)
+{
+  static const char *const kLists[] = {"MIBXML_GetRecentAlbums", "MIBXML_GetMostPlayed", "MIBXML_GetFavouriteArtists",
+                                       "MIB_GetTopArtists",      "MIB_GetFavouriteGenres", "MIB_GetMostPlayedArtists"};
+  if (std::none_of(std::begin(kLists), std::end(kLists), [&](const char *AName) { return AMember == QLatin1String(AName); }))
+    return QString();
+  return CallFromPage(AMember, {APageSize, APageID}).value(0).toString();
 }
 
 void RegisterAutomationClasses(TAutomationServer &AServer, std::shared_ptr<TTavrinController> AController,

@@ -69,6 +69,10 @@ public:
   // Data: the page XML of a further page of the last-played list or of the plays since a day (a day number).
   virtual QString MIBXML_GetLastPlayedTracks(int APageID, int APageSize) = 0;
   virtual QString MIB_GetPlayedTracksForPeriod(int APeriod, int APageID, int APageSize) = 0;
+  // Data: the page XML of a further page of a paged list, by the member the page asks (MIBXML_GetRecentAlbums,
+  // MIBXML_GetMostPlayed, MIBXML_GetFavouriteArtists, MIB_GetTopArtists, MIB_GetFavouriteGenres,
+  // MIB_GetMostPlayedArtists); empty for another member.
+  virtual QString MIBListPage(const QString &AMember, int APageID, int APageSize) = 0;
 };
 
 } // namespace tavrin

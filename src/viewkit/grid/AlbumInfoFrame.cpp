@@ -1,5 +1,6 @@
 #include "viewkit/grid/AlbumInfoFrame.h"
 
+#include "viewkit/grid/DataEnterFrame.h"
 #include "viewkit/grid/DataEnterModel.h"
 
 #include "core/global/Z9Global.h"
@@ -8,6 +9,8 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "core/xml/PluginXMLParser.h"
+#include "database/cache/ContentCache.h"
 #include "foundation/Journal.h"
 #include "foundation/UserFolders.h"
 #include "ui/controls/QWJPictureControl.h"
@@ -454,6 +457,42 @@ bool ApplyAlbumFieldToGrid(const TAlbumInfoFrame &APanel, QWidget *AControl, TDa
     return true;
   }
   return false;
+}
+
+TAlbumInfoFrame::TCachedValues TAlbumInfoFrame::LibraryCachedValues()
+{
+  return [](const QString &AKey) {
+    QStringList values;
+    TContentCacheManager::GetInstance().GetStrings(AKey, values);
+    return values;
+  };
+}
+
+bool FillFromAudioCDAnswer(TDataEnterFrame &AGrid, const QString &AAnswer, bool AKeepRows, TStaticAlbumData &AData,
+                           QString *ADrive)
+{
+  AGrid.SetForcedOverwriteMode(true);
+  AGrid.SetDoNoAdjustTrackNumbers(AKeepRows);
+  const std::unique_ptr<TPluginXMLParser> parsed = TPluginXMLParser::CreateWithContent(AAnswer);
+  parsed->ProcessDocument();
+  AGrid.PopulateFromXML(AAnswer, nullptr, parsed.get(), -1);
+  AGrid.SetForcedOverwriteMode(false);
+  AGrid.SetDoNoAdjustTrackNumbers(false);
+  const TAlbumItem *album = parsed->AlbumCount() > 0 ? parsed->GetAlbum(0) : nullptr;
+  if (!album)
+    return false;
+  AData.Album = album->Title;
+  AData.AlbumSubtitle.clear();
+  AData.AlbumArtist = album->AlbumArtist;
+  AData.Genre = album->TrackCount() > 0 ? album->GetTrackItem(0)->Genre : QString();
+  AData.Publisher = album->Publisher;
+  AData.CatalogNumber = album->CatalogNumber;
+  AData.RelYear = album->ReleaseYear;
+  if (album->ReleaseType != -1)
+    AData.ReleaseType = album->ReleaseType;
+  if (ADrive)
+    *ADrive = album->CDDrive;
+  return true;
 }
 
 } // namespace tavrin

@@ -36,6 +36,8 @@ class TAlbumInfoFrame : public QWidget
 
 public:
   using TCachedValues = std::function<QStringList(const QString &AKey)>;
+  // The values of a key as the library's content cache holds them.
+  static TCachedValues LibraryCachedValues();
 
   explicit TAlbumInfoFrame(QWidget *AParent = nullptr);
   ~TAlbumInfoFrame() override;
@@ -127,5 +129,14 @@ private:
 // number, the release type and year; genre and publisher only while their rows are shown. False for a control
 // that fills no column (or a row that is hidden).
 bool ApplyAlbumFieldToGrid(const TAlbumInfoFrame &APanel, QWidget *AControl, TDataEnterModel &AModel);
+
+class TDataEnterFrame;
+
+// An audio-CD plug-in's answer (its album XML) into the rows of AGrid, overwriting: AKeepRows keeps the rows and
+// their track numbers, else the rows become the answer's tracks. With an album in the answer, AData (the pane's
+// contents) takes its title, album artist, the first track's genre, publisher, catalogue number, release year and
+// type, an empty subtitle, and ADrive the drive the album names; false when the answer holds no album.
+bool FillFromAudioCDAnswer(TDataEnterFrame &AGrid, const QString &AAnswer, bool AKeepRows, TStaticAlbumData &AData,
+                           QString *ADrive = nullptr);
 
 } // namespace tavrin

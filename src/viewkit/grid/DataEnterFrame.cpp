@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QFont>
 #include <QMenu>
@@ -43,6 +44,7 @@
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -471,6 +473,22 @@ QTableView *TDataEnterFrame::Grid() const
 QAction *TDataEnterFrame::Action(const QString &AName) const
 {
   return findChild<QAction *>(AName, Qt::FindDirectChildrenOnly);
+}
+
+QToolBar *TDataEnterFrame::CreateActiveSettingsBar(QWidget *AParent) const
+{
+  auto *bar = new QToolBar(AParent);
+  bar->setObjectName(QStringLiteral("ActiveSettingsBar"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto *spacer = new QWidget(bar);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  bar->addWidget(spacer);
+  bar->addWidget(new QLabel(QStringLiteral("Active Settings:"), bar));
+  for (const char *name : {"SaveID3v1Action", "SaveLyrics3Action", "AutoSortOrderAction", "UseCapitalizerAction",
+                           "AutoExtractArtistsAction"})
+    if (QAction *a = Action(QString::fromLatin1(name)))
+      bar->addAction(a);
+  return bar;
 }
 
 void TDataEnterFrame::CreateActions()

@@ -29,6 +29,7 @@
 class QAction;
 class QMenu;
 class QTableView;
+class QToolBar;
 
 namespace tavrin {
 
@@ -173,6 +174,9 @@ public:
 
   // The frame's actions by object name ("ApplyAction", "SaveID3v1Action", ...).
   QAction *Action(const QString &AName) const;
+  // A bar of the grid's "Active Settings:" toggles (ID3v1, Lyrics3, automatic sort order, capitaliser, automatic
+  // extraction of multiple artists) for the window below the grid, named "ActiveSettingsBar".
+  QToolBar *CreateActiveSettingsBar(QWidget *AParent) const;
   // The texts of the empty grid (header, hint) for the working mode.
   QStringList EmptyTexts() const;
 

@@ -5,7 +5,8 @@ Prints one JSON object: the rows to insert (artists, albums, tracks with their a
 expected chart figures, worked out here with datetime and plain Python, apart from the program's code.
 Tracks have several artists, subtracks, ratings or none; albums have 3 or 4 tracks, some are downloaded, one is
 by Various Artists; names hold ' " & \\ % _; plays fall at midnight, at 23:59:59 and around the night the clocks
-go forward (29 March 2026). Play counters are all different, so every ranking has one order.
+go forward (29 March 2026). Play counters are all different, so every ranking has one order. Tracks have
+publishers (one "N/A"), release years and lengths, artists countries, for the statistics pages.
 
     make_play_history.py [seed]
 """
@@ -22,8 +23,9 @@ def main():
     rnd = random.Random(int(sys.argv[1]) if len(sys.argv) > 1 else 70)
     odd = ["O'Neil", 'Say "Hi"', "Simon & Garfunkel", "Back\\Slash", "100% Pure", "Under_Score"]
     names = odd + ["Artist %02d" % i for i in range(1, 31)] + ["Various Artists"]
-    artists = [{"id": i + 1, "name": n, "picture": ("pic-%d" % (i + 1)) if i % 2 == 0 else None}
-               for i, n in enumerate(names)]
+    countries = [[1, ""], [2, "Sweden"], [3, "Brazil"], [4, "C\u00f4te d'Ivoire & Co"]]
+    artists = [{"id": i + 1, "name": n, "picture": ("pic-%d" % (i + 1)) if i % 2 == 0 else None,
+                "country": 1 + i % 4} for i, n in enumerate(names)]
     by_name = {a["name"]: a for a in artists}
 
     albums, tracks = [], []
@@ -41,7 +43,11 @@ def main():
                        "remix": "Edit" if detail % 11 == 0 else "", "rating": rating,
                        "genre": ["Pop", "Rock", "Jazz", "Folk & Blues"][detail % 4],
                        "counter": counter if counter is not None else (0 if parent else counters.pop()),
-                       "parent": parent, "added": "2026-01-%02d 10:00:00" % (1 + detail % 28)})
+                       "parent": parent, "added": "2026-01-%02d 10:00:00" % (1 + detail % 28),
+                       "publisher": (["EMI & Co", "Decca", "", "N/A", "Polar"][album % 5] if album < 33
+                                     else ["Polar", ""][detail % 2]),
+                       "year": 1990 + album % 7 if album < 33 else 2000 + detail % 3,
+                       "length": 150 + detail % 61})
         return detail
 
     for a in range(1, 33):
@@ -171,7 +177,43 @@ def main():
             favourites[kind].append(name)
     expect["favouriteArtists"] = sorted(favourites["artist"])
     expect["favouriteGenres"] = sorted(favourites["genre"])
-    json.dump({"today": TODAY.isoformat(), "artists": artists, "albums": albums, "tracks": tracks, "plays": plays,
+    # The statistics page and its rankings, each list by its figure and then by name.
+    links = {}
+    for t in tracks:
+        for artist_id, name in t["artists"]:
+            links[name] = links.get(name, 0) + 1
+    for a in artists:
+        a["items"] = links.get(a["name"], 0)
+
+    def ranking(counts):
+        return [[k, v] for k, v in sorted(counts.items(), key=lambda kv: (-kv[1], kv[0]))]
+
+    def tally(pairs):
+        out = {}
+        for k, v in pairs:
+            out[k] = out.get(k, 0) + v
+        return out
+
+    country_of = {a["name"]: dict(countries)[a["country"]] for a in artists}
+    played_since = [sum(1 for p in plays if when_of(p) >= dt.datetime.combine(d, dt.time()))
+                    for d in (TODAY, TODAY - dt.timedelta(days=TODAY.weekday()), TODAY.replace(day=1),
+                              TODAY.replace(month=1, day=1))]
+    expect["statistics"] = {
+        "totals": [sum(a["tracks"] for a in albums if a["tracks"] > 0), sum(1 for a in artists if a["items"] > 0),
+                   len({t["album"] for t in tracks}), len({t["genre"] for t in tracks if t["genre"]}),
+                   len({t["publisher"] for t in tracks if t["publisher"]}), sum(t["length"] for t in tracks)],
+        "publishers": ranking(tally((name, 1) for name, _ in {(t["publisher"], t["album"]) for t in tracks
+                                                              if t["publisher"] not in ("", "N/A")})),
+        "genres": ranking(tally((t["genre"], 1) for t in tracks if t["genre"])),
+        "years": ranking(tally((t["year"], 1) for t in tracks if t["year"] > 0)),
+        "artists": ranking({k: v for k, v in links.items() if k and k != "Various Artists"}),
+        "countries": ranking(tally((country_of[n], 1) for t in tracks for _, n in t["artists"] if country_of[n])),
+        "mostPlayedArtists": ranking(tally((t["artist"], t["counter"]) for t in tracks
+                                           if t["artist"] and 0 < t["counter"] < 1000000)),
+        "played": played_since + [len(plays)],
+    }
+    expect["track2"] = {"artist": tracks[1]["artist"], "counter": tracks[1]["counter"]}
+    json.dump({"today": TODAY.isoformat(), "countries": countries, "artists": artists, "albums": albums, "tracks": tracks, "plays": plays,
                "expect": expect}, sys.stdout)
 
 

@@ -1,11 +1,13 @@
 // The music information's editors over a small generated collection (a file database in a folder of its own):
-//   mib_editors_demo review|genres|publisher [--report FILE]
-// opens "Edit Album Review" on album 1, "Manage Genres", or "Edit Publisher" on "Polar", each as the tool window
+//   mib_editors_demo review|genres|publisher|discography|artists|videos [--report FILE]
+// opens "Edit Album Review" on album 1, "Manage Genres", "Edit Publisher" on "Polar", Abba's "Discography",
+// "Manage Artists" or Abba's information on its "Videos" page, each as the tool window
 // the commands open. What happens goes to FILE, a line each: the window's place on the screen, the places of
 // the controls a test drives, what was stored when the window closed. The program ends with the window.
 #include "musicinfo/editors/LabelHTMLEditForm.h"
 #include "musicinfo/editors/ManageGenresForm.h"
 #include "musicinfo/editors/MIBEditors.h"
+#include "viewkit/artists/ArtistInfoEditor.h"
 
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
@@ -22,10 +24,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListView>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 
@@ -72,6 +76,15 @@ void FillCollection(TAdoConnection &ACon)
     data.GetGenreID(QString::fromUtf8(genre));
   data.MoveGenreToStyle(data.GetGenreID(QStringLiteral("Pop")), europop);
   data.UpdateGenreStyleDefinition(rock, QStringLiteral("<p>Guitars, drums and a loud voice.</p>"));
+  // Abba's albums the library has no tracks of, and artists only the relations know.
+  ACon.Execute(QStringLiteral(
+      "INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumLabel, ReleaseYear, ReleaseType, TotalItems) "
+      "VALUES (3, 'Ring Ring', 'Abba', 'Polar', 1973, 2, 0), (4, 'Waterloo', 'Abba', 'Polar', 1974, 2, 0), "
+      "(5, 'Voulez-Vous', 'Abba', 'Polar', 1979, 2, 0), (6, 'Live at Wembley Arena', 'Abba', 'Polar', 2014, 2, 0)"));
+  ACon.Execute(QStringLiteral("UPDATE tblAlbums SET ReleaseYear = 1976, ReleaseType = 2, AlbumLabel = 'Polar', "
+                              "TotalItems = 1 WHERE Album_ID = 1"));
+  for (const char *artist : {"Agnetha F\u00e4ltskog", "Anni-Frid Lyngstad", "Benny Andersson", "Bj\u00f6rn Ulvaeus"})
+    data.AddRelationToArtist(1, QString::fromUtf8(artist), 6, 7);
   const int polar = data.GetLabelID(QStringLiteral("Polar"));
   data.UpdateLabelProfile(polar, QStringLiteral("<p>The Stockholm label of <b>Abba</b>, founded in 1963.</p>"),
                           QStringLiteral("https://polar.example/"), QStringLiteral("Sweden"));
@@ -103,12 +116,42 @@ void ReportWindow(QWidget *AWindow)
     };
     walk(QModelIndex());
   }
+  for (QToolButton *b : AWindow->findChildren<QToolButton *>())
+    if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String("AddVideoAction"))
+      ReportPlace(QStringLiteral("AddVideo"), b, b->rect());
+  for (const char *button : {"AddButton", "EditButton", "RemoveButton", "RenameButton", "DeleteButton"})
+    if (auto *b = AWindow->findChild<QPushButton *>(QLatin1String(button)))
+      ReportPlace(QLatin1String(button), b, b->rect());
+  if (auto *list = AWindow->findChild<QTreeView *>(QStringLiteral("DiscographyListView")))
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+      const QModelIndex index = list->model()->index(row, 1);
+      ReportPlace(QStringLiteral("album:") + index.data().toString(), list->viewport(), list->visualRect(index));
+    }
+  if (auto *list = AWindow->findChild<QListView *>(QStringLiteral("ListView")))
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+      const QModelIndex index = list->model()->index(row, 0);
+      ReportPlace(QStringLiteral("entry:") + index.data().toString(), list->viewport(), list->visualRect(index));
+    }
   if (auto *paste = AWindow->findChild<QAction *>(QStringLiteral("PasteFromClipboardAction"))) {
     Report(QStringLiteral("paste\t%1").arg(paste->isEnabled() ? 1 : 0));
     QObject::connect(paste, &QAction::changed, paste,
                      [paste] { Report(QStringLiteral("paste\t%1").arg(paste->isEnabled() ? 1 : 0)); });
   }
 }
+
+// The artist editor's data over the collection: no pictures stored.
+class TDemoArtistData : public IArtistInfoData
+{
+public:
+  explicit TDemoArtistData(TAdoConnection &AConnection) : FConnection(AConnection) {}
+  TConnectionLease Connection() const override { return TConnectionLease::Borrow(&FConnection); }
+  QByteArray ArtistPictureBytes(int) override { return {}; }
+  void DeleteArtistPicture(int) override {}
+  void ReplaceArtistPicture(const QString &, int) override {}
+
+private:
+  TAdoConnection &FConnection;
+};
 
 } // namespace
 
@@ -143,12 +186,23 @@ int main(int argc, char **argv)
     DbSession().SetDatabaseType(uint8_t(dtAccess));
     DbSession().SetConnectionParams(params);
     RegisterMIBEditors();
+    RegisterArtistInfoEditor([&connection] { return std::make_unique<TDemoArtistData>(connection); });
 
     TToolWindowRequest request;
     QString window = QStringLiteral("AlbumReviewEditor");
     request.Argument = 1;
     if (which == QLatin1String("genres")) {
       window = QStringLiteral("GenreManagement");
+    } else if (which == QLatin1String("discography")) {
+      window = QStringLiteral("DiscographyEditor");
+      request.Argument = QStringLiteral("Abba");
+    } else if (which == QLatin1String("videos")) {
+      window = QStringLiteral("ArtistInfoEditor");
+      request.Argument = QStringLiteral("Abba");
+      request.Page = 9;
+    } else if (which == QLatin1String("artists")) {
+      window = QStringLiteral("ArtistManagement");
+      request.Mode = QStringLiteral("Artists");
     } else if (which == QLatin1String("publisher")) {
       window = QStringLiteral("PublisherEditor");
       request.Argument = QStringLiteral("Polar");
@@ -162,6 +216,15 @@ int main(int argc, char **argv)
         for (const auto &[category, style] : data.AllGenreStyleRows())
           for (const TMIBNamedRow &genre : data.StyleGenreRows(style.ID))
             Report(QStringLiteral("genre\t%1\t%2").arg(genre.Name, style.Name));
+      else if (which == QLatin1String("discography"))
+        for (const TDiscographyItem &item : data.GetDiscography(QStringLiteral("Abba")))
+          Report(QStringLiteral("album\t%1\t%2\t%3").arg(item.Name).arg(item.Year).arg(item.RecordLabel));
+      else if (which == QLatin1String("videos"))
+        for (const TVideoItem &video : data.GetVideos(1))
+          Report(QStringLiteral("video\t%1\t%2").arg(video.Title, video.URL));
+      else if (which == QLatin1String("artists"))
+        for (const TMIBManagedEntry &entry : data.ManagedEntries(TDataManagementTypes::dmtArtist))
+          Report(QStringLiteral("artist\t") + entry.Name);
       QTimer::singleShot(0, qApp, &QApplication::quit);
     };
     if (!OpenToolWindow(window, request, window))

@@ -61,6 +61,27 @@ struct TDiscographyItem
   bool PictureUpdated = false;
 };
 
+// One video of an artist: a title and the address of its watch page; ID -1 for one not stored yet.
+struct TVideoItem
+{
+  int ID = -1;
+  QString Title;
+  QString URL;
+  bool operator==(const TVideoItem &) const = default;
+};
+
+// What Manage Artists, Manage Countries and Manage Publishers list.
+enum class TDataManagementTypes { dmtUndefined = 0, dmtArtist = 1, dmtPublisher = 2, dmtCountry = 3 };
+
+// One entry of those lists: an entry in use cannot be deleted.
+struct TMIBManagedEntry
+{
+  int ID = -1;
+  QString Name;
+  bool InUse = false;
+  bool operator==(const TMIBManagedEntry &) const = default;
+};
+
 // A row of a list: its id and name.
 struct TMIBNamedRow
 {
@@ -220,6 +241,9 @@ public:
   void GetArtistAndAlbumNameByAlbumID(int AAlbumID, QString &AArtist, QString &AAlbum);
   // Writes the album's stored picture to AFileName; false, and nothing written, when it has none.
   bool SaveAlbumPicture(int AAlbumID, const QString &AFileName);
+  // Every album of the artist, newest first, each once; DetailItems is the larger of the stored track total and
+  // the tracks the library holds, so that no album with tracks passes for one without.
+  std::vector<TDiscographyItem> GetDiscography(const QString &AArtist);
   // An album added by hand (name cut to 128, publisher to 64, artist to 128 characters; the publisher added when
   // unknown): its id.
   int InsertDiscographyItem(const QString &AArtist, const TDiscographyItem &AItem);
@@ -227,6 +251,27 @@ public:
   // when AItem has none).
   void UpdateDiscographyItem(const TDiscographyItem &AItem);
   void DeleteDiscographyItem(int AAlbumID);
+
+  // Videos ---------------------------------------------------------------------------------------------------
+  // The artist's videos in the order they were stored.
+  std::vector<TVideoItem> GetVideos(int AArtistID);
+  // Title and address are cut to the 255 characters a row holds; the new row's id.
+  int AddVideo(int AArtistID, const QString &ATitle, const QString &AURL);
+  void UpdateVideo(int AVideoID, const QString &ATitle, const QString &AURL);
+  void DeleteVideo(int AVideoID);
+  void ClearVideos(int AArtistID);
+
+  // Management ---------------------------------------------------------------------------------------------
+  // The artists no track names, every country (in use when an artist or a publisher has it) or the publishers no
+  // track or no album names; ordered by name (case-sensitive, in the user's locale).
+  std::vector<TMIBManagedEntry> ManagedEntries(TDataManagementTypes AType);
+  // Renames the entry. An artist renamed to the name of another is merged into it (RenameArtistInRelations):
+  // the answer is then the id it went into, otherwise AID.
+  int RenameManagedEntry(TDataManagementTypes AType, int AID, const QString &ANewName);
+  bool ArtistHasRelations(int AArtistID);
+  void DeleteManagedEntry(TDataManagementTypes AType, int AID);
+  // Every entry of the list that is not in use, together; how many went.
+  int DeleteUnusedEntries(TDataManagementTypes AType);
 
   // The values of the list, each followed by CR LF.
   QString GetDBList(TSelectListType AType);

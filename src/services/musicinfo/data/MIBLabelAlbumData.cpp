@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace tavrin {
 
 int TMIBDataOperations::GetCountryID(const QString &ACountry)
@@ -151,6 +153,33 @@ QVariant NoPicture()
 }
 
 } // namespace
+
+std::vector<TDiscographyItem> TMIBDataOperations::GetDiscography(const QString &AArtist)
+{
+  std::vector<TDiscographyItem> items;
+  FConnection.ReadRows(
+      QStringLiteral("SELECT Album_ID, AlbumName, ReleaseYear, ReleaseType, AlbumLabel, TotalItems, AlbumPicture, "
+                     "AlbumPicturePath, Hidden, (SELECT COUNT(*) FROM tblDetail WHERE tblDetail.Album_ID = "
+                     "tblAlbums.Album_ID) FROM tblAlbums WHERE AlbumArtist = ? ORDER BY ReleaseYear DESC, Album_ID"),
+      {AArtist}, [&items](const TAdoRow &ARow) {
+        TDiscographyItem item;
+        item.AlbumID = ARow.Int(0);
+        item.Name = ARow.Value(1).toString();
+        item.Year = ARow.Value(2).toInt();
+        item.ReleaseType = quint8(ARow.Value(3).toInt());
+        item.RecordLabel = ARow.Value(4).toString();
+        item.DetailItems = std::max(ARow.Value(5).toInt(), ARow.Value(9).toInt());
+        const QVariant picture = ARow.Value(6);
+        item.HasPicture = !picture.isNull() && !picture.toByteArray().isEmpty();
+        if (item.HasPicture)
+          item.Picture = picture.toByteArray();
+        item.PicturePath = ARow.Value(7).toString();
+        item.Hidden = quint8(ARow.Value(8).toInt());
+        items.push_back(std::move(item));
+        return true;
+      });
+  return items;
+}
 
 int TMIBDataOperations::InsertDiscographyItem(const QString &AArtist, const TDiscographyItem &AItem)
 {

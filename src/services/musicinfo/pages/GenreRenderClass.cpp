@@ -35,6 +35,21 @@ int CatalogueYear(const QString &AYear, bool *AOk = nullptr)
 
 } // namespace
 
+QString TCatalogueRenderClass::XMLText(const QString &AText)
+{
+  return CatalogueText(AText);
+}
+
+QString TCatalogueRenderClass::JoinDocument(const QStringList &ALines)
+{
+  return CatalogueDocument(ALines);
+}
+
+QString TCatalogueRenderClass::Declaration(const QString &ACharSet)
+{
+  return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(CatalogueText(ACharSet));
+}
+
 void TCatalogueRenderClass::SetTempPath(const QString &APath)
 {
   FTempPath = APath;
@@ -90,6 +105,16 @@ void TCatalogueRenderClass::AddArtistListWithOverflow(const QString &ASelect, co
   AResDoc << (rows > kShown ? QStringLiteral("</AdditionalArtists>") : QStringLiteral("</Artists>"));
 }
 
+QString TCatalogueRenderClass::SavePagePicture(const QString &AName, const QByteArray &APicture) const
+{
+  const QString file = FTempPath + AName;
+  TFileReplaceOptions options;
+  options.Mode = 0600;
+  options.Sync = false;  // it lives no longer than the page
+  ReplaceFileContent(file, APicture, options);
+  return file;
+}
+
 void TCatalogueRenderClass::AddSamplePictures(const QString &ASelect, const QVariantList &AValues, int ACount,
                                               const char *AOpen, const char *ALine, const char *AClose,
                                               const char *AInfix,
@@ -100,13 +125,9 @@ void TCatalogueRenderClass::AddSamplePictures(const QString &ASelect, const QVar
   int i = 0;
   Connection().ReadRows(FirstRows(ASelect, ACount), AValues, [&](const TAdoRow &ARow) {
     QString file;
-    if (!ARow.IsNull(1)) {
-      file = FTempPath + QStringLiteral("mib_%1%2mib_pic.jpg").arg(QString::number(i), QLatin1String(AInfix));
-      TFileReplaceOptions options;
-      options.Mode = 0600;
-      options.Sync = false;  // it lives no longer than the page
-      ReplaceFileContent(file, ARow.Value(1).toByteArray(), options);
-    }
+    if (!ARow.IsNull(1))
+      file = SavePagePicture(QStringLiteral("mib_%1%2mib_pic.jpg").arg(QString::number(i), QLatin1String(AInfix)),
+                             ARow.Value(1).toByteArray());
     AResDoc << QString::fromLatin1(ALine).arg(CatalogueText(ANameOf(ARow)), QString::number(ARow.Int64(0)),
                                               CatalogueText(file));
     return ++i < ACount;

@@ -26,8 +26,15 @@ public:
   {
   }
 
+  // The escaped form of a value, the document of its lines (each ended by CR LF) and its declaration line.
+  static QString XMLText(const QString &AText);
+  static QString JoinDocument(const QStringList &ALines);
+  static QString Declaration(const QString &ACharSet);
+
   void SetTempPath(const QString &APath);
   const QString &TempPath() const { return FTempPath; }
+  // Writes a stored picture into the temporary folder as AName, readable by the user only; its path.
+  QString SavePagePicture(const QString &AName, const QByteArray &APicture) const;
 
   // APart of ATotal in per cent with two significant digits, never in exponent form ("1.5%", "100%", "150%");
   // "N/A" for an empty collection.

@@ -22,45 +22,6 @@ QString ListXml(const QString &AText)
   return TQWJXMLHelper::PrepareXMLString(AText);
 }
 
-// One page of a list: the navigation, then the block's element around the page's entries. AEach turns a row into
-// an entry or answers false for a row that makes none (a further row of the entry before); the rows are read
-// forwards and the reading stops once the page has its entries. ACount counts the entries of the whole list. A
-// page beyond the last gives the last page's navigation and no entries.
-void AddListPage(TAdoConnection &ACon, const QString &ASelect, const QString &ACount, int APageID, int APageSize,
-                 int ALinkType, const QString &AElement, QStringList &ADoc,
-                 const std::function<bool(const TAdoRow &, QStringList &, bool)> &AEach)
-{
-  const bool paged = APageID >= 1 && APageSize >= 1;
-  int pages = 1;
-  const QVariant count = ACon.Scalar(ACount);
-  const qint64 total = count.isValid() ? count.toLongLong() : 0;
-  if (paged && total > 0)
-    pages = int((total + APageSize - 1) / APageSize);
-  QStringList entries;
-  if (!paged || APageID <= pages) {
-    const qint64 first = paged ? qint64(APageID - 1) * APageSize : 0;
-    qint64 seen = 0;
-    QStringList skipped;
-    ACon.ReadRows(ASelect, {}, [&](const TAdoRow &ARow) {
-      const bool onPage = seen >= first;
-      if (AEach(ARow, onPage ? entries : skipped, onPage))
-        ++seen;
-      skipped.clear();
-      return !paged || seen < first + APageSize;
-    });
-  }
-  ADoc << TPagingClass::GetPagingXML(paged ? std::min(APageID, pages) : APageID, pages, int(total), ALinkType, QString(),
-                                     QString(), 0)
-              .chopped(2);
-  ADoc << QLatin1Char('<') + AElement + QLatin1Char('>') << entries << QStringLiteral("</") + AElement + QLatin1Char('>');
-}
-
-// The number of rows of a list statement.
-QString ListCount(const QString &ASelect)
-{
-  return QStringLiteral("SELECT COUNT(*) FROM (") + ASelect + QStringLiteral(") AS tblPaged");
-}
-
 template <class TPage>
 QString ListDocument(const QString &ATempPath, const QString &ACharSet, TAdoConnection *AConnection, const char *ARoot,
                      const std::function<void(TPage &, QStringList &)> &ABlocks)
@@ -74,6 +35,53 @@ QString ListDocument(const QString &ATempPath, const QString &ACharSet, TAdoConn
 }
 
 } // namespace
+
+void AddMIBListPage(TAdoConnection &ACon, const QString &ASelect, const QString &ACount, int APageID, int APageSize,
+                    int ALinkType, const QString &AElement, QStringList &ADoc, const TMIBListEntry &AEach,
+                    bool ANavigation, int AEntries)
+{
+  const bool paged = APageID >= 1 && APageSize >= 1;
+  const int wanted = AEntries >= 0 ? AEntries : APageSize;
+  const bool counted = !ACount.isEmpty();
+  int pages = 1;
+  qint64 total = 0;
+  const auto countPages = [&] {
+    if (paged && total > 0)
+      pages = int((total + APageSize - 1) / APageSize);
+  };
+  if (counted && (ANavigation || (paged && APageID > 1))) {
+    const QVariant count = ACon.Scalar(ACount);
+    total = count.isValid() ? count.toLongLong() : 0;
+    countPages();
+  }
+  QStringList entries;
+  qint64 seen = 0;
+  if (!counted || !paged || APageID <= pages) {
+    const qint64 first = paged ? qint64(APageID - 1) * APageSize : 0;
+    QStringList skipped;
+    ACon.ReadRows(ASelect, {}, [&](const TAdoRow &ARow) {
+      const bool onPage = seen >= first;
+      if (AEach(ARow, onPage ? entries : skipped, onPage))
+        ++seen;
+      skipped.clear();
+      return !paged || seen < first + wanted;
+    });
+  }
+  if (!counted) {
+    total = seen;
+    countPages();
+  }
+  if (ANavigation)
+    ADoc << TPagingClass::GetPagingXML(paged ? std::min(APageID, pages) : APageID, pages, int(total), ALinkType,
+                                       QString(), QString(), 0)
+                .chopped(2);
+  ADoc << QLatin1Char('<') + AElement + QLatin1Char('>') << entries << QStringLiteral("</") + AElement + QLatin1Char('>');
+}
+
+QString MIBListCount(const QString &ASelect)
+{
+  return QStringLiteral("SELECT COUNT(*) FROM (") + ASelect + QStringLiteral(") AS tblPaged");
+}
 
 int MIBFavouriteRating(double AAverage)
 {
@@ -90,7 +98,7 @@ void TRecentAlbumsRenderClass::AddRecentAlbums(int APageID, int APageSize, QStri
                                      "tblAlbums.downloaded = 0 ORDER BY tblAlbums.Album_ID DESC");
   QStringList lines;
   QVariantList ids;
-  AddListPage(Connection(), sql, ListCount(sql), APageID, APageSize, 6, QStringLiteral("recent-albums"), lines,
+  AddMIBListPage(Connection(), sql, MIBListCount(sql), APageID, APageSize, 6, QStringLiteral("recent-albums"), lines,
               [&](const TAdoRow &ARow, QStringList &AOut, bool) {
                 AOut << QStringLiteral("\t\t<album artist=\"%1\" title=\"%2\" added=\"\x01%3\x02\" tracks=\"%4\" "
                                        "length=\"%5\" album-id=\"%3\" picture=\"\x03%3\x04\"/>")
@@ -136,7 +144,7 @@ QString TRecentAlbumsRenderClass::GetRecentAlbumsXML(int APageID, int APageSize,
                                                 });
 }
 
-void TMostPlayedRenderClass::AddMostPlayedTracks(int APageID, int APageSize, QStringList &AResDoc)
+void TMostPlayedRenderClass::AddMostPlayedTracks(int APageID, int APageSize, QStringList &AResDoc, bool ANavigation)
 {
   // One row per track and artist link, a track's rows together with its first artist first; the page is counted
   // in tracks. Each item's artists go in once the page's tracks are known, read for all of them at once.
@@ -144,7 +152,7 @@ void TMostPlayedRenderClass::AddMostPlayedTracks(int APageID, int APageSize, QSt
                                       "tblArtist_x_Detail.Detail_ID WHERE (tblDetail.parent_detail_id IS NULL)");
   QStringList lines;
   int previous = -1;
-  AddListPage(Connection(),
+  AddMIBListPage(Connection(),
               QStringLiteral("SELECT tblDetail.PlayCounter, tblDetail.Detail_ID, tblDetail.artist, tblDetail.title, "
                              "tblDetail.rating, tblDetail.path, tblDetail.filename, tblArtist_x_Detail.Artist_ID, "
                              "tblDetail.Remix") +
@@ -168,7 +176,8 @@ void TMostPlayedRenderClass::AddMostPlayedTracks(int APageID, int APageSize, QSt
                                  QString::number(ARow.Int64(0)), QString::number(ARow.Int(7)), ListXml(ARow.Text(8)))
                      << QChar(1) + QString::number(id) << QStringLiteral("</item>");
                 return true;
-              });
+              },
+              ANavigation);
   QList<int> ids;
   for (const QString &line : std::as_const(lines))
     if (line.startsWith(QChar(1)))
@@ -193,7 +202,8 @@ QString TMostPlayedRenderClass::GetMostPlayedXML(int APageID, int APageSize, con
                                               });
 }
 
-void TFavouriteArtistsRenderClass::AddFavouriteArtsts(int APageID, int APageSize, QStringList &AResDoc)
+void TFavouriteArtistsRenderClass::AddFavouriteArtsts(int APageID, int APageSize, QStringList &AResDoc,
+                                                      bool ANavigation)
 {
   const QString sql = QStringLiteral(
       "SELECT tblArtist_x_Detail.artist, tblArtist_x_Detail.artist_id, Avg(tblDetail.rating), Sum(tblDetail.PlayCounter), "
@@ -201,7 +211,7 @@ void TFavouriteArtistsRenderClass::AddFavouriteArtsts(int APageID, int APageSize
       "tblArtist_x_Detail.Detail_ID GROUP BY tblArtist_x_Detail.artist, tblArtist_x_Detail.artist_id HAVING "
       "Count(tblDetail.rating) >= 5 ORDER BY Count(tblDetail.rating) * Avg(tblDetail.rating) * Sum(tblDetail.PlayCounter) "
       "DESC, tblArtist_x_Detail.artist_id");
-  AddListPage(Connection(), sql, ListCount(sql), APageID, APageSize, 0, QStringLiteral("FavouriteArtists"), AResDoc,
+  AddMIBListPage(Connection(), sql, MIBListCount(sql), APageID, APageSize, 0, QStringLiteral("FavouriteArtists"), AResDoc,
               [&](const TAdoRow &ARow, QStringList &AOut, bool AOnPage) {
                 if (AOnPage)
                   FArtistList.Add(ARow.Text(0));
@@ -209,7 +219,8 @@ void TFavouriteArtistsRenderClass::AddFavouriteArtsts(int APageID, int APageSize
                             .arg(ListXml(ARow.Text(0)), QString::number(ARow.Int(1)),
                                  QString::number(MIBFavouriteRating(ARow.Real(2))), QString::number(ARow.Int64(3)));
                 return true;
-              });
+              },
+              ANavigation);
 }
 
 void TFavouriteArtistsRenderClass::AddImages(QStringList &ADoc)
@@ -227,19 +238,21 @@ QString TFavouriteArtistsRenderClass::GetFavouriteArtstsXML(int APageID, int APa
                                                     });
 }
 
-void TFavouriteGenresRenderClass::AddFavouriteGenres(int APageID, int APageSize, QStringList &AResDoc)
+void TFavouriteGenresRenderClass::AddFavouriteGenres(int APageID, int APageSize, QStringList &AResDoc,
+                                                     bool ANavigation)
 {
   const QString sql = QStringLiteral(
       "SELECT tblDetail.genre, Avg(tblDetail.rating), Sum(tblDetail.PlayCounter), Count(tblDetail.rating) FROM tblDetail "
       "GROUP BY tblDetail.genre HAVING (Count(tblDetail.rating) >= 5) AND (tblDetail.genre <> '') ORDER BY "
       "Count(tblDetail.rating) * Avg(tblDetail.rating) * Sum(tblDetail.PlayCounter) DESC, tblDetail.genre");
-  AddListPage(Connection(), sql, ListCount(sql), APageID, APageSize, 1, QStringLiteral("FavouriteGenres"), AResDoc,
+  AddMIBListPage(Connection(), sql, MIBListCount(sql), APageID, APageSize, 1, QStringLiteral("FavouriteGenres"), AResDoc,
               [&](const TAdoRow &ARow, QStringList &AOut, bool) {
                 AOut << QStringLiteral("\t\t<Genre name=\"%1\" rating=\"%2\" plays=\"%3\"/>")
                             .arg(ListXml(ARow.Text(0)), QString::number(MIBFavouriteRating(ARow.Real(1))),
                                  QString::number(ARow.Int64(2)));
                 return true;
-              });
+              },
+              ANavigation);
 }
 
 QString TFavouriteGenresRenderClass::GetFavouriteGenresXML(int APageID, int APageSize, const QString &ATempPath,

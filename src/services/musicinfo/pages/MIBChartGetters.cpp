@@ -3,6 +3,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "services/musicinfo/pages/ListPages.h"
 #include "services/musicinfo/pages/StartPages.h"
+#include "services/musicinfo/pages/StatisticsPages.h"
 
 #include <QDate>
 
@@ -35,6 +36,27 @@ QString GetLastPlayedTracks(TAdoConnection &AConnection, int APageID, int APageS
   return TWeekChartByTrack::GetChartXMLData(ChartGetterToday(), ATempPath, ACharSet, ctDaily,
                                             TTavrinTranslationEngine::GetInstance().MIBString(33), true, APageID,
                                             APageSize, &AConnection);
+}
+
+QString GetListPageData(TAdoConnection &AConnection, TMIBPageType AType, int APageID, int APageSize,
+                        const QString &ATempPath, const QString &ACharSet)
+{
+  switch (AType) {
+  case mptRecentAlbums:
+    return TRecentAlbumsRenderClass::GetRecentAlbumsXML(APageID, APageSize, ATempPath, ACharSet, &AConnection);
+  case mptMostPlayedTracks:
+    return TMostPlayedRenderClass::GetMostPlayedXML(APageID, APageSize, ATempPath, ACharSet, &AConnection);
+  case mptFavouriteArtists:
+    return TFavouriteArtistsRenderClass::GetFavouriteArtstsXML(APageID, APageSize, ATempPath, ACharSet, &AConnection);
+  case mptFavouriteGenres:
+    return TFavouriteGenresRenderClass::GetFavouriteGenresXML(APageID, APageSize, ATempPath, ACharSet, &AConnection);
+  case mptTopArtists:
+    return TStatisticsRenderClass::GetTopArtistsXML(ATempPath, ACharSet, APageID, APageSize, &AConnection);
+  case mptMostPlayedArtists:
+    return TStatisticsRenderClass::GetMostPlayedArtistsXML(ATempPath, ACharSet, APageID, APageSize, &AConnection);
+  default:
+    return QString();
+  }
 }
 
 QString GetChartPageData(TAdoConnection &AConnection, TMIBPageType AType, int AValue, const QString &ATempPath,
@@ -71,16 +93,26 @@ QString GetChartPageData(TAdoConnection &AConnection, TMIBPageType AType, int AV
     return GetLastPlayedTracks(AConnection, 1, 50, ATempPath, ACharSet);
   case mptTopArtistsThisWeek:
     return TWeekChartByArtist::GetChartXMLData(ChartGetterToday(), ATempPath, ACharSet, ctWeekly, QString(), &AConnection);
-  case mptRecentAlbums:
-    return TRecentAlbumsRenderClass::GetRecentAlbumsXML(1, 10, ATempPath, ACharSet, &AConnection);
-  case mptMostPlayedTracks:
-    return TMostPlayedRenderClass::GetMostPlayedXML(1, 50, ATempPath, ACharSet, &AConnection);
-  case mptFavouriteArtists:
-    return TFavouriteArtistsRenderClass::GetFavouriteArtstsXML(1, 50, ATempPath, ACharSet, &AConnection);
-  case mptFavouriteGenres:
-    return TFavouriteGenresRenderClass::GetFavouriteGenresXML(1, 50, ATempPath, ACharSet, &AConnection);
   case mptPlayedTracksForPeriod:
     return GetPlayedTracksForPeriod(AConnection, AValue, 1, 50, ATempPath, ACharSet);
+  case mptRecentAlbums:
+    return GetListPageData(AConnection, AType, 1, 10, ATempPath, ACharSet);
+  case mptMostPlayedTracks:
+  case mptFavouriteArtists:
+  case mptFavouriteGenres:
+  case mptTopArtists:
+  case mptMostPlayedArtists:
+    return GetListPageData(AConnection, AType, 1, 50, ATempPath, ACharSet);
+  case mptStatistics:
+    return TStatisticsRenderClass::GetStatisticsXMLData(ATempPath, ACharSet, &AConnection);
+  case mptTopGenres:
+    return TStatisticsRenderClass::GetTopGenresXML(ATempPath, ACharSet, &AConnection);
+  case mptTopYears:
+    return TStatisticsRenderClass::GetTopYearsXML(ATempPath, ACharSet, &AConnection);
+  case mptTopPublishers:
+    return TStatisticsRenderClass::GetTopPublishersXML(ATempPath, ACharSet, &AConnection);
+  case mptTopCountries:
+    return TStatisticsRenderClass::GetTopCountriesXML(ATempPath, ACharSet, &AConnection);
   default:
     return QString();
   }

@@ -19,9 +19,13 @@ QString GetPlayedTracksForPeriod(TAdoConnection &AConnection, int ADateInterval,
 // mptLastPlayedTracks as page scripts page it: the plays newest first under the MIB text 33.
 QString GetLastPlayedTracks(TAdoConnection &AConnection, int APageID, int APageSize, const QString &ATempPath,
                             const QString &ACharSet);
+// One page of a paged list: mptRecentAlbums, mptMostPlayedTracks, mptFavouriteArtists, mptFavouriteGenres,
+// mptTopArtists or mptMostPlayedArtists (as the page scripts page them); empty for the other kinds.
+QString GetListPageData(TAdoConnection &AConnection, TMIBPageType AType, int APageID, int APageSize,
+                        const QString &ATempPath, const QString &ACharSet);
 // Any chart kind (rolling, overall and calendar, by artist, album or track), mptStart, mptLastPlayedTracks,
 // mptTopArtistsThisWeek, mptPlayedTracksForPeriod, the recent albums, most played tracks and favourite artists
-// and genres with the pipeline's pages; AValue is the day or period.
+// and genres, the statistics page and its six rankings with the pipeline's pages; AValue is the day or period.
 // Empty for the other kinds.
 QString GetChartPageData(TAdoConnection &AConnection, TMIBPageType AType, int AValue, const QString &ATempPath,
                          const QString &ACharSet);

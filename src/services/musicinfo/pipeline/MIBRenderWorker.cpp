@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -153,7 +155,7 @@ TMIBPageType GetSingleSearchHit(const xml::XmlDocument &ADoc, QString &AValue)
 }
 
 QString RenderMIBTemplate(const QString &ATemplate, const xml::XmlDocument &ADoc, const TMIBRenderSettings &ASettings,
-                          QString &AError, const std::atomic_bool *ACancelled)
+                          QString &AError, const std::atomic_bool *ACancelled, const QList<xml::Attribute> &AParameters)
 {
   xml::XslTemplate style;
   if (!style.LoadFile(ATemplate)) {
@@ -166,7 +168,16 @@ QString RenderMIBTemplate(const QString &ATemplate, const xml::XmlDocument &ADoc
     return QString();
   QByteArray html;
   try {
-    html = style.Transform(ADoc, MIBTemplateParameters(ASettings));
+    QList<xml::Attribute> parameters = MIBTemplateParameters(ASettings);
+    for (const xml::Attribute &p : AParameters) {
+      const auto same = std::find_if(parameters.begin(), parameters.end(),
+                                     [&p](const xml::Attribute &AOther) { return AOther.Name == p.Name; });
+      if (same != parameters.end())
+        same->Value = p.Value;
+      else
+        parameters.append(p);
+    }
+    html = style.Transform(ADoc, parameters);
   } catch (const xml::EXmlError &e) {
     AError = QStringLiteral("Error rendering %1: %2").arg(ATemplate, e.Message());
     return QString();
@@ -221,6 +232,30 @@ TMIBRenderResult RenderMIBPage(TAdoConnection &AConnection, const TMIBRenderRequ
       break;
     case mptYear:
       xml = GetYearPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
+      break;
+    case mptPublisher:
+      xml = GetPublisherPageData(AConnection, ARequest.Value, ARequest.Statistics, ASettings.TempFolder,
+                                 ASettings.CharSet);
+      break;
+    case mptCountry:
+      xml = GetCountryPageData(AConnection, ARequest.Value, ASettings.TempFolder, ASettings.CharSet);
+      break;
+    case mptGenreStyle:
+      xml = GetGenreStylePageData(AConnection, ARequest.Value, ARequest.Statistics, ASettings.TempFolder,
+                                  ASettings.CharSet);
+      break;
+    case mptGenreCategory:
+      xml = GetGenreCategoryPageData(AConnection, ARequest.Value, ARequest.Statistics, ASettings.TempFolder,
+                                     ASettings.CharSet);
+      break;
+    case mptArtistRoot:
+      xml = GetArtistList(AConnection, 1, kMIBListPageSize, 0, ASettings.TempFolder, ASettings.CharSet);
+      break;
+    case mptAlbumsRoot:
+      xml = GetAlbumsList(AConnection, 1, kMIBListPageSize, 0, ASettings.TempFolder, ASettings.CharSet);
+      break;
+    case mptPublisherRoot:
+      xml = GetPublisherList(AConnection, 1, kMIBListPageSize, 0, ASettings.TempFolder, ASettings.CharSet);
       break;
     case mptGenreOverview:
       xml = GetGenreOverviewPageData(AConnection, ASettings.CharSet);

@@ -60,6 +60,8 @@ struct TMIBRenderResult
 
 // The rows a section of the search page shows at a time.
 inline constexpr int kMIBSearchPageSize = 20;
+// The entries the list pages (artists, albums, publishers) show when the view opens them.
+inline constexpr int kMIBListPageSize = 24;
 
 // The content-security policy every page gets.
 QString MIBPageSecurityPolicy();
@@ -81,8 +83,10 @@ TMIBPageType GetSingleSearchHit(const xml::XmlDocument &ADoc, QString &AValue);
 TMIBRenderResult RenderMIBPage(TAdoConnection &AConnection, const TMIBRenderRequest &ARequest,
                                const TMIBRenderSettings &ASettings, const std::atomic_bool *ACancelled = nullptr);
 // The template file of a render and the transform into a page file; the page's name, empty on failure (AError).
+// AParameters are passed besides those of the settings, in place of one of the same name.
 QString RenderMIBTemplate(const QString &ATemplate, const xml::XmlDocument &ADoc, const TMIBRenderSettings &ASettings,
-                          QString &AError, const std::atomic_bool *ACancelled = nullptr);
+                          QString &AError, const std::atomic_bool *ACancelled = nullptr,
+                          const QList<xml::Attribute> &AParameters = {});
 
 class TMIBRenderWorker : public QObject
 {
