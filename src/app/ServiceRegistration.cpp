@@ -53,6 +53,8 @@
 #include "discs/media/AddAudioCDWizardDialog.h"
 #include "discs/rip/CDRipForm.h"
 #include "devices/sync/DeviceSyncCommand.h"
+#include "devices/ipod/IPodManagerWindows.h"
+#include "services/devices/ipod/IPodManager.h"
 #include "discs/burn/BurnWindows.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
 #include "musicinfo/view/MIBFrame.h"
@@ -388,6 +390,18 @@ public:
   }
 };
 
+// The one iPod manager, made when first asked for and kept for the program's life: the explorer's device nodes and
+// the synchronisation window reach it.
+TIPodDeviceManager *ProgramIPods()
+{
+  static TIPodDeviceManager *manager = [] {
+    auto *made = new TIPodDeviceManager(std::make_unique<udisks::TUDisks2>(), ProgramIPodManagerWindows(), qApp);
+    TIPodManager::Register(made);
+    return made;
+  }();
+  return manager;
+}
+
 // The attached portable players over libmtp, for as long as the application lives.
 TMTPManager &ProgramMTPManager()
 {
@@ -404,6 +418,11 @@ class TProgramStartupServices : public TStartupServices
 public:
   explicit TProgramStartupServices(const TProgramServiceFactory &AServices) : FServices(AServices) {}
   QString TestDataAccess() override { return DataAccessProblem(); }
+  void RefreshIPodDevices() override
+  {
+    if (ProgramIPods()->RefreshDevices())
+      ProgramIPods()->EnableNotifications();
+  }
   // libmtp started makes the portable players available.
   std::optional<QString> ProbeComponent(const QString &AName) override
   {
@@ -570,9 +589,20 @@ public:
       commands->Install(*actions);
       commands->SetManagementModule([management = FServices.Modules().Management] { return management; });
       InstallPlaylistCommands(*actions, [] { return ProgramQueue(); });
-      // "Synchronize Device...": the folder target for now; the iPod and MTP layers hand their managers here.
+      // "Synchronize Device...": the folder target and the iPods; the MTP layer hands its manager here.
       TDeviceSyncServices sync;
       sync.Queue = [] { return ProgramQueue(); };
+      sync.IPods = ProgramIPods();
+      sync.IpodLibrary.ClearIDs = [](const QString &ASerial) {
+        if (TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr)
+          dm->ClearIpodSyncIDS(ASerial);
+      };
+      // Called in the copy's thread: the data module's statements run on that thread's own connection.
+      sync.IpodLibrary.StoreID = [](const QString &ASerial, const QString &AFile, int AID) {
+        if (TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr)
+          dm->UpdateIPodID(ASerial, AFile, AID);
+      };
+      sync.IpodLibrary.Connection = [] { return TTavrinSession::GetInstance()->ConnectionParams(); };
       InstallDeviceSyncCommand(*actions, std::move(sync));
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
@@ -644,6 +674,8 @@ void RegisterServices()
   TZQFN2TClass::SetTemplateChooser(&TFN2TSelectTemplateForm::SelectFN2TTemplate);
 
   SetStartupServices(std::make_unique<TProgramStartupServices>(made));
+  // The iPod layer (libgpod) is part of the program: start-up looks for iPods unless the settings say not to.
+  TTavrinSession::GetInstance()->SetDotNet35Installed(true);
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>(std::make_shared<TDatabaseListCommands>()));
   RegisterSummaryView();
   // One page history for the process: it outlives the view and every switch between views.

@@ -7,14 +7,6 @@
 
 namespace tavrin {
 
-namespace {
-TIPodManager *GRegisteredIPodManager = nullptr;
-} // namespace
-
-TIPodManager *TIPodManager::GetInstance() { return GRegisteredIPodManager; }
-
-void TIPodManager::Register(TIPodManager *AManager) { GRegisteredIPodManager = AManager; }
-
 QList<TMusicLibraryNode> BuildDeviceNodes(const TIPodManager &AManager)
 {
   QList<TMusicLibraryNode> nodes;

@@ -1110,6 +1110,10 @@ void TDeviceSyncForm2008::PerformDeviceSync(std::function<void()> AOnEnd)
     ended(false);
     return;
   }
+  if (auto *ipods = ipod >= 0 ? dynamic_cast<TIPodDeviceManager *>(manager) : nullptr) {
+    PerformIpodSync(*ipods, request, FServices.Jobs, FServices.IpodLibrary, ended);
+    return;
+  }
   manager->Synchronize(request, ended);
 }
 

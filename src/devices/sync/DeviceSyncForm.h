@@ -7,6 +7,7 @@
 //
 //   TDeviceSyncForm2008::DeviceSync(services, owner);
 
+#include "devices/ipod/IPodSyncRun.h"
 #include "core/xml/TemplateParser.h"
 #include "services/devices/sync/DeviceSyncTemplate.h"
 #include "services/devices/sync/SyncDevices.h"
@@ -72,6 +73,8 @@ struct TDeviceSyncServices
   TDeviceCopyJobs *Jobs = nullptr;
   ISyncDeviceManager *MTP = nullptr;   // none until the MTP layer is there
   ISyncDeviceManager *IPods = nullptr; // none until the iPod layer is there
+  // The library's side of an iPod run (its device ids, album pictures).
+  TIpodSyncLibrary IpodLibrary;
   // Whether a playlist of the database still exists (none: the queue's module asks).
   std::function<bool(int APlaylistID)> PlaylistExists;
 };

@@ -5,62 +5,34 @@ namespace tavrin {
 TDevSyncFolderCopyWaitThread::TDevSyncFolderCopyWaitThread(const TFolderSyncPlan &APlan, const QString &ADevicePath,
                                                            const TEncodeParams &AParams, ITagDetailUpdater *ACommand,
                                                            QObject *AParent)
-    : QObject(AParent), FWorker(std::make_unique<TDevSyncFolderCopyThread>(APlan, ADevicePath, AParams, ACommand))
+    : TRelayedCopyJob(std::make_unique<TDevSyncFolderCopyThread>(APlan, ADevicePath, AParams, ACommand), AParent)
 {
-  FWorker->SetThreadMethod([this] { OnInternalThreadUpdate(); });
-  connect(FWorker.get(), &QThread::finished, this, [this] { OnInternalThreadDone(); }, Qt::QueuedConnection);
-}
-
-TDevSyncFolderCopyWaitThread::~TDevSyncFolderCopyWaitThread()
-{
-  FWorker->Cancel();
-  FWorker->Unpause();
-  FWorker->wait();
-}
-
-void TDevSyncFolderCopyWaitThread::Start()
-{
-  FStarted = true;
-  FWorker->start();
 }
 
 TDeviceCopyProgress TDevSyncFolderCopyWaitThread::ProgressOf(const TFolderCopyProgress &AProgress)
 {
-  TDeviceCopyProgress progress;
+  TDeviceCopyOperation operation = TDeviceCopyOperation::Undefined;
   switch (AProgress.Operation) {
-  case dsfoTranscoding: progress.Operation = TDeviceCopyOperation::Transcoding; break;
-  case dsfoCopyingFiles: progress.Operation = TDeviceCopyOperation::CopyingFiles; break;
-  case dsfoCopyingPictures: progress.Operation = TDeviceCopyOperation::CopyingPictures; break;
-  case dsfoUndefined: break;
+  case dsfoTranscoding:
+    operation = TDeviceCopyOperation::Transcoding;
+    break;
+  case dsfoCopyingFiles:
+    operation = TDeviceCopyOperation::CopyingFiles;
+    break;
+  case dsfoCopyingPictures:
+    operation = TDeviceCopyOperation::CopyingPictures;
+    break;
+  case dsfoUndefined:
+    break;
   }
-  progress.Iterator = AProgress.CurrentItem;
-  progress.Items = AProgress.MaxItems;
-  progress.Percent = AProgress.Percent;
-  progress.ActiveFile = AProgress.ActiveFile;
-  return progress;
+  return DeviceCopyProgress(operation, AProgress.CurrentItem, AProgress.MaxItems, AProgress.Percent,
+                            AProgress.ActiveFile);
 }
 
-// In the worker.
-void TDevSyncFolderCopyWaitThread::OnInternalThreadUpdate()
+void TDevSyncFolderCopyWaitThread::TakeResults()
 {
-  FRelay.Post(this, [this] {
-    if (FFinished)
-      return;
-    FShown = ProgressOf(FWorker->Progress());
-    if (FThreadMethod)
-      FThreadMethod();
-  });
-}
-
-void TDevSyncFolderCopyWaitThread::OnInternalThreadDone()
-{
-  FWorker->wait();
-  FFinished = true;
-  FShown = ProgressOf(FWorker->Progress());
   FInfoList = FWorker->InfoList();
   FSummary = FWorker->Summary();
-  if (FOnDone)
-    FOnDone();
 }
 
 } // namespace tavrin

@@ -4,7 +4,7 @@
 #include "foundation/QWJClassHelperBase.h"
 #include "platform/fileio/FileReplacer.h"
 #include "platform/fileio/SafeFileMove.h"
-#include "services/devices/encode/DevSyncTranscodingHelper.h"
+#include "services/devices/sync/SyncTranscode.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -177,39 +177,17 @@ void TDevSyncFolderCopyThread::RemoveOwnConversions()
 
 void TDevSyncFolderCopyThread::Transcode()
 {
-  QString error;
-  MakeFolders(FParams.CustomFolder, error);
-  // Each conversion writes the name its item was planned with.
-  QHash<QString, QString> planned;
-  for (const TSyncFilenameItem &item : FPlan.Destinations)
-    if (item.TranscodeItem && !item.SourceFilename.isEmpty())
-      planned.insert(item.SourceFilename, item.CurrentFilename);
-  const int count = FPlan.Conversions.Count();
-  for (int i = 0; i < count && !FCancelled.load(); ++i) {
-    FGate.Wait(FCancelled);
-    if (FCancelled.load())
-      break;
-    const QString source = FPlan.Conversions.GetFilename(i);
-    const QString output = planned.value(source);
-    SetProgress(dsfoTranscoding, i, count, source);
-    if (output.isEmpty())
-      continue;
-    FPlan.Conversions.UpdateFilenames(i, source, output);
-    QString text;
-    const TSourceEncodeOutcome outcome = TDevSyncTranscodingHelper::EncodeFile(FParams, source, output, &FCancelled, &text);
-    if (outcome.Result == TSourceEncodeResult::Done)
-      FConverted << output;
-    if (outcome.Result != TSourceEncodeResult::Done) {
-      if (!text.isEmpty())
-        FErrorList << text;
-      continue;
-    }
-    if (FCancelled.load())
-      break;
-    TDevSyncTranscodingHelper::TranscodeTags(FParams, FCommand, source, output);
-    if (FParams.EncoderMode != emToWAVE)
-      TDevSyncTranscodingHelper::NormalizeFiles(FParams, output, &FCancelled);
-  }
+  TSyncTranscodeRun run;
+  run.Destinations = &FPlan.Destinations;
+  run.Conversions = &FPlan.Conversions;
+  run.Params = &FParams;
+  run.Command = FCommand;
+  run.Cancelled = &FCancelled;
+  run.Gate = &FGate;
+  run.Progress = [this](int AItem, int ACount, const QString &ASource) {
+    SetProgress(dsfoTranscoding, AItem, ACount, ASource);
+  };
+  FConverted << TranscodeSyncFiles(run, FErrorList);
 }
 
 bool TDevSyncFolderCopyThread::WriteFile(const QString &ASource, const QString &ADestination)

@@ -60,15 +60,12 @@ TFolderSyncPlan PlanFolderSync(const TFolderSyncInputs &AInputs)
     parser.LoadCharacterReplacements();
   QSet<int> albums;
   QStringList planned;
+  QSet<QString> plannedKeys;
   for (int p = 0; p < AInputs.Files.size(); ++p) {
     const QString &file = AInputs.Files.at(p);
     TQWJAudioFile tags;
-    try {
-      if (!tags.LoadFromFile(file))
-        continue;
-    } catch (const std::exception &) {
-      continue; // a file that cannot be read stays out of the run
-    }
+    if (!LoadSyncFileTags(tags, file))
+      continue;
     TSyncFilenameItem item;
     item.CurrentFilename = file;
     QString folder;
@@ -109,7 +106,7 @@ TFolderSyncPlan PlanFolderSync(const TFolderSyncInputs &AInputs)
     if (!item.CopyItem || !item.TranscodeItem)
       continue;
     const TPlannedCopy copy = PlanConvertedCopy(AInputs.TranscodingFolder, item.CurrentFilename,
-                                                SyncTargetExtension(t.EncodingMode), t.ForceTranscoding, planned);
+                                                SyncTargetExtension(t.EncodingMode), t.ForceTranscoding, planned, &plannedKeys);
     if (copy.Reuse) {
       // Converted by an earlier run that ended early: its copy is written as it is.
       item.TranscodeItem = false;

@@ -119,6 +119,15 @@ void CollectSyncItemFiles(const TDeviceSyncTemplate &ATemplate, const QStringLis
   }
 }
 
+bool LoadSyncFileTags(TQWJAudioFile &ATags, const QString &AFile)
+{
+  try {
+    return ATags.LoadFromFile(AFile);
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
 TSyncAudioFacts ReadSyncAudioFacts(const QString &AFile)
 {
   TSyncAudioFacts facts;
@@ -233,7 +242,7 @@ Qt::CaseSensitivity SyncNameCaseOf(const QString &AFolder)
 }
 
 TPlannedCopy PlanConvertedCopy(const QString &AFolder, const QString &ASource, const QString &AExtension, bool AForce,
-                               QStringList &APlanned)
+                               QStringList &APlanned, QSet<QString> *APlannedKeys)
 {
   const QString folder = paths::WithTrailingSlash(AFolder);
   const QFileInfo source(ASource);
@@ -243,11 +252,15 @@ TPlannedCopy PlanConvertedCopy(const QString &AFolder, const QString &ASource, c
   QString name = source.completeBaseName() + QLatin1Char(' ') + QString::fromLatin1(tie) + AExtension;
   TPlannedCopy copy;
   copy.File = folder + name;
-  if (APlanned.contains(copy.File, Qt::CaseInsensitive))
+  const bool taken = APlannedKeys ? APlannedKeys->contains(copy.File.toCaseFolded())
+                                  : APlanned.contains(copy.File, Qt::CaseInsensitive);
+  if (taken)
     copy.File = TQWJClassHelperBase::GetUniqueFilenameByList(APlanned, folder, name, AExtension, QString());
   const QFileInfo left(copy.File);
   copy.Reuse = !AForce && left.isFile() && left.lastModified() >= source.lastModified();
   APlanned << copy.File;
+  if (APlannedKeys)
+    APlannedKeys->insert(copy.File.toCaseFolded());
   return copy;
 }
 

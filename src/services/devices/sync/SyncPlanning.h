@@ -16,6 +16,7 @@
 
 namespace tavrin {
 
+class TQWJAudioFile;
 class TRegTavrin;
 
 // The target's extensions from its formats: "*.MP3;*.M4A;" gives ".mp3", ".m4a" (and the empty entry after the
@@ -59,6 +60,9 @@ void CollectSyncItemFiles(const TDeviceSyncTemplate &ATemplate, const QStringLis
                           const std::function<void(int AItem)> &ABeforeItem = {});
 
 // What the decision to re-encode needs of a file's audio.
+// A run's file's tags loaded into ATags; false when the file cannot be read (it then stays out of the run).
+bool LoadSyncFileTags(TQWJAudioFile &ATags, const QString &AFile);
+
 struct TSyncAudioFacts
 {
   bool Read = false;
@@ -101,7 +105,8 @@ struct TPlannedCopy
   QString File;
   bool Reuse = false;
 };
+// APlannedKeys (may be none) holds APlanned's names case-folded, for runs of thousands of files; it is kept with it.
 TPlannedCopy PlanConvertedCopy(const QString &AFolder, const QString &ASource, const QString &AExtension,
-                               bool AForce, QStringList &APlanned);
+                               bool AForce, QStringList &APlanned, QSet<QString> *APlannedKeys = nullptr);
 
 } // namespace tavrin

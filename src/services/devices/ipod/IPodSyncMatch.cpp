@@ -1,0 +1,140 @@
+#include "services/devices/ipod/IPodSyncMatch.h"
+
+#include "foundation/QWJXMLHelper.h"
+#include "platform/ipod/IpodConnector.h"
+#include "services/devices/sync/SyncPlanning.h"
+#include "tags/QWJAbstractFile.h"
+#include "tags/QWJAudioFile.h"
+
+#include <cstdlib>
+
+namespace tavrin {
+
+namespace {
+
+QString Key(const QString &AArtist, const QString &AAlbum, const QString &ATitle)
+{
+  return AArtist.toCaseFolded() + QChar(0x1f) + AAlbum.toCaseFolded() + QChar(0x1f) + ATitle.toCaseFolded();
+}
+
+QString MatchTitle(const TIpodMatchTags &ATags)
+{
+  return ATags.Remix.isEmpty() ? ATags.Title : QStringLiteral("%1 (%2)").arg(ATags.Title, ATags.Remix);
+}
+
+bool LengthMatches(int AFileMs, int ATrackMs) { return std::abs(AFileMs - ATrackMs) < 1500; }
+
+QString Flag(bool AValue) { return AValue ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+} // namespace
+
+TIpodTrackIndex::TIpodTrackIndex(QList<TIPodTrack> &ATracks) : FTracks(ATracks)
+{
+  for (int i = 0; i < FTracks.size(); ++i)
+    FByKey[Key(FTracks[i].Artist, FTracks[i].Album, FTracks[i].Title)].append(i);
+}
+
+QList<TIPodTrack *> TIpodTrackIndex::MatchingTracks(const TIpodMatchTags &ATags)
+{
+  const int number = std::max(ATags.TrackNumber, 0);
+  const int total = std::max(ATags.TotalTracks, 0);
+  const int length = ATags.DurationSeconds * 1000;
+  QList<TIPodTrack *> found;
+  for (int i : FByKey.value(Key(ATags.Artist, ATags.Album, MatchTitle(ATags)))) {
+    TIPodTrack &track = FTracks[i];
+    if (track.TrackNumber == number && track.TotalTracks == total && LengthMatches(length, track.Length))
+      found.append(&track);
+  }
+  return found;
+}
+
+TIPodTrack *TIpodTrackIndex::MatchIpodTrack(const TIpodMatchTags &ATags, QStringList *ALog)
+{
+  const QList<TIPodTrack *> found = MatchingTracks(ATags);
+  if (!found.isEmpty()) {
+    found.first()->IncludedInSync = true;
+    return found.first();
+  }
+  if (ALog)
+    LogNoMatch(ATags, *ALog);
+  return nullptr;
+}
+
+void TIpodTrackIndex::LogNoMatch(const TIpodMatchTags &ATags, QStringList &ALog) const
+{
+  const QString title = MatchTitle(ATags);
+  const int number = std::max(ATags.TrackNumber, 0);
+  const int total = std::max(ATags.TotalTracks, 0);
+  const int length = ATags.DurationSeconds * 1000;
+  const TIPodTrack *last = FTracks.isEmpty() ? nullptr : &FTracks.last();
+  ALog << QStringLiteral("No match") << QStringLiteral("Artist: %1").arg(ATags.Artist)
+       << QStringLiteral("Album: %1").arg(ATags.Album) << QStringLiteral("Title: %1").arg(title)
+       << QStringLiteral("Track: %1/%2").arg(last ? number : 0).arg(last ? total : 0)
+       << QStringLiteral("Length: %1").arg(last ? length : 0)
+       << QStringLiteral("ArtistMatch: %1").arg(Flag(last && ATags.Artist.compare(last->Artist, Qt::CaseInsensitive) == 0))
+       << QStringLiteral("AlbumMatch: %1").arg(Flag(last && ATags.Album.compare(last->Album, Qt::CaseInsensitive) == 0))
+       << QStringLiteral("TitleMatch: %1").arg(Flag(last && title.compare(last->Title, Qt::CaseInsensitive) == 0))
+       << QStringLiteral("TrackNumberMatch: %1")
+              .arg(Flag(last && last->TrackNumber == number && last->TotalTracks == total))
+       << QStringLiteral("LengthMatch: %1").arg(Flag(last && LengthMatches(length, last->Length)));
+}
+
+bool ReadIpodMatchTags(const QString &AFile, TIpodMatchTags &ATags, qint64 *AFileSize)
+{
+  TQWJAudioFile tags;
+  if (!LoadSyncFileTags(tags, AFile))
+    return false;
+  ATags = TIpodMatchTags{tags.Artist(), tags.Album(), tags.Title(), tags.Remix(), tags.CurrentTrack(), tags.TotalTrack(), 0};
+  const TQWJAbstractFile *format = tags.ActiveFileClass();
+  if (format)
+    ATags.DurationSeconds = static_cast<int>(format->Duration());
+  if (AFileSize)
+    *AFileSize = format ? format->FileSize() : 0;
+  return true;
+}
+
+QList<TIPodTrack> ReadIpodTracks(ipod::TIpodConnector &AConnector, int ADevice)
+{
+  QList<TIPodTrack> tracks;
+  const int count = AConnector.NumberOfTracks(ADevice);
+  tracks.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    const ipod::TIpodTrackRecord r = AConnector.GetTrack(ADevice, i);
+    TIPodTrack t;
+    t.Artist = r.Artist;
+    t.Title = r.Title;
+    t.Album = r.Album;
+    t.TrackNumber = r.TrackNumber;
+    t.TotalTracks = r.TotalTracks;
+    t.Length = r.Length;
+    t.ID = r.TrackID;
+    t.FileSize = static_cast<quint32>(r.FileSize);
+    tracks.append(t);
+  }
+  return tracks;
+}
+
+QString InvolvedPlaylistsText(const QList<TDeviceItem> &AItems)
+{
+  QString text = QStringLiteral("<playlists>\r\n");
+  for (const TDeviceItem &item : AItems) {
+    QString name;
+    switch (item.DeviceType) {
+    case dstPlaylist:
+      name = item.Filename;
+      break;
+    case dstSmartPlaylist:
+      name = item.Description;
+      break;
+    case dstActivePlaylist:
+      name = QStringLiteral("Active Playlist");
+      break;
+    default:
+      continue;
+    }
+    text += QStringLiteral("<playlist name=\"%1\"/>\r\n").arg(TQWJXMLHelper::PrepareXMLString(name));
+  }
+  return text + QStringLiteral("</playlists>");
+}
+
+} // namespace tavrin

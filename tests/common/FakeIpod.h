@@ -1,0 +1,65 @@
+#pragma once
+
+// An iPod classic for the tests: an iPod tree made by libgpod in a folder of the test's own (a SysInfo with the
+// model number and a FirewireGuid, which libgpod needs to sign the database), and what its database holds read back
+// by the checker program, which links libgpod and none of the program's code.
+
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tavrin::test {
+
+inline const QString FakeIpodGuid = QStringLiteral("0x000A27001A2B3C4D");
+
+// A fresh iPod tree in a new folder (model "MB147", an 80 GB classic with artwork); its folder, or empty.
+inline QString MakeFakeIpod(const QString &AHint = QStringLiteral("ipod"))
+{
+  const QString root = MakeTempDir(AHint);
+  QDir().mkpath(root + QStringLiteral("/iPod_Control/Device"));
+  QFile sysinfo(root + QStringLiteral("/iPod_Control/Device/SysInfo"));
+  if (!sysinfo.open(QIODevice::WriteOnly))
+    return {};
+  sysinfo.write("FirewireGuid: " + FakeIpodGuid.toLatin1() + "\n");
+  sysinfo.close();
+  QByteArray err;
+  if (RunProgram(BuildPath(TAVRIN_IPOD_CHECK), {QStringLiteral("init"), root, QStringLiteral("MB147")}, nullptr,
+                 &err) != 0)
+    return {};
+  return root;
+}
+
+// The device, its tracks and playlists as libgpod reads them.
+inline QJsonObject ReadFakeIpod(const QString &ARoot)
+{
+  QByteArray out;
+  if (RunProgram(BuildPath(TAVRIN_IPOD_CHECK), {QStringLiteral("dump"), ARoot}, &out) != 0)
+    return {};
+  return QJsonDocument::fromJson(out).object();
+}
+
+// The checker's track with this id.
+inline QJsonObject CheckedTrack(const QJsonObject &ADump, int AID)
+{
+  for (const QJsonValue &t : ADump.value(QStringLiteral("tracks")).toArray())
+    if (t.toObject().value(QStringLiteral("id")).toInt() == AID)
+      return t.toObject();
+  return {};
+}
+
+// The ids of a playlist, by name, in their order.
+inline QList<int> CheckedPlaylist(const QJsonObject &ADump, const QString &AName)
+{
+  QList<int> ids;
+  for (const QJsonValue &p : ADump.value(QStringLiteral("playlists")).toArray())
+    if (p.toObject().value(QStringLiteral("name")).toString() == AName)
+      for (const QJsonValue &id : p.toObject().value(QStringLiteral("tracks")).toArray())
+        ids.append(id.toInt());
+  return ids;
+}
+
+} // namespace tavrin::test
