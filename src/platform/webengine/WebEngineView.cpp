@@ -183,12 +183,10 @@ void ChooseRenderer()
   (void)chosen;
 }
 
-} // namespace
-
-extern "C" Q_DECL_EXPORT QWidget *tavrin_make_web_engine_view(QWidget *AParent, const TWebEngineNavigation &ANavigation,
-                                                               QWebEngineView **AEngine)
+// The program's schemes are registered before anything reaches the engine's profile: a profile asked for first
+// (the page roots set before the first view) starts the engine without them, and their pages then never load.
+void RegisterSchemesOnce()
 {
-  ChooseRenderer();
   static const bool schemes = [] {
     // Qt WebEngine ends as the application leaves its event loop, while the program may keep its windows to the
     // end: their pages go first (connected before the engine starts, so called before it ends), since a page
@@ -201,6 +199,15 @@ extern "C" Q_DECL_EXPORT QWidget *tavrin_make_web_engine_view(QWidget *AParent, 
     return true;
   }();
   (void)schemes;
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT QWidget *tavrin_make_web_engine_view(QWidget *AParent, const TWebEngineNavigation &ANavigation,
+                                                               QWebEngineView **AEngine)
+{
+  ChooseRenderer();
+  RegisterSchemesOnce();
   auto *view = new TEngineView(AParent, ANavigation);
   view->setContextMenuPolicy(Qt::NoContextMenu);
   view->setAcceptDrops(false);
@@ -236,6 +243,8 @@ extern "C" Q_DECL_EXPORT const char *tavrin_web_engine_chromium_version() { retu
 extern "C" Q_DECL_EXPORT void tavrin_web_engine_set_page_roots(const QStringList &ARoots)
 {
   static QPointer<tavrin::TPageSchemeHandler> handler;
+  ChooseRenderer();
+  RegisterSchemesOnce();
   QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
   if (!handler) {
     if (profile->urlSchemeHandler(tavrin::kPageSchemeName))
