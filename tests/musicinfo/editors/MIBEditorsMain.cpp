@@ -9,6 +9,7 @@
 #include "musicinfo/editors/MIBEditors.h"
 #include "viewkit/artists/ArtistInfoEditor.h"
 
+#include "common/DemoReport.h"
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -37,23 +38,8 @@ using namespace tavrin;
 
 namespace {
 
-QFile gReport;
-
-void Report(const QString &ALine)
-{
-  if (!gReport.isOpen())
-    return;
-  gReport.write(ALine.toUtf8() + '\n');
-  gReport.flush();
-}
-
-// "place\t<name>\tx\ty\tw\th" on the screen.
-void ReportPlace(const QString &AName, const QWidget *AWidget, const QRect &ALocal)
-{
-  const QPoint at = AWidget->mapToGlobal(ALocal.topLeft());
-  Report(QStringLiteral("place\t%1\t%2\t%3\t%4\t%5").arg(AName).arg(at.x()).arg(at.y()).arg(ALocal.width()).arg(
-      ALocal.height()));
-}
+using tavrin::test::Report;
+using tavrin::test::ReportPlace;
 
 void FillCollection(TAdoConnection &ACon)
 {
@@ -163,11 +149,8 @@ int main(int argc, char **argv)
   tavrin::test::UsePrivateFolders(root.path());
   QApplication app(argc, argv);
   const QStringList args = QApplication::arguments();
-  if (const qsizetype i = args.indexOf(QStringLiteral("--report")); i >= 0 && i + 1 < args.size()) {
-    gReport.setFileName(args.at(i + 1));
-    if (!gReport.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      return 2;
-  }
+  if (!tavrin::test::OpenDemoReport(args))
+    return 2;
   const QString which = args.size() > 1 ? args.at(1) : QStringLiteral("review");
   TRegTavrin::EnsureDataFiles();
   CreateGlo();

@@ -3,6 +3,7 @@
 // "chooser" opens the album chooser ("&Details..." opens the album contents); "folder" the folder chooser at a
 // music folder of its own. What happens goes to FILE, a line each: the windows shown with their places on the
 // screen, the rows and contents as they arrive, the answer. The program ends with the answer.
+#include "common/DemoReport.h"
 #include "common/TestSupport.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -37,23 +38,8 @@ using namespace tavrin;
 
 namespace {
 
-QFile gReport;
-
-void Report(const QString &ALine)
-{
-  if (!gReport.isOpen())
-    return;
-  gReport.write(ALine.toUtf8() + '\n');
-  gReport.flush();
-}
-
-// Where a widget is on the screen: "place <name> x y w h".
-void ReportPlace(const QString &AName, const QWidget *AWidget, const QRect &ALocal)
-{
-  const QPoint at = AWidget->mapToGlobal(ALocal.topLeft());
-  Report(QStringLiteral("place\t%1\t%2\t%3\t%4\t%5").arg(AName).arg(at.x()).arg(at.y()).arg(ALocal.width()).arg(
-      ALocal.height()));
-}
+using tavrin::test::Report;
+using tavrin::test::ReportPlace;
 
 QByteArray Cover(const QColor &AFrom, const QColor &ATo, const QString &AText)
 {
@@ -201,11 +187,8 @@ int main(int argc, char **argv)
 
   QApplication app(argc, argv);
   const QStringList args = QApplication::arguments();
-  if (const qsizetype i = args.indexOf(QStringLiteral("--report")); i >= 0 && i + 1 < args.size()) {
-    gReport.setFileName(args.at(i + 1));
-    if (!gReport.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      return 2;
-  }
+  if (!tavrin::test::OpenDemoReport(args))
+    return 2;
   const QString which = args.size() > 1 ? args.at(1) : QStringLiteral("chooser");
   Report(QStringLiteral("home\t") + home);
   TRegTavrin::EnsureDataFiles();
