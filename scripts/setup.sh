@@ -29,6 +29,8 @@ packages=(
   trayer
   # portable players over libmtp, and the icon files their tests make and read back
   libmtp-dev icoutils python3-pil
+  # iPods' music databases (iTunesDB, artwork, on-the-go lists)
+  libgpod-dev
   # controls the player from outside over MPRIS, as desktop widgets and media keys do
   playerctl
   # another program driving the automation over the session bus (GLib's D-Bus client from Python)
