@@ -26,8 +26,8 @@ class MusicInfoOnDisplayTest : public TKeyedDisplayTest
 {
 protected:
   // Runs the statement on the program's library (Python's sqlite3, with a stand-in for the program's collation);
-  // its error output, empty when it ran.
-  static QString Sql(const QString &AHome, const QString &AStatement)
+  // its error output, empty when it ran. The rows it read go to AOut, one a line, their fields between '|'.
+  static QString Sql(const QString &AHome, const QString &AStatement, QByteArray *AOut = nullptr)
   {
     QByteArray err;
     RunProgram(SystemPython(),
@@ -37,10 +37,11 @@ protected:
                                "c.create_collation('UNICODE_NOCASE', lambda a, b: (a.lower() > b.lower()) - "
                                "(a.lower() < b.lower()))\n"
                                "c.create_function('tavrin_fold', -1, lambda *v: ' '.join(str(x).casefold() for x in v if x is not None))\n"
-                               "c.execute(sys.argv[2])\n"
-                               "c.commit()\n"),
+                               "rows = c.execute(sys.argv[2]).fetchall()\n"
+                               "c.commit()\n"
+                               "print('\\n'.join('|'.join(map(str, r)) for r in rows))\n"),
                 AHome + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db"), AStatement},
-               nullptr, &err);
+               AOut, &err);
     return QString::fromUtf8(err);
   }
   bool Click(const QString &AWindow, int AX, int AY, int AButton = 1)
@@ -112,6 +113,40 @@ protected:
     ASSERT_NO_FATAL_FAILURE(MakeTwoCoveredAlbums(AMusic.path(), AFiles));
     ARun = Desktop.Program(QString());
     StartWithLibrary(*ARun, AWindow, AMusic.path());
+  }
+  // Waits until two pictures of the window in a row are the same (a page shown is painted).
+  bool Settled(const QString &AWindow, const QString &AFolder)
+  {
+    QImage last;
+    return QTest::qWaitFor(
+        [&] {
+          const QImage now = Shot(AWindow, AFolder);
+          const bool same = !now.isNull() && now == last;
+          last = now;
+          return same;
+        },
+        15000);
+  }
+  // The toolbar's Favourites button clicked, its menu open, the keys pressed in it.
+  bool InTheFavouritesMenu(TProgramRun &ARun, const QString &AWindow, const QStringList &AKeys)
+  {
+    const qsizetype before = VisibleWindows(Display(), ARun).size();
+    return Click(AWindow, 272, 107) &&
+           QTest::qWaitFor([&] { return VisibleWindows(Display(), ARun).size() > before; }, 10000) && Keys(AKeys);
+  }
+  // The text of the list on the page as far as it shows, selected by a drag over it as a user would and copied
+  // (empty when none came).
+  QString PageText(const QString &AWindow)
+  {
+    if (!Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), AWindow, QStringLiteral("290"),
+              QStringLiteral("186"), QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+              QStringLiteral("--window"), AWindow, QStringLiteral("770"), QStringLiteral("396"),
+              QStringLiteral("mouseup"), QStringLiteral("1")}) ||
+        !Keys({QStringLiteral("ctrl+c")}))
+      return QString();
+    return DisplayTool(Display(), QStringLiteral("xclip"),
+                       {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")})
+        .value_or(QString());
   }
   // Waits for the journal to say a page of the kind was shown for the n-th time.
   bool PageShown(TProgramRun &ARun, const QString &AKind, int ATimes)
@@ -239,18 +274,7 @@ TEST_F(MusicInfoOnDisplayTest, SearchFromThePanel)
         "UPDATE tblDetail SET genre = 'Ambient'"})
     EXPECT_EQ(Sql(run->Home(), QLatin1String(statement)).toStdString(), "");
   const auto dump = [&] { return run->JournalText().right(3000).toStdString(); };
-  // The window once two pictures in a row are the same (a page shown is painted).
-  const auto settled = [&] {
-    QImage last;
-    return QTest::qWaitFor(
-        [&] {
-          const QImage now = Shot(window, music.path());
-          const bool same = !now.isNull() && now == last;
-          last = now;
-          return same;
-        },
-        15000);
-  };
+  const auto settled = [&] { return Settled(window, music.path()); };
   // The search box, "All", Enter in the box: the result page (the artist and both tracks).
   // The panel on screen: its light grey beside "Search for:".
   ASSERT_TRUE(QTest::qWaitFor(
@@ -311,11 +335,14 @@ TEST_F(MusicInfoOnDisplayTest, SearchFromThePanel)
 
 // A new user's library with a week of plays: F11 opens the music information on its start page (the latest
 // plays, this week's artists, the albums added last with their covers); the page's "Top Artists This Week" button
-// opens this week's artist chart; back on the start page, its "Statistics" button opens the statistics page.
+// opens this week's artist chart, which "Add to Favourites" keeps; back on the start page, its "Statistics" button
+// opens the statistics page, and the Favourites menu the chart again. With sixty more tracks played, the
+// statistics page's "Most Played Tracks" opens their list, and its paging link the second page of it.
 TEST_F(MusicInfoOnDisplayTest, StartPageAndWeekChart)
 {
-  if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("import")))
-    GTEST_SKIP() << "no Xvfb, xdotool, ffmpeg or import";
+  if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("import")) ||
+      !HaveProgram(QStringLiteral("xclip")))
+    GTEST_SKIP() << "no Xvfb, xdotool, ffmpeg, import or xclip";
   QTemporaryDir music;
   QStringList files;
   std::unique_ptr<TProgramRun> run;
@@ -347,6 +374,19 @@ TEST_F(MusicInfoOnDisplayTest, StartPageAndWeekChart)
   ASSERT_TRUE(PageShown(*run, QStringLiteral("mptTopArtistsThisWeek"), 1))
       << run->JournalText().right(3000).toStdString();
 
+  // The Favourites menu's first entry, "Add to Favourites": the chart kept with its arguments.
+  ASSERT_TRUE(Settled(window, music.path()));
+  ASSERT_TRUE(InTheFavouritesMenu(*run, window, {QStringLiteral("Down"), QStringLiteral("Return")}));
+  QByteArray kept;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return Sql(run->Home(), QStringLiteral("SELECT FavType, Argument1, Argument2 FROM tblFavourites"), &kept)
+                   .isEmpty() &&
+               kept.count('\n') == 1;
+      },
+      10000))
+      << kept.constData();
+
   // Alt+Left back to the start page; its third button opens the statistics page.
   ASSERT_TRUE(Xdo({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("keydown"), QStringLiteral("Left"),
                    QStringLiteral("keyup"), QStringLiteral("Left"), QStringLiteral("keyup"), QStringLiteral("alt")})
@@ -371,6 +411,58 @@ TEST_F(MusicInfoOnDisplayTest, StartPageAndWeekChart)
       30000))
       << run->JournalText().right(3000).toStdString();
   Picture(window, QStringLiteral("mib-statistics.png"));
+
+  // The Favourites menu again, its last entry the chart kept: the chart comes back, as it was added.
+  ASSERT_TRUE(InTheFavouritesMenu(*run, window, {QStringLiteral("Up"), QStringLiteral("Return")}));
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptTopArtistsThisWeek"), 2))
+      << run->JournalText().right(3000).toStdString();
+  const QStringList chart =
+      run->JournalText().split(QLatin1Char('\n')).filter(QStringLiteral("RenderDone: mptTopArtistsThisWeek"));
+  ASSERT_EQ(chart.size(), 2);
+  EXPECT_EQ(chart[0].mid(chart[0].indexOf(QLatin1String("RenderDone"))),
+            chart[1].mid(chart[1].indexOf(QLatin1String("RenderDone"))));
+
+  // Sixty tracks more, played more often than the albums' ("Chart 01" the most): back on the statistics page,
+  // its "Most Played Tracks" heading opens the list of the 50 most played; its link to page 2 puts the tracks from
+  // the 51st on in their place.
+  EXPECT_EQ(
+      Sql(run->Home(), QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+                                      "INSERT INTO tblDetail (title, artist, PlayCounter, path, filename) "
+                                      "SELECT printf('Chart %02d', i), 'Generator', 200 - i, '/nowhere', "
+                                      "'chart.mp3' FROM n"))
+          .toStdString(),
+      "");
+  EXPECT_EQ(
+      Sql(run->Home(), QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) "
+                                      "SELECT a.Artist_ID, d.Detail_ID, a.artist, a.OrderNumber FROM tblDetail d, "
+                                      "(SELECT * FROM tblArtist_x_Detail LIMIT 1) a WHERE d.title LIKE 'Chart %'"))
+          .toStdString(),
+      "");
+  ASSERT_TRUE(Xdo({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("keydown"), QStringLiteral("Left"),
+                   QStringLiteral("keyup"), QStringLiteral("Left"), QStringLiteral("keyup"), QStringLiteral("alt")})
+                  .has_value());
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptStatistics"), 2)) << run->JournalText().right(3000).toStdString();
+  ASSERT_TRUE(Settled(window, music.path()));
+  ASSERT_TRUE(Click(window, 337, 197));
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptMostPlayedTracks"), 1))
+      << run->JournalText().right(3000).toStdString();
+  ASSERT_TRUE(Settled(window, music.path()));
+  // The list as copied from the page, once it holds the one track and not the other.
+  QString text;
+  const auto listShows = [&](const char *AShown, const char *AGone) {
+    return QTest::qWaitFor(
+        [&] {
+          text = PageText(window);
+          return text.contains(QLatin1String(AShown)) && !text.contains(QLatin1String(AGone));
+        },
+        20000);
+  };
+  EXPECT_TRUE(listShows("Chart 01", "Chart 51")) << text.toStdString();
+  // Into the page, its first link the next page's.
+  ASSERT_TRUE(Click(window, 700, 160));
+  ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Return")}));
+  EXPECT_TRUE(listShows("Chart 51", "Chart 01")) << text.toStdString();
+  Picture(window, QStringLiteral("mib-most-played-page-2.png"));
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 
