@@ -6,9 +6,12 @@
 
 #include "common/TestSupport.h"
 #include "common/UrlRecorder.h"
+#include "common/WebPageScript.h"
 #include "database/DatabaseSchema.h"
 #include "musicinfo/RecordingPageController.h"
 #include "platform/ado/AdoConnection.h"
+#include "services/musicinfo/nowplaying/NowPlayingPage.h"
+#include "services/musicinfo/nowplaying/NowPlayingPageBuild.h"
 #include "services/musicinfo/pipeline/MIBPageLinks.h"
 #include "services/player/NowPlayingMetaDataManager.h"
 #include "services/playlists/NowPlayingList.h"
@@ -21,6 +24,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -237,6 +243,77 @@ TEST_F(EARFrameTest, WebLinksGoToTheDesktopAndNothingElseLeaves)
   // A command link calls the controller, never a script.
   EXPECT_FALSE(FView->AllowNavigation(MIBCommandUrl({QStringLiteral("ShowArtist"), QStringLiteral("Nina")}), true));
   EXPECT_EQ(FController->Calls, QStringList{QStringLiteral("ShowArtist(Nina)")});
+}
+
+// Markup in a track's data is the track's text on its page, never code of the page: a title and comments in the
+// library and the lyrics and comment mutagen writes into the file's tags, shown in Qt WebEngine.
+TEST_F(EARFrameTest, MarkupInATracksDataDoesNotRunOnItsPage)
+{
+  const QString payload = QStringLiteral("</div><script>window.injected = 1; document.title = 'injected';</script>"
+                                         "<img src=\"x\" onerror=\"window.injected = 2\">");
+  const QString file = FDir.filePath(QStringLiteral("1.mp3"));
+  ASSERT_TRUE(MakeSilentMp3(file));
+  const char *kTag = "import sys\n"
+                     "from mutagen.id3 import ID3, COMM, USLT\n"
+                     "t = ID3()\n"
+                     "t.add(COMM(encoding=3, lang='eng', desc='', text=sys.argv[2]))\n"
+                     "t.add(USLT(encoding=3, lang='eng', desc='', text=sys.argv[2]))\n"
+                     "t.save(sys.argv[1])\n";
+  QByteArray err;
+  ASSERT_EQ(RunProgram(SystemPython(), {QStringLiteral("-c"), QLatin1String(kTag), file, payload}, nullptr, &err), 0)
+      << err.constData();
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (1, 'Nina')"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, path, filename, artist, title, comment, genre, "
+                               "songlength) VALUES (1, ?, '1.mp3', 'Nina', ?, ?, 'Jazz', 1)"),
+                {FDir.path(), payload, payload});
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, Artist_ID, artist, OrderNumber) VALUES "
+                               "(1, 1, 'Nina', 1)"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblComments (detail_id, commentname, commentcontent) VALUES (1, ?, ?)"),
+                {payload, payload});
+
+  const QString templates = SourcePath("/resources/NowPlaying/Default/");
+  ASSERT_TRUE(QDir(FDir.path()).mkdir(QStringLiteral("pages")));
+  TNowPlayingPageBuild build(FDir.filePath(QStringLiteral("pages")) + QLatin1Char('/'), templates);
+  TNowPlayingPage &page = build.Page();
+  const TAdoConnectParams params = FCon->Params();
+  page.SetConnect([params] { return std::make_unique<TAdoConnection>(params); });
+  page.SetActiveFile([file] { return file; });
+  page.SetReady([] {});
+  TNowPlayingPageRequest request;
+  request.Track.ID = 1;
+  request.Track.Filename = file;
+  request.Track.Artist = QStringLiteral("Nina");
+  request.Track.Genre = QStringLiteral("Jazz");
+  page.UpdateNowPlayingData(request);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page.ThreadRunning(); }, 20000));
+  ASSERT_TRUE(ReadAll(page.EARHTMLName()).contains("window.injected")) << "the lyrics are not on the page";
+
+  TEARFrameSources sources;
+  sources.Page = [&build] { return &build; };
+  sources.Active = [] { return true; };
+  sources.Controller = FController;
+  sources.PageRoots = [templates] { return QStringList{templates}; };
+  const std::unique_ptr<TEARFrame> view = TTavrinAbstractBrowserSubViewFrame::CreateView<TEARFrame>(false, sources);
+  view->resize(500, 600);
+  view->show();
+  view->ReloadData();
+  auto *engine = view->findChild<QWebEngineView *>();
+  ASSERT_NE(engine, nullptr);
+  QSignalSpy loaded(engine, &QWebEngineView::loadFinished);
+  ASSERT_TRUE(loaded.wait(30000));
+  ASSERT_TRUE(loaded.first().at(0).toBool());
+
+  // The text arrived whole, as text: the title line and the lyrics show the markup, and none of it is an element.
+  EXPECT_EQ(RunPageScript(*engine, QStringLiteral("document.getElementById('title').textContent")).toString(), payload);
+  EXPECT_TRUE(RunPageScript(*engine, QStringLiteral("document.querySelector('.lyrics').textContent"))
+                  .toString()
+                  .contains(QLatin1String("window.injected = 2")));
+  EXPECT_EQ(RunPageScript(*engine, QStringLiteral("document.querySelectorAll('img[src=\"x\"]').length + "
+                                                  "Array.from(document.scripts).filter(s => !s.src).length"))
+                .toInt(),
+            0);
+  EXPECT_EQ(RunPageScript(*engine, QStringLiteral("typeof window.injected")).toString(), "undefined");
+  EXPECT_NE(engine->title(), "injected");
 }
 
 } // namespace

@@ -23,10 +23,13 @@
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJBitmapButton.h"
 #include "ui/controls/QWJPNGSlider.h"
+#include "ui/controls/QWJPNGSliderVert.h"
 #include "ui/controls/QWJRatingControl.h"
 
 #include "core/global/Z9GlobalServices.h"
 #include "core/events/TavrinBaseEventManager.h"
+#include "core/events/TavrinEventListener.h"
+#include "database/ExternalDataExtractor.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,80 @@ std::unique_ptr<TInternalPlayerFrame> PanelOverBuiltInPlayer(TBassPlayer *&APlay
         APlayer = p.get();
         return p;
       });
+}
+
+// The now-playing page's build as the panel reaches it: how often it made the empty page.
+class TEmptyPageCounter : public INowPlayingPageBuild
+{
+public:
+  void Update(const TNowPlayingMetaData &, bool, int) override {}
+  void OnTimer() override {}
+  void RenderEmptyEARDocument() override { ++EmptyPages; }
+  bool ThreadRunning() const override { return false; }
+  bool NothingPlaying() const override { return EmptyPages > 0; }
+  QString EARHTMLName() const override { return {}; }
+  quint32 PlayCount() const override { return 0; }
+  const TExternalDataHolder &ExternalDataHolder() const override { return Holder; }
+
+  int EmptyPages = 0;
+  TExternalDataHolder Holder;
+};
+
+struct TMetaDataReadyCounter : ITavrinEventListener
+{
+  int Ready = 0;
+  QString ListenerUniqueID() const override { return QStringLiteral("PlayerPanelTest.ready"); }
+  void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &, QObject *) override { Ready += AEvent == plMetaDataReady; }
+};
+
+TEST_F(PlayerPanelTest, AnotherPlayerChosenIsMadeAndTheNowPlayingPageIsTheEmptyOne)
+{
+  TNowPlayingMetaDataManager &manager = TNowPlayingMetaDataManager::GetInstance();
+  auto owned = std::make_unique<TEmptyPageCounter>();
+  const TEmptyPageCounter &page = *owned;
+  manager.SetPageBuild(std::move(owned));
+  TMetaDataReadyCounter ready;
+  ApplicationEventManager().RegisterListener(&ready);
+  const std::shared_ptr<void> restore(nullptr, [&](void *) {
+    ApplicationEventManager().UnregisterListener(ready.ListenerUniqueID());
+    manager.SetPageBuild(nullptr);
+  });
+
+  class TStoppingPlayer : public TSetPlayer
+  {
+  public:
+    explicit TStoppingPlayer(int &AStops) : Stops(AStops) {}
+    void Stop() override { ++Stops; }
+    int &Stops;
+  };
+  int made = 0, stops = 0;
+  TSetPlayer *player = nullptr;
+  auto panel = TTavrinAbstractBrowserSubViewFrame::CreateView<TInternalPlayerFrame>(
+      false, [&](int) -> std::unique_ptr<TAbstractPlayer> {
+        auto p = std::make_unique<TStoppingPlayer>(stops);
+        p->File = QStringLiteral("/music/a.mp3");
+        player = p.get();
+        ++made;
+        return p;
+      });
+  ASSERT_EQ(made, 1);
+  ASSERT_EQ(Glo()->Player(), player);
+
+  // The settings chose another player: the playing one stops, the new one is the program's, the page is empty.
+  ApplicationEventManager().CastNotification(heReinitPlayer, QVariant(-1));
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(Glo()->Player(), player);
+  EXPECT_EQ(panel->Player(), player);
+  EXPECT_EQ(page.EmptyPages, 1);
+  EXPECT_EQ(ready.Ready, 1);
+
+  // Another library with nothing playing: the empty page again, the player kept.
+  player->File.clear();
+  ApplicationEventManager().CastNotification(heDatabaseChanged, QVariant(-1));
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(page.EmptyPages, 2);
+  EXPECT_EQ(ready.Ready, 2);
 }
 
 TEST_F(PlayerPanelTest, TimeDisplayFollowsThePlayerByModeAndLeavesADraggedSliderAlone)

@@ -8,6 +8,7 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "services/player/AbstractPlayer.h"
 #include "services/player/BassPlayer.h"
+#include "services/player/Equalizer.h"
 #include "services/player/MetaDataCacheThread.h"
 #include "services/player/NowPlayingMetaDataManager.h"
 #include "player/panel/GenreMenu.h"
@@ -403,6 +404,11 @@ void TInternalPlayerFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant
       ApplicationEventManager().CastNotification(plMetaDataReady, -1);
     }
     break;
+  // Another player chosen in the settings: the current one stops and goes, the chosen one is made, and with
+  // nothing playing now the now-playing page is the empty one.
+  case heReinitPlayer:
+    ReinitPlayer();
+    break;
   case puOnStreamEnded:
     if (const TAbstractPlayer *p = Player(); p && p->HardStop())
       StoppedByUser();
@@ -562,6 +568,22 @@ void TInternalPlayerFrame::ShowInfoWindow(const QString &ATitle, const QString &
     return;
   }
   ShowToaster(TNowPlayingToasterForm::CreateAsInfoWindow(TNotifierParams{}, AContent, ATitle));
+}
+
+void TInternalPlayerFrame::ReinitPlayer()
+{
+  if (!FManager)
+    return;
+  if (TAbstractPlayer *p = Player())
+    p->Stop();
+  FManager->InitializePlayer();
+  StoppedByUser();
+  UpdateVolume();
+  UpdatePlayState();
+  if (INowPlayingPageBuild *page = TNowPlayingMetaDataManager::GetInstance().PageBuild()) {
+    page->RenderEmptyEARDocument();
+    ApplicationEventManager().CastNotification(plMetaDataReady, -1);
+  }
 }
 
 void TInternalPlayerFrame::StoppedByUser()

@@ -208,6 +208,8 @@ private:
   // The title line again from what plays, with its place in the queue ("2/4. ") as the queue has it now.
   void RefreshTitle();
   void StoppedByUser();
+  // The player the settings name made anew in place of the current one, with the empty now-playing page.
+  void ReinitPlayer();
   void MetaDataReady(const TMetaDataCacheThread &AThread);
   void PositionChanged();
   void VolumeStartTracking();
