@@ -354,6 +354,16 @@ TEST_F(CDRipForm, TheHandedOverDriveComesFirstAndTheDriveReadLastIsStored)
   }
   EXPECT_EQ(Glo()->Reg()->PREFS_CDRip_StoredCDIndex(), 1);
   EXPECT_EQ(FAskedIDs.size(), 2);
+
+  // A disc image the drive list does not name is offered after the drives and read.
+  TCDRipServices services = Services(image);
+  services.Drives = [] { return QStringList{u"/dev/sr9"_s}; };
+  TTavrinSession::GetInstance()->SetStoredRipCDDrive(image.Cue);
+  TCDRipForm form(nullptr, services);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Device() == image.Cue && !form.Reading(); }, 30000));
+  EXPECT_EQ(form.DriveList()->count(), 2);
+  EXPECT_EQ(form.DriveList()->currentIndex(), 1);
+  EXPECT_EQ(form.Grid()->Model().rowCount(), 2);
 }
 
 // The ripper's options: the folder template written, stored and cleared; the volume checked; a missing output

@@ -179,12 +179,20 @@ TCDRipForm::TCDRipForm(QWidget *AOwner, TCDRipServices AServices)
   // The drive the AutoPlay hand-over names, else the one used last.
   const QString handed = session->StoredRipCDDrive();
   session->SetStoredRipCDDrive(QString());
+  if (!handed.isEmpty()) {
+    // A medium the system's drive list does not name (a disc image the file manager hands over, a drive libcdio
+    // does not list) is offered after the drives for as long as the window is open.
+    FServices.Drives = [drives = std::move(FServices.Drives), handed] {
+      QStringList all = drives();
+      if (!all.contains(handed))
+        all << handed;
+      return all;
+    };
+  }
   const QStringList drives = FServices.Drives();
   int index = std::clamp(Glo()->Reg()->PREFS_CDRip_StoredCDIndex(), 0, int(std::max<qsizetype>(0, drives.size() - 1)));
-  if (!handed.isEmpty()) {
-    const qsizetype at = drives.indexOf(handed);
-    index = at >= 0 ? int(at) : 0;
-  }
+  if (!handed.isEmpty())
+    index = int(drives.indexOf(handed));
   FStoredCDIndex = index;
   RefreshDrives();
 }
