@@ -108,12 +108,22 @@ struct TIPodCopyFixture : ::testing::Test
   }
 
   // Runs the job to its end; its results.
+  // AEject: eject after the run; ACancelled: the user cancels it as the copying begins (the job held at its first
+  // file until then).
   std::unique_ptr<TDevSyncIPodCopyWaitThread> Run(TIpodCopyInputs AInputs,
-                                                  const TToolFileList &AConversions = TToolFileList())
+                                                  const TToolFileList &AConversions = TToolFileList(),
+                                                  bool AEject = false, bool ACancelled = false)
   {
-    auto job = std::make_unique<TDevSyncIPodCopyWaitThread>(*Manager, std::move(AInputs), AConversions, false, nullptr);
+    auto job = std::make_unique<TDevSyncIPodCopyWaitThread>(*Manager, std::move(AInputs), AConversions, AEject, nullptr);
     bool done = false;
     job->SetOnDone([&done] { done = true; });
+    if (ACancelled) {
+      job->Pause();
+      job->SetThreadMethod([j = job.get()] {
+        if (j->Progress().Operation == TDeviceCopyOperation::CopyingFiles)
+          j->Cancel();
+      });
+    }
     job->Start();
     for (QDeadlineTimer deadline(30000); !done && !deadline.hasExpired();)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -226,6 +236,22 @@ TEST_F(TIPodCopyFixture, ARunWithoutFilesStillMakesTheMissingPlaylists)
   Manager->GetPlaylistInfo(0, made, master, name, count);
   EXPECT_EQ(name, QStringLiteral("Rock & Roll"));
   EXPECT_FALSE(master);
+}
+
+// Eject after the synchronisation: a run to its end ejects the device; a run the user cancelled leaves it attached.
+TEST_F(TIPodCopyFixture, EjectAfterTheRunOnlyWhenItWasNotCancelled)
+{
+  const QString a = Music + QStringLiteral("/a.mp3");
+  ASSERT_TRUE(MakeTaggedMp3(a, QStringLiteral("Alpha"), QStringLiteral("1/1")));
+  for (const bool cancelled : {true, false}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "to its end");
+    Fake->Calls.clear();
+    const auto job = Run(Inputs({a}), TToolFileList(), true, cancelled);
+    EXPECT_EQ(job->Cancelled(), cancelled);
+    EXPECT_EQ(Manager->GetCount(), cancelled ? 1 : 0);
+    EXPECT_EQ(Fake->Calls.filter(QStringLiteral("PowerOff")).size(), cancelled ? 0 : 1)
+        << Fake->Calls.join(u' ').toStdString();
+  }
 }
 
 TEST_F(TIPodCopyFixture, AConvertedFileIsSentOnceAndFoundOnTheDeviceAfterwards)

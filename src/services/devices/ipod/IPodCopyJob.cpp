@@ -69,7 +69,8 @@ void TDevSyncIPodCopyWaitThread::TakeResults()
   }
   FManager.UnlockDevice(FDeviceIndex);
   FLocked = false;
-  if (FEjectAfterSync)
+  // A run the user cancelled leaves the device attached.
+  if (FEjectAfterSync && !Cancelled())
     FManager.EjectDevice(FDeviceIndex);
 }
 

@@ -3,7 +3,7 @@
 // The iPod copy as a device copy job: the device locked for the run, the copy thread started, its progress relayed
 // to the thread that made the job (the latest report on one queued call at a time), and at the end the database
 // written to the device (the ids that write renumbers followed into the library), the device unlocked and, when
-// asked, ejected.
+// asked and the run was not cancelled, ejected.
 
 #include "services/devices/ipod/IPodCopyThread.h"
 #include "services/devices/sync/RelayedCopyJob.h"
