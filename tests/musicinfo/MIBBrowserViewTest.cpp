@@ -13,6 +13,10 @@
 #include "musicinfo/view/MIBNavigation.h"
 #include "musicinfo/view/PageController.h"
 #include "musicinfo/RecordingPageController.h"
+#include "playlists/CommandTestPlayer.h"
+#include "shell/commands/ActionDataModule.h"
+#include "remote/automation/TavrinController.h"
+#include "services/playlists/PLSDataModule.h"
 
 #include "common/LoopbackHttpServer.h"
 #include "common/TestSupport.h"
@@ -24,6 +28,7 @@
 #include "platform_ado/AdoTestEngines.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
 #include "platform/webview/WebView.h"
 #include "services/musicinfo/pipeline/MIBHtmlSanitizer.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
@@ -39,6 +44,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
@@ -375,6 +381,20 @@ protected:
   {
     ASSERT_TRUE(QTest::qWaitFor([this] { return !FView->Rendering(); }, 20000));
   }
+  // The first album's page shown in the engine, its bridge's members there.
+  void ShowAlbumPage()
+  {
+    FView->resize(700, 500);
+    FView->show();
+    QWebEngineView &engine = *FView->Wb()->EngineView();
+    QSignalSpy loaded(&engine, &QWebEngineView::loadFinished);
+    FView->RenderPage(mptAlbum, QStringLiteral("1"), -1);
+    WaitIdle();
+    ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return RunPageScript(engine, QStringLiteral("typeof window.external.PlayAlbum")).toString() == "function"; },
+        10000));
+  }
   QStringList Entries() const
   {
     QStringList out;
@@ -604,16 +624,8 @@ TEST_P(MIBBrowserPages, ListPagesThroughTheBridge)
 // tracks' ids, a data member's result comes back to the page's callback, and the Last.fm members are there.
 TEST_P(MIBBrowserPages, AlbumPageButtonsCallTheQueueMembers)
 {
-  FView->resize(700, 500);
-  FView->show();
+  ASSERT_NO_FATAL_FAILURE(ShowAlbumPage());
   QWebEngineView &engine = *FView->Wb()->EngineView();
-  QSignalSpy loaded(&engine, &QWebEngineView::loadFinished);
-  FView->RenderPage(mptAlbum, QStringLiteral("1"), -1);
-  WaitIdle();
-  ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(30000));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return RunPageScript(engine, QStringLiteral("typeof window.external.PlayAlbum")).toString() == "function"; },
-      10000));
   const auto press = [&](const QString &ASelector) {
     FController->Calls.clear();
     const bool found =
@@ -668,6 +680,57 @@ TEST_P(MIBBrowserPages, AlbumPageButtonsCallTheQueueMembers)
     EXPECT_EQ(RunPageScript(engine, QStringLiteral("typeof window.external.%1").arg(QLatin1String(member))).toString(),
               "function")
         << member;
+}
+
+// The skin's album page calls the program's own controller through the page bridge, as it does in the program: a
+// track's play button puts that track in the play queue (appended, as the enqueue mode says), an album link shows
+// that album's page in the view.
+TEST_P(MIBBrowserPages, ThePageCallsReachTheProgramsController)
+{
+  const QString music = MakeTempDir(QStringLiteral("mibcontroller"));
+  WriteAll(music + QStringLiteral("/b.mp3"), "x");
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, volume_id, path, filename, album_id, artist, title) "
+                               "VALUES (3, 1, ?, 'b.mp3', 1, 'Abba', 'Chiquitita')"),
+                {music});
+  TCommandTestPlayer player;
+  TPLSDataModule queue(FCon.get(), Glo()->Session(), false);
+  queue.SetRecentFile(music + QStringLiteral("/recent.xml"));
+  queue.SetPlayer(&player);
+  // The guarded members ask the program's command guard.
+  TActionDataModule actions(nullptr);
+  TActionDataModule::SetInstance(&actions);
+  const auto noActions = qScopeGuard([] { TActionDataModule::SetInstance(nullptr); });
+  TTavrinControllerSources sources;
+  sources.Queue = [&queue] { return &queue; };
+  sources.Player = [&player] { return &player; };
+  auto controller = std::make_shared<TTavrinController>(std::move(sources));
+  FView = TTavrinAbstractBrowserSubViewFrame::CreateView<TMIBBrowserFileList>(
+      false, FHistory, controller, [](int) { return std::make_unique<QObject>(); });
+  FView->SetSettingsSource([this] { return FSettings; });
+  FView->SetConnectionFactory([this] { return TConnectionLease::Own(std::make_unique<TAdoConnection>(FDb->Params())); });
+  FView->SetPageShown([this](const QString &AFile) { FShown << AFile; });
+  // The view and its controller go before the queue they reach.
+  const auto release = qScopeGuard([this] {
+    BrowserEventManager().UnregisterListener(FView->ListenerUniqueID());
+    FView.reset();
+  });
+  Glo()->Session()->SetNowPlayingEnqueueMode(2);
+  const auto restore = qScopeGuard([] { Glo()->Session()->SetNowPlayingEnqueueMode(0); });
+  ASSERT_NO_FATAL_FAILURE(ShowAlbumPage());
+  QWebEngineView &engine = *FView->Wb()->EngineView();
+
+  RunPageScript(engine, QStringLiteral("window.external.PlayItem('3'); 1"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return queue.NowPlayingList().EntryCount() == 1; }, 10000));
+  EXPECT_EQ(queue.NowPlayingList().GetEntry(0)->Filename, music + QStringLiteral("/b.mp3"));
+  EXPECT_TRUE(player.Calls.isEmpty()) << "appended: nothing plays";
+
+  // The program's frame hands the view the browser events.
+  BrowserEventManager().RegisterListener(FView.get());
+  const qsizetype shown = FShown.size();
+  RunPageScript(engine, QStringLiteral("window.external.ShowAlbumLink('2'); 1"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FShown.size() > shown && !FView->Rendering(); }, 20000));
+  EXPECT_EQ(FView->ActivePage(), mptAlbum);
+  EXPECT_EQ(FView->SelectedAlbumID(), 2);
 }
 
 // What the view's commands cast, as "event value" (a find-more request as its type and expression).
