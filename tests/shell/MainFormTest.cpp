@@ -3,6 +3,8 @@
 #include "shell/commands/PartyModePasswordForm.h"
 #include "shell/mainwindow/TavrinMainForm.h"
 #include "shell/mainwindow/PlayerMode.h"
+#include "shell/mainwindow/VisualisationHost.h"
+#include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/views/ViewManager.h"
 #include "database/DatabaseConnection.h"
 #include "core/global/Z9GlobalServices.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
 #include <QProcess>
@@ -484,6 +487,65 @@ TEST_F(MainFormTest, GeneralPurposePluginsAreReportedAsNotLoaded)
   Glo()->Reg()->SetUseCDGPlugin(false);
   for (const char *name : {"gen_irc.dll", "gen_cdg.dll"})
     QFile::remove(plugins + QLatin1String(name));
+}
+
+// The visualisation commands without plug-ins to host: nothing starts, the plug-ins' submenu is empty and hidden,
+// configuring is off; the docking commands flip each other and the setting; player mode's undocking and the
+// floating window's layout do nothing. The main menu's "Visualisations" shows the same items.
+TEST_F(MainFormTest, VisualisationCommandsWithoutPlugins)
+{
+  TTavrinSession &s = *TTavrinSession::GetInstance();
+  Glo()->Reg()->SetPREFS_VisDockInRSB(false);
+  auto form = Make();
+  TVisualisationHost &vis = *form->Visualisation();
+  EXPECT_TRUE(vis.PluginsMenu()->actions().isEmpty());
+  EXPECT_FALSE(vis.PluginsMenu()->menuAction()->isVisible());
+  EXPECT_FALSE(vis.ConfigAction()->isEnabled());
+  const auto cast = [](TTavrinEvent AEvent) {
+    return [AEvent] { ApplicationEventManager().CastNotification(AEvent, QString()); };
+  };
+  const struct
+  {
+    const char *Name;
+    std::function<void()> Do;
+    bool Docked, ToggleEnabled;
+  } cases[] = {
+      {"the toggle finds no plug-in", cast(plgToggleVis), false, true},
+      {"Start/Stop Visualisations", [&] { vis.ToggleAction()->trigger(); }, false, true},
+      {"Stop Visualization Plug-in", [&] { vis.StopAction()->trigger(); }, false, true},
+      {"Dock Visualisation", [&] { vis.DockInRSBAction()->trigger(); }, true, true},
+      {"player mode's undocking does nothing", cast(dvgForceUndockVIS), true, true},
+      {"the floating window's layout does nothing", cast(dvgResizeGenVIS), true, true},
+      {"the commands off", cast(plgDisablePluginActions), true, false},
+      {"and back", cast(plgEnablePluginActions), true, true},
+      {"Undock Visualisation", [&] { vis.DockInGenAction()->trigger(); }, false, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Do();
+    EXPECT_FALSE(s.VISRunning());
+    EXPECT_EQ(Glo()->Reg()->PREFS_VisDockInRSB(), c.Docked);
+    EXPECT_EQ(s.VISEmbedInRSB(), c.Docked);
+    EXPECT_EQ(vis.ToggleAction()->isEnabled(), c.ToggleEnabled);
+    EXPECT_EQ(vis.DockInRSBAction()->isEnabled(), c.ToggleEnabled && !c.Docked);
+    EXPECT_EQ(vis.DockInGenAction()->isEnabled(), c.ToggleEnabled && c.Docked);
+    EXPECT_TRUE(vis.PluginsMenu()->actions().isEmpty());
+  }
+  // The next start reads where the visualisation docks.
+  vis.DockInRSBAction()->trigger();
+  form.reset();
+  s.SetVISEmbedInRSB(false);
+  form = Make();
+  EXPECT_TRUE(s.VISEmbedInRSB());
+  EXPECT_FALSE(form->Visualisation()->DockInRSBAction()->isEnabled());
+  Glo()->Reg()->SetPREFS_VisDockInRSB(false);
+
+  QMenu shown;
+  const TBrowserMenuFiller filler = BrowserMenuFiller(QStringLiteral("VisPluginsTBXSubmenuItem"));
+  ASSERT_TRUE(bool(filler));
+  filler(shown);
+  filler(shown);
+  EXPECT_EQ(shown.actions(), form->Visualisation()->Menu()->actions()) << "once, however often it opens";
 }
 
 TEST(PlayerModeTest, ScrollingTitleAndPlayerPlace)

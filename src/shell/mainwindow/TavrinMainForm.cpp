@@ -5,6 +5,7 @@
 #include "shell/mainwindow/ApplicationKeys.h"
 #include "shell/mainwindow/RemoteCommands.h"
 #include "shell/mainwindow/TrayIcon.h"
+#include "shell/mainwindow/VisualisationHost.h"
 
 #include <QSystemTrayIcon>
 #include "shell/mainwindow/StartupInfoForm.h"
@@ -262,6 +263,12 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   FShowHints = Reg().PREFS_ShowHintWindow();
   FShowPlayerHints = Reg().PREFS_PlayerShowHintWindow();
 
+  // The visualisation commands; the main menu's "Visualisations" shows them.
+  FVisualisation = new TVisualisationHost(this);
+  SetBrowserMenuFiller(QStringLiteral("VisPluginsTBXSubmenuItem"), [host = QPointer(FVisualisation)](QMenu &AMenu) {
+    if (host)
+      host->FillMenu(AMenu);
+  });
   Log(QStringLiteral("Create TTavrinBrowserViewFrame"), elInfo, true);
   if (!server) {
     FBrowserView = BrowserViewFrameFactory().Create(*FActionDataModule);
@@ -356,6 +363,7 @@ TTavrinMainForm::~TTavrinMainForm()
   TNewProgressForm::DeleteProgress();
   TVoidProgressForm::DeleteProgress();
   ApplicationEventManager().UnregisterListener(FEventManagerClientID);
+  SetBrowserMenuFiller(QStringLiteral("VisPluginsTBXSubmenuItem"), {});
   FLibraryChanges.reset();
   if (FBrowserView)
     ApplicationEventManager().UnregisterListener(FBrowserView->ListenerUniqueID());
@@ -1045,7 +1053,12 @@ void TTavrinMainForm::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AVa
       FBrowserView->DelegateEvent(AEventType, AValue, AObject);
     break;
   case heFilesAdded: UpdateGeneralStatusbar(); break;
+  case plgToggleVis: FVisualisation->Toggle(); break;
+  case plgDisablePluginActions: FVisualisation->EnablePluginActions(false); break;
+  case plgEnablePluginActions: FVisualisation->EnablePluginActions(true); break;
   case peProgressLostFocus: TNewProgressForm::ReinitProgress(); break;
+  // No visualisation runs or lies undocked here: player mode's undocking and the floating window's layout have
+  // nothing to act on (dvgForceUndockVIS, dvgResizeGenVIS).
   default: break;
   }
 }

@@ -33,6 +33,7 @@ class TResourceDataModule;
 class TTavrinBrowserViewFrameBase;
 class TTavrinDataModule;
 class TTrayIcon;
+class TVisualisationHost;
 class TApplicationKeys;
 
 // Raised by the constructor after it told the user that no database can be reached: the process ends with exit
@@ -129,6 +130,7 @@ public:
   QWidget *ClientContainerPanel() const { return FClientContainerPanel; }
   TQWJGradientPanel *PlayerBGQWJGradientPanel() const { return FPlayerBG; }
   QAction *BrowserViewAction() const { return FBrowserViewAction; }
+  TVisualisationHost *Visualisation() const { return FVisualisation; }
   QTimer &QuickGuideTimer() { return FQuickGuideTimer; }
   QTimer &IdleTimer() { return FIdleTimer; }
   QTimer &PendingJobTimer() { return FPendingJobTimer; }
@@ -210,6 +212,7 @@ private:
   QPushButton *FApplyJobsButton = nullptr;
   TMarqueeBar *FMarqueeBar1 = nullptr;
   QAction *FBrowserViewAction = nullptr;
+  TVisualisationHost *FVisualisation = nullptr; // a child
 
   QTimer FQuickGuideTimer, FIdleTimer, FPendingJobTimer, FTitleScrollTimer, FTrayClickTimer, FPendingAPITimer;
 };
