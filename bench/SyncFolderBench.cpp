@@ -1,7 +1,7 @@
 // A synchronisation to a folder over the generated corpus (distinct files of eight formats, tags differing file
 // by file): planning every file (tags read, folders and conversions decided) beside a loop that reads the same
-// files' tags through the same facade; then copying 2,000 planned files into their artist/album folders (about
-// a hundred) beside QFile::copy of the same sources to the same paths, in the same run.
+// files' tags through the same facade, in turns; then copying 2,000 planned files into their artist/album folders
+// (about a hundred) beside QFile::copy of the same sources to the same paths, in the same run.
 // Options: --corpus=FOLDER --files=N (per format; 2,500 gives 20,000 files).
 #include "services/devices/sync/FolderCopyThread.h"
 #include "services/devices/sync/FolderSyncPlan.h"
@@ -13,9 +13,12 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <string>
 
 namespace tavrin {
 namespace {
@@ -85,30 +88,47 @@ QString FreshTarget(const char *AKind)
   return target;
 }
 
-void BM_PlanFolderSync(benchmark::State &AState)
+// The reference: every file's tags read through the facade, in one loop.
+qint64 FacadeTagLoop(const QStringList &AFiles)
 {
-  const QStringList &files = Files();
-  qint64 planned = 0;
-  for (auto _ : AState) {
-    const TFolderSyncPlan plan = Plan(files, FreshTarget("plan"), true);
-    planned += plan.Destinations.size();
+  qint64 checksum = 0;
+  for (const QString &file : AFiles) {
+    TQWJAudioFile tags;
+    if (tags.LoadFromFile(file))
+      checksum += tags.Artist().size() + tags.AlbumArtist().size() + tags.Album().size();
   }
-  AState.counters["files"] = double(files.size());
-  AState.counters["planned"] = double(planned) / double(AState.iterations());
+  return checksum;
 }
 
-void BM_FacadeTagLoop(benchmark::State &AState)
+// Planning beside the reference, in turns: each round reads every file's tags through the facade, then plans the
+// same files. Whichever runs first reads what the page cache lacks (the corpus is larger than what a busy machine
+// keeps), so the first round's reference pays for both; from the second round on both find the same cache. The
+// time is planning's; the counters give both in every round, and the last round's ratio.
+void BM_PlanBesideTagLoop(benchmark::State &AState)
 {
   const QStringList &files = Files();
   qint64 checksum = 0;
-  for (auto _ : AState)
-    for (const QString &file : files) {
-      TQWJAudioFile tags;
-      if (tags.LoadFromFile(file))
-        checksum += tags.Artist().size() + tags.AlbumArtist().size() + tags.Album().size();
-    }
+  int round = 0;
+  double facade = 0, planning = 0;
+  for (auto _ : AState) {
+    ++round;
+    QElapsedTimer clock;
+    clock.start();
+    checksum += FacadeTagLoop(files);
+    facade = double(clock.nsecsElapsed()) / 1e6;
+    const QString target = FreshTarget("plan");
+    clock.restart();
+    const TFolderSyncPlan plan = Plan(files, target, true);
+    planning = double(clock.nsecsElapsed()) / 1e6;
+    AState.SetIterationTime(planning / 1000.0);
+    if (plan.Destinations.size() != files.size())
+      AState.SkipWithError("not every file was planned");
+    AState.counters["facade_ms_" + std::to_string(round)] = facade;
+    AState.counters["plan_ms_" + std::to_string(round)] = planning;
+  }
   benchmark::DoNotOptimize(checksum);
   AState.counters["files"] = double(files.size());
+  AState.counters["ratio"] = planning / facade;
 }
 
 const QStringList &CopyFiles()
@@ -152,16 +172,21 @@ void BM_QFileCopy(benchmark::State &AState)
     const QString target = FreshTarget("qfile");
     const TFolderSyncPlan plan = CopyPlan(files, target);
     AState.ResumeTiming();
+    // Each folder made once, as the copy thread makes them.
+    QSet<QString> made;
     for (const TSyncFilenameItem &item : plan.Destinations) {
-      QDir().mkpath(QFileInfo(item.DestinationFilename).path());
+      const QString folder = QFileInfo(item.DestinationFilename).path();
+      if (!made.contains(folder)) {
+        QDir().mkpath(folder);
+        made.insert(folder);
+      }
       QFile::copy(item.CurrentFilename, item.DestinationFilename);
     }
   }
   AState.counters["files"] = double(files.size());
 }
 
-BENCHMARK(BM_PlanFolderSync)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_FacadeTagLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlanBesideTagLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_FolderCopyThread)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_QFileCopy)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
