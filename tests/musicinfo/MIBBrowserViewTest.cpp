@@ -15,6 +15,7 @@
 #include "musicinfo/RecordingPageController.h"
 #include "playlists/CommandTestPlayer.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/commands/PartyModePasswordFormTesting.h"
 #include "remote/automation/TavrinController.h"
 #include "services/playlists/PLSDataModule.h"
 
@@ -683,8 +684,8 @@ TEST_P(MIBBrowserPages, AlbumPageButtonsCallTheQueueMembers)
 }
 
 // The skin's album page calls the program's own controller through the page bridge, as it does in the program: a
-// track's play button puts that track in the play queue (appended, as the enqueue mode says), an album link shows
-// that album's page in the view.
+// track's play button puts that track in the play queue (appended, as the enqueue mode says; in party mode only
+// after the password), an album link shows that album's page in the view.
 TEST_P(MIBBrowserPages, ThePageCallsReachTheProgramsController)
 {
   const QString music = MakeTempDir(QStringLiteral("mibcontroller"));
@@ -719,8 +720,27 @@ TEST_P(MIBBrowserPages, ThePageCallsReachTheProgramsController)
   ASSERT_NO_FATAL_FAILURE(ShowAlbumPage());
   QWebEngineView &engine = *FView->Wb()->EngineView();
 
+  // In party mode the page's call asks for the password, as the program's own commands do; refused, nothing is
+  // queued.
+  TTavrinSession &session = *Glo()->Session();
+  session.SetPartyModeActive(true);
+  int asked = 0;
+  SetPartyModePasswordExecHook([&](TPartyModePasswordForm *) {
+    ++asked;
+    return int(QDialog::Rejected);
+  });
+  const auto noParty = qScopeGuard([&session] {
+    SetPartyModePasswordExecHook({});
+    session.SetPartyModeActive(false);
+  });
+  RunPageScript(engine, QStringLiteral("window.external.PlayItem('3'); 1"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 10000));
+  EXPECT_EQ(queue.NowPlayingList().EntryCount(), 0);
+  session.SetPartyModeActive(false);
+
   RunPageScript(engine, QStringLiteral("window.external.PlayItem('3'); 1"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return queue.NowPlayingList().EntryCount() == 1; }, 10000));
+  EXPECT_EQ(asked, 1);
   EXPECT_EQ(queue.NowPlayingList().GetEntry(0)->Filename, music + QStringLiteral("/b.mp3"));
   EXPECT_TRUE(player.Calls.isEmpty()) << "appended: nothing plays";
 
