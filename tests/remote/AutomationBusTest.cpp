@@ -270,6 +270,19 @@ TEST_F(AutomationBus, IntrospectionIsTheShippedInterfaceFile)
     EXPECT_EQ(introspected.value(name).toArray(), shipped.value(name).toArray());
     EXPECT_TRUE(introspected.contains(QStringLiteral("org.tavrin.Tavrin7.Object"))) << "each has Release";
   }
+
+  // gdbus, the desktop's own command, introspects the controller alike.
+  QProcess gdbus;
+  gdbus.start(QStringLiteral("gdbus"), {QStringLiteral("introspect"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                                        QDBusConnection::sessionBus().baseService(), QStringLiteral("--object-path"),
+                                        kController, QStringLiteral("--xml")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gdbus.state() == QProcess::NotRunning; }, 30000));
+  ASSERT_EQ(gdbus.exitCode(), 0) << gdbus.readAllStandardError().constData();
+  const QString file = FDir.filePath(QStringLiteral("introspected.xml"));
+  WriteAll(file, gdbus.readAllStandardOutput());
+  const QJsonArray byGdbus = Client({QJsonObject{{QStringLiteral("shipped"), file}}});
+  ASSERT_EQ(byGdbus.size(), 1);
+  EXPECT_EQ(byGdbus[0].toObject().value(kControllerInterface).toArray(), controller);
 }
 
 // Each case is one client's calls; what the program did is read back here.
