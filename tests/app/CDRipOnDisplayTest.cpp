@@ -1,0 +1,144 @@
+// A new user rips an audio CD from the main window on a virtual X display: File > Add Music > "Rip Audio CD..."
+// over a disc image made here by sox (the test build offers it in the drive list), the disc's tracks shown, an
+// album title typed into the album pane, Rip, the progress window, and the ripped MP3 files are on disc (read by
+// ffprobe and mutagen) and in the library's rows (read by Python's sqlite3).
+#include "app/KeyedDisplayTest.h"
+
+#include "common/DiscImages.h"
+#include "core/settings/RegTavrin.h"
+#include "platform/registry/Registry.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <signal.h>
+
+namespace tavrin::test {
+namespace {
+
+using CDRipOnDisplayTest = TKeyedDisplayTest;
+
+// The file's length in seconds by ffprobe; -1 when it cannot tell.
+double ProbedSeconds(const QString &AFile)
+{
+  QByteArray out;
+  if (RunProgram(QStringLiteral("ffprobe"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                  QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), AFile},
+                 &out) != 0)
+    return -1;
+  bool ok = false;
+  const double seconds = QString::fromUtf8(out).trimmed().toDouble(&ok);
+  return ok ? seconds : -1;
+}
+
+// The album and track number tags of the file by mutagen, "album|track" (the number without the count).
+QString AlbumAndTrack(const QString &AFile)
+{
+  QByteArray out;
+  RunProgram(SystemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, mutagen\n"
+                             "t = mutagen.File(sys.argv[1]).tags\n"
+                             "print('%s|%s' % (t['TALB'] if 'TALB' in t else '', str(t['TRCK']).split('/')[0] if 'TRCK' in t else ''))\n"),
+              AFile},
+             &out);
+  return QString::fromUtf8(out).trimmed();
+}
+
+TEST_F(CDRipOnDisplayTest, TheRippedTracksAreInTheLibrary)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  for (const char *tool : {"sox", "lame", "ffprobe"})
+    if (!HaveProgram(QLatin1String(tool)))
+      GTEST_SKIP() << tool << " missing";
+  // Three tracks of 20, 30 and 14 seconds.
+  const QList<int> frames{1500, 2250, 1050};
+  const TDiscImage image =
+      MakeDiscImage({{frames[0], 440}, {frames[1], 660}, {frames[2], 330}}, QStringLiteral("walkdisc"));
+  ASSERT_FALSE(HasFatalFailure());
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  run->Environment().insert(QStringLiteral("TAVRIN_PSEUDO_AUDIO_CDS"), image.Cue);
+  run->Process().setProcessEnvironment(run->Environment());
+  const QString ripped = run->Home() + QStringLiteral("/ripped");
+  ASSERT_TRUE(QDir().mkpath(ripped));
+  WithUserSettings(run->Home(), [&] {
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+    reg.WriteString(QStringLiteral("CDRip_OutputFolder"), ripped);
+  });
+  // A library of one tone in the home's "music" folder.
+  const QString music = run->Home() + QStringLiteral("/music");
+  ASSERT_TRUE(QDir().mkpath(music));
+  MakeTone(music + QStringLiteral("/1 One.mp3"), 440, {QStringLiteral("title=One"), QStringLiteral("artist=Ann")});
+  ASSERT_FALSE(HasFatalFailure());
+  QString window;
+  StartWithLibrary(*run, window, music);
+  if (HasFatalFailure())
+    return;
+
+  // File, into "Add Music", down to its second entry.
+  QString ripper;
+  for (int attempt = 0; attempt < 3 && ripper.isEmpty(); ++attempt) {
+    ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).has_value());
+    ASSERT_TRUE(Keys({QStringLiteral("alt+f"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    ripper = FocusedWindow(*run, QStringLiteral("^CD Ripper$"));
+    if (ripper.isEmpty())
+      Keys({QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+  }
+  ASSERT_FALSE(ripper.isEmpty()) << WindowNames(*run).toStdString() << "\n" << run->JournalText().right(3000).toStdString();
+  // The image is read: the tracks are the grid's rows.
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("CDRIP: Drive: ") + image.Cue)) << run->JournalText().right(3000).toStdString();
+  // The drive list has the keyboard; past "Refresh" to the album pane's first field, the album, which reaches the
+  // rows as it is left.
+  ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Tab")}));
+  ASSERT_TRUE(Type(QStringLiteral("First Light")));
+  ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+  Picture(ripper, QStringLiteral("cd-ripper-walk.png"));
+  // Rip is the window's default button.
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  const QString progress = FocusedWindow(*run, QStringLiteral("^Please wait. Ripping the audio CD.$"));
+  EXPECT_FALSE(progress.isEmpty()) << WindowNames(*run).toStdString() << "\n" << run->JournalText().right(3000).toStdString();
+
+  // The ripped files in the output folder.
+  QStringList files;
+  const auto rippedFiles = [&] {
+    files.clear();
+    for (QDirIterator it(ripped, {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+      files << it.next();
+    files.sort();
+    return files;
+  };
+  // The rows of the ripped files, filename|album|path, answered by the message boxes of the rip and of the add
+  // job closed as they come.
+  QStringList library, rows;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QString focus = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
+        if (!focus.isEmpty() && focus != window && focus != ripper && focus != progress &&
+            Xdo({QStringLiteral("getwindowname"), focus}).value_or(QString()).trimmed() == QLatin1String("Tavrin 7"))
+          Keys({QStringLiteral("Return")});
+        library = LibraryRows(*run, QStringLiteral("filename, album, path"));
+        rows = library.filter(QStringLiteral("|First Light|"));
+        return rows.size() == 3 && VisibleWindows(Display(), *run).size() == 1;
+      },
+      180000))
+      << library.join(u'\n').toStdString() << "\n" << WindowNames(*run).toStdString() << "\n"
+      << run->JournalText().right(4000).toStdString();
+  ASSERT_EQ(rippedFiles().size(), 3) << files.join(u'\n').toStdString();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(files[i].toStdString());
+    EXPECT_NEAR(ProbedSeconds(files[i]), frames[i] / 75.0, 0.1);
+    EXPECT_EQ(AlbumAndTrack(files[i]), QStringLiteral("First Light|%1").arg(i + 1));
+    const QFileInfo file(files[i]);
+    EXPECT_TRUE(rows.contains(QStringLiteral("%1|First Light|%2").arg(file.fileName(), file.path())) ||
+                rows.contains(QStringLiteral("%1|First Light|%2/").arg(file.fileName(), file.path())))
+        << rows.join(u'\n').toStdString();
+  }
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
+}
+
+} // namespace
+} // namespace tavrin::test
