@@ -138,6 +138,12 @@ TEST_F(CDRipOnDisplayTest, TheRippedTracksAreInTheLibrary)
         << rows.join(u'\n').toStdString();
   }
   EXPECT_EQ(run->Stop(SIGTERM), 0);
+  // The tracks, none of which has an artist, are of one album of the library.
+  const QStringList albums = LibraryRows(
+      *run, QStringLiteral("filename, (SELECT AlbumName FROM tblAlbums a WHERE a.Album_ID = tblDetail.Album_ID)"));
+  for (const QString &file : files)
+    EXPECT_TRUE(albums.contains(QFileInfo(file).fileName() + QStringLiteral("|First Light")))
+        << albums.join(u'\n').toStdString();
 }
 
 } // namespace
