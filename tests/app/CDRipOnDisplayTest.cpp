@@ -1,7 +1,9 @@
-// A new user rips an audio CD from the main window on a virtual X display: File > Add Music > "Rip Audio CD..."
-// over a disc image made here by sox (the test build offers it in the drive list), the disc's tracks shown, an
-// album title typed into the album pane, Rip, the progress window, and the ripped MP3 files are on disc (read by
-// ffprobe and mutagen) and in the library's rows (read by Python's sqlite3).
+// A new user's audio CD from the main window on a virtual X display, over a disc image made here by sox (the test
+// build offers it in the drive list). File > Add Music > "Rip Audio CD...": the disc's tracks shown, an album title
+// typed into the album pane, Rip, the progress window, and the ripped MP3 files are on disc (read by ffprobe and
+// mutagen) and in the library's rows and album (read by Python's sqlite3). Then "Add Audio CD..." by hand and
+// "Add Vinyl/Cassette etc...": their rows become tracks without files. Set TAVRIN_SCREENSHOT_TO to a file in
+// docs/screenshots to keep the pictures (cd-ripper.png, add-audio-cd.png, custom-media.png).
 #include "app/KeyedDisplayTest.h"
 
 #include "common/DiscImages.h"
@@ -11,6 +13,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+
+#include <functional>
+#include <iostream>
 
 #include <signal.h>
 
@@ -96,7 +101,7 @@ TEST_F(CDRipOnDisplayTest, TheRippedTracksAreInTheLibrary)
   ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Tab")}));
   ASSERT_TRUE(Type(QStringLiteral("First Light")));
   ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
-  Picture(ripper, QStringLiteral("cd-ripper-walk.png"));
+  Picture(ripper, QStringLiteral("cd-ripper.png"));
   // Rip is the window's default button.
   ASSERT_TRUE(Keys({QStringLiteral("Return")}));
   const QString progress = FocusedWindow(*run, QStringLiteral("^Please wait. Ripping the audio CD.$"));
@@ -137,13 +142,117 @@ TEST_F(CDRipOnDisplayTest, TheRippedTracksAreInTheLibrary)
                 rows.contains(QStringLiteral("%1|First Light|%2/").arg(file.fileName(), file.path())))
         << rows.join(u'\n').toStdString();
   }
-  EXPECT_EQ(run->Stop(SIGTERM), 0);
   // The tracks, none of which has an artist, are of one album of the library.
   const QStringList albums = LibraryRows(
       *run, QStringLiteral("filename, (SELECT AlbumName FROM tblAlbums a WHERE a.Album_ID = tblDetail.Album_ID)"));
   for (const QString &file : files)
     EXPECT_TRUE(albums.contains(QFileInfo(file).fileName() + QStringLiteral("|First Light")))
         << albums.join(u'\n').toStdString();
+
+  // The program's boxes ("Tavrin 7") closed by Return as they come, until the rows are there and the main window
+  // is alone again.
+  const auto answerUntil = [&](const std::function<bool()> &ADone, const QStringList &AOwnWindows) {
+    return QTest::qWaitFor(
+        [&] {
+          const QString focus = Xdo({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
+          if (!focus.isEmpty() && focus != window && !AOwnWindows.contains(focus) &&
+              Xdo({QStringLiteral("getwindowname"), focus}).value_or(QString()).trimmed() == QLatin1String("Tavrin 7"))
+            Keys({QStringLiteral("Return")});
+          return ADone() && VisibleWindows(Display(), *run).size() == 1;
+        },
+        60000);
+  };
+  const auto openFromAddMusic = [&](int ADowns, const QString &ATitle) {
+    QString opened;
+    for (int attempt = 0; attempt < 3 && opened.isEmpty(); ++attempt) {
+      Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+      QStringList keys{QStringLiteral("alt+f"), QStringLiteral("Right")};
+      for (int i = 0; i < ADowns; ++i)
+        keys << QStringLiteral("Down");
+      Keys(keys << QStringLiteral("Return"));
+      opened = FocusedWindow(*run, ATitle);
+      if (opened.isEmpty())
+        Keys({QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+    }
+    return opened;
+  };
+  // The rows without a file, artist|title|album|volume|the album's CD id, by Python's sqlite3.
+  const auto filelessRows = [&] {
+    QByteArray out, err;
+    const int rc = RunProgram(
+        SystemPython(),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sqlite3, sys\n"
+                        "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                        "for r in c.execute(\"SELECT d.artist, d.title, d.album, d.Volume_ID, a.CDID FROM tblDetail d LEFT "
+                        "JOIN tblAlbums a ON a.Album_ID = d.Album_ID WHERE d.filename IS NULL OR d.filename = '' "
+                        "ORDER BY d.Detail_ID\"):\n"
+                        "    print('|'.join(str(v) for v in r))\n"),
+         run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db")},
+        &out, &err);
+    if (rc != 0)
+      std::cerr << err.toStdString() << std::endl;
+    return QString::fromUtf8(out).trimmed().split(u'\n', Qt::SkipEmptyParts);
+  };
+
+  // A click at a place of a window, from its right or bottom edge where negative: the windows' buttons and
+  // fields keep their places from their corners.
+  const auto clickIn = [&](const QString &AWindow, int AX, int AY) {
+    const QRect place = WindowGeometry(Display(), AWindow);
+    const int x = place.x() + (AX < 0 ? place.width() + AX : AX), y = place.y() + (AY < 0 ? place.height() + AY : AY);
+    return Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
+                QStringLiteral("click"), QStringLiteral("1")})
+        .has_value();
+  };
+  // "Add Audio CD..." by hand: "Enter data manually", the disc's rows read from the image, an album typed into
+  // the pane, Finish; the disc's tracks become tracks without files of the library's volume, their album with the
+  // disc's CD id.
+  const QString wizard = openFromAddMusic(2, QStringLiteral("^Add Audio CD Wizard$"));
+  ASSERT_FALSE(wizard.isEmpty()) << WindowNames(*run).toStdString();
+  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Return")}));
+  QTest::qWait(1500);
+  // The album pane's first field, the album, below the page's toolbar; it reaches the rows as it is left.
+  ASSERT_TRUE(clickIn(wizard, 220, 138));
+  ASSERT_TRUE(Type(QStringLiteral("Evening Songs")));
+  ASSERT_TRUE(Keys({QStringLiteral("Tab")}));
+  Picture(wizard, QStringLiteral("add-audio-cd.png"));
+  ASSERT_TRUE(Keys({QStringLiteral("alt+f")}));
+  QStringList fileless;
+  ASSERT_TRUE(answerUntil([&] { return (fileless = filelessRows()).size() >= 3; }, {wizard}))
+      << fileless.join(u'\n').toStdString() << "\n" << WindowNames(*run).toStdString() << "\n"
+      << run->JournalText().right(3000).toStdString();
+  ASSERT_EQ(fileless.size(), 3) << fileless.join(u'\n').toStdString();
+  const QString cdid = fileless[0].section(u'|', 4);
+  EXPECT_NE(cdid, QStringLiteral("None"));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(fileless[i], QStringLiteral("None|track0%1|Evening Songs|1|%2").arg(i + 1).arg(cdid));
+
+  // "Add Vinyl/Cassette etc...": the library's volume chosen by "Select...", a track added and its artist typed,
+  // OK: one more track without a file, of no album.
+  const QString custom = openFromAddMusic(3, QStringLiteral("^Add Vinyl/Cassette etc\\.$"));
+  ASSERT_FALSE(custom.isEmpty()) << WindowNames(*run).toStdString();
+  // "Select...", top right.
+  ASSERT_TRUE(clickIn(custom, -61, 79));
+  const QString volumes = FocusedWindow(*run, QStringLiteral("^Select Volume$"));
+  ASSERT_FALSE(volumes.isEmpty()) << WindowNames(*run).toStdString();
+  // The library's one volume is chosen already.
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, volumes));
+  Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), custom});
+  // "Add Track", bottom left; the new row's first cell, its artist.
+  ASSERT_TRUE(clickIn(custom, 60, -64));
+  QTest::qWait(500);
+  ASSERT_TRUE(clickIn(custom, 85, 124));
+  ASSERT_TRUE(Type(QStringLiteral("Side A")));
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  Picture(custom, QStringLiteral("custom-media.png"));
+  // OK, bottom right.
+  ASSERT_TRUE(clickIn(custom, -138, -21));
+  EXPECT_TRUE(answerUntil([&] { return (fileless = filelessRows()).size() >= 4; }, {custom}))
+      << fileless.join(u'\n').toStdString() << "\n" << WindowNames(*run).toStdString() << "\n"
+      << run->JournalText().right(3000).toStdString();
+  EXPECT_EQ(fileless.value(3), QStringLiteral("Side A|None|None|1|None")) << fileless.join(u'\n').toStdString();
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
 }
 
 } // namespace
