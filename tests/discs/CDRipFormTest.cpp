@@ -55,7 +55,8 @@ QJsonObject MutagenTags(const QString &AFile)
   const char *script = "import sys, json\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
                        "g = lambda k: str(t[k].text[0]) if k in t else ''\n"
                        "print(json.dumps({'title': g('TIT2'), 'artist': g('TPE1'), 'album': g('TALB'), "
-                       "'track': g('TRCK'), 'albumartist': g('TXXX:#Tavrin2 AlbumArtist')}))\n";
+                       "'track': g('TRCK'), 'albumartist': g('TXXX:#Tavrin2 AlbumArtist'), 'genre': g('TCON'), "
+                       "'publisher': g('TPUB')}))\n";
   QByteArray out, err;
   EXPECT_EQ(RunProgram(SystemPython(), {u"-c"_s, QString::fromLatin1(script), AFile}, &out, &err), 0)
       << err.toStdString();
@@ -252,6 +253,42 @@ TEST_F(CDRipForm, TheTickedRowsAreRippedTaggedNamedAndAdded)
   const QString logged = QString::fromUtf8(log.readAll());
   for (const char *title : {"Song 1", "Song 3", "First Light"})
     EXPECT_TRUE(logged.contains(QLatin1String(title))) << title;
+}
+
+// The album pane offers genre and publisher only with their session switches; offered, what is typed there is
+// in the ripped files' tags.
+TEST_F(CDRipForm, GenreAndPublisherOfThePaneAreRippedOnlyWithTheirSwitches)
+{
+  const TDiscImage image = MakeDiscImage(FiveTracks.mid(0, 1));
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const bool genreWas = session.TESM_UseGenreInAlbumPane(), publisherWas = session.TESM_UsePublisherInAlbumPane();
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "switches on" : "switches off");
+    session.SetTESM_UseGenreInAlbumPane(on);
+    session.SetTESM_UsePublisherInAlbumPane(on);
+    FAdded.clear();
+    auto form = OpenOn(image);
+    NameRows(*form);
+    TypeAlbum(*form, u"First Light"_s, u"The Band"_s);
+    TAlbumInfoFrame &pane = *form->AlbumPane();
+    EXPECT_EQ(pane.GenreComboBox()->isVisibleTo(form.get()), on);
+    EXPECT_EQ(pane.PublisherComboBox()->isVisibleTo(form.get()), on);
+    if (on) {
+      pane.GenreComboBox()->setEditText(u"Folk"_s);
+      Q_EMIT pane.FieldLeft(pane.GenreComboBox());
+      pane.PublisherComboBox()->setEditText(u"North Label"_s);
+      Q_EMIT pane.FieldLeft(pane.PublisherComboBox());
+    }
+    form->Rip();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Ripping(); }, 120000));
+    ASSERT_EQ(FAdded.size(), 1) << FTold.join(u'\n').toStdString();
+    const QJsonObject tags = MutagenTags(FAdded[0]);
+    EXPECT_EQ(tags.value(u"genre"_s).toString(), on ? u"Folk"_s : QString());
+    EXPECT_EQ(tags.value(u"publisher"_s).toString(), on ? u"North Label"_s : QString());
+    QFile::remove(FAdded[0]);
+  }
+  session.SetTESM_UseGenreInAlbumPane(genreWas);
+  session.SetTESM_UsePublisherInAlbumPane(publisherWas);
 }
 
 // A cancel during the second of five tracks: the user is told, nothing is added, the disc still ejected, and the
