@@ -46,7 +46,8 @@ QString AlbumAndTrack(const QString &AFile)
              {QStringLiteral("-c"),
               QStringLiteral("import sys, mutagen\n"
                              "t = mutagen.File(sys.argv[1]).tags\n"
-                             "print('%s|%s' % (t['TALB'] if 'TALB' in t else '', str(t['TRCK']).split('/')[0] if 'TRCK' in t else ''))\n"),
+                             "print('%s|%s' % (t['TALB'] if 'TALB' in t else '', str(t['TRCK']).split('/')[0] if "
+                             "'TRCK' in t else ''))\n"),
               AFile},
              &out);
   return QString::fromUtf8(out).trimmed();
@@ -88,14 +89,17 @@ TEST_F(CDRipOnDisplayTest, TheRippedTracksAreInTheLibrary)
   QString ripper;
   for (int attempt = 0; attempt < 3 && ripper.isEmpty(); ++attempt) {
     ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).has_value());
-    ASSERT_TRUE(Keys({QStringLiteral("alt+f"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    ASSERT_TRUE(
+        Keys({QStringLiteral("alt+f"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Return")}));
     ripper = FocusedWindow(*run, QStringLiteral("^CD Ripper$"));
     if (ripper.isEmpty())
       Keys({QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")});
   }
-  ASSERT_FALSE(ripper.isEmpty()) << WindowNames(*run).toStdString() << "\n" << run->JournalText().right(3000).toStdString();
+  ASSERT_FALSE(ripper.isEmpty()) << WindowNames(*run).toStdString() << "\n"
+                                 << run->JournalText().right(3000).toStdString();
   // The image is read: the tracks are the grid's rows.
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("CDRIP: Drive: ") + image.Cue)) << run->JournalText().right(3000).toStdString();
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("CDRIP: Drive: ") + image.Cue))
+      << run->JournalText().right(3000).toStdString();
   // The drive list has the keyboard; past "Refresh" to the album pane's first field, the album, which reaches the
   // rows as it is left.
   ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Tab")}));
@@ -105,7 +109,8 @@ TEST_F(CDRipOnDisplayTest, TheRippedTracksAreInTheLibrary)
   // Rip is the window's default button.
   ASSERT_TRUE(Keys({QStringLiteral("Return")}));
   const QString progress = FocusedWindow(*run, QStringLiteral("^Please wait. Ripping the audio CD.$"));
-  EXPECT_FALSE(progress.isEmpty()) << WindowNames(*run).toStdString() << "\n" << run->JournalText().right(3000).toStdString();
+  EXPECT_FALSE(progress.isEmpty()) << WindowNames(*run).toStdString() << "\n"
+                                   << run->JournalText().right(3000).toStdString();
 
   // The ripped files in the output folder.
   QStringList files;
@@ -130,7 +135,8 @@ TEST_F(CDRipOnDisplayTest, TheRippedTracksAreInTheLibrary)
         return rows.size() == 3 && VisibleWindows(Display(), *run).size() == 1;
       },
       180000))
-      << library.join(u'\n').toStdString() << "\n" << WindowNames(*run).toStdString() << "\n"
+      << library.join(u'\n').toStdString() << "\n"
+      << WindowNames(*run).toStdString() << "\n"
       << run->JournalText().right(4000).toStdString();
   ASSERT_EQ(rippedFiles().size(), 3) << files.join(u'\n').toStdString();
   for (int i = 0; i < 3; ++i) {
@@ -182,12 +188,13 @@ TEST_F(CDRipOnDisplayTest, TheRippedTracksAreInTheLibrary)
     const int rc = RunProgram(
         SystemPython(),
         {QStringLiteral("-c"),
-         QStringLiteral("import sqlite3, sys\n"
-                        "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
-                        "for r in c.execute(\"SELECT d.artist, d.title, d.album, d.Volume_ID, a.CDID FROM tblDetail d LEFT "
-                        "JOIN tblAlbums a ON a.Album_ID = d.Album_ID WHERE d.filename IS NULL OR d.filename = '' "
-                        "ORDER BY d.Detail_ID\"):\n"
-                        "    print('|'.join(str(v) for v in r))\n"),
+         QStringLiteral(
+             "import sqlite3, sys\n"
+             "c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+             "for r in c.execute(\"SELECT d.artist, d.title, d.album, d.Volume_ID, a.CDID FROM tblDetail d LEFT "
+             "JOIN tblAlbums a ON a.Album_ID = d.Album_ID WHERE d.filename IS NULL OR d.filename = '' "
+             "ORDER BY d.Detail_ID\"):\n"
+             "    print('|'.join(str(v) for v in r))\n"),
          run->Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/default.db")},
         &out, &err);
     if (rc != 0)
@@ -219,7 +226,8 @@ TEST_F(CDRipOnDisplayTest, TheRippedTracksAreInTheLibrary)
   ASSERT_TRUE(Keys({QStringLiteral("alt+f")}));
   QStringList fileless;
   ASSERT_TRUE(answerUntil([&] { return (fileless = filelessRows()).size() >= 3; }, {wizard}))
-      << fileless.join(u'\n').toStdString() << "\n" << WindowNames(*run).toStdString() << "\n"
+      << fileless.join(u'\n').toStdString() << "\n"
+      << WindowNames(*run).toStdString() << "\n"
       << run->JournalText().right(3000).toStdString();
   ASSERT_EQ(fileless.size(), 3) << fileless.join(u'\n').toStdString();
   const QString cdid = fileless[0].section(u'|', 4);
@@ -249,7 +257,8 @@ TEST_F(CDRipOnDisplayTest, TheRippedTracksAreInTheLibrary)
   // OK, bottom right.
   ASSERT_TRUE(clickIn(custom, -138, -21));
   EXPECT_TRUE(answerUntil([&] { return (fileless = filelessRows()).size() >= 4; }, {custom}))
-      << fileless.join(u'\n').toStdString() << "\n" << WindowNames(*run).toStdString() << "\n"
+      << fileless.join(u'\n').toStdString() << "\n"
+      << WindowNames(*run).toStdString() << "\n"
       << run->JournalText().right(3000).toStdString();
   EXPECT_EQ(fileless.value(3), QStringLiteral("Side A|None|None|1|None")) << fileless.join(u'\n').toStdString();
   EXPECT_EQ(run->Stop(SIGTERM), 0);
