@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -99,12 +100,18 @@ void BM_RipJobToMp3(benchmark::State &AState)
     params.EncoderMode = emToMP3;
     params.LamePreset = TQWJClassHelper::GetLAMEPreset(2);
     std::optional<TCDRipOutcome> outcome;
+    // The job's end is waited for as the program's own event loop waits: idle until an event comes. (Calling
+    // processEvents with a time limit in a loop spun a core that the encoder wanted.)
+    QEventLoop loop;
     TCDRipHooks hooks;
-    hooks.Done = [&outcome](const TCDRipOutcome &AOutcome) { outcome = AOutcome; };
+    hooks.Done = [&outcome, &loop](const TCDRipOutcome &AOutcome) {
+      outcome = AOutcome;
+      loop.quit();
+    };
     TCDRipJob job(params, items, folders.Template(), out, QString(), hooks);
     job.Start();
-    while (!outcome)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    if (!outcome)
+      loop.exec();
     if (outcome->Result == TCDRipResult::Done)
       ripped += outcome->Items;
   }

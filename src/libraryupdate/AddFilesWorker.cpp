@@ -1205,14 +1205,16 @@ void TAddFilesWorker::HandleAlbums()
     }
   }
 
-  // 3, 4. New albums of one artist and of several.
+  // 3, 4. New albums of one artist and of several, a track without an artist not counted as one; an album none of
+  // whose tracks has an artist (a ripped CD whose artists were never typed) is made too. The album summary names
+  // the album's artist afterwards.
   const QString insert = QStringLiteral(
       "INSERT INTO tblAlbums ( AlbumName, AlbumPath, TotalItems, AlbumArtist ) SELECT tbl1.album, tbl1.path, -1 AS "
       "Expr1, %1 FROM ( SELECT tblDetail.album, tblDetail.path, tblDetail.artist FROM tblDetail WHERE "
       "(((tblDetail.album) Is Not Null) AND ((tblDetail.path) Is Not Null) AND ((+tblDetail.Parent_Detail_ID) Is Null) "
       "AND ((tblDetail.Album_ID) Is Null)) GROUP BY tblDetail.album, tblDetail.path, tblDetail.artist ) AS tbl1 GROUP "
       "BY tbl1.album, tbl1.path HAVING (((Count(tbl1.artist))%2));");
-  FCon.Execute(insert.arg(QStringLiteral("Max(tbl1.artist)"), QStringLiteral("=1")));
+  FCon.Execute(insert.arg(QStringLiteral("Max(tbl1.artist)"), QStringLiteral("<2")));
   const QString various = Glo()->VariousArtists();
   FCon.Execute(insert.arg(QStringLiteral("?"), QStringLiteral(">1")), {various});
 

@@ -69,6 +69,15 @@ QString MakeFile(const QString &ADir, const QString &AName, qint64 ASize)
   return path;
 }
 
+// A sine tone made by ffmpeg into AFile (its format by the name), with more of ffmpeg's output options.
+bool MakeTone(const QString &AFile, int AFrequency, int ASeconds, const QStringList &AOptions = {})
+{
+  return RunProgram(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                                          QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                          QStringLiteral("sine=frequency=%1:duration=%2").arg(AFrequency).arg(ASeconds)} +
+                                                  AOptions + QStringList{AFile}) == 0;
+}
+
 } // namespace
 
 TEST_F(BurnWindows, TheDataCompilationKeepsItsNamesUniqueAndFitsTheDisc)
@@ -320,12 +329,9 @@ TEST_F(BurnWindows, AFileThatIsNoCDAudioIsConvertedBurnedAndItsWavDeleted)
   if (!HaveProgram(QStringLiteral("ffmpeg")))
     GTEST_SKIP() << "ffmpeg is not installed";
   const QString flac = MakeTempDir(QStringLiteral("flac")) + QStringLiteral("/a.flac");
-  ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                                                 QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                                 QStringLiteral("sine=frequency=523:duration=2"), QStringLiteral("-ar"),
-                                                 QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
-                                                 QStringLiteral("-metadata"), QStringLiteral("title=Converted"), flac}),
-            0);
+  ASSERT_TRUE(MakeTone(flac, 523, 2,
+                       {QStringLiteral("-ar"), QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2"),
+                        QStringLiteral("-metadata"), QStringLiteral("title=Converted")}));
   TAudioCDBurnerExForm form(nullptr, {flac}, Drives.Source());
   Show(form);
   ASSERT_EQ(form.Rows().size(), 1);
@@ -363,12 +369,7 @@ TEST_F(BurnWindows, ACancelledConversionConvertsAgainOnTheNextBurn)
   if (!HaveProgram(QStringLiteral("ffmpeg")))
     GTEST_SKIP() << "ffmpeg is not installed";
   const QString flac = MakeTempDir(QStringLiteral("flac")) + QStringLiteral("/long.flac");
-  ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                                                 QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                                 QStringLiteral("sine=frequency=440:duration=1200"),
-                                                 QStringLiteral("-ar"), QStringLiteral("44100"), QStringLiteral("-ac"),
-                                                 QStringLiteral("2"), flac}),
-            0);
+  ASSERT_TRUE(MakeTone(flac, 440, 1200, {QStringLiteral("-ar"), QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2")}));
   TAudioCDBurnerExForm form(nullptr, {flac}, Drives.Source());
   Show(form);
   std::optional<QString> ended;
@@ -394,4 +395,28 @@ TEST_F(BurnWindows, ACancelledConversionConvertsAgainOnTheNextBurn)
   ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 120000));
   EXPECT_EQ(*ended, AudioText(18));
   EXPECT_EQ(Drives.HandedFiles.size(), 1);
+}
+
+TEST_F(BurnWindows, AConversionThatFailsStopsTheBurnWithItsError)
+{
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "ffmpeg is not installed";
+  const QString flac = MakeTempDir(QStringLiteral("flac")) + QStringLiteral("/broken.flac");
+  ASSERT_TRUE(MakeTone(flac, 523, 2));
+  TAudioCDBurnerExForm form(nullptr, {flac}, Drives.Source());
+  Show(form);
+  ASSERT_EQ(form.Rows().size(), 1);
+  EXPECT_TRUE(form.Rows()[0].Convert);
+  // The file is damaged after it was listed: its conversion fails.
+  WriteAll(flac, QByteArray(4096, 'x'));
+  std::optional<std::pair<bool, QString>> ended;
+  form.OnBurnEnded = [&](bool ADone, const QString &AMessage) { ended = {ADone, AMessage}; };
+  form.Burn();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 60000));
+  EXPECT_FALSE(ended->first);
+  EXPECT_TRUE(ended->second.startsWith(AudioText(19) + QLatin1Char('\n'))) << ended->second.toStdString();
+  EXPECT_GT(ended->second.size(), AudioText(19).size() + 1) << "the conversion's error is told";
+  EXPECT_TRUE(Drives.HandedFiles.isEmpty()) << "nothing was burned";
+  for (const QString &call : Drives.Calls)
+    EXPECT_FALSE(call.contains(QLatin1String("AtOnce"))) << call.toStdString();
 }

@@ -19,6 +19,7 @@
 #include "viewkit/encode/EncodeSettingsFrame.h"
 #include "viewkit/encode/TranscodeProgressForm.h"
 #include "viewkit/grid/DataEnterFrame.h"
+#include "viewkit/grid/DataEnterPictures.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -55,7 +57,9 @@ QJsonObject MutagenTags(const QString &AFile)
   const char *script = "import sys, json\nfrom mutagen.id3 import ID3\nt = ID3(sys.argv[1])\n"
                        "g = lambda k: str(t[k].text[0]) if k in t else ''\n"
                        "print(json.dumps({'title': g('TIT2'), 'artist': g('TPE1'), 'album': g('TALB'), "
-                       "'track': g('TRCK'), 'albumartist': g('TXXX:#Tavrin2 AlbumArtist')}))\n";
+                       "'track': g('TRCK'), 'albumartist': g('TXXX:#Tavrin2 AlbumArtist'), 'genre': g('TCON'), "
+                       "'publisher': g('TPUB'), 'pictures': ['%d|%s|%d' % (p.type, p.desc, len(p.data)) "
+                       "for p in t.getall('APIC')]}))\n";
   QByteArray out, err;
   EXPECT_EQ(RunProgram(SystemPython(), {u"-c"_s, QString::fromLatin1(script), AFile}, &out, &err), 0)
       << err.toStdString();
@@ -104,6 +108,10 @@ protected:
       FAddVolume = AVolume;
     };
     s.Eject = [this](const QString &ADevice) { FEjected << ADevice; };
+    s.DownloadAlbumPicture = [this](QWidget *, const QString &AArtist, const QString &AAlbum) {
+      FAskedPictures << AArtist + u'|' + AAlbum;
+      return FFoundPicture;
+    };
     return s;
   }
   // The form on the image's drive (the second), its disc read.
@@ -139,7 +147,8 @@ protected:
 
   QString FOut;
   QStringList FTold, FAskedIDs, FEjected, FAdded;
-  QString FAddFolder;
+  QString FAddFolder, FFoundPicture;
+  QStringList FAskedPictures;
   int FAddVolume = 0;
   bool FAnswerYes = true;
 };
@@ -252,6 +261,91 @@ TEST_F(CDRipForm, TheTickedRowsAreRippedTaggedNamedAndAdded)
   const QString logged = QString::fromUtf8(log.readAll());
   for (const char *title : {"Song 1", "Song 3", "First Light"})
     EXPECT_TRUE(logged.contains(QLatin1String(title))) << title;
+}
+
+// The album pane offers genre and publisher only with their session switches; offered, what is typed there is
+// in the ripped files' tags.
+TEST_F(CDRipForm, GenreAndPublisherOfThePaneAreRippedOnlyWithTheirSwitches)
+{
+  const TDiscImage image = MakeDiscImage(FiveTracks.mid(0, 1));
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const bool genreWas = session.TESM_UseGenreInAlbumPane(), publisherWas = session.TESM_UsePublisherInAlbumPane();
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "switches on" : "switches off");
+    session.SetTESM_UseGenreInAlbumPane(on);
+    session.SetTESM_UsePublisherInAlbumPane(on);
+    FAdded.clear();
+    auto form = OpenOn(image);
+    NameRows(*form);
+    TypeAlbum(*form, u"First Light"_s, u"The Band"_s);
+    TAlbumInfoFrame &pane = *form->AlbumPane();
+    EXPECT_EQ(pane.GenreComboBox()->isVisibleTo(form.get()), on);
+    EXPECT_EQ(pane.PublisherComboBox()->isVisibleTo(form.get()), on);
+    if (on) {
+      pane.GenreComboBox()->setEditText(u"Folk"_s);
+      Q_EMIT pane.FieldLeft(pane.GenreComboBox());
+      pane.PublisherComboBox()->setEditText(u"North Label"_s);
+      Q_EMIT pane.FieldLeft(pane.PublisherComboBox());
+    }
+    form->Rip();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Ripping(); }, 120000));
+    ASSERT_EQ(FAdded.size(), 1) << FTold.join(u'\n').toStdString();
+    const QJsonObject tags = MutagenTags(FAdded[0]);
+    EXPECT_EQ(tags.value(u"genre"_s).toString(), on ? u"Folk"_s : QString());
+    EXPECT_EQ(tags.value(u"publisher"_s).toString(), on ? u"North Label"_s : QString());
+    QFile::remove(FAdded[0]);
+  }
+  session.SetTESM_UseGenreInAlbumPane(genreWas);
+  session.SetTESM_UsePublisherInAlbumPane(publisherWas);
+}
+
+// The album pane's "Download" asks for the pane's album artist and album (a various-artists album by its title
+// alone); the picture found is the pane's, beside the ripped files afterwards, and where the grid shows the
+// attached pictures every row's front cover, in the ripped files as mutagen reads them.
+TEST_F(CDRipForm, ADownloadedAlbumPictureIsThePanesAndTheFilesFrontCover)
+{
+  const TDiscImage image = MakeDiscImage(FiveTracks.mid(0, 2));
+  FFoundPicture = MakeTempDir(u"found"_s) + u"/cover.jpg"_s;
+  QImage cover(24, 24, QImage::Format_RGB32);
+  cover.fill(Qt::darkBlue);
+  ASSERT_TRUE(cover.save(FFoundPicture, "JPG"));
+  const qint64 size = QFileInfo(FFoundPicture).size();
+  auto form = OpenOn(image);
+  NameRows(*form);
+  TypeAlbum(*form, u"First Light"_s, Glo()->VariousArtists());
+  form->DownloadAlbumPicture();
+  TypeAlbum(*form, u"First Light"_s, u"The Band"_s);
+  // The grid shows the attached pictures: a column of the user's template.
+  TDataEnterModel &model = form->Grid()->Model();
+  std::vector<TListColumn> columns = model.Columns();
+  TListColumn pictures;
+  pictures.Key = u"cn_attachedpics"_s;
+  pictures.Visible = true;
+  columns.push_back(pictures);
+  model.SetColumns(columns);
+  form->DownloadAlbumPicture();
+  EXPECT_EQ(FAskedPictures, (QStringList{u"|First Light"_s, u"The Band|First Light"_s}));
+  EXPECT_EQ(form->AlbumPane()->PictureControl()->ActiveFilename(), FFoundPicture);
+  // Every row holds it once as its front cover: the first look-up, with the column hidden, gave it to the pane
+  // alone.
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const TDataEnterPictureList attached = TDataEnterPictureList::FromPacked(model.GetContent(u"cn_attachedpics", row));
+    ASSERT_EQ(attached.Items().size(), 1u);
+    EXPECT_EQ(attached.Items()[0].File, FFoundPicture);
+    EXPECT_EQ(attached.Items()[0].Type, 3);
+    EXPECT_EQ(attached.Items()[0].Description, u"The Band - First Light"_s);
+  }
+  form->Rip();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Ripping(); }, 120000));
+  ASSERT_EQ(FAdded.size(), 2) << FTold.join(u'\n').toStdString();
+  for (const QString &file : FAdded) {
+    SCOPED_TRACE(file.toStdString());
+    QStringList found;
+    for (const QJsonValue &v : MutagenTags(file).value(u"pictures"_s).toArray())
+      found << v.toString();
+    EXPECT_EQ(found, QStringList{u"3|The Band - First Light|%1"_s.arg(size)});
+  }
+  EXPECT_TRUE(QFileInfo::exists(QFileInfo(FAdded[0]).path() + u"/cover.jpg"_s));
 }
 
 // A cancel during the second of five tracks: the user is told, nothing is added, the disc still ejected, and the

@@ -1,5 +1,6 @@
 #include "libraryupdate/AddFilesManager.h"
 #include "AddFilesTestSupport.h"
+#include "common/AudioFixtures.h"
 #include "common/EntityDocuments.h"
 #include "common/FifoWatchdog.h"
 #include "common/TestSupport.h"
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/global/Z9Global.h"
 #include "core/pictures/AlbumPictureCacheManager.h"
 #include "foundation/AudioFileTypes.h"
 #include "core/settings/TavrinSession.h"
@@ -879,6 +881,56 @@ TEST_P(TAddFilesEngineTest, ASecondJobJoinsTheAlbumOfAnEarlierOne)
   Run(second, false);
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblAlbums")).toInt(), 1);
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(DISTINCT Album_ID) FROM tblDetail")).toInt(), 1);
+}
+
+TEST_P(TAddFilesEngineTest, TracksWithoutAnArtistMakeTheirAlbum)
+{
+  // Each folder's two tracks become one album of their own, tracks without an artist too (a ripped CD whose
+  // artists were never typed). The album's artist is the album summary's: the one first artist of its tracks, an
+  // empty one counted as well, else the various-artists name.
+  struct TCase
+  {
+    const char *Album;
+    const char *Artists[2];
+    QString AlbumArtist;
+  };
+  const TCase cases[] = {
+      {"Nameless", {"", ""}, QString()},
+      {"Half Told", {"Ann", ""}, Glo()->VariousArtists()},
+      {"Two Voices", {"Ann", "Bob"}, Glo()->VariousArtists()},
+      {"One Voice", {"Ann", "Ann"}, QStringLiteral("Ann")},
+  };
+  const QString dir = MakeTempDir(QStringLiteral("artists"));
+  QStringList files;
+  int tone = 300;
+  for (const TCase &c : cases) {
+    const QString folder = dir + QLatin1Char('/') + QLatin1String(c.Album);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int i = 0; i < 2; ++i) {
+      files << folder + QStringLiteral("/%1.mp3").arg(i + 1);
+      // A track without an artist has no artist frame at all.
+      QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                       QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=0.3").arg(tone += 50),
+                       QStringLiteral("-metadata"), QStringLiteral("album=") + QLatin1String(c.Album)};
+      if (*c.Artists[i])
+        args << QStringLiteral("-metadata") << QStringLiteral("artist=") + QLatin1String(c.Artists[i]);
+      ASSERT_EQ(RunTool(QStringLiteral("ffmpeg"), args << QStringLiteral("-c:a") << QStringLiteral("libmp3lame") << files.last()),
+                QString());
+    }
+  }
+  Run(files, false);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblAlbums")).toInt(), 4);
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Album);
+    auto rs = FCon->Query(QStringLiteral("SELECT Album_ID, AlbumArtist FROM tblAlbums WHERE AlbumName = ?"),
+                          {QLatin1String(c.Album)});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Field(1).toString(), c.AlbumArtist);
+    EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblDetail WHERE Album_ID = ? AND album = ?"),
+                           {rs->Field(0), QLatin1String(c.Album)})
+                  .toInt(),
+              2);
+  }
 }
 
 TEST_P(TAddFilesEngineTest, NewAlbumsMergedByNameNeverSwallowALibraryAlbum)

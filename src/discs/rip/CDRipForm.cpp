@@ -164,6 +164,10 @@ TCDRipForm::TCDRipForm(QWidget *AOwner, TCDRipServices AServices)
   // The album pane's values go into every row as a field is left.
   FAlbumPane->InitContents(FServices.CachedValues);
   FAlbumPane->SetUseCapitalizerAction(FGrid->Action(QStringLiteral("UseCapitalizerAction")));
+  auto *downloadPicture = new QAction(QStringLiteral("Download Picture"), this);
+  downloadPicture->setObjectName(QStringLiteral("DownloadAlbumPictureAction"));
+  connect(downloadPicture, &QAction::triggered, this, [this] { DownloadAlbumPicture(); });
+  FAlbumPane->SetDownloadImageAction(downloadPicture);
   TTavrinSession *session = TTavrinSession::GetInstance();
   FAlbumPane->DisableGenreControl();
   connect(FAlbumPane, &TAlbumInfoFrame::FieldLeft, this, [this](QWidget *AControl) { AlbumFieldLeft(AControl); });
@@ -424,6 +428,30 @@ void TCDRipForm::StartRip(const std::vector<int> &ATicked)
   FJob->Start();
 }
 
+void TCDRipForm::DownloadAlbumPicture()
+{
+  if (!FServices.DownloadAlbumPicture || Ripping())
+    return;
+  TStaticAlbumData pane;
+  FAlbumPane->GetContents(pane);
+  TDataEnterModel &model = FGrid->Model();
+  QString artist = pane.AlbumArtist;
+  if (artist.isEmpty()) {
+    const std::vector<int> selected = FGrid->SelectedRows();
+    artist = model.GetContent(u"cn_artist", selected.empty() ? 0 : selected.front());
+  }
+  // A various-artists album is looked up by its title alone.
+  if (artist.compare(Glo()->VariousArtists(), Qt::CaseInsensitive) == 0)
+    artist.clear();
+  const QString file = FServices.DownloadAlbumPicture(this, artist, pane.Album);
+  if (file.isEmpty() || !QFileInfo(file).isFile())
+    return;
+  if (FAlbumPane->PictureControl())
+    FAlbumPane->PictureControl()->SetActiveFilename(file);
+  if (model.rowCount() > 0 && model.ColumnVisible(u"cn_attachedpics"))
+    model.ApplyPictureToColumn(file, QStringLiteral("%1 - %2").arg(artist, pane.Album), 3);
+}
+
 void TCDRipForm::ShowOptions()
 {
   if (Ripping())
@@ -559,6 +587,12 @@ TCDRipServices ProgramCDRipServices()
       return QString();
     plugins->EnsurePlugins();
     return plugins->DownloadAudioCD(ADevice);
+  };
+  s.DownloadAlbumPicture = [](QWidget *AOwner, const QString &, const QString &) {
+    // The plug-ins' picture window, where the program has one; it hands no file back here.
+    OpenToolWindow(QStringLiteral("PluginDownloadImageForm"), TToolWindowRequest{{}, {}, {}, 0, AOwner},
+                   QStringLiteral("Album picture"));
+    return QString();
   };
   s.Options = ProgramCDRipSettingsServices();
   s.CachedValues = TAlbumInfoFrame::LibraryCachedValues();

@@ -43,6 +43,9 @@ struct TCDRipServices
   std::function<void(const QString &ADevice)> Eject;
   // The audio-CD plug-ins' answer for the disc in ADevice (their XML), empty without one.
   std::function<QString(const QString &ADevice)> DownloadAudioCD;
+  // An album picture of the artist (empty for a various-artists album) and album looked up by the plug-ins: its
+  // file, empty without one.
+  std::function<QString(QWidget *AOwner, const QString &AArtist, const QString &AAlbum)> DownloadAlbumPicture;
   TAlbumInfoFrame::TCachedValues CachedValues;
   // What "Options..." opens the ripper's options with.
   TCDRipSettingsServices Options;
@@ -66,6 +69,10 @@ public:
   void Rip();
   // Cancel while ripping: asks first; the tracks not ripped yet are left.
   void AbortRip();
+  // The album pane's "Download": a picture found for the pane's album artist (else the chosen row's artist) and
+  // album becomes the pane's picture, and the attached picture of every row (a front cover) where the grid
+  // shows that column.
+  void DownloadAlbumPicture();
 
   TDataEnterFrame *Grid() const { return FGrid; }
   TAlbumInfoFrame *AlbumPane() const { return FAlbumPane; }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 
 #include <cdio/cdio.h>
 #include <cdio/device.h>
@@ -34,12 +35,15 @@ QStringList Drives()
 {
   QStringList drives;
   std::unique_lock lock(CdioOpenMutex());
-  char **list = cdio_get_devices(DRIVER_DEVICE);
-  if (!list)
-    return drives;
-  for (char **d = list; *d; ++d)
-    drives << QString::fromLocal8Bit(*d);
-  cdio_free_device_list(list);
+  if (char **list = cdio_get_devices(DRIVER_DEVICE)) {
+    for (char **d = list; *d; ++d)
+      drives << QString::fromLocal8Bit(*d);
+    cdio_free_device_list(list);
+  }
+#ifdef TAVRIN_PSEUDO_AUDIO_CDS
+  // A test build also offers the disc images (CUE sheets) that TAVRIN_PSEUDO_AUDIO_CDS names, separated by ";".
+  drives << qEnvironmentVariable("TAVRIN_PSEUDO_AUDIO_CDS").split(u';', Qt::SkipEmptyParts);
+#endif
   return drives;
 }
 

@@ -32,7 +32,8 @@ struct TAudioCDToc
   int LeadOut = 0;              // the lead-out's first sector
 };
 
-// The CD drives the system has; drive index i is entry i.
+// The CD drives the system has (in a test build also the disc images TAVRIN_PSEUDO_AUDIO_CDS names); drive index
+// i is entry i.
 QStringList Drives();
 // A drive as the drive lists show it: "(device) maker model" as the drive names itself, or "(device)" alone for a
 // disc image or a drive that does not answer.

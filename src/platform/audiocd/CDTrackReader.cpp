@@ -3,6 +3,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <cdio/cdio.h>
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
@@ -16,6 +18,8 @@ struct TCDTrackReader::Impl
   cdrom_paranoia_t *Paranoia = nullptr;
   lsn_t Next = 0;
   lsn_t Last = 0;
+  // A disc image holds the samples as they are: read straight, without paranoia's re-reads and checks.
+  bool Image = false;
 
   ~Impl()
   {
@@ -56,6 +60,13 @@ std::unique_ptr<TCDTrackReader> TCDTrackReader::Open(const QString &ADevice, int
     AWhy = QStringLiteral("The disc has no audio track %1").arg(ATrack);
     return {};
   }
+  const driver_id_t driver = cdio_get_driver_id(d->Cdio);
+  d->Image = driver == DRIVER_BINCUE || driver == DRIVER_NRG || driver == DRIVER_CDRDAO;
+  if (d->Image) {
+    std::unique_ptr<TCDTrackReader> reader(new TCDTrackReader(std::move(d)));
+    reader->FSectors = int64_t(reader->FImpl->Last - reader->FImpl->Next) + 1;
+    return reader;
+  }
   d->Paranoia = cdio_paranoia_init(d->Drive);
   if (!d->Paranoia) {
     AWhy = QStringLiteral("Out of memory");
@@ -72,6 +83,19 @@ int TCDTrackReader::Read(QByteArray &AOut, int ASectors)
 {
   Impl &d = *FImpl;
   int done = 0;
+  if (d.Image) {
+    const int count = int(std::min<int64_t>(ASectors, int64_t(d.Last) - d.Next + 1));
+    if (count <= 0)
+      return 0;
+    const qsizetype at = AOut.size();
+    AOut.resize(at + qsizetype(count) * CDIO_CD_FRAMESIZE_RAW);
+    if (cdio_read_audio_sectors(d.Cdio, AOut.data() + at, d.Next, uint32_t(count)) != DRIVER_OP_SUCCESS) {
+      AOut.resize(at);
+      return -1;
+    }
+    d.Next += count;
+    return count;
+  }
   while (done < ASectors && d.Next <= d.Last) {
     const int16_t *sector = cdio_paranoia_read_limited(d.Paranoia, nullptr, 10);
     if (!sector)

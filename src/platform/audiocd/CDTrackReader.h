@@ -1,7 +1,8 @@
 #pragma once
 
-// One audio track of a disc read sector by sector through libcdio's paranoia layer (which re-reads and checks
-// a drive's output), from a drive or a disc image: 16-bit stereo at 44100 Hz, little-endian as a WAV file holds it.
+// One audio track of a disc read sector by sector, from a drive through libcdio's paranoia layer (which re-reads
+// and checks a drive's output), from a disc image (CUE/BIN and the like) straight as the image holds it: 16-bit
+// stereo at 44100 Hz, little-endian as a WAV file holds it.
 
 #include <QByteArray>
 #include <QString>

@@ -11,6 +11,7 @@
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
 #include "ui/forms/ProgressForms.h"
+#include "viewkit/grid/DataEnterPictures.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -127,6 +128,15 @@ void DataEnterMapNodeToAudioFile(const TDataEnterModel &AModel, int ARow, TQWJAu
     AF.SetRating(rating);
   if (AModel.ColumnIndexByKey(u"cn_file_owner") >= 0)
     AF.SetOwner(AModel.GetContent(u"cn_file_owner", ARow));
+  // The pictures the grid changed (added to the row or edited) go into the file, each replacing the picture of its
+  // type and description; the others stay as the file has them. A picture file that is gone is left out.
+  if (AModel.ColumnIndexByKey(u"cn_attachedpics") >= 0) {
+    const TDataEnterPictureList pictures =
+        TDataEnterPictureList::FromPacked(AModel.GetContent(u"cn_attachedpics", ARow));
+    for (const TDataEnterPicture &picture : pictures.Items())
+      if (picture.Changed && QFileInfo(picture.File).isFile())
+        AF.AddAPICItemToID3v2List(quint8(picture.Type), picture.Description, picture.File);
+  }
 }
 
 namespace {
