@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -149,6 +150,24 @@ protected:
         .value_or(QString());
   }
   // Waits for the journal to say a page of the kind was shown for the n-th time.
+  // The panel's search box: the first white stretch of 200 pixels in the left sidebar.
+  std::optional<QPoint> SearchBox(const QString &AWindow, const QString &AFolder)
+  {
+    std::optional<QPoint> at;
+    (void)QTest::qWaitFor(
+        [&] {
+          const QImage screen = Shot(AWindow, AFolder);
+          for (int y = 160; !screen.isNull() && y < 400 && !at; ++y)
+            for (int x = 0, run = 0; x < 270 && !at; ++x) {
+              run = screen.pixelColor(x, y) == QColor(255, 255, 255) ? run + 1 : 0;
+              if (run == 200)
+                at = QPoint(x - 100, y + 4);
+            }
+          return at.has_value();
+        },
+        10000);
+    return at;
+  }
   bool PageShown(TProgramRun &ARun, const QString &AKind, int ATimes)
   {
     const QString line = QStringLiteral("TMIBBrowserFileList.RenderDone: ") + AKind;
@@ -283,24 +302,7 @@ TEST_F(MusicInfoOnDisplayTest, SearchFromThePanel)
         return !screen.isNull() && screen.pixelColor(200, 150) == QColor(236, 236, 236);
       },
       20000));
-  // The search box: the first white stretch of 200 pixels in the sidebar.
-  const auto searchBox = [&] {
-    std::optional<QPoint> at;
-    (void)QTest::qWaitFor(
-        [&] {
-          const QImage screen = Shot(window, music.path());
-          for (int y = 160; !screen.isNull() && y < 400 && !at; ++y)
-            for (int x = 0, run = 0; x < 270 && !at; ++x) {
-              run = screen.pixelColor(x, y) == QColor(255, 255, 255) ? run + 1 : 0;
-              if (run == 200)
-                at = QPoint(x - 100, y + 4);
-            }
-          return at.has_value();
-        },
-        10000);
-    return at;
-  };
-  std::optional<QPoint> box = searchBox();
+  std::optional<QPoint> box = SearchBox(window, music.path());
   ASSERT_TRUE(box.has_value());
   ASSERT_TRUE(Click(window, box->x(), box->y()));
   ASSERT_TRUE(Type(QStringLiteral("Generator")));
@@ -323,7 +325,7 @@ TEST_F(MusicInfoOnDisplayTest, SearchFromThePanel)
   ASSERT_TRUE(settled());
   EXPECT_TRUE(run->JournalText().contains(QLatin1String("RenderDone: mptGenre (Ambient)"))) << dump();
   // The panel's "Genres Overview": from the search box, past the kind, the tick, Search and View Statistics.
-  box = searchBox();
+  box = SearchBox(window, music.path());
   ASSERT_TRUE(box.has_value());
   ASSERT_TRUE(Click(window, box->x(), box->y()));
   ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
@@ -337,7 +339,8 @@ TEST_F(MusicInfoOnDisplayTest, SearchFromThePanel)
 // plays, this week's artists, the albums added last with their covers); the page's "Top Artists This Week" button
 // opens this week's artist chart, which "Add to Favourites" keeps; back on the start page, its "Statistics" button
 // opens the statistics page, and the Favourites menu the chart again. With sixty more tracks played, the
-// statistics page's "Most Played Tracks" opens their list, and its paging link the second page of it.
+// statistics page's "Most Played Tracks" opens their list, and its paging link the second page of it. Last, the
+// panel's chart chooser opens the artist chart of the week before.
 TEST_F(MusicInfoOnDisplayTest, StartPageAndWeekChart)
 {
   if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("import")) ||
@@ -463,6 +466,28 @@ TEST_F(MusicInfoOnDisplayTest, StartPageAndWeekChart)
   ASSERT_TRUE(Keys({QStringLiteral("Tab"), QStringLiteral("Return")}));
   EXPECT_TRUE(listShows("Chart 51", "Chart 01")) << text.toStdString();
   Picture(window, QStringLiteral("mib-most-played-page-2.png"));
+
+  // The panel's chart chooser: "Weekly charts", a week back in its calendar, of artists, Show: the artist chart of
+  // last week. From the search box, past the kind, the tick, Search and the four overviews to the chart's kind;
+  // then into the date, whose calendar opens by its arrow (the panel scrolled to show the date).
+  std::optional<QPoint> box = SearchBox(window, music.path());
+  ASSERT_TRUE(box.has_value());
+  ASSERT_TRUE(Click(window, box->x(), box->y()));
+  ASSERT_TRUE(Keys(QStringList(8, QStringLiteral("Tab")) + QStringList(5, QStringLiteral("Down")) +
+                   QStringList{QStringLiteral("Tab")}));
+  ASSERT_TRUE(Settled(window, music.path()));
+  ASSERT_TRUE(Click(window, 232, 369));
+  QTest::qWait(500);
+  // A week up in the calendar; then on from the date's day past its month and year and the list's kind to Show.
+  ASSERT_TRUE(Keys({QStringLiteral("Up"), QStringLiteral("Return")}));
+  QTest::qWait(500);
+  ASSERT_TRUE(Keys(QStringList(4, QStringLiteral("Tab")) + QStringList{QStringLiteral("space")}));
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptWeekChartByArtist"), 1)) << run->JournalText().right(3000).toStdString();
+  // Its day: a week before today, as days since 30 December 1899.
+  const QString journal = run->JournalText();
+  const QString tag = QStringLiteral("RenderDone: mptWeekChartByArtist () #");
+  const QString day = journal.mid(journal.indexOf(tag) + tag.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+  EXPECT_EQ(day, QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate().addDays(-7)))) << day.toStdString();
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 

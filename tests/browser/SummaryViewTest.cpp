@@ -8,6 +8,10 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/DatabaseSchema.h"
+#include "platform/ado/AdoConnection.h"
 #include "foundation/UserFolders.h"
 #include "platform/webview/WebView.h"
 
@@ -51,9 +55,12 @@ public:
   {
     return Infos.count(AList) ? Infos.at(AList) : TSelectionStruct();
   }
+  bool LibraryTrackXML = false;        // the program's own track summary from the library
   bool WriteTrackXML(int ATrackID, const QString &AXMLFile) override
   {
     TrackIDsAsked << ATrackID;
+    if (LibraryTrackXML)
+      return TSummarySources::WriteTrackXML(ATrackID, AXMLFile);
     if (!TrackXML)
       return false;
     WriteAll(AXMLFile, *TrackXML);
@@ -324,6 +331,67 @@ TEST_F(SummaryViewTest, EachSelectionGetsItsPage)
   Sources->Infos[TSummaryList::slIPod].NumFiles = 2;
   EXPECT_TRUE(Show(qeChangeFile, QStringLiteral("x")).contains(QStringLiteral("Average Rating")));
   Glo()->Session()->SetMusicExplorerView(mevDatabase);
+}
+
+// The one-track page as the program makes it: the track's row in a library, selected in the database list and as
+// the file browser's file; its fields on the page, its lyrics in the page's data, and whether its file is there.
+TEST_F(SummaryViewTest, OneTrackPageOfALibraryTrack)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TAdoConnectParams params;
+  params.Engine = TAdoEngine::Sqlite;
+  params.File = dir.filePath(QStringLiteral("library.db"));
+  TAdoConnection con(params);
+  con.Open();
+  schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
+  // The program's collection is this library.
+  const TAdoConnectParams before = DbSession().ConnectionParams();
+  DbSession().SetConnectionParams(params);
+  TDatabaseCommandHelper::SetMainConnection(&con);
+  const std::shared_ptr<void> restore(nullptr, [before](void *) {
+    TDatabaseCommandHelper::SetMainConnection(nullptr);
+    DbSession().SetConnectionParams(before);
+    Glo()->Session()->SetMusicExplorerView(mevDatabase);
+  });
+  const QString file = dir.filePath(QStringLiteral("song.mp3"));
+  WriteAll(file, "mp3");
+  con.Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (1, 'Nina & Co')"));
+  con.Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, path, filename, artist, title, genre, album, songlength) "
+                             "VALUES (7, ?, 'song.mp3', 'Nina & Co', ?, 'Jazz', 'Blue', 185)"),
+              {dir.path(), QStringLiteral("Ünder <Over>")});
+  con.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, Artist_ID, artist, OrderNumber) VALUES "
+                             "(7, 1, 'Nina & Co', 1)"));
+  con.Execute(QStringLiteral("INSERT INTO tblLyrics (detail_id, lyrics) VALUES (7, ?)"), {QStringLiteral("Under\nthe sea")});
+  Sources->LibraryTrackXML = true;
+  const struct
+  {
+    const char *Name;
+    TMusicExplorerView View;
+    TSummaryList List;
+  } cases[] = {{"database list", mevDatabase, TSummaryList::slSelection},
+               {"file browser", mevFileBrowser, TSummaryList::slFileBrowser}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    Glo()->Session()->SetMusicExplorerView(c.View);
+    Sources->Counts = {{c.List, 1}};
+    const QString page = Show(qeChangeFile, file);
+    EXPECT_TRUE(page.contains(QStringLiteral("Ünder <Over>")) && page.contains(QStringLiteral("Jazz")) &&
+                page.contains(QStringLiteral("Nina & Co")) && page.contains(QStringLiteral("03:05")))
+        << qPrintable(page);
+    EXPECT_FALSE(page.contains(QStringLiteral("not built yet")));
+    const QString xml = TempFolder() + QStringLiteral("summary.xml");
+    EXPECT_EQ(SummaryXmlLintXPath(xml, QStringLiteral("string(/track/@available)")), QStringLiteral("-1"));
+    EXPECT_EQ(SummaryXmlLintXPath(xml, QStringLiteral("string(/track/lyrics/lyrics-content)")),
+              QStringLiteral("Under<br/>the sea"));
+  }
+  // The file gone from disk: not available.
+  QFile::remove(file);
+  Glo()->Session()->SetMusicExplorerView(mevDatabase);
+  Sources->Counts = {{TSummaryList::slSelection, 1}};
+  Show(qeChangeFile, file);
+  EXPECT_EQ(SummaryXmlLintXPath(TempFolder() + QStringLiteral("summary.xml"), QStringLiteral("string(/track/@available)")),
+            QStringLiteral("0"));
 }
 
 TEST_F(SummaryViewTest, BrowsersAreAskedForTheirOwnSummary)

@@ -31,6 +31,8 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "platform/webview/WebView.h"
+#include "core/helpers/VideoURL.h"
+#include "services/musicinfo/pipeline/ArtistRenderClass.h"
 #include "services/musicinfo/pipeline/MIBHtmlSanitizer.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
 
@@ -49,6 +51,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -618,6 +622,67 @@ TEST_P(MIBBrowserPages, ListPagesThroughTheBridge)
     const QString first =
         RunPageScript(engine, QStringLiteral("document.querySelector('table.chart tr').textContent")).toString();
     EXPECT_TRUE(first.contains(QLatin1String(l.FirstOnPage2))) << qPrintable(first);
+  }
+}
+
+// The artist page's tabs in Qt WebEngine: each asks the program for one of the artist's further pages through the
+// bridge and writes its entries below the tabs; the videos tab lists links to the watch pages and embeds nothing.
+TEST_P(MIBBrowserPages, ArtistTabsThroughTheBridge)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (detail_id, volume_id, path, filename, album_id, artist, title, "
+                               "remix, relyear) VALUES (3, 1, '/m', 'c.flac', 2, 'Abba', 'Gimme <3>', 'Club Mix', 1979)"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) VALUES "
+                               "(3, 'Abba', 1, 1)"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblVideos (Artist_ID, title, url) VALUES (1, 'Live', ?)"),
+                {QStringLiteral("http://www.%1/watch?v=abc").arg(DefaultVideoSiteHost())});
+  FView->resize(700, 500);
+  FView->show();
+  QWebEngineView &engine = *FView->Wb()->EngineView();
+  QSignalSpy loaded(&engine, &QWebEngineView::loadFinished);
+  FView->RenderPage(mptArtist, QStringLiteral("Abba"), -1);
+  WaitIdle();
+  ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(30000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return RunPageScript(engine, QStringLiteral("typeof window.external.MIBXML_GetArtistRemixes")).toString() == "function"; },
+      10000));
+  const struct
+  {
+    const char *Member;
+    std::function<QString()> Answer;
+    const char *Shown;  // a script over the tab's content
+    QString Expected;
+  } tabs[] = {
+      {"MIBXML_GetArtistDiscography",
+       [&] { return TArtistRenderClass::GetDiscographyXMLData(QStringLiteral("Abba"), FSettings.TempFolder, true, QStringLiteral("UTF-8"), FCon.get()); },
+       "Array.from(document.querySelectorAll('div.tab-content a.command')).map(a => a.textContent + '=' + "
+       "a.getAttribute('href')).join('|')",
+       QStringLiteral("Voulez-Vous=tavrin-cmd:ShowAlbumLink?a=2|Arrival=tavrin-cmd:ShowAlbumLink?a=1")},
+      {"MIBXML_GetArtistRemixes",
+       [&] { return TArtistRenderClass::GetRemixesXMLData(QStringLiteral("Abba"), FSettings.TempFolder, QStringLiteral("UTF-8"), FCon.get()); },
+       "Array.from(document.querySelectorAll('div.tab-content table.chart tr')).map(r => r.textContent).join('|')",
+       QStringLiteral("Abba - Gimme <3>Voulez-Vous1979")},
+      {"MIBXML_GetVideos", [&] { return TArtistRenderClass::GetVideosHTMLData(QStringLiteral("Abba"), FCon.get()); },
+       "Array.from(document.querySelectorAll('div.tab-content a.video')).map(a => a.textContent + '=' + "
+       "a.getAttribute('href')).join('|') + document.querySelectorAll('object, embed, iframe').length",
+       QStringLiteral("Live=http://www.%1/watch?v=abc0").arg(DefaultVideoSiteHost())},
+  };
+  for (const auto &t : tabs) {
+    SCOPED_TRACE(t.Member);
+    FController->PageXml = t.Answer();
+    FController->Calls.clear();
+    ASSERT_TRUE(RunPageScript(engine, QStringLiteral("(function () { const a = document.querySelector('div.artist-tabs "
+                                                     "a.tab[data-member=\"%1\"]'); if (a) a.click(); return !!a; })()")
+                                          .arg(QLatin1String(t.Member)))
+                    .toBool());
+    QString shown;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          shown = RunPageScript(engine, QLatin1String(t.Shown)).toString();
+          return shown == t.Expected;
+        },
+        5000))
+        << qPrintable(shown);
+    EXPECT_EQ(FController->Calls, QStringList{QLatin1String(t.Member) + QStringLiteral("(Abba)")});
   }
 }
 

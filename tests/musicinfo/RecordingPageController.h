@@ -71,6 +71,11 @@ public:
     Calls << QStringLiteral("%1(%2,%3)").arg(AMember).arg(APage).arg(ASize);
     return PageXml;
   }
+  QString MIBArtistData(const QString &AMember, const QString &AArtist) override
+  {
+    Calls << AMember + QStringLiteral("(") + AArtist + QStringLiteral(")");
+    return PageXml;
+  }
   QString MIB_GetPlayedTracksForPeriod(int APeriod, int APage, int ASize) override
   {
     Calls << QStringLiteral("MIB_GetPlayedTracksForPeriod(%1,%2,%3)").arg(APeriod).arg(APage).arg(ASize);

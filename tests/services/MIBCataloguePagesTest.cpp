@@ -15,6 +15,7 @@
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
 
 #include "common/TestSupport.h"
+#include "core/XmlTestSupport.h"
 #include "common/TestTranslation.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
@@ -1117,6 +1118,7 @@ TEST_P(MIBCataloguePages, ArtistDownloadPage)
       ASSERT_FALSE(file.isEmpty()) << qPrintable(error);
       EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QLatin1String("mib_{")));
       EXPECT_EQ(SearchReadBytes(FTemp + QStringLiteral("dlart.xml")), xmlText.toUtf8());
+      EXPECT_EQ(XmllintErrors(FTemp + QStringLiteral("dlart.xml")), QString());  // read under its own declaration
       QByteArray out, page;
       ASSERT_NO_FATAL_FAILURE(Xsltproc("downloadartist.xsl", xmlText,
                                        {{QStringLiteral("has_extendedinfo"), extended ? QStringLiteral("-1") : QStringLiteral("0")},
@@ -1143,6 +1145,9 @@ TEST_P(MIBCataloguePages, ArtistDownloadPage)
   ASSERT_NO_FATAL_FAILURE(Load(TArtistDownloadRenderClass::GenerateXMLPage(*FCon, QStringLiteral("A_B"), true, FTemp), doc));
   EXPECT_TRUE(item("picture").isEmpty());
   EXPECT_EQ(item("name"), QStringLiteral("A_B"));
+  // With the extended information, the artist's appearances and discography as the further pages list them.
+  for (const char *list : {"/artist/Apperances", "/artist/Secondaries", "/artist/Discography"})
+    EXPECT_EQ(doc.SelectNodes(QLatin1String(list)).size(), 1) << list;
   ASSERT_NO_FATAL_FAILURE(Load(TArtistDownloadRenderClass::GenerateXMLPage(*FCon, QStringLiteral("Nobody"), false, FTemp), doc));
   EXPECT_TRUE(doc.SelectSingleNode(QStringLiteral("/artist/data")).ChildElements().isEmpty());
   EXPECT_TRUE(doc.SelectSingleNode(QStringLiteral("/artist/relations")).ChildElements().isEmpty());

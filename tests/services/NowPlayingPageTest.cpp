@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,11 @@ protected:
                     {id});
     }
     FPage = std::make_unique<TNowPlayingPage>(FTemp, SourcePath("/resources/NowPlaying/Default/"));
-    FPage->SetConnect([this] { return std::make_unique<TAdoConnection>(FDb->Params()); });
+    // The build's connection, which every query of the page goes through, notes the thread it is made in.
+    FPage->SetConnect([this] {
+      FConnectThreads << QThread::currentThread();
+      return std::make_unique<TAdoConnection>(FDb->Params());
+    });
     FPage->SetActiveFile([this] { return FActive; });
     FPage->SetReady([this] { ++FReady; });
   }
@@ -84,6 +89,7 @@ protected:
   std::unique_ptr<TNowPlayingPage> FPage;
   QString FMusic, FTemp, FActive;
   int FReady = 0;
+  QList<QThread *> FConnectThreads;
 };
 
 TEST_P(NowPlayingPageOnEngine, PagesOfTheTrackOfAStrangerAndOfNothing)
@@ -105,6 +111,9 @@ TEST_P(NowPlayingPageOnEngine, PagesOfTheTrackOfAStrangerAndOfNothing)
   EXPECT_FALSE(QFileInfo::exists(FTemp + QStringLiteral("ear_album_9.jpg")));
   EXPECT_TRUE(QFileInfo::exists(FTemp + QStringLiteral("ear.xml")));
   EXPECT_EQ(XmllintErrors(FPage->EARXMLFile()), QString());
+  // The page's queries ran on the worker's connection, never on the main thread.
+  ASSERT_EQ(FConnectThreads.size(), 1);
+  EXPECT_NE(FConnectThreads.first(), QThread::currentThread());
 
   // The page is what xsltproc makes of the same data with the same parameters.
   if (HaveProgram(QStringLiteral("xsltproc"))) {

@@ -120,6 +120,71 @@ TEST_P(TrackRenderOnEngine, TrackPage)
             QStringLiteral("0|||0"));
 }
 
+// Every field of the track page in its order, each value the row's and each display name the language file's
+// query-builder field text (read by xmllint from the file itself).
+TEST_P(TrackRenderOnEngine, FieldsAgainstTheRowAndTheLanguageFile)
+{
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName) VALUES (1, 'Nina')"));
+  const int track = Track(QStringLiteral("Song"), QStringLiteral("Nina"), 3, 12);
+  // name, query-builder text number (0: another text), the value stored (empty: as the fixture has it), the value
+  // shown (empty: formatted, not compared); a field with an empty value is left out, so every one has a value here
+  const struct
+  {
+    const char *Name;
+    int Display;
+    const char *Stored, *Shown;
+  } fields[] = {
+      {"rating", 1, "", "200"}, {"path", 2, "", ""}, {"filename", 3, "", "1.mp3"}, {"artist", 4, "", "Nina"},
+      {"fileowner", 67, "Owner & co", "Owner & co"}, {"title", 5, "", "Song"}, {"subtitle", 6, "Sub <1>", "Sub <1>"},
+      {"album", 7, "", "Blue"}, {"remix", 8, "", "edit"}, {"recyear", 9, "1999", "1999"},
+      {"songlength", 10, "", "03:05"}, {"filesize", 11, "2048", ""}, {"bpm", 12, "120", "120"}, {"genre", 13, "", "Jazz"},
+      {"tags", 0, "3", "3"}, {"current_track", 14, "", "3"}, {"total_tracks", 15, "", "12"}, {"current_cd", 16, "1", "1"},
+      {"total_cds", 17, "2", "2"}, {"vbr_cbr", 18, "", "yes"}, {"bitrate", 19, "128", "128"}, {"frequency", 20, "44100", "44100"},
+      {"tempo", 21, "Fast", "Fast"}, {"mood", 22, "Calm", "Calm"}, {"preference", 23, "High", "High"},
+      {"situation", 24, "Night", "Night"}, {"artistsortorder", 54, "Nina, The", "Nina, The"},
+      {"titlesortorder", 56, "Song, A", "Song, A"}, {"itemtype", 59, "", ""}, {"comment", 26, "A \"comment\"", "A \"comment\""},
+      {"composer", 27, "Comp", "Comp"}, {"copyright", 28, "(c) 2001", "(c) 2001"}, {"encoded_by", 29, "Enc", "Enc"}, {"media", 57, "CD", "CD"},
+      {"produced", 30, "Prod", "Prod"}, {"publisher", 31, "Polar", "Polar"}, {"relyear", 32, "2001", "2001"},
+      {"software_settings", 58, "Soft", "Soft"}, {"lyricist", 33, "Lyr", "Lyr"}, {"AlbumSubtitle", 34, "Deluxe", "Deluxe"},
+      {"lang", 35, "en", "en"}, {"org_artist", 36, "OA", "OA"}, {"org_title", 37, "OT", "OT"}, {"org_lyricist", 38, "OL", "OL"},
+      {"orgyear", 39, "1970", "1970"}, {"pics", 0, "2", "2"}, {"band_orch", 40, "Band", "Band"}, {"conductor", 41, "Cond", "Cond"},
+      {"releasetype", 42, "1", ""}, {"obscure", 74, "128", ""}, {"quality", 45, "3", ""}, {"PartOfSeries", 43, "Part 1", "Part 1"},
+      {"AlbumArtist", 44, "Nina", "Nina"}, {"grouping", 50, "Group", "Group"}, {"catalog_id", 51, "CAT-1", "CAT-1"},
+      {"AddedDate", 61, "2026-12-01 10:00:00", ""}, {"isrc", 53, "ISRC1", "ISRC1"}, {"PlayCounter", 60, "5", "5"}, {"LastPlayed", 62, "2026-12-20 10:00:00", ""},
+      {"file_timestamp", 0, "", ""},
+  };
+  for (const auto &f : fields)
+    if (*f.Stored)
+      FCon->Execute(QStringLiteral("UPDATE tblDetail SET %1 = ? WHERE detail_id = ?").arg(QLatin1String(f.Name)),
+                    {QString::fromUtf8(f.Stored), track});
+  const QString page = TTrackRenderClass::GetTrackXMLData(track, FMusic, QStringLiteral("UTF-8"), FCon.get());
+  QStringList names;
+  for (int i = 1, n = XPath(page, QStringLiteral("count(/track/fields/field)")).toInt(); i <= n; ++i)
+    names << XPath(page, QStringLiteral("string(/track/fields/field[%1]/@name)").arg(i));
+  QStringList expected;
+  for (const auto &f : fields)
+    expected << QLatin1String(f.Name);
+  EXPECT_EQ(names, expected);
+  const QString language = SourcePath("/resources/Languages/native.xml");
+  for (const auto &f : fields) {
+    SCOPED_TRACE(f.Name);
+    const QString at = QStringLiteral("/track/fields/field[@name='%1']").arg(QLatin1String(f.Name));
+    if (*f.Shown)
+      EXPECT_EQ(XPath(page, QStringLiteral("string(%1/text())").arg(at)).trimmed(), QString::fromUtf8(f.Shown));
+    if (f.Display == 0)
+      continue;
+    QByteArray text;
+    ASSERT_EQ(RunProgram(QStringLiteral("xmllint"),
+                         {QStringLiteral("--xpath"),
+                          QStringLiteral("string(//category[@name='QueryBuilderListFields']/string[@index='%1'])").arg(f.Display),
+                          language},
+                         &text),
+              0);
+    EXPECT_FALSE(text.trimmed().isEmpty()) << f.Display;
+    EXPECT_EQ(XPath(page, QStringLiteral("string(%1/@displayname)").arg(at)), QString::fromUtf8(text).trimmed());
+  }
+}
+
 TEST(TrackRenderClass, NumberOfTotal)
 {
   const struct

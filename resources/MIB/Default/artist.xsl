@@ -1,5 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The artist page: picture, years, genres, labels, aliases, biography, relations, albums and most played. -->
+<!-- The artist page: picture, years, genres, labels, aliases, biography, relations, albums, most played, and the
+     tabs of the further pages. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:import href="common.xsl"/>
   <xsl:include href="labeling.xsl"/>
@@ -83,6 +84,17 @@
             </xsl:for-each>
           </table>
         </xsl:if>
+        <!-- The artist's further pages, fetched from the program when their tab is chosen. -->
+        <div class="artist-tabs" data-artist="{@name}" data-others="{$T_081}" data-secondary="{$T_082}">
+          <p class="tabs">
+            <a class="tab" href="#" role="button" data-member="MIBXML_GetArtistDiscography"><xsl:value-of select="$T_012"/></a>
+            <a class="tab" href="#" role="button" data-member="MIBXML_GetArtistRelations"><xsl:value-of select="$T_063"/></a>
+            <a class="tab" href="#" role="button" data-member="MIBXML_GetArtistAppearances"><xsl:value-of select="$T_018"/></a>
+            <a class="tab" href="#" role="button" data-member="MIBXML_GetArtistRemixes"><xsl:value-of select="$T_079"/></a>
+            <a class="tab" href="#" role="button" data-member="MIBXML_GetVideos"><xsl:value-of select="$T_080"/></a>
+          </p>
+          <div class="tab-content"></div>
+        </div>
       </xsl:with-param>
     </xsl:call-template>
   </xsl:template>

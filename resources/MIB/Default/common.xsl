@@ -64,6 +64,10 @@
   <xsl:variable name="T_061">Groups</xsl:variable>
   <xsl:variable name="T_062">Born Name</xsl:variable>
   <xsl:variable name="T_063">Relations</xsl:variable>
+  <xsl:variable name="T_079">Remixes</xsl:variable>
+  <xsl:variable name="T_080">Videos</xsl:variable>
+  <xsl:variable name="T_081">Remixes by Others</xsl:variable>
+  <xsl:variable name="T_082">Also On</xsl:variable>
 
   <!-- The page around a body. -->
   <xsl:template name="page">

@@ -136,6 +136,96 @@
                                    name));
     }
   }
+  // The artist page's tabs: the program answers one of the artist's further pages, whose entries are written below
+  // the tabs as text and links of the page's own kinds.
+  function textOf(entry, name) {
+    var e = entry.querySelector(name);
+    return e ? e.textContent : "";
+  }
+  function tableOf(entries, make) {
+    var table = element("table", {"class": "chart"});
+    for (var i = 0; i < entries.length; ++i)
+      table.appendChild(make(entries[i]));
+    return table;
+  }
+  function trackOnAlbum(entry) {
+    var row = element("tr");
+    row.appendChild(trackCell(entry, entry.getAttribute("dbid")));
+    var album = element("td");
+    album.appendChild(command("ShowAlbumLink", entry.getAttribute("dblink"), entry.getAttribute("album")));
+    row.appendChild(album);
+    row.appendChild(element("td", {"class": "when"}, entry.getAttribute("year")));
+    return row;
+  }
+  var artistTabs = {
+    MIBXML_GetArtistDiscography: function (doc, box) {
+      box.appendChild(tableOf(doc.querySelectorAll("Discography > DiscographyItem"), function (item) {
+        var row = element("tr"), name = item.querySelector("Name"), cell = element("td");
+        cell.appendChild(command("ShowAlbumLink", name ? name.getAttribute("dblink") : "", name ? name.textContent : ""));
+        row.appendChild(cell);
+        row.appendChild(element("td", {"class": "when"}, textOf(item, "Year")));
+        row.appendChild(element("td", {}, textOf(item, "Label")));
+        row.appendChild(count(textOf(item, "Rating")));
+        return row;
+      }));
+    },
+    MIBXML_GetArtistRelations: function (doc, box) {
+      var list = element("ul", {"class": "relations"}), relations = doc.querySelectorAll("Relations > Relation");
+      for (var i = 0; i < relations.length; ++i) {
+        var item = element("li", {"class": "type" + relations[i].getAttribute("type")});
+        item.appendChild(command("ShowArtist", relations[i].getAttribute("artist"), relations[i].getAttribute("artist")));
+        list.appendChild(item);
+      }
+      box.appendChild(list);
+    },
+    MIBXML_GetArtistAppearances: function (doc, box, tabs) {
+      box.appendChild(tableOf(doc.querySelectorAll("Apperances > Apperance"), trackOnAlbum));
+      box.appendChild(element("h3", {}, tabs.getAttribute("data-secondary")));
+      box.appendChild(tableOf(doc.querySelectorAll("Secondaries > Secondary"), trackOnAlbum));
+    },
+    MIBXML_GetArtistRemixes: function (doc, box, tabs) {
+      box.appendChild(tableOf(doc.querySelectorAll("OwnRemixes Remix"), trackOnAlbum));
+      box.appendChild(element("h3", {}, tabs.getAttribute("data-others")));
+      box.appendChild(tableOf(doc.querySelectorAll("OtherRemixes Remix"), trackOnAlbum));
+    },
+    // The videos table: links to the videos' watch pages, which open outside the program.
+    MIBXML_GetVideos: function (doc, box) {
+      var table = element("table", {"class": "videos"}), links = doc.querySelectorAll("a.video"), row = null;
+      for (var i = 0; i < links.length; ++i) {
+        var href = links[i].getAttribute("href") || "";
+        if (!/^https?:\/\//i.test(href))
+          continue;
+        if (!row || row.children.length === 2)
+          row = table.appendChild(element("tr"));
+        var cell = element("td");
+        cell.appendChild(element("a", {"class": "video", href: href}, links[i].textContent));
+        row.appendChild(cell);
+      }
+      box.appendChild(table);
+    }
+  };
+  document.addEventListener("click", function (event) {
+    var tab = event.target.closest ? event.target.closest("div.artist-tabs a.tab[data-member]") : null;
+    if (!tab)
+      return;
+    event.preventDefault();
+    var tabs = tab.closest("div.artist-tabs"), member = tab.getAttribute("data-member"), external = window.external;
+    var show = artistTabs[member];
+    if (!external || !show || typeof external[member] !== "function")
+      return;
+    external[member](tabs.getAttribute("data-artist"), function (answer) {
+      var box = tabs.querySelector("div.tab-content");
+      var doc = new DOMParser().parseFromString(answer || "", member === "MIBXML_GetVideos" ? "text/html" : "text/xml");
+      if (!box || !doc.documentElement || doc.getElementsByTagName("parsererror").length)
+        return;
+      box.textContent = "";
+      var current = tabs.querySelectorAll("a.tab");
+      for (var i = 0; i < current.length; ++i)
+        current[i].classList.toggle("current", current[i] === tab);
+      show(doc, box, tabs);
+    });
+  });
+
   document.addEventListener("click", function (event) {
     var link = event.target.closest ? event.target.closest("p.paging a.page[data-page]") : null;
     if (!link)

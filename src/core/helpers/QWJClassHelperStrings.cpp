@@ -2,6 +2,8 @@
 
 #include "core/helpers/QWJClassHelper.h"
 #include "core/helpers/VideoURL.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 
 #include "foundation/SmallRoutines.h"
 #include "core/settings/TavrinSession.h"
@@ -421,6 +423,25 @@ QString ExtractVideoURLOnHost(const QString &AURL, const QString &AHost)
 }
 
 QString DefaultVideoSiteHost() { return QStringLiteral(TAVRIN_VIDEO_SITE_DOMAIN); }
+
+namespace {
+
+constexpr char kVideoSiteKey[] = "Preferences";
+constexpr char kVideoSiteValue[] = "Video Site Host";
+
+} // namespace
+
+QString VideoSiteHost()
+{
+  const QString host = Glo()->Reg()->ReadStringDef(TRegTavrin::KeyPath(kVideoSiteKey), QLatin1String(kVideoSiteValue),
+                                                   DefaultVideoSiteHost());
+  return host.trimmed().isEmpty() ? DefaultVideoSiteHost() : host.trimmed();
+}
+
+void SetVideoSiteHost(const QString &AHost)
+{
+  Glo()->Reg()->WriteStringValue(TRegTavrin::KeyPath(kVideoSiteKey), QLatin1String(kVideoSiteValue), AHost);
+}
 
 QString TQWJClassHelper::ExtractVideoURL(const QString &AURL)
 {

@@ -13,5 +13,9 @@ namespace tavrin {
 QString ExtractVideoURLOnHost(const QString &AURL, const QString &AHost);
 // The host the video dialog accepts unless the settings name another.
 QString DefaultVideoSiteHost();
+// The host the settings name ("Video Site Host" of the preferences), or the default one; the video dialog and the
+// artist's videos page accept addresses on it only.
+QString VideoSiteHost();
+void SetVideoSiteHost(const QString &AHost);
 
 } // namespace tavrin

@@ -13,24 +13,9 @@
 
 namespace tavrin {
 
-namespace {
+QString TAddEditVideoForm::VideoSiteHost() { return tavrin::VideoSiteHost(); }
 
-constexpr char kVideoSiteKey[] = "Preferences";
-constexpr char kVideoSiteValue[] = "Video Site Host";
-
-} // namespace
-
-QString TAddEditVideoForm::VideoSiteHost()
-{
-  const QString host = Glo()->Reg()->ReadStringDef(TRegTavrin::KeyPath(kVideoSiteKey), QLatin1String(kVideoSiteValue),
-                                                   DefaultVideoSiteHost());
-  return host.trimmed().isEmpty() ? DefaultVideoSiteHost() : host.trimmed();
-}
-
-void TAddEditVideoForm::SetVideoSiteHost(const QString &AHost)
-{
-  Glo()->Reg()->WriteStringValue(TRegTavrin::KeyPath(kVideoSiteKey), QLatin1String(kVideoSiteValue), AHost);
-}
+void TAddEditVideoForm::SetVideoSiteHost(const QString &AHost) { tavrin::SetVideoSiteHost(AHost); }
 
 TAddEditVideoForm::TAddEditVideoForm(QWidget *AOwner, const TVideoItem &AItem, bool AEditing)
     : TUIBaseForm(AOwner, QStringLiteral("AddEditVideoForm")), FItem(AItem)

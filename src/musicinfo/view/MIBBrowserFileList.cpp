@@ -432,8 +432,11 @@ void TMIBBrowserFileList::RenderDone(const TMIBRenderResult &AResult)
 {
   FResultDoc = AResult.Doc;
   const auto show = [this] {
-    AddToLog(QStringLiteral("TMIBBrowserFileList.RenderDone: %1 (%2)")
-                 .arg(MIBPageTypeName(FActivePage.MIBPageType()), FActivePage.Argument1()));
+    // The page's arguments: its text, and its number where it has one (a chart's day, a search's kind).
+    const int number = FActivePage.Argument2();
+    AddToLog(QStringLiteral("TMIBBrowserFileList.RenderDone: %1 (%2)%3")
+                 .arg(MIBPageTypeName(FActivePage.MIBPageType()), FActivePage.Argument1(),
+                      number == -1 ? QString() : QStringLiteral(" #%1").arg(number)));
     // A page the user reached from the page before keeps the keyboard, so that its keys work at once.
     QWidget *focus = QApplication::focusWidget();
     Wb()->ShowUrl(MIBPageAddress(FResultDoc));

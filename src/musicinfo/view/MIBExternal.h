@@ -215,8 +215,21 @@ public:
   {
     return List("MIB_GetMostPlayedArtists", APageID, APageSize);
   }
+  // The artist page's tabs: the artist's further pages.
+  Q_INVOKABLE QString MIBXML_GetArtistDiscography(const QString &AArtist) { return Artist("MIBXML_GetArtistDiscography", AArtist); }
+  Q_INVOKABLE QString MIBXML_GetArtistRelations(const QString &AArtist) { return Artist("MIBXML_GetArtistRelations", AArtist); }
+  Q_INVOKABLE QString MIBXML_GetArtistAppearances(const QString &AArtist)
+  {
+    return Artist("MIBXML_GetArtistAppearances", AArtist);
+  }
+  Q_INVOKABLE QString MIBXML_GetArtistRemixes(const QString &AArtist) { return Artist("MIBXML_GetArtistRemixes", AArtist); }
+  Q_INVOKABLE QString MIBXML_GetVideos(const QString &AArtist) { return Artist("MIBXML_GetVideos", AArtist); }
 
 private:
+  QString Artist(const char *AMember, const QString &AArtist)
+  {
+    return Answer(AMember, [&] { return FController.MIBArtistData(QLatin1String(AMember), AArtist); });
+  }
   QString List(const char *AMember, int APageID, int APageSize)
   {
     return Answer(AMember, [&] { return FController.MIBListPage(QLatin1String(AMember), APageID, APageSize); });

@@ -14,6 +14,7 @@
 #include "services/musicinfo/pages/ArtistDownloadRenderClass.h"
 #include "services/musicinfo/pages/CataloguePageGetters.h"
 #include "services/musicinfo/pages/MIBChartGetters.h"
+#include "services/musicinfo/pipeline/ArtistRenderClass.h"
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
 #include "services/player/AbstractPlayer.h"
@@ -443,6 +444,18 @@ TControllerRow LaterData(int AID, const char *AName, const char *AIn)
   return Query(AID, AName, AIn, "Result:s", [](TTavrinController &, const TControllerArgs &, const TAutomationCall &) { return QString(); });
 }
 
+// A data member that answers with one of the artist's further pages (its argument: the artist's name), read on a
+// connection of its own.
+TControllerRow ArtistData(int AID, const char *AName,
+                          QString (*APage)(TAdoConnection &, const QString &AArtist, const QString &ATempPath))
+{
+  return Query(AID, AName, "AArtist:s", "Result:s",
+               [APage](TTavrinController &c, const TControllerArgs &A, const TAutomationCall &) {
+                 TConnectionLease con = TDatabaseCommandHelper::CreateConnection(true);
+                 return APage(*con, ArgText(A, 0), TTavrinController::TImpl::Temp(c));
+               });
+}
+
 // A data member that answers with one page of a paged list (its arguments: the page size, then the page), read
 // on the main connection from the main thread, on a connection of its own from another.
 TControllerRow ListPage(int AID, const char *AName, TMIBPageType AType)
@@ -571,10 +584,18 @@ const TAutomationTable<TTavrinController> &TTavrinController::TImpl::Table()
           PageMember(248, "ShowTrack", "ATrackID:i", mibShowTrack, true),
           PageMember(249, "GoHome", "", mibGoHome, false),
           LaterData(250, "MIBXML_GetSearchResult", "ASearchString:s,ASearchType:i,APageSize:i,APageId:i"),
-          LaterData(251, "MIBXML_GetArtistDiscography", "AArtist:s"),
-          LaterData(252, "MIBXML_GetArtistRelations", "AArtist:s"),
-          LaterData(253, "MIBXML_GetArtistAppearances", "AArtist:s"),
-          LaterData(254, "MIBXML_GetArtistRemixes", "AArtist:s"),
+          ArtistData(251, "MIBXML_GetArtistDiscography", [](TAdoConnection &con, const QString &a, const QString &t) {
+            return TArtistRenderClass::GetDiscographyXMLData(a, t, true, Glo()->Session()->ActiveCharset(), &con);
+          }),
+          ArtistData(252, "MIBXML_GetArtistRelations", [](TAdoConnection &con, const QString &a, const QString &t) {
+            return TArtistRenderClass::GetRelationsXMLData(a, t, Glo()->Session()->ActiveCharset(), &con);
+          }),
+          ArtistData(253, "MIBXML_GetArtistAppearances", [](TAdoConnection &con, const QString &a, const QString &t) {
+            return TArtistRenderClass::GetApperancesXMLData(a, t, true, Glo()->Session()->ActiveCharset(), &con);
+          }),
+          ArtistData(254, "MIBXML_GetArtistRemixes", [](TAdoConnection &con, const QString &a, const QString &t) {
+            return TArtistRenderClass::GetRemixesXMLData(a, t, Glo()->Session()->ActiveCharset(), &con);
+          }),
           Query(255, "CurrentTrack", "", "Result:o",
             [](C &c, const TControllerArgs &, const TAutomationCall &K) { return TCI::NewCurrentTrack(c, K).value(0); }),
           Member(256, "PlayNext", "", kGuarded, [](C &c, const TControllerArgs &) { TCI::Transport(c, "NextAction", true); }),
@@ -692,7 +713,9 @@ const TAutomationTable<TTavrinController> &TTavrinController::TImpl::Table()
             [](C &c, const TControllerArgs &A, const TAutomationCall &) { return TCI::PictureTag(c, false, ArgNumber(A, 0)); }),
           PageMember(302, "DownloadAlbumInfo", "", mibDownloadAlbumInfo, false),
           Member(303, "RenameArtist", "AArtist:s", 0, [](C &c, const TControllerArgs &A) { TCI::RenameArtist(c, ArgText(A, 0)); }),
-          LaterData(304, "MIBXML_GetVideos", "AArtist:s"),
+          ArtistData(304, "MIBXML_GetVideos", [](TAdoConnection &con, const QString &a, const QString &) {
+            return TArtistRenderClass::GetVideosHTMLData(a, &con);
+          }),
           Member(305, "BurnAlbum", "AAlbumID:i", 0, [](C &, const TControllerArgs &A) {
             if (TActionDataModule *actions = TActionDataModule::Instance())
               BurnAudioCDByID(*actions, ArgNumber(A, 0));
@@ -869,6 +892,15 @@ QString TTavrinController::MIBListPage(const QString &AMember, int APageID, int 
   if (std::none_of(std::begin(kLists), std::end(kLists), [&](const char *AName) { return AMember == QLatin1String(AName); }))
     return QString();
   return CallFromPage(AMember, {APageSize, APageID}).value(0).toString();
+}
+
+QString TTavrinController::MIBArtistData(const QString &AMember, const QString &AArtist)
+{
+  static const char *const kPages[] = {"MIBXML_GetArtistDiscography", "MIBXML_GetArtistRelations",
+                                       "MIBXML_GetArtistAppearances", "MIBXML_GetArtistRemixes", "MIBXML_GetVideos"};
+  if (std::none_of(std::begin(kPages), std::end(kPages), [&](const char *AName) { return AMember == QLatin1String(AName); }))
+    return QString();
+  return CallFromPage(AMember, {AArtist}).value(0).toString();
 }
 
 void RegisterAutomationClasses(TAutomationServer &AServer, std::shared_ptr<TTavrinController> AController,

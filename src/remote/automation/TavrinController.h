@@ -92,6 +92,7 @@ public:
   QString MIBXML_GetLastPlayedTracks(int APageID, int APageSize) override;
   QString MIB_GetPlayedTracksForPeriod(int APeriod, int APageID, int APageSize) override;
   QString MIBListPage(const QString &AMember, int APageID, int APageSize) override;
+  QString MIBArtistData(const QString &AMember, const QString &AArtist) override;
 
   // Whether a guarded member may run for this caller.
   static bool CommandsAllowed(const TAutomationCall &ACall);

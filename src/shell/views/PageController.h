@@ -73,6 +73,10 @@ public:
   // MIBXML_GetMostPlayed, MIBXML_GetFavouriteArtists, MIB_GetTopArtists, MIB_GetFavouriteGenres,
   // MIB_GetMostPlayedArtists); empty for another member.
   virtual QString MIBListPage(const QString &AMember, int APageID, int APageSize) = 0;
+  // Data: one of the artist's further pages, by the member the artist page's tabs ask (MIBXML_GetArtistDiscography,
+  // MIBXML_GetArtistRelations, MIBXML_GetArtistAppearances, MIBXML_GetArtistRemixes: page XML; MIBXML_GetVideos: an
+  // HTML table); empty for another member.
+  virtual QString MIBArtistData(const QString &AMember, const QString &AArtist) = 0;
 };
 
 } // namespace tavrin

@@ -50,15 +50,21 @@ bool ReadTrackRowByName(TAdoConnection &ACon, const QString &ASQL, const QVarian
   return found;
 }
 
+// A column of the row by its name in any letter case (the row keeps them in lower case).
+QVariant TrackValue(const TTrackRow &ARow, const char *AName)
+{
+  return ARow.value(QString::fromLatin1(AName).toLower());
+}
+
 qint64 TrackInt(const TTrackRow &ARow, const char *AName)
 {
-  const QVariant v = ARow.value(QLatin1String(AName));
+  const QVariant v = TrackValue(ARow, AName);
   return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
 }
 
 QString TrackColumnText(const TTrackRow &ARow, const char *AName)
 {
-  const QVariant v = ARow.value(QLatin1String(AName));
+  const QVariant v = TrackValue(ARow, AName);
   if (!v.isValid() || v.isNull())
     return QString();
   if (v.typeId() == QMetaType::QDateTime)
@@ -102,7 +108,7 @@ public:
   }
   void Column(const char *AName, const QString &ADisplay, int AID = -1)
   {
-    const QVariant v = FRow.value(QString::fromLatin1(AName).toLower());
+    const QVariant v = TrackValue(FRow, AName);
     const bool null = !v.isValid() || v.isNull();
     const QLatin1String name(AName);
     QString text;

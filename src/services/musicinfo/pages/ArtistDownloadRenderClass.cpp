@@ -1,10 +1,13 @@
 #include "services/musicinfo/pages/ArtistDownloadRenderClass.h"
 
+#include "core/global/Z9Global.h"
+#include "core/settings/TavrinSession.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "foundation/QWJXMLHelper.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/fileio/FileReplacer.h"
 #include "platform/xml/Xml.h"
+#include "services/musicinfo/pipeline/ArtistRenderClass.h"
 #include "services/musicinfo/pipeline/MIBHtmlSanitizer.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
 
@@ -32,9 +35,6 @@ void WritePrivateFile(const QString &AFile, const QByteArray &AContent)
 QString TArtistDownloadRenderClass::GenerateXMLPage(TAdoConnection &AConnection, const QString &AArtist,
                                                     bool AIncludeExtended, const QString &ATempPath)
 {
-  // The appearances and the discography belong to the artist's further pages; the document has its record and
-  // relations either way.
-  Q_UNUSED(AIncludeExtended);
   QStringList doc;
   doc << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << QStringLiteral("<artist>")
       << QStringLiteral("<data>");
@@ -73,7 +73,14 @@ QString TArtistDownloadRenderClass::GenerateXMLPage(TAdoConnection &AConnection,
                    .arg(QString::number(ARow.Int64(1)), DownloadText(ARow.Text(0)));
         return true;
       });
-  doc << QStringLiteral("</relations>") << QStringLiteral("</artist>");
+  doc << QStringLiteral("</relations>");
+  // With the extended information, the artist's appearances and discography as the artist's further pages list them.
+  if (AIncludeExtended) {
+    const QString charSet = Glo()->Session()->ActiveCharset();
+    doc << TArtistRenderClass::GetApperancesXMLData(AArtist, ATempPath, false, charSet, &AConnection).trimmed()
+        << TArtistRenderClass::GetDiscographyXMLData(AArtist, ATempPath, false, charSet, &AConnection).trimmed();
+  }
+  doc << QStringLiteral("</artist>");
   return doc.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
 }
 

@@ -29,24 +29,22 @@ QString ArtistTrimmedRight(QString AText)
   return AText;
 }
 
-// The group relations of the artist, forward and reverse, each related artist with whether it has tracks (asked
-// per related artist: a join of every artist-track row to the relations read all of them).
-const QLatin1String kArtistGroupRelationsForward(
+// The relations of the artist of the types %1 takes, forward and reverse, each related artist with whether it has
+// tracks (asked per related artist: a join of every artist-track row to the relations read all of them).
+const QLatin1String kArtistRelationsForward(
     "SELECT DISTINCT tblRelatedArtists.ArtistName, tblRelatedArtists.RelationType, tblRelatedArtists.Artist_ID, "
     "EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Artist_ID = tblRelatedArtists.Artist_ID) FROM ( "
     "SELECT DISTINCT tblRelatedArtists.ArtistName, tblArtistRelations.RelationType, tblRelatedArtists.Artist_ID FROM "
     "tblArtists INNER JOIN (tblArtists AS tblRelatedArtists INNER JOIN tblArtistRelations ON tblRelatedArtists.Artist_ID "
     "= tblArtistRelations.RelatedArtist_ID) ON tblArtists.Artist_ID = tblArtistRelations.Artist_ID WHERE "
-    "(tblArtists.ArtistName=?) and ((tblArtistRelations.RelationType=6) or (tblArtistRelations.RelationType=7) ) ) as "
-    "tblRelatedArtists");
-const QLatin1String kArtistGroupRelationsReverse(
+    "(tblArtists.ArtistName=?) and (%1) ) as tblRelatedArtists");
+const QLatin1String kArtistRelationsReverse(
     "SELECT DISTINCT tblRelatedArtists.ArtistName, tblRelatedArtists.RelationType, tblRelatedArtists.Artist_ID, "
     "EXISTS (SELECT 1 FROM tblArtist_x_Detail WHERE tblArtist_x_Detail.Artist_ID = tblRelatedArtists.Artist_ID) FROM ( "
     "SELECT DISTINCT tblArtists.ArtistName, tblArtistRelations.RelationType, tblArtists.Artist_ID FROM tblArtists INNER "
     "JOIN (tblArtists AS tblRelatedArtists INNER JOIN tblArtistRelations ON tblRelatedArtists.Artist_ID = "
     "tblArtistRelations.RelatedArtist_ID) ON tblArtists.Artist_ID = tblArtistRelations.Artist_ID WHERE "
-    "(tblRelatedArtists.ArtistName=?) and ((tblArtistRelations.RelationType=6) or (tblArtistRelations.RelationType=7) "
-    ") ) as tblRelatedArtists");
+    "(tblRelatedArtists.ArtistName=?) and (%1) ) as tblRelatedArtists");
 
 } // namespace
 
@@ -203,25 +201,55 @@ void TArtistRenderClass::AddLabelList(const QString &AArtist, QStringList &AList
 
 void TArtistRenderClass::AddGroupMemberRelationList(const QString &AArtist, QStringList &AList)
 {
+  AddRelations(AArtist, QStringLiteral("(tblArtistRelations.RelationType=6) or (tblArtistRelations.RelationType=7)"), AList);
+}
+
+void TArtistRenderClass::AddRelationList(const QString &AArtist, QStringList &AList)
+{
+  AddRelations(AArtist, QStringLiteral("tblArtistRelations.RelationType<99"), AList);
+}
+
+void TArtistRenderClass::AddRelations(const QString &AArtist, const QString &ATypeCondition, QStringList &AList)
+{
+  // A relation by type: the names the forward rows gave it, and the type and list of the same relation seen
+  // from the other side (similar stays similar, roots and followers swap, as do members and groups).
+  const auto named = [this](int AType) -> QStringList * {
+    switch (AType) {
+    case 1: return &FSimilarList;
+    case 2: return &FRootsList;
+    case 3: return &FFollowersList;
+    case 6: return &FGroupMemberList;
+    case 7: return &FMemberOfList;
+    default: return nullptr;
+    }
+  };
+  const auto reversed = [](int AType) {
+    switch (AType) {
+    case 2: return 3;
+    case 3: return 2;
+    case 6: return 7;
+    case 7: return 6;
+    default: return AType;
+    }
+  };
   AList << QStringLiteral("<Relations>");
   const auto relation = [&](const TAdoRow &ARow, int AType) {
     AList << QStringLiteral("  <Relation artist=\"%1\" artistid=\"%2\" type=\"%3\" available=\"%4\"/>")
                  .arg(ArtistPageText(ARow.Text(0)), ArtistPageText(ARow.Text(2)), QString::number(AType),
                       ARow.Int64(3) != 0 ? QStringLiteral("-1") : QStringLiteral("0"));
   };
-  Connection().ReadRows(QString(kArtistGroupRelationsForward), {AArtist}, [&](const TAdoRow &ARow) {
+  Connection().ReadRows(QString(kArtistRelationsForward).arg(ATypeCondition), {AArtist}, [&](const TAdoRow &ARow) {
     const int type = int(ARow.Int64(1));
     relation(ARow, type);
-    (type == 6 ? FGroupMemberList : FMemberOfList) << ARow.Text(0);
+    if (QStringList *list = named(type))
+      *list << ARow.Text(0);
     return true;
   });
-  Connection().ReadRows(QString(kArtistGroupRelationsReverse), {AArtist}, [&](const TAdoRow &ARow) {
-    const int type = int(ARow.Int64(1));
-    const QString name = ARow.Text(0);
-    if (type == 6 && !FMemberOfList.contains(name))
-      relation(ARow, 7);
-    else if (type == 7 && !FGroupMemberList.contains(name))
-      relation(ARow, 6);
+  Connection().ReadRows(QString(kArtistRelationsReverse).arg(ATypeCondition), {AArtist}, [&](const TAdoRow &ARow) {
+    const int type = reversed(int(ARow.Int64(1)));
+    const QStringList *list = named(type);
+    if (list && !list->contains(ARow.Text(0)))
+      relation(ARow, type);
     return true;
   });
   AList << QStringLiteral("</Relations>");
