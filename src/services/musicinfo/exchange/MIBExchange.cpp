@@ -1,0 +1,581 @@
+// The music information moved between collections: the export of the database in use into a "#mibdata"
+// document with its pictures, and its import through the find-or-add row writers.
+
+#include "services/dbadmin/import/DatabaseManagementDataModule.h"
+
+#include "database/DatabaseSchema.h"
+#include "database/MySQLNullValues.h"
+#include "database/PlayHistory.h"
+#include "database/SQLLike.h"
+#include "foundation/Errors.h"
+#include "libraryupdate/DetailColumns.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRow.h"
+#include "platform/fileio/FileReplacer.h"
+#include "services/dbadmin/import/RowInsert.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <iterator>
+#include <optional>
+
+namespace tavrin {
+
+namespace {
+
+// How many imported items go into one transaction.
+constexpr int kItemsPerCommit = 2000;
+
+QString PictureFolder(const QString &ADocument, const char *AFolder)
+{
+  return QFileInfo(ADocument).absoluteDir().filePath(QString::fromLatin1(AFolder));
+}
+
+// A stored picture written as "<id>.jpg" into its folder, replacing a file of that name. A copy of a blob the
+// database keeps: written without a sync of its own.
+void SavePicture(const QString &AFolder, int AId, const QByteArray &ABytes)
+{
+  TFileReplaceOptions options;
+  options.CreateFolder = true;
+  options.Sync = false;
+  TFileReplacer file(AFolder + QStringLiteral("/%1.jpg").arg(AId), options);
+  file.Write(ABytes);
+  file.Commit();
+}
+
+QString Str(const TAdoRow &ARow, int AIndex) { return ARow.Value(AIndex).toString(); }
+int IntOr(const TAdoRow &ARow, int AIndex, int ANull)
+{
+  const QVariant v = ARow.Value(AIndex);
+  return v.isNull() ? ANull : v.toInt();
+}
+double Days(const TAdoRow &ARow, int AIndex)
+{
+  const QVariant v = ARow.Value(AIndex);
+  if (v.isNull())
+    return 0;
+  const QDateTime when = v.toDateTime();
+  return when.isValid() ? playhistory::DayNumber(when) : v.toDouble();
+}
+QDateTime DateOfDays(double ADays)
+{
+  return ADays == 0 ? QDateTime() : playhistory::DateTimeOf(ADays, 0);
+}
+
+// The progress rule of the long sections: a report every 64 rows.
+class TSectionProgress
+{
+public:
+  TSectionProgress(const TManualProgressUpdateEvent &AEvent, QString AText, int ACount)
+      : FEvent(AEvent), FText(std::move(AText)), FCount(ACount)
+  {
+  }
+  void Row()
+  {
+    if (FCounter % 64 == 0 && FEvent)
+      FEvent(FText.arg(FCounter + 1).arg(FCount), FCounter + 1, FCount);
+    ++FCounter;
+  }
+
+private:
+  const TManualProgressUpdateEvent &FEvent;
+  QString FText;
+  int FCount;
+  int FCounter = 1;
+};
+
+const char kAlbumColumns[] =
+    "tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumSortOrder, tblAlbums.AlbumSubtitle, "
+    "tblAlbums.AlbumArtist, tblAlbums.ThumbSize, tblAlbums.AlbumLabel, tblAlbums.ReleaseType, tblAlbums.ReleaseYear, "
+    "tblAlbums.PartOfSeries, tblAlbums.Hidden, tblAlbums.cdid, tblAlbums.Downloaded, tblAlbums.ArtistSortOrder, "
+    "tblAlbums.AlbumPicturePath, tblAlbums.AlbumPicture";
+
+// The album columns from AFirst on, the picture saved.
+TMIBExportAlbumItem AlbumOf(const TAdoRow &r, int AFirst, const QString &AFolder)
+{
+  TMIBExportAlbumItem a;
+  a.AlbumID = r.Value(AFirst).toInt();
+  a.AlbumName = Str(r, AFirst + 1);
+  a.AlbumSortorder = Str(r, AFirst + 2);
+  a.AlbumSubtitle = Str(r, AFirst + 3);
+  a.AlbumArtist = Str(r, AFirst + 4);
+  a.ThumbSize = IntOr(r, AFirst + 5, -1);
+  a.AlbumLabel = Str(r, AFirst + 6);
+  a.Releasetype = IntOr(r, AFirst + 7, -1);
+  a.ReleaseYear = IntOr(r, AFirst + 8, -1);
+  a.PartOfSeries = Str(r, AFirst + 9);
+  a.Hidden = IntOr(r, AFirst + 10, -1);
+  a.CDID = Str(r, AFirst + 11);
+  a.Downloaded = IntOr(r, AFirst + 12, -1);
+  a.ArtistSortOrder = Str(r, AFirst + 13);
+  a.AlbumPicturePath = Str(r, AFirst + 14);
+  a.HasPicture = !r.Value(AFirst + 15).isNull();
+  if (a.HasPicture)
+    SavePicture(AFolder, a.AlbumID, r.Value(AFirst + 15).toByteArray());
+  return a;
+}
+
+// The detail columns of the export, in the document's order; the ones the row has under another name follow.
+const char *const kDetailFields[] = {
+    "rating",        "path",          "filename",          "artist",       "title",         "subtitle",
+    "album",         "remix",         "recyear",           "songlength",   "filesize",      "bpm",
+    "genre",         "tags",          "current_track",     "total_tracks", "current_cd",    "total_cds",
+    "vbr_cbr",       "bitrate",       "frequency",         "tempo",        "mood",          "preference",
+    "situation",     "artistsortorder", "titlesortorder",  "albumsortorder", "ItemType",    "comment",
+    "composer",      "copyright",     "encoded_by",        "media",        "produced",      "publisher",
+    "relyear",       "software_settings", "lyricist",      "AlbumSubtitle", "lang",         "org_artist",
+    "org_title",     "org_lyricist",  "orgyear",           "pics",         "band_orch",     "conductor",
+    "file_timestamp", "mixmaster",    "releasetype",       "Quality",      "PartOfSeries",  "AlbumArtist",
+    "grouping",      "catalog_id",    "AddedDate",         "isrc",         "PlayCounter",   "LastPlayed",
+    "TotalArtists"};
+constexpr int kDetailFieldCount = int(std::size(kDetailFields));
+
+// The detail record from a row whose columns are kDetailFields after the id (at 0).
+TMIBExportDetailItem DetailOf(const TAdoRow &r)
+{
+  TMIBExportDetailItem d;
+  int c = 0;
+  d.DetailID = r.Value(c++).toInt();
+  const auto text = [&] { return Str(r, c++); };
+  const auto num = [&](int ANull = 0) { return IntOr(r, c++, ANull); };
+  d.rating = num();
+  d.path = text();
+  d.filename = text();
+  d.artist = text();
+  d.title = text();
+  d.subtitle = text();
+  d.album = text();
+  d.remix = text();
+  d.recyear = num();
+  d.songlength = num();
+  d.filesize = r.Value(c++).toLongLong();
+  d.bpm = num();
+  d.genre = text();
+  d.tags = num();
+  d.current_track = num(-1);
+  d.total_tracks = num(-1);
+  d.current_cd = num(-1);
+  d.total_cds = num(-1);
+  d.vbr_cbr = num();
+  d.bitrate = num();
+  d.frequency = num();
+  d.tempo = text();
+  d.mood = text();
+  d.preference = text();
+  d.situation = text();
+  d.artistsortorder = text();
+  d.titlesortorder = text();
+  d.albumsortorder = text();
+  d.ItemType = num();
+  d.comment = text();
+  d.composer = text();
+  d.copyright = text();
+  d.encoded_by = text();
+  d.media = text();
+  d.produced = text();
+  d.publisher = text();
+  d.relyear = num();
+  d.software_settings = text();
+  d.lyricist = text();
+  d.AlbumSubtitle = text();
+  d.lang = text();
+  d.org_artist = text();
+  d.org_title = text();
+  d.org_lyricist = text();
+  d.orgyear = num();
+  d.pics = num();
+  d.band_orch = text();
+  d.conductor = text();
+  d.file_timestamp = r.Value(c++).toLongLong();
+  d.mixmaster = num();
+  d.releasetype = num();
+  d.Quality = num();
+  d.PartOfSeries = text();
+  d.AlbumArtist = text();
+  d.grouping = text();
+  d.catalog_id = text();
+  d.AddedDate = Days(r, c++);
+  d.isrc = text();
+  d.PlayCounter = num();
+  d.LastPlayed = Days(r, c++);
+  d.TotalArtists = num();
+  return d;
+}
+
+// The values of a detail record for the columns of kDetailFields, in that order.
+QVariantList DetailValues(const TMIBExportDetailItem &d)
+{
+  const auto dt = [](double ADays) { const QDateTime w = DateOfDays(ADays); return w.isValid() ? QVariant(w) : QVariant(); };
+  return {d.rating,        d.path,          d.filename,         d.artist,        d.title,
+          d.subtitle,      d.album,         d.remix,            d.recyear,       d.songlength,
+          d.filesize,      d.bpm,           d.genre,            d.tags,          d.current_track,
+          d.total_tracks,  d.current_cd,    d.total_cds,        d.vbr_cbr,       d.bitrate,
+          d.frequency,     d.tempo,         d.mood,             d.preference,    d.situation,
+          d.artistsortorder, d.titlesortorder, d.albumsortorder, d.ItemType,     d.comment,
+          d.composer,      d.copyright,     d.encoded_by,       d.media,         d.produced,
+          d.publisher,     d.relyear,       d.software_settings, d.lyricist,     d.AlbumSubtitle,
+          d.lang,          d.org_artist,    d.org_title,        d.org_lyricist,  d.orgyear,
+          d.pics,          d.band_orch,     d.conductor,        d.file_timestamp, d.mixmaster,
+          d.releasetype,   d.Quality,       d.PartOfSeries,     d.AlbumArtist,   d.grouping,
+          d.catalog_id,    dt(d.AddedDate), d.isrc,             d.PlayCounter,   dt(d.LastPlayed),
+          d.TotalArtists};
+}
+
+QString DetailColumnList(const char *APrefix)
+{
+  QStringList columns;
+  for (const char *f : kDetailFields)
+    columns << QLatin1String(APrefix) + QLatin1String(f);
+  return columns.join(QStringLiteral(", "));
+}
+
+// A picture file of the document, read whole; none when the item has none or its file is missing. A file that
+// is there but cannot be read is an error.
+std::optional<QByteArray> ReadPicture(bool AHasPicture, const QString &AFolder, int AId)
+{
+  if (!AHasPicture)
+    return std::nullopt;
+  QFile file(AFolder + QStringLiteral("/%1.jpg").arg(AId));
+  if (!file.exists())
+    return std::nullopt;
+  if (!file.open(QIODevice::ReadOnly))
+    throw EFileError(QStringLiteral("The picture \"%1\" could not be read: %2").arg(file.fileName(), file.errorString()));
+  return file.readAll();
+}
+
+// An album as the writer finds it: by name, release type and label, ignoring case.
+QString AlbumKey(const QString &AName, int AReleaseType, const QString &ALabel)
+{
+  return QStringLiteral("%1\n%2\n%3").arg(AName.toCaseFolded()).arg(AReleaseType).arg(ALabel.toCaseFolded());
+}
+
+} // namespace
+
+void TDatabaseManagementDataModule::ExportMIBData(const QString &AFileName)
+{
+  TAdoConnection &con = FTarget;
+  TMIBExportData data;
+  const auto step = [this](const char *AText) {
+    if (ProgressEvent)
+      ProgressEvent(QString::fromLatin1(AText), 1, 1);
+  };
+  const QString artistFolder = PictureFolder(AFileName, kMIBArtistPictures);
+  const QString publisherFolder = PictureFolder(AFileName, kMIBPublisherPictures);
+  const QString albumFolder = PictureFolder(AFileName, kMIBAlbumPictures);
+
+  step("Exporting artists");
+  {
+    TSectionProgress progress(ProgressEvent, QStringLiteral("Exporting artist %1/%2"),
+                              con.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblArtists")).toInt());
+    con.ReadRows(QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.ArtistName, tblArtists.ArtistSortOrder, "
+                                "tblArtists.Biography, tblArtists.Formed, tblArtists.FormedDate, tblArtists.Disbanded, "
+                                "tblArtists.DisbandedDate, tblArtists.ArtistURL, tblArtists.BornName, "
+                                "tblArtists.IsArtist, tblCountries.CountryName, tblArtists.ArtistPicturePath, "
+                                "tblArtists.ArtistPicture FROM tblArtists LEFT JOIN tblCountries ON "
+                                "tblCountries.Country_ID = tblArtists.Country_ID ORDER BY tblArtists.Artist_ID"),
+                 {}, [&](const TAdoRow &r) {
+                   progress.Row();
+                   TMIBExportArtistItem a;
+                   a.ArtistID = r.Value(0).toInt();
+                   a.ArtistName = Str(r, 1);
+                   a.ArtistSortorder = Str(r, 2);
+                   a.Biography = Str(r, 3);
+                   a.Formed = IntOr(r, 4, -1);
+                   a.FormedDate = Str(r, 5);
+                   a.Disbanded = IntOr(r, 6, -1);
+                   a.DisbandedDate = Str(r, 7);
+                   a.ArtistURL = Str(r, 8);
+                   a.BornName = Str(r, 9);
+                   a.IsArtist = IntOr(r, 10, 1) != 0;
+                   a.Country = Str(r, 11);
+                   a.ArtistPicturePath = Str(r, 12);
+                   a.HasPicture = !r.Value(13).isNull();
+                   if (a.HasPicture)
+                     SavePicture(artistFolder, a.ArtistID, r.Value(13).toByteArray());
+                   data.AddArtist(a);
+                   return true;
+                 });
+  }
+
+  step("Exporting publishers");
+  con.ReadRows(QStringLiteral("SELECT tblLabels.Label_ID, tblLabels.LabelName, tblLabels.Profile, tblLabels.LabelURL, "
+                              "tblCountries.CountryName, tblLabels.LabelPicturePath, tblLabels.LabelPicture FROM "
+                              "tblLabels LEFT JOIN tblCountries ON tblCountries.Country_ID = tblLabels.Country_ID "
+                              "ORDER BY tblLabels.Label_ID"),
+               {}, [&](const TAdoRow &r) {
+                 TMIBExportPublisherItem p;
+                 p.LabelID = r.Value(0).toInt();
+                 p.LabelName = Str(r, 1);
+                 p.Profile = Str(r, 2);
+                 p.LabelURL = Str(r, 3);
+                 p.Country = Str(r, 4);
+                 p.LabelPicturePath = Str(r, 5);
+                 p.HasPicture = !r.Value(6).isNull();
+                 if (p.HasPicture)
+                   SavePicture(publisherFolder, p.LabelID, r.Value(6).toByteArray());
+                 data.AddPublisher(p);
+                 return true;
+               });
+
+  step("Exporting albums");
+  con.ReadRows(QStringLiteral("SELECT %1 FROM tblAlbums WHERE tblAlbums.Downloaded = 1 ORDER BY tblAlbums.Album_ID")
+                   .arg(QLatin1String(kAlbumColumns)),
+               {}, [&](const TAdoRow &r) {
+                 data.AddAlbum(AlbumOf(r, 0, albumFolder));
+                 return true;
+               });
+
+  step("Exporting genre styles");
+  con.ReadRows(QStringLiteral("SELECT s.genre_style_id, s.genre_style_name, s.genre_style_definition, "
+                              "p.genre_style_name FROM tblGenreStyles s LEFT JOIN tblGenreStyles p ON "
+                              "p.genre_style_id = s.genre_style_parent_id ORDER BY s.genre_style_id"),
+               {}, [&](const TAdoRow &r) {
+                 data.AddStyle({Str(r, 1), Str(r, 2), Str(r, 3), r.Value(0).toInt()});
+                 return true;
+               });
+
+  step("Exporting genres");
+  con.ReadRows(QStringLiteral("SELECT tblGenres.Genre_ID, tblGenres.GenreName, tblGenres.GenreDefinition, "
+                              "tblGenreStyles.genre_style_name FROM tblGenres LEFT JOIN tblGenreStyles ON "
+                              "tblGenreStyles.genre_style_id = tblGenres.genre_style_id ORDER BY tblGenres.Genre_ID"),
+               {}, [&](const TAdoRow &r) {
+                 data.AddGenre({Str(r, 1), Str(r, 2), Str(r, 3), r.Value(0).toInt()});
+                 return true;
+               });
+
+  step("Exporting artist relations");
+  {
+    const QString relations = QStringLiteral(
+        "FROM tblArtistRelations INNER JOIN tblArtists a ON a.Artist_ID = tblArtistRelations.Artist_ID INNER JOIN "
+        "tblArtists b ON b.Artist_ID = tblArtistRelations.RelatedArtist_ID");
+    TSectionProgress progress(ProgressEvent, QStringLiteral("Exporting artist relation %1/%2"),
+                              con.Scalar(QStringLiteral("SELECT COUNT(*) ") + relations).toInt());
+    con.ReadRows(QStringLiteral("SELECT tblArtistRelations.ArtistRelation_ID, a.ArtistName, b.ArtistName, "
+                                "tblArtistRelations.RelationType ") +
+                     relations + QStringLiteral(" ORDER BY tblArtistRelations.ArtistRelation_ID"),
+                 {}, [&](const TAdoRow &r) {
+                   progress.Row();
+                   data.AddRelation({Str(r, 1), Str(r, 2), IntOr(r, 3, 0), r.Value(0).toInt()});
+                   return true;
+                 });
+  }
+
+  step("Exporting tracks");
+  {
+    QList<int> albumsAdded;
+    struct TRow
+    {
+      TMIBExportDetailItem Detail;
+      TMIBExportAlbumItem Album;
+    };
+    QList<TRow> rows;
+    con.ReadRows(QStringLiteral("SELECT tblDetail.Detail_ID, %1, %2 FROM tblAlbums INNER JOIN tblDetail ON "
+                                "tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblDetail.ItemType = 3 OR "
+                                "tblDetail.ItemType = 10 ORDER BY tblDetail.Detail_ID")
+                     .arg(DetailColumnList("tblDetail."), QLatin1String(kAlbumColumns)),
+                 {}, [&](const TAdoRow &r) {
+                   TRow row{DetailOf(r), {}};
+                   const int albumId = r.Value(1 + kDetailFieldCount).toInt();
+                   if (!albumsAdded.contains(albumId)) {
+                     albumsAdded << albumId;
+                     row.Album = AlbumOf(r, 1 + kDetailFieldCount, albumFolder);
+                   }
+                   rows << row;
+                   return true;
+                 });
+    // The artists of each item, read after the item query is done with the connection.
+    for (TRow &row : rows) {
+      QList<int> ids;
+      con.ReadRows(QStringLiteral("SELECT Artist_ID, artist, ArtistFunction FROM tblArtist_x_Detail WHERE "
+                                  "Detail_ID = ? ORDER BY OrderNumber"),
+                   {row.Detail.DetailID}, [&](const TAdoRow &r) {
+                     ids << IntOr(r, 0, 0);
+                     row.Detail.ArtistList << Str(r, 1);
+                     row.Detail.FunctionList << Str(r, 2);
+                     return true;
+                   });
+      data.AddDetail(row.Detail,
+                     TMIBExportData::DetailArtistsXML(ids, row.Detail.ArtistList, row.Detail.FunctionList));
+      if (row.Album.AlbumID != -1)
+        data.AddAlbum(row.Album);
+    }
+  }
+
+  step("Saving file");
+  TFileReplacer file(AFileName);
+  file.Write(data.ToXML());
+  file.Commit();
+}
+
+int TDatabaseManagementDataModule::GetImportedItemsVolumeID()
+{
+  const QDateTime now = Clock ? Clock() : QDateTime::currentDateTime();
+  const int createDate = now.date().toString(QStringLiteral("yyyyMMdd")).toInt();
+  const int createTime = now.time().toString(QStringLiteral("HHmmss")).toInt();
+  const QString name = QStringLiteral("Imported items");
+  QVariant library = FTarget.Scalar(QStringLiteral("SELECT Library_ID FROM tblLibraries WHERE LibraryName = ?"), {name});
+  if (!library.isValid())
+    library = InsertRow(FTarget, QStringLiteral("tblLibraries"),
+                        {QStringLiteral("LibraryName"), QStringLiteral("CreateDate"), QStringLiteral("CreateTime")},
+                        {name, createDate, createTime});
+  const TDatabaseType engine = schema::EngineOf(FTarget);
+  int highest = 0;
+  FTarget.ReadRows(QStringLiteral("SELECT VolumeName FROM tblVolumes WHERE VolumeName LIKE ?") +
+                       sqllike::EscapeClause() + QStringLiteral(" AND Library_ID = ?"),
+                   {sqllike::EscapeAll(engine, name + QLatin1Char(' ')) + QLatin1Char('%'), library},
+                   [&](const TAdoRow &r) {
+                     bool ok = false;
+                     int number = Str(r, 0).mid(name.size() + 1).toInt(&ok);
+                     if (!ok)
+                       number = 1;
+                     highest = std::max(highest, number);
+                     return true;
+                   });
+  const QString volumeName = QStringLiteral("%1 %2").arg(name).arg(highest + 1);
+  const QVariant existing =
+      FTarget.Scalar(QStringLiteral("SELECT Volume_ID FROM tblVolumes WHERE VolumeName = ?"), {volumeName});
+  if (existing.isValid())
+    return existing.toInt();
+  return InsertRow(FTarget, QStringLiteral("tblVolumes"),
+                   {QStringLiteral("VolumeName"), QStringLiteral("Library_ID"), QStringLiteral("CreateDate"),
+                    QStringLiteral("CreateTime")},
+                   {volumeName, library, createDate, createTime});
+}
+
+int TDatabaseManagementDataModule::AddDetailToDatabase(const TMIBExportDetailItem &AItem, int AVolumeID)
+{
+  // The album the document carried for the item, or the one an earlier item of this import got: the writer
+  // alone finds only albums of downloaded information, and would give each item a new album of its own.
+  const QString albumKey = AlbumKey(AItem.album, AItem.releasetype, AItem.publisher);
+  int albumId = FImportedAlbums.value(albumKey, -1);
+  if (albumId == -1) {
+    TMIBExportAlbumItem album;
+    album.AlbumName = AItem.album;
+    album.Releasetype = AItem.releasetype;
+    album.AlbumLabel = AItem.publisher;
+    albumId = AddAlbumToDatabase(album, nullptr, false);
+    FImportedAlbums.insert(albumKey, albumId);
+  }
+  QStringList columns{QStringLiteral("Album_ID"), QStringLiteral("Volume_ID")};
+  for (const char *f : kDetailFields)
+    columns << QString::fromLatin1(f);
+  const int detailId =
+      InsertRow(FTarget, QStringLiteral("tblDetail"), columns, QVariantList{albumId, AVolumeID} + DetailValues(AItem));
+  // The item's artists, each linked to its artist row.
+  const bool several = AItem.TotalArtists >= 2;
+  for (qsizetype i = 0; i < AItem.ArtistList.size(); ++i) {
+    TMIBExportArtistItem artist;
+    artist.ArtistName = AItem.ArtistList[i];
+    const int artistId = AddArtistToDatabase(artist, nullptr, -1, false);
+    InsertRow(FTarget, QStringLiteral("tblArtist_x_Detail"),
+              {QStringLiteral("Artist_ID"), QStringLiteral("Detail_ID"), QStringLiteral("ArtistFunction"),
+               QStringLiteral("OrderNumber"), QStringLiteral("artist"), QStringLiteral("ArtistSortOrder")},
+              {artistId, detailId, AItem.FunctionList.value(i), int(i + 1), CutToCharacters(AItem.ArtistList[i], 255),
+               several ? QStringLiteral("") : CutToCharacters(AItem.artistsortorder, 255)});
+  }
+  return detailId;
+}
+
+void TDatabaseManagementDataModule::ImportMIBData(const QString &AFileName, const TMIBImportTypes &ATypes,
+                                                  bool AOverwrite, QStringList &AErrorList)
+{
+  FAffectedAlbumList.clear();
+  FImportedAlbums.clear();
+  QString previous;
+  const auto kind = [&](const char *AName, const char *AText) {
+    if (previous != QLatin1String(AName) && ProgressEvent)
+      ProgressEvent(QString::fromLatin1(AText), 1, 1);
+    previous = QString::fromLatin1(AName);
+  };
+  const QString artistFolder = PictureFolder(AFileName, kMIBArtistPictures);
+  const QString publisherFolder = PictureFolder(AFileName, kMIBPublisherPictures);
+  const QString albumFolder = PictureFolder(AFileName, kMIBAlbumPictures);
+  int volumeId = -1;
+
+  // The rows go in by chunks; an error keeps the rows before it, as the chunks before it are committed.
+  int inChunk = 0;
+  std::optional<TAdoTransaction> chunk;
+  const auto next = [&] {
+    if (!chunk)
+      chunk.emplace(FTarget);
+    if (++inChunk >= kItemsPerCommit) {
+      chunk->Commit();
+      chunk.reset();
+      inChunk = 0;
+    }
+  };
+
+  TMIBDocumentItems items;
+  if (ATypes.Artists)
+    items.Artist = [&](const TMIBExportArtistItem &AItem) {
+      kind("artist", "Importing artists");
+      next();
+      const auto picture = ReadPicture(AItem.HasPicture, artistFolder, AItem.ArtistID);
+      AddArtistToDatabase(AItem, picture ? &*picture : nullptr, -1, AOverwrite);
+    };
+  if (ATypes.Publishers)
+    items.Publisher = [&](const TMIBExportPublisherItem &AItem) {
+      kind("publisher", "Importing publishers");
+      next();
+      const auto picture = ReadPicture(AItem.HasPicture, publisherFolder, AItem.LabelID);
+      AddPublisherToDatabase(AItem, picture ? &*picture : nullptr, -1, AOverwrite);
+    };
+  if (ATypes.Albums)
+    items.Album = [&](const TMIBExportAlbumItem &AItem) {
+      kind("album", "Importing albums");
+      next();
+      const auto picture = ReadPicture(AItem.HasPicture, albumFolder, AItem.AlbumID);
+      const int id = AddAlbumToDatabase(AItem, picture ? &*picture : nullptr, AOverwrite);
+      FImportedAlbums.insert(AlbumKey(AItem.AlbumName, AItem.Releasetype, AItem.AlbumLabel), id);
+    };
+  if (ATypes.Styles)
+    items.Style = [&](const TMIBExportStyleItem &AItem) {
+      kind("style", "Importing genre styles");
+      next();
+      AddStyleToDatabase(AItem, AOverwrite, -1);
+    };
+  if (ATypes.Genres)
+    items.Genre = [&](const TMIBExportGenreItem &AItem) {
+      kind("genre", "Importing genres");
+      next();
+      AddGenreToDatabase(AItem, AOverwrite, -1);
+    };
+  if (ATypes.Relations)
+    items.Relation = [&](const TMIBExportRelationItem &AItem) {
+      kind("relation", "Importing artist relations");
+      next();
+      AddRelationToDatabase(AItem, -1, -1);
+    };
+  if (ATypes.Details)
+    items.Detail = [&](const TMIBExportDetailItem &AItem) {
+      kind("detail", "Importing items");
+      next();
+      if (volumeId == -1)
+        volumeId = GetImportedItemsVolumeID();
+      AddDetailToDatabase(AItem, volumeId);
+    };
+
+  try {
+    ReadMIBDocument(AFileName, items);
+    if (chunk)
+      chunk->Commit();
+  } catch (const std::exception &e) {
+    AErrorList << QString::fromUtf8(e.what());
+    try {
+      if (chunk)
+        chunk->Commit();
+    } catch (const std::exception &) {
+      // The chunk the error stopped in is lost with its connection; the ones before it stay.
+    }
+    return;
+  }
+  FixMySQLNULLBugs(FTarget);
+  TManagementDataModule summaries;
+  for (int id : std::as_const(FAffectedAlbumList))
+    summaries.UpdateAlbumSummaryByAlbumID(id, &FTarget, &FTarget, &FTarget);
+}
+
+} // namespace tavrin
