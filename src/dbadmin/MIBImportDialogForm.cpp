@@ -83,6 +83,7 @@ TMIBImportDialogForm::TMIBImportDialogForm(QWidget *AOwner, TChooseFile AChooseF
   buttons->addWidget(FCancel);
   layout->addLayout(buttons);
 
+  resize(520, 320);
   connect(FFileNameEdit, &QLineEdit::textChanged, this, [this] { UpdateImport(); });
   connect(FList, &QListWidget::itemChanged, this, [this] { UpdateImport(); });
   connect(FAll, &QPushButton::clicked, this, [this] { CheckAll(true); });

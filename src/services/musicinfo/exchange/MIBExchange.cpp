@@ -18,9 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <iterator>
 #include <optional>
+#include <set>
+#include <tuple>
 
 namespace tavrin {
 
@@ -34,14 +37,21 @@ QString PictureFolder(const QString &ADocument, const char *AFolder)
   return QFileInfo(ADocument).absoluteDir().filePath(QString::fromLatin1(AFolder));
 }
 
-// A stored picture written as "<id>.jpg" into its folder, replacing a file of that name. A copy of a blob the
-// database keeps: written without a sync of its own.
+// A stored picture written as "<id>.jpg" into its folder. A copy of a blob the database keeps, written without
+// a sync of its own: a new name is created exclusively and written, one that is there is replaced whole.
 void SavePicture(const QString &AFolder, int AId, const QByteArray &ABytes)
 {
+  const QString path = AFolder + QStringLiteral("/%1.jpg").arg(AId);
+  QFile fresh(path);
+  if (fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (fresh.write(ABytes) != ABytes.size() || !fresh.flush())
+      throw EFileError(QStringLiteral("The picture \"%1\" could not be written: %2").arg(path, fresh.errorString()));
+    return;
+  }
   TFileReplaceOptions options;
   options.CreateFolder = true;
   options.Sync = false;
-  TFileReplacer file(AFolder + QStringLiteral("/%1.jpg").arg(AId), options);
+  TFileReplacer file(path, options);
   file.Write(ABytes);
   file.Commit();
 }
@@ -509,19 +519,46 @@ void TDatabaseManagementDataModule::ImportMIBData(const QString &AFileName, cons
   };
 
   TMIBDocumentItems items;
+  // The artists' ids by name as this import met them, for the relations that name them.
+  QHash<QString, int> artistIds;
+  const auto artistId = [&](const QString &AName) {
+    if (AName.isEmpty())
+      return -1;
+    const QString key = AName.toCaseFolded();
+    int id = artistIds.value(key, -1);
+    if (id == -1) {
+      TMIBExportArtistItem artist;
+      artist.ArtistName = AName;
+      id = AddArtistToDatabase(artist, nullptr, -1, false);
+      artistIds.insert(key, id);
+    }
+    return id;
+  };
+  // The countries by name, found or added once each.
+  QHash<QString, int> countryIds;
+  const auto countryId = [&](const QString &AName) {
+    if (AName.isEmpty())
+      return -1;
+    const QString key = AName.toCaseFolded();
+    auto at = countryIds.find(key);
+    if (at == countryIds.end())
+      at = countryIds.insert(key, AddCountryToDatabase(AName));
+    return *at;
+  };
   if (ATypes.Artists)
     items.Artist = [&](const TMIBExportArtistItem &AItem) {
       kind("artist", "Importing artists");
       next();
       const auto picture = ReadPicture(AItem.HasPicture, artistFolder, AItem.ArtistID);
-      AddArtistToDatabase(AItem, picture ? &*picture : nullptr, -1, AOverwrite);
+      artistIds.insert(AItem.ArtistName.toCaseFolded(),
+                       AddArtistToDatabase(AItem, picture ? &*picture : nullptr, countryId(AItem.Country), AOverwrite));
     };
   if (ATypes.Publishers)
     items.Publisher = [&](const TMIBExportPublisherItem &AItem) {
       kind("publisher", "Importing publishers");
       next();
       const auto picture = ReadPicture(AItem.HasPicture, publisherFolder, AItem.LabelID);
-      AddPublisherToDatabase(AItem, picture ? &*picture : nullptr, -1, AOverwrite);
+      AddPublisherToDatabase(AItem, picture ? &*picture : nullptr, countryId(AItem.Country), AOverwrite);
     };
   if (ATypes.Albums)
     items.Album = [&](const TMIBExportAlbumItem &AItem) {
@@ -543,11 +580,31 @@ void TDatabaseManagementDataModule::ImportMIBData(const QString &AFileName, cons
       next();
       AddGenreToDatabase(AItem, AOverwrite, -1);
     };
+  bool relationsRead = false;
+  std::set<std::tuple<int, int, int>> relations;
   if (ATypes.Relations)
     items.Relation = [&](const TMIBExportRelationItem &AItem) {
       kind("relation", "Importing artist relations");
       next();
-      AddRelationToDatabase(AItem, -1, -1);
+      const int artist = artistId(AItem.ArtistName), related = artistId(AItem.RelatedArtistName);
+      if (artist == -1 || related == -1)
+        return;
+      // The relations there are read once; a relation is added when it is not among them yet.
+      if (!relationsRead) {
+        FTarget.ReadRows(QStringLiteral("SELECT Artist_ID, RelatedArtist_ID, RelationType FROM tblArtistRelations"), {},
+                         [&](const TAdoRow &r) {
+                           relations.insert({r.Value(0).toInt(), r.Value(1).toInt(), r.Value(2).toInt()});
+                           return true;
+                         });
+        relationsRead = true;
+      }
+      const std::tuple<int, int, int> key{artist, related, AItem.RelationType};
+      if (relations.count(key) != 0)
+        return;
+      relations.insert(key);
+      InsertRow(FTarget, QStringLiteral("tblArtistRelations"),
+                {QStringLiteral("Artist_ID"), QStringLiteral("RelatedArtist_ID"), QStringLiteral("RelationType")},
+                {artist, related, AItem.RelationType});
     };
   if (ATypes.Details)
     items.Detail = [&](const TMIBExportDetailItem &AItem) {
