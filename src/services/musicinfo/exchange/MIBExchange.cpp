@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 
 #include <iterator>
 #include <optional>
@@ -615,6 +616,21 @@ void TDatabaseManagementDataModule::ImportMIBData(const QString &AFileName, cons
       AddDetailToDatabase(AItem, volumeId);
     };
 
+  // Every item is looked up before it is written: on the file database the pages those look-ups read stay in a
+  // cache large enough for them while the transaction's writes (pictures among them) go out.
+  std::optional<QVariant> cacheSize;
+  if (FTarget.Engine() == TAdoEngine::Sqlite) {
+    cacheSize = FTarget.Scalar(QStringLiteral("PRAGMA cache_size"));
+    FTarget.Execute(QStringLiteral("PRAGMA cache_size = -65536"));
+  }
+  const auto restoreCache = qScopeGuard([&] {
+    try {
+      if (cacheSize)
+        FTarget.Execute(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize->toInt()));
+    } catch (const std::exception &) {
+      // A connection that went is closed with its cache.
+    }
+  });
   try {
     ReadMIBDocument(AFileName, items);
     if (chunk)
