@@ -4,7 +4,7 @@
 // written as files by both); and the document imported into an empty file database beside the same rows put in
 // by hand-written bound INSERTs in one transaction. Targets and export folders are emptied outside the timed part
 // for both alike; made once into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench)/mibdata.
-#include "BenchCache.h"
+#include "ImportBenchLibrary.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
@@ -20,17 +20,11 @@
 #include <chrono>
 
 using namespace tavrin;
+using namespace tavrin::bench;
 
 namespace {
 
 QString Folder() { return bench::BenchCacheFolder() + QStringLiteral("/mibdata"); }
-
-TAdoConnectParams FileParams(const QString &AFile)
-{
-  TAdoConnectParams p;
-  p.File = AFile;
-  return p;
-}
 
 QString Collection()
 {
@@ -252,28 +246,7 @@ void BM_BoundInserts(benchmark::State &state)
     const QString target = FreshTarget();
     const auto start = std::chrono::steady_clock::now();
     TAdoConnection source(FileParams(collection)), con(FileParams(target));
-    con.BeginTrans();
-    for (const char *table : tables) {
-      QString insert;
-      source.ReadRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), {}, [&](const TAdoRow &ARow) {
-        if (insert.isEmpty()) {
-          QStringList names, marks;
-          for (int c = 0; c < ARow.ColumnCount(); ++c) {
-            names << ARow.ColumnName(c);
-            marks << QStringLiteral("?");
-          }
-          insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(QLatin1String(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        }
-        QVariantList values;
-        values.reserve(ARow.ColumnCount());
-        for (int c = 0; c < ARow.ColumnCount(); ++c)
-          values << ARow.Value(c);
-        con.Execute(insert, values);
-        return true;
-      });
-    }
-    con.CommitTrans();
+    CopyByBoundInserts(source, con, tables);
     state.SetIterationTime(Since(start));
   }
 }

@@ -31,16 +31,16 @@ namespace tavrin {
 namespace {
 
 // How many imported items go into one transaction.
-constexpr int kItemsPerCommit = 2000;
+constexpr int kMIBItemsPerCommit = 2000;
 
-QString PictureFolder(const QString &ADocument, const char *AFolder)
+QString MIBPictureFolder(const QString &ADocument, const char *AFolder)
 {
   return QFileInfo(ADocument).absoluteDir().filePath(QString::fromLatin1(AFolder));
 }
 
 // A stored picture written as "<id>.jpg" into its folder. A copy of a blob the database keeps, written without
 // a sync of its own: a new name is created exclusively and written, one that is there is replaced whole.
-void SavePicture(const QString &AFolder, int AId, const QByteArray &ABytes)
+void MIBSavePicture(const QString &AFolder, int AId, const QByteArray &ABytes)
 {
   const QString path = AFolder + QStringLiteral("/%1.jpg").arg(AId);
   QFile fresh(path);
@@ -57,13 +57,13 @@ void SavePicture(const QString &AFolder, int AId, const QByteArray &ABytes)
   file.Commit();
 }
 
-QString Str(const TAdoRow &ARow, int AIndex) { return ARow.Value(AIndex).toString(); }
-int IntOr(const TAdoRow &ARow, int AIndex, int ANull)
+QString MIBText(const TAdoRow &ARow, int AIndex) { return ARow.Value(AIndex).toString(); }
+int MIBIntOr(const TAdoRow &ARow, int AIndex, int ANull)
 {
   const QVariant v = ARow.Value(AIndex);
   return v.isNull() ? ANull : v.toInt();
 }
-double Days(const TAdoRow &ARow, int AIndex)
+double MIBDays(const TAdoRow &ARow, int AIndex)
 {
   const QVariant v = ARow.Value(AIndex);
   if (v.isNull())
@@ -71,16 +71,12 @@ double Days(const TAdoRow &ARow, int AIndex)
   const QDateTime when = v.toDateTime();
   return when.isValid() ? playhistory::DayNumber(when) : v.toDouble();
 }
-QDateTime DateOfDays(double ADays)
-{
-  return ADays == 0 ? QDateTime() : playhistory::DateTimeOf(ADays, 0);
-}
 
 // The progress rule of the long sections: a report every 64 rows.
-class TSectionProgress
+class TMIBSectionProgress
 {
 public:
-  TSectionProgress(const TManualProgressUpdateEvent &AEvent, QString AText, int ACount)
+  TMIBSectionProgress(const TManualProgressUpdateEvent &AEvent, QString AText, int ACount)
       : FEvent(AEvent), FText(std::move(AText)), FCount(ACount)
   {
   }
@@ -98,154 +94,94 @@ private:
   int FCounter = 1;
 };
 
-const char kAlbumColumns[] =
+const char kMIBAlbumColumns[] =
     "tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumSortOrder, tblAlbums.AlbumSubtitle, "
     "tblAlbums.AlbumArtist, tblAlbums.ThumbSize, tblAlbums.AlbumLabel, tblAlbums.ReleaseType, tblAlbums.ReleaseYear, "
     "tblAlbums.PartOfSeries, tblAlbums.Hidden, tblAlbums.cdid, tblAlbums.Downloaded, tblAlbums.ArtistSortOrder, "
     "tblAlbums.AlbumPicturePath, tblAlbums.AlbumPicture";
 
 // The album columns from AFirst on, the picture saved.
-TMIBExportAlbumItem AlbumOf(const TAdoRow &r, int AFirst, const QString &AFolder)
+TMIBExportAlbumItem MIBAlbumOf(const TAdoRow &r, int AFirst, const QString &AFolder)
 {
   TMIBExportAlbumItem a;
   a.AlbumID = r.Value(AFirst).toInt();
-  a.AlbumName = Str(r, AFirst + 1);
-  a.AlbumSortorder = Str(r, AFirst + 2);
-  a.AlbumSubtitle = Str(r, AFirst + 3);
-  a.AlbumArtist = Str(r, AFirst + 4);
-  a.ThumbSize = IntOr(r, AFirst + 5, -1);
-  a.AlbumLabel = Str(r, AFirst + 6);
-  a.Releasetype = IntOr(r, AFirst + 7, -1);
-  a.ReleaseYear = IntOr(r, AFirst + 8, -1);
-  a.PartOfSeries = Str(r, AFirst + 9);
-  a.Hidden = IntOr(r, AFirst + 10, -1);
-  a.CDID = Str(r, AFirst + 11);
-  a.Downloaded = IntOr(r, AFirst + 12, -1);
-  a.ArtistSortOrder = Str(r, AFirst + 13);
-  a.AlbumPicturePath = Str(r, AFirst + 14);
+  a.AlbumName = MIBText(r, AFirst + 1);
+  a.AlbumSortorder = MIBText(r, AFirst + 2);
+  a.AlbumSubtitle = MIBText(r, AFirst + 3);
+  a.AlbumArtist = MIBText(r, AFirst + 4);
+  a.ThumbSize = MIBIntOr(r, AFirst + 5, -1);
+  a.AlbumLabel = MIBText(r, AFirst + 6);
+  a.Releasetype = MIBIntOr(r, AFirst + 7, -1);
+  a.ReleaseYear = MIBIntOr(r, AFirst + 8, -1);
+  a.PartOfSeries = MIBText(r, AFirst + 9);
+  a.Hidden = MIBIntOr(r, AFirst + 10, -1);
+  a.CDID = MIBText(r, AFirst + 11);
+  a.Downloaded = MIBIntOr(r, AFirst + 12, -1);
+  a.ArtistSortOrder = MIBText(r, AFirst + 13);
+  a.AlbumPicturePath = MIBText(r, AFirst + 14);
   a.HasPicture = !r.Value(AFirst + 15).isNull();
   if (a.HasPicture)
-    SavePicture(AFolder, a.AlbumID, r.Value(AFirst + 15).toByteArray());
+    MIBSavePicture(AFolder, a.AlbumID, r.Value(AFirst + 15).toByteArray());
   return a;
 }
 
-// The detail columns of the export, in the document's order; the ones the row has under another name follow.
-const char *const kDetailFields[] = {
-    "rating",        "path",          "filename",          "artist",       "title",         "subtitle",
-    "album",         "remix",         "recyear",           "songlength",   "filesize",      "bpm",
-    "genre",         "tags",          "current_track",     "total_tracks", "current_cd",    "total_cds",
-    "vbr_cbr",       "bitrate",       "frequency",         "tempo",        "mood",          "preference",
-    "situation",     "artistsortorder", "titlesortorder",  "albumsortorder", "ItemType",    "comment",
-    "composer",      "copyright",     "encoded_by",        "media",        "produced",      "publisher",
-    "relyear",       "software_settings", "lyricist",      "AlbumSubtitle", "lang",         "org_artist",
-    "org_title",     "org_lyricist",  "orgyear",           "pics",         "band_orch",     "conductor",
-    "file_timestamp", "mixmaster",    "releasetype",       "Quality",      "PartOfSeries",  "AlbumArtist",
-    "grouping",      "catalog_id",    "AddedDate",         "isrc",         "PlayCounter",   "LastPlayed",
-    "TotalArtists"};
-constexpr int kDetailFieldCount = int(std::size(kDetailFields));
+// The detail columns of the export, in the document's order.
+const char *const kMIBDetailFields[] = {
+#define TAVRIN_MIB_NAME(AKind, AName) #AName,
+    TAVRIN_MIB_DETAIL_FIELDS(TAVRIN_MIB_NAME)
+#undef TAVRIN_MIB_NAME
+};
+constexpr int kMIBDetailFieldCount = int(std::size(kMIBDetailFields));
 
-// The detail record from a row whose columns are kDetailFields after the id (at 0).
-TMIBExportDetailItem DetailOf(const TAdoRow &r)
+// A detail field from its column, and its column's value from the field.
+void MIBFromRowText(const TAdoRow &ARow, int AIndex, QString &AValue) { AValue = MIBText(ARow, AIndex); }
+template <typename T> void MIBFromRowInt(const TAdoRow &ARow, int AIndex, T &AValue)
+{
+  AValue = T(ARow.Value(AIndex).toLongLong());
+}
+void MIBFromRowMinus(const TAdoRow &ARow, int AIndex, int &AValue) { AValue = MIBIntOr(ARow, AIndex, -1); }
+void MIBFromRowDay(const TAdoRow &ARow, int AIndex, double &AValue) { AValue = MIBDays(ARow, AIndex); }
+QVariant MIBValueText(const QString &AValue) { return AValue; }
+QVariant MIBValueInt(qint64 AValue) { return AValue; }
+QVariant MIBValueMinus(int AValue) { return AValue; }
+QVariant MIBValueDay(double ADays)
+{
+  return ADays == 0 ? QVariant() : QVariant(playhistory::DateTimeOf(ADays, 0));
+}
+
+// The detail record from a row whose columns are the id, then kMIBDetailFields.
+TMIBExportDetailItem MIBDetailOf(const TAdoRow &r)
 {
   TMIBExportDetailItem d;
   int c = 0;
   d.DetailID = r.Value(c++).toInt();
-  const auto text = [&] { return Str(r, c++); };
-  const auto num = [&](int ANull = 0) { return IntOr(r, c++, ANull); };
-  d.rating = num();
-  d.path = text();
-  d.filename = text();
-  d.artist = text();
-  d.title = text();
-  d.subtitle = text();
-  d.album = text();
-  d.remix = text();
-  d.recyear = num();
-  d.songlength = num();
-  d.filesize = r.Value(c++).toLongLong();
-  d.bpm = num();
-  d.genre = text();
-  d.tags = num();
-  d.current_track = num(-1);
-  d.total_tracks = num(-1);
-  d.current_cd = num(-1);
-  d.total_cds = num(-1);
-  d.vbr_cbr = num();
-  d.bitrate = num();
-  d.frequency = num();
-  d.tempo = text();
-  d.mood = text();
-  d.preference = text();
-  d.situation = text();
-  d.artistsortorder = text();
-  d.titlesortorder = text();
-  d.albumsortorder = text();
-  d.ItemType = num();
-  d.comment = text();
-  d.composer = text();
-  d.copyright = text();
-  d.encoded_by = text();
-  d.media = text();
-  d.produced = text();
-  d.publisher = text();
-  d.relyear = num();
-  d.software_settings = text();
-  d.lyricist = text();
-  d.AlbumSubtitle = text();
-  d.lang = text();
-  d.org_artist = text();
-  d.org_title = text();
-  d.org_lyricist = text();
-  d.orgyear = num();
-  d.pics = num();
-  d.band_orch = text();
-  d.conductor = text();
-  d.file_timestamp = r.Value(c++).toLongLong();
-  d.mixmaster = num();
-  d.releasetype = num();
-  d.Quality = num();
-  d.PartOfSeries = text();
-  d.AlbumArtist = text();
-  d.grouping = text();
-  d.catalog_id = text();
-  d.AddedDate = Days(r, c++);
-  d.isrc = text();
-  d.PlayCounter = num();
-  d.LastPlayed = Days(r, c++);
-  d.TotalArtists = num();
+#define TAVRIN_MIB_FROM_ROW(AKind, AName) MIBFromRow##AKind(r, c++, d.AName);
+  TAVRIN_MIB_DETAIL_FIELDS(TAVRIN_MIB_FROM_ROW)
+#undef TAVRIN_MIB_FROM_ROW
   return d;
 }
 
-// The values of a detail record for the columns of kDetailFields, in that order.
-QVariantList DetailValues(const TMIBExportDetailItem &d)
+// The values of a detail record for the columns of kMIBDetailFields, in that order.
+QVariantList MIBDetailValues(const TMIBExportDetailItem &d)
 {
-  const auto dt = [](double ADays) { const QDateTime w = DateOfDays(ADays); return w.isValid() ? QVariant(w) : QVariant(); };
-  return {d.rating,        d.path,          d.filename,         d.artist,        d.title,
-          d.subtitle,      d.album,         d.remix,            d.recyear,       d.songlength,
-          d.filesize,      d.bpm,           d.genre,            d.tags,          d.current_track,
-          d.total_tracks,  d.current_cd,    d.total_cds,        d.vbr_cbr,       d.bitrate,
-          d.frequency,     d.tempo,         d.mood,             d.preference,    d.situation,
-          d.artistsortorder, d.titlesortorder, d.albumsortorder, d.ItemType,     d.comment,
-          d.composer,      d.copyright,     d.encoded_by,       d.media,         d.produced,
-          d.publisher,     d.relyear,       d.software_settings, d.lyricist,     d.AlbumSubtitle,
-          d.lang,          d.org_artist,    d.org_title,        d.org_lyricist,  d.orgyear,
-          d.pics,          d.band_orch,     d.conductor,        d.file_timestamp, d.mixmaster,
-          d.releasetype,   d.Quality,       d.PartOfSeries,     d.AlbumArtist,   d.grouping,
-          d.catalog_id,    dt(d.AddedDate), d.isrc,             d.PlayCounter,   dt(d.LastPlayed),
-          d.TotalArtists};
+  return {
+#define TAVRIN_MIB_VALUE(AKind, AName) MIBValue##AKind(d.AName),
+      TAVRIN_MIB_DETAIL_FIELDS(TAVRIN_MIB_VALUE)
+#undef TAVRIN_MIB_VALUE
+  };
 }
 
-QString DetailColumnList(const char *APrefix)
+QString MIBDetailColumnList(const char *APrefix)
 {
   QStringList columns;
-  for (const char *f : kDetailFields)
+  for (const char *f : kMIBDetailFields)
     columns << QLatin1String(APrefix) + QLatin1String(f);
   return columns.join(QStringLiteral(", "));
 }
 
 // A picture file of the document, read whole; none when the item has none or its file is missing. A file that
 // is there but cannot be read is an error.
-std::optional<QByteArray> ReadPicture(bool AHasPicture, const QString &AFolder, int AId)
+std::optional<QByteArray> MIBReadPicture(bool AHasPicture, const QString &AFolder, int AId)
 {
   if (!AHasPicture)
     return std::nullopt;
@@ -258,7 +194,7 @@ std::optional<QByteArray> ReadPicture(bool AHasPicture, const QString &AFolder, 
 }
 
 // An album as the writer finds it: by name, release type and label, ignoring case.
-QString AlbumKey(const QString &AName, int AReleaseType, const QString &ALabel)
+QString MIBAlbumKey(const QString &AName, int AReleaseType, const QString &ALabel)
 {
   return QStringLiteral("%1\n%2\n%3").arg(AName.toCaseFolded()).arg(AReleaseType).arg(ALabel.toCaseFolded());
 }
@@ -273,13 +209,13 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &AFileName)
     if (ProgressEvent)
       ProgressEvent(QString::fromLatin1(AText), 1, 1);
   };
-  const QString artistFolder = PictureFolder(AFileName, kMIBArtistPictures);
-  const QString publisherFolder = PictureFolder(AFileName, kMIBPublisherPictures);
-  const QString albumFolder = PictureFolder(AFileName, kMIBAlbumPictures);
+  const QString artistFolder = MIBPictureFolder(AFileName, kMIBArtistPictures);
+  const QString publisherFolder = MIBPictureFolder(AFileName, kMIBPublisherPictures);
+  const QString albumFolder = MIBPictureFolder(AFileName, kMIBAlbumPictures);
 
   step("Exporting artists");
   {
-    TSectionProgress progress(ProgressEvent, QStringLiteral("Exporting artist %1/%2"),
+    TMIBSectionProgress progress(ProgressEvent, QStringLiteral("Exporting artist %1/%2"),
                               con.Scalar(QStringLiteral("SELECT COUNT(*) FROM tblArtists")).toInt());
     con.ReadRows(QStringLiteral("SELECT tblArtists.Artist_ID, tblArtists.ArtistName, tblArtists.ArtistSortOrder, "
                                 "tblArtists.Biography, tblArtists.Formed, tblArtists.FormedDate, tblArtists.Disbanded, "
@@ -291,21 +227,21 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &AFileName)
                    progress.Row();
                    TMIBExportArtistItem a;
                    a.ArtistID = r.Value(0).toInt();
-                   a.ArtistName = Str(r, 1);
-                   a.ArtistSortorder = Str(r, 2);
-                   a.Biography = Str(r, 3);
-                   a.Formed = IntOr(r, 4, -1);
-                   a.FormedDate = Str(r, 5);
-                   a.Disbanded = IntOr(r, 6, -1);
-                   a.DisbandedDate = Str(r, 7);
-                   a.ArtistURL = Str(r, 8);
-                   a.BornName = Str(r, 9);
-                   a.IsArtist = IntOr(r, 10, 1) != 0;
-                   a.Country = Str(r, 11);
-                   a.ArtistPicturePath = Str(r, 12);
+                   a.ArtistName = MIBText(r, 1);
+                   a.ArtistSortorder = MIBText(r, 2);
+                   a.Biography = MIBText(r, 3);
+                   a.Formed = MIBIntOr(r, 4, -1);
+                   a.FormedDate = MIBText(r, 5);
+                   a.Disbanded = MIBIntOr(r, 6, -1);
+                   a.DisbandedDate = MIBText(r, 7);
+                   a.ArtistURL = MIBText(r, 8);
+                   a.BornName = MIBText(r, 9);
+                   a.IsArtist = MIBIntOr(r, 10, 1) != 0;
+                   a.Country = MIBText(r, 11);
+                   a.ArtistPicturePath = MIBText(r, 12);
                    a.HasPicture = !r.Value(13).isNull();
                    if (a.HasPicture)
-                     SavePicture(artistFolder, a.ArtistID, r.Value(13).toByteArray());
+                     MIBSavePicture(artistFolder, a.ArtistID, r.Value(13).toByteArray());
                    data.AddArtist(a);
                    return true;
                  });
@@ -319,23 +255,23 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &AFileName)
                {}, [&](const TAdoRow &r) {
                  TMIBExportPublisherItem p;
                  p.LabelID = r.Value(0).toInt();
-                 p.LabelName = Str(r, 1);
-                 p.Profile = Str(r, 2);
-                 p.LabelURL = Str(r, 3);
-                 p.Country = Str(r, 4);
-                 p.LabelPicturePath = Str(r, 5);
+                 p.LabelName = MIBText(r, 1);
+                 p.Profile = MIBText(r, 2);
+                 p.LabelURL = MIBText(r, 3);
+                 p.Country = MIBText(r, 4);
+                 p.LabelPicturePath = MIBText(r, 5);
                  p.HasPicture = !r.Value(6).isNull();
                  if (p.HasPicture)
-                   SavePicture(publisherFolder, p.LabelID, r.Value(6).toByteArray());
+                   MIBSavePicture(publisherFolder, p.LabelID, r.Value(6).toByteArray());
                  data.AddPublisher(p);
                  return true;
                });
 
   step("Exporting albums");
   con.ReadRows(QStringLiteral("SELECT %1 FROM tblAlbums WHERE tblAlbums.Downloaded = 1 ORDER BY tblAlbums.Album_ID")
-                   .arg(QLatin1String(kAlbumColumns)),
+                   .arg(QLatin1String(kMIBAlbumColumns)),
                {}, [&](const TAdoRow &r) {
-                 data.AddAlbum(AlbumOf(r, 0, albumFolder));
+                 data.AddAlbum(MIBAlbumOf(r, 0, albumFolder));
                  return true;
                });
 
@@ -344,7 +280,7 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &AFileName)
                               "p.genre_style_name FROM tblGenreStyles s LEFT JOIN tblGenreStyles p ON "
                               "p.genre_style_id = s.genre_style_parent_id ORDER BY s.genre_style_id"),
                {}, [&](const TAdoRow &r) {
-                 data.AddStyle({Str(r, 1), Str(r, 2), Str(r, 3), r.Value(0).toInt()});
+                 data.AddStyle({MIBText(r, 1), MIBText(r, 2), MIBText(r, 3), r.Value(0).toInt()});
                  return true;
                });
 
@@ -353,7 +289,7 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &AFileName)
                               "tblGenreStyles.genre_style_name FROM tblGenres LEFT JOIN tblGenreStyles ON "
                               "tblGenreStyles.genre_style_id = tblGenres.genre_style_id ORDER BY tblGenres.Genre_ID"),
                {}, [&](const TAdoRow &r) {
-                 data.AddGenre({Str(r, 1), Str(r, 2), Str(r, 3), r.Value(0).toInt()});
+                 data.AddGenre({MIBText(r, 1), MIBText(r, 2), MIBText(r, 3), r.Value(0).toInt()});
                  return true;
                });
 
@@ -362,14 +298,14 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &AFileName)
     const QString relations = QStringLiteral(
         "FROM tblArtistRelations INNER JOIN tblArtists a ON a.Artist_ID = tblArtistRelations.Artist_ID INNER JOIN "
         "tblArtists b ON b.Artist_ID = tblArtistRelations.RelatedArtist_ID");
-    TSectionProgress progress(ProgressEvent, QStringLiteral("Exporting artist relation %1/%2"),
+    TMIBSectionProgress progress(ProgressEvent, QStringLiteral("Exporting artist relation %1/%2"),
                               con.Scalar(QStringLiteral("SELECT COUNT(*) ") + relations).toInt());
     con.ReadRows(QStringLiteral("SELECT tblArtistRelations.ArtistRelation_ID, a.ArtistName, b.ArtistName, "
                                 "tblArtistRelations.RelationType ") +
                      relations + QStringLiteral(" ORDER BY tblArtistRelations.ArtistRelation_ID"),
                  {}, [&](const TAdoRow &r) {
                    progress.Row();
-                   data.AddRelation({Str(r, 1), Str(r, 2), IntOr(r, 3, 0), r.Value(0).toInt()});
+                   data.AddRelation({MIBText(r, 1), MIBText(r, 2), MIBIntOr(r, 3, 0), r.Value(0).toInt()});
                    return true;
                  });
   }
@@ -386,13 +322,13 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &AFileName)
     con.ReadRows(QStringLiteral("SELECT tblDetail.Detail_ID, %1, %2 FROM tblAlbums INNER JOIN tblDetail ON "
                                 "tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblDetail.ItemType = 3 OR "
                                 "tblDetail.ItemType = 10 ORDER BY tblDetail.Detail_ID")
-                     .arg(DetailColumnList("tblDetail."), QLatin1String(kAlbumColumns)),
+                     .arg(MIBDetailColumnList("tblDetail."), QLatin1String(kMIBAlbumColumns)),
                  {}, [&](const TAdoRow &r) {
-                   TRow row{DetailOf(r), {}};
-                   const int albumId = r.Value(1 + kDetailFieldCount).toInt();
+                   TRow row{MIBDetailOf(r), {}};
+                   const int albumId = r.Value(1 + kMIBDetailFieldCount).toInt();
                    if (!albumsAdded.contains(albumId)) {
                      albumsAdded << albumId;
-                     row.Album = AlbumOf(r, 1 + kDetailFieldCount, albumFolder);
+                     row.Album = MIBAlbumOf(r, 1 + kMIBDetailFieldCount, albumFolder);
                    }
                    rows << row;
                    return true;
@@ -403,9 +339,9 @@ void TDatabaseManagementDataModule::ExportMIBData(const QString &AFileName)
       con.ReadRows(QStringLiteral("SELECT Artist_ID, artist, ArtistFunction FROM tblArtist_x_Detail WHERE "
                                   "Detail_ID = ? ORDER BY OrderNumber"),
                    {row.Detail.DetailID}, [&](const TAdoRow &r) {
-                     ids << IntOr(r, 0, 0);
-                     row.Detail.ArtistList << Str(r, 1);
-                     row.Detail.FunctionList << Str(r, 2);
+                     ids << MIBIntOr(r, 0, 0);
+                     row.Detail.ArtistList << MIBText(r, 1);
+                     row.Detail.FunctionList << MIBText(r, 2);
                      return true;
                    });
       data.AddDetail(row.Detail,
@@ -439,7 +375,7 @@ int TDatabaseManagementDataModule::GetImportedItemsVolumeID()
                    {sqllike::EscapeAll(engine, name + QLatin1Char(' ')) + QLatin1Char('%'), library},
                    [&](const TAdoRow &r) {
                      bool ok = false;
-                     int number = Str(r, 0).mid(name.size() + 1).toInt(&ok);
+                     int number = MIBText(r, 0).mid(name.size() + 1).toInt(&ok);
                      if (!ok)
                        number = 1;
                      highest = std::max(highest, number);
@@ -460,7 +396,7 @@ int TDatabaseManagementDataModule::AddDetailToDatabase(const TMIBExportDetailIte
 {
   // The album the document carried for the item, or the one an earlier item of this import got: the writer
   // alone finds only albums of downloaded information, and would give each item a new album of its own.
-  const QString albumKey = AlbumKey(AItem.album, AItem.releasetype, AItem.publisher);
+  const QString albumKey = MIBAlbumKey(AItem.album, AItem.releasetype, AItem.publisher);
   int albumId = FImportedAlbums.value(albumKey, -1);
   if (albumId == -1) {
     TMIBExportAlbumItem album;
@@ -471,10 +407,10 @@ int TDatabaseManagementDataModule::AddDetailToDatabase(const TMIBExportDetailIte
     FImportedAlbums.insert(albumKey, albumId);
   }
   QStringList columns{QStringLiteral("Album_ID"), QStringLiteral("Volume_ID")};
-  for (const char *f : kDetailFields)
+  for (const char *f : kMIBDetailFields)
     columns << QString::fromLatin1(f);
   const int detailId =
-      InsertRow(FTarget, QStringLiteral("tblDetail"), columns, QVariantList{albumId, AVolumeID} + DetailValues(AItem));
+      InsertRow(FTarget, QStringLiteral("tblDetail"), columns, QVariantList{albumId, AVolumeID} + MIBDetailValues(AItem));
   // The item's artists, each linked to its artist row.
   const bool several = AItem.TotalArtists >= 2;
   for (qsizetype i = 0; i < AItem.ArtistList.size(); ++i) {
@@ -501,9 +437,9 @@ void TDatabaseManagementDataModule::ImportMIBData(const QString &AFileName, cons
       ProgressEvent(QString::fromLatin1(AText), 1, 1);
     previous = QString::fromLatin1(AName);
   };
-  const QString artistFolder = PictureFolder(AFileName, kMIBArtistPictures);
-  const QString publisherFolder = PictureFolder(AFileName, kMIBPublisherPictures);
-  const QString albumFolder = PictureFolder(AFileName, kMIBAlbumPictures);
+  const QString artistFolder = MIBPictureFolder(AFileName, kMIBArtistPictures);
+  const QString publisherFolder = MIBPictureFolder(AFileName, kMIBPublisherPictures);
+  const QString albumFolder = MIBPictureFolder(AFileName, kMIBAlbumPictures);
   int volumeId = -1;
 
   // The rows go in by chunks; an error keeps the rows before it, as the chunks before it are committed.
@@ -512,7 +448,7 @@ void TDatabaseManagementDataModule::ImportMIBData(const QString &AFileName, cons
   const auto next = [&] {
     if (!chunk)
       chunk.emplace(FTarget);
-    if (++inChunk >= kItemsPerCommit) {
+    if (++inChunk >= kMIBItemsPerCommit) {
       chunk->Commit();
       chunk.reset();
       inChunk = 0;
@@ -550,7 +486,7 @@ void TDatabaseManagementDataModule::ImportMIBData(const QString &AFileName, cons
     items.Artist = [&](const TMIBExportArtistItem &AItem) {
       kind("artist", "Importing artists");
       next();
-      const auto picture = ReadPicture(AItem.HasPicture, artistFolder, AItem.ArtistID);
+      const auto picture = MIBReadPicture(AItem.HasPicture, artistFolder, AItem.ArtistID);
       artistIds.insert(AItem.ArtistName.toCaseFolded(),
                        AddArtistToDatabase(AItem, picture ? &*picture : nullptr, countryId(AItem.Country), AOverwrite));
     };
@@ -558,16 +494,16 @@ void TDatabaseManagementDataModule::ImportMIBData(const QString &AFileName, cons
     items.Publisher = [&](const TMIBExportPublisherItem &AItem) {
       kind("publisher", "Importing publishers");
       next();
-      const auto picture = ReadPicture(AItem.HasPicture, publisherFolder, AItem.LabelID);
+      const auto picture = MIBReadPicture(AItem.HasPicture, publisherFolder, AItem.LabelID);
       AddPublisherToDatabase(AItem, picture ? &*picture : nullptr, countryId(AItem.Country), AOverwrite);
     };
   if (ATypes.Albums)
     items.Album = [&](const TMIBExportAlbumItem &AItem) {
       kind("album", "Importing albums");
       next();
-      const auto picture = ReadPicture(AItem.HasPicture, albumFolder, AItem.AlbumID);
+      const auto picture = MIBReadPicture(AItem.HasPicture, albumFolder, AItem.AlbumID);
       const int id = AddAlbumToDatabase(AItem, picture ? &*picture : nullptr, AOverwrite);
-      FImportedAlbums.insert(AlbumKey(AItem.AlbumName, AItem.Releasetype, AItem.AlbumLabel), id);
+      FImportedAlbums.insert(MIBAlbumKey(AItem.AlbumName, AItem.Releasetype, AItem.AlbumLabel), id);
     };
   if (ATypes.Styles)
     items.Style = [&](const TMIBExportStyleItem &AItem) {

@@ -13,24 +13,27 @@ namespace tavrin {
 
 namespace {
 
-const QLatin1String kCRLF("\r\n");
+const QLatin1String kMIBCRLF("\r\n");
 
 // One item's lines, appended to the document as they are made.
-class TItemWriter
+class TMIBItemWriter
 {
 public:
-  explicit TItemWriter(QString &AOut) : FOut(AOut) {}
+  explicit TMIBItemWriter(QString &AOut) : FOut(AOut) {}
   void Open(const char *AName, int AId)
   {
     FOut += QLatin1Char('<') + QLatin1String(AName) + QLatin1String(" id=\"") + QString::number(AId) +
-            QLatin1String("\">") + kCRLF;
+            QLatin1String("\">") + kMIBCRLF;
   }
-  void Close(const char *AName) { FOut += QLatin1String("</") + QLatin1String(AName) + QLatin1Char('>') + kCRLF; }
+  void Close(const char *AName) { FOut += QLatin1String("</") + QLatin1String(AName) + QLatin1Char('>') + kMIBCRLF; }
   void Escaped(const char *AName, const QString &AText) { Field(AName, TQWJXMLHelper::PrepareXMLString(AText)); }
   void CData(const char *AName, const QString &AText) { Field(AName, CDataText(AText)); }
   void Int(const char *AName, qint64 AValue) { Field(AName, QString::number(AValue)); }
+  void Minus(const char *AName, qint64 AValue) { Int(AName, AValue); }
+  void Text(const char *AName, const QString &AText) { Escaped(AName, AText); }
+  void Day(const char *AName, double ADays) { Field(AName, TMIBExportData::DayNumberText(ADays)); }
   void Bool(const char *AName, bool AValue) { Field(AName, AValue ? QStringLiteral("-1") : QStringLiteral("0")); }
-  void Raw(const QString &AText) { FOut += AText + kCRLF; }
+  void Raw(const QString &AText) { FOut += AText + kMIBCRLF; }
 
   // CDATA sections that carry any text: split at "]]>" (by the helper) and at each carriage return, which goes
   // between them as a character reference.
@@ -52,16 +55,16 @@ private:
   void Field(const char *AName, const QString &AValue)
   {
     FOut += QLatin1String("  <") + QLatin1String(AName) + QLatin1Char('>') + AValue + QLatin1String("</") +
-            QLatin1String(AName) + QLatin1Char('>') + kCRLF;
+            QLatin1String(AName) + QLatin1Char('>') + kMIBCRLF;
   }
   QString &FOut;
 };
 
 // The fields of one item element by name; the first of a name counts.
-class TItemFields
+class TMIBItemFields
 {
 public:
-  explicit TItemFields(const xml::XmlNode &AItem)
+  explicit TMIBItemFields(const xml::XmlNode &AItem)
   {
     for (const xml::XmlNode &field : AItem.ChildElements()) {
       const QString name = field.Name();
@@ -112,7 +115,7 @@ private:
   int FId = -1;
 };
 
-TMIBExportArtistItem ReadArtist(const TItemFields &f)
+TMIBExportArtistItem MIBReadArtist(const TMIBItemFields &f)
 {
   TMIBExportArtistItem a;
   a.ArtistID = f.Id();
@@ -134,7 +137,7 @@ TMIBExportArtistItem ReadArtist(const TItemFields &f)
   return a;
 }
 
-TMIBExportPublisherItem ReadPublisher(const TItemFields &f)
+TMIBExportPublisherItem MIBReadPublisher(const TMIBItemFields &f)
 {
   TMIBExportPublisherItem p;
   p.LabelID = f.Id();
@@ -147,7 +150,7 @@ TMIBExportPublisherItem ReadPublisher(const TItemFields &f)
   return p;
 }
 
-TMIBExportAlbumItem ReadAlbum(const TItemFields &f)
+TMIBExportAlbumItem MIBReadAlbum(const TMIBItemFields &f)
 {
   TMIBExportAlbumItem a;
   a.AlbumID = f.Id();
@@ -169,75 +172,21 @@ TMIBExportAlbumItem ReadAlbum(const TItemFields &f)
   return a;
 }
 
-TMIBExportDetailItem ReadDetail(const TItemFields &f)
+void MIBReadText(const TMIBItemFields &f, const char *AName, QString &AValue) { AValue = f.Text(AName); }
+template <typename T> void MIBReadInt(const TMIBItemFields &f, const char *AName, T &AValue) { AValue = T(f.Int(AName)); }
+void MIBReadMinus(const TMIBItemFields &f, const char *AName, int &AValue) { AValue = int(f.Int(AName, -1)); }
+void MIBReadDay(const TMIBItemFields &f, const char *AName, double &AValue)
+{
+  AValue = TMIBExportData::ParseDayNumber(f.Text(AName));
+}
+
+TMIBExportDetailItem MIBReadDetail(const TMIBItemFields &f)
 {
   TMIBExportDetailItem d;
   d.DetailID = f.Id();
-#define TAVRIN_TEXT(N) d.N = f.Text(#N)
-#define TAVRIN_INT(N) d.N = decltype(d.N)(f.Int(#N))
-  TAVRIN_INT(rating);
-  TAVRIN_TEXT(path);
-  TAVRIN_TEXT(filename);
-  TAVRIN_TEXT(artist);
-  TAVRIN_TEXT(title);
-  TAVRIN_TEXT(subtitle);
-  TAVRIN_TEXT(album);
-  TAVRIN_TEXT(remix);
-  TAVRIN_INT(recyear);
-  TAVRIN_INT(songlength);
-  TAVRIN_INT(filesize);
-  TAVRIN_INT(bpm);
-  TAVRIN_TEXT(genre);
-  TAVRIN_INT(tags);
-  d.current_track = int(f.Int("current_track", -1));
-  d.total_tracks = int(f.Int("total_tracks", -1));
-  d.current_cd = int(f.Int("current_cd", -1));
-  d.total_cds = int(f.Int("total_cds", -1));
-  TAVRIN_INT(vbr_cbr);
-  TAVRIN_INT(bitrate);
-  TAVRIN_INT(frequency);
-  TAVRIN_TEXT(tempo);
-  TAVRIN_TEXT(mood);
-  TAVRIN_TEXT(preference);
-  TAVRIN_TEXT(situation);
-  TAVRIN_TEXT(artistsortorder);
-  TAVRIN_TEXT(titlesortorder);
-  TAVRIN_TEXT(albumsortorder);
-  TAVRIN_INT(ItemType);
-  TAVRIN_TEXT(comment);
-  TAVRIN_TEXT(composer);
-  TAVRIN_TEXT(copyright);
-  TAVRIN_TEXT(encoded_by);
-  TAVRIN_TEXT(media);
-  TAVRIN_TEXT(produced);
-  TAVRIN_TEXT(publisher);
-  TAVRIN_INT(relyear);
-  TAVRIN_TEXT(software_settings);
-  TAVRIN_TEXT(lyricist);
-  TAVRIN_TEXT(AlbumSubtitle);
-  TAVRIN_TEXT(lang);
-  TAVRIN_TEXT(org_artist);
-  TAVRIN_TEXT(org_title);
-  TAVRIN_TEXT(org_lyricist);
-  TAVRIN_INT(orgyear);
-  TAVRIN_INT(pics);
-  TAVRIN_TEXT(band_orch);
-  TAVRIN_TEXT(conductor);
-  TAVRIN_INT(file_timestamp);
-  TAVRIN_INT(mixmaster);
-  TAVRIN_INT(releasetype);
-  TAVRIN_INT(Quality);
-  TAVRIN_TEXT(PartOfSeries);
-  TAVRIN_TEXT(AlbumArtist);
-  TAVRIN_TEXT(grouping);
-  TAVRIN_TEXT(catalog_id);
-  d.AddedDate = TMIBExportData::ParseDayNumber(f.Text("AddedDate"));
-  TAVRIN_TEXT(isrc);
-  TAVRIN_INT(PlayCounter);
-  d.LastPlayed = TMIBExportData::ParseDayNumber(f.Text("LastPlayed"));
-  TAVRIN_INT(TotalArtists);
-#undef TAVRIN_TEXT
-#undef TAVRIN_INT
+#define TAVRIN_MIB_READ(AKind, AName) MIBRead##AKind(f, #AName, d.AName);
+  TAVRIN_MIB_DETAIL_FIELDS(TAVRIN_MIB_READ)
+#undef TAVRIN_MIB_READ
   for (const xml::XmlNode &artist : f.Node("artists").ChildElements()) {
     d.ArtistList << artist.Attribute(QStringLiteral("name"));
     d.FunctionList << artist.Attribute(QStringLiteral("function"));
@@ -269,11 +218,11 @@ QString TMIBExportData::DetailArtistsXML(const QList<int> &AIDs, const QStringLi
 {
   QString out = QStringLiteral("<artists>");
   for (qsizetype i = 0; i < AIDs.size(); ++i)
-    out += kCRLF + QStringLiteral("<artist id=\"%1\" name=\"%2\" function=\"%3\"/>")
+    out += kMIBCRLF + QStringLiteral("<artist id=\"%1\" name=\"%2\" function=\"%3\"/>")
                        .arg(AIDs[i])
                        .arg(TQWJXMLHelper::PrepareXMLString(ANames.value(i)),
                             TQWJXMLHelper::PrepareXMLString(AFunctions.value(i)));
-  return out + kCRLF + QStringLiteral("</artists>");
+  return out + kMIBCRLF + QStringLiteral("</artists>");
 }
 
 QByteArray TMIBExportData::ToXML() const
@@ -281,8 +230,8 @@ QByteArray TMIBExportData::ToXML() const
   QString out;
   out.reserve(int(64 + FArtistList.size() * 400 + FRelationList.size() * 150 + FAlbumList.size() * 500 +
                   FDetailList.size() * 1500));
-  out += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?><DataRoot id=\"#mibdata\">") + kCRLF;
-  TItemWriter w(out);
+  out += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?><DataRoot id=\"#mibdata\">") + kMIBCRLF;
+  TMIBItemWriter w(out);
 
   w.Raw(QStringLiteral("<artists>"));
   for (const TMIBExportArtistItem &a : FArtistList) {
@@ -374,71 +323,9 @@ QByteArray TMIBExportData::ToXML() const
   for (qsizetype i = 0; i < FDetailList.size(); ++i) {
     const TMIBExportDetailItem &d = FDetailList[i];
     w.Open("detail", d.DetailID);
-#define TAVRIN_TEXT(N) w.Escaped(#N, d.N)
-#define TAVRIN_INT(N) w.Int(#N, d.N)
-    TAVRIN_INT(rating);
-    TAVRIN_TEXT(path);
-    TAVRIN_TEXT(filename);
-    TAVRIN_TEXT(artist);
-    TAVRIN_TEXT(title);
-    TAVRIN_TEXT(subtitle);
-    TAVRIN_TEXT(album);
-    TAVRIN_TEXT(remix);
-    TAVRIN_INT(recyear);
-    TAVRIN_INT(songlength);
-    TAVRIN_INT(filesize);
-    TAVRIN_INT(bpm);
-    TAVRIN_TEXT(genre);
-    TAVRIN_INT(tags);
-    TAVRIN_INT(current_track);
-    TAVRIN_INT(total_tracks);
-    TAVRIN_INT(current_cd);
-    TAVRIN_INT(total_cds);
-    TAVRIN_INT(vbr_cbr);
-    TAVRIN_INT(bitrate);
-    TAVRIN_INT(frequency);
-    TAVRIN_TEXT(tempo);
-    TAVRIN_TEXT(mood);
-    TAVRIN_TEXT(preference);
-    TAVRIN_TEXT(situation);
-    TAVRIN_TEXT(artistsortorder);
-    TAVRIN_TEXT(titlesortorder);
-    TAVRIN_TEXT(albumsortorder);
-    TAVRIN_INT(ItemType);
-    TAVRIN_TEXT(comment);
-    TAVRIN_TEXT(composer);
-    TAVRIN_TEXT(copyright);
-    TAVRIN_TEXT(encoded_by);
-    TAVRIN_TEXT(media);
-    TAVRIN_TEXT(produced);
-    TAVRIN_TEXT(publisher);
-    TAVRIN_INT(relyear);
-    TAVRIN_TEXT(software_settings);
-    TAVRIN_TEXT(lyricist);
-    TAVRIN_TEXT(AlbumSubtitle);
-    TAVRIN_TEXT(lang);
-    TAVRIN_TEXT(org_artist);
-    TAVRIN_TEXT(org_title);
-    TAVRIN_TEXT(org_lyricist);
-    TAVRIN_INT(orgyear);
-    TAVRIN_INT(pics);
-    TAVRIN_TEXT(band_orch);
-    TAVRIN_TEXT(conductor);
-    TAVRIN_INT(file_timestamp);
-    TAVRIN_INT(mixmaster);
-    TAVRIN_INT(releasetype);
-    TAVRIN_INT(Quality);
-    TAVRIN_TEXT(PartOfSeries);
-    TAVRIN_TEXT(AlbumArtist);
-    TAVRIN_TEXT(grouping);
-    TAVRIN_TEXT(catalog_id);
-    w.Escaped("AddedDate", DayNumberText(d.AddedDate));
-    TAVRIN_TEXT(isrc);
-    TAVRIN_INT(PlayCounter);
-    w.Escaped("LastPlayed", DayNumberText(d.LastPlayed));
-    TAVRIN_INT(TotalArtists);
-#undef TAVRIN_TEXT
-#undef TAVRIN_INT
+#define TAVRIN_MIB_WRITE(AKind, AName) w.AKind(#AName, d.AName);
+    TAVRIN_MIB_DETAIL_FIELDS(TAVRIN_MIB_WRITE)
+#undef TAVRIN_MIB_WRITE
     w.Raw(FDetailArtists.value(i, DetailArtistsXML({}, {}, {})));
     w.Close("detail");
   }
@@ -459,22 +346,22 @@ bool ReadMIBDocument(const QString &AFileName, const TMIBDocumentItems &AItems)
     for (const xml::XmlNode &item : section.ChildElements()) {
       const QString name = item.Name();
       if (name == QLatin1String("artist") && AItems.Artist)
-        AItems.Artist(ReadArtist(TItemFields(item)));
+        AItems.Artist(MIBReadArtist(TMIBItemFields(item)));
       else if (name == QLatin1String("publisher") && AItems.Publisher)
-        AItems.Publisher(ReadPublisher(TItemFields(item)));
+        AItems.Publisher(MIBReadPublisher(TMIBItemFields(item)));
       else if (name == QLatin1String("album") && AItems.Album)
-        AItems.Album(ReadAlbum(TItemFields(item)));
+        AItems.Album(MIBReadAlbum(TMIBItemFields(item)));
       else if (name == QLatin1String("style") && AItems.Style) {
-        const TItemFields f(item);
+        const TMIBItemFields f(item);
         AItems.Style({f.Text("StyleName"), f.Text("StyleDefinition"), f.Text("StyleParent"), f.Id()});
       } else if (name == QLatin1String("genre") && AItems.Genre) {
-        const TItemFields f(item);
+        const TMIBItemFields f(item);
         AItems.Genre({f.Text("GenreName"), f.Text("GenreDefinition"), f.Text("GenreStyle"), f.Id()});
       } else if (name == QLatin1String("relation") && AItems.Relation) {
-        const TItemFields f(item);
+        const TMIBItemFields f(item);
         AItems.Relation({f.Text("ArtistName"), f.Text("RelatedArtistName"), int(f.Int("RelationType", 1)), f.Id()});
       } else if (name == QLatin1String("detail") && AItems.Detail) {
-        AItems.Detail(ReadDetail(TItemFields(item)));
+        AItems.Detail(MIBReadDetail(TMIBItemFields(item)));
       }
     }
   return true;

@@ -133,6 +133,20 @@ struct TMIBExportDetailItem
   int TotalArtists = 0;
 };
 
+// The fields of an item without file after its id, in the document's order, each once: X(kind, name), the kind
+// Text, Int (0 when missing), Minus (an integer that is -1 when it does not parse), Day (a day number).
+#define TAVRIN_MIB_DETAIL_FIELDS(X) X(Int, rating) X(Text, path) X(Text, filename) X(Text, artist) X(Text, title) \
+  X(Text, subtitle) X(Text, album) X(Text, remix) X(Int, recyear) X(Int, songlength) X(Int, filesize) X(Int, bpm) \
+  X(Text, genre) X(Int, tags) X(Minus, current_track) X(Minus, total_tracks) X(Minus, current_cd) \
+  X(Minus, total_cds) X(Int, vbr_cbr) X(Int, bitrate) X(Int, frequency) X(Text, tempo) X(Text, mood) \
+  X(Text, preference) X(Text, situation) X(Text, artistsortorder) X(Text, titlesortorder) X(Text, albumsortorder) \
+  X(Int, ItemType) X(Text, comment) X(Text, composer) X(Text, copyright) X(Text, encoded_by) X(Text, media) \
+  X(Text, produced) X(Text, publisher) X(Int, relyear) X(Text, software_settings) X(Text, lyricist) \
+  X(Text, AlbumSubtitle) X(Text, lang) X(Text, org_artist) X(Text, org_title) X(Text, org_lyricist) X(Int, orgyear) \
+  X(Int, pics) X(Text, band_orch) X(Text, conductor) X(Int, file_timestamp) X(Int, mixmaster) X(Int, releasetype) \
+  X(Int, Quality) X(Text, PartOfSeries) X(Text, AlbumArtist) X(Text, grouping) X(Text, catalog_id) X(Day, AddedDate) \
+  X(Text, isrc) X(Int, PlayCounter) X(Day, LastPlayed) X(Int, TotalArtists)
+
 // Items of the database import of older libraries; the document has no element for them.
 struct TMIBExportLibraryItem
 {
