@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <iterator>
 #include <optional>
@@ -582,9 +583,28 @@ void TDatabaseManagementDataModule::ImportMIBData(const QString &AFileName, cons
     return;
   }
   FixMySQLNULLBugs(FTarget);
+  // Only an album with items has a summary to compute (one without any is left as it is): which have some is
+  // asked for 500 albums at a time.
+  QSet<int> withItems;
+  for (qsizetype first = 0; first < FAffectedAlbumList.size(); first += 500) {
+    const QList<int> part = FAffectedAlbumList.mid(first, 500);
+    QStringList marks;
+    QVariantList ids;
+    for (int id : part) {
+      marks << QStringLiteral("?");
+      ids << id;
+    }
+    FTarget.ReadRows(QStringLiteral("SELECT DISTINCT Album_ID FROM tblDetail WHERE Album_ID IN (%1)")
+                         .arg(marks.join(QLatin1Char(','))),
+                     ids, [&](const TAdoRow &r) {
+                       withItems.insert(r.Value(0).toInt());
+                       return true;
+                     });
+  }
   TManagementDataModule summaries;
   for (int id : std::as_const(FAffectedAlbumList))
-    summaries.UpdateAlbumSummaryByAlbumID(id, &FTarget, &FTarget, &FTarget);
+    if (withItems.contains(id))
+      summaries.UpdateAlbumSummaryByAlbumID(id, &FTarget, &FTarget, &FTarget);
 }
 
 } // namespace tavrin
