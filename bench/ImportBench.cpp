@@ -64,28 +64,7 @@ void BM_BoundInsertCopy(benchmark::State &state)
     const QString target = FreshTarget();
     const auto start = std::chrono::steady_clock::now();
     TAdoConnection source(FileParams(library)), con(FileParams(target));
-    con.BeginTrans();
-    for (const char *table : tables) {
-      QString insert;
-      source.ReadRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), {}, [&](const TAdoRow &ARow) {
-        if (insert.isEmpty()) {
-          QStringList names, marks;
-          for (int c = 0; c < ARow.ColumnCount(); ++c) {
-            names << ARow.ColumnName(c);
-            marks << QStringLiteral("?");
-          }
-          insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(QLatin1String(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        }
-        QVariantList values;
-        values.reserve(ARow.ColumnCount());
-        for (int c = 0; c < ARow.ColumnCount(); ++c)
-          values << ARow.Value(c);
-        con.Execute(insert, values);
-        return true;
-      });
-    }
-    con.CommitTrans();
+    CopyByBoundInserts(source, con, tables);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 }

@@ -6,6 +6,7 @@
 #include "BenchCache.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRow.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,34 @@ inline TAdoConnectParams FileParams(const QString &AFile)
   TAdoConnectParams p;
   p.File = AFile;
   return p;
+}
+
+// The reference of the import benchmarks: each table's rows read once from ASource and written into ATarget by one
+// bound INSERT each, ids kept as they are, in one transaction.
+template <typename TTables> void CopyByBoundInserts(TAdoConnection &ASource, TAdoConnection &ATarget, const TTables &ATables)
+{
+  ATarget.BeginTrans();
+  for (const char *table : ATables) {
+    QString insert;
+    ASource.ReadRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table), {}, [&](const TAdoRow &ARow) {
+      if (insert.isEmpty()) {
+        QStringList names, marks;
+        for (int c = 0; c < ARow.ColumnCount(); ++c) {
+          names << ARow.ColumnName(c);
+          marks << QStringLiteral("?");
+        }
+        insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(QLatin1String(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+      }
+      QVariantList values;
+      values.reserve(ARow.ColumnCount());
+      for (int c = 0; c < ARow.ColumnCount(); ++c)
+        values << ARow.Value(c);
+      ATarget.Execute(insert, values);
+      return true;
+    });
+  }
+  ATarget.CommitTrans();
 }
 
 inline QString ImportBenchLibrary()

@@ -1,6 +1,7 @@
 #include "dbadmin/DatabaseManagementForm.h"
 
 #include "dbadmin/ExportImportPlayDataForm.h"
+#include "dbadmin/MIBImportDialogForm.h"
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
@@ -68,6 +69,19 @@ QString ChooseFileByDialog(QWidget *AOwner, bool ASave, const QString &AStart)
   return dialog.selectedFiles().first();
 }
 
+QString ChooseExchangeFileByDialog(QWidget *AOwner, bool ASave)
+{
+  if (!ASave)
+    return ChooseMIBImportFile(AOwner);
+  QFileDialog dialog(AOwner, QStringLiteral("Select location and name for the new database"));
+  dialog.setNameFilter(QStringLiteral("XML Files (*.xml)"));
+  dialog.setDefaultSuffix(QStringLiteral("xml"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return QString();
+  return dialog.selectedFiles().first();
+}
+
 QTreeWidget *MakeList(QWidget *AParent, const QString &AName, const QString &AAccessibleName,
                       const QStringList &AColumns, const QList<int> &AWidths)
 {
@@ -95,6 +109,8 @@ TDatabaseManagementForm::TDatabaseManagementForm(QWidget *AOwner, TDatabaseManag
 {
   if (!FContext.ChooseFile)
     FContext.ChooseFile = ChooseFileByDialog;
+  if (!FContext.ChooseExchangeFile)
+    FContext.ChooseExchangeFile = ChooseExchangeFileByDialog;
   setObjectName(QStringLiteral("DatabaseManagementForm"));
   setWindowTitle(QStringLiteral("Database Management"));
   auto *layout = new QVBoxLayout(this);
@@ -222,12 +238,9 @@ void TDatabaseManagementForm::BuildToolbar(QToolBar *ABar)
   connect(FImportMenu, &QMenu::aboutToShow, this, [this] { FillImportMenu(); });
   QMenu *exportMenu = menuButton(QStringLiteral("ExportMenu"), QStringLiteral("Export"),
                                  QStringLiteral("Export data from the active Database"));
-  // The music-information export's worker lives with the music information: its window by name, which says it is
-  // not available yet until that registers it.
   QAction *exportMIB = exportMenu->addAction(QStringLiteral("Export Virer Aruviri data..."));
   exportMIB->setObjectName(QStringLiteral("ExportMIBAction"));
-  connect(exportMIB, &QAction::triggered, this,
-          [this, exportMIB] { OpenMIBExchange(QStringLiteral("MIBExport"), exportMIB->text()); });
+  connect(exportMIB, &QAction::triggered, this, [this] { ExportMIBData(); });
 
   QMenu *tools = menuButton(QStringLiteral("ToolsMenu"), QStringLiteral("Tools"), QStringLiteral("Tools"));
   FCompressAction = action(QStringLiteral("CompressDatabaseAction"), QStringLiteral("Compress Database"), QString());
@@ -614,11 +627,32 @@ void TDatabaseManagementForm::NewServerDatabase(TDatabaseType AType)
     ChooseServerDatabase(AType, choice);
 }
 
-void TDatabaseManagementForm::OpenMIBExchange(const QString &AWindow, const QString &ACaption)
+void TDatabaseManagementForm::ExportMIBData()
 {
-  TToolWindowRequest request;
-  request.Owner = this;
-  OpenToolWindow(AWindow, request, QString(ACaption).remove(QLatin1Char('&')));
+  if (FConvertingDatabase)
+    return;
+  const QString file = FContext.ChooseExchangeFile(this, true);
+  if (file.isEmpty())
+    return;
+  FJobKind = TJobKind::MIBExport;
+  StartWorker(TConvert2005DBWorkerThread::ExportMIBWorker(file, TDatabaseConnection::ActiveConnectionParams(), this),
+              QStringLiteral("Initializing export"));
+}
+
+void TDatabaseManagementForm::ImportMIBData()
+{
+  if (FConvertingDatabase)
+    return;
+  QString file;
+  TMIBImportTypes types;
+  if (TMIBImportDialogForm::ShowImportDialog(
+          this, file, types, [this](QWidget *AOwner) { return FContext.ChooseExchangeFile(AOwner, false); },
+          FContext.OnMIBImportDialogShown) != 1)
+    return;
+  FJobKind = TJobKind::MIBImport;
+  StartWorker(
+      TConvert2005DBWorkerThread::ImportMIBWorker(file, types, TDatabaseConnection::ActiveConnectionParams(), this),
+      QStringLiteral("Initializing import"));
 }
 
 bool TDatabaseManagementForm::SelectServerDatabase(TDatabaseType AType, TServerDatabaseChoice &AChoice)
@@ -762,10 +796,9 @@ void TDatabaseManagementForm::FillImportMenu()
     const TDatabaseType engine = import.Engine;
     connect(a, &QAction::triggered, this, [this, engine] { ImportTavrinDatabase(engine); });
   }
-  // The music-information import, as the export above.
   QAction *mib = FImportMenu->addAction(QStringLiteral("Import Virer Aruviri data..."));
   mib->setObjectName(QStringLiteral("ImportMIBAction"));
-  connect(mib, &QAction::triggered, this, [this, mib] { OpenMIBExchange(QStringLiteral("MIBImport"), mib->text()); });
+  connect(mib, &QAction::triggered, this, [this] { ImportMIBData(); });
   FImportMenu->addSeparator();
   const IZQImportManager *importers = Glo()->ImportManager();
   for (int i = 0; importers && i < importers->Count(); ++i) {
@@ -840,14 +873,21 @@ void TDatabaseManagementForm::ImportTavrinDatabase(TDatabaseType AType)
     source.Password = choice.Login.Password;
   }
 
+  FJobKind = TJobKind::Database;
+  StartWorker(std::make_unique<TConvert2005DBWorkerThread>(source, TDatabaseConnection::ActiveConnectionParams(), this),
+              QStringLiteral("Initializing import"));
+}
+
+void TDatabaseManagementForm::StartWorker(std::unique_ptr<TConvert2005DBWorkerThread> AWorker,
+                                          const QString &AFirstText)
+{
   QApplication::setOverrideCursor(Qt::WaitCursor);
   FSmallProgress = new TSmallProgressForm(this);
   FSmallProgress->setAttribute(Qt::WA_DeleteOnClose);
-  FSmallProgress->SetStatusTextMode(QStringLiteral("Initializing import"));
+  FSmallProgress->SetStatusTextMode(AFirstText);
   FSmallProgress->ShowMarquee(false);
   FConvertingDatabase = true;
-  FConvert2005DBWorkerThread =
-      std::make_unique<TConvert2005DBWorkerThread>(source, TDatabaseConnection::ActiveConnectionParams(), this);
+  FConvert2005DBWorkerThread = std::move(AWorker);
   FConvert2005DBWorkerThread->ThreadMethod = [this](const QString &AText, int APosition, int AMax) {
     ShowWorkerProgress(AText, APosition, AMax);
   };
@@ -877,8 +917,14 @@ void TDatabaseManagementForm::WorkerFinished()
   FSmallProgress = nullptr;
   FConvertingDatabase = false;
   QApplication::restoreOverrideCursor();
+  if (FJobKind == TJobKind::MIBExport) {
+    // The window stays open; only a failure is told.
+    for (const QString &text : shown)
+      DatabaseErrorBox(text);
+    return;
+  }
   // The views read what the job wrote over its own connection.
-  if (FContext.Data) {
+  if (FJobKind == TJobKind::Database && FContext.Data) {
     try {
       FContext.Data->RefreshConnection();
     } catch (const Exception &e) {
@@ -889,7 +935,10 @@ void TDatabaseManagementForm::WorkerFinished()
     BrowserEventManager().CastNotification(event, QVariant(-1));
   for (const QString &text : shown)
     DatabaseErrorBox(text);
-  MessageDlg(errors.isEmpty() ? QStringLiteral("Successfully imported the Tavrin database")
+  const QString done = FJobKind == TJobKind::MIBImport
+                           ? QStringLiteral("Successfully imported the Music Information Browser data")
+                           : QStringLiteral("Successfully imported the Tavrin database");
+  MessageDlg(errors.isEmpty() ? done
                               : QStringLiteral("Some of your data could not be imported, please contact our support."),
              mtInformation, QMessageBox::Ok);
   FOKResult = false;

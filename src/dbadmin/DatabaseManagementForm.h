@@ -29,6 +29,7 @@ class TConvert2005DBWorkerThread;
 class TSmallProgressForm;
 class TManagementDataModule;
 class TTavrinDataModule;
+class TMIBImportDialogForm;
 
 // What the window works with, given by its opener.
 struct TDatabaseManagementContext
@@ -44,6 +45,10 @@ struct TDatabaseManagementContext
   std::function<QString(QWidget *AOwner, bool ASave, const QString &AStart)> ChooseFile;
   // Shown server dialogs, for tests and walks that fill them in.
   TDialogShown OnServerDialogShown;
+  // The music information's exchange files: the export's save dialog (ASave) and the import dialog's Browse.
+  std::function<QString(QWidget *AOwner, bool ASave)> ChooseExchangeFile;
+  // The import dialog once it shows, for tests and walks that fill it in.
+  std::function<void(TMIBImportDialogForm &)> OnMIBImportDialogShown;
 };
 
 class TDatabaseManagementForm : public QDialog
@@ -127,8 +132,11 @@ private:
   void OpenServerDatabase(TDatabaseType AType);
   // The server and database picked in the engine's open dialog; false when the user cancelled.
   bool SelectServerDatabase(TDatabaseType AType, TServerDatabaseChoice &AChoice);
-  // The music information's export or import window ("MIBExport", "MIBImport"), registered by the music information.
-  void OpenMIBExchange(const QString &AWindow, const QString &ACaption);
+  // The music information into a "#mibdata" document, and such a document into the database in use.
+  void ExportMIBData();
+  void ImportMIBData();
+  // Runs the job behind the small progress window, which opens with AFirstText.
+  void StartWorker(std::unique_ptr<TConvert2005DBWorkerThread> AWorker, const QString &AFirstText);
   void RemoveFileDatabase();
   void RemoveServerDatabase(TDatabaseType AType);
   bool MySQLClientReady();
@@ -157,6 +165,8 @@ private:
   std::unique_ptr<TConvert2005DBWorkerThread> FConvert2005DBWorkerThread;
   TSmallProgressForm *FSmallProgress = nullptr;
   bool FConvertingDatabase = false;
+  // What the running job is, for what its end says.
+  enum class TJobKind { Database, MIBImport, MIBExport } FJobKind = TJobKind::Database;
 };
 
 // "DatabaseManagement" among the tool windows: the modules come from the callbacks when it opens. The play-data

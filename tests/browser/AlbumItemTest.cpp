@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 
 namespace tavrin::test {
@@ -165,6 +167,37 @@ TEST(AlbumItem, HostileValuesStayWellFormed)
             sources.Written.front());
   EXPECT_EQ(XPath(xml, QStringLiteral("string(//field[@name='canReflect']/@content)")), QStringLiteral("0"));
   QFile::remove(sources.Written.front());
+}
+
+// A thumbnail with white rows at its bottom suits the reflection: its file is moved down onto the bottom edge
+// first; one whose twelve bottom rows are white does not.
+TEST(AlbumItem, AThumbnailWithAFewWhiteRowsGetsTheReflection)
+{
+  for (const int white : {4, 12}) {
+    QImage thumbnail(128, 128, QImage::Format_RGB888);
+    thumbnail.fill(QColor(40, 40, 40));
+    for (int y = 128 - white; y < 128; ++y)
+      for (int x = 0; x < 128; ++x)
+        thumbnail.setPixelColor(x, y, Qt::white);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(thumbnail.save(&buffer, "JPEG", 100));
+    TDBAlbumItem item = SampleItem();
+    TFixedSources sources;
+    sources.Picture = jpeg;
+    const QString xml = item.ToXML(sources, QStringLiteral("sum_"));
+    ASSERT_EQ(sources.Written.size(), 1);
+    EXPECT_EQ(XPath(xml, QStringLiteral("string(//field[@name='canReflect']/@content)")),
+              white < 12 ? QStringLiteral("1") : QStringLiteral("0"))
+        << white;
+    const QImage written(sources.Written.front());
+    ASSERT_EQ(written.size(), QSize(128, 128));
+    // Moved: white on top, the picture down to the last row; left alone: white at the bottom still.
+    EXPECT_EQ(qRed(written.pixel(64, 1)) > 235, white < 12) << white;
+    EXPECT_EQ(qRed(written.pixel(64, 126)) < 100, white < 12) << white;
+    QFile::remove(sources.Written.front());
+  }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "dbadmin/DatabaseManagementForm.h"
+#include "dbadmin/MIBImportDialogForm.h"
 
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
@@ -24,10 +25,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -203,33 +206,6 @@ TEST_F(DatabaseManagementTest, FileDatabasesListedChosenAndActivated)
                                   QStringLiteral("Import Tavrin MySQL database"),
                                   QStringLiteral("Import Virer Aruviri data..."), QStringLiteral("-")}));
   }
-  // The music information's import and export open its windows by name: without them the user is told they are not
-  // available yet; once registered, they open.
-  {
-    QStringList messages;
-    SetMessageInterceptor([&messages](const TMessageRequest &ARequest) {
-      messages << ARequest.Text;
-      return TMessageAnswer{int(mrOk), false};
-    });
-    QAction *import = form.ImportMenu()->findChild<QAction *>(QStringLiteral("ImportMIBAction"));
-    QAction *exportMIB = form.findChild<QAction *>(QStringLiteral("ExportMIBAction"));
-    ASSERT_TRUE(import && exportMIB);
-    import->trigger();
-    exportMIB->trigger();
-    EXPECT_EQ(messages, (QStringList{TActionDataModule::NotAvailableText(QStringLiteral("Import Virer Aruviri data...")),
-                                     TActionDataModule::NotAvailableText(QStringLiteral("Export Virer Aruviri data..."))}));
-    QStringList opened;
-    for (const QString &name : {QStringLiteral("MIBImport"), QStringLiteral("MIBExport")})
-      RegisterToolWindow(name, [&opened, name](const TToolWindowRequest &) { opened << name; return false; });
-    import->trigger();
-    exportMIB->trigger();
-    for (const QString &name : {QStringLiteral("MIBImport"), QStringLiteral("MIBExport")})
-      RegisterToolWindow(name, {});
-    SetMessageInterceptor({});
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("MIBImport"), QStringLiteral("MIBExport")}));
-    EXPECT_EQ(messages.size(), 2);
-  }
-
   // The database in use can be neither removed nor activated by a double-click.
   Select(form, TDatabaseManagementForm::AccessPage, 0);
   EXPECT_FALSE(form.RemoveAction()->isEnabled());
@@ -809,6 +785,81 @@ TEST_F(DatabaseManagementTest, AFileDatabaseIsImportedIntoTheOneInUseFromACopy)
   EXPECT_EQ(CountIn(inUse, "tblComments"), 1);
   EXPECT_EQ(CountIn(inUse, "tblHistory"), 1);
   EXPECT_EQ(QCryptographicHash::hash(test::ReadAll(older), QCryptographicHash::Sha256), checksum);
+}
+
+TEST_F(DatabaseManagementTest, TheMusicInformationIsExportedAndImportedIntoAnotherCollection)
+{
+  const QString first = NewCollection(QStringLiteral("first.db"));
+  const QString second = NewCollection(QStringLiteral("second.db"));
+  {
+    TAdoConnectParams params;
+    params.File = first;
+    TAdoConnection c(params);
+    c.Execute(QStringLiteral("INSERT INTO tblArtists (ArtistName, Biography, HasBiography, ArtistPicture) VALUES "
+                             "('Abba', 'Four.', 1, ?), ('Boney M', NULL, 0, NULL)"),
+              {QByteArray("\xff\xd8\xff picture", 12)});
+    c.Execute(QStringLiteral("INSERT INTO tblArtistRelations (Artist_ID, RelatedArtist_ID, RelationType) VALUES (1, 2, 1)"));
+  }
+  const QString document = Dir + QStringLiteral("/exchange/mib.xml");
+  QDir().mkpath(Dir + QStringLiteral("/exchange"));
+  TDatabaseManagementContext context = Context();
+  context.ChooseExchangeFile = [&](QWidget *, bool ASave) { return ASave ? document : QString(); };
+  TBoxes boxes;
+  Settings().SetRecentAccessDatabase(first);
+  {
+    // The export says nothing when it went well, and the window stays.
+    TDatabaseManagementForm form(nullptr, context);
+    bool closed = false;
+    QObject::connect(&form, &QDialog::finished, [&closed] { closed = true; });
+    ASSERT_TRUE(RunImport(form, "ExportMIBAction"));
+    EXPECT_EQ(boxes.Texts, QStringList());
+    EXPECT_FALSE(closed);
+  }
+  EXPECT_EQ(test::ReadAll(Dir + QStringLiteral("/exchange/Artist pictures/1.jpg")), QByteArray("\xff\xd8\xff picture", 12));
+
+  Settings().SetRecentAccessDatabase(second);
+  // The dialog's Import waits for a file and a kind; Cancel starts nothing.
+  QStringList enabled;
+  const auto note = [&](TMIBImportDialogForm &ADialog, const char *AStep) {
+    enabled << QStringLiteral("%1 %2").arg(QLatin1String(AStep)).arg(ADialog.ImportButton()->isEnabled());
+  };
+  context.OnMIBImportDialogShown = [&](TMIBImportDialogForm &ADialog) {
+    note(ADialog, "new");
+    ADialog.AllButton()->click();
+    note(ADialog, "all");
+    ADialog.FileNameEdit()->setText(document);
+    note(ADialog, "named");
+    ADialog.NoneButton()->click();
+    note(ADialog, "none");
+    ADialog.ImportCheckListBox()->item(0)->setCheckState(Qt::Checked);
+    note(ADialog, "artists");
+    ADialog.reject();
+  };
+  {
+    TDatabaseManagementForm form(nullptr, context);
+    EXPECT_FALSE(RunImport(form, "ImportMIBAction"));
+  }
+  EXPECT_EQ(enabled, (QStringList{QStringLiteral("new 0"), QStringLiteral("all 0"), QStringLiteral("named 1"),
+                                  QStringLiteral("none 0"), QStringLiteral("artists 1")}));
+  EXPECT_EQ(CountIn(second, "tblArtists"), 0);
+  // Artists and relations ticked: the import fills the collection in use and closes the window.
+  context.OnMIBImportDialogShown = [&](TMIBImportDialogForm &ADialog) {
+    ADialog.FileNameEdit()->setText(document);
+    ADialog.ImportCheckListBox()->item(0)->setCheckState(Qt::Checked);
+    ADialog.ImportCheckListBox()->item(1)->setCheckState(Qt::Checked);
+    ADialog.ImportButton()->click();
+  };
+  TDatabaseManagementForm form(nullptr, context);
+  ASSERT_TRUE(RunImport(form, "ImportMIBAction"));
+  EXPECT_EQ(boxes.Texts, QStringList{QStringLiteral("Successfully imported the Music Information Browser data")});
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_EQ(CountIn(second, "tblArtists"), 2);
+  EXPECT_EQ(CountIn(second, "tblArtistRelations"), 1);
+  TAdoConnectParams params;
+  params.File = second;
+  TAdoConnection c(params);
+  EXPECT_EQ(c.Scalar(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE ArtistName = 'Abba'")).toByteArray(),
+            QByteArray("\xff\xd8\xff picture", 12));
 }
 
 TEST_F(DatabaseManagementTest, AnImportIsRefusedOrDeclinedBeforeItStarts)

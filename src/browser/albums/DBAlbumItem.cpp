@@ -3,8 +3,10 @@
 #include "core/global/Z9Global.h"
 #include "core/helpers/Lists.h"
 #include "core/helpers/QWJClassHelper.h"
+#include "core/pictures/ReflectionTest.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "foundation/Journal.h"
 #include "foundation/QWJXMLHelper.h"
 
 #include <QFileInfo>
@@ -187,8 +189,19 @@ QString TDBAlbumItem::ToXML(TAlbumXMLSources &ASources, const QString &APrefix) 
     QString file = Escaped(pictureFile);
     file.replace(QLatin1Char('\''), QStringLiteral("\\'"));
     lines << FieldLine(QStringLiteral("album-picture-filename"), file);
-    // The reflection effect of the summary pages is not built: no picture is prepared for it.
-    lines << FieldLine(QStringLiteral("canReflect"), QStringLiteral("0"));
+    // A thumbnail that suits the pages' reflection is moved down onto its bottom edge first; one that cannot be
+    // read as a JPEG gets none.
+    bool reflects = false;
+    try {
+      int height = 0;
+      reflects = TReflectionTest::CanReflect(pictureFile, height);
+      if (reflects)
+        TReflectionTest::AdjustPicture(pictureFile, height);
+    } catch (const Exception &e) {
+      AddToLog(QStringLiteral("The album picture %1 gets no reflection: %2").arg(pictureFile, e.Message()), elWarning);
+      reflects = false;
+    }
+    lines << FieldLine(QStringLiteral("canReflect"), reflects ? QStringLiteral("1") : QStringLiteral("0"));
   }
   if (!LendOutTo.isEmpty())
     lines << FieldLine(QStringLiteral("lend-out-to"), Escaped(LendOutTo));

@@ -145,8 +145,15 @@ int TDatabaseManagementDataModule::AddStyleToDatabase(const TMIBExportStyleItem 
 
 int TDatabaseManagementDataModule::AddGenreToDatabase(const TMIBExportGenreItem &AItem, bool AOverwrite, int AStyleID)
 {
-  if (AStyleID == -1 && !AItem.GenreStyle.isEmpty())
-    AStyleID = AddStyleToDatabase({AItem.GenreStyle, QString(), QString()}, false, -1);
+  // A genre names its style alone: the style of that name wherever it stands, a new category only when none.
+  if (AStyleID == -1 && !AItem.GenreStyle.isEmpty()) {
+    const TFoundRow style = FindRow(FTarget,
+                                    QStringLiteral("SELECT genre_style_id FROM tblGenreStyles WHERE genre_style_name = ? "
+                                                   "ORDER BY genre_style_id"),
+                                    {AItem.GenreStyle});
+    AStyleID = style.Found() ? style["genre_style_id"].toInt()
+                             : AddStyleToDatabase({AItem.GenreStyle, QString(), QString()}, false, -1);
+  }
   const TFoundRow row = FindRow(
       FTarget, QStringLiteral("SELECT Genre_ID, GenreDefinition, genre_style_id FROM tblGenres WHERE GenreName = ?"),
       {AItem.GenreName});

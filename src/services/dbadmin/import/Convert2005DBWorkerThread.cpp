@@ -30,7 +30,31 @@ TConvert2005DBWorkerThread::TConvert2005DBWorkerThread(TImportSource ASource, TA
 {
 }
 
+TConvert2005DBWorkerThread::TConvert2005DBWorkerThread(TJob AJob, TAdoConnectParams ATarget, QObject *AReceiver)
+    : FShared(std::make_shared<TShared>()), FJob(std::move(AJob)), FTarget(std::move(ATarget)), FReceiver(AReceiver)
+{
+}
+
 TConvert2005DBWorkerThread::~TConvert2005DBWorkerThread() { wait(); }
+
+std::unique_ptr<TConvert2005DBWorkerThread>
+TConvert2005DBWorkerThread::ImportMIBWorker(const QString &AFileName, const TMIBImportTypes &ATypes,
+                                            TAdoConnectParams ATarget, QObject *AReceiver)
+{
+  return std::make_unique<TConvert2005DBWorkerThread>(
+      [AFileName, ATypes](TDatabaseManagementDataModule &AModule, QStringList &AErrors) {
+        AModule.ImportMIBData(AFileName, ATypes, false, AErrors);
+      },
+      std::move(ATarget), AReceiver);
+}
+
+std::unique_ptr<TConvert2005DBWorkerThread>
+TConvert2005DBWorkerThread::ExportMIBWorker(const QString &AFileName, TAdoConnectParams ATarget, QObject *AReceiver)
+{
+  return std::make_unique<TConvert2005DBWorkerThread>(
+      [AFileName](TDatabaseManagementDataModule &AModule, QStringList &) { AModule.ExportMIBData(AFileName); },
+      std::move(ATarget), AReceiver);
+}
 
 void TConvert2005DBWorkerThread::Progress(QString &AText, int &APosition, int &AMax) const
 {
@@ -82,6 +106,21 @@ QString CopyDatabaseForImport(const QString &AFile, const QString &AFolder, QStr
 
 void TConvert2005DBWorkerThread::run()
 {
+  if (FJob) {
+    try {
+      TAdoConnection target(FTarget);
+      TDatabaseManagementDataModule module(target);
+      module.ProgressEvent = [this](const QString &AText, int APosition, int AMax) {
+        UpdateProgressEvent(AText, APosition, AMax);
+      };
+      FJob(module, FErrorList);
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("Database job: %1").arg(QString::fromUtf8(e.what())), elError);
+      FErrorList << QString::fromUtf8(e.what());
+      FShownErrors << QString::fromUtf8(e.what());
+    }
+    return;
+  }
   try {
     TWorkingFolder folder;
     TImportSource source = FSource;

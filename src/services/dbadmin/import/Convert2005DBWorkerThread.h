@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace tavrin {
@@ -18,9 +19,21 @@ namespace tavrin {
 class TConvert2005DBWorkerThread : public TWorkerThread
 {
 public:
+  // A job of the database window on the worker's module, which works over a connection of the worker's own to
+  // the database in use; what was not done goes to the error list.
+  using TJob = std::function<void(TDatabaseManagementDataModule &AModule, QStringList &AErrorList)>;
+
   // ATarget: the database in use; AReceiver: the object on whose thread ThreadMethod runs.
   TConvert2005DBWorkerThread(TImportSource ASource, TAdoConnectParams ATarget, QObject *AReceiver);
+  TConvert2005DBWorkerThread(TJob AJob, TAdoConnectParams ATarget, QObject *AReceiver);
   ~TConvert2005DBWorkerThread() override;
+
+  // The music information's import of a "#mibdata" document (without overwriting) and its export into one.
+  static std::unique_ptr<TConvert2005DBWorkerThread> ImportMIBWorker(const QString &AFileName,
+                                                                     const TMIBImportTypes &ATypes,
+                                                                     TAdoConnectParams ATarget, QObject *AReceiver);
+  static std::unique_ptr<TConvert2005DBWorkerThread> ExportMIBWorker(const QString &AFileName,
+                                                                     TAdoConnectParams ATarget, QObject *AReceiver);
 
   // Called on the receiver's thread with the latest progress (text, position, maximum); reports that come faster
   // than the receiver takes them are folded into the next one.
@@ -42,6 +55,7 @@ private:
   struct TShared;
   std::shared_ptr<TShared> FShared;
   TImportSource FSource;
+  TJob FJob;
   TAdoConnectParams FTarget;
   QObject *FReceiver;
   QStringList FErrorList;

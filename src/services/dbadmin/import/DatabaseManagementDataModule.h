@@ -6,8 +6,11 @@
 // the old ids to the new ones.
 
 #include "database/DatabaseConnection.h"
+#include "services/musicinfo/exchange/MIBExportData.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,95 +20,6 @@
 namespace tavrin {
 
 class TAdoConnection;
-
-// The items the writers take, as the music-information exchange describes them. Integer fields use -1 for no
-// value (Formed and Disbanded treat 0 the same way).
-struct TMIBExportStyleItem
-{
-  QString StyleName;
-  QString StyleDefinition;
-  QString StyleParent;  // a parent style's name
-};
-
-struct TMIBExportGenreItem
-{
-  QString GenreName;
-  QString GenreDefinition;
-  QString GenreStyle;  // a style's name
-};
-
-struct TMIBExportArtistItem
-{
-  QString ArtistName;
-  QString ArtistSortorder;
-  QString Biography;
-  int Formed = -1;
-  QString FormedDate;
-  int Disbanded = -1;
-  QString DisbandedDate;
-  QString ArtistURL;
-  QString BornName;
-  bool IsArtist = true;
-  QString Country;  // a name
-  QString ArtistPicturePath;
-  int AvgRating = 0;
-  int TotalItems = 0;
-  // What a new row says of its picture and biography besides the ones given.
-  bool HasPicture = false;
-  bool HasBiography = false;
-};
-
-struct TMIBExportPublisherItem
-{
-  QString LabelName;
-  QString Profile;
-  QString LabelURL;
-  QString Country;  // a name
-  QString LabelPicturePath;
-};
-
-struct TMIBExportAlbumItem
-{
-  QString AlbumName;
-  QString AlbumSortorder;
-  QString AlbumSubtitle;
-  QString AlbumArtist;
-  int ThumbSize = -1;
-  QString AlbumLabel;
-  int Releasetype = -1;
-  int ReleaseYear = -1;
-  QString PartOfSeries;
-  int Hidden = -1;
-  QString CDID;
-  int Downloaded = -1;
-  QString ArtistSortOrder;
-  QString AlbumPicturePath;
-};
-
-struct TMIBExportRelationItem
-{
-  QString ArtistName;
-  QString RelatedArtistName;
-  int RelationType = 0;
-};
-
-struct TMIBExportLibraryItem
-{
-  QString LibraryName;
-  int IconIndex = 0;
-  int CreateDate = 0;
-  int CreateTime = 0;
-  int LibraryType = 0;
-};
-
-struct TMIBExportVolumeItem
-{
-  QString VolumeName;
-  int IconIndex = 0;
-  int CreateDate = 0;
-  int CreateTime = 0;
-  QString LibraryName;
-};
 
 // A progress report: text, position and maximum.
 using TManualProgressUpdateEvent = std::function<void(const QString &AText, int APosition, int AMax)>;
@@ -142,6 +56,26 @@ public:
   int AddLibraryToDatabase(const TMIBExportLibraryItem &AItem);  // -1 for an empty name
   int AddVolumeToDatabase(const TMIBExportVolumeItem &AItem, int ALibraryID);  // -1 for an empty volume name
 
+  // The music information of the database (artists, publishers, downloaded albums, styles, genres, relations,
+  // the items without files with their albums) into a "#mibdata" document, the pictures into the folders beside
+  // it. Database and file errors reach the caller; pictures written so far stay, the document is not written.
+  void ExportMIBData(const QString &AFileName);
+  // Reads such a document into the database through the writers above, the kinds chosen; with AOverwrite the
+  // document's values replace stored ones, otherwise they only fill what is empty. The items without files go
+  // into a new volume of the library "Imported items". A file that is no such document imports nothing. An error
+  // (of the database, an unreadable picture, a HasPicture that is no Boolean) ends the import with its text in
+  // AErrorList; the rows before it stay.
+  void ImportMIBData(const QString &AFileName, const TMIBImportTypes &ATypes, bool AOverwrite,
+                     QStringList &AErrorList);
+  // One imported item as a new row with its album (found or added by name, release type and label) and its
+  // artists; its id.
+  int AddDetailToDatabase(const TMIBExportDetailItem &AItem, int AVolumeID);
+  // A new volume "Imported items <n>" (n one above the highest there) in the library "Imported items", made
+  // when missing.
+  int GetImportedItemsVolumeID();
+  // The local time the library and volume rows are dated with; the clock when empty.
+  std::function<QDateTime()> Clock;
+
   // The albums AddAlbumToDatabase wrote, each once.
   QList<int> &AffectedAlbumList() { return FAffectedAlbumList; }
 
@@ -159,6 +93,8 @@ public:
 private:
   TAdoConnection &FTarget;
   QList<int> FAffectedAlbumList;
+  // The albums of an import by name, release type and label.
+  QHash<QString, int> FImportedAlbums;
 };
 
 } // namespace tavrin
