@@ -53,15 +53,19 @@ make_locales() {
   local have
   have=$(locale -a 2>/dev/null || true)
   for l in "${test_locales[@]}"; do
-    grep -qx "$l.utf8" <<<"$have" || $SUDO localedef -i "$l" -f UTF-8 "$l.UTF-8"
+    [[ $'\n'$have$'\n' == *$'\n'$l.utf8$'\n'* ]] || $SUDO localedef -i "$l" -f UTF-8 "$l.UTF-8"
   done
 }
 
 # One query for all packages: the check runs before every test and every start of the program.
-installed=$(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null | sed -n 's/^installed //p' || true)
+# The comparison stays inside bash: a program started per package cost a tenth of a second.
+declare -A installed=()
+while read -r state name; do
+  [ "$state" = installed ] && installed[$name]=1
+done < <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  grep -qx -- "$p" <<<"$installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
