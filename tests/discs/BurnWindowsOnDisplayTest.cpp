@@ -64,8 +64,10 @@ private:
       if (!window->isVisible())
         continue;
       if (auto *input = qobject_cast<QInputDialog *>(window))
-        if (auto *edit = input->findChild<QLineEdit *>())
+        if (auto *edit = input->findChild<QLineEdit *>()) {
           Say(QStringLiteral("input\t%1\t").arg(quintptr(input)) + At(edit, edit->rect()));
+          Say(QStringLiteral("typed\t%1\t%2").arg(quintptr(input)).arg(edit->text()));
+        }
       if (auto *box = qobject_cast<QMessageBox *>(window))
         if (QAbstractButton *button = box->defaultButton() ? box->defaultButton() : box->buttons().value(0))
           Say(QStringLiteral("box\t%1\t").arg(quintptr(box)) + At(button, button->rect()));
@@ -190,13 +192,20 @@ protected:
     const QStringList f = line.split(u'\t');
     return f.size() == 4 ? QPoint(f[2].toInt(), f[3].toInt()) : QPoint();
   }
-  // Types into the input box that opens next: everything in it replaced.
+  // Types into the input box that opens next: everything in it replaced. Keys sent before the window manager gave
+  // the new box the focus go elsewhere, so the text is typed again until the box holds it.
   void TypeIntoInputBox(const QString &AText)
   {
     const QPoint edit = Reported(QStringLiteral("input"));
-    ASSERT_TRUE(ClickAt(edit));
-    ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
-    ASSERT_TRUE(Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), AText}));
+    const auto holds = [&](const QString &l) { return l.startsWith(QLatin1String("typed\t")) && l.section(u'\t', 2) == AText; };
+    bool typed = false;
+    for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+      ASSERT_TRUE(ClickAt(edit));
+      ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+      ASSERT_TRUE(Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), AText}));
+      typed = WaitForLine(holds, FSeen, 3000);
+    }
+    ASSERT_TRUE(typed) << "the input box never held " << AText.toStdString();
     ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("Return")}));
     FSeen = Lines().size();
   }
