@@ -80,6 +80,7 @@
 #include "online/lastfm/SelectTagForm.h"
 #include "browser/artists/ArtistViewDataModule.h"
 #include "browser/summary/SummaryItems.h"
+#include "online/plugins/DownloadForm.h"
 #include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
 #include "services/online/plugins/PluginController.h"
@@ -795,6 +796,8 @@ void RegisterServices()
   RegisterLastFmStatusWindow();
   RegisterLastFmTagTrackWindow();
   RegisterUpdateCheckWindow();
+  // Artist information looked up through the information plug-ins.
+  RegisterDownloadWindows(&ProgramPluginController);
 }
 
 TTavrinMainForm *ProgramMainWindow()

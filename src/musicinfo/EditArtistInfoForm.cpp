@@ -22,6 +22,7 @@
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
+#include "shell/commands/ToolWindows.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -445,7 +446,7 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
   relationButtons->addStretch();
   bioToolbar->addStretch();
   button(bioToolbar, info, AddAction(info, "DownloadArtistInfoAction", QStringLiteral("Artist/Group Information"),
-                                     [this] { NotAvailable("DownloadArtistInfoAction"); }));
+                                     [this] { DownloadArtistInfo(); }));
   relationDownload->setDefaultAction(Action(QStringLiteral("DownloadArtistInfoAction")));
   visit->setDefaultAction(AddAction(info, "VisitWebPageAction", QStringLiteral("Visit"), [this] {
     const QString page = FURL->text().trimmed();
@@ -529,6 +530,58 @@ QAction *TEditArtistInfoForm::Action(const QString &AName) const
     if (a->objectName() == AName)
       return a;
   return nullptr;
+}
+
+void TEditArtistInfoForm::DownloadArtistInfo()
+{
+  const bool storedIsGroup = FIsGroup->isChecked();
+  QString answer;
+  TToolWindowRequest request;
+  request.Mode = QStringLiteral("Artist");
+  request.Argument = FArtistName;
+  request.Owner = this;
+  request.Answer = [&answer](const QVariant &AAnswer) { answer = AAnswer.toString(); };
+  OpenToolWindow(QStringLiteral("DownloadForm"), request, Action(QStringLiteral("DownloadArtistInfoAction"))->text());
+  TArtistInformationResult result;
+  if (!answer.isEmpty())
+    result = ArtistInformationResultOf(LoadArtistInfoCache(answer));
+  MergeDownloadedArtist(result, storedIsGroup);
+}
+
+void TEditArtistInfoForm::MergeDownloadedArtist(const TArtistInformationResult &AResult, bool AStoredIsGroup)
+{
+  if (!AResult.IsEmpty) {
+    const TDownloadedArtistInfo &info = AResult.ArtistInfo;
+    if (!AResult.ArtistPicture.isEmpty() && QFileInfo(AResult.ArtistPicture).isFile()) {
+      // The download's copy is the dialog's own: placed on OK, removed with the dialog.
+      FOwnFiles << AResult.ArtistPicture;
+      SetPictureFile(AResult.ArtistPicture);
+    }
+    if (!info.Country.isEmpty())
+      FCountry->setEditText(info.Country);
+    if (!info.BornName.isEmpty())
+      FBorn->setText(info.BornName);
+    if (!info.WebPage.isEmpty())
+      FURL->setText(info.WebPage);
+    if (!info.SortOrder.isEmpty())
+      FSortOrder->setEditText(info.SortOrder);
+    if (info.FormedYear > 0)
+      FFormedYear->setText(QString::number(info.FormedYear));
+    if (info.DisbandedYear > 0)
+      FDisbandedYear->setText(QString::number(info.DisbandedYear));
+    if (!AResult.Biography.isEmpty())
+      LoadMIBStoredHtml(*FBiography->document(), AResult.Biography);
+    (info.IsArtist ? FIsArtist : FIsGroup)->setChecked(true);
+    const std::array<const QString *, 4> lists{&info.Akas, &info.GroupMembers, &info.MemberOf, &info.SimilarArtists};
+    for (size_t i = 0; i < lists.size(); ++i)
+      if (!lists[i]->isEmpty())
+        FMemos[i]->setPlainText(QString(*lists[i]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  }
+  // A group stays a group whatever a download says.
+  if (AStoredIsGroup)
+    FIsGroup->setChecked(true);
+  UpdateLabels();
+  UpdateTabCaptions();
 }
 
 void TEditArtistInfoForm::NotAvailable(const char *AActionName)

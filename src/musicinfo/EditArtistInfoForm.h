@@ -12,6 +12,7 @@
 #include "viewkit/artists/ArtistInfoEditor.h"
 #include "musicinfo/MIBDataModule.h"
 #include "services/musicinfo/tagging/MIBApplyArtistInformation.h"
+#include "services/online/plugins/ArtistInformation.h"
 #include "ui/forms/UIBaseForm.h"
 
 #include <QString>
@@ -101,6 +102,11 @@ public:
   // "Apply...": what the tags of the artist's files get: name, web page, sort order, the biography without its
   // emphasis, and the picture shown.
   TMIBArtistInfoRecord TagRecord() const;
+  // "Artist/Group Information": the download window for the artist's name, its answer merged.
+  void DownloadArtistInfo();
+  // A downloaded artist into the fields (nothing stored before OK): the texts and lists it holds replace the
+  // shown ones, years above 0 are set, its kind is checked, unless AStoredIsGroup: a group stays a group.
+  void MergeDownloadedArtist(const TArtistInformationResult &AResult, bool AStoredIsGroup);
 
 protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;

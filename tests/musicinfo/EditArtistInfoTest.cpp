@@ -57,6 +57,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -729,6 +730,62 @@ TEST_P(ArtistInformation, DroppedAndPastedPicturesAreStoredOnOK)
 }
 
 // The video window accepts watch pages of the site in the settings, and keeps the address as typed.
+// "Artist/Group Information" opens the download window on the artist's name; what it hands back is merged: the
+// texts and lists it holds replace the shown ones, empty ones and years of 0 leave them, a group stays a group,
+// and a download without a result changes nothing.
+TEST_P(ArtistInformation, ADownloadedArtistIsMergedIntoTheFields)
+{
+  struct TCase
+  {
+    const char *Name;
+    int ArtistID;
+    const char *Artist;
+    std::optional<TCachedArtistItem> Answer;
+    bool Group;
+    const char *Country, *Formed, *Disbanded, *Biography, *Aka, *Members;
+  };
+  TCachedArtistItem person;
+  person.IsGroup = false;
+  person.Disbanded = 1982;
+  person.Aka = QString::fromUtf8("ABBA\r\nBj\u00f6rn & Benny");
+  person.Webpage = QStringLiteral("https://abba.example/");
+  TCachedArtistItem group;
+  group.IsGroup = true;
+  group.Country = QStringLiteral("Norway");
+  group.Formed = 1950;
+  group.Bio = QStringLiteral("<p>A new <b>life</b></p>");
+  group.GroupMembers = QStringLiteral("Frida\r\nBenny");
+  const TCase cases[] = {
+      {"a single artist's answer for a group", 1, "Abba", person, true, "Sweden", "1972", "1982", "Four Swedes",
+       "ABBA\nBj\u00f6rn & Benny", ""},
+      {"everything replaced", 2, "Agnetha", group, true, "Norway", "1950", "", "A new life", "", "Frida\nBenny"},
+      {"no result", 1, "Abba", std::nullopt, true, "Sweden", "1972", "", "Four Swedes", "", ""},
+  };
+  QString asked;
+  const auto unregister = qScopeGuard([] { RegisterToolWindow(QStringLiteral("DownloadForm"), {}); });
+  for (const TCase &c : cases) {
+    RegisterToolWindow(QStringLiteral("DownloadForm"), [&](const TToolWindowRequest &ARequest) {
+      asked = ARequest.Mode + QLatin1Char(':') + ARequest.Argument.toString();
+      if (c.Answer && ARequest.Answer)
+        ARequest.Answer(StoreArtistInfoCache(*c.Answer));
+      return c.Answer.has_value();
+    });
+    TEditArtistInfoForm form(nullptr, *FModule);
+    form.LoadArtist(c.ArtistID, QLatin1String(c.Artist));
+    form.Action(QStringLiteral("DownloadArtistInfoAction"))->trigger();
+    EXPECT_EQ(asked, QStringLiteral("Artist:") + QLatin1String(c.Artist)) << c.Name;
+    EXPECT_EQ(form.IsGroupRadioButton()->isChecked(), c.Group) << c.Name;
+    EXPECT_EQ(form.CountryComboBox()->currentText(), QString::fromUtf8(c.Country)) << c.Name;
+    EXPECT_EQ(form.FormedYearEdit()->text(), QLatin1String(c.Formed)) << c.Name;
+    EXPECT_EQ(form.DisbandedYearEdit()->text(), QLatin1String(c.Disbanded)) << c.Name;
+    EXPECT_TRUE(form.BiographyEdit()->toPlainText().contains(QLatin1String(c.Biography))) << c.Name;
+    EXPECT_EQ(form.RelationMemo(1)->toPlainText(), QString::fromUtf8(c.Aka)) << c.Name;
+    EXPECT_EQ(form.RelationMemo(2)->toPlainText(), QString::fromUtf8(c.Members)) << c.Name;
+    if (c.Answer == std::nullopt)
+      EXPECT_TRUE(form.ArtistURLEdit()->text().isEmpty());
+  }
+}
+
 TEST(ArtistVideoWindow, AcceptsWatchPagesOfTheSiteInTheSettings)
 {
   const QString saved = TAddEditVideoForm::VideoSiteHost();

@@ -2,7 +2,8 @@
 // opened as the tool window the commands open: a review typed with a bold word (Ctrl+B) and an artist link made
 // from the editor's own context menu and the link picker, stored on OK; in Manage Genres two genres dragged onto
 // a style; in "Edit Publisher" a picture put on the clipboard by xclip enables "Paste"; an album typed into
-// Abba's discography; an artist renamed in "Manage Artists"; a video added on the artist editor's "Videos" page. Pictures are taken with
+// Abba's discography; an artist renamed in "Manage Artists"; a video added on the artist editor's "Videos" page;
+// Abba's information downloaded through two fake plug-ins, one result chosen and stored. Pictures are taken with
 // ImageMagick's import; set TAVRIN_MIB_SCREENSHOTS to a folder to keep them (docs/screenshots/).
 #include "../ui/ProgramOnDisplay.h"
 #include "common/TestSupport.h"
@@ -221,6 +222,50 @@ TEST_F(MIBEditorsOnDisplay, AVideoAddedOnTheArtistsVideosPage)
   EXPECT_TRUE(Lines().contains(
       QStringLiteral("video\tWaterloo (Eurovision 1974)\thttp://www.youtube.com/watch?v=Sj_9CiNkkn4")))
       << Lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// As a new user with two artist-information plug-ins in the plug-in folder: "Artist/Group Information" opens the
+// download window on Abba, both plug-ins' results are listed, the user looks at the archive's result, comes back
+// to the first and takes it with OK; the editor's OK stores what came: the country, the years, the group members
+// and the alias of the answer, and its red picture.
+TEST_F(MIBEditorsOnDisplay, AbbasInformationDownloadedFromAPlugin)
+{
+  Start(QStringLiteral("download"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("download")).center()));
+  const QRect first = Place(QStringLiteral("result:Abba"));
+  const QRect archive = Place(QStringLiteral("result:Abba (archive)"));
+  ASSERT_TRUE(first.isValid() && archive.isValid()) << Lines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Place(QStringLiteral("result:Abba Tribute")).isValid());
+  ASSERT_TRUE(ClickAt(archive.center()));
+  QTest::qWait(800);
+  ASSERT_TRUE(ClickAt(first.center()));
+  QTest::qWait(800);
+  {
+    const QRect window = Place(QStringLiteral("dlwindow"));
+    const QString shot = FFolder + QStringLiteral("/download-artist-info.png");
+    ASSERT_TRUE(DisplayTool(FDisplay, QStringLiteral("import"),
+                            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                             QStringLiteral("%1x%2+%3+%4").arg(window.width()).arg(window.height()).arg(window.x()).arg(window.y()),
+                             QStringLiteral("+repage"), shot})
+                    .has_value());
+    EXPECT_EQ(QImage(shot).size(), window.size());
+    if (const QString keep = qEnvironmentVariable("TAVRIN_MIB_SCREENSHOTS"); !keep.isEmpty()) {
+      QFile::remove(QDir(keep).filePath(QStringLiteral("download-artist-info.png")));
+      EXPECT_TRUE(QFile::copy(shot, QDir(keep).filePath(QStringLiteral("download-artist-info.png"))));
+    }
+  }
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("dlOK")).center()));
+  QTest::qWait(800);
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("OK")).center()));
+  EXPECT_EQ(Reported(QStringLiteral("closed\t")), QStringLiteral("closed\t1"));
+  const QStringList lines = Lines();
+  const auto has = [&](const QString &ALine) { return lines.contains(ALine); };
+  EXPECT_TRUE(has(QStringLiteral("info\tSweden\t1972\t1982\t0"))) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(has(QString::fromUtf8("related\t6\tAgnetha F\u00e4ltskog")));
+  EXPECT_TRUE(has(QStringLiteral("related\t6\tBenny Andersson")));
+  EXPECT_FALSE(has(QString::fromUtf8("related\t6\tBj\u00f6rn Ulvaeus"))) << "the downloaded members replace the shown ones";
+  EXPECT_TRUE(has(QString::fromUtf8("related\t99\tBj\u00f6rn & Benny")));
+  EXPECT_TRUE(has(QStringLiteral("picture\t#c02020")));
 }
 
 } // namespace

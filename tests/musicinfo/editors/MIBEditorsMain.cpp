@@ -1,12 +1,15 @@
 // The music information's editors over a small generated collection (a file database in a folder of its own):
 //   mib_editors_demo review|genres|publisher|discography|artists|videos [--report FILE]
+//   mib_editors_demo download [--report FILE]
 // opens "Edit Album Review" on album 1, "Manage Genres", "Edit Publisher" on "Polar", Abba's "Discography",
-// "Manage Artists" or Abba's information on its "Videos" page, each as the tool window
+// "Manage Artists", Abba's information on its "Videos" page or on its first page with two artist-information
+// plug-ins in the user's plug-in folder (the download window reported as it has searched), each as the tool window
 // the commands open. What happens goes to FILE, a line each: the window's place on the screen, the places of
 // the controls a test drives, what was stored when the window closed. The program ends with the window.
 #include "musicinfo/editors/LabelHTMLEditForm.h"
 #include "musicinfo/editors/ManageGenresForm.h"
 #include "musicinfo/editors/MIBEditors.h"
+#include "musicinfo/MIBDataModule.h"
 #include "viewkit/artists/ArtistInfoEditor.h"
 
 #include "common/DemoReport.h"
@@ -20,11 +23,16 @@
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
 #include "shell/commands/ToolWindows.h"
+#include "online/plugins/DownloadForm.h"
+#include "services/online/plugins/PluginController.h"
+#include "common/FakePlugins.h"
+#include "foundation/UserFolders.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QListView>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -105,6 +113,9 @@ void ReportWindow(QWidget *AWindow)
   for (QToolButton *b : AWindow->findChildren<QToolButton *>())
     if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String("AddVideoAction"))
       ReportPlace(QStringLiteral("AddVideo"), b, b->rect());
+    else if (b->isVisible() && b->defaultAction() &&
+             b->defaultAction()->objectName() == QLatin1String("DownloadArtistInfoAction"))
+      ReportPlace(QStringLiteral("download"), b, b->rect());
   for (const char *button : {"AddButton", "EditButton", "RemoveButton", "RenameButton", "DeleteButton"})
     if (auto *b = AWindow->findChild<QPushButton *>(QLatin1String(button)))
       ReportPlace(QLatin1String(button), b, b->rect());
@@ -133,11 +144,36 @@ public:
   TConnectionLease Connection() const override { return TConnectionLease::Borrow(&FConnection); }
   QByteArray ArtistPictureBytes(int) override { return {}; }
   void DeleteArtistPicture(int) override {}
-  void ReplaceArtistPicture(const QString &, int) override {}
+  void ReplaceArtistPicture(const QString &AFile, int) override
+  {
+    Report(QStringLiteral("picture\t%1").arg(QImage(AFile).pixelColor(5, 5).name()));
+  }
 
 private:
   TAdoConnection &FConnection;
 };
+
+// The download window once its first search has ended: its place, its result rows and its OK.
+void WatchForDownloadWindow()
+{
+  auto *timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+    auto *form = dynamic_cast<TDownloadForm *>(QApplication::activeModalWidget());
+    if (!form || form->SearchesEnded() == 0)
+      return;
+    timer->stop();
+    ReportPlace(QStringLiteral("dlwindow"), form, QRect(QPoint(0, 0), form->frameSize()));
+    for (int row = 0; row < form->Results()->rowCount(); ++row) {
+      const QModelIndex index = form->Results()->index(row, 0);
+      ReportPlace(QStringLiteral("result:") + index.data().toString(), form->ResultTree()->viewport(),
+                  form->ResultTree()->visualRect(index));
+    }
+    ReportPlace(QStringLiteral("dlOK"), form->findChild<QPushButton *>(QStringLiteral("OKButton")),
+                form->findChild<QPushButton *>(QStringLiteral("OKButton"))->rect());
+    QObject::connect(form, &QObject::destroyed, timer, [timer] { timer->start(); });
+  });
+  timer->start(200);
+}
 
 } // namespace
 
@@ -170,6 +206,16 @@ int main(int argc, char **argv)
     DbSession().SetConnectionParams(params);
     RegisterMIBEditors();
     RegisterArtistInfoEditor([&connection] { return std::make_unique<TDemoArtistData>(connection); });
+    std::unique_ptr<TPluginController> plugins;
+    if (which == QLatin1String("download")) {
+      const QString folder = TPluginController::DefaultFolders(QString()).at(1);
+      QDir().mkpath(folder);
+      QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      tavrin::test::WriteFakeArtistPlugins(folder);
+      plugins = std::make_unique<TPluginController>(TPluginController::DefaultFolders(QString()), TempFolder());
+      RegisterDownloadWindows([&plugins] { return plugins.get(); });
+      WatchForDownloadWindow();
+    }
 
     TToolWindowRequest request;
     QString window = QStringLiteral("AlbumReviewEditor");
@@ -183,6 +229,10 @@ int main(int argc, char **argv)
       window = QStringLiteral("ArtistInfoEditor");
       request.Argument = QStringLiteral("Abba");
       request.Page = 9;
+    } else if (which == QLatin1String("download")) {
+      window = QStringLiteral("ArtistInfoEditor");
+      request.Argument = QStringLiteral("Abba");
+      request.Page = 0;
     } else if (which == QLatin1String("artists")) {
       window = QStringLiteral("ArtistManagement");
       request.Mode = QStringLiteral("Artists");
@@ -205,7 +255,14 @@ int main(int argc, char **argv)
       else if (which == QLatin1String("videos"))
         for (const TVideoItem &video : data.GetVideos(1))
           Report(QStringLiteral("video\t%1\t%2").arg(video.Title, video.URL));
-      else if (which == QLatin1String("artists"))
+      else if (which == QLatin1String("download")) {
+        const TArtistInfoType info = TMIBDataModule(connection).GetArtistInfo(1);
+        Report(QStringLiteral("info\t%1\t%2\t%3\t%4").arg(info.Country).arg(info.FormedYear).arg(info.DisbandedYear)
+                   .arg(info.IsArtist ? 1 : 0));
+        for (const int type : {6, 99})
+          for (const QString &name : data.GetRelatedArtists(1, type))
+            Report(QStringLiteral("related\t%1\t%2").arg(type).arg(name));
+      } else if (which == QLatin1String("artists"))
         for (const TMIBManagedEntry &entry : data.ManagedEntries(TDataManagementTypes::dmtArtist))
           Report(QStringLiteral("artist\t") + entry.Name);
       QTimer::singleShot(0, qApp, &QApplication::quit);
