@@ -80,6 +80,7 @@
 #include "online/lastfm/SelectTagForm.h"
 #include "browser/artists/ArtistViewDataModule.h"
 #include "browser/summary/SummaryItems.h"
+#include "online/pictures/PluginDownloadImageForm.h"
 #include "online/plugins/DownloadForm.h"
 #include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
@@ -798,6 +799,7 @@ void RegisterServices()
   RegisterUpdateCheckWindow();
   // Artist information looked up through the information plug-ins.
   RegisterDownloadWindows(&ProgramPluginController);
+  RegisterPictureSearchWindow(&ProgramPluginController);
 }
 
 TTavrinMainForm *ProgramMainWindow()

@@ -291,7 +291,7 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
          AddAction(info, "RemovePictureAction", QStringLiteral("Remove"), [this] { SetPictureFile(QString()); }));
   button(pictureButtons, info, AddAction(info, "PastePictureAction", QStringLiteral("Paste"), [this] { PastePicture(); }));
   button(pictureButtons, info, AddAction(info, "DownloadArtistPictureAction", QStringLiteral("Artist/Group Picture"),
-                                         [this] { NotAvailable("DownloadArtistPictureAction"); }));
+                                         [this] { DownloadArtistPicture(); }));
   QAction *bold = AddAction(FBiography, "actBold", QStringLiteral("Bold"), [this] {
     QTextCharFormat f;
     f.setFontWeight(FBiography->fontWeight() > QFont::Normal ? QFont::Normal : QFont::Bold);
@@ -546,6 +546,23 @@ void TEditArtistInfoForm::DownloadArtistInfo()
   if (!answer.isEmpty())
     result = ArtistInformationResultOf(LoadArtistInfoCache(answer));
   MergeDownloadedArtist(result, storedIsGroup);
+}
+
+void TEditArtistInfoForm::DownloadArtistPicture()
+{
+  QString picked;
+  TToolWindowRequest request;
+  request.Mode = QStringLiteral("Artist");
+  request.Argument = QStringList{FArtistName};
+  request.Owner = this;
+  request.Answer = [&picked](const QVariant &AAnswer) { picked = AAnswer.toString(); };
+  OpenToolWindow(QStringLiteral("PluginDownloadImageForm"), request,
+                 Action(QStringLiteral("DownloadArtistPictureAction"))->text());
+  if (!picked.isEmpty() && QFileInfo(picked).isFile()) {
+    // The plug-in's picture is a copy of the program's own: placed on OK, removed with the dialog.
+    FOwnFiles << picked;
+    SetPictureFile(picked);
+  }
 }
 
 void TEditArtistInfoForm::MergeDownloadedArtist(const TArtistInformationResult &AResult, bool AStoredIsGroup)

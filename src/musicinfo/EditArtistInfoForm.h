@@ -104,6 +104,8 @@ public:
   TMIBArtistInfoRecord TagRecord() const;
   // "Artist/Group Information": the download window for the artist's name, its answer merged.
   void DownloadArtistInfo();
+  // "Artist/Group Picture": the picture search for the artist; the picture picked is shown (stored on OK).
+  void DownloadArtistPicture();
   // A downloaded artist into the fields (nothing stored before OK): the texts and lists it holds replace the
   // shown ones, years above 0 are set, its kind is checked, unless AStoredIsGroup: a group stays a group.
   void MergeDownloadedArtist(const TArtistInformationResult &AResult, bool AStoredIsGroup);

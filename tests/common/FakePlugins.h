@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace tavrin::test {
 
@@ -115,6 +116,46 @@ elif member == 13:
         '<urls><u content="https://archive.example/abba"/></urls></artistinfo>'
         '<relations><r name="The Hep Stars" type="7"/></relations></artist></xmldata>')
 )"));
+}
+
+// A picture plug-in (album and artist pictures): for each colour ("c02020") a 200 x 150 thumbnail made by
+// ImageMagick in its call's folder and the full-size address "<ABase>/full-<colour><ASuffix>", streamed one by one
+// with the first as a front cover and the others as back covers; member 7 makes the full-size picture of the
+// address's colour (300 x 300) in its call's folder and names it, and names nothing for the colour "gone". Each
+// call adds its member and arguments, a line each, to "<plug-in>.calls" beside it.
+inline QString WriteFakePicturePlugin(const QString &AFolder, const QString &AFile, const QString &AName,
+                                      const QStringList &AColours, const QString &ABase,
+                                      const QString &ASuffix = QStringLiteral(".png"))
+{
+  QStringList quoted;
+  for (const QString &c : AColours)
+    quoted << QLatin1Char('\'') + c + QLatin1Char('\'');
+  return WriteFakePlugin(AFolder, AFile, AName, QStringLiteral("album-pictures artist-pictures"),
+                         QStringLiteral(R"(
+import subprocess
+from xml.sax.saxutils import escape
+with open(os.path.realpath(__file__) + '.calls', 'a') as f:
+    f.write('%d\t%s\n' % (member, '\t'.join(str(a) for a in args[1:])))
+colours = [%1]
+base, suffix, name = '%2', '%3', '%4'
+if member in (5, 6):
+    out('<pictures>')
+    for i, c in enumerate(colours):
+        thumb = os.path.join(os.environ['TMPDIR'], 't%d.png' % i)
+        subprocess.run(['convert', '-size', '200x150', 'xc:#' + (c if c != 'gone' else '808080'), thumb], check=True)
+        out('<picture><thumbnail>%s</thumbnail><full-size-url>%s/full-%s%s</full-size-url><source-url>%s/</source-url>'
+            '<description>Cover %d</description><width>600</width><height>600</height><image-type>%d</image-type>'
+            '<source>%s</source></picture>' % (escape(thumb), escape(base), c, suffix, escape(base), i + 1,
+                                              1 if i == 0 else 2, escape(name)))
+    out('</pictures>')
+elif member == 7:
+    c = args[1].rsplit('full-', 1)[-1].split('.')[0]
+    if c != 'gone':
+        picture = os.path.join(os.environ['TMPDIR'], 'full.png')
+        subprocess.run(['convert', '-size', '300x300', 'xc:#' + c, picture], check=True)
+        out(picture)
+)")
+                             .arg(quoted.join(QStringLiteral(", ")), ABase, ASuffix, AName));
 }
 
 } // namespace tavrin::test

@@ -49,10 +49,11 @@ protected:
   {
     return Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), AText});
   }
-  // The window's picture, kept as AName in the folder TAVRIN_MIB_SCREENSHOTS names.
-  void Shoot(const QString &AName)
+  // The window's picture (of the window reported as APlace), kept as AName in the folder TAVRIN_MIB_SCREENSHOTS
+  // names.
+  void Shoot(const QString &AName, const QString &APlace = QStringLiteral("window"))
   {
-    const QRect window = Place(QStringLiteral("window"));
+    const QRect window = Place(APlace);
     const QString shot = FFolder + QLatin1Char('/') + AName;
     ASSERT_TRUE(DisplayTool(FDisplay, QStringLiteral("import"),
                             {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
@@ -240,20 +241,7 @@ TEST_F(MIBEditorsOnDisplay, AbbasInformationDownloadedFromAPlugin)
   QTest::qWait(800);
   ASSERT_TRUE(ClickAt(first.center()));
   QTest::qWait(800);
-  {
-    const QRect window = Place(QStringLiteral("dlwindow"));
-    const QString shot = FFolder + QStringLiteral("/download-artist-info.png");
-    ASSERT_TRUE(DisplayTool(FDisplay, QStringLiteral("import"),
-                            {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                             QStringLiteral("%1x%2+%3+%4").arg(window.width()).arg(window.height()).arg(window.x()).arg(window.y()),
-                             QStringLiteral("+repage"), shot})
-                    .has_value());
-    EXPECT_EQ(QImage(shot).size(), window.size());
-    if (const QString keep = qEnvironmentVariable("TAVRIN_MIB_SCREENSHOTS"); !keep.isEmpty()) {
-      QFile::remove(QDir(keep).filePath(QStringLiteral("download-artist-info.png")));
-      EXPECT_TRUE(QFile::copy(shot, QDir(keep).filePath(QStringLiteral("download-artist-info.png"))));
-    }
-  }
+  Shoot(QStringLiteral("download-artist-info.png"), QStringLiteral("dlwindow"));
   ASSERT_TRUE(ClickAt(Place(QStringLiteral("dlOK")).center()));
   QTest::qWait(800);
   ASSERT_TRUE(ClickAt(Place(QStringLiteral("OK")).center()));
@@ -266,6 +254,26 @@ TEST_F(MIBEditorsOnDisplay, AbbasInformationDownloadedFromAPlugin)
   EXPECT_FALSE(has(QString::fromUtf8("related\t6\tBj\u00f6rn Ulvaeus"))) << "the downloaded members replace the shown ones";
   EXPECT_TRUE(has(QString::fromUtf8("related\t99\tBj\u00f6rn & Benny")));
   EXPECT_TRUE(has(QStringLiteral("picture\t#c02020")));
+}
+
+// As a new user with two picture plug-ins: "Artist/Group Picture" opens the picture search on Abba, the three
+// thumbnails arrive, the user picks the green one and takes it with OK; the editor's OK stores it.
+TEST_F(MIBEditorsOnDisplay, AbbasPictureFromAPicturePlugin)
+{
+  Start(QStringLiteral("picture"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("pictures")).center()));
+  const QRect green = Place(QStringLiteral("candidate:Cover Finder:#20a040"));
+  ASSERT_TRUE(green.isValid()) << Lines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Place(QStringLiteral("candidate:Cover Finder:#c02020")).isValid());
+  EXPECT_TRUE(Place(QStringLiteral("candidate:Cover Archive:#2040c0")).isValid());
+  ASSERT_TRUE(ClickAt(green.center()));
+  QTest::qWait(500);
+  Shoot(QStringLiteral("picture-search.png"), QStringLiteral("picwindow"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("picOK")).center()));
+  QTest::qWait(1500);
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("OK")).center()));
+  EXPECT_EQ(Reported(QStringLiteral("closed\t")), QStringLiteral("closed\t1"));
+  EXPECT_TRUE(Lines().contains(QStringLiteral("picture\t#20a040"))) << Lines().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

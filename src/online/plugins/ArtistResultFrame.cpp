@@ -1,6 +1,6 @@
 #include "online/plugins/ArtistResultFrame.h"
 
-#include "core/translation/TavrinTranslationEngine.h"
+#include "online/OnlineTexts.h"
 #include "core/xml/PluginXMLParser.h"
 
 #include <QComboBox>
@@ -26,12 +26,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kPictureBox = 128;
-
-QString MiscText(int AIndex, const char *AFallback)
-{
-  const QString text = TTavrinTranslationEngine::GetInstance().MiscString(AIndex);
-  return text.isEmpty() ? QLatin1String(AFallback) : text;
-}
 
 struct TListPage
 {
@@ -168,14 +162,14 @@ TArtistResultFrame::TArtistResultFrame(QWidget *AOwner) : QWidget(AOwner)
 void TArtistResultFrame::UpdateLabels()
 {
   const bool person = FIsArtist->isChecked();
-  FFormedLabel->setText(person ? MiscText(275, "Born:") : MiscText(277, "Formed:"));
-  FDisbandedLabel->setText(person ? MiscText(276, "Died:") : MiscText(278, "Disbanded:"));
+  FFormedLabel->setText(person ? OnlineMiscText(275, "Born:") : OnlineMiscText(277, "Formed:"));
+  FDisbandedLabel->setText(person ? OnlineMiscText(276, "Died:") : OnlineMiscText(278, "Disbanded:"));
 }
 
 void TArtistResultFrame::UpdateTabCaptions()
 {
   for (size_t i = 0; i < kListPages.size(); ++i) {
-    const QString caption = MiscText(kListPages[i].Misc, kListPages[i].Caption);
+    const QString caption = OnlineMiscText(kListPages[i].Misc, kListPages[i].Caption);
     const int lines = int(FMemos[i]->toPlainText().split(u'\n', Qt::SkipEmptyParts).size());
     FLists->setTabText(int(i) + 1, lines > 0 ? u"%1 (%2)"_s.arg(caption).arg(lines) : caption);
   }

@@ -1,9 +1,10 @@
 // The music information's editors over a small generated collection (a file database in a folder of its own):
 //   mib_editors_demo review|genres|publisher|discography|artists|videos [--report FILE]
-//   mib_editors_demo download [--report FILE]
+//   mib_editors_demo download|picture [--report FILE]
 // opens "Edit Album Review" on album 1, "Manage Genres", "Edit Publisher" on "Polar", Abba's "Discography",
 // "Manage Artists", Abba's information on its "Videos" page or on its first page with two artist-information
-// plug-ins in the user's plug-in folder (the download window reported as it has searched), each as the tool window
+// plug-ins (download) or two picture plug-ins (picture) in the user's plug-in folder (the download window and the
+// picture search reported once they have searched), each as the tool window
 // the commands open. What happens goes to FILE, a line each: the window's place on the screen, the places of
 // the controls a test drives, what was stored when the window closed. The program ends with the window.
 #include "musicinfo/editors/LabelHTMLEditForm.h"
@@ -23,6 +24,7 @@
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
 #include "shell/commands/ToolWindows.h"
+#include "online/pictures/PluginDownloadImageForm.h"
 #include "online/plugins/DownloadForm.h"
 #include "services/online/plugins/PluginController.h"
 #include "common/FakePlugins.h"
@@ -116,6 +118,9 @@ void ReportWindow(QWidget *AWindow)
     else if (b->isVisible() && b->defaultAction() &&
              b->defaultAction()->objectName() == QLatin1String("DownloadArtistInfoAction"))
       ReportPlace(QStringLiteral("download"), b, b->rect());
+    else if (b->isVisible() && b->defaultAction() &&
+             b->defaultAction()->objectName() == QLatin1String("DownloadArtistPictureAction"))
+      ReportPlace(QStringLiteral("pictures"), b, b->rect());
   for (const char *button : {"AddButton", "EditButton", "RemoveButton", "RenameButton", "DeleteButton"})
     if (auto *b = AWindow->findChild<QPushButton *>(QLatin1String(button)))
       ReportPlace(QLatin1String(button), b, b->rect());
@@ -175,6 +180,28 @@ void WatchForDownloadWindow()
   timer->start(200);
 }
 
+// The picture search once its plug-ins have ended: its place, its candidates (by plug-in and thumbnail colour)
+// and its OK.
+void WatchForPictureSearch()
+{
+  auto *timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+    auto *form = dynamic_cast<TPluginDownloadImageForm *>(QApplication::activeModalWidget());
+    if (!form || form->Candidates() < 3 || form->RunningThreads() > 0)
+      return;
+    timer->stop();
+    ReportPlace(QStringLiteral("picwindow"), form, QRect(QPoint(0, 0), form->frameSize()));
+    for (int row = 0; row < form->Candidates(); ++row) {
+      const TCoverItem &item = *form->Candidate(row);
+      const QModelIndex index = form->ThumbnailList()->model()->index(row, 0);
+      ReportPlace(QStringLiteral("candidate:%1:%2").arg(item.PluginSource, item.CanvasBitmap.pixelColor(64, 64).name()),
+                  form->ThumbnailList()->viewport(), form->ThumbnailList()->visualRect(index));
+    }
+    ReportPlace(QStringLiteral("picOK"), form->OKButton(), form->OKButton()->rect());
+  });
+  timer->start(200);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -207,14 +234,24 @@ int main(int argc, char **argv)
     RegisterMIBEditors();
     RegisterArtistInfoEditor([&connection] { return std::make_unique<TDemoArtistData>(connection); });
     std::unique_ptr<TPluginController> plugins;
-    if (which == QLatin1String("download")) {
+    if (which == QLatin1String("download") || which == QLatin1String("picture")) {
       const QString folder = TPluginController::DefaultFolders(QString()).at(1);
       QDir().mkpath(folder);
       QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-      tavrin::test::WriteFakeArtistPlugins(folder);
+      if (which == QLatin1String("download")) {
+        tavrin::test::WriteFakeArtistPlugins(folder);
+      } else {
+        tavrin::test::WriteFakePicturePlugin(folder, QStringLiteral("a-covers"), QStringLiteral("Cover Finder"),
+                                             {QStringLiteral("c02020"), QStringLiteral("20a040")},
+                                             QStringLiteral("http://127.0.0.1:9"));
+        tavrin::test::WriteFakePicturePlugin(folder, QStringLiteral("b-covers"), QStringLiteral("Cover Archive"),
+                                             {QStringLiteral("2040c0")}, QStringLiteral("http://127.0.0.1:9"));
+      }
       plugins = std::make_unique<TPluginController>(TPluginController::DefaultFolders(QString()), TempFolder());
       RegisterDownloadWindows([&plugins] { return plugins.get(); });
+      RegisterPictureSearchWindow([&plugins] { return plugins.get(); });
       WatchForDownloadWindow();
+      WatchForPictureSearch();
     }
 
     TToolWindowRequest request;
@@ -229,7 +266,7 @@ int main(int argc, char **argv)
       window = QStringLiteral("ArtistInfoEditor");
       request.Argument = QStringLiteral("Abba");
       request.Page = 9;
-    } else if (which == QLatin1String("download")) {
+    } else if (which == QLatin1String("download") || which == QLatin1String("picture")) {
       window = QStringLiteral("ArtistInfoEditor");
       request.Argument = QStringLiteral("Abba");
       request.Page = 0;
@@ -255,7 +292,7 @@ int main(int argc, char **argv)
       else if (which == QLatin1String("videos"))
         for (const TVideoItem &video : data.GetVideos(1))
           Report(QStringLiteral("video\t%1\t%2").arg(video.Title, video.URL));
-      else if (which == QLatin1String("download")) {
+      else if (which == QLatin1String("download") || which == QLatin1String("picture")) {
         const TArtistInfoType info = TMIBDataModule(connection).GetArtistInfo(1);
         Report(QStringLiteral("info\t%1\t%2\t%3\t%4").arg(info.Country).arg(info.FormedYear).arg(info.DisbandedYear)
                    .arg(info.IsArtist ? 1 : 0));
