@@ -106,7 +106,7 @@ public:
   QString DownloadLyricsResult(int AIndex, const QString &AResultID, const QString &AResultData);
   // The first album-review answer of the plug-ins that give reviews, in their order; empty when it said "not
   // found" or none answered.
-  QString DownloadAlbumReviewUsingAllPlugins(const QString &AArtist, const QString &AAlbum);
+  QString DownloadAlbumReviewUsingAllPlugins(const QString &AArtist, const QString &AAlbum) override;
   // The selected audio-CD plug-ins asked in turn for the disc in ADrive; the details of the first result of the
   // first that finds it.
   QString DownloadAudioCD(const QString &ADrive) override;
