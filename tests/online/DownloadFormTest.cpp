@@ -2,7 +2,8 @@
 // shown artist (xmllint, round trip, what does not load), the results of two plug-ins listed and fetched once,
 // the picture of the plug-in's own call shown and a system file it names refused, a failed fetch, edits kept while
 // the focus moves, OK handing the shown artist back, the pages asked by Back, Next and Search, an empty search,
-// and Cancel while a slow plug-in runs.
+// Cancel while a slow plug-in runs, and lyrics: a result carrying its text shown without a further call, one
+// fetched once, edits kept, OK handing the shown lyrics back.
 
 #include "online/plugins/DownloadForm.h"
 
@@ -270,6 +271,38 @@ TEST_F(DownloadFormTest, CancelWhileASlowPluginRunsClosesAtOnce)
   EXPECT_TRUE(form->AcceptedArtist().isEmpty());
   form.reset();
   EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 3000)) << "the plug-in still runs";
+}
+
+TEST_F(DownloadFormTest, LyricsOfTwoResultsOneCarriedOneFetched)
+{
+  WriteFakePlugin(Folder, u"lyrics"_s, u"Lyrics Finder"_s, u"lyrics"_s, uR"(
+with open(os.path.realpath(__file__) + '.calls', 'a') as f:
+    f.write('%d\t%s\n' % (member, '\t'.join(str(a) for a in args[1:])))
+if member == 10:
+    out('<searchresults><results>'
+        '<result><title>%s</title><id>l-1</id><details>%s</details><data>Carried line one&#13;&#10;line two</data></result>'
+        '<result><title>%s (live)</title><id>l-2</id><details></details><data></data></result>'
+        '</results></searchresults>' % (args[1], args[2], args[1]))
+elif member == 11:
+    out('<lyrics><framework-version>2</framework-version><status/><text>\n  Fetched for %s</text></lyrics>' % args[1])
+)"_s);
+  const auto c = MakeController();
+  TDownloadForm form(nullptr, *c, dmLyrics, u"ABBA"_s, u"Waterloo"_s);
+  form.show();
+  ASSERT_TRUE(Settled(form));
+  EXPECT_TRUE(form.TitleEdit()->isVisible());
+  ASSERT_EQ(form.Results()->rowCount(), 2);
+  ASSERT_NE(form.LyricsMemo(), nullptr);
+  EXPECT_EQ(form.LyricsMemo()->toPlainText(), u"Carried line one\nline two"_s);
+  form.LyricsMemo()->setPlainText(u"Corrected"_s);
+  form.ResultTree()->setCurrentIndex(form.Results()->index(1, 0));
+  EXPECT_EQ(form.LyricsMemo()->toPlainText(), u"Fetched for l-2"_s);
+  form.ResultTree()->setCurrentIndex(form.Results()->index(0, 0));
+  EXPECT_EQ(form.LyricsMemo()->toPlainText(), u"Corrected"_s);
+  form.ResultTree()->setCurrentIndex(form.Results()->index(1, 0));
+  EXPECT_EQ(Calls("lyrics"), (QStringList{u"10\tWaterloo\tABBA\t0"_s, u"11\tl-2\t"_s}));
+  form.accept();
+  EXPECT_EQ(form.AcceptedArtist(), u"Fetched for l-2"_s);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -89,12 +90,13 @@ public:
 } // namespace
 
 TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TDownloadMode AMode,
-                             const QString &AArtist)
-    : TUIBaseForm(AOwner, u"DownloadForm"_s), FController(AController), FMode(AMode), FArtist(AArtist)
+                             const QString &AArtist, const QString &ATitle)
+    : TUIBaseForm(AOwner, u"DownloadForm"_s), FController(AController), FMode(AMode), FArtist(AArtist), FTitle(ATitle)
 {
+  const bool lyrics = AMode == dmLyrics;
   setObjectName(u"DownloadForm"_s);
-  setWindowTitle(u"Download Artist/Group Information"_s);
-  ToolNameLabel()->setText(u"Artist/Group Information"_s);
+  setWindowTitle(lyrics ? u"Download Lyrics"_s : u"Download Artist/Group Information"_s);
+  ToolNameLabel()->setText(lyrics ? u"Lyrics"_s : u"Artist/Group Information"_s);
   HeaderInfoLabel()->setText(u"Search the information plug-ins and choose a result"_s);
 
   auto *page = new QVBoxLayout(EmbedPanel());
@@ -103,6 +105,13 @@ TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TD
   FArtistEdit = new QLineEdit(AArtist, EmbedPanel());
   FArtistEdit->setObjectName(u"ArtistEdit"_s);
   searchRow->addWidget(FArtistEdit, 1);
+  auto *titleLabel = new QLabel(u"Title:"_s, EmbedPanel());
+  FTitleEdit = new QLineEdit(ATitle, EmbedPanel());
+  FTitleEdit->setObjectName(u"TitleEdit"_s);
+  searchRow->addWidget(titleLabel);
+  searchRow->addWidget(FTitleEdit, 1);
+  titleLabel->setVisible(lyrics);
+  FTitleEdit->setVisible(lyrics);
   FSearch = new QPushButton(u"Search"_s, EmbedPanel());
   FSearch->setObjectName(u"SearchButton"_s);
   searchRow->addWidget(FSearch);
@@ -136,8 +145,14 @@ TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TD
   FBusy->hide();
   leftLayout->addWidget(FBusy);
   split->addWidget(left);
-  FFrame = new TArtistResultFrame(split);
-  split->addWidget(FFrame);
+  if (lyrics) {
+    FLyrics = new QPlainTextEdit(split);
+    FLyrics->setObjectName(u"LyricsMemo"_s);
+    split->addWidget(FLyrics);
+  } else {
+    FFrame = new TArtistResultFrame(split);
+    split->addWidget(FFrame);
+  }
   split->setStretchFactor(0, 2);
   split->setStretchFactor(1, 3);
   page->addWidget(split, 1);
@@ -160,11 +175,12 @@ TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TD
   FNext->setEnabled(false);
 
   connect(FSearch, &QPushButton::clicked, this, &TDownloadForm::SearchClicked);
-  connect(FArtistEdit, &QLineEdit::returnPressed, this, [this] { QTimer::singleShot(250, this, &TDownloadForm::SearchClicked); });
+  for (QLineEdit *edit : {FArtistEdit, FTitleEdit})
+    connect(edit, &QLineEdit::returnPressed, this, [this] { QTimer::singleShot(250, this, &TDownloadForm::SearchClicked); });
   connect(FBack, &QPushButton::clicked, this, [this] { Page(-1); });
   connect(FNext, &QPushButton::clicked, this, [this] { Page(1); });
   connect(options, &QPushButton::clicked, this, [this] {
-    TSettingsForm::ShowPluginOptions(TPluginController::dtArtistInfo,
+    TSettingsForm::ShowPluginOptions(FMode == dmLyrics ? TPluginController::dtLyrics : TPluginController::dtArtistInfo,
                                      [this](int AResult) {
                                        if (AResult == QDialog::Accepted)
                                          StartSearch();
@@ -199,11 +215,14 @@ void TDownloadForm::StartSearch()
 {
   StopSearch();
   FModel->clear();
-  FFrame->Clear();
+  if (FFrame)
+    FFrame->Clear();
+  else
+    FLyrics->clear();
   FNoResults->hide();
   FNext->setEnabled(false);
   FBusy->show();
-  FSearchThread = std::make_unique<TMultiPluginDownloadThread>(FController, this, FMode, FArtist, QString(), QString(),
+  FSearchThread = std::make_unique<TMultiPluginDownloadThread>(FController, this, FMode, FArtist, FTitle, QString(),
                                                                FActivePage);
   FSearchThread->OnUpdate = [this](int APlugin, const QString &AAnswer) { ResultArrived(APlugin, AAnswer); };
   connect(FSearchThread.get(), &QThread::finished, this, &TDownloadForm::SearchEnded, Qt::QueuedConnection);
@@ -247,6 +266,25 @@ void TDownloadForm::Fetch(const QModelIndex &AIndex)
 {
   if (!AIndex.isValid() || !AIndex.data(rlContent).toString().isEmpty() || AIndex.data(rlFailed).toBool())
     return;
+  if (FMode == dmLyrics) {
+    // A result may carry its lyrics already; the plug-in is asked only for one that does not.
+    QString text = AIndex.data(rlData).toString();
+    if (text.isEmpty()) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      text = FController.DownloadLyricsResult(AIndex.data(rlPluginIndex).toInt(), AIndex.data(rlResultID).toString(),
+                                              AIndex.data(rlData).toString());
+      QApplication::restoreOverrideCursor();
+      qsizetype start = 0;
+      while (start < text.size() && (text[start].isSpace()))
+        ++start;
+      text = text.mid(start);
+    }
+    if (text.isEmpty())
+      FModel->setData(AIndex, true, rlFailed);
+    else
+      FModel->setData(AIndex, text, rlContent);
+    return;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const TPluginDetails details =
       FController.DownloadDetails(AIndex.data(rlPluginIndex).toInt(), plugins::memArtistInfo,
@@ -262,13 +300,17 @@ void TDownloadForm::Fetch(const QModelIndex &AIndex)
 
 void TDownloadForm::FocusMoved(const QModelIndex &ACurrent, const QModelIndex &APrevious)
 {
-  // What the user changed in the frame stays with the result it was shown for.
+  // What the user changed in the frame or the lyrics stays with the result it was shown for.
   if (APrevious.isValid() && !APrevious.data(rlContent).toString().isEmpty())
-    FModel->setData(APrevious, FFrame->StoreDataAsXML(), rlContent);
+    FModel->setData(APrevious, FFrame ? FFrame->StoreDataAsXML() : FLyrics->toPlainText(), rlContent);
   if (!ACurrent.isValid())
     return;
   Fetch(ACurrent);
   const QString content = ACurrent.data(rlContent).toString();
+  if (FLyrics) {
+    FLyrics->setPlainText(content);
+    return;
+  }
   if (content.isEmpty())
     FFrame->Clear();
   else
@@ -278,9 +320,11 @@ void TDownloadForm::FocusMoved(const QModelIndex &ACurrent, const QModelIndex &A
 void TDownloadForm::SearchClicked()
 {
   const QString artist = FArtistEdit->text().trimmed();
-  if (artist.isEmpty())
+  const QString title = FMode == dmLyrics ? FTitleEdit->text().trimmed() : QString();
+  if (artist.isEmpty() && title.isEmpty())
     return;
   FArtist = artist;
+  FTitle = title;
   FActivePage = 0;
   FBack->setEnabled(false);
   StartSearch();
@@ -299,7 +343,10 @@ void TDownloadForm::done(int AResult)
   StopSearch();
   if (AResult == QDialog::Accepted) {
     const QModelIndex current = FTree->currentIndex();
-    FAccepted = current.isValid() && current.data(rlKind).toInt() == 2 ? FFrame->StoreDataAsXML() : QString();
+    if (FLyrics)
+      FAccepted = FLyrics->toPlainText();
+    else
+      FAccepted = current.isValid() && current.data(rlKind).toInt() == 2 ? FFrame->StoreDataAsXML() : QString();
   }
   TUIBaseForm::done(AResult);
 }
@@ -314,8 +361,34 @@ TArtistInformationResult TDownloadForm::DownloadArtistInfo(QWidget *AOwner, TPlu
   return result;
 }
 
+QString TDownloadForm::DownloadLyrics(QWidget *AOwner, TPluginController &AController, const QString &AArtist,
+                                     const QString &ATitle)
+{
+  AController.EnsurePlugins();
+  if (!AController.AnyPluginsSupportingLyrics()) {
+    MessageDlg(u"None of the installed plug-ins downloads lyrics."_s, mtError, QMessageBox::Ok);
+    return {};
+  }
+  TDownloadForm form(AOwner, AController, dmLyrics, AArtist, ATitle);
+  return form.exec() == QDialog::Accepted ? form.AcceptedArtist() : QString();
+}
+
 void RegisterDownloadWindows(std::function<TPluginController *()> AController)
 {
+  RegisterToolWindow(u"LyricsDownloadForm"_s, [AController](const TToolWindowRequest &ARequest) {
+    TPluginController *controller = AController ? AController() : nullptr;
+    const QStringList args = ARequest.Argument.toStringList();
+    if (!controller || args.size() < 2) {
+      MessageDlg(TActionDataModule::NotAvailableText(u"Lyrics"_s), mtInformation, QMessageBox::Ok);
+      return false;
+    }
+    const QString lyrics = TDownloadForm::DownloadLyrics(ARequest.Owner, *controller, args[0], args[1]);
+    if (lyrics.isEmpty())
+      return false;
+    if (ARequest.Answer)
+      ARequest.Answer(lyrics);
+    return true;
+  });
   RegisterToolWindow(u"DownloadForm"_s, [AController](const TToolWindowRequest &ARequest) {
     TPluginController *controller = AController ? AController() : nullptr;
     if (ARequest.Mode != u"Artist"_s || !controller) {

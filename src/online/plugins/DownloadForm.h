@@ -1,14 +1,15 @@
 #pragma once
 
-// The window through which the user looks artist information up with the information plug-ins: every selected
-// plug-in of the kind is searched at once in the background, the results are listed in three-line rows (title,
-// details, the plug-in's name), the focused result's content is fetched once and shown on the right in the
-// artist frame, where the user may correct it; moving to another result keeps those corrections. "< Back" and
-// "Next >" page through further results, Search looks up the name typed in, Cancel ends the running plug-in
-// processes and closes at once. OK hands the shown artist back.
+// The window through which the user looks artist information or lyrics up with the information plug-ins: every
+// selected plug-in of the kind is searched at once in the background, the results are listed in three-line rows
+// (title, details, the plug-in's name), the focused result's content is fetched once and shown on the right (the
+// artist frame or the lyrics box), where the user may correct it; moving to another result keeps those
+// corrections. "< Back" and "Next >" page through further results, Search looks up what was typed in, Cancel ends
+// the running plug-in processes and closes at once. OK hands the shown artist or lyrics back.
 //
-// It is the tool window "DownloadForm" in the mode "Artist" (the argument: the artist's name); the answer is the
-// shown artist as its cache text (services/online/plugins/ArtistInformation.h, LoadArtistInfoCache).
+// It is the tool window "DownloadForm" in the mode "Artist" (the argument: the artist's name; the answer: the
+// shown artist as its cache text, services/online/plugins/ArtistInformation.h, LoadArtistInfoCache) and the tool
+// window "LyricsDownloadForm" (the argument: artist and title; the answer: the lyrics).
 //
 //   TArtistInformationResult r = TDownloadForm::DownloadArtistInfo(owner, controller, u"ABBA"_s);
 
@@ -23,6 +24,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QStandardItemModel;
@@ -53,13 +55,17 @@ public:
   };
 
   // The first search starts at once.
-  TDownloadForm(QWidget *AOwner, TPluginController &AController, TDownloadMode AMode, const QString &AArtist);
+  TDownloadForm(QWidget *AOwner, TPluginController &AController, TDownloadMode AMode, const QString &AArtist,
+                const QString &ATitle = {});
   ~TDownloadForm() override;
 
   // Shows the window modally; on OK the shown artist, otherwise an empty result.
   static TArtistInformationResult DownloadArtistInfo(QWidget *AOwner, TPluginController &AController,
                                                      const QString &AArtist);
-  // The shown artist as cache text, after OK.
+  // The lyrics of the result chosen; empty after Cancel, and after an error when no plug-in gives lyrics.
+  static QString DownloadLyrics(QWidget *AOwner, TPluginController &AController, const QString &AArtist,
+                                const QString &ATitle);
+  // The shown artist as cache text (artist mode) or the lyrics shown (lyrics mode), after OK.
   QString AcceptedArtist() const { return FAccepted; }
 
   void StartSearch();
@@ -71,7 +77,9 @@ public:
   QTreeView *ResultTree() const { return FTree; }
   QStandardItemModel *Results() const { return FModel; }
   TArtistResultFrame *ArtistResultFrame() const { return FFrame; }
+  QPlainTextEdit *LyricsMemo() const { return FLyrics; }
   QLineEdit *ArtistEdit() const { return FArtistEdit; }
+  QLineEdit *TitleEdit() const { return FTitleEdit; }
   QPushButton *SearchButton() const { return FSearch; }
   QPushButton *BackButton() const { return FBack; }
   QPushButton *NextButton() const { return FNext; }
@@ -91,13 +99,15 @@ private:
 
   TPluginController &FController;
   TDownloadMode FMode;
-  QString FArtist;
+  QString FArtist, FTitle;
   int FActivePage = 0;
   int FSearchesEnded = 0;
   std::unique_ptr<TMultiPluginDownloadThread> FSearchThread;
   QString FAccepted;
 
   QLineEdit *FArtistEdit = nullptr;
+  QLineEdit *FTitleEdit = nullptr;
+  QPlainTextEdit *FLyrics = nullptr;
   QPushButton *FSearch = nullptr;
   QPushButton *FBack = nullptr;
   QPushButton *FNext = nullptr;

@@ -99,10 +99,13 @@ QString TFileListTaggerDownloads::DownloadPicture(QWidget *AOwner, TPictureKind 
   return {};
 }
 
-QString TFileListTaggerDownloads::DownloadLyrics(QWidget *AOwner, const QString &, const QString &)
+QString TFileListTaggerDownloads::DownloadLyrics(QWidget *AOwner, const QString &AArtist, const QString &ATitle)
 {
-  OpenToolWindow(QStringLiteral("LyricsDownloadForm"), TToolWindowRequest{{}, {}, {}, 0, AOwner}, QStringLiteral("Lyrics"));
-  return {};
+  QString lyrics;
+  TToolWindowRequest request{{}, QStringList{AArtist, ATitle}, {}, 0, AOwner};
+  request.Answer = [&lyrics](const QVariant &AAnswer) { lyrics = AAnswer.toString(); };
+  OpenToolWindow(QStringLiteral("LyricsDownloadForm"), request, QStringLiteral("Lyrics"));
+  return lyrics;
 }
 
 bool TFileListTaggerDownloads::DownloadMultipleLyrics(QWidget *AOwner, QList<TESMLyricsItem> &)
