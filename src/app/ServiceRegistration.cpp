@@ -515,6 +515,9 @@ public:
     // The picture commands through the tags: the front cover into them, their pictures out into a folder.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallPictureTagCommands(*actions, FServices.Modules().Management);
+    // "Album picture...": the picture plug-ins' search for the album.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallAlbumPictureSearch(*actions, &ProgramPluginController);
     // "Rename Files...": the rename window on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRenameWizardCommand(*actions);

@@ -467,4 +467,18 @@ void RegisterPictureSearchWindow(std::function<TPluginController *()> AControlle
   });
 }
 
+void InstallAlbumPictureSearch(TActionDataModule &AActions, std::function<TPluginController *()> AController)
+{
+  AActions.SetAlbumPictureSearch([AController](QWidget *AOwner, const QString &AArtist, const QString &AAlbum,
+                                               std::function<void(const QString &)> AFound) {
+    TPluginController *controller = AController ? AController() : nullptr;
+    if (!controller) {
+      MessageDlg(TActionDataModule::NotAvailableText(u"Album picture..."_s), mtInformation, QMessageBox::Ok);
+      AFound(QString());
+      return;
+    }
+    AFound(TPluginDownloadImageForm::DownloadPictures(AOwner, *controller, AArtist, AAlbum, true));
+  });
+}
+
 } // namespace tavrin

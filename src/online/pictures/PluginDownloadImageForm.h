@@ -29,6 +29,7 @@ class QPushButton;
 
 namespace tavrin {
 
+class TActionDataModule;
 class TPluginController;
 
 class TPluginDownloadImageForm : public TUIBaseForm
@@ -100,5 +101,7 @@ QImage DecodeFullSizePicture(const QByteArray &ABytes);
 
 // Registers the tool window "PluginDownloadImageForm" over the program's plug-in controller.
 void RegisterPictureSearchWindow(std::function<TPluginController *()> AController);
+// The album picture commands' search ("Album picture..." of the cover flow and the album views) through it.
+void InstallAlbumPictureSearch(TActionDataModule &AActions, std::function<TPluginController *()> AController);
 
 } // namespace tavrin
