@@ -803,6 +803,7 @@ void RegisterServices()
   // Artist information looked up through the information plug-ins.
   RegisterDownloadWindows(&ProgramPluginController);
   RegisterPictureSearchWindow(&ProgramPluginController);
+  TEditArtistInfoForm::SetFingerprintPlugins(&ProgramPluginController);
 }
 
 TTavrinMainForm *ProgramMainWindow()

@@ -23,6 +23,16 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
 #include "shell/commands/ToolWindows.h"
+#include "core/xml/PluginXMLParser.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "database/TavrinDataModule.h"
+#include "foundation/UserFolders.h"
+#include "platform/ado/AdoRow.h"
+#include "services/online/plugins/PUIDDownloadThreads.h"
+#include "services/online/plugins/PluginController.h"
+#include "services/tagwrite/TagWriterQueue.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/ToolFileList.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -39,6 +49,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QProgressDialog>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -447,6 +458,8 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
   bioToolbar->addStretch();
   button(bioToolbar, info, AddAction(info, "DownloadArtistInfoAction", QStringLiteral("Artist/Group Information"),
                                      [this] { DownloadArtistInfo(); }));
+  button(bioToolbar, info, AddAction(info, "DownloadByPUIDAction", QStringLiteral("By acoustic fingerprints"),
+                                     [this] { DownloadByPUID(); }));
   relationDownload->setDefaultAction(Action(QStringLiteral("DownloadArtistInfoAction")));
   visit->setDefaultAction(AddAction(info, "VisitWebPageAction", QStringLiteral("Visit"), [this] {
     const QString page = FURL->text().trimmed();
@@ -506,6 +519,10 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
 
 TEditArtistInfoForm::~TEditArtistInfoForm()
 {
+  if (FPUIDThread) {
+    FPUIDThread->TerminateThread();
+    FPUIDThread->wait();
+  }
   for (const QString &file : std::as_const(FOwnFiles))
     QFile::remove(file);
 }
@@ -563,6 +580,178 @@ void TEditArtistInfoForm::DownloadArtistPicture()
     FOwnFiles << picked;
     SetPictureFile(picked);
   }
+}
+
+namespace {
+
+std::function<TPluginController *()> &FingerprintPlugins()
+{
+  static std::function<TPluginController *()> plugins;
+  return plugins;
+}
+
+} // namespace
+
+void TEditArtistInfoForm::SetFingerprintPlugins(std::function<TPluginController *()> AController)
+{
+  FingerprintPlugins() = std::move(AController);
+}
+
+void TEditArtistInfoForm::DownloadByPUID()
+{
+  TPluginController *controller = FingerprintPlugins() ? FingerprintPlugins()() : nullptr;
+  if (!controller) {
+    NotAvailable("DownloadByPUIDAction");
+    return;
+  }
+  if (FPUIDThread)
+    return;
+  controller->EnsurePlugins();
+  const std::vector<int> plugins = controller->GetSelectedPluginsAsList(TPluginController::dtArtistMBID);
+  if (plugins.empty()) {
+    MessageDlg(QStringLiteral("No plug-in is chosen for artist information by fingerprint."), mtInformation,
+               QMessageBox::Ok);
+    return;
+  }
+  // The artist's files with the ids the library knows.
+  std::vector<TArtistPUIDItem> files;
+  try {
+    TConnectionLease con = FModule.Connection();
+    con->ReadRows(QStringLiteral("SELECT tblDetail.path, tblDetail.filename, tblDetail.PUID FROM tblDetail INNER JOIN "
+                                 "tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE "
+                                 "tblArtist_x_Detail.Artist_ID = ? ORDER BY tblDetail.path, tblDetail.filename"),
+                  {FArtistID}, [&files](const TAdoRow &ARow) {
+                    files.push_back({TTavrinDataModule::JoinFilename(ARow.Value(0).toString(), ARow.Value(1).toString()),
+                                     ARow.Value(2).toString()});
+                    return true;
+                  });
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("EditArtistInfoForm: the artist's files: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+  FStoredIsGroup = FIsGroup->isChecked();
+  FCancelledPUID = false;
+  FResultsFound = false;
+  FPUIDThread = std::make_unique<TArtistInfoPUIDDownloadThread>(
+      controller->Host(), this, plugins.front(), TArtistInfoPUIDDownloadThread::ArtistFilesOrder(files),
+      TRegTavrinDatabaseSettings().AcoustIDKey());
+  auto *progress = new QProgressDialog(QStringLiteral("Calculating MusicBrainz PUIDs"), QStringLiteral("Cancel"), 0, 1, this);
+  progress->setObjectName(QStringLiteral("PUIDProgress"));
+  progress->setAttribute(Qt::WA_DeleteOnClose);
+  progress->setAutoClose(false);
+  progress->setAutoReset(false);
+  progress->setMinimumDuration(0);
+  progress->setValue(0);
+  FPUIDProgress = progress;
+  FPUIDThread->UpdateEvent = [this](const TPUIDNotification &ANotice) {
+    if (FCancelledPUID || !FPUIDProgress)
+      return;
+    FPUIDProgress->setMaximum(ANotice.MaxIterator + 1);
+    FPUIDProgress->setValue(ANotice.CurrentIterator + 1);
+    FPUIDProgress->setLabelText(QStringLiteral("%1  - item %2 of %3")
+                                    .arg(ANotice.Operation)
+                                    .arg(ANotice.CurrentIterator + 1)
+                                    .arg(ANotice.MaxIterator));
+  };
+  connect(progress, &QProgressDialog::canceled, this, [this] {
+    if (!FPUIDThread)
+      return;
+    FPUIDThread->PauseThread();
+    if (MessageDlg(QStringLiteral("Would you like to cancel the downloading of data?"), mtConfirmation,
+                   QMessageBox::Yes | QMessageBox::No) == mrYes) {
+      FCancelledPUID = true;
+      FPUIDThread->TerminateThread();
+    }
+    FPUIDThread->UnpauseThread();
+  });
+  connect(FPUIDThread.get(), &QThread::finished, this, &TEditArtistInfoForm::PUIDDownloadEnded, Qt::QueuedConnection);
+  FPUIDThread->start();
+  progress->show();
+}
+
+void TEditArtistInfoForm::PUIDDownloadEnded()
+{
+  if (!FPUIDThread)
+    return;
+  FPUIDThread->wait();
+  const std::unique_ptr<TArtistInfoPUIDDownloadThread> thread = std::move(FPUIDThread);
+  if (FPUIDProgress)
+    FPUIDProgress->close();
+  if (!FCancelledPUID) {
+    if (const QString answer = thread->ResultingXML(); !answer.isEmpty()) {
+      MergeArtistAnswer(answer, FStoredIsGroup);
+      FResultsFound = true;
+    }
+  }
+  // The ids found for the files go into the library and the files, also when nothing else was found.
+  StorePUIDs(thread->UpdateList());
+  if (!FCancelledPUID && !FResultsFound)
+    MessageDlg(QStringLiteral("No results found"), mtInformation, QMessageBox::Ok);
+}
+
+void TEditArtistInfoForm::StorePUIDs(const std::vector<TArtistPUIDItem> &AItems)
+{
+  TToolFileList caches(TempFolder());
+  for (const TArtistPUIDItem &item : AItems) {
+    try {
+      if (item.PUID.isEmpty())
+        continue;
+      TQWJAudioFile file;
+      if (!file.LoadFromFile(item.Filename) || !file.PUID().isEmpty())
+        continue;
+      QString path, name;
+      TTavrinDataModule::SplitFilename(item.Filename, path, name);
+      TConnectionLease con = FModule.Connection();
+      const int detail = con->Scalar(QStringLiteral("SELECT Detail_ID FROM tblDetail WHERE path = ? AND filename = ?"),
+                                     {path, name}).toInt();
+      if (detail > 0)
+        con->Execute(QStringLiteral("UPDATE tblDetail SET PUID = ?, PUIDChecked = 1 WHERE Detail_ID = ?"),
+                     {item.PUID, detail});
+      file.SetPUID(item.PUID);
+      caches.AddFile(item.Filename, detail > 0 ? detail : -1, true);
+      file.SaveID3v2CacheAsFile(caches.GetID3v2CacheFilename(caches.Count() - 1));
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("The PUID of %1 was not stored: %2").arg(item.Filename, QString::fromUtf8(e.what())),
+               elWarning);
+    }
+  }
+  if (caches.Count() > 0)
+    TTagWriterQueue::Instance().Start(caches);
+}
+
+void TEditArtistInfoForm::MergeArtistAnswer(const QString &AXML, bool AStoredIsGroup)
+{
+  auto parser = TPluginXMLParser::CreateWithContent(AXML);
+  parser->ProcessDocument();
+  const TArtistItem &artist = parser->Artist();
+  // A picture this answer names is not taken: its plug-in's call, the only folder a file may come from, is gone.
+  if (!artist.HomeCountry.isEmpty())
+    FCountry->setEditText(artist.HomeCountry);
+  if (!artist.BornName.isEmpty())
+    FBorn->setText(artist.BornName);
+  if (!artist.NameSort.isEmpty())
+    FSortOrder->setEditText(artist.NameSort);
+  if (artist.FormedYear > 0)
+    FFormedYear->setText(QString::number(artist.FormedYear));
+  if (artist.DisbandedYear > 0)
+    FDisbandedYear->setText(QString::number(artist.DisbandedYear));
+  if (!artist.Biography.isEmpty())
+    LoadMIBStoredHtml(*FBiography->document(), artist.Biography);
+  (artist.IsGroup || AStoredIsGroup ? FIsGroup : FIsArtist)->setChecked(true);
+  if (!artist.AKAs.join(QString()).isEmpty())
+    FMemos[0]->setPlainText(artist.AKAs.join(QLatin1Char('\n')));
+  // Relations are appended as they come: similar artists, group members, member of.
+  for (int i = 0; i < parser->RelationsCount(); ++i) {
+    const TRelationItem &relation = parser->GetRelation(i);
+    const int memo = relation.RelationType == 1 ? 3 : relation.RelationType == 6 ? 1 : relation.RelationType == 7 ? 2 : -1;
+    if (memo < 0)
+      continue;
+    QString text = FMemos[size_t(memo)]->toPlainText();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+      text += QLatin1Char('\n');
+    FMemos[size_t(memo)]->setPlainText(text + relation.Name);
+  }
+  UpdateLabels();
+  UpdateTabCaptions();
 }
 
 void TEditArtistInfoForm::MergeDownloadedArtist(const TArtistInformationResult &AResult, bool AStoredIsGroup)
