@@ -258,8 +258,12 @@ void TDownloadForm::ResultArrived(int APluginIndex, const QString &AAnswer)
     item->setToolTip(u"%1\r\n%2\r\n%3"_s.arg(r.Title, r.Details.isEmpty() ? u"No details available"_s : r.Details, plugin));
     FModel->appendRow(item);
   }
-  if (!FTree->currentIndex().isValid() && FModel->rowCount() > 0)
-    FTree->setCurrentIndex(FModel->index(0, 0));
+  // The first result is shown once the search thread has gone on to the next plug-in: its content is fetched
+  // here, and the search need not wait for that.
+  QTimer::singleShot(0, this, [this] {
+    if (!FTree->currentIndex().isValid() && FModel->rowCount() > 0)
+      FTree->setCurrentIndex(FModel->index(0, 0));
+  });
 }
 
 void TDownloadForm::Fetch(const QModelIndex &AIndex)
