@@ -80,6 +80,7 @@
 #include "online/lastfm/SelectTagForm.h"
 #include "browser/artists/ArtistViewDataModule.h"
 #include "browser/summary/SummaryItems.h"
+#include "online/pictures/AlbumPictureManagerForm.h"
 #include "online/pictures/PluginDownloadImageForm.h"
 #include "online/plugins/DownloadForm.h"
 #include "online/update/UpdateCheckForm.h"
@@ -803,6 +804,7 @@ void RegisterServices()
   // Artist information looked up through the information plug-ins.
   RegisterDownloadWindows(&ProgramPluginController);
   RegisterPictureSearchWindow(&ProgramPluginController);
+  RegisterAlbumPictureManager(&ProgramPluginController);
   TEditArtistInfoForm::SetFingerprintPlugins(&ProgramPluginController);
 }
 

@@ -3,7 +3,9 @@
 // from the editor's own context menu and the link picker, stored on OK; in Manage Genres two genres dragged onto
 // a style; in "Edit Publisher" a picture put on the clipboard by xclip enables "Paste"; an album typed into
 // Abba's discography; an artist renamed in "Manage Artists"; a video added on the artist editor's "Videos" page;
-// Abba's information downloaded through two fake plug-ins, one result chosen and stored. Pictures are taken with
+// Abba's information downloaded through two fake plug-ins, one result chosen and stored; Abba's picture from a
+// picture plug-in; three albums' pictures downloaded in the album picture manager, one stepped to its second
+// candidate, one back to none and locked, and saved. Pictures are taken with
 // ImageMagick's import; set TAVRIN_MIB_SCREENSHOTS to a folder to keep them (docs/screenshots/).
 #include "../ui/ProgramOnDisplay.h"
 #include "common/TestSupport.h"
@@ -274,6 +276,46 @@ TEST_F(MIBEditorsOnDisplay, AbbasPictureFromAPicturePlugin)
   ASSERT_TRUE(ClickAt(Place(QStringLiteral("OK")).center()));
   EXPECT_EQ(Reported(QStringLiteral("closed\t")), QStringLiteral("closed\t1"));
   EXPECT_TRUE(Lines().contains(QStringLiteral("picture\t#20a040"))) << Lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// As a new user with a picture plug-in: the album picture manager opened on three albums downloads at once; every
+// album shows its first picture (red); the user steps "Parallel Lines" to its second (green) with the arrow beside
+// the picture, steps "Ring Ring" back to no picture and locks it, and saves: the stored pictures have those colours.
+TEST_F(MIBEditorsOnDisplay, ThreeAlbumsPicturesDownloadedSteppedAndSaved)
+{
+  Start(QStringLiteral("manager"));
+  const QRect lines = Place(QStringLiteral("cell:Parallel Lines"));
+  const QRect ring = Place(QStringLiteral("cell:Ring Ring"));
+  ASSERT_TRUE(lines.isValid() && ring.isValid()) << Lines().join(QLatin1Char('\n')).toStdString();
+  // The arrows stand beside the picture, the lock at the cell's corner.
+  const auto next = [](const QRect &ACell) { return QPoint(ACell.x() + (ACell.width() - 128) / 2 + 140, ACell.y() + 60); };
+  const auto prev = [](const QRect &ACell) { return QPoint(ACell.x() + (ACell.width() - 128) / 2 - 12, ACell.y() + 60); };
+  ASSERT_TRUE(ClickAt(next(lines)));
+  QTest::qWait(300);
+  ASSERT_TRUE(ClickAt(prev(ring)));
+  QTest::qWait(300);
+  ASSERT_TRUE(ClickAt(ring.topLeft() + QPoint(8, 8)));
+  QTest::qWait(500);
+  Shoot(QStringLiteral("album-picture-manager.png"), QStringLiteral("cmwindow"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("save")).center()));
+  QTest::qWait(2500);
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("close")).center()));
+  EXPECT_EQ(Reported(QStringLiteral("closed\t")), QStringLiteral("closed\t1"));
+  const QStringList lines2 = Lines();
+  const auto colour = [&](int AID) {
+    for (const QString &l : lines2)
+      if (l.startsWith(QStringLiteral("album\t%1\t").arg(AID)))
+        return l.section(QLatin1Char('\t'), 2);
+    return QString();
+  };
+  const auto near = [](const QString &AName, QColor AExpected) {
+    const QColor c(AName);
+    return c.isValid() && std::abs(c.red() - AExpected.red()) < 12 && std::abs(c.green() - AExpected.green()) < 12 &&
+           std::abs(c.blue() - AExpected.blue()) < 12;
+  };
+  EXPECT_TRUE(near(colour(1), QColor(0xc0, 0x20, 0x20))) << colour(1).toStdString();
+  EXPECT_TRUE(near(colour(2), QColor(0x20, 0xa0, 0x40))) << colour(2).toStdString();
+  EXPECT_EQ(colour(3), QStringLiteral("none"));
 }
 
 } // namespace

@@ -379,16 +379,9 @@ QString TPluginDownloadImageForm::GetSelectedPicture()
 {
   QString file;
   if (const TCoverItem *item = Candidate(FChosen)) {
-    const int index = FController.GetPluginIndexByName(item->PluginSource);
-    if (index >= 0) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      const plugins::TCallAnswer answer =
-          FController.Host()->Call(index, plugins::memFetchPicture, {index, item->ImageInfo.FullSizeURL});
-      QApplication::restoreOverrideCursor();
-      const QString named = QString::fromUtf8(answer.Text).trimmed();
-      if (!named.isEmpty())
-        file = answer.TakeFile(named, TempFolder());
-    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    file = FController.FetchPicture(item->PluginSource, item->ImageInfo.FullSizeURL, TempFolder());
+    QApplication::restoreOverrideCursor();
   }
   if (file.isEmpty() || !QFileInfo(file).isFile())
     MessageDlg(kNotDownloaded, mtError, QMessageBox::Ok);

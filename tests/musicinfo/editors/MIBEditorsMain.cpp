@@ -1,10 +1,11 @@
 // The music information's editors over a small generated collection (a file database in a folder of its own):
 //   mib_editors_demo review|genres|publisher|discography|artists|videos [--report FILE]
-//   mib_editors_demo download|picture [--report FILE]
+//   mib_editors_demo download|picture|manager [--report FILE]
 // opens "Edit Album Review" on album 1, "Manage Genres", "Edit Publisher" on "Polar", Abba's "Discography",
 // "Manage Artists", Abba's information on its "Videos" page or on its first page with two artist-information
 // plug-ins (download) or two picture plug-ins (picture) in the user's plug-in folder (the download window and the
-// picture search reported once they have searched), each as the tool window
+// picture search reported once they have searched) or the album picture manager on three albums with one picture
+// plug-in (manager, reported once its download has ended), each as the tool window
 // the commands open. What happens goes to FILE, a line each: the window's place on the screen, the places of
 // the controls a test drives, what was stored when the window closed. The program ends with the window.
 #include "musicinfo/editors/LabelHTMLEditForm.h"
@@ -24,7 +25,10 @@
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
 #include "shell/commands/ToolWindows.h"
+#include "online/pictures/AlbumPictureManagerForm.h"
 #include "online/pictures/PluginDownloadImageForm.h"
+#include "core/settings/TavrinSession.h"
+#include "shell/commands/ActionDataModule.h"
 #include "online/plugins/DownloadForm.h"
 #include "services/online/plugins/PluginController.h"
 #include "common/FakePlugins.h"
@@ -202,6 +206,26 @@ void WatchForPictureSearch()
   timer->start(200);
 }
 
+// The album picture manager once its download has ended: its place, each album's cell, Save and Close.
+void WatchForManager()
+{
+  auto *timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+    auto *form = dynamic_cast<TCMForm *>(QApplication::activeModalWidget());
+    if (!form || form->Downloading() || form->Count() == 0 || form->Item(0)->TotalMatches() < 2)
+      return;
+    timer->stop();
+    ReportPlace(QStringLiteral("cmwindow"), form, QRect(QPoint(0, 0), form->frameSize()));
+    for (int row = 0; row < form->Count(); ++row)
+      ReportPlace(QStringLiteral("cell:") + form->Item(row)->Album, form->List()->viewport(),
+                  form->List()->visualRect(form->List()->model()->index(row, 0)));
+    ReportPlace(QStringLiteral("save"), form->SaveButton(), form->SaveButton()->rect());
+    auto *close = form->findChild<QPushButton *>(QStringLiteral("CloseButton"));
+    ReportPlace(QStringLiteral("close"), close, close->rect());
+  });
+  timer->start(200);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -234,6 +258,25 @@ int main(int argc, char **argv)
     RegisterMIBEditors();
     RegisterArtistInfoEditor([&connection] { return std::make_unique<TDemoArtistData>(connection); });
     std::unique_ptr<TPluginController> plugins;
+    std::unique_ptr<TActionDataModule> actions;
+    if (which == QLatin1String("manager")) {
+      const QString folder = TPluginController::DefaultFolders(QString()).at(1);
+      QDir().mkpath(folder);
+      QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      tavrin::test::WriteFakePicturePlugin(folder, QStringLiteral("a-covers"), QStringLiteral("Cover Finder"),
+                                           {QStringLiteral("c02020"), QStringLiteral("20a040")},
+                                           QStringLiteral("http://127.0.0.1:9"));
+      plugins = std::make_unique<TPluginController>(TPluginController::DefaultFolders(QString()), TempFolder());
+      RegisterAlbumPictureManager([&plugins] { return plugins.get(); });
+      actions = std::make_unique<TActionDataModule>(nullptr);
+      TActionDataModule::SetInstance(actions.get());
+      TTavrinSession &session = *TTavrinSession::GetInstance();
+      session.SetPictures_ManualMode(mpoTakeACopyOfTheOriginalPicture);
+      session.SetPictures_DownloadToAlbumFolder(false);
+      session.SetPictures_CustomAlbumPictureFolder(root.path() + QStringLiteral("/pictures"));
+      QDir().mkpath(root.path() + QStringLiteral("/pictures"));
+      WatchForManager();
+    }
     if (which == QLatin1String("download") || which == QLatin1String("picture")) {
       const QString folder = TPluginController::DefaultFolders(QString()).at(1);
       QDir().mkpath(folder);
@@ -270,6 +313,10 @@ int main(int argc, char **argv)
       window = QStringLiteral("ArtistInfoEditor");
       request.Argument = QStringLiteral("Abba");
       request.Page = 0;
+    } else if (which == QLatin1String("manager")) {
+      window = QStringLiteral("AlbumPictureDownload");
+      request.Mode = QStringLiteral("Albums");
+      request.Argument = QVariantList{1, 2, 3};
     } else if (which == QLatin1String("artists")) {
       window = QStringLiteral("ArtistManagement");
       request.Mode = QStringLiteral("Artists");
@@ -292,6 +339,13 @@ int main(int argc, char **argv)
       else if (which == QLatin1String("videos"))
         for (const TVideoItem &video : data.GetVideos(1))
           Report(QStringLiteral("video\t%1\t%2").arg(video.Title, video.URL));
+      else if (which == QLatin1String("manager"))
+        for (const int id : {1, 2, 3}) {
+          const QImage picture = QImage::fromData(connection.Scalar(
+              QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {id}).toByteArray());
+          Report(QStringLiteral("album\t%1\t%2").arg(id).arg(
+              picture.isNull() ? QStringLiteral("none") : picture.pixelColor(64, 64).name()));
+        }
       else if (which == QLatin1String("download") || which == QLatin1String("picture")) {
         const TArtistInfoType info = TMIBDataModule(connection).GetArtistInfo(1);
         Report(QStringLiteral("info\t%1\t%2\t%3\t%4").arg(info.Country).arg(info.FormedYear).arg(info.DisbandedYear)
@@ -306,9 +360,10 @@ int main(int argc, char **argv)
     };
     if (!OpenToolWindow(window, request, window))
       return 3;
-    QWidget *shown = QApplication::activeModalWidget();
-    QTimer::singleShot(500, shown, [shown] { ReportWindow(shown); });
+    if (QWidget *shown = QApplication::activeModalWidget())
+      QTimer::singleShot(500, shown, [shown] { ReportWindow(shown); });
     result = QApplication::exec();
+    TActionDataModule::SetInstance(nullptr);
     TDatabaseCommandHelper::SetMainConnection(nullptr);
   }
   TTavrinTranslationEngine::SetInstance(nullptr);

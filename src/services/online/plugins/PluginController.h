@@ -116,6 +116,10 @@ public:
   TPluginDetails DownloadDetails(int AIndex, int AMember, const QString &AResultID, const QString &AResultData,
                                  const QString &APictureFolder);
 
+  // The full-size picture at AAddress fetched by the plug-in of that name (member 7) into its call's folder and
+  // copied into AFolder; empty when it fetched nothing or named no file of its call.
+  QString FetchPicture(const QString &APluginName, const QString &AAddress, const QString &AFolder);
+
   // The capability of a download type; 0 for none.
   static int CapabilityOf(int ADownloadType);
 

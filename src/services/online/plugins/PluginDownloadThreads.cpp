@@ -383,7 +383,7 @@ void TTSDownloadThead::run()
     std::vector<std::unique_ptr<TPluginDownloadThread>> threads;
     for (const int index : FPlugins) {
       auto t = std::make_unique<TPluginDownloadThread>(FHost, FOwner, index, ArtistMode ? pdmArtist : pdmAlbum, artist,
-                                                       title, &album->MatchList, 0, false);
+                                                       title, &album->MatchList, 0, true);
       t->MaxItems = FMaxItems - 1;
       // The first picture becomes the album's picture at once.
       t->OnUpdate = [album](TPluginDownloadThread &) {
