@@ -125,6 +125,8 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
   TCMForm form(nullptr, *c, {3, 1, 2, 99});
   form.show();
   ASSERT_EQ(form.Count(), 3);
+  // Read as their cells are drawn (or by the background timer).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Item(2)->InitialState != aisUndefined; }, 5000));
   EXPECT_EQ(form.Item(0)->Album, u"Arrival"_s);
   EXPECT_EQ(form.Item(1)->Album, u"Back in Black"_s);
   EXPECT_EQ(form.StatusText(0), u"No Picture"_s);
@@ -184,7 +186,7 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
   EXPECT_TRUE(StoredPicture(3).first.isEmpty()) << "the locked album kept none";
   // Read again: nothing left to save, the new pictures as the albums' own.
   EXPECT_FALSE(form.HasUnsavedChanges());
-  EXPECT_EQ(form.Item(0)->InitialState, aisPicture);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.Item(0)->InitialState == aisPicture; }, 5000));
 
   form.RemovePicture(1);
   EXPECT_EQ(form.StatusText(1), u"No Picture"_s);

@@ -91,6 +91,8 @@ public:
   QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {kCellWidth, kCellHeight}; }
   void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
   {
+    // An item is read when its cell is first drawn.
+    const_cast<TCMForm &>(FForm).EnsureRead(AIndex.row());
     const TTSAlbumItem *item = FForm.Item(AIndex.row());
     if (!item)
       return;
@@ -258,6 +260,16 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   ButtonBar()->addStretch();
   ButtonBar()->addWidget(close);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  // The items not drawn yet are read in the background, one a tick.
+  FBackground = new QTimer(this);
+  FBackground->setInterval(150);
+  connect(FBackground, &QTimer::timeout, this, [this] {
+    if (FBackgroundIndex >= Count()) {
+      FBackground->stop();
+      return;
+    }
+    EnsureRead(FBackgroundIndex++);
+  });
   connect(FDownload, &QPushButton::clicked, this, &TCMForm::Download);
   connect(FSave, &QPushButton::clicked, this, [this] { SaveChanges(); });
   connect(FCancelDownload, &QPushButton::clicked, this, &TCMForm::CancelDownload);
@@ -279,6 +291,18 @@ TCMForm::~TCMForm()
 TTSAlbumItem *TCMForm::Item(int AIndex) const
 {
   return AIndex >= 0 && AIndex < int(FItems.size()) ? FItems[size_t(AIndex)].get() : nullptr;
+}
+
+void TCMForm::EnsureRead(int AIndex)
+{
+  if (TTSAlbumItem *item = Item(AIndex); item && item->InitialState == aisUndefined)
+    ReadLocalPicture(*item);
+}
+
+void TCMForm::ReadAll()
+{
+  for (int i = 0; i < Count(); ++i)
+    EnsureRead(i);
 }
 
 void TCMForm::ReadLocalPicture(TTSAlbumItem &AItem)
@@ -334,9 +358,10 @@ void TCMForm::Fill()
   }
   FItems = std::move(items);
   FPictures->Local.clear();
-  for (auto &item : FItems)
-    ReadLocalPicture(*item);
+  FBackgroundIndex = 0;
   static_cast<TCMModel *>(FModel)->Reset();
+  if (!FItems.empty())
+    FBackground->start();
   FHeader->setText(u"  Albums - %1 albums"_s.arg(FItems.size()));
 }
 
@@ -377,6 +402,7 @@ void TCMForm::Repaint()
 
 void TCMForm::PrevCover(int AIndex)
 {
+  EnsureRead(AIndex);
   if (TTSAlbumItem *item = Item(AIndex); item && item->CoverIndex > 0) {
     --item->CoverIndex;
     Repaint();
@@ -385,6 +411,7 @@ void TCMForm::PrevCover(int AIndex)
 
 void TCMForm::NextCover(int AIndex)
 {
+  EnsureRead(AIndex);
   if (TTSAlbumItem *item = Item(AIndex); item && item->CoverIndex < item->TotalMatches() - 1) {
     ++item->CoverIndex;
     Repaint();
@@ -393,6 +420,7 @@ void TCMForm::NextCover(int AIndex)
 
 void TCMForm::ToggleLock(int AIndex)
 {
+  EnsureRead(AIndex);
   if (TTSAlbumItem *item = Item(AIndex)) {
     item->Locked = !item->Locked;
     Repaint();
@@ -401,6 +429,7 @@ void TCMForm::ToggleLock(int AIndex)
 
 void TCMForm::RemovePicture(int AIndex)
 {
+  EnsureRead(AIndex);
   if (TTSAlbumItem *item = Item(AIndex)) {
     item->Clear();
     Repaint();
@@ -425,6 +454,7 @@ void TCMForm::Download()
                  u"results.\r\n\r\nWould you like to continue?"_s,
                  mtConfirmation, QMessageBox::Yes | QMessageBox::No) != mrYes)
     return;
+  ReadAll();
   const std::vector<int> plugins = FController.GetSelectedPluginsAsList(TPluginController::dtAlbumPictures);
   FThread = std::make_unique<TTSDownloadThead>(&FItems, this, FController.Host(), kMaxResultsPerPlugin);
   FThread->AssignPluginList(plugins);

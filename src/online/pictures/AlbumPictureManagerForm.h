@@ -26,6 +26,7 @@ class QLabel;
 class QListView;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace tavrin {
 
@@ -50,6 +51,8 @@ public:
   bool HasUnsavedChanges() const;
 
   int Count() const { return int(FItems.size()); }
+  // Reads the item's stored picture, once (drawing its cell does, and a background timer for the others).
+  void EnsureRead(int AIndex);
   TTSAlbumItem *Item(int AIndex) const;
   // The cell's status line ("No Picture", "Picture: 2/3, Size: 600x600 (Front)", ...).
   QString StatusText(int AIndex) const;
@@ -74,6 +77,7 @@ protected:
 private:
   void Fill();
   void ReadLocalPicture(TTSAlbumItem &AItem);
+  void ReadAll();
   void DownloadEnded();
   void Repaint();
   void ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, std::function<void(int)> ADone);
@@ -83,6 +87,8 @@ private:
   std::vector<std::unique_ptr<TTSAlbumItem>> FItems;
   std::unique_ptr<TTSDownloadThead> FThread;
   std::unique_ptr<TCMPictures> FPictures;
+  QTimer *FBackground = nullptr;
+  int FBackgroundIndex = 0;
   bool FSaving = false;
   int FSavedCount = 0;
 
