@@ -1,5 +1,6 @@
 #include "online/pictures/AlbumPictureManagerForm.h"
 
+#include "core/pictures/PictureScaler.h"
 #include "database/AlbumPictureStore.h"
 #include "database/DatabaseCommandHelper.h"
 #include "foundation/Journal.h"
@@ -316,12 +317,21 @@ void TCMForm::ReadLocalPicture(TTSAlbumItem &AItem)
     AItem.State = asFound;
   } else if (QFileInfo(AItem.LocalPictureFile).isFile()) {
     AItem.InitialState = aisPicture;
-    AItem.LoadCoverFromFile(AItem.LocalPictureFile);
-    const QImage shown = AItem.AssignToBitmap();
-    const TImageMatchInfo &info = AItem.ActiveItem()->ImageInfo;
+    AItem.LoadCoverFromFileNotFound(AItem.LocalPictureFile);
+    AItem.LocalPictureNotFound = false;
+    // Sized from its header first, then read straight at the cell's size (a JPEG decodes scaled).
+    QImageReader reader(AItem.LocalPictureFile);
+    reader.setAllocationLimit(kPictureAllocationMiB);
+    const QSize full = reader.size();
+    TImageMatchInfo &info = AItem.ActiveItem()->ImageInfo;
+    if (full.isValid() && qint64(full.width()) * full.height() <= kMaxBitmapPixels) {
+      info.Width = full.width();
+      info.Height = full.height();
+      reader.setScaledSize(full.scaled(kBox, kBox, Qt::KeepAspectRatio).boundedTo(full));
+      if (const QImage shown = reader.read(); !shown.isNull())
+        pictures.Local[&AItem] = shown;
+    }
     AItem.DefaultSizeString = u"%1x%2 pixels"_s.arg(info.Width).arg(info.Height);
-    if (!shown.isNull())
-      pictures.Local[&AItem] = shown;
   } else {
     AItem.InitialState = aisPicture;
     AItem.LoadCoverFromFileNotFound(AItem.LocalPictureFile);
