@@ -80,6 +80,9 @@
 #include "online/lastfm/SelectTagForm.h"
 #include "browser/artists/ArtistViewDataModule.h"
 #include "browser/summary/SummaryItems.h"
+#include "online/pictures/AlbumPictureManagerForm.h"
+#include "online/pictures/PluginDownloadImageForm.h"
+#include "online/plugins/DownloadForm.h"
 #include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
 #include "services/online/plugins/PluginController.h"
@@ -513,6 +516,9 @@ public:
     // The picture commands through the tags: the front cover into them, their pictures out into a folder.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallPictureTagCommands(*actions, FServices.Modules().Management);
+    // "Album picture...": the picture plug-ins' search for the album.
+    if (TActionDataModule *actions = TActionDataModule::Instance())
+      InstallAlbumPictureSearch(*actions, &ProgramPluginController);
     // "Rename Files...": the rename window on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRenameWizardCommand(*actions);
@@ -795,6 +801,11 @@ void RegisterServices()
   RegisterLastFmStatusWindow();
   RegisterLastFmTagTrackWindow();
   RegisterUpdateCheckWindow();
+  // Artist information looked up through the information plug-ins.
+  RegisterDownloadWindows(&ProgramPluginController);
+  RegisterPictureSearchWindow(&ProgramPluginController);
+  RegisterAlbumPictureManager(&ProgramPluginController);
+  TEditArtistInfoForm::SetFingerprintPlugins(&ProgramPluginController);
 }
 
 TTavrinMainForm *ProgramMainWindow()

@@ -22,6 +22,17 @@
 #include "platform/shell/Shell.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
+#include "shell/commands/ToolWindows.h"
+#include "core/xml/PluginXMLParser.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "database/TavrinDataModule.h"
+#include "foundation/UserFolders.h"
+#include "platform/ado/AdoRow.h"
+#include "services/online/plugins/PUIDDownloadThreads.h"
+#include "services/online/plugins/PluginController.h"
+#include "services/tagwrite/TagWriterQueue.h"
+#include "tags/QWJAudioFile.h"
+#include "tags/ToolFileList.h"
 #include "shell/options/SettingsForm.h"
 #include "ui/forms/MessageBoxes.h"
 
@@ -38,6 +49,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QProgressDialog>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -290,7 +302,7 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
          AddAction(info, "RemovePictureAction", QStringLiteral("Remove"), [this] { SetPictureFile(QString()); }));
   button(pictureButtons, info, AddAction(info, "PastePictureAction", QStringLiteral("Paste"), [this] { PastePicture(); }));
   button(pictureButtons, info, AddAction(info, "DownloadArtistPictureAction", QStringLiteral("Artist/Group Picture"),
-                                         [this] { NotAvailable("DownloadArtistPictureAction"); }));
+                                         [this] { DownloadArtistPicture(); }));
   QAction *bold = AddAction(FBiography, "actBold", QStringLiteral("Bold"), [this] {
     QTextCharFormat f;
     f.setFontWeight(FBiography->fontWeight() > QFont::Normal ? QFont::Normal : QFont::Bold);
@@ -445,7 +457,9 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
   relationButtons->addStretch();
   bioToolbar->addStretch();
   button(bioToolbar, info, AddAction(info, "DownloadArtistInfoAction", QStringLiteral("Artist/Group Information"),
-                                     [this] { NotAvailable("DownloadArtistInfoAction"); }));
+                                     [this] { DownloadArtistInfo(); }));
+  button(bioToolbar, info, AddAction(info, "DownloadByPUIDAction", QStringLiteral("By acoustic fingerprints"),
+                                     [this] { DownloadByPUID(); }));
   relationDownload->setDefaultAction(Action(QStringLiteral("DownloadArtistInfoAction")));
   visit->setDefaultAction(AddAction(info, "VisitWebPageAction", QStringLiteral("Visit"), [this] {
     const QString page = FURL->text().trimmed();
@@ -505,6 +519,10 @@ TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModu
 
 TEditArtistInfoForm::~TEditArtistInfoForm()
 {
+  if (FPUIDThread) {
+    FPUIDThread->TerminateThread();
+    FPUIDThread->wait();
+  }
   for (const QString &file : std::as_const(FOwnFiles))
     QFile::remove(file);
 }
@@ -529,6 +547,247 @@ QAction *TEditArtistInfoForm::Action(const QString &AName) const
     if (a->objectName() == AName)
       return a;
   return nullptr;
+}
+
+void TEditArtistInfoForm::DownloadArtistInfo()
+{
+  const bool storedIsGroup = FIsGroup->isChecked();
+  QString answer;
+  TToolWindowRequest request;
+  request.Mode = QStringLiteral("Artist");
+  request.Argument = FArtistName;
+  request.Owner = this;
+  request.Answer = [&answer](const QVariant &AAnswer) { answer = AAnswer.toString(); };
+  OpenToolWindow(QStringLiteral("DownloadForm"), request, Action(QStringLiteral("DownloadArtistInfoAction"))->text());
+  TArtistInformationResult result;
+  if (!answer.isEmpty())
+    result = ArtistInformationResultOf(LoadArtistInfoCache(answer));
+  MergeDownloadedArtist(result, storedIsGroup);
+}
+
+void TEditArtistInfoForm::DownloadArtistPicture()
+{
+  QString picked;
+  TToolWindowRequest request;
+  request.Mode = QStringLiteral("Artist");
+  request.Argument = QStringList{FArtistName};
+  request.Owner = this;
+  request.Answer = [&picked](const QVariant &AAnswer) { picked = AAnswer.toString(); };
+  OpenToolWindow(QStringLiteral("PluginDownloadImageForm"), request,
+                 Action(QStringLiteral("DownloadArtistPictureAction"))->text());
+  if (!picked.isEmpty() && QFileInfo(picked).isFile()) {
+    // The plug-in's picture is a copy of the program's own: placed on OK, removed with the dialog.
+    FOwnFiles << picked;
+    SetPictureFile(picked);
+  }
+}
+
+namespace {
+
+std::function<TPluginController *()> &FingerprintPlugins()
+{
+  static std::function<TPluginController *()> plugins;
+  return plugins;
+}
+
+} // namespace
+
+void TEditArtistInfoForm::SetFingerprintPlugins(std::function<TPluginController *()> AController)
+{
+  FingerprintPlugins() = std::move(AController);
+}
+
+void TEditArtistInfoForm::DownloadByPUID()
+{
+  TPluginController *controller = FingerprintPlugins() ? FingerprintPlugins()() : nullptr;
+  if (!controller) {
+    NotAvailable("DownloadByPUIDAction");
+    return;
+  }
+  if (FPUIDThread)
+    return;
+  controller->EnsurePlugins();
+  const std::vector<int> plugins = controller->GetSelectedPluginsAsList(TPluginController::dtArtistMBID);
+  if (plugins.empty()) {
+    MessageDlg(QStringLiteral("No plug-in is chosen for artist information by fingerprint."), mtInformation,
+               QMessageBox::Ok);
+    return;
+  }
+  // The artist's files with the ids the library knows.
+  std::vector<TArtistPUIDItem> files;
+  try {
+    TConnectionLease con = FModule.Connection();
+    con->ReadRows(QStringLiteral("SELECT tblDetail.path, tblDetail.filename, tblDetail.PUID FROM tblDetail INNER JOIN "
+                                 "tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE "
+                                 "tblArtist_x_Detail.Artist_ID = ? ORDER BY tblDetail.path, tblDetail.filename"),
+                  {FArtistID}, [&files](const TAdoRow &ARow) {
+                    files.push_back({TTavrinDataModule::JoinFilename(ARow.Value(0).toString(), ARow.Value(1).toString()),
+                                     ARow.Value(2).toString()});
+                    return true;
+                  });
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("EditArtistInfoForm: the artist's files: %1").arg(QString::fromUtf8(e.what())), elError);
+  }
+  FStoredIsGroup = FIsGroup->isChecked();
+  FCancelledPUID = false;
+  FResultsFound = false;
+  FPUIDThread = std::make_unique<TArtistInfoPUIDDownloadThread>(
+      controller->Host(), this, plugins.front(), TArtistInfoPUIDDownloadThread::ArtistFilesOrder(files),
+      TRegTavrinDatabaseSettings().AcoustIDKey());
+  auto *progress = new QProgressDialog(QStringLiteral("Calculating MusicBrainz PUIDs"), QStringLiteral("Cancel"), 0, 1, this);
+  progress->setObjectName(QStringLiteral("PUIDProgress"));
+  progress->setAttribute(Qt::WA_DeleteOnClose);
+  progress->setAutoClose(false);
+  progress->setAutoReset(false);
+  progress->setMinimumDuration(0);
+  progress->setValue(0);
+  FPUIDProgress = progress;
+  FPUIDThread->UpdateEvent = [this](const TPUIDNotification &ANotice) {
+    if (FCancelledPUID || !FPUIDProgress)
+      return;
+    FPUIDProgress->setMaximum(ANotice.MaxIterator + 1);
+    FPUIDProgress->setValue(ANotice.CurrentIterator + 1);
+    FPUIDProgress->setLabelText(QStringLiteral("%1  - item %2 of %3")
+                                    .arg(ANotice.Operation)
+                                    .arg(ANotice.CurrentIterator + 1)
+                                    .arg(ANotice.MaxIterator));
+  };
+  connect(progress, &QProgressDialog::canceled, this, [this] {
+    if (!FPUIDThread)
+      return;
+    FPUIDThread->PauseThread();
+    if (MessageDlg(QStringLiteral("Would you like to cancel the downloading of data?"), mtConfirmation,
+                   QMessageBox::Yes | QMessageBox::No) == mrYes) {
+      FCancelledPUID = true;
+      FPUIDThread->TerminateThread();
+    }
+    FPUIDThread->UnpauseThread();
+  });
+  connect(FPUIDThread.get(), &QThread::finished, this, &TEditArtistInfoForm::PUIDDownloadEnded, Qt::QueuedConnection);
+  FPUIDThread->start();
+  progress->show();
+}
+
+void TEditArtistInfoForm::PUIDDownloadEnded()
+{
+  if (!FPUIDThread)
+    return;
+  FPUIDThread->wait();
+  const std::unique_ptr<TArtistInfoPUIDDownloadThread> thread = std::move(FPUIDThread);
+  if (FPUIDProgress)
+    FPUIDProgress->close();
+  if (!FCancelledPUID) {
+    if (const QString answer = thread->ResultingXML(); !answer.isEmpty()) {
+      MergeArtistAnswer(answer, FStoredIsGroup);
+      FResultsFound = true;
+    }
+  }
+  // The ids found for the files go into the library and the files, also when nothing else was found.
+  StorePUIDs(thread->UpdateList());
+  if (!FCancelledPUID && !FResultsFound)
+    MessageDlg(QStringLiteral("No results found"), mtInformation, QMessageBox::Ok);
+}
+
+void TEditArtistInfoForm::StorePUIDs(const std::vector<TArtistPUIDItem> &AItems)
+{
+  TToolFileList caches(TempFolder());
+  for (const TArtistPUIDItem &item : AItems) {
+    try {
+      if (item.PUID.isEmpty())
+        continue;
+      TQWJAudioFile file;
+      if (!file.LoadFromFile(item.Filename) || !file.PUID().isEmpty())
+        continue;
+      QString path, name;
+      TTavrinDataModule::SplitFilename(item.Filename, path, name);
+      TConnectionLease con = FModule.Connection();
+      const int detail = con->Scalar(QStringLiteral("SELECT Detail_ID FROM tblDetail WHERE path = ? AND filename = ?"),
+                                     {path, name}).toInt();
+      if (detail > 0)
+        con->Execute(QStringLiteral("UPDATE tblDetail SET PUID = ?, PUIDChecked = 1 WHERE Detail_ID = ?"),
+                     {item.PUID, detail});
+      file.SetPUID(item.PUID);
+      caches.AddFile(item.Filename, detail > 0 ? detail : -1, true);
+      file.SaveID3v2CacheAsFile(caches.GetID3v2CacheFilename(caches.Count() - 1));
+    } catch (const std::exception &e) {
+      AddToLog(QStringLiteral("The PUID of %1 was not stored: %2").arg(item.Filename, QString::fromUtf8(e.what())),
+               elWarning);
+    }
+  }
+  if (caches.Count() > 0)
+    TTagWriterQueue::Instance().Start(caches);
+}
+
+void TEditArtistInfoForm::MergeArtistAnswer(const QString &AXML, bool AStoredIsGroup)
+{
+  auto parser = TPluginXMLParser::CreateWithContent(AXML);
+  parser->ProcessDocument();
+  const TArtistItem &artist = parser->Artist();
+  // A picture this answer names is not taken: its plug-in's call, the only folder a file may come from, is gone.
+  if (!artist.HomeCountry.isEmpty())
+    FCountry->setEditText(artist.HomeCountry);
+  if (!artist.BornName.isEmpty())
+    FBorn->setText(artist.BornName);
+  if (!artist.NameSort.isEmpty())
+    FSortOrder->setEditText(artist.NameSort);
+  if (artist.FormedYear > 0)
+    FFormedYear->setText(QString::number(artist.FormedYear));
+  if (artist.DisbandedYear > 0)
+    FDisbandedYear->setText(QString::number(artist.DisbandedYear));
+  if (!artist.Biography.isEmpty())
+    LoadMIBStoredHtml(*FBiography->document(), artist.Biography);
+  (artist.IsGroup || AStoredIsGroup ? FIsGroup : FIsArtist)->setChecked(true);
+  if (!artist.AKAs.join(QString()).isEmpty())
+    FMemos[0]->setPlainText(artist.AKAs.join(QLatin1Char('\n')));
+  // Relations are appended as they come: similar artists, group members, member of.
+  for (int i = 0; i < parser->RelationsCount(); ++i) {
+    const TRelationItem &relation = parser->GetRelation(i);
+    const int memo = relation.RelationType == 1 ? 3 : relation.RelationType == 6 ? 1 : relation.RelationType == 7 ? 2 : -1;
+    if (memo < 0)
+      continue;
+    QString text = FMemos[size_t(memo)]->toPlainText();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+      text += QLatin1Char('\n');
+    FMemos[size_t(memo)]->setPlainText(text + relation.Name);
+  }
+  UpdateLabels();
+  UpdateTabCaptions();
+}
+
+void TEditArtistInfoForm::MergeDownloadedArtist(const TArtistInformationResult &AResult, bool AStoredIsGroup)
+{
+  if (!AResult.IsEmpty) {
+    const TDownloadedArtistInfo &info = AResult.ArtistInfo;
+    if (!AResult.ArtistPicture.isEmpty() && QFileInfo(AResult.ArtistPicture).isFile()) {
+      // The download's copy is the dialog's own: placed on OK, removed with the dialog.
+      FOwnFiles << AResult.ArtistPicture;
+      SetPictureFile(AResult.ArtistPicture);
+    }
+    if (!info.Country.isEmpty())
+      FCountry->setEditText(info.Country);
+    if (!info.BornName.isEmpty())
+      FBorn->setText(info.BornName);
+    if (!info.WebPage.isEmpty())
+      FURL->setText(info.WebPage);
+    if (!info.SortOrder.isEmpty())
+      FSortOrder->setEditText(info.SortOrder);
+    if (info.FormedYear > 0)
+      FFormedYear->setText(QString::number(info.FormedYear));
+    if (info.DisbandedYear > 0)
+      FDisbandedYear->setText(QString::number(info.DisbandedYear));
+    if (!AResult.Biography.isEmpty())
+      LoadMIBStoredHtml(*FBiography->document(), AResult.Biography);
+    (info.IsArtist ? FIsArtist : FIsGroup)->setChecked(true);
+    const std::array<const QString *, 4> lists{&info.Akas, &info.GroupMembers, &info.MemberOf, &info.SimilarArtists};
+    for (size_t i = 0; i < lists.size(); ++i)
+      if (!lists[i]->isEmpty())
+        FMemos[i]->setPlainText(QString(*lists[i]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  }
+  // A group stays a group whatever a download says.
+  if (AStoredIsGroup)
+    FIsGroup->setChecked(true);
+  UpdateLabels();
+  UpdateTabCaptions();
 }
 
 void TEditArtistInfoForm::NotAvailable(const char *AActionName)

@@ -12,12 +12,16 @@
 #include "viewkit/artists/ArtistInfoEditor.h"
 #include "musicinfo/MIBDataModule.h"
 #include "services/musicinfo/tagging/MIBApplyArtistInformation.h"
+#include "services/online/plugins/ArtistInformation.h"
 #include "ui/forms/UIBaseForm.h"
 
+#include <QPointer>
+#include <QProgressDialog>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -35,7 +39,10 @@ class QTreeView;
 
 namespace tavrin {
 
+class TArtistInfoPUIDDownloadThread;
+class TPluginController;
 class TMIBHtmlEdit;
+struct TPUIDItem;
 
 class TEditArtistInfoForm : public TUIBaseForm
 {
@@ -101,6 +108,24 @@ public:
   // "Apply...": what the tags of the artist's files get: name, web page, sort order, the biography without its
   // emphasis, and the picture shown.
   TMIBArtistInfoRecord TagRecord() const;
+  // "Artist/Group Information": the download window for the artist's name, its answer merged.
+  void DownloadArtistInfo();
+  // "Artist/Group Picture": the picture search for the artist; the picture picked is shown (stored on OK).
+  void DownloadArtistPicture();
+  // A downloaded artist into the fields (nothing stored before OK): the texts and lists it holds replace the
+  // shown ones, years above 0 are set, its kind is checked, unless AStoredIsGroup: a group stays a group.
+  void MergeDownloadedArtist(const TArtistInformationResult &AResult, bool AStoredIsGroup);
+  // "By acoustic fingerprints": the first plug-in chosen for artist information by fingerprint asked by the ids of
+  // the artist's files (calculated by fpcalc where missing), its answer merged (relations appended); the ids found
+  // go into the library rows and, through the tag writer, into the files. "No results found" when it gave none.
+  void DownloadByPUID();
+  // A plug-in's artist answer into the fields: texts replace when not empty, years above 0, the kind (a group stays
+  // a group), the aliases replace, similar artists, group members and member-of are appended.
+  void MergeArtistAnswer(const QString &AXML, bool AStoredIsGroup);
+  bool PUIDDownloadRunning() const { return FPUIDThread != nullptr; }
+  // The plug-ins the fingerprint download asks (the program's controller, set by the composition root); without
+  // them the command is not available.
+  static void SetFingerprintPlugins(std::function<TPluginController *()> AController);
 
 protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
@@ -123,6 +148,8 @@ private:
   QString KeepPicture(const QByteArray &ABytes, const QString &AExtension);
   QAction *AddAction(QWidget *AHost, const char *AName, const QString &ACaption, std::function<void()> AHandler);
   void NotAvailable(const char *AActionName);
+  void PUIDDownloadEnded();
+  void StorePUIDs(const std::vector<TPUIDItem> &AItems);
 
   IArtistInfoData &FModule;
   int FArtistID = -1;
@@ -159,6 +186,9 @@ private:
   QPushButton *FOK = nullptr;
   QPushButton *FCancel = nullptr;
   QList<QAction *> FActions;
+  std::unique_ptr<TArtistInfoPUIDDownloadThread> FPUIDThread;
+  QPointer<QProgressDialog> FPUIDProgress;
+  bool FStoredIsGroup = false, FCancelledPUID = false, FResultsFound = false;
 };
 
 // The dialog as the artist browser asks for it.

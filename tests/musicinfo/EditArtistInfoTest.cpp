@@ -16,6 +16,13 @@
 #include "browser/artists/ArtistViewDataModule.h"
 #include "browser/BrowserTestSupport.h"
 #include "common/TestSupport.h"
+#include "common/FakePlugins.h"
+#include "common/LoopbackHttpServer.h"
+#include "core/global/Z9GlobalServices.h"
+#include "database/RegTavrinDatabaseSettings.h"
+#include "foundation/UserFolders.h"
+#include "services/online/plugins/PluginController.h"
+#include "services/tagwrite/TagWriterQueue.h"
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
 #include "core/global/Z9GlobalNames.h"
@@ -54,9 +61,11 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -729,6 +738,149 @@ TEST_P(ArtistInformation, DroppedAndPastedPicturesAreStoredOnOK)
 }
 
 // The video window accepts watch pages of the site in the settings, and keeps the address as typed.
+// "Artist/Group Information" opens the download window on the artist's name; what it hands back is merged: the
+// texts and lists it holds replace the shown ones, empty ones and years of 0 leave them, a group stays a group,
+// and a download without a result changes nothing.
+TEST_P(ArtistInformation, ADownloadedArtistIsMergedIntoTheFields)
+{
+  struct TCase
+  {
+    const char *Name;
+    int ArtistID;
+    const char *Artist;
+    std::optional<TCachedArtistItem> Answer;
+    bool Group;
+    const char *Country, *Formed, *Disbanded, *Biography, *Aka, *Members;
+  };
+  TCachedArtistItem person;
+  person.IsGroup = false;
+  person.Disbanded = 1982;
+  person.Aka = QString::fromUtf8("ABBA\r\nBj\u00f6rn & Benny");
+  person.Webpage = QStringLiteral("https://abba.example/");
+  TCachedArtistItem group;
+  group.IsGroup = true;
+  group.Country = QStringLiteral("Norway");
+  group.Formed = 1950;
+  group.Bio = QStringLiteral("<p>A new <b>life</b></p>");
+  group.GroupMembers = QStringLiteral("Frida\r\nBenny");
+  const TCase cases[] = {
+      {"a single artist's answer for a group", 1, "Abba", person, true, "Sweden", "1972", "1982", "Four Swedes",
+       "ABBA\nBj\u00f6rn & Benny", ""},
+      {"everything replaced", 2, "Agnetha", group, true, "Norway", "1950", "", "A new life", "", "Frida\nBenny"},
+      {"no result", 1, "Abba", std::nullopt, true, "Sweden", "1972", "", "Four Swedes", "", ""},
+  };
+  QString asked;
+  const auto unregister = qScopeGuard([] { RegisterToolWindow(QStringLiteral("DownloadForm"), {}); });
+  for (const TCase &c : cases) {
+    RegisterToolWindow(QStringLiteral("DownloadForm"), [&](const TToolWindowRequest &ARequest) {
+      asked = ARequest.Mode + QLatin1Char(':') + ARequest.Argument.toString();
+      if (c.Answer && ARequest.Answer)
+        ARequest.Answer(StoreArtistInfoCache(*c.Answer));
+      return c.Answer.has_value();
+    });
+    TEditArtistInfoForm form(nullptr, *FModule);
+    form.LoadArtist(c.ArtistID, QLatin1String(c.Artist));
+    form.Action(QStringLiteral("DownloadArtistInfoAction"))->trigger();
+    EXPECT_EQ(asked, QStringLiteral("Artist:") + QLatin1String(c.Artist)) << c.Name;
+    EXPECT_EQ(form.IsGroupRadioButton()->isChecked(), c.Group) << c.Name;
+    EXPECT_EQ(form.CountryComboBox()->currentText(), QString::fromUtf8(c.Country)) << c.Name;
+    EXPECT_EQ(form.FormedYearEdit()->text(), QLatin1String(c.Formed)) << c.Name;
+    EXPECT_EQ(form.DisbandedYearEdit()->text(), QLatin1String(c.Disbanded)) << c.Name;
+    EXPECT_TRUE(form.BiographyEdit()->toPlainText().contains(QLatin1String(c.Biography))) << c.Name;
+    EXPECT_EQ(form.RelationMemo(1)->toPlainText(), QString::fromUtf8(c.Aka)) << c.Name;
+    EXPECT_EQ(form.RelationMemo(2)->toPlainText(), QString::fromUtf8(c.Members)) << c.Name;
+    if (c.Answer == std::nullopt)
+      EXPECT_TRUE(form.ArtistURLEdit()->text().isEmpty());
+  }
+}
+
+// By fingerprints: fpcalc gives the id of a generated track that has none, a lookup stand-in on loopback turns it
+// into the service's id, and the plug-in chosen for artist information by fingerprint is asked by it (member 18).
+// Its artist is merged: a group stays a group, members and similar artists are appended to those shown; the id
+// lands in tblDetail and, through the tag writer, in the file (mutagen). A plug-in without an answer ends with
+// "No results found".
+TEST_P(ArtistInformation, ADownloadByFingerprintsMergesAndStoresTheIds)
+{
+  if (!HaveProgram(QStringLiteral("fpcalc")) || !HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "fpcalc or ffmpeg is missing";
+  const QString dir = MakeTempDir(QStringLiteral("prints"));
+  const QString track = QDir(dir).filePath(QStringLiteral("waterloo.mp3"));
+  ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                                  "sine=frequency=523:duration=8", "-c:a", "libmp3lame", track}),
+            0);
+  FCon->Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, artist, path, filename) VALUES (10, 'Abba', ?, ?)"),
+                {QFileInfo(track).absolutePath(), QFileInfo(track).fileName()});
+  FCon->Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) "
+                               "VALUES (1, 10, 'Abba', 1)"));
+  TDatabaseCommandHelper::SetMainConnection(FCon.get());
+  const QString folder = MakePluginFolder();
+  const QString asked = QDir(dir).filePath(QStringLiteral("asked"));
+  const auto plugin = [&](const char *AAnswer) {
+    WriteFakePlugin(folder, QStringLiteral("prints"), QStringLiteral("Fingerprints"), QStringLiteral("artist-mbid"),
+                    QStringLiteral("open('%1', 'a').write('%s:%s ' % (member, args[1]))\nout('%2')")
+                        .arg(asked, QLatin1String(AAnswer)));
+  };
+  plugin("<artist><framework-version>2</framework-version><s/><name>ABBA</name><country>Sverige</country>"
+         "<is-group>false</is-group><formed-year>1972</formed-year><relations>"
+         "<relation><ArtistName>Frida</ArtistName><RelationType>6</RelationType></relation>"
+         "<relation><ArtistName>Roxette</ArtistName><RelationType>1</RelationType></relation>"
+         "<relation><ArtistName>Polar</ArtistName><RelationType>4</RelationType></relation></relations></artist>");
+  TPluginController plugins(QStringList{folder}, TempFolder());
+  TEditArtistInfoForm::SetFingerprintPlugins([&plugins] { return &plugins; });
+  LoopbackHttpServer stub(R"({"status":"ok","results":[{"id":"9ff43b6a-4f16-427c-93c2-92307ca505e0","score":0.9}]})",
+                          "200 OK", "application/json");
+  qputenv("TAVRIN_ACOUSTID_URL", "http://127.0.0.1:" + QByteArray::number(stub.Port()) + "/v2/lookup");
+  TRegTavrinDatabaseSettings().SetAcoustIDKey(QStringLiteral("key"));
+  const auto restore = qScopeGuard([] {
+    qunsetenv("TAVRIN_ACOUSTID_URL");
+    TRegTavrinDatabaseSettings().SetAcoustIDKey(QString());
+    TEditArtistInfoForm::SetFingerprintPlugins({});
+    TDatabaseCommandHelper::SetMainConnection(nullptr);
+  });
+  QStringList messages;
+  SetMessageInterceptor([&messages](const TMessageRequest &ARequest) {
+    messages << ARequest.Text;
+    return TMessageAnswer{};
+  });
+  const QString id = QStringLiteral("9ff43b6a-4f16-427c-93c2-92307ca505e0");
+  {
+    QSignalSpy written(&TTagWriterQueue::Instance(), &TTagWriterQueue::RunFinished);
+    TEditArtistInfoForm form(nullptr, *FModule);
+    form.LoadArtist(1, QStringLiteral("Abba"));
+    form.RelationMemo(2)->setPlainText(QStringLiteral("Agnetha"));
+    form.Action(QStringLiteral("DownloadByPUIDAction"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.PUIDDownloadRunning(); }, 60000));
+    EXPECT_EQ(QString::fromUtf8(ReadAll(asked)).trimmed(), QStringLiteral("18:") + id);
+    EXPECT_TRUE(form.IsGroupRadioButton()->isChecked()) << "a group stays a group";
+    EXPECT_EQ(form.CountryComboBox()->currentText(), QStringLiteral("Sverige"));
+    EXPECT_EQ(form.RelationMemo(2)->toPlainText(), QStringLiteral("Agnetha\nFrida"));
+    EXPECT_EQ(form.RelationMemo(4)->toPlainText(), QStringLiteral("Roxette"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT PUID FROM tblDetail WHERE Detail_ID = 10")).toString(), id);
+    ASSERT_TRUE(QTest::qWaitFor([&written] { return written.count() == 1; }, 60000));
+    QByteArray out, err;
+    ASSERT_EQ(RunProgram(SystemPython(),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sys, mutagen\nprint(mutagen.File(sys.argv[1]).tags['TXXX:MusicIP PUID'].text[0])"),
+                          track},
+                         &out, &err),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(out).trimmed(), id);
+  }
+  // The id is known now; a plug-in that finds nothing by it says so.
+  plugin("");
+  plugins.ReadPlugins();
+  QFile::remove(asked);
+  TEditArtistInfoForm form(nullptr, *FModule);
+  form.LoadArtist(1, QStringLiteral("Abba"));
+  form.Action(QStringLiteral("DownloadByPUIDAction"))->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.PUIDDownloadRunning(); }, 60000));
+  EXPECT_EQ(QString::fromUtf8(ReadAll(asked)).trimmed(), QStringLiteral("18:") + id);
+  EXPECT_EQ(messages, QStringList{QStringLiteral("No results found")});
+  EXPECT_EQ(stub.Requests(), 1) << "the stored id is not looked up again";
+}
+
 TEST(ArtistVideoWindow, AcceptsWatchPagesOfTheSiteInTheSettings)
 {
   const QString saved = TAddEditVideoForm::VideoSiteHost();

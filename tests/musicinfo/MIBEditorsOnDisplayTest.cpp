@@ -2,7 +2,10 @@
 // opened as the tool window the commands open: a review typed with a bold word (Ctrl+B) and an artist link made
 // from the editor's own context menu and the link picker, stored on OK; in Manage Genres two genres dragged onto
 // a style; in "Edit Publisher" a picture put on the clipboard by xclip enables "Paste"; an album typed into
-// Abba's discography; an artist renamed in "Manage Artists"; a video added on the artist editor's "Videos" page. Pictures are taken with
+// Abba's discography; an artist renamed in "Manage Artists"; a video added on the artist editor's "Videos" page;
+// Abba's information downloaded through two fake plug-ins, one result chosen and stored; Abba's picture from a
+// picture plug-in; three albums' pictures downloaded in the album picture manager, one stepped to its second
+// candidate, one back to none and locked, and saved. Pictures are taken with
 // ImageMagick's import; set TAVRIN_MIB_SCREENSHOTS to a folder to keep them (docs/screenshots/).
 #include "../ui/ProgramOnDisplay.h"
 #include "common/TestSupport.h"
@@ -48,10 +51,11 @@ protected:
   {
     return Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), AText});
   }
-  // The window's picture, kept as AName in the folder TAVRIN_MIB_SCREENSHOTS names.
-  void Shoot(const QString &AName)
+  // The window's picture (of the window reported as APlace), kept as AName in the folder TAVRIN_MIB_SCREENSHOTS
+  // names.
+  void Shoot(const QString &AName, const QString &APlace = QStringLiteral("window"))
   {
-    const QRect window = Place(QStringLiteral("window"));
+    const QRect window = Place(APlace);
     const QString shot = FFolder + QLatin1Char('/') + AName;
     ASSERT_TRUE(DisplayTool(FDisplay, QStringLiteral("import"),
                             {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
@@ -221,6 +225,97 @@ TEST_F(MIBEditorsOnDisplay, AVideoAddedOnTheArtistsVideosPage)
   EXPECT_TRUE(Lines().contains(
       QStringLiteral("video\tWaterloo (Eurovision 1974)\thttp://www.youtube.com/watch?v=Sj_9CiNkkn4")))
       << Lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// As a new user with two artist-information plug-ins in the plug-in folder: "Artist/Group Information" opens the
+// download window on Abba, both plug-ins' results are listed, the user looks at the archive's result, comes back
+// to the first and takes it with OK; the editor's OK stores what came: the country, the years, the group members
+// and the alias of the answer, and its red picture.
+TEST_F(MIBEditorsOnDisplay, AbbasInformationDownloadedFromAPlugin)
+{
+  Start(QStringLiteral("download"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("download")).center()));
+  const QRect first = Place(QStringLiteral("result:Abba"));
+  const QRect archive = Place(QStringLiteral("result:Abba (archive)"));
+  ASSERT_TRUE(first.isValid() && archive.isValid()) << Lines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Place(QStringLiteral("result:Abba Tribute")).isValid());
+  ASSERT_TRUE(ClickAt(archive.center()));
+  QTest::qWait(800);
+  ASSERT_TRUE(ClickAt(first.center()));
+  QTest::qWait(800);
+  Shoot(QStringLiteral("download-artist-info.png"), QStringLiteral("dlwindow"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("dlOK")).center()));
+  QTest::qWait(800);
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("OK")).center()));
+  EXPECT_EQ(Reported(QStringLiteral("closed\t")), QStringLiteral("closed\t1"));
+  const QStringList lines = Lines();
+  const auto has = [&](const QString &ALine) { return lines.contains(ALine); };
+  EXPECT_TRUE(has(QStringLiteral("info\tSweden\t1972\t1982\t0"))) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(has(QString::fromUtf8("related\t6\tAgnetha F\u00e4ltskog")));
+  EXPECT_TRUE(has(QStringLiteral("related\t6\tBenny Andersson")));
+  EXPECT_FALSE(has(QString::fromUtf8("related\t6\tBj\u00f6rn Ulvaeus"))) << "the downloaded members replace the shown ones";
+  EXPECT_TRUE(has(QString::fromUtf8("related\t99\tBj\u00f6rn & Benny")));
+  EXPECT_TRUE(has(QStringLiteral("picture\t#c02020")));
+}
+
+// As a new user with two picture plug-ins: "Artist/Group Picture" opens the picture search on Abba, the three
+// thumbnails arrive, the user picks the green one and takes it with OK; the editor's OK stores it.
+TEST_F(MIBEditorsOnDisplay, AbbasPictureFromAPicturePlugin)
+{
+  Start(QStringLiteral("picture"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("pictures")).center()));
+  const QRect green = Place(QStringLiteral("candidate:Cover Finder:#20a040"));
+  ASSERT_TRUE(green.isValid()) << Lines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Place(QStringLiteral("candidate:Cover Finder:#c02020")).isValid());
+  EXPECT_TRUE(Place(QStringLiteral("candidate:Cover Archive:#2040c0")).isValid());
+  ASSERT_TRUE(ClickAt(green.center()));
+  QTest::qWait(500);
+  Shoot(QStringLiteral("picture-search.png"), QStringLiteral("picwindow"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("picOK")).center()));
+  QTest::qWait(1500);
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("OK")).center()));
+  EXPECT_EQ(Reported(QStringLiteral("closed\t")), QStringLiteral("closed\t1"));
+  EXPECT_TRUE(Lines().contains(QStringLiteral("picture\t#20a040"))) << Lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// As a new user with a picture plug-in: the album picture manager opened on three albums downloads at once; every
+// album shows its first picture (red); the user steps "Parallel Lines" to its second (green) with the arrow beside
+// the picture, steps "Ring Ring" back to no picture and locks it, and saves: the stored pictures have those colours.
+TEST_F(MIBEditorsOnDisplay, ThreeAlbumsPicturesDownloadedSteppedAndSaved)
+{
+  Start(QStringLiteral("manager"));
+  const QRect lines = Place(QStringLiteral("cell:Parallel Lines"));
+  const QRect ring = Place(QStringLiteral("cell:Ring Ring"));
+  ASSERT_TRUE(lines.isValid() && ring.isValid()) << Lines().join(QLatin1Char('\n')).toStdString();
+  // The arrows stand beside the picture, the lock at the cell's corner.
+  const auto next = [](const QRect &ACell) { return QPoint(ACell.x() + (ACell.width() - 128) / 2 + 140, ACell.y() + 60); };
+  const auto prev = [](const QRect &ACell) { return QPoint(ACell.x() + (ACell.width() - 128) / 2 - 12, ACell.y() + 60); };
+  ASSERT_TRUE(ClickAt(next(lines)));
+  QTest::qWait(300);
+  ASSERT_TRUE(ClickAt(prev(ring)));
+  QTest::qWait(300);
+  ASSERT_TRUE(ClickAt(ring.topLeft() + QPoint(8, 8)));
+  QTest::qWait(500);
+  Shoot(QStringLiteral("album-picture-manager.png"), QStringLiteral("cmwindow"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("save")).center()));
+  QTest::qWait(2500);
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("close")).center()));
+  EXPECT_EQ(Reported(QStringLiteral("closed\t")), QStringLiteral("closed\t1"));
+  const QStringList lines2 = Lines();
+  const auto colour = [&](int AID) {
+    for (const QString &l : lines2)
+      if (l.startsWith(QStringLiteral("album\t%1\t").arg(AID)))
+        return l.section(QLatin1Char('\t'), 2);
+    return QString();
+  };
+  const auto near = [](const QString &AName, QColor AExpected) {
+    const QColor c(AName);
+    return c.isValid() && std::abs(c.red() - AExpected.red()) < 12 && std::abs(c.green() - AExpected.green()) < 12 &&
+           std::abs(c.blue() - AExpected.blue()) < 12;
+  };
+  EXPECT_TRUE(near(colour(1), QColor(0xc0, 0x20, 0x20))) << colour(1).toStdString();
+  EXPECT_TRUE(near(colour(2), QColor(0x20, 0xa0, 0x40))) << colour(2).toStdString();
+  EXPECT_EQ(colour(3), QStringLiteral("none"));
 }
 
 } // namespace

@@ -12,7 +12,11 @@
 #include "musicinfo/editors/MIBEditors.h"
 #include "musicinfo/editors/MIBHtmlDocument.h"
 
+#include "common/FakePlugins.h"
 #include "common/TestSupport.h"
+#include "core/global/Z9GlobalServices.h"
+#include "foundation/UserFolders.h"
+#include "services/online/plugins/PluginController.h"
 #include "core/global/Z9Global.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
@@ -36,6 +40,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -328,6 +333,35 @@ TEST_P(MIBReviewEditor, WithoutSavingForAnAlbumNotStoredYet)
   form->findChild<QAction *>(QStringLiteral("DownloadAlbumInfoAction"))->trigger();
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QLatin1String("Download Album Review"))) << messages[0].toStdString();
+  // With the plug-ins: the review plug-in is asked for the names given, its two lines shown as one break.
+  {
+    const QString folder = MakePluginFolder();
+    WriteFakePlugin(folder, QStringLiteral("reviews"), QStringLiteral("Reviews"), QStringLiteral("album-review"),
+                    QStringLiteral("out('<album-review><framework-version>2</framework-version><status/><text>'\n"
+                                   "    '%s by %s&#13;\\nsecond line</text></album-review>' % (args[1], args[2]))"));
+    class TReviewPlugins : public TZ9GlobalServiceFactory
+    {
+    public:
+      explicit TReviewPlugins(QString AFolder) : FFolder(std::move(AFolder)) {}
+      std::unique_ptr<IPluginController> CreatePluginController(const QString &) override
+      {
+        return std::make_unique<TPluginController>(QStringList{FFolder}, TempFolder());
+      }
+
+    private:
+      QString FFolder;
+    };
+    SetGlobalServiceFactory(std::make_unique<TReviewPlugins>(folder));
+    Glo()->InitializePlugins();
+    const auto restore = qScopeGuard([] {
+      SetGlobalServiceFactory(nullptr);
+      Glo()->InitializePlugins();
+    });
+    form->findChild<QAction *>(QStringLiteral("DownloadAlbumInfoAction"))->trigger();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(form->Document(), QStringLiteral("New Album by New Artist<br>second line"));
+    form->TakeDownloadedReview(QStringLiteral("a\r\nb"));
+  }
   form->OKButton()->click();
   EXPECT_EQ(answer, std::pair(true, QStringLiteral("a<br>b")));
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT COUNT(*) FROM tblAlbumReview")).toInt(), 0);

@@ -16,6 +16,7 @@
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Paths.h"
+#include "services/online/plugins/ArtistInformation.h"
 #include "shell/commands/ToolWindows.h"
 #include "viewkit/grid/FieldEditorTemplateManager.h"
 #include "viewkit/grid/DataEnterFrame.h"
@@ -35,6 +36,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTableView>
 #include <QThread>
@@ -334,6 +336,46 @@ TEST_F(FileListTaggerForm, CancelAsksAndNoKeepsTheWindowOpen)
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(form->result(), int(QDialog::Rejected));
   EXPECT_EQ(FRecorder.Questions.size(), 2);
+}
+
+// The program's downloads reach the plug-ins' windows by name with what they look for, and take back what those
+// windows answer after OK; a window that answers nothing leaves nothing.
+TEST(FileListTaggerDownloads, AskThePluginWindowsAndTakeTheirAnswers)
+{
+  using namespace Qt::StringLiterals;
+  QStringList asked;
+  QVariant answer;
+  const auto opener = [&](const QString &AName) {
+    RegisterToolWindow(AName, [&asked, &answer, AName](const TToolWindowRequest &ARequest) {
+      asked << AName + u':' + ARequest.Mode + u':' + ARequest.Argument.toStringList().join(u'|');
+      if (answer.isValid() && ARequest.Answer)
+        ARequest.Answer(answer);
+      return answer.isValid();
+    });
+  };
+  for (const char *name : {"PluginDownloadImageForm", "LyricsDownloadForm", "DownloadForm"})
+    opener(QLatin1String(name));
+  const auto unregister = qScopeGuard([] {
+    for (const char *name : {"PluginDownloadImageForm", "LyricsDownloadForm", "DownloadForm"})
+      RegisterToolWindow(QLatin1String(name), {});
+  });
+  TFileListTaggerDownloads downloads;
+  EXPECT_EQ(downloads.DownloadPicture(nullptr, TFileListTaggerDownloads::pkAlbum, u"ABBA"_s, u"Gold"_s), QString());
+  answer = u"/tmp/picked.png"_s;
+  EXPECT_EQ(downloads.DownloadPicture(nullptr, TFileListTaggerDownloads::pkArtist, u"ABBA"_s, u"Gold"_s),
+            u"/tmp/picked.png"_s);
+  answer = u"Words"_s;
+  EXPECT_EQ(downloads.DownloadLyrics(nullptr, u"ABBA"_s, u"Waterloo"_s), u"Words"_s);
+  TCachedArtistItem item;
+  item.ArtistPicture = u"/tmp/abba.png"_s;
+  item.Bio = u"<p>Four</p>"_s;
+  answer = StoreArtistInfoCache(item);
+  QString picture, biography;
+  EXPECT_TRUE(downloads.DownloadArtistInfo(nullptr, u"ABBA"_s, picture, biography));
+  EXPECT_EQ(picture, u"/tmp/abba.png"_s);
+  EXPECT_EQ(biography, u"<p>Four</p>"_s);
+  EXPECT_EQ(asked, (QStringList{u"PluginDownloadImageForm:Album:ABBA|Gold"_s, u"PluginDownloadImageForm:Artist:ABBA"_s,
+                                u"LyricsDownloadForm::ABBA|Waterloo"_s, u"DownloadForm:Artist:ABBA"_s}));
 }
 
 TEST_F(FileListTaggerForm, TheFullAlbumLookUpAsksAboutTrackNumbersFirst)

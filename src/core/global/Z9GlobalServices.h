@@ -71,6 +71,8 @@ public:
   // The information the selected plug-ins give for the audio CD in ADrive (a device or a disc image): their
   // answer's XML, empty when none answers.
   virtual QString DownloadAudioCD(const QString &) { return {}; }
+  // The first album review the review plug-ins give for the album (artist, album), in their order; empty when none.
+  virtual QString DownloadAlbumReviewUsingAllPlugins(const QString &, const QString &) { return {}; }
   // The names of the plug-ins supporting the download type, in the host's order; the selected ones: the names
   // of the type's setting, or all supporting ones when it holds none.
   virtual QStringList GetAllPluginsSupporting(int) { return {}; }

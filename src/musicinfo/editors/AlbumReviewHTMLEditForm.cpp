@@ -1,9 +1,12 @@
 #include "musicinfo/editors/AlbumReviewHTMLEditForm.h"
 
+#include "core/global/Z9Global.h"
+#include "core/global/Z9GlobalServices.h"
 #include "shell/commands/ActionDataModule.h"
 #include "ui/forms/MessageBoxes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QToolBar>
 
@@ -19,9 +22,19 @@ TAlbumReviewHTMLEditForm::TAlbumReviewHTMLEditForm(QWidget *AOwner, TMIBDataOper
   auto *download = new QAction(QStringLiteral("Download Album Review"), this);
   download->setObjectName(QStringLiteral("DownloadAlbumInfoAction"));
   ToolBar()->addAction(download);
-  // The album-information plug-ins are not part of the program yet.
-  connect(download, &QAction::triggered, this, [download] {
-    MessageDlg(TActionDataModule::NotAvailableText(download->text()), mtInformation, QMessageBox::Ok);
+  connect(download, &QAction::triggered, this, [this, download] {
+    IPluginController *plugins = Glo()->PluginController();
+    if (!plugins) {
+      MessageDlg(TActionDataModule::NotAvailableText(download->text()), mtInformation, QMessageBox::Ok);
+      return;
+    }
+    plugins->EnsurePlugins();
+    QString artist, album;
+    DownloadNames(artist, album);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString review = plugins->DownloadAlbumReviewUsingAllPlugins(artist, album);
+    QApplication::restoreOverrideCursor();
+    TakeDownloadedReview(review);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/UserFolders.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "platform/fingerprint/AcousticFingerprint.h"
+#include "services/online/plugins/ArtistInformation.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/library/PUIDCalculationRun.h"
 #include "services/tagwrite/ChangedByTagging.h"
@@ -92,17 +93,25 @@ bool TFileListTaggerDownloads::DownloadTrackInfo(QWidget *AOwner, const TTrackIn
   return OpenToolWindow(QStringLiteral("DownloadForm"), request, ARequest.Command);
 }
 
-QString TFileListTaggerDownloads::DownloadPicture(QWidget *AOwner, TPictureKind AKind, const QString &, const QString &)
+QString TFileListTaggerDownloads::DownloadPicture(QWidget *AOwner, TPictureKind AKind, const QString &AArtist,
+                                                 const QString &AAlbum)
 {
-  OpenToolWindow(QStringLiteral("PluginDownloadImageForm"), TToolWindowRequest{{}, {}, {}, 0, AOwner},
+  QString picked;
+  TToolWindowRequest request{AKind == pkAlbum ? QStringLiteral("Album") : QStringLiteral("Artist"),
+                             AKind == pkAlbum ? QStringList{AArtist, AAlbum} : QStringList{AArtist}, {}, 0, AOwner};
+  request.Answer = [&picked](const QVariant &AAnswer) { picked = AAnswer.toString(); };
+  OpenToolWindow(QStringLiteral("PluginDownloadImageForm"), request,
                  AKind == pkAlbum ? QStringLiteral("Album picture") : QStringLiteral("Artist picture"));
-  return {};
+  return picked;
 }
 
-QString TFileListTaggerDownloads::DownloadLyrics(QWidget *AOwner, const QString &, const QString &)
+QString TFileListTaggerDownloads::DownloadLyrics(QWidget *AOwner, const QString &AArtist, const QString &ATitle)
 {
-  OpenToolWindow(QStringLiteral("LyricsDownloadForm"), TToolWindowRequest{{}, {}, {}, 0, AOwner}, QStringLiteral("Lyrics"));
-  return {};
+  QString lyrics;
+  TToolWindowRequest request{{}, QStringList{AArtist, ATitle}, {}, 0, AOwner};
+  request.Answer = [&lyrics](const QVariant &AAnswer) { lyrics = AAnswer.toString(); };
+  OpenToolWindow(QStringLiteral("LyricsDownloadForm"), request, QStringLiteral("Lyrics"));
+  return lyrics;
 }
 
 bool TFileListTaggerDownloads::DownloadMultipleLyrics(QWidget *AOwner, QList<TESMLyricsItem> &)
@@ -111,11 +120,19 @@ bool TFileListTaggerDownloads::DownloadMultipleLyrics(QWidget *AOwner, QList<TES
   return false;
 }
 
-bool TFileListTaggerDownloads::DownloadArtistInfo(QWidget *AOwner, const QString &, QString &, QString &)
+bool TFileListTaggerDownloads::DownloadArtistInfo(QWidget *AOwner, const QString &AArtist, QString &APicture,
+                                                  QString &ABiography)
 {
-  OpenToolWindow(QStringLiteral("DownloadForm"), TToolWindowRequest{{}, {}, {}, 0, AOwner},
-                 QStringLiteral("Artist/Group Information"));
-  return false;
+  QString answer;
+  TToolWindowRequest request{QStringLiteral("Artist"), AArtist, {}, 0, AOwner};
+  request.Answer = [&answer](const QVariant &AAnswer) { answer = AAnswer.toString(); };
+  OpenToolWindow(QStringLiteral("DownloadForm"), request, QStringLiteral("Artist/Group Information"));
+  if (answer.isEmpty())
+    return false;
+  const TArtistInformationResult result = ArtistInformationResultOf(LoadArtistInfoCache(answer));
+  APicture = result.ArtistPicture;
+  ABiography = result.Biography;
+  return true;
 }
 
 TFileListTaggerForm::TFileListTaggerForm(QWidget *AOwner, TFileListTaggerServices AServices)

@@ -1,12 +1,17 @@
 // The music information's editors over a small generated collection (a file database in a folder of its own):
 //   mib_editors_demo review|genres|publisher|discography|artists|videos [--report FILE]
+//   mib_editors_demo download|picture|manager [--report FILE]
 // opens "Edit Album Review" on album 1, "Manage Genres", "Edit Publisher" on "Polar", Abba's "Discography",
-// "Manage Artists" or Abba's information on its "Videos" page, each as the tool window
+// "Manage Artists", Abba's information on its "Videos" page or on its first page with two artist-information
+// plug-ins (download) or two picture plug-ins (picture) in the user's plug-in folder (the download window and the
+// picture search reported once they have searched) or the album picture manager on three albums with one picture
+// plug-in (manager, reported once its download has ended), each as the tool window
 // the commands open. What happens goes to FILE, a line each: the window's place on the screen, the places of
 // the controls a test drives, what was stored when the window closed. The program ends with the window.
 #include "musicinfo/editors/LabelHTMLEditForm.h"
 #include "musicinfo/editors/ManageGenresForm.h"
 #include "musicinfo/editors/MIBEditors.h"
+#include "musicinfo/MIBDataModule.h"
 #include "viewkit/artists/ArtistInfoEditor.h"
 
 #include "common/DemoReport.h"
@@ -20,11 +25,20 @@
 #include "foundation/Journal.h"
 #include "platform/ado/AdoConnection.h"
 #include "shell/commands/ToolWindows.h"
+#include "online/pictures/AlbumPictureManagerForm.h"
+#include "online/pictures/PluginDownloadImageForm.h"
+#include "core/settings/TavrinSession.h"
+#include "shell/commands/ActionDataModule.h"
+#include "online/plugins/DownloadForm.h"
+#include "services/online/plugins/PluginController.h"
+#include "common/FakePlugins.h"
+#include "foundation/UserFolders.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QListView>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -105,6 +119,12 @@ void ReportWindow(QWidget *AWindow)
   for (QToolButton *b : AWindow->findChildren<QToolButton *>())
     if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String("AddVideoAction"))
       ReportPlace(QStringLiteral("AddVideo"), b, b->rect());
+    else if (b->isVisible() && b->defaultAction() &&
+             b->defaultAction()->objectName() == QLatin1String("DownloadArtistInfoAction"))
+      ReportPlace(QStringLiteral("download"), b, b->rect());
+    else if (b->isVisible() && b->defaultAction() &&
+             b->defaultAction()->objectName() == QLatin1String("DownloadArtistPictureAction"))
+      ReportPlace(QStringLiteral("pictures"), b, b->rect());
   for (const char *button : {"AddButton", "EditButton", "RemoveButton", "RenameButton", "DeleteButton"})
     if (auto *b = AWindow->findChild<QPushButton *>(QLatin1String(button)))
       ReportPlace(QLatin1String(button), b, b->rect());
@@ -133,11 +153,78 @@ public:
   TConnectionLease Connection() const override { return TConnectionLease::Borrow(&FConnection); }
   QByteArray ArtistPictureBytes(int) override { return {}; }
   void DeleteArtistPicture(int) override {}
-  void ReplaceArtistPicture(const QString &, int) override {}
+  void ReplaceArtistPicture(const QString &AFile, int) override
+  {
+    Report(QStringLiteral("picture\t%1").arg(QImage(AFile).pixelColor(5, 5).name()));
+  }
 
 private:
   TAdoConnection &FConnection;
 };
+
+// The download window once its first search has ended: its place, its result rows and its OK.
+void WatchForDownloadWindow()
+{
+  auto *timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+    auto *form = dynamic_cast<TDownloadForm *>(QApplication::activeModalWidget());
+    if (!form || form->SearchesEnded() == 0)
+      return;
+    timer->stop();
+    ReportPlace(QStringLiteral("dlwindow"), form, QRect(QPoint(0, 0), form->frameSize()));
+    for (int row = 0; row < form->Results()->rowCount(); ++row) {
+      const QModelIndex index = form->Results()->index(row, 0);
+      ReportPlace(QStringLiteral("result:") + index.data().toString(), form->ResultTree()->viewport(),
+                  form->ResultTree()->visualRect(index));
+    }
+    ReportPlace(QStringLiteral("dlOK"), form->findChild<QPushButton *>(QStringLiteral("OKButton")),
+                form->findChild<QPushButton *>(QStringLiteral("OKButton"))->rect());
+    QObject::connect(form, &QObject::destroyed, timer, [timer] { timer->start(); });
+  });
+  timer->start(200);
+}
+
+// The picture search once its plug-ins have ended: its place, its candidates (by plug-in and thumbnail colour)
+// and its OK.
+void WatchForPictureSearch()
+{
+  auto *timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+    auto *form = dynamic_cast<TPluginDownloadImageForm *>(QApplication::activeModalWidget());
+    if (!form || form->Candidates() < 3 || form->RunningThreads() > 0)
+      return;
+    timer->stop();
+    ReportPlace(QStringLiteral("picwindow"), form, QRect(QPoint(0, 0), form->frameSize()));
+    for (int row = 0; row < form->Candidates(); ++row) {
+      const TCoverItem &item = *form->Candidate(row);
+      const QModelIndex index = form->ThumbnailList()->model()->index(row, 0);
+      ReportPlace(QStringLiteral("candidate:%1:%2").arg(item.PluginSource, item.CanvasBitmap.pixelColor(64, 64).name()),
+                  form->ThumbnailList()->viewport(), form->ThumbnailList()->visualRect(index));
+    }
+    ReportPlace(QStringLiteral("picOK"), form->OKButton(), form->OKButton()->rect());
+  });
+  timer->start(200);
+}
+
+// The album picture manager once its download has ended: its place, each album's cell, Save and Close.
+void WatchForManager()
+{
+  auto *timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+    auto *form = dynamic_cast<TCMForm *>(QApplication::activeModalWidget());
+    if (!form || form->Downloading() || form->Count() == 0 || form->Item(0)->TotalMatches() < 2)
+      return;
+    timer->stop();
+    ReportPlace(QStringLiteral("cmwindow"), form, QRect(QPoint(0, 0), form->frameSize()));
+    for (int row = 0; row < form->Count(); ++row)
+      ReportPlace(QStringLiteral("cell:") + form->Item(row)->Album, form->List()->viewport(),
+                  form->List()->visualRect(form->List()->model()->index(row, 0)));
+    ReportPlace(QStringLiteral("save"), form->SaveButton(), form->SaveButton()->rect());
+    auto *close = form->findChild<QPushButton *>(QStringLiteral("CloseButton"));
+    ReportPlace(QStringLiteral("close"), close, close->rect());
+  });
+  timer->start(200);
+}
 
 } // namespace
 
@@ -170,6 +257,45 @@ int main(int argc, char **argv)
     DbSession().SetConnectionParams(params);
     RegisterMIBEditors();
     RegisterArtistInfoEditor([&connection] { return std::make_unique<TDemoArtistData>(connection); });
+    std::unique_ptr<TPluginController> plugins;
+    std::unique_ptr<TActionDataModule> actions;
+    if (which == QLatin1String("manager")) {
+      const QString folder = TPluginController::DefaultFolders(QString()).at(1);
+      QDir().mkpath(folder);
+      QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      tavrin::test::WriteFakePicturePlugin(folder, QStringLiteral("a-covers"), QStringLiteral("Cover Finder"),
+                                           {QStringLiteral("c02020"), QStringLiteral("20a040")},
+                                           QStringLiteral("http://127.0.0.1:9"));
+      plugins = std::make_unique<TPluginController>(TPluginController::DefaultFolders(QString()), TempFolder());
+      RegisterAlbumPictureManager([&plugins] { return plugins.get(); });
+      actions = std::make_unique<TActionDataModule>(nullptr);
+      TActionDataModule::SetInstance(actions.get());
+      TTavrinSession &session = *TTavrinSession::GetInstance();
+      session.SetPictures_ManualMode(mpoTakeACopyOfTheOriginalPicture);
+      session.SetPictures_DownloadToAlbumFolder(false);
+      session.SetPictures_CustomAlbumPictureFolder(root.path() + QStringLiteral("/pictures"));
+      QDir().mkpath(root.path() + QStringLiteral("/pictures"));
+      WatchForManager();
+    }
+    if (which == QLatin1String("download") || which == QLatin1String("picture")) {
+      const QString folder = TPluginController::DefaultFolders(QString()).at(1);
+      QDir().mkpath(folder);
+      QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      if (which == QLatin1String("download")) {
+        tavrin::test::WriteFakeArtistPlugins(folder);
+      } else {
+        tavrin::test::WriteFakePicturePlugin(folder, QStringLiteral("a-covers"), QStringLiteral("Cover Finder"),
+                                             {QStringLiteral("c02020"), QStringLiteral("20a040")},
+                                             QStringLiteral("http://127.0.0.1:9"));
+        tavrin::test::WriteFakePicturePlugin(folder, QStringLiteral("b-covers"), QStringLiteral("Cover Archive"),
+                                             {QStringLiteral("2040c0")}, QStringLiteral("http://127.0.0.1:9"));
+      }
+      plugins = std::make_unique<TPluginController>(TPluginController::DefaultFolders(QString()), TempFolder());
+      RegisterDownloadWindows([&plugins] { return plugins.get(); });
+      RegisterPictureSearchWindow([&plugins] { return plugins.get(); });
+      WatchForDownloadWindow();
+      WatchForPictureSearch();
+    }
 
     TToolWindowRequest request;
     QString window = QStringLiteral("AlbumReviewEditor");
@@ -183,6 +309,14 @@ int main(int argc, char **argv)
       window = QStringLiteral("ArtistInfoEditor");
       request.Argument = QStringLiteral("Abba");
       request.Page = 9;
+    } else if (which == QLatin1String("download") || which == QLatin1String("picture")) {
+      window = QStringLiteral("ArtistInfoEditor");
+      request.Argument = QStringLiteral("Abba");
+      request.Page = 0;
+    } else if (which == QLatin1String("manager")) {
+      window = QStringLiteral("AlbumPictureDownload");
+      request.Mode = QStringLiteral("Albums");
+      request.Argument = QVariantList{1, 2, 3};
     } else if (which == QLatin1String("artists")) {
       window = QStringLiteral("ArtistManagement");
       request.Mode = QStringLiteral("Artists");
@@ -205,16 +339,31 @@ int main(int argc, char **argv)
       else if (which == QLatin1String("videos"))
         for (const TVideoItem &video : data.GetVideos(1))
           Report(QStringLiteral("video\t%1\t%2").arg(video.Title, video.URL));
-      else if (which == QLatin1String("artists"))
+      else if (which == QLatin1String("manager"))
+        for (const int id : {1, 2, 3}) {
+          const QImage picture = QImage::fromData(connection.Scalar(
+              QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"), {id}).toByteArray());
+          Report(QStringLiteral("album\t%1\t%2").arg(id).arg(
+              picture.isNull() ? QStringLiteral("none") : picture.pixelColor(64, 64).name()));
+        }
+      else if (which == QLatin1String("download") || which == QLatin1String("picture")) {
+        const TArtistInfoType info = TMIBDataModule(connection).GetArtistInfo(1);
+        Report(QStringLiteral("info\t%1\t%2\t%3\t%4").arg(info.Country).arg(info.FormedYear).arg(info.DisbandedYear)
+                   .arg(info.IsArtist ? 1 : 0));
+        for (const int type : {6, 99})
+          for (const QString &name : data.GetRelatedArtists(1, type))
+            Report(QStringLiteral("related\t%1\t%2").arg(type).arg(name));
+      } else if (which == QLatin1String("artists"))
         for (const TMIBManagedEntry &entry : data.ManagedEntries(TDataManagementTypes::dmtArtist))
           Report(QStringLiteral("artist\t") + entry.Name);
       QTimer::singleShot(0, qApp, &QApplication::quit);
     };
     if (!OpenToolWindow(window, request, window))
       return 3;
-    QWidget *shown = QApplication::activeModalWidget();
-    QTimer::singleShot(500, shown, [shown] { ReportWindow(shown); });
+    if (QWidget *shown = QApplication::activeModalWidget())
+      QTimer::singleShot(500, shown, [shown] { ReportWindow(shown); });
     result = QApplication::exec();
+    TActionDataModule::SetInstance(nullptr);
     TDatabaseCommandHelper::SetMainConnection(nullptr);
   }
   TTavrinTranslationEngine::SetInstance(nullptr);

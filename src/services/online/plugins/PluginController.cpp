@@ -311,4 +311,14 @@ TPluginDetails TPluginController::DownloadDetails(int AIndex, int AMember, const
   return details;
 }
 
+QString TPluginController::FetchPicture(const QString &APluginName, const QString &AAddress, const QString &AFolder)
+{
+  const int index = GetPluginIndexByName(APluginName);
+  if (index < 0)
+    return {};
+  const TCallAnswer answer = FHost->Call(index, memFetchPicture, {index, AAddress});
+  const QString named = QString::fromUtf8(answer.Text).trimmed();
+  return named.isEmpty() ? QString() : answer.TakeFile(named, AFolder);
+}
+
 } // namespace tavrin

@@ -106,7 +106,7 @@ public:
   QString DownloadLyricsResult(int AIndex, const QString &AResultID, const QString &AResultData);
   // The first album-review answer of the plug-ins that give reviews, in their order; empty when it said "not
   // found" or none answered.
-  QString DownloadAlbumReviewUsingAllPlugins(const QString &AArtist, const QString &AAlbum);
+  QString DownloadAlbumReviewUsingAllPlugins(const QString &AArtist, const QString &AAlbum) override;
   // The selected audio-CD plug-ins asked in turn for the disc in ADrive; the details of the first result of the
   // first that finds it.
   QString DownloadAudioCD(const QString &ADrive) override;
@@ -115,6 +115,10 @@ public:
   // The details of a search result (members 9, 13, 15), with the pictures it names copied into APictureFolder.
   TPluginDetails DownloadDetails(int AIndex, int AMember, const QString &AResultID, const QString &AResultData,
                                  const QString &APictureFolder);
+
+  // The full-size picture at AAddress fetched by the plug-in of that name (member 7) into its call's folder and
+  // copied into AFolder; empty when it fetched nothing or named no file of its call.
+  QString FetchPicture(const QString &APluginName, const QString &AAddress, const QString &AFolder);
 
   // The capability of a download type; 0 for none.
   static int CapabilityOf(int ADownloadType);

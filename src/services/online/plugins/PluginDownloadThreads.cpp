@@ -1,8 +1,11 @@
 #include "services/online/plugins/PluginDownloadThreads.h"
 
+#include "core/pictures/PictureScaler.h"
+
 #include "services/online/plugins/PluginController.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QPalette>
 
@@ -146,7 +149,13 @@ bool FitThumbnail(TCoverItem &AItem, QImage &ATarget, bool AFill)
   AItem.Loaded = true;
   if (AItem.ImageInfo.ThumbnailFile.isEmpty())
     return false;
-  QImage picture(AItem.ImageInfo.ThumbnailFile);
+  // Sized from its header first: a thumbnail that claims more than a picture should hold is not decoded.
+  QImageReader reader(AItem.ImageInfo.ThumbnailFile);
+  reader.setAllocationLimit(kPictureAllocationMiB);
+  const QSize claimed = reader.size();
+  if (!claimed.isValid() || qint64(claimed.width()) * claimed.height() > kMaxBitmapPixels)
+    return false;
+  QImage picture = reader.read();
   if (picture.isNull())
     return false;
   picture = picture.convertToFormat(QImage::Format_RGB888);
@@ -219,6 +228,9 @@ bool TPluginDownloadThread::NotifyClient(const TPictureInfo &AInfo)
   item->ImageInfo = {AInfo.ThumbnailFile, AInfo.FullSizeURL, AInfo.SourceURL, AInfo.Description, AInfo.Width,
                      AInfo.Height,        AInfo.ImageType,   AInfo.Source,    false};
   item->PluginSource = FPluginName;
+  // The thumbnail is decoded and fitted here, never on the owner's thread.
+  if (FAllocate)
+    item->LoadPicture(nullptr, false);
   ++FResultCount;
   RunOnOwnerAndWait(
       FOwner,
@@ -371,7 +383,7 @@ void TTSDownloadThead::run()
     std::vector<std::unique_ptr<TPluginDownloadThread>> threads;
     for (const int index : FPlugins) {
       auto t = std::make_unique<TPluginDownloadThread>(FHost, FOwner, index, ArtistMode ? pdmArtist : pdmAlbum, artist,
-                                                       title, &album->MatchList, 0, false);
+                                                       title, &album->MatchList, 0, true);
       t->MaxItems = FMaxItems - 1;
       // The first picture becomes the album's picture at once.
       t->OnUpdate = [album](TPluginDownloadThread &) {

@@ -1,0 +1,685 @@
+#include "online/pictures/AlbumPictureManagerForm.h"
+
+#include "core/pictures/PictureScaler.h"
+#include "database/AlbumPictureStore.h"
+#include "database/DatabaseCommandHelper.h"
+#include "foundation/Journal.h"
+#include "foundation/UserFolders.h"
+#include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRow.h"
+#include "services/online/plugins/PluginController.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
+#include "ui/forms/MessageBoxes.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace tavrin {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kCellWidth = 224, kCellHeight = 204, kBox = 128;
+// At most this many pictures from each plug-in per album.
+constexpr int kMaxResultsPerPlugin = 5;
+
+QPoint PictureOrigin(const QRect &ACell) { return {ACell.left() + (ACell.width() - kBox) / 2, ACell.top() + 4}; }
+
+class TCMModel : public QAbstractListModel
+{
+public:
+  TCMModel(const TCMForm &AForm, QObject *AParent) : QAbstractListModel(AParent), FForm(AForm) {}
+  int rowCount(const QModelIndex &AParent = {}) const override { return AParent.isValid() ? 0 : FForm.Count(); }
+  QVariant data(const QModelIndex &AIndex, int ARole) const override
+  {
+    const TTSAlbumItem *item = FForm.Item(AIndex.row());
+    if (!item)
+      return {};
+    if (ARole == Qt::DisplayRole || ARole == Qt::AccessibleTextRole)
+      return u"%1 - %2"_s.arg(item->Artist, item->Album);
+    if (ARole == Qt::ToolTipRole)
+      return FForm.StatusText(AIndex.row());
+    return {};
+  }
+  void Reset()
+  {
+    beginResetModel();
+    endResetModel();
+  }
+  void Changed() { Q_EMIT dataChanged(index(0, 0), index(qMax(0, rowCount() - 1), 0)); }
+
+private:
+  const TCMForm &FForm;
+};
+
+} // namespace
+
+// The pictures the cells show, made once per candidate: the stored picture read at filling, the downloaded ones as
+// their threads fitted them.
+struct TCMPictures
+{
+  std::map<const TTSAlbumItem *, QImage> Local;
+};
+
+namespace {
+
+class TCMDelegate : public QStyledItemDelegate
+{
+public:
+  TCMDelegate(const TCMForm &AForm, const TCMPictures &APictures, QObject *AParent)
+      : QStyledItemDelegate(AParent), FForm(AForm), FPictures(APictures)
+  {
+  }
+  QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {kCellWidth, kCellHeight}; }
+  void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
+  {
+    // An item is read when its cell is first drawn.
+    const_cast<TCMForm &>(FForm).EnsureRead(AIndex.row());
+    const TTSAlbumItem *item = FForm.Item(AIndex.row());
+    if (!item)
+      return;
+    APainter->save();
+    const QRect cell = AOption.rect;
+    APainter->fillRect(cell, Qt::white);
+    const bool changed = item->StateChanged(), hovered = AOption.state & QStyle::State_MouseOver;
+    if (changed || hovered) {
+      QColor back = AOption.palette.color(QPalette::Highlight);
+      back.setAlpha(changed ? 90 : 35);
+      APainter->fillRect(cell.adjusted(1, 1, -1, -1), back);
+    }
+    if (AOption.state & QStyle::State_Selected) {
+      APainter->setPen(AOption.palette.color(QPalette::Highlight));
+      APainter->drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+    const QPoint origin = PictureOrigin(cell);
+    const QRect box(origin, QSize(kBox, kBox));
+    const TCoverItem *active = item->ActiveItem();
+    QImage picture;
+    if (active && !active->IsEmptyItem) {
+      if (active->ImageInfo.IsLocal) {
+        const auto found = FPictures.Local.find(item);
+        if (found != FPictures.Local.end())
+          picture = found->second;
+      } else {
+        picture = active->CanvasBitmap;
+      }
+    }
+    if (picture.isNull()) {
+      APainter->fillRect(box, QColor(0xee, 0xee, 0xee));
+      APainter->setPen(QColor(0x80, 0x80, 0x80));
+      APainter->drawRect(box.adjusted(0, 0, -1, -1));
+      APainter->drawText(box, Qt::AlignCenter, u"No Picture"_s);
+    } else {
+      APainter->drawImage(origin.x() + (kBox - picture.width()) / 2, origin.y() + (kBox - picture.height()) / 2, picture);
+    }
+    // The arrows beside the picture, when there is more than one candidate.
+    if (item->State == asFound && item->TotalMatches() > 1) {
+      const auto arrow = [&](const QRect &AArea, bool ALeft, bool AEnabled) {
+        QPainterPath path;
+        const QPointF c = QRectF(AArea).center();
+        if (ALeft) {
+          path.moveTo(c.x() + 5, c.y() - 7);
+          path.lineTo(c.x() - 5, c.y());
+          path.lineTo(c.x() + 5, c.y() + 7);
+        } else {
+          path.moveTo(c.x() - 5, c.y() - 7);
+          path.lineTo(c.x() + 5, c.y());
+          path.lineTo(c.x() - 5, c.y() + 7);
+        }
+        path.closeSubpath();
+        APainter->setRenderHint(QPainter::Antialiasing);
+        APainter->fillPath(path, AEnabled ? QColor(0x30, 0x60, 0xb0) : QColor(0xc8, 0xc8, 0xc8));
+      };
+      arrow(TCMForm::PrevArea(cell), true, item->CoverIndex > 0);
+      arrow(TCMForm::NextArea(cell), false, item->CoverIndex < item->TotalMatches() - 1);
+    }
+    // The lock: filled when locked.
+    {
+      const QRect lock = TCMForm::LockArea(cell).adjusted(3, 2, -3, -2);
+      const QRect body(lock.left(), lock.top() + lock.height() / 2 - 1, lock.width(), lock.height() / 2 + 1);
+      APainter->setRenderHint(QPainter::Antialiasing);
+      const QColor colour = item->Locked ? QColor(0xb0, 0x70, 0x10) : QColor(0xb8, 0xb8, 0xb8);
+      APainter->setPen(QPen(colour, 1.5));
+      APainter->drawArc(QRect(lock.left() + 2, lock.top(), lock.width() - 4, lock.height() - 2), 0, 180 * 16);
+      if (item->Locked)
+        APainter->fillRect(body, colour);
+      else
+        APainter->drawRect(body);
+    }
+    QFont italic = AOption.font;
+    italic.setItalic(true);
+    QFont bold = AOption.font;
+    bold.setBold(true);
+    const auto line = [&](int AFromBottom, const QFont &AFont, const QColor &AColour, const QString &AText) {
+      const QRect r(cell.left() + 4, cell.bottom() - AFromBottom, cell.width() - 8, 16);
+      APainter->setFont(AFont);
+      APainter->setPen(AColour);
+      APainter->drawText(r, Qt::AlignHCenter | Qt::AlignVCenter,
+                         QFontMetrics(AFont).elidedText(AText, Qt::ElideRight, r.width()));
+    };
+    line(48, italic, QColor(0x80, 0x80, 0x80), FForm.StatusText(AIndex.row()));
+    line(32, bold, QColor(0x30, 0x30, 0x30), item->Album);
+    line(16, AOption.font, QColor(0x50, 0x50, 0x50), item->Artist);
+    APainter->restore();
+  }
+
+private:
+  const TCMForm &FForm;
+  const TCMPictures &FPictures;
+};
+
+} // namespace
+
+QRect TCMForm::PrevArea(const QRect &ACell)
+{
+  const QPoint o = PictureOrigin(ACell);
+  return QRect(QPoint(o.x() - 20, o.y() + 48), QPoint(o.x() - 4, o.y() + 64));
+}
+
+QRect TCMForm::NextArea(const QRect &ACell)
+{
+  const QPoint o = PictureOrigin(ACell);
+  return QRect(QPoint(o.x() + 132, o.y() + 48), QPoint(o.x() + 148, o.y() + 64));
+}
+
+QRect TCMForm::LockArea(const QRect &ACell) { return QRect(ACell.topLeft(), QSize(16, 16)); }
+
+TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs)
+    : TUIBaseForm(AOwner, u"CMForm"_s), FController(AController), FAlbumIDs(AAlbumIDs),
+      FPictures(std::make_unique<TCMPictures>())
+{
+  setObjectName(u"CMForm"_s);
+  setWindowTitle(u"Album Picture Manager"_s);
+  ToolNameLabel()->setText(u"Album Picture Manager"_s);
+  HeaderInfoLabel()->setText(u"The Album Picture Manager is a useful tool for managing your album pictures"_s);
+  auto *page = new QVBoxLayout(EmbedPanel());
+  auto *tools = new QHBoxLayout;
+  FDownload = new QPushButton(u"Download pictures"_s, EmbedPanel());
+  FDownload->setObjectName(u"DownloadButton"_s);
+  FSave = new QPushButton(u"Save changes"_s, EmbedPanel());
+  FSave->setObjectName(u"ApplyButton"_s);
+  for (QPushButton *b : {FDownload, FSave}) {
+    b->setAutoDefault(false);
+    tools->addWidget(b);
+  }
+  tools->addStretch();
+  FDownloadBar = new QWidget(EmbedPanel());
+  auto *bar = new QHBoxLayout(FDownloadBar);
+  bar->setContentsMargins(0, 0, 0, 0);
+  auto *busy = new QProgressBar(FDownloadBar);
+  busy->setRange(0, 0);
+  busy->setTextVisible(false);
+  busy->setMaximumWidth(160);
+  FCancelDownload = new QPushButton(u"Cancel"_s, FDownloadBar);
+  FCancelDownload->setObjectName(u"CancelDownloadButton"_s);
+  FCancelDownload->setAutoDefault(false);
+  bar->addWidget(busy);
+  bar->addWidget(FCancelDownload);
+  FDownloadBar->hide();
+  tools->addWidget(FDownloadBar);
+  page->addLayout(tools);
+  FHeader = new QLabel(EmbedPanel());
+  FHeader->setObjectName(u"ListHeader"_s);
+  page->addWidget(FHeader);
+  FList = new QListView(EmbedPanel());
+  FList->setObjectName(u"AlbumList"_s);
+  FList->setViewMode(QListView::IconMode);
+  FList->setResizeMode(QListView::Adjust);
+  FList->setMovement(QListView::Static);
+  FList->setUniformItemSizes(true);
+  FList->setSpacing(4);
+  FList->setMouseTracking(true);
+  FList->setContextMenuPolicy(Qt::DefaultContextMenu);
+  FModel = new TCMModel(*this, FList);
+  FList->setModel(FModel);
+  FList->setItemDelegate(new TCMDelegate(*this, *FPictures, FList));
+  FList->viewport()->installEventFilter(this);
+  page->addWidget(FList, 1);
+
+  auto *close = new QPushButton(u"Close"_s, this);
+  close->setObjectName(u"CloseButton"_s);
+  close->setAutoDefault(false);
+  ButtonBar()->addStretch();
+  ButtonBar()->addWidget(close);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  // The items not drawn yet are read in the background, one a tick.
+  FBackground = new QTimer(this);
+  FBackground->setInterval(150);
+  connect(FBackground, &QTimer::timeout, this, [this] {
+    if (FBackgroundIndex >= Count()) {
+      FBackground->stop();
+      return;
+    }
+    EnsureRead(FBackgroundIndex++);
+  });
+  connect(FDownload, &QPushButton::clicked, this, &TCMForm::Download);
+  connect(FSave, &QPushButton::clicked, this, [this] { SaveChanges(); });
+  connect(FCancelDownload, &QPushButton::clicked, this, &TCMForm::CancelDownload);
+  setSizeGripEnabled(true);
+  AfterConstruction();
+  SizeBeforeShowing(this, QSize(860, 620));
+  FController.EnsurePlugins();
+  Fill();
+}
+
+TCMForm::~TCMForm()
+{
+  if (FThread) {
+    FThread->CancelThread();
+    FThread->wait();
+  }
+}
+
+TTSAlbumItem *TCMForm::Item(int AIndex) const
+{
+  return AIndex >= 0 && AIndex < int(FItems.size()) ? FItems[size_t(AIndex)].get() : nullptr;
+}
+
+void TCMForm::EnsureRead(int AIndex)
+{
+  if (TTSAlbumItem *item = Item(AIndex); item && item->InitialState == aisUndefined)
+    ReadLocalPicture(*item);
+}
+
+void TCMForm::ReadAll()
+{
+  for (int i = 0; i < Count(); ++i)
+    EnsureRead(i);
+}
+
+void TCMForm::ReadLocalPicture(TTSAlbumItem &AItem)
+{
+  TCMPictures &pictures = *FPictures;
+  pictures.Local.erase(&AItem);
+  if (AItem.LocalPictureFile.isEmpty()) {
+    AItem.InitialState = aisNoPicture;
+    AItem.EmptyCandidates();
+    AItem.LocalPictureNotFound = false;
+    AItem.State = asFound;
+  } else if (QFileInfo(AItem.LocalPictureFile).isFile()) {
+    AItem.InitialState = aisPicture;
+    AItem.LoadCoverFromFileNotFound(AItem.LocalPictureFile);
+    AItem.LocalPictureNotFound = false;
+    // Sized from its header first, then read straight at the cell's size (a JPEG decodes scaled).
+    QImageReader reader(AItem.LocalPictureFile);
+    reader.setAllocationLimit(kPictureAllocationMiB);
+    const QSize full = reader.size();
+    TImageMatchInfo &info = AItem.ActiveItem()->ImageInfo;
+    if (full.isValid() && qint64(full.width()) * full.height() <= kMaxBitmapPixels) {
+      info.Width = full.width();
+      info.Height = full.height();
+      reader.setScaledSize(full.scaled(kBox, kBox, Qt::KeepAspectRatio).boundedTo(full));
+      if (const QImage shown = reader.read(); !shown.isNull())
+        pictures.Local[&AItem] = shown;
+    }
+    AItem.DefaultSizeString = u"%1x%2 pixels"_s.arg(info.Width).arg(info.Height);
+  } else {
+    AItem.InitialState = aisPicture;
+    AItem.LoadCoverFromFileNotFound(AItem.LocalPictureFile);
+    AItem.DefaultSizeString = u"Dimensions not known"_s;
+  }
+}
+
+void TCMForm::Fill()
+{
+  std::vector<std::unique_ptr<TTSAlbumItem>> items;
+  if (!FAlbumIDs.isEmpty()) {
+    QStringList marks;
+    QVariantList ids;
+    for (const int id : FAlbumIDs) {
+      marks << u"?"_s;
+      ids << id;
+    }
+    try {
+      TDatabaseCommandHelper::CreateConnection()->ReadRows(
+          u"SELECT Album_ID, AlbumName, AlbumArtist, AlbumPicturePath FROM tblAlbums WHERE Album_ID IN (%1) "
+          u"ORDER BY AlbumName"_s.arg(marks.join(u", "_s)),
+          ids, [&items](const TAdoRow &ARow) {
+            auto item = std::make_unique<TTSAlbumItem>();
+            item->AlbumID = ARow.Value(0).toInt();
+            item->Album = ARow.Value(1).toString();
+            item->Artist = ARow.Value(2).toString();
+            item->LocalPictureFile = ARow.Value(3).toString();
+            items.push_back(std::move(item));
+            return true;
+          });
+    } catch (const std::exception &e) {
+      AddToLog(u"Album Picture Manager: %1"_s.arg(QString::fromUtf8(e.what())), elError);
+    }
+  }
+  FItems = std::move(items);
+  FPictures->Local.clear();
+  FBackgroundIndex = 0;
+  static_cast<TCMModel *>(FModel)->Reset();
+  if (!FItems.empty())
+    FBackground->start();
+  FHeader->setText(u"  Albums - %1 albums"_s.arg(FItems.size()));
+}
+
+QString TCMForm::StatusText(int AIndex) const
+{
+  const TTSAlbumItem *item = Item(AIndex);
+  if (!item)
+    return {};
+  if (item->InitialState == aisUndefined)
+    return u"Information not yet read"_s;
+  if (FThread && item->State == asPending)
+    return FThread->ActiveIndex() == AIndex ? u"Downloading"_s : u"Pending"_s;
+  const TCoverItem *active = item->ActiveItem();
+  if (!active || active->IsEmptyItem)
+    return u"No Picture"_s;
+  const TImageMatchInfo &info = active->ImageInfo;
+  if (info.IsLocal)
+    return item->LocalPictureNotFound ? u"Source Image Not Found"_s
+                                      : u"Size: %1x%2 (%3)"_s.arg(info.Width).arg(info.Height).arg(info.Source);
+  const bool had = item->InitialState == aisPicture;
+  return u"Picture: %1/%2, Size: %3x%4 (%5)"_s.arg(had ? item->CoverIndex - 1 : item->CoverIndex)
+      .arg(had ? item->TotalMatches() - 2 : item->TotalMatches() - 1)
+      .arg(info.Width)
+      .arg(info.Height)
+      .arg(active->PluginSource);
+}
+
+bool TCMForm::HasUnsavedChanges() const
+{
+  return std::any_of(FItems.begin(), FItems.end(), [](const auto &AItem) { return AItem->StateChanged(); });
+}
+
+void TCMForm::Repaint()
+{
+  static_cast<TCMModel *>(FModel)->Changed();
+  FList->viewport()->update();
+}
+
+void TCMForm::PrevCover(int AIndex)
+{
+  EnsureRead(AIndex);
+  if (TTSAlbumItem *item = Item(AIndex); item && item->CoverIndex > 0) {
+    --item->CoverIndex;
+    Repaint();
+  }
+}
+
+void TCMForm::NextCover(int AIndex)
+{
+  EnsureRead(AIndex);
+  if (TTSAlbumItem *item = Item(AIndex); item && item->CoverIndex < item->TotalMatches() - 1) {
+    ++item->CoverIndex;
+    Repaint();
+  }
+}
+
+void TCMForm::ToggleLock(int AIndex)
+{
+  EnsureRead(AIndex);
+  if (TTSAlbumItem *item = Item(AIndex)) {
+    item->Locked = !item->Locked;
+    Repaint();
+  }
+}
+
+void TCMForm::RemovePicture(int AIndex)
+{
+  EnsureRead(AIndex);
+  if (TTSAlbumItem *item = Item(AIndex)) {
+    item->Clear();
+    Repaint();
+  }
+}
+
+void TCMForm::Revert(int AIndex)
+{
+  if (TTSAlbumItem *item = Item(AIndex)) {
+    item->Revert();
+    ReadLocalPicture(*item);
+    Repaint();
+  }
+}
+
+void TCMForm::Download()
+{
+  if (FThread)
+    return;
+  if (HasUnsavedChanges() &&
+      MessageDlg(u"There are changes that are not yet saved.\r\nThese changes will be lost if you download new "
+                 u"results.\r\n\r\nWould you like to continue?"_s,
+                 mtConfirmation, QMessageBox::Yes | QMessageBox::No) != mrYes)
+    return;
+  ReadAll();
+  const std::vector<int> plugins = FController.GetSelectedPluginsAsList(TPluginController::dtAlbumPictures);
+  FThread = std::make_unique<TTSDownloadThead>(&FItems, this, FController.Host(), kMaxResultsPerPlugin);
+  FThread->AssignPluginList(plugins);
+  FThread->Callback = [this](TTSDownloadThead &AThread) {
+    // The album just done shows its first downloaded picture.
+    if (TTSAlbumItem *item = Item(AThread.ActiveIndex() - 1)) {
+      if ((item->InitialState == aisNoPicture && item->CoverIndex == 0 && item->TotalMatches() > 1) ||
+          (item->InitialState == aisPicture && item->CoverIndex == 1 && item->TotalMatches() > 2))
+        ++item->CoverIndex;
+    }
+    Repaint();
+  };
+  connect(FThread.get(), &QThread::finished, this, &TCMForm::DownloadEnded, Qt::QueuedConnection);
+  FDownload->setEnabled(false);
+  FSave->setEnabled(false);
+  FDownloadBar->show();
+  FThread->start();
+}
+
+void TCMForm::CancelDownload()
+{
+  if (FThread)
+    FThread->CancelThread();
+}
+
+void TCMForm::DownloadEnded()
+{
+  if (!FThread)
+    return;
+  FThread->wait();
+  FThread.reset();
+  FDownloadBar->hide();
+  FDownload->setEnabled(true);
+  FSave->setEnabled(true);
+  Repaint();
+}
+
+void TCMForm::SaveChanges(std::function<void(int)> ADone)
+{
+  if (FSaving)
+    return;
+  if (FThread) {
+    FThread->CancelThread();
+    FThread->wait();
+    FThread.reset();
+    FDownloadBar->hide();
+    FDownload->setEnabled(true);
+  }
+  auto pending = std::make_shared<std::vector<int>>();
+  for (int i = 0; i < Count(); ++i)
+    if (FItems[size_t(i)]->StateChanged())
+      pending->push_back(i);
+  FSaving = true;
+  FSave->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ApplyNext(pending, 0, std::move(ADone));
+}
+
+void TCMForm::ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, std::function<void(int)> ADone)
+{
+  if (APending->empty()) {
+    QApplication::restoreOverrideCursor();
+    FSaving = false;
+    FSave->setEnabled(true);
+    FSavedCount += ASaved;
+    Fill();
+    if (ADone)
+      ADone(ASaved);
+    return;
+  }
+  const int index = APending->front();
+  APending->erase(APending->begin());
+  const TTSAlbumItem &item = *FItems[size_t(index)];
+  const auto next = [this, APending, ASaved, ADone](bool AStored) {
+    QTimer::singleShot(0, this, [this, APending, ASaved, ADone, AStored] { ApplyNext(APending, ASaved + (AStored ? 1 : 0), ADone); });
+  };
+  const TCoverItem *active = item.ActiveItem();
+  if (!active || active->IsEmptyItem) {
+    // The album loses its picture.
+    try {
+      TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+      con->Execute(u"UPDATE tblAlbums SET AlbumPicture = NULL, AlbumPicturePath = NULL WHERE Album_ID = ?"_s,
+                   {item.AlbumID});
+      RecacheAlbumEntries(*con, item.AlbumID);
+      TActionDataModule::ThumbnailUpdateNotification(item.AlbumID, false, true);
+      next(true);
+    } catch (const std::exception &e) {
+      AddToLog(u"Album Picture Manager: %1"_s.arg(QString::fromUtf8(e.what())), elError);
+      next(false);
+    }
+    return;
+  }
+  QString file;
+  if (active->ImageInfo.IsLocal) {
+    file = active->ImageInfo.FullSizeURL;
+  } else {
+    // The plug-in that found the picture fetches it into its call's folder; we keep a copy.
+    file = FController.FetchPicture(active->PluginSource, active->ImageInfo.FullSizeURL, TempFolder());
+  }
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (file.isEmpty() || !QFileInfo(file).isFile() || !actions) {
+    next(false);
+    return;
+  }
+  TActionDataModule::TAlbumPictureRequest request;
+  request.AlbumID = item.AlbumID;
+  request.AlbumName = item.Album;
+  request.AlbumArtist = item.Artist;
+  request.ExistingFilename = file;
+  actions->AddUpdateAlbumPicture(request, [next](bool AStored, const QString &) { next(AStored); });
+}
+
+bool TCMForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (AWatched == FList->viewport()) {
+    if (AEvent->type() == QEvent::MouseButtonPress) {
+      const QPoint at = static_cast<QMouseEvent *>(AEvent)->position().toPoint();
+      const QModelIndex index = FList->indexAt(at);
+      if (index.isValid() && static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton) {
+        const QRect cell = FList->visualRect(index);
+        if (PrevArea(cell).contains(at)) {
+          PrevCover(index.row());
+          return true;
+        }
+        if (NextArea(cell).contains(at)) {
+          NextCover(index.row());
+          return true;
+        }
+        if (LockArea(cell).contains(at)) {
+          ToggleLock(index.row());
+          return true;
+        }
+      }
+    } else if (AEvent->type() == QEvent::ContextMenu) {
+      const QPoint at = static_cast<QContextMenuEvent *>(AEvent)->pos();
+      const int row = FList->indexAt(at).row();
+      QMenu menu(this);
+      if (row >= 0) {
+        menu.addAction(u"Previous picture"_s, this, [this, row] { PrevCover(row); });
+        menu.addAction(u"Next picture"_s, this, [this, row] { NextCover(row); });
+        menu.addAction(u"Remove picture"_s, this, [this, row] { RemovePicture(row); });
+        menu.addAction(u"Revert"_s, this, [this, row] { Revert(row); });
+        menu.addSeparator();
+      }
+      menu.addAction(u"Lock all"_s, this, [this] {
+        for (auto &item : FItems)
+          item->Locked = true;
+        Repaint();
+      });
+      menu.addAction(u"Unlock all"_s, this, [this] {
+        for (auto &item : FItems)
+          item->Locked = false;
+        Repaint();
+      });
+      menu.exec(static_cast<QContextMenuEvent *>(AEvent)->globalPos());
+      return true;
+    }
+  }
+  return TUIBaseForm::eventFilter(AWatched, AEvent);
+}
+
+void TCMForm::done(int AResult)
+{
+  if (FSaving)
+    return;
+  if (AResult != QDialog::Accepted && HasUnsavedChanges() &&
+      MessageDlg(u"You have made changes that are not saved.\r\nWould you still like to close this tool?"_s,
+                 mtConfirmation, QMessageBox::Yes | QMessageBox::No) != mrYes)
+    return;
+  if (FThread) {
+    FThread->CancelThread();
+    FThread->wait();
+    FThread.reset();
+  }
+  TUIBaseForm::done(AResult);
+}
+
+bool TCMForm::TSDownload(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs, bool AAutoStart)
+{
+  TCMForm form(AOwner, AController, AAlbumIDs);
+  if (AAutoStart)
+    QTimer::singleShot(500, &form, &TCMForm::Download);
+  form.exec();
+  return form.FSavedCount > 0;
+}
+
+namespace {
+
+QList<int> IdsOf(const QVariant &AArgument)
+{
+  QList<int> ids;
+  if (AArgument.typeId() == QMetaType::QVariantList) {
+    for (const QVariant &v : AArgument.toList())
+      ids << v.toInt();
+  } else if (AArgument.isValid()) {
+    ids << AArgument.toInt();
+  }
+  return ids;
+}
+
+} // namespace
+
+void RegisterAlbumPictureManager(std::function<TPluginController *()> AController)
+{
+  for (const bool autoStart : {false, true})
+    RegisterToolWindow(autoStart ? u"AlbumPictureDownload"_s : u"PictureManager"_s,
+                       [AController, autoStart](const TToolWindowRequest &ARequest) {
+                         TPluginController *controller = AController ? AController() : nullptr;
+                         if (!controller || ARequest.Mode != u"Albums"_s) {
+                           MessageDlg(TActionDataModule::NotAvailableText(u"Download Artist Pictures"_s),
+                                      mtInformation, QMessageBox::Ok);
+                           return false;
+                         }
+                         return TCMForm::TSDownload(ARequest.Owner, *controller, IdsOf(ARequest.Argument), autoStart);
+                       });
+}
+
+} // namespace tavrin

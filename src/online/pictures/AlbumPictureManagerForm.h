@@ -1,0 +1,107 @@
+#pragma once
+
+// "Album Picture Manager": the albums of a selection, one cell each with its picture (or "No Picture"), a status
+// line and its names. "Download pictures" asks every selected album-picture plug-in for the unlocked albums, one
+// album after the other, and shows each album's first downloaded picture; the arrows beside a cell's picture step
+// through its candidates (the placeholder first: no picture), the lock at its top left keeps it out of downloads.
+// "Save changes" stores what changed: a downloaded candidate fetched by its plug-in and placed as the settings
+// say, a local one placed, the placeholder removing the album's picture. Nothing is written before.
+//
+// The tool windows "PictureManager" (mode "Albums": album ids) and "AlbumPictureDownload" (the same, the
+// download started at once). The download's thumbnails are decoded by its plug-in threads.
+//
+//   TCMForm::TSDownload(owner, controller, {12, 13}, true);
+
+#include "services/online/plugins/PluginDownloadThreads.h"
+#include "ui/forms/UIBaseForm.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAbstractListModel;
+class QLabel;
+class QListView;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace tavrin {
+
+class TActionDataModule;
+class TPluginController;
+struct TCMPictures;
+
+class TCMForm : public TUIBaseForm
+{
+public:
+  TCMForm(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs);
+  ~TCMForm() override;
+
+  // Shows the window modally; true when something was saved.
+  static bool TSDownload(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs, bool AAutoStart);
+
+  void Download();
+  void CancelDownload();
+  bool Downloading() const { return FThread != nullptr; }
+  // Stores every changed item, then reads the list again; ADone(saved count) when all are done.
+  void SaveChanges(std::function<void(int)> ADone = {});
+  bool HasUnsavedChanges() const;
+
+  int Count() const { return int(FItems.size()); }
+  // Reads the item's stored picture, once (drawing its cell does, and a background timer for the others).
+  void EnsureRead(int AIndex);
+  TTSAlbumItem *Item(int AIndex) const;
+  // The cell's status line ("No Picture", "Picture: 2/3, Size: 600x600 (Front)", ...).
+  QString StatusText(int AIndex) const;
+  void PrevCover(int AIndex);
+  void NextCover(int AIndex);
+  void ToggleLock(int AIndex);
+  void RemovePicture(int AIndex);
+  void Revert(int AIndex);
+
+  QListView *List() const { return FList; }
+  QPushButton *DownloadButton() const { return FDownload; }
+  QPushButton *SaveButton() const { return FSave; }
+  // Where a cell's commands are (in the list's viewport).
+  static QRect PrevArea(const QRect &ACell);
+  static QRect NextArea(const QRect &ACell);
+  static QRect LockArea(const QRect &ACell);
+
+protected:
+  void done(int AResult) override;
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+  void Fill();
+  void ReadLocalPicture(TTSAlbumItem &AItem);
+  void ReadAll();
+  void DownloadEnded();
+  void Repaint();
+  void ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, std::function<void(int)> ADone);
+
+  TPluginController &FController;
+  QList<int> FAlbumIDs;
+  std::vector<std::unique_ptr<TTSAlbumItem>> FItems;
+  std::unique_ptr<TTSDownloadThead> FThread;
+  std::unique_ptr<TCMPictures> FPictures;
+  QTimer *FBackground = nullptr;
+  int FBackgroundIndex = 0;
+  bool FSaving = false;
+  int FSavedCount = 0;
+
+  QListView *FList = nullptr;
+  QAbstractListModel *FModel = nullptr;
+  QLabel *FHeader = nullptr;
+  QWidget *FDownloadBar = nullptr;
+  QPushButton *FDownload = nullptr;
+  QPushButton *FSave = nullptr;
+  QPushButton *FCancelDownload = nullptr;
+};
+
+// Registers "PictureManager" and "AlbumPictureDownload" over the program's plug-in controller.
+void RegisterAlbumPictureManager(std::function<TPluginController *()> AController);
+
+} // namespace tavrin

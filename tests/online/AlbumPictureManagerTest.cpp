@@ -1,0 +1,204 @@
+// The album picture manager offscreen over a file database of three albums (one with a stored picture) and two
+// fake picture plug-ins: the albums of the selection and their status lines, a locked album left out of the
+// download, each album showing its first downloaded picture ("changed"), the arrows' bounds, the numbers of the
+// status line, saving a downloaded and a stepped-to candidate (fetched by their plug-ins, stored as 128 x 128 JPEGs
+// with their paths), removing a picture, and closing with changes asking first.
+
+#include "online/pictures/AlbumPictureManagerForm.h"
+
+#include "services/online/plugins/PluginController.h"
+
+#include "common/FakePlugins.h"
+#include "common/TestSupport.h"
+#include "core/settings/TavrinSession.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/DatabaseSchema.h"
+#include "foundation/UserFolders.h"
+#include "platform/ado/AdoConnection.h"
+#include "shell/commands/ActionDataModule.h"
+#include "ui/forms/MessageBoxesTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QListView>
+#include <QTest>
+
+namespace tavrin::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class AlbumPictureManagerTest : public ::testing::Test
+{
+protected:
+  QString Folder = MakePluginFolder();
+  QString Dir = MakeTempDir(u"manager"_s);
+  std::unique_ptr<TAdoConnection> Con;
+  std::unique_ptr<TActionDataModule> Actions;
+
+  void SetUp() override
+  {
+    if (!HaveProgram(u"convert"_s))
+      GTEST_SKIP() << "ImageMagick's convert is not installed";
+    TAdoConnectParams params;
+    params.Engine = TAdoEngine::Sqlite;
+    params.File = Dir + u"/collection.db"_s;
+    Con = std::make_unique<TAdoConnection>(params);
+    schema::CreateSchema(*Con, dtAccess, schema::kCurrentMinor);
+    TDatabaseCommandHelper::SetMainConnection(Con.get());
+    DbSession().SetDatabaseType(uint8_t(dtAccess));
+    DbSession().SetConnectionParams(params);
+    QImage stored(300, 300, QImage::Format_RGB32);
+    stored.fill(QColor(0x90, 0x90, 0x20));
+    const QString storedFile = Dir + u"/stored.png"_s;
+    ASSERT_TRUE(stored.save(storedFile));
+    Con->Execute(u"INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumPicturePath) VALUES "
+                 u"(1, 'Arrival', 'ABBA', NULL), (2, 'Back in Black', 'AC/DC', ?), (3, 'Cloud Nine', 'George', '')"_s,
+                 {storedFile});
+    WriteFakePicturePlugin(Folder, u"a-covers"_s, u"Cover Finder"_s, {u"c02020"_s, u"20c020"_s}, u"http://127.0.0.1:9"_s);
+    Actions = std::make_unique<TActionDataModule>(nullptr);
+    TActionDataModule::SetInstance(Actions.get());
+    // Downloaded pictures are copied into a picture folder of the user's, named after the album.
+    TTavrinSession &s = DbSession();
+    FMode = s.Pictures_ManualMode();
+    FToAlbumFolder = s.Pictures_DownloadToAlbumFolder();
+    FCustom = s.Pictures_CustomAlbumPictureFolder();
+    s.SetPictures_ManualMode(mpoTakeACopyOfTheOriginalPicture);
+    s.SetPictures_DownloadToAlbumFolder(false);
+    s.SetPictures_CustomAlbumPictureFolder(Dir + u"/pictures"_s);
+    QDir().mkpath(Dir + u"/pictures"_s);
+  }
+  void TearDown() override
+  {
+    SetMessageInterceptor({});
+    if (Actions) {
+      TTavrinSession &s = DbSession();
+      s.SetPictures_ManualMode(FMode);
+      s.SetPictures_DownloadToAlbumFolder(FToAlbumFolder);
+      s.SetPictures_CustomAlbumPictureFolder(FCustom);
+    }
+    TActionDataModule::SetInstance(nullptr);
+    Actions.reset();
+    TDatabaseCommandHelper::SetMainConnection(nullptr);
+  }
+  TManualPictureOption FMode{};
+  bool FToAlbumFolder = false;
+  QString FCustom;
+  std::unique_ptr<TPluginController> MakeController()
+  {
+    auto c = std::make_unique<TPluginController>(QStringList{Folder}, Dir, plugins::THostLimits{},
+                                                 [](int) { return QString(); });
+    c->EnsurePlugins();
+    return c;
+  }
+  QStringList Searched() const
+  {
+    QStringList albums;
+    const QString file = QDir(Folder).filePath(u"a-covers.calls"_s);
+    if (QFileInfo::exists(file))
+      for (const QString &call : QString::fromUtf8(ReadAll(file)).split(u'\n', Qt::SkipEmptyParts))
+        if (call.startsWith(u"6\t"_s))
+          albums << call.section(u'\t', 3, 3);
+    return albums;
+  }
+  // The album's stored picture: its size and colour in the middle.
+  std::pair<QSize, QRgb> StoredPicture(int AAlbumID)
+  {
+    const QImage picture =
+        QImage::fromData(Con->Scalar(u"SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"_s, {AAlbumID}).toByteArray());
+    return {picture.size(), picture.isNull() ? 0u : picture.pixel(picture.width() / 2, picture.height() / 2) & 0xffffffu};
+  }
+};
+
+bool Near(QRgb AColour, QRgb AExpected)
+{
+  return std::abs(qRed(AColour) - qRed(AExpected)) < 12 && std::abs(qGreen(AColour) - qGreen(AExpected)) < 12 &&
+         std::abs(qBlue(AColour) - qBlue(AExpected)) < 12;
+}
+
+TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
+{
+  const auto c = MakeController();
+  TCMForm form(nullptr, *c, {3, 1, 2, 99});
+  form.show();
+  ASSERT_EQ(form.Count(), 3);
+  // Read as their cells are drawn (or by the background timer).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Item(2)->InitialState != aisUndefined; }, 5000));
+  EXPECT_EQ(form.Item(0)->Album, u"Arrival"_s);
+  EXPECT_EQ(form.Item(1)->Album, u"Back in Black"_s);
+  EXPECT_EQ(form.StatusText(0), u"No Picture"_s);
+  EXPECT_EQ(form.StatusText(1), u"Size: 300x300 (Local File)"_s);
+  EXPECT_EQ(form.StatusText(2), u"No Picture"_s) << "an empty path counts as none";
+  EXPECT_FALSE(form.HasUnsavedChanges());
+
+  form.ToggleLock(2);
+  form.Download();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Downloading(); }, 30000));
+  EXPECT_EQ(Searched(), (QStringList{u"Arrival"_s, u"Back in Black"_s}));
+  // Each album shows its first downloaded picture, decoded by the plug-in's thread.
+  EXPECT_EQ(form.Item(0)->CoverIndex, 1);
+  EXPECT_EQ(form.StatusText(0), u"Picture: 1/2, Size: 600x600 (Cover Finder)"_s);
+  EXPECT_EQ(form.Item(0)->ActiveItem()->CanvasBitmap.size(), QSize(128, 128));
+  EXPECT_EQ(form.Item(1)->CoverIndex, 2);
+  EXPECT_EQ(form.StatusText(1), u"Picture: 1/2, Size: 600x600 (Cover Finder)"_s);
+  EXPECT_EQ(form.StatusText(2), u"No Picture"_s);
+  EXPECT_TRUE(form.Item(0)->StateChanged());
+  EXPECT_FALSE(form.Item(2)->StateChanged());
+  form.NextCover(1);
+  EXPECT_EQ(form.StatusText(1), u"Picture: 2/2, Size: 600x600 (Cover Finder)"_s);
+  form.NextCover(1);
+  EXPECT_EQ(form.Item(1)->CoverIndex, 3) << "no step past the last";
+  for (int i = 0; i < 4; ++i)
+    form.PrevCover(0);
+  EXPECT_EQ(form.Item(0)->CoverIndex, 0) << "no step before the placeholder";
+  EXPECT_FALSE(form.Item(0)->StateChanged());
+  form.NextCover(0);
+
+  // Closing with changes asks; No keeps the window.
+  int asked = 0;
+  SetMessageInterceptor([&asked](const TMessageRequest &) {
+    ++asked;
+    return TMessageAnswer{mrNo, false};
+  });
+  form.reject();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(form.isVisible());
+
+  std::optional<int> saved;
+  form.SaveChanges([&saved](int ASaved) { saved = ASaved; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 30000));
+  EXPECT_EQ(*saved, 2);
+  const auto [arrival, arrivalColour] = StoredPicture(1);
+  EXPECT_EQ(arrival, QSize(128, 128));
+  EXPECT_TRUE(Near(arrivalColour, 0xc02020)) << std::hex << arrivalColour;
+  const auto [back, backColour] = StoredPicture(2);
+  EXPECT_EQ(back, QSize(128, 128));
+  EXPECT_TRUE(Near(backColour, 0x20c020)) << std::hex << backColour;
+  const QString path = Con->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 1"_s).toString();
+  EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+  const QString backPath = Con->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 2"_s).toString();
+  EXPECT_EQ(QFileInfo(backPath).absolutePath(), Dir + u"/pictures"_s);
+  EXPECT_TRUE(QFileInfo(backPath).fileName().startsWith(u"AC_DC - Back in Black"_s)) << backPath.toStdString();
+  EXPECT_TRUE(Near(QImage(backPath).pixel(10, 10), 0x20c020)) << "the full-size picture the plug-in fetched";
+  EXPECT_TRUE(StoredPicture(3).first.isEmpty()) << "the locked album kept none";
+  // Read again: nothing left to save, the new pictures as the albums' own.
+  EXPECT_FALSE(form.HasUnsavedChanges());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.Item(0)->InitialState == aisPicture; }, 5000));
+
+  form.RemovePicture(1);
+  EXPECT_EQ(form.StatusText(1), u"No Picture"_s);
+  saved.reset();
+  form.SaveChanges([&saved](int ASaved) { saved = ASaved; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 30000));
+  EXPECT_EQ(*saved, 1);
+  EXPECT_TRUE(Con->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 2"_s).isNull());
+  EXPECT_TRUE(StoredPicture(2).first.isEmpty());
+  form.reject();
+  EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
+} // namespace tavrin::test

@@ -1,0 +1,309 @@
+// The artist information download offscreen, over fake plug-ins of both answer generations: the cache text of a
+// shown artist (xmllint, round trip, what does not load), the results of two plug-ins listed and fetched once,
+// the picture of the plug-in's own call shown and a system file it names refused, a failed fetch, edits kept while
+// the focus moves, OK handing the shown artist back, the pages asked by Back, Next and Search, an empty search,
+// Cancel while a slow plug-in runs, and lyrics: a result carrying its text shown without a further call, one
+// fetched once, edits kept, OK handing the shown lyrics back.
+
+#include "online/plugins/DownloadForm.h"
+
+#include "online/plugins/ArtistResultFrame.h"
+#include "services/online/plugins/ArtistInformation.h"
+#include "services/online/plugins/PluginController.h"
+
+#include "common/FakePlugins.h"
+#include "common/TestSupport.h"
+#include "foundation/UserFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <signal.h>
+
+namespace tavrin::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(ArtistInfoCacheText, PassesXmllintAndComesBackAsItWent)
+{
+  TCachedArtistItem item;
+  item.ArtistPicture = u"/tmp/a & b.png"_s;
+  item.ArtistName = u"Simon & Garfunkel <duo>"_s;
+  item.BornName = u"\"Paul\""_s;
+  item.SortOrder = u"Simon & Garfunkel"_s;
+  item.Country = u"United States"_s;
+  item.Webpage = u"https://sg.example/?a=1&b=2"_s;
+  item.Formed = 1957;
+  item.Disbanded = 2010;
+  item.IsGroup = true;
+  item.Bio = u"<p>Two <b>voices</b>; a section end ]]> inside</p>"_s;
+  item.Aka = u"Tom & Jerry\r\nTom"_s;
+  item.GroupMembers = u"Paul Simon\r\nArt Garfunkel"_s;
+  item.MemberOf = QString();
+  item.Similar = u"The Everly Brothers"_s;
+  const QString text = StoreArtistInfoCache(item);
+  EXPECT_TRUE(text.startsWith(u"<artist-info>\r\n<general-info>\r\n"_s));
+
+  QProcess lint;
+  lint.start(u"xmllint"_s, {u"--noout"_s, u"-"_s});
+  ASSERT_TRUE(lint.waitForStarted());
+  lint.write(text.toUtf8());
+  lint.closeWriteChannel();
+  ASSERT_TRUE(lint.waitForFinished());
+  EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+
+  const TCachedArtistItem back = LoadArtistInfoCache(text);
+  EXPECT_EQ(back.ArtistPicture, item.ArtistPicture);
+  EXPECT_EQ(back.ArtistName, item.ArtistName);
+  EXPECT_EQ(back.BornName, item.BornName);
+  EXPECT_EQ(back.SortOrder, item.SortOrder);
+  EXPECT_EQ(back.Country, item.Country);
+  EXPECT_EQ(back.Webpage, item.Webpage);
+  EXPECT_EQ(back.Formed, 1957);
+  EXPECT_EQ(back.Disbanded, 2010);
+  EXPECT_TRUE(back.IsGroup);
+  EXPECT_EQ(back.Bio, item.Bio);
+  EXPECT_EQ(back.Aka, item.Aka);
+  EXPECT_EQ(back.GroupMembers, item.GroupMembers);
+  EXPECT_EQ(back.MemberOf, QString());
+  EXPECT_EQ(back.Similar, item.Similar);
+
+  struct TCase
+  {
+    const char *Name;
+    QString Text;
+    bool IsGroup;
+    int Formed;
+  };
+  const TCase cases[] = {
+      {"not XML", u"<artist-info><general-info>"_s, false, 0},
+      {"is-group other than 1", u"<artist-info><general-info><field name=\"is-group\">2</field>"
+                                u"<field name=\"formed\">soon</field></general-info></artist-info>"_s,
+       false, 0},
+      {"is-group 1", u"<artist-info><general-info><field name=\"is-group\"> 1 </field><field name=\"formed\">1970"
+                     u"</field><field name=\"other\">x</field></general-info><other/></artist-info>"_s,
+       true, 1970},
+  };
+  for (const TCase &c : cases) {
+    const TCachedArtistItem read = LoadArtistInfoCache(c.Text);
+    EXPECT_EQ(read.IsGroup, c.IsGroup) << c.Name;
+    EXPECT_EQ(read.Formed, c.Formed) << c.Name;
+  }
+  const TArtistInformationResult result = ArtistInformationResultOf(back);
+  EXPECT_FALSE(result.IsEmpty);
+  EXPECT_FALSE(result.ArtistInfo.IsArtist);
+  EXPECT_EQ(result.Biography, item.Bio);
+  EXPECT_EQ(result.ArtistInfo.GroupMembers, item.GroupMembers);
+}
+
+class DownloadFormTest : public ::testing::Test
+{
+protected:
+  QString Folder = MakePluginFolder();
+  QString Temp = MakeTempDir(u"calls"_s);
+
+  std::unique_ptr<TPluginController> MakeController()
+  {
+    auto c = std::make_unique<TPluginController>(QStringList{Folder}, Temp, plugins::THostLimits{},
+                                                 [](int) { return QString(); });
+    c->EnsurePlugins();
+    return c;
+  }
+  // Waits for the search after the AEnded ones before it.
+  static bool Settled(TDownloadForm &AForm, int AEnded = 0)
+  {
+    return QTest::qWaitFor([&] { return AForm.SearchesEnded() > AEnded; }, 20000);
+  }
+  QStringList Calls(const char *APlugin) const
+  {
+    const QString file = QDir(Folder).filePath(QLatin1String(APlugin) + u".calls"_s);
+    return QFileInfo::exists(file) ? QString::fromUtf8(ReadAll(file)).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+  }
+  static QStringList Column(const QStandardItemModel &AModel, int ARole)
+  {
+    QStringList values;
+    for (int r = 0; r < AModel.rowCount(); ++r)
+      values << AModel.index(r, 0).data(ARole).toString();
+    return values;
+  }
+};
+
+TEST_F(DownloadFormTest, TwoPluginsResultsFetchedOnceAndEditsKept)
+{
+  WriteFakeArtistPlugins(Folder);
+  const auto c = MakeController();
+  TDownloadForm form(nullptr, *c, dmArtistInformation, u"Abba"_s);
+  form.show();
+  ASSERT_TRUE(Settled(form));
+  EXPECT_EQ(Column(*form.Results(), Qt::DisplayRole), (QStringList{u"Abba"_s, u"Abba Tribute"_s, u"Abba (archive)"_s}));
+  EXPECT_EQ(Column(*form.Results(), TDownloadForm::rlPluginName),
+            (QStringList{u"Artist Finder"_s, u"Artist Finder"_s, u"Artist Archive"_s}));
+  EXPECT_FALSE(form.NoResultsPanel()->isVisible());
+  EXPECT_TRUE(form.NextButton()->isEnabled());
+  EXPECT_FALSE(form.BackButton()->isEnabled());
+
+  // The first result is fetched and shown (the newer answer).
+  TArtistResultFrame &frame = *form.ArtistResultFrame();
+  auto *born = frame.findChild<QLineEdit *>(u"BornEdit"_s);
+  auto *country = frame.findChild<QComboBox *>(u"CountryComboBox"_s);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Artist() == u"ABBA"_s; }, 10000));
+  EXPECT_EQ(country->currentText(), u"Sweden"_s);
+  EXPECT_EQ(frame.findChild<QSpinBox *>(u"FormedYearQWJSpinEditXP"_s)->value(), 1972);
+  EXPECT_EQ(frame.findChild<QSpinBox *>(u"DisbandedYearQWJSpinEditXP"_s)->value(), 1982);
+  EXPECT_TRUE(frame.findChild<QRadioButton *>(u"IsGroupRadioButton"_s)->isChecked());
+  EXPECT_EQ(frame.findChild<QComboBox *>(u"ArtistURLComboBox"_s)->currentText(), u"https://abba.example/"_s);
+  EXPECT_EQ(frame.findChild<QPlainTextEdit *>(u"GroupMembersMemo"_s)->toPlainText(),
+            QString::fromUtf8("Agnetha F\u00e4ltskog\nBenny Andersson"));
+  EXPECT_EQ(frame.findChild<QPlainTextEdit *>(u"AkaMemo"_s)->toPlainText(), QString::fromUtf8("Bj\u00f6rn & Benny"));
+  EXPECT_EQ(frame.findChild<QPlainTextEdit *>(u"SimilarMemo"_s)->toPlainText(), u"Roxette"_s);
+  EXPECT_TRUE(frame.findChild<QTextEdit *>(u"EmbeddedWB"_s)->toPlainText().contains(u"Four Swedes from Stockholm"_s));
+  // Its picture is our copy of the file of the plug-in's own call, red as ImageMagick made it.
+  const QString picture = frame.PictureFile();
+  ASSERT_FALSE(picture.isEmpty());
+  EXPECT_TRUE(picture.startsWith(TempFolder())) << picture.toStdString();
+  EXPECT_EQ(QImage(picture).pixelColor(10, 10).red(), 0xc0);
+
+  // A correction, then the failing second result and the older answer of the other plug-in.
+  born->setText(u"Four Swedes"_s);
+  form.ResultTree()->setCurrentIndex(form.Results()->index(1, 0));
+  EXPECT_TRUE(form.Results()->index(1, 0).data(TDownloadForm::rlFailed).toBool());
+  EXPECT_EQ(frame.Artist(), QString());
+  form.ResultTree()->setCurrentIndex(form.Results()->index(2, 0));
+  EXPECT_EQ(country->currentText(), u"Sverige"_s);
+  EXPECT_EQ(frame.findChild<QPlainTextEdit *>(u"MemberOfMemo"_s)->toPlainText(), u"The Hep Stars"_s);
+  EXPECT_TRUE(frame.PictureFile().isEmpty()) << "a system file the answer names is never taken";
+  EXPECT_TRUE(frame.findChild<QTextEdit *>(u"EmbeddedWB"_s)->toPlainText().contains(u"From the archive."_s));
+  form.ResultTree()->setCurrentIndex(form.Results()->index(0, 0));
+  EXPECT_EQ(born->text(), u"Four Swedes"_s);
+  EXPECT_EQ(country->currentText(), u"Sweden"_s);
+  // Each result's content was asked for once.
+  EXPECT_EQ(Calls("a-artist-finder"), (QStringList{u"12\tAbba\t0"_s, u"13\taf-1\tg"_s, u"13\taf-2\t"_s}));
+  EXPECT_EQ(Calls("b-artist-archive"), (QStringList{u"12\tAbba\t0"_s, u"13\taa-1\t"_s}));
+
+  form.accept();
+  const TArtistInformationResult result = ArtistInformationResultOf(LoadArtistInfoCache(form.AcceptedArtist()));
+  EXPECT_EQ(result.ArtistInfo.BornName, u"Four Swedes"_s);
+  EXPECT_EQ(result.ArtistInfo.Country, u"Sweden"_s);
+  EXPECT_FALSE(result.ArtistInfo.IsArtist);
+  EXPECT_EQ(result.ArtistPicture, picture);
+  EXPECT_TRUE(result.Biography.contains(u"Swedes"_s));
+  EXPECT_EQ(result.ArtistInfo.GroupMembers, QString::fromUtf8("Agnetha F\u00e4ltskog\r\nBenny Andersson"));
+}
+
+TEST_F(DownloadFormTest, BackNextAndSearchAskTheirPages)
+{
+  WriteFakeArtistPlugins(Folder);
+  const auto c = MakeController();
+  TDownloadForm form(nullptr, *c, dmArtistInformation, u"Abba"_s);
+  form.show();
+  ASSERT_TRUE(Settled(form));
+  const auto press = [&](QPushButton *AButton) {
+    const int ended = form.SearchesEnded();
+    AButton->click();
+    return Settled(form, ended);
+  };
+  ASSERT_TRUE(press(form.NextButton()));
+  EXPECT_TRUE(form.BackButton()->isEnabled());
+  EXPECT_EQ(form.Results()->index(0, 0).data().toString(), u"Abba page 1"_s);
+  ASSERT_TRUE(press(form.NextButton()));
+  ASSERT_TRUE(press(form.BackButton()));
+  EXPECT_EQ(form.ActivePage(), 1);
+  form.ArtistEdit()->setText(u"Blondie"_s);
+  ASSERT_TRUE(press(form.SearchButton()));
+  EXPECT_EQ(form.ActivePage(), 0);
+  EXPECT_FALSE(form.BackButton()->isEnabled());
+  // An empty name searches nothing.
+  form.ArtistEdit()->setText(u"  "_s);
+  form.SearchButton()->click();
+  QTest::qWait(300);
+  QStringList searched;
+  for (const QString &call : Calls("a-artist-finder"))
+    if (call.startsWith(u"12\t"_s))
+      searched << call.mid(3);
+  EXPECT_EQ(searched, (QStringList{u"Abba\t0"_s, u"Abba\t1"_s, u"Abba\t2"_s, u"Abba\t1"_s, u"Blondie\t0"_s}));
+}
+
+TEST_F(DownloadFormTest, NothingFoundSaysSo)
+{
+  WriteFakePlugin(Folder, u"silent"_s, u"Silent"_s, u"artist-info"_s, u"out('<searchresults><results/></searchresults>')"_s);
+  const auto c = MakeController();
+  TDownloadForm form(nullptr, *c, dmArtistInformation, u"Nobody"_s);
+  form.show();
+  ASSERT_TRUE(Settled(form));
+  EXPECT_TRUE(form.NoResultsPanel()->isVisible());
+  EXPECT_FALSE(form.NextButton()->isEnabled());
+  form.accept();
+  EXPECT_TRUE(form.AcceptedArtist().isEmpty());
+}
+
+TEST_F(DownloadFormTest, CancelWhileASlowPluginRunsClosesAtOnce)
+{
+  const QString pidFile = QDir(Temp).filePath(u"pid"_s);
+  WriteFakePlugin(Folder, u"slow"_s, u"Slow"_s, u"artist-info"_s,
+                  u"open('%1', 'w').write(str(os.getpid()))\ntime.sleep(30)\nout('')"_s.arg(pidFile));
+  const auto c = MakeController();
+  auto form = std::make_unique<TDownloadForm>(nullptr, *c, dmArtistInformation, u"Abba"_s);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(pidFile).size() > 0; }, 20000));
+  const int pid = QString::fromUtf8(ReadAll(pidFile)).toInt();
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(form->Searching());
+  QElapsedTimer clock;
+  clock.start();
+  form->reject();
+  EXPECT_LT(clock.elapsed(), 2500);
+  EXPECT_FALSE(form->Searching());
+  EXPECT_TRUE(form->AcceptedArtist().isEmpty());
+  form.reset();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 3000)) << "the plug-in still runs";
+}
+
+TEST_F(DownloadFormTest, LyricsOfTwoResultsOneCarriedOneFetched)
+{
+  WriteFakePlugin(Folder, u"lyrics"_s, u"Lyrics Finder"_s, u"lyrics"_s, uR"(
+with open(os.path.realpath(__file__) + '.calls', 'a') as f:
+    f.write('%d\t%s\n' % (member, '\t'.join(str(a) for a in args[1:])))
+if member == 10:
+    out('<searchresults><results>'
+        '<result><title>%s</title><id>l-1</id><details>%s</details><data>Carried line one&#13;&#10;line two</data></result>'
+        '<result><title>%s (live)</title><id>l-2</id><details></details><data></data></result>'
+        '</results></searchresults>' % (args[1], args[2], args[1]))
+elif member == 11:
+    out('<lyrics><framework-version>2</framework-version><status/><text>\n  Fetched for %s</text></lyrics>' % args[1])
+)"_s);
+  const auto c = MakeController();
+  TDownloadForm form(nullptr, *c, dmLyrics, u"ABBA"_s, u"Waterloo"_s);
+  form.show();
+  ASSERT_TRUE(Settled(form));
+  EXPECT_TRUE(form.TitleEdit()->isVisible());
+  ASSERT_EQ(form.Results()->rowCount(), 2);
+  ASSERT_NE(form.LyricsMemo(), nullptr);
+  EXPECT_EQ(form.LyricsMemo()->toPlainText(), u"Carried line one\nline two"_s);
+  form.LyricsMemo()->setPlainText(u"Corrected"_s);
+  form.ResultTree()->setCurrentIndex(form.Results()->index(1, 0));
+  EXPECT_EQ(form.LyricsMemo()->toPlainText(), u"Fetched for l-2"_s);
+  form.ResultTree()->setCurrentIndex(form.Results()->index(0, 0));
+  EXPECT_EQ(form.LyricsMemo()->toPlainText(), u"Corrected"_s);
+  form.ResultTree()->setCurrentIndex(form.Results()->index(1, 0));
+  EXPECT_EQ(Calls("lyrics"), (QStringList{u"10\tWaterloo\tABBA\t0"_s, u"11\tl-2\t"_s}));
+  form.accept();
+  EXPECT_EQ(form.AcceptedArtist(), u"Fetched for l-2"_s);
+}
+
+} // namespace
+} // namespace tavrin::test
