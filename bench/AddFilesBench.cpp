@@ -1,5 +1,7 @@
 // Adding files to a new library: files per second of the add-files job, beside the bare facade read of the
-// same files on the same number of threads, in the same run.
+// same files on the same number of threads, and beside beets 1.6 importing the same files (BM_BeetsImport, skipped
+// where beets is not installed), in the same run. bench/rounds.py --ratio BM_BeetsImport BM_AddFilesSqlite gives
+// how many times beets' time the job takes within each run.
 //
 // The corpus (5,000 files in the eight formats, ten to an album folder with a cover) is made once by
 // tests/libraryupdate/make_add_tree.py into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench) and reused.
@@ -7,6 +9,7 @@
 // against that MariaDB server.
 #include "BenchCache.h"
 #include "BenchClock.h"
+#include "BenchSpawn.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
@@ -25,6 +28,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -57,10 +61,12 @@ struct TCorpus
   QStringList Pictures;
 };
 
+QString CorpusFolder() { return CacheFolder() + QStringLiteral("/addfiles-%1").arg(kFiles); }
+
 const TCorpus &Corpus()
 {
   static const TCorpus corpus = [] {
-    const QString dir = CacheFolder() + QStringLiteral("/addfiles-%1").arg(kFiles);
+    const QString dir = CorpusFolder();
     if (!QDir(dir).exists()) {
       QDir().mkpath(CacheFolder());
       const QString tmp = dir + QStringLiteral(".tmp");
@@ -275,6 +281,52 @@ void BM_TrackRowsAloneSqlite(benchmark::State &state)
   state.SetItemsProcessed(state.iterations() * qint64(rows.size()));
 }
 
+// The reference: beets importing the same tree into a new library of its own, the files as they are (-A: no
+// look-up of their tags, -C: not copied, -W: no tags written, -q: no questions), from the start of its process to
+// its end.
+void BM_BeetsImport(benchmark::State &state)
+{
+  const TCorpus &c = Corpus();
+  if (QStandardPaths::findExecutable(QStringLiteral("beet")).isEmpty()) {
+    state.SkipWithError("beets is not installed (apt-get install beets)");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("config.yaml")));
+    if (!config.open(QIODevice::WriteOnly))
+      std::abort();
+    config.write(QStringLiteral("directory: %1\nlibrary: %2\nplugins: []\n")
+                     .arg(dir.filePath(QStringLiteral("music")), dir.filePath(QStringLiteral("library.db")))
+                     .toUtf8());
+    config.close();
+    qputenv("BEETSDIR", QFile::encodeName(dir.path()));
+    state.ResumeTiming();
+    const int status = bench::SpawnAndWait({QStringLiteral("beet"), QStringLiteral("import"), QStringLiteral("-A"),
+                                            QStringLiteral("-C"), QStringLiteral("-W"), QStringLiteral("-q"),
+                                            CorpusFolder()},
+                                           true);
+    state.PauseTiming();
+    qint64 items = -1;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *count = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(dir.filePath(QStringLiteral("library.db"))).constData(), &db,
+                        SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM items", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+      items = sqlite3_column_int64(count, 0);
+    sqlite3_finalize(count);
+    sqlite3_close_v2(db);
+    if (status != 0 || items != c.Files.size())
+      state.SkipWithError("beets did not import every file");
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * c.Files.size());
+}
+
 void BM_AddFilesMariaDb(benchmark::State &state)
 {
   if (qEnvironmentVariableIsEmpty("TAVRIN_TEST_MYSQL_HOST")) {
@@ -308,6 +360,7 @@ BENCHMARK(BM_BareFacadeRead)->Unit(benchmark::kMillisecond)->Iterations(2)->UseR
 // 1: with the search index the schema makes; 0: without it.
 BENCHMARK(BM_AddFilesSqlite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_TrackRowsAloneSqlite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BeetsImport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_AddFilesMariaDb)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

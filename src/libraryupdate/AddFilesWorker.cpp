@@ -96,6 +96,19 @@ bool IsImport(TAddToDBMode AMode)
   return AMode == damItunesImport || AMode == damWMPImport || AMode == damKVXImport;
 }
 
+// The time a row is added, to the second as every engine stores it: the local time is worked out once a second
+// on each reader thread rather than once a file (its time-zone look-up was some 6 % of reading a file).
+QDateTime AddedNow()
+{
+  thread_local qint64 second = -1;
+  thread_local QDateTime local;
+  if (const qint64 now = QDateTime::currentSecsSinceEpoch(); now != second) {
+    local = QDateTime::fromSecsSinceEpoch(now);
+    second = now;
+  }
+  return local;
+}
+
 QString Stamp()
 {
   const QString text = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
@@ -291,7 +304,7 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
 
   set("tags", int(AFile.PresentTags()));
   set("HasMultipleComments", AFile.HasMultipleComments() ? 1 : 0);
-  set("AddedDate", QDateTime::currentDateTime());
+  set("AddedDate", AddedNow());
   set("PlayCounter", AFile.ActiveFileType() == aftMPEG ? qint64(AFile.ID3v2Tag().PCNTValue()) : qint64(0));
   if (const double gain = AFile.ReplayTrackGain(); gain != 0)
     set("track_gain", gain);

@@ -180,16 +180,17 @@ TEST_F(StartupTest, AsRootTheWebViewsRunWithoutTheSandboxAndTheJournalSaysSo)
   EXPECT_EQ(run.Stop(SIGTERM), 0);
 }
 
-// Qt WebEngine, Qt Quick and Chromium come with the first web page (the summary's): a main window that shows none
-// has loaded none of them.
-TEST_F(StartupTest, TheMainWindowWithoutAWebPageLoadsNoWebEngine)
+// Qt WebEngine, Qt Quick and Chromium come with the first web page (the summary's), FFmpeg and the libraries it
+// brings with the first decoder: a main window that shows no page and has played nothing has loaded none of them.
+TEST_F(StartupTest, TheMainWindowWithoutAWebPageOrATrackLoadsNoWebEngineOrDecoder)
 {
   TProgramRun run(Bus->Address(), QString());
   run.Start();
   ASSERT_TRUE(run.WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run.JournalText());
   const QString maps = QString::fromUtf8(ReadAll(QStringLiteral("/proc/%1/maps").arg(run.Process().processId())));
   ASSERT_TRUE(maps.contains(QStringLiteral("libQt6Widgets")));
-  for (const char *library : {"libQt6WebEngineCore", "libQt6Quick.", "libQt6Qml.", "libtavrin_platform_webengine"})
+  for (const char *library : {"libQt6WebEngineCore", "libQt6Quick.", "libQt6Qml.", "libtavrin_platform_webengine",
+                              "libavformat.", "libavcodec.", "libswresample."})
     EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
   EXPECT_EQ(run.Stop(SIGTERM), 0);
 }

@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -800,9 +801,12 @@ TEST_P(TAddFilesEngineTest, TheJobsOwnRulesOverTheColumnTable)
 
   TTavrinSession::GetInstance()->SetSaveITunestags(true);
   const auto restore = qScopeGuard([] { TTavrinSession::GetInstance()->SetSaveITunestags(false); });
+  // The row's added date is the local time it was added, to the second.
+  const qint64 before = QDateTime::currentSecsSinceEpoch();
   Run({file}, false);
+  const qint64 after = QDateTime::currentSecsSinceEpoch();
   auto rs = FCon->Query(QStringLiteral("SELECT AlbumArtist, band_orch, AlbumArtistSortOrder, bpm, rating, subtitle, "
-                                       "title FROM tblDetail WHERE filename = 'band.mp3'"));
+                                       "title, AddedDate FROM tblDetail WHERE filename = 'band.mp3'"));
   ASSERT_FALSE(rs->Eof());
   EXPECT_EQ(rs->Field(0).toString(), QStringLiteral("Band"));
   EXPECT_EQ(rs->Field(1).toString(), QStringLiteral("Band"));
@@ -819,6 +823,8 @@ TEST_P(TAddFilesEngineTest, TheJobsOwnRulesOverTheColumnTable)
     EXPECT_EQ(rs->Field(4).toInt(), rating);
   EXPECT_TRUE(rs->Field(5).isNull());
   EXPECT_EQ(rs->Field(6).toString(), QStringLiteral("Song"));
+  const qint64 added = rs->Field(7).toDateTime().toSecsSinceEpoch();
+  EXPECT_TRUE(added >= before && added <= after) << added << " outside " << before << ".." << after;
 }
 
 // A database that cannot be reached: the job is made and started without waiting for it (the worker connects

@@ -226,3 +226,36 @@ TEST(SqliteLike, TheSearchOverFoldedValuesAnswersAsTheLikeOverEachValue)
   EXPECT_GT(matches, 600);
   EXPECT_LT(matches, 5400);
 }
+
+// A word is found wherever it stands in a long value: at each place of the blocks the search reads at once, across
+// their ends and in the tail after them; not where only its first bytes stand, and not across two values.
+TEST(SqliteLike, TheSearchFindsAWordAtEveryPlaceOfALongValue)
+{
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  const auto search = [&](const QVariantList &AValues, const QString &APattern) {
+    QStringList marks;
+    for (qsizetype i = 0; i < AValues.size(); ++i)
+      marks << QStringLiteral("?");
+    return con.Scalar(QStringLiteral("SELECT tavrin_search(tavrin_fold(%1), ?)").arg(marks.join(u',')),
+                      AValues + QVariantList{APattern})
+        .toInt();
+  };
+  for (const QString &word : {QStringLiteral("OV"), QStringLiteral("Öv"), QStringLiteral("kVasa")}) {
+    const QString folded = word.toCaseFolded();
+    for (int at = 0; at <= 40; ++at) {
+      const QString before(at, QLatin1Char('x')), after(40 - at, QLatin1Char('y'));
+      const QString value = before + word + after;
+      EXPECT_EQ(search({value}, QLatin1Char('%') + folded + QLatin1Char('%')), 1) << value.toStdString();
+      EXPECT_EQ(search({value}, value.toLower()), 1) << value.toStdString();  // the whole value
+      EXPECT_EQ(search({value}, value.toLower().chopped(1)), 0) << value.toStdString();
+      // Its first two letters alone, the rest of it in the next value.
+      if (word.size() > 2)
+        EXPECT_EQ(search({before + word.left(2) + after, word.mid(2)}, QLatin1Char('%') + folded + QLatin1Char('%')),
+                  0)
+            << value.toStdString();
+      EXPECT_EQ(search({before + word.left(1), word.mid(1) + after}, QLatin1Char('%') + folded + QLatin1Char('%')), 0)
+          << value.toStdString();
+    }
+  }
+}

@@ -12,8 +12,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string.h>
 #include <utility>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tavrin {
 
@@ -242,6 +247,34 @@ TFoldedPattern ReadFoldedPattern(const unsigned char *data, int size)
   return result;
 }
 
+// Whether ANeedle's bytes occur in AText. glibc's memmem walks a short needle byte by byte, which made most of a
+// two-letter search's scan of the folded rows; sixteen places are tested at once for the needle's first two bytes
+// and only those that hold both are compared further.
+bool ContainsBytes(const unsigned char *AText, size_t ASize, const char *ANeedle, size_t ALength)
+{
+  size_t i = 0;
+#ifdef __SSE2__
+  if (ALength >= 2 && ASize >= ALength) {
+    const __m128i first = _mm_set1_epi8(ANeedle[0]);
+    const __m128i second = _mm_set1_epi8(ANeedle[1]);
+    // Each block reads the bytes at i..i+15 and i+1..i+16: both within the text.
+    for (; i + 17 <= ASize; i += 16) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(AText + i));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(AText + i + 1));
+      auto both = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second))));
+      while (both) {
+        const size_t at = i + size_t(__builtin_ctz(both));
+        if (at + ALength <= ASize && std::memcmp(AText + at + 2, ANeedle + 2, ALength - 2) == 0)
+          return true;
+        both &= both - 1;
+      }
+    }
+  }
+#endif
+  // The places the blocks did not reach (or every place without SSE2).
+  return memmem(AText + i, ASize - i, ANeedle, ALength) != nullptr;
+}
+
 bool FoldedRowMatches(const TFoldedPattern &pattern, const unsigned char *row, int size)
 {
   switch (pattern.Kind) {
@@ -249,9 +282,9 @@ bool FoldedRowMatches(const TFoldedPattern &pattern, const unsigned char *row, i
     // A value always exists between two 0xFF bytes; the word holds none, so no match runs across two values.
     if (pattern.Needle.isEmpty())
       return size > 1;
-    return memmem(row, size_t(size), pattern.Needle.constData(), size_t(pattern.Needle.size())) != nullptr;
+    return ContainsBytes(row, size_t(size), pattern.Needle.constData(), size_t(pattern.Needle.size()));
   case TFoldedPattern::Whole:
-    return memmem(row, size_t(size), pattern.Needle.constData(), size_t(pattern.Needle.size())) != nullptr;
+    return ContainsBytes(row, size_t(size), pattern.Needle.constData(), size_t(pattern.Needle.size()));
   case TFoldedPattern::Like:
     break;
   }

@@ -10,17 +10,80 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <QLibrary>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
 namespace tavrin {
 
 namespace {
+
+// FFmpeg's calls, from its libraries opened with the first decoder rather than with the program: they bring a
+// hundred-odd libraries of their own (codecs, network and video stacks) whose loading every start paid, while a
+// run decodes nothing until a track plays, is converted or measured.
+#define TAVRIN_FFMPEG_CALLS(X) \
+  X(av_channel_layout_compare) X(av_channel_layout_copy) X(av_channel_layout_default) X(av_channel_layout_uninit) \
+  X(av_dict_free) X(av_dict_set) X(av_find_best_stream) X(av_frame_alloc) X(av_frame_free) X(av_frame_unref) \
+  X(av_free) X(av_get_bytes_per_sample) X(av_log_set_level) X(av_opt_get) X(av_packet_alloc) X(av_packet_free) \
+  X(av_packet_get_side_data) X(av_packet_unref) X(av_read_frame) X(av_rescale) X(av_rescale_q) \
+  X(av_sample_fmt_is_planar) X(av_seek_frame) X(av_strerror) X(avcodec_alloc_context3) X(avcodec_flush_buffers) \
+  X(avcodec_free_context) X(avcodec_open2) X(avcodec_parameters_to_context) X(avcodec_receive_frame) \
+  X(avcodec_send_packet) X(avformat_alloc_context) X(avformat_close_input) X(avformat_find_stream_info) \
+  X(avformat_open_input) X(swr_alloc_set_opts2) X(swr_convert) X(swr_free) X(swr_get_out_samples) X(swr_init)
+
+struct TFFmpegCalls
+{
+#define TAVRIN_FFMPEG_CALL(name) decltype(&::name) name = nullptr;
+  TAVRIN_FFMPEG_CALLS(TAVRIN_FFMPEG_CALL)
+#undef TAVRIN_FFMPEG_CALL
+  QString Error; // why they cannot be had; empty when every call is there
+};
+
+// The libraries of the major versions the program was built against, loaded once for the rest of the process.
+const TFFmpegCalls &FFmpeg()
+{
+  static const TFFmpegCalls calls = [] {
+    TFFmpegCalls c;
+    const std::pair<const char *, int> names[] = {{"avformat", LIBAVFORMAT_VERSION_MAJOR},
+                                                  {"avcodec", LIBAVCODEC_VERSION_MAJOR},
+                                                  {"avutil", LIBAVUTIL_VERSION_MAJOR},
+                                                  {"swresample", LIBSWRESAMPLE_VERSION_MAJOR}};
+    std::vector<std::unique_ptr<QLibrary>> libraries;
+    for (const auto &[name, major] : names) {
+      auto library = std::make_unique<QLibrary>(QString::fromLatin1(name), major);
+      if (!library->load()) {
+        c.Error = library->errorString();
+        return c;
+      }
+      libraries.push_back(std::move(library));
+    }
+    const auto resolve = [&](const char *ASymbol) -> QFunctionPointer {
+      for (const std::unique_ptr<QLibrary> &library : libraries)
+        if (const QFunctionPointer f = library->resolve(ASymbol))
+          return f;
+      c.Error = QStringLiteral("FFmpeg's libraries lack %1").arg(QLatin1String(ASymbol));
+      return nullptr;
+    };
+#define TAVRIN_FFMPEG_CALL(name) c.name = reinterpret_cast<decltype(&::name)>(resolve(#name));
+    TAVRIN_FFMPEG_CALLS(TAVRIN_FFMPEG_CALL)
+#undef TAVRIN_FFMPEG_CALL
+    if (!c.Error.isEmpty())
+      c = TFFmpegCalls{.Error = c.Error};
+    // The libraries stay loaded (a QLibrary unloads only when told to).
+    return c;
+  }();
+  return calls;
+}
+
+#undef TAVRIN_FFMPEG_CALLS
 
 // Packets decoded ahead of an exact seek target, so that a decoder with memory (bit reservoir, overlapped
 // transforms) reaches the target in the state a full decode has there.
@@ -29,7 +92,7 @@ constexpr int kSeekPrerollPackets = 10;
 QString AvErrorText(int ACode)
 {
   char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(ACode, buf, sizeof buf);
+  FFmpeg().av_strerror(ACode, buf, sizeof buf);
   return QString::fromUtf8(buf);
 }
 
@@ -41,7 +104,7 @@ int InterruptCallback(void *AOpaque)
 
 struct FormatDeleter
 {
-  void operator()(AVFormatContext *p) const { avformat_close_input(&p); }
+  void operator()(AVFormatContext *p) const { FFmpeg().avformat_close_input(&p); }
 };
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatDeleter>;
 
@@ -49,7 +112,7 @@ using FormatPtr = std::unique_ptr<AVFormatContext, FormatDeleter>;
 FormatPtr OpenInput(const QByteArray &AUrl, const char *AWhitelist, bool ANetwork, int ATimeoutMs,
                     const std::atomic<bool> *AInterrupt, QString &AError, int *AAvError = nullptr)
 {
-  AVFormatContext *raw = avformat_alloc_context();
+  AVFormatContext *raw = FFmpeg().avformat_alloc_context();
   if (!raw) {
     AError = QStringLiteral("Out of memory");
     return {};
@@ -57,16 +120,16 @@ FormatPtr OpenInput(const QByteArray &AUrl, const char *AWhitelist, bool ANetwor
   raw->interrupt_callback.callback = InterruptCallback;
   raw->interrupt_callback.opaque = const_cast<std::atomic<bool> *>(AInterrupt);
   AVDictionary *opts = nullptr;
-  av_dict_set(&opts, "protocol_whitelist", AWhitelist, 0);
+  FFmpeg().av_dict_set(&opts, "protocol_whitelist", AWhitelist, 0);
   if (ANetwork) {
     const QByteArray us = QByteArray::number(qint64(ATimeoutMs) * 1000);
-    av_dict_set(&opts, "rw_timeout", us.constData(), 0);
-    av_dict_set(&opts, "timeout", us.constData(), 0);
-    av_dict_set(&opts, "icy", "1", 0);
-    av_dict_set(&opts, "reconnect", "0", 0);
+    FFmpeg().av_dict_set(&opts, "rw_timeout", us.constData(), 0);
+    FFmpeg().av_dict_set(&opts, "timeout", us.constData(), 0);
+    FFmpeg().av_dict_set(&opts, "icy", "1", 0);
+    FFmpeg().av_dict_set(&opts, "reconnect", "0", 0);
   }
-  const int r = avformat_open_input(&raw, AUrl.constData(), nullptr, &opts);
-  av_dict_free(&opts);
+  const int r = FFmpeg().avformat_open_input(&raw, AUrl.constData(), nullptr, &opts);
+  FFmpeg().av_dict_free(&opts);
   if (r < 0) {
     AError = AvErrorText(r);
     if (AAvError)
@@ -76,7 +139,7 @@ FormatPtr OpenInput(const QByteArray &AUrl, const char *AWhitelist, bool ANetwor
   FormatPtr fmt(raw);
   if (!ANetwork)
     fmt->probesize = 5 * 1024 * 1024;
-  const int s = avformat_find_stream_info(fmt.get(), nullptr);
+  const int s = FFmpeg().avformat_find_stream_info(fmt.get(), nullptr);
   if (s < 0) {
     AError = AvErrorText(s);
     if (AAvError)
@@ -144,11 +207,11 @@ struct TAudioDecoder::Impl
 
   ~Impl()
   {
-    av_channel_layout_uninit(&SwrLayout);
-    swr_free(&Swr);
-    av_frame_free(&Frame);
-    av_packet_free(&Packet);
-    avcodec_free_context(&Codec);
+    FFmpeg().av_channel_layout_uninit(&SwrLayout);
+    FFmpeg().swr_free(&Swr);
+    FFmpeg().av_frame_free(&Frame);
+    FFmpeg().av_packet_free(&Packet);
+    FFmpeg().avcodec_free_context(&Codec);
   }
 
   int SourceRate() const { return Codec ? Codec->sample_rate : 0; }
@@ -178,9 +241,13 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
   TAudioOpenFailure ignoredFailure = TAudioOpenFailure::None;
   TAudioOpenFailure &failure = AFailure ? *AFailure : ignoredFailure;
   failure = TAudioOpenFailure::Other;
+  if (const QString &missing = FFmpeg().Error; !missing.isEmpty()) {
+    AError = QStringLiteral("FFmpeg cannot be loaded: %1").arg(missing);
+    return nullptr;
+  }
   // Failures reach the caller as error texts; FFmpeg's own chatter stays out of the program's output.
   static const bool quiet = [] {
-    av_log_set_level(AV_LOG_QUIET);
+    FFmpeg().av_log_set_level(AV_LOG_QUIET);
     return true;
   }();
   (void)quiet;
@@ -228,7 +295,7 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
     return {};
   AVFormatContext *fmt = impl->Fmt.get();
   const AVCodec *codec = nullptr;
-  impl->StreamIndex = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+  impl->StreamIndex = FFmpeg().av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
   if (impl->StreamIndex < 0 || !codec) {
     AError = impl->StreamIndex == AVERROR_DECODER_NOT_FOUND ? QStringLiteral("No decoder for the audio stream")
                                                             : QStringLiteral("No audio stream");
@@ -241,17 +308,17 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
       fmt->streams[i]->discard = AVDISCARD_ALL;
   AVStream *st = fmt->streams[impl->StreamIndex];
   impl->TimeBase = st->time_base;
-  impl->Codec = avcodec_alloc_context3(codec);
-  impl->Packet = av_packet_alloc();
-  impl->Frame = av_frame_alloc();
+  impl->Codec = FFmpeg().avcodec_alloc_context3(codec);
+  impl->Packet = FFmpeg().av_packet_alloc();
+  impl->Frame = FFmpeg().av_frame_alloc();
   if (!impl->Codec || !impl->Packet || !impl->Frame) {
     AError = QStringLiteral("Out of memory");
     return {};
   }
-  int r = avcodec_parameters_to_context(impl->Codec, st->codecpar);
+  int r = FFmpeg().avcodec_parameters_to_context(impl->Codec, st->codecpar);
   if (r >= 0) {
     impl->Codec->pkt_timebase = st->time_base;
-    r = avcodec_open2(impl->Codec, codec, nullptr);
+    r = FFmpeg().avcodec_open2(impl->Codec, codec, nullptr);
   }
   if (r < 0) {
     AError = AvErrorText(r);
@@ -285,16 +352,16 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
     FormatPtr scan = OpenInput(QByteArray("file:") + native, "file", false, AOptions.TimeoutMs,
                                AInterrupt, ignored);
     if (scan) {
-      AVPacket *pkt = av_packet_alloc();
+      AVPacket *pkt = FFmpeg().av_packet_alloc();
       int64_t total = 0;
       int64_t skipped = 0;
-      while (pkt && av_read_frame(scan.get(), pkt) >= 0) {
+      while (pkt && FFmpeg().av_read_frame(scan.get(), pkt) >= 0) {
         if (pkt->stream_index == d.StreamIndex) {
           if (pkt->pts != AV_NOPTS_VALUE && pkt->pos >= 0)
             d.Index.push_back({pkt->pos, pkt->pts});
           total += pkt->duration;
           size_t size = 0;
-          if (const uint8_t *skip = av_packet_get_side_data(pkt, AV_PKT_DATA_SKIP_SAMPLES, &size);
+          if (const uint8_t *skip = FFmpeg().av_packet_get_side_data(pkt, AV_PKT_DATA_SKIP_SAMPLES, &size);
               skip && size >= 8) {
             uint32_t start = 0, end = 0;
             std::memcpy(&start, skip, 4);
@@ -302,11 +369,11 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
             skipped += int64_t(start) + int64_t(end);
           }
         }
-        av_packet_unref(pkt);
+        FFmpeg().av_packet_unref(pkt);
       }
-      av_packet_free(&pkt);
+      FFmpeg().av_packet_free(&pkt);
       if (total > 0)
-        srcSamples = std::max<int64_t>(0, av_rescale_q(total, d.TimeBase, AVRational{1, srcRate}) - skipped);
+        srcSamples = std::max<int64_t>(0, FFmpeg().av_rescale_q(total, d.TimeBase, AVRational{1, srcRate}) - skipped);
       // Byte seeks serve MPEG audio, whose VBR files have no exact time index of their own; packets must
       // come in file order for the position look-up after such a seek.
       if (codecId != AV_CODEC_ID_MP3 && codecId != AV_CODEC_ID_MP2 && codecId != AV_CODEC_ID_MP1)
@@ -318,12 +385,12 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const QString &AName, const T
   }
   if (srcSamples < 0 && !network) {
     if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-      srcSamples = av_rescale_q(st->duration, d.TimeBase, AVRational{1, srcRate});
+      srcSamples = FFmpeg().av_rescale_q(st->duration, d.TimeBase, AVRational{1, srcRate});
     else if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
-      srcSamples = av_rescale(fmt->duration, srcRate, AV_TIME_BASE);
+      srcSamples = FFmpeg().av_rescale(fmt->duration, srcRate, AV_TIME_BASE);
   }
   if (srcSamples >= 0)
-    dec->FLengthFrames = av_rescale(srcSamples, d.OutRate, srcRate);
+    dec->FLengthFrames = FFmpeg().av_rescale(srcSamples, d.OutRate, srcRate);
 
   // Loaded means decodable: the first frames must come out.
   if (!dec->DecodeMore()) {
@@ -360,14 +427,14 @@ void TAudioDecoder::PollMetadata()
   if (!FNetwork || !d.Fmt->pb)
     return;
   uint8_t *value = nullptr;
-  if (av_opt_get(d.Fmt->pb, "icy_metadata_packet", AV_OPT_SEARCH_CHILDREN, &value) >= 0 && value) {
+  if (FFmpeg().av_opt_get(d.Fmt->pb, "icy_metadata_packet", AV_OPT_SEARCH_CHILDREN, &value) >= 0 && value) {
     const QByteArray meta(reinterpret_cast<const char *>(value));
     if (!meta.isEmpty() && meta != d.Meta) {
       d.Meta = meta;
       d.MetaChanged = true;
     }
   }
-  av_free(value);
+  FFmpeg().av_free(value);
 }
 
 QByteArray TAudioDecoder::Metadata() const
@@ -392,7 +459,7 @@ bool TAudioDecoder::ConvertFrame()
   if (f->pts != AV_NOPTS_VALUE) {
     if (d.FirstPts == AV_NOPTS_VALUE)
       d.FirstPts = f->pts;
-    first = av_rescale_q(f->pts - d.FirstPts, d.TimeBase, AVRational{1, srcRate});
+    first = FFmpeg().av_rescale_q(f->pts - d.FirstPts, d.TimeBase, AVRational{1, srcRate});
   } else if (d.FirstPts == AV_NOPTS_VALUE) {
     d.FirstPts = 0;
   }
@@ -405,19 +472,19 @@ bool TAudioDecoder::ConvertFrame()
 
   AVChannelLayout inLayout{};
   if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || f->ch_layout.nb_channels == 0)
-    av_channel_layout_default(&inLayout, f->ch_layout.nb_channels > 0 ? f->ch_layout.nb_channels
+    FFmpeg().av_channel_layout_default(&inLayout, f->ch_layout.nb_channels > 0 ? f->ch_layout.nb_channels
                                                                         : d.Codec->ch_layout.nb_channels);
   else
-    av_channel_layout_copy(&inLayout, &f->ch_layout);
+    FFmpeg().av_channel_layout_copy(&inLayout, &f->ch_layout);
   // Floats in the output's layout at its rate (AAC, Vorbis, MP3 at 44.1 kHz stereo) need no converter: the
   // converter would only interleave them, at a few times the cost. Only while no converter holds samples back.
   const int outCh = d.OutChannels;
   const AVChannelLayout stereoLayout = AV_CHANNEL_LAYOUT_STEREO;
   const bool sameLayout = d.Options.KeepSourceFormat ? inLayout.nb_channels == outCh
-                                                     : av_channel_layout_compare(&inLayout, &stereoLayout) == 0;
+                                                     : FFmpeg().av_channel_layout_compare(&inLayout, &stereoLayout) == 0;
   if (!d.Swr && f->sample_rate == d.OutRate && sameLayout &&
       (f->format == AV_SAMPLE_FMT_FLTP || f->format == AV_SAMPLE_FMT_FLT)) {
-    av_channel_layout_uninit(&inLayout);
+    FFmpeg().av_channel_layout_uninit(&inLayout);
     const int count = f->nb_samples - skip;
     float *out = nullptr;
     if (d.Direct && d.Pending.size() == d.PendingPos && count <= d.DirectRoom) {
@@ -452,34 +519,34 @@ bool TAudioDecoder::ConvertFrame()
     return count > 0;
   }
   if (!d.Swr || d.SwrRate != f->sample_rate || d.SwrFormat != f->format ||
-      av_channel_layout_compare(&d.SwrLayout, &inLayout) != 0) {
-    swr_free(&d.Swr);
+      FFmpeg().av_channel_layout_compare(&d.SwrLayout, &inLayout) != 0) {
+    FFmpeg().swr_free(&d.Swr);
     AVChannelLayout outLayout = AV_CHANNEL_LAYOUT_STEREO;
     if (d.Options.KeepSourceFormat) {
       // The count fixed at open holds for the whole stream, should a later frame change its layout.
       if (inLayout.nb_channels == d.OutChannels)
-        av_channel_layout_copy(&outLayout, &inLayout);
+        FFmpeg().av_channel_layout_copy(&outLayout, &inLayout);
       else
-        av_channel_layout_default(&outLayout, d.OutChannels);
+        FFmpeg().av_channel_layout_default(&outLayout, d.OutChannels);
     }
-    const bool made = swr_alloc_set_opts2(&d.Swr, &outLayout, AV_SAMPLE_FMT_FLT, d.OutRate, &inLayout,
+    const bool made = FFmpeg().swr_alloc_set_opts2(&d.Swr, &outLayout, AV_SAMPLE_FMT_FLT, d.OutRate, &inLayout,
                                           AVSampleFormat(f->format), f->sample_rate, 0, nullptr) >= 0 &&
-                      swr_init(d.Swr) >= 0;
-    av_channel_layout_uninit(&outLayout);
+                      FFmpeg().swr_init(d.Swr) >= 0;
+    FFmpeg().av_channel_layout_uninit(&outLayout);
     if (!made) {
-      av_channel_layout_uninit(&inLayout);
+      FFmpeg().av_channel_layout_uninit(&inLayout);
       FError = QStringLiteral("Unable to convert the audio format");
       return false;
     }
     d.SwrRate = f->sample_rate;
     d.SwrFormat = f->format;
-    av_channel_layout_uninit(&d.SwrLayout);
-    av_channel_layout_copy(&d.SwrLayout, &inLayout);
+    FFmpeg().av_channel_layout_uninit(&d.SwrLayout);
+    FFmpeg().av_channel_layout_copy(&d.SwrLayout, &inLayout);
   }
-  av_channel_layout_uninit(&inLayout);
+  FFmpeg().av_channel_layout_uninit(&inLayout);
 
-  const int bps = av_get_bytes_per_sample(AVSampleFormat(f->format));
-  const bool planar = av_sample_fmt_is_planar(AVSampleFormat(f->format));
+  const int bps = FFmpeg().av_get_bytes_per_sample(AVSampleFormat(f->format));
+  const bool planar = FFmpeg().av_sample_fmt_is_planar(AVSampleFormat(f->format));
   const int channels = f->ch_layout.nb_channels;
   const uint8_t *in[AV_NUM_DATA_POINTERS] = {};
   const int planes = planar ? channels : 1;
@@ -490,12 +557,12 @@ bool TAudioDecoder::ConvertFrame()
     inPlanes[p] = f->extended_data[p] + int64_t(skip) * bps * (planar ? 1 : channels);
   (void)in;
   const int inCount = f->nb_samples - skip;
-  const int outMax = swr_get_out_samples(d.Swr, inCount);
+  const int outMax = FFmpeg().swr_get_out_samples(d.Swr, inCount);
   if (outMax <= 0)
     return false;
   if (d.Direct && d.Pending.size() == d.PendingPos && outMax <= d.DirectRoom) {
     uint8_t *out[1] = {reinterpret_cast<uint8_t *>(d.Direct)};
-    const int got = swr_convert(d.Swr, out, outMax, inPlanes.data(), inCount);
+    const int got = FFmpeg().swr_convert(d.Swr, out, outMax, inPlanes.data(), inCount);
     if (got < 0) {
       FError = AvErrorText(got);
       return false;
@@ -510,7 +577,7 @@ bool TAudioDecoder::ConvertFrame()
   const size_t base = d.Pending.size();
   d.Pending.resize(base + size_t(outMax) * d.OutChannels);
   uint8_t *out[1] = {reinterpret_cast<uint8_t *>(d.Pending.data() + base)};
-  const int got = swr_convert(d.Swr, out, outMax, inPlanes.data(), inCount);
+  const int got = FFmpeg().swr_convert(d.Swr, out, outMax, inPlanes.data(), inCount);
   if (got < 0) {
     d.Pending.resize(base);
     FError = AvErrorText(got);
@@ -527,10 +594,10 @@ bool TAudioDecoder::DecodeMore()
   if (d.Finished)
     return false;
   for (;;) {
-    const int r = avcodec_receive_frame(d.Codec, d.Frame);
+    const int r = FFmpeg().avcodec_receive_frame(d.Codec, d.Frame);
     if (r == 0) {
       const bool produced = ConvertFrame();
-      av_frame_unref(d.Frame);
+      FFmpeg().av_frame_unref(d.Frame);
       if (!FError.isEmpty()) {
         d.Finished = true;
         return false;
@@ -542,12 +609,12 @@ bool TAudioDecoder::DecodeMore()
     if (r == AVERROR_EOF) {
       if (!d.SwrFlushed && d.Swr) {
         d.SwrFlushed = true;
-        const int outMax = swr_get_out_samples(d.Swr, 0);
+        const int outMax = FFmpeg().swr_get_out_samples(d.Swr, 0);
         if (outMax > 0) {
           const size_t base = d.Pending.size();
           d.Pending.resize(base + size_t(outMax) * d.OutChannels);
           uint8_t *out[1] = {reinterpret_cast<uint8_t *>(d.Pending.data() + base)};
-          const int got = swr_convert(d.Swr, out, outMax, nullptr, 0);
+          const int got = FFmpeg().swr_convert(d.Swr, out, outMax, nullptr, 0);
           d.Pending.resize(base + size_t(std::max(got, 0)) * d.OutChannels);
           if (got > 0)
             return true;
@@ -565,10 +632,10 @@ bool TAudioDecoder::DecodeMore()
       d.Finished = true;
       return false;
     }
-    const int rr = av_read_frame(d.Fmt.get(), d.Packet);
+    const int rr = FFmpeg().av_read_frame(d.Fmt.get(), d.Packet);
     if (rr == AVERROR_EOF) {
       d.InputEnded = true;
-      avcodec_send_packet(d.Codec, nullptr);
+      FFmpeg().avcodec_send_packet(d.Codec, nullptr);
       continue;
     }
     if (rr < 0) {
@@ -578,7 +645,7 @@ bool TAudioDecoder::DecodeMore()
     }
     PollMetadata();
     if (d.Packet->stream_index != d.StreamIndex) {
-      av_packet_unref(d.Packet);
+      FFmpeg().av_packet_unref(d.Packet);
       continue;
     }
     if (d.ByteSeeked && !d.Index.empty() && d.Packet->pos >= 0) {
@@ -588,8 +655,8 @@ bool TAudioDecoder::DecodeMore()
       if (it != d.Index.end() && it->Pos == d.Packet->pos)
         d.Packet->pts = d.Packet->dts = it->Pts;
     }
-    const int s = avcodec_send_packet(d.Codec, d.Packet);
-    av_packet_unref(d.Packet);
+    const int s = FFmpeg().avcodec_send_packet(d.Codec, d.Packet);
+    FFmpeg().av_packet_unref(d.Packet);
     if (s < 0 && s != AVERROR(EAGAIN)) {
       FError = QStringLiteral("Decode error: ") + AvErrorText(s);
       d.Finished = true;
@@ -645,9 +712,9 @@ bool TAudioDecoder::Seek(int64_t AFrame)
     return true;
   }
   const int srcRate = d.Codec->sample_rate;
-  const int64_t targetSample = av_rescale(AFrame, srcRate, d.OutRate);
+  const int64_t targetSample = FFmpeg().av_rescale(AFrame, srcRate, d.OutRate);
   const int64_t firstPts = d.FirstPts == AV_NOPTS_VALUE ? 0 : d.FirstPts;
-  const int64_t targetPts = firstPts + av_rescale_q(targetSample, AVRational{1, srcRate}, d.TimeBase);
+  const int64_t targetPts = firstPts + FFmpeg().av_rescale_q(targetSample, AVRational{1, srcRate}, d.TimeBase);
   int r = -1;
   d.ByteSeeked = false;
   if (!d.Index.empty()) {
@@ -655,15 +722,15 @@ bool TAudioDecoder::Seek(int64_t AFrame)
                                [](int64_t pts, const IndexEntry &e) { return pts < e.Pts; });
     size_t i = it == d.Index.begin() ? 0 : size_t(it - d.Index.begin()) - 1;
     i = i > size_t(kSeekPrerollPackets) ? i - kSeekPrerollPackets : 0;
-    r = av_seek_frame(d.Fmt.get(), d.StreamIndex, d.Index[i].Pos, AVSEEK_FLAG_BYTE);
+    r = FFmpeg().av_seek_frame(d.Fmt.get(), d.StreamIndex, d.Index[i].Pos, AVSEEK_FLAG_BYTE);
     d.ByteSeeked = r >= 0;
   }
   if (r < 0)
-    r = av_seek_frame(d.Fmt.get(), d.StreamIndex, targetPts, AVSEEK_FLAG_BACKWARD);
+    r = FFmpeg().av_seek_frame(d.Fmt.get(), d.StreamIndex, targetPts, AVSEEK_FLAG_BACKWARD);
   if (r < 0)
     return false;
-  avcodec_flush_buffers(d.Codec);
-  swr_free(&d.Swr);
+  FFmpeg().avcodec_flush_buffers(d.Codec);
+  FFmpeg().swr_free(&d.Swr);
   d.Pending.clear();
   d.PendingPos = 0;
   d.InputEnded = false;
