@@ -52,6 +52,9 @@
 #include "discs/media/AddCustomItemsForm.h"
 #include "discs/media/AddAudioCDWizardDialog.h"
 #include "discs/rip/CDRipForm.h"
+#include "devices/send/DeviceSendCommands.h"
+#include "shell/views/ViewContext.h"
+#include "shell/views/ViewNames.h"
 #include "devices/sync/DeviceSyncCommand.h"
 #include "devices/ipod/IPodManagerWindows.h"
 #include "services/devices/ipod/IPodManager.h"
@@ -604,6 +607,16 @@ public:
       };
       sync.IpodLibrary.Connection = [] { return TTavrinSession::GetInstance()->ConnectionParams(); };
       InstallDeviceSyncCommand(*actions, std::move(sync));
+      // The device submenus, Refresh and Eject iPod Device: the selection or the explorer's folder to a player.
+      TDeviceSendServices send;
+      send.MTP = &ProgramMTPManager();
+      send.IPods = ProgramIPods();
+      send.SelectedFolder = [] { return ViewContext(BrowserViewNames::CustomBrowser).ShownFolder(); };
+      send.PlayingFile = [] {
+        const TAbstractPlayer *player = ProgramPlayer().Player();
+        return player ? player->GetActiveFile() : QString();
+      };
+      InstallDeviceSendCommands(*actions, std::move(send));
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
       *playerCommands = commands;
