@@ -2,8 +2,10 @@
 // behind a stand-in of the storage daemon: the device submenu with and without devices, a folder's tree made on
 // the player parents first and then copied, a send refused for one kilobyte too many (nothing copied, the player
 // released), three tracks to the iPod read back by libgpod's own checker, an eject refused while the iPod's file
-// plays, and the order in which each send command refuses.
+// plays, the order in which each send command refuses, and the iPod choice the eject asks.
 #include "devices/send/DeviceSendCommands.h"
+
+#include "devices/ipod/SelectIPodForm.h"
 
 #include "common/FakeIpod.h"
 #include "common/FakeUDisks2.h"
@@ -22,7 +24,9 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -309,4 +313,18 @@ TEST_F(DeviceSendCommands, EachSendRefusesInItsOwnOrder)
   EXPECT_EQ(FolderAsked, 0);
   EXPECT_EQ(Player->SessionsOpened(), opened);
   EXPECT_EQ(Player->Tree(QStringLiteral("65537")), QStringList{QStringLiteral("Music/")});
+}
+
+TEST_F(DeviceSendCommands, TheIPodChoicePreselectsTheFirstAndCancelGivesNone)
+{
+  if (AttachIPod().isEmpty())
+    GTEST_SKIP() << "no session bus for the iPod";
+  for (const bool ok : {true, false}) {
+    int chosen = -2;
+    TSelectIPodForm *form = TSelectIPodForm::SelectIPodDevice(*IPods, nullptr, [&chosen](int ADevice) { chosen = ADevice; });
+    ASSERT_EQ(form->DeviceComboBox->count(), 1);
+    EXPECT_EQ(form->DeviceComboBox->currentText(), IPods->FriendlyName(0));
+    (ok ? form->OKButton : form->CancelButton)->click();
+    EXPECT_EQ(chosen, ok ? 0 : -1);
+  }
 }
