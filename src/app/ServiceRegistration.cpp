@@ -132,6 +132,7 @@
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
 #include "tracklists/TrackListsRegistration.h"
+#include "tracklists/ipod/IPodFrame.h"
 #include "tracklists/options/TrackListsOptionsPages.h"
 #include "tracklists/selection/DatabaseListCommands.h"
 #include "viewkit/selection/SelectionManager.h"
@@ -641,6 +642,16 @@ public:
         return player ? player->GetActiveFile() : QString();
       };
       InstallDeviceSendCommands(*actions, std::move(send));
+      // The device track list's "Synchronized" column: the ids the library holds for the device.
+      TIPodFrame::SetSyncIDSource([](const QString &ASerial) {
+        TIntegerList ids;
+        if (TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr)
+          dm->GetIPodSyncIDList(ASerial, ids);
+        QList<int> list;
+        for (int i = 0; i < ids.Count(); ++i)
+          list << ids[i];
+        return list;
+      });
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
       *playerCommands = commands;
