@@ -308,7 +308,9 @@ void TIPodFrame::PopulateByDevice(int ADevice)
   const int index = manager->ConnectorIndex(ADevice);
   const QString mount = manager->DriveLetter(ADevice);
   std::vector<TInfoStruct> rows;
-  for (int i = 0, n = connector.NumberOfTracks(index); i < n; ++i)
+  const int tracks = connector.NumberOfTracks(index);
+  AddToLog(QStringLiteral("iPod list: device %1 (%2), %3 tracks").arg(ADevice).arg(index).arg(tracks), elInfo, true);
+  for (int i = 0; i < tracks; ++i)
     rows.push_back(RowOf(mount, connector.GetTrack(index, i), FSyncIDList));
   FContainer->Model().SetRows(std::move(rows));
   FContainer->ApplyIPodSorting();
