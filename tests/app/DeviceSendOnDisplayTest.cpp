@@ -352,7 +352,18 @@ TEST_F(DeviceSendOnDisplayTest, AnIPodAnnouncedAfterTheStartIsFilledShownGivenAP
   ASSERT_TRUE(Type(QStringLiteral("Road Trip")));
   ASSERT_TRUE(Keys({QStringLiteral("Return")}));
   ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, name));
+  // The explorer reads its tree again after the new playlist; then the device's node, under the open Devices root
+  // below the closed My Computer, is clicked, and the list reads the device again.
   QTest::qWait(1500);
+  const QString listed = QStringLiteral("iPod list: device 0 (0), 2 tracks");
+  const qsizetype before = run->JournalText().count(listed);
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).has_value());
+  ASSERT_TRUE(ClickIn(window, 120, 204));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return run->JournalText().count(listed) > before; }, 10000))
+      << run->JournalText().right(3000).toStdString();
+  // The node opened (the keypad's +, which leaves the selection) shows the new playlist.
+  ASSERT_TRUE(Keys({QStringLiteral("KP_Add")}));
+  QTest::qWait(700);
   Shot(QStringLiteral("ipod-view.png"));
 
   // "Eject Device" of the node's menu (its third row), the question answered Yes: the daemon unmounts the file
