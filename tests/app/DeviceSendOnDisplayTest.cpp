@@ -353,11 +353,14 @@ TEST_F(DeviceSendOnDisplayTest, AnIPodAnnouncedAfterTheStartIsFilledShownGivenAP
   ASSERT_TRUE(Keys({QStringLiteral("Return")}));
   ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, name));
   // The explorer reads its tree again after the new playlist; then the device's node, under the open Devices root
-  // below the closed My Computer, is clicked, and the list reads the device again.
+  // below the closed My Computer, is chosen again, and the list reads the device again.
   QTest::qWait(1500);
   const QString listed = QStringLiteral("iPod list: device 0 (0), 2 tracks");
   const qsizetype before = run->JournalText().count(listed);
   ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).has_value());
+  // The Devices root first, so that the node's click is a change of node whichever node the reading left chosen.
+  ASSERT_TRUE(ClickIn(window, 86, 186));
+  QTest::qWait(700);
   ASSERT_TRUE(ClickIn(window, 120, 204));
   ASSERT_TRUE(QTest::qWaitFor([&] { return run->JournalText().count(listed) > before; }, 10000))
       << run->JournalText().right(3000).toStdString();

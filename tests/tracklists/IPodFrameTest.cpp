@@ -1,8 +1,11 @@
 // The device track list over a fake iPod made by libgpod behind a stand-in of the storage daemon, read back by
 // libgpod's own checker: the rows the device's tracks give (the "Synchronized" column "Yes" for the ids the library
 // holds), a playlist reordered and applied, a second move reset, the on-the-go list's title, Delete with nothing
-// selected and with a track selected, and a device gone giving deviceDead.
+// selected and with a track selected, Add to Playlist with its choice of playlists, and a device gone giving
+// deviceDead.
 #include "tracklists/ipod/IPodFrame.h"
+
+#include "tracklists/ipod/SelectIPodPlaylistForm.h"
 
 #include "common/FakeIpod.h"
 #include "common/FakeUDisks2.h"
@@ -12,7 +15,10 @@
 #include "services/devices/ipod/IPodManager.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDBusConnection>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -262,4 +268,31 @@ TEST_F(IPodFrame, ADeviceGoneClearsTheListAndIsReportedDead)
   EXPECT_EQ(events.Dead, QList<int>{0});
   EXPECT_EQ(Frame->Container().Model().Count(), 0);
   EXPECT_EQ(Frame->ActiveDevice(), -1);
+}
+
+TEST_F(IPodFrame, AddToPlaylistOffersThePlaylistsButTheMasterAndAddsTheSelection)
+{
+  Manager->CreateNewPlaylist(0, QStringLiteral("Road"));
+  Manager->SaveChanges(0);
+  Frame->PopulateByDevice(0);
+  // Beta and Gamma, the first and last rows.
+  QItemSelectionModel *selection = Frame->Tree()->selectionModel();
+  selection->select(Frame->Container().Model().index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  selection->select(Frame->Container().Model().index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  Frame->Action(QStringLiteral("AddToPlaylistAction"))->trigger();
+  TSelectIPodPlaylistForm *form = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *f = dynamic_cast<TSelectIPodPlaylistForm *>(w); f && f->isVisible())
+      form = f;
+  ASSERT_TRUE(form);
+  QStringList offered;
+  for (int i = 0; i < form->PLSComboBox->count(); ++i)
+    offered << form->PLSComboBox->itemText(i);
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("Mix"), QStringLiteral("Road")}));
+  form->PLSComboBox->setCurrentIndex(1);
+  form->OKButton->click();
+  EXPECT_EQ(CheckedTitles(QStringLiteral("Road")), (QStringList{QStringLiteral("Beta"), QStringLiteral("Gamma")}));
+  // A playlist shown takes no tracks from itself.
+  Frame->PopulatePlaylist(0, MixIndex());
+  EXPECT_FALSE(Frame->Action(QStringLiteral("AddToPlaylistAction"))->isEnabled());
 }

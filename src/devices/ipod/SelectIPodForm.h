@@ -3,18 +3,15 @@
 // "Select iPod Device": which attached iPod a command acts on (the shell's "Eject iPod Device"). The list shows
 // every attached iPod by its friendly name, in the manager's order, the first one chosen.
 
-#include <QDialog>
+#include "ui/forms/ListChoiceForm.h"
 
 #include <functional>
-
-class QComboBox;
-class QPushButton;
 
 namespace tavrin {
 
 class TIPodManager;
 
-class TSelectIPodForm : public QDialog
+class TSelectIPodForm : public TListChoiceForm
 {
 public:
   TSelectIPodForm(const TIPodManager &AManager, QWidget *AOwner);
@@ -26,8 +23,7 @@ public:
   // The chosen position, -1 when the list is empty.
   int SelectedDevice() const;
 
-  QComboBox *DeviceComboBox = nullptr;
-  QPushButton *OKButton = nullptr, *CancelButton = nullptr;
+  QComboBox *&DeviceComboBox = ChoiceComboBox;
 };
 
 } // namespace tavrin

@@ -9,6 +9,7 @@
 #include "foundation/Journal.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "services/devices/ipod/IPodManager.h"
+#include "tracklists/ipod/SelectIPodPlaylistForm.h"
 #include "shell/views/BrowserSubViewFactory.h"
 #include "ui/forms/MessageBoxes.h"
 #include "viewkit/columns/ColumnTemplate.h"
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -191,6 +193,7 @@ void TIPodFrame::CreateAndRegister(bool ARegister)
   action("ApplyOrderAction", QStringLiteral("Apply"), [this] { ApplyOrderActionExecute(); });
   action("ResetOrderAction", QStringLiteral("Reset"), [this] { ResetOrderActionExecute(); });
   action("EjectAction", QStringLiteral("Eject Device"), [this] { EjectActionExecute(); });
+  QAction *addTo = action("AddToPlaylistAction", QStringLiteral("Add to Playlist"), [this] { AddToPlaylistActionExecute(); });
   connect(apply, &QPushButton::clicked, this, [this] { ApplyOrderActionExecute(); });
   connect(reset, &QPushButton::clicked, this, [this] { ResetOrderActionExecute(); });
 
@@ -199,6 +202,8 @@ void TIPodFrame::CreateAndRegister(bool ARegister)
   select->addAction(selectAll);
   select->addAction(selectNone);
   select->addAction(invert);
+  FPopup->addSeparator();
+  FPopup->addAction(addTo);
   FPopup->addSeparator();
   FPopup->addAction(up);
   FPopup->addAction(down);
@@ -378,6 +383,8 @@ void TIPodFrame::UpdateActionStates()
     a->setEnabled(playlist);
   if (QAction *a = Action(QStringLiteral("MoveDownAction")))
     a->setEnabled(playlist);
+  if (QAction *a = Action(QStringLiteral("AddToPlaylistAction")))
+    a->setEnabled(!playlist);
   OrderDirtyChanged();
 }
 
@@ -447,6 +454,28 @@ void TIPodFrame::ApplyOrderActionExecute()
                                            ipod::TIpodConnector::TrackListText(ids, true));
   manager->SaveChanges(FActiveDevice);
   PopulatePlaylist(FActiveDevice, FActivePlaylist);
+}
+
+void TIPodFrame::AddToPlaylistActionExecute()
+{
+  TIPodDeviceManager *manager = Manager();
+  if (!manager || FActiveDevice < 0 || FActivePlaylist >= 0)
+    return;
+  const QList<int> ids = SelectedIDs();
+  if (ids.isEmpty())
+    return;
+  const int device = FActiveDevice;
+  const QPointer<TIPodFrame> self(this);
+  TSelectIPodPlaylistForm::SelectIPodPlaylist(*manager, device, window(), [self, device, ids](int APlaylist) {
+    TIPodDeviceManager *manager = self ? self->Manager() : nullptr;
+    if (APlaylist < 0 || !manager || !manager->GetDevice(device))
+      return;
+    manager->Connector().CopyFilesToPlaylist(manager->ConnectorIndex(device), APlaylist,
+                                             ipod::TIpodConnector::TrackListText(ids, true));
+    manager->SaveChanges(device);
+    self->RefreshView();
+    BrowserEventManager().CastNotification(cbfUpdateIpodDevice, device);
+  });
 }
 
 void TIPodFrame::EjectActionExecute()

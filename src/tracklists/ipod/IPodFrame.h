@@ -5,8 +5,8 @@
 // order; a playlist in its own order, which the user changes by dragging rows or with Move Up and Move Down and
 // writes with Apply (Reset reads the playlist again). Delete removes the selected tracks from the device or from
 // the playlist shown, after asking; Eject Device ejects the device shown. A row's "Synchronized" column says
-// whether the library holds the track's id for this device. Showing a playlist makes its device the one the
-// commands act on.
+// whether the library holds the track's id for this device. Add to Playlist puts the selected tracks of the whole
+// device into a playlist the user picks. Showing a playlist makes its device the one the commands act on.
 
 #include "shell/views/BrowserSubViewCalls.h"
 #include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
@@ -70,6 +70,8 @@ public:
   void ApplyOrderActionExecute();
   void ResetOrderActionExecute() { PopulatePlaylist(FActiveDevice, FActivePlaylist); }
   void EjectActionExecute();
+  // "Add to Playlist": the selected tracks of the whole device into the playlist the user picks.
+  void AddToPlaylistActionExecute();
 
   int ActiveDevice() const { return FActiveDevice; }
   int ActivePlaylist() const { return FActivePlaylist; }
