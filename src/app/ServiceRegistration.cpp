@@ -52,6 +52,9 @@
 #include "discs/media/AddCustomItemsForm.h"
 #include "discs/media/AddAudioCDWizardDialog.h"
 #include "discs/rip/CDRipForm.h"
+#include "devices/send/DeviceSendCommands.h"
+#include "shell/views/ViewContext.h"
+#include "shell/views/ViewNames.h"
 #include "devices/sync/DeviceSyncCommand.h"
 #include "devices/ipod/IPodManagerWindows.h"
 #include "services/devices/ipod/IPodManager.h"
@@ -75,6 +78,9 @@
 #include "player/options/PlayerOptionsPages.h"
 #include "services/dbadmin/RecentDBManager.h"
 #include "services/devices/mtp/MTPManager.h"
+#ifdef TAVRIN_PSEUDO_PLAYER
+#include "platform/mtp/FakeMTPDevice.h"
+#endif
 #include "services/dbadmin/backup/StandardDBConverter.h"
 #include "online/lastfm/LastFmHintForm.h"
 #include "online/lastfm/SelectTagForm.h"
@@ -129,6 +135,7 @@
 #include "tags/QWJAudioFileHelper.h"
 #include "tags/TagUpdateServices.h"
 #include "tracklists/TrackListsRegistration.h"
+#include "tracklists/ipod/IPodFrame.h"
 #include "tracklists/options/TrackListsOptionsPages.h"
 #include "tracklists/selection/DatabaseListCommands.h"
 #include "viewkit/selection/SelectionManager.h"
@@ -405,13 +412,34 @@ TIPodDeviceManager *ProgramIPods()
   return manager;
 }
 
-// The attached portable players over libmtp, for as long as the application lives.
+// The players' library: libmtp; a test build also offers one in-process player over the folder that
+// TAVRIN_PSEUDO_PLAYER names (its storage 65537 a folder of that name inside it).
+std::shared_ptr<mtp::TMTPLibrary> ProgramMTPLibrary()
+{
+#ifdef TAVRIN_PSEUDO_PLAYER
+  const QString folder = qEnvironmentVariable("TAVRIN_PSEUDO_PLAYER");
+  if (!folder.isEmpty()) {
+    auto library = std::make_shared<mtp::TFakeMTPLibrary>();
+    auto player = std::make_shared<mtp::TFakeMTPDevice>(
+        folder, QList<mtp::TFakeMTPDevice::TStorage>{{QStringLiteral("65537"), 8LL * 1024 * 1024, 6LL * 1024 * 1024}});
+    player->FriendlyName = QStringLiteral("Pseudo Player");
+    player->Extensions << QStringLiteral("flac") << QStringLiteral("ogg");
+    // A send takes its time, as over USB, so that its progress can be watched.
+    player->ChunkSize = 64 * 1024;
+    player->ChunkDelayMs = 150;
+    library->Attach(mtp::TMTPRawDevice{QStringLiteral("001:009"), 0x054c, 0x0a10}, player);
+    return library;
+  }
+#endif
+  return std::shared_ptr<mtp::TMTPLibrary>(mtp::CreateLibMTPLibrary());
+}
+
+// The attached portable players, for as long as the application lives.
 TMTPManager &ProgramMTPManager()
 {
   static QPointer<TMTPManager> manager;
   if (!manager)
-    manager = new TMTPManager(std::shared_ptr<mtp::TMTPLibrary>(mtp::CreateLibMTPLibrary()), TMTPManagerPaths::FromGlobal(),
-                              QCoreApplication::instance());
+    manager = new TMTPManager(ProgramMTPLibrary(), TMTPManagerPaths::FromGlobal(), QCoreApplication::instance());
   return *manager;
 }
 
@@ -610,6 +638,26 @@ public:
       };
       sync.IpodLibrary.Connection = [] { return TTavrinSession::GetInstance()->ConnectionParams(); };
       InstallDeviceSyncCommand(*actions, std::move(sync));
+      // The device submenus, Refresh and Eject iPod Device: the selection or the explorer's folder to a player.
+      TDeviceSendServices send;
+      send.MTP = &ProgramMTPManager();
+      send.IPods = ProgramIPods();
+      send.SelectedFolder = [] { return ViewContext(BrowserViewNames::CustomBrowser).ShownFolder(); };
+      send.PlayingFile = [] {
+        const TAbstractPlayer *player = ProgramPlayer().Player();
+        return player ? player->GetActiveFile() : QString();
+      };
+      InstallDeviceSendCommands(*actions, std::move(send));
+      // The device track list's "Synchronized" column: the ids the library holds for the device.
+      TIPodFrame::SetSyncIDSource([](const QString &ASerial) {
+        TIntegerList ids;
+        if (TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr)
+          dm->GetIPodSyncIDList(ASerial, ids);
+        QList<int> list;
+        for (int i = 0; i < ids.Count(); ++i)
+          list << ids[i];
+        return list;
+      });
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
       *playerCommands = commands;

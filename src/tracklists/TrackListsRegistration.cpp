@@ -5,6 +5,7 @@
 #include "viewkit/columns/ColumnTemplate.h"
 #include "tracklists/database/DatabaseBrowserFileListView.h"
 #include "tracklists/filebrowser/FBFileList.h"
+#include "tracklists/ipod/IPodFrame.h"
 
 namespace tavrin {
 
@@ -58,6 +59,7 @@ void RegisterTrackLists()
 {
   RegisterDatabaseBrowserFileListView();
   RegisterFBFileListView();
+  RegisterIPodView();
   TVTManager::SetColumnStore(std::make_unique<TTemplateColumnStore>());
 }
 

@@ -62,4 +62,26 @@ inline QList<int> CheckedPlaylist(const QJsonObject &ADump, const QString &AName
   return ids;
 }
 
+// An on-the-go list file of the device ("OTGPlaylistInfo", "OTGPlaylistInfo_1", ...) in the layout libgpod reads:
+// its header, then the track positions in the master list.
+inline bool WriteFakeIpodOTG(const QString &ARoot, const QString &AName, const QList<quint32> &AIndexes)
+{
+  QFile file(ARoot + QStringLiteral("/iPod_Control/iTunes/") + AName);
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  auto put = [&file](quint32 AValue) {
+    const char bytes[4] = {char(AValue & 0xff), char((AValue >> 8) & 0xff), char((AValue >> 16) & 0xff),
+                           char(AValue >> 24)};
+    file.write(bytes, 4);
+  };
+  file.write("mhpo");
+  put(0x14);
+  put(4);
+  put(quint32(AIndexes.size()));
+  put(0);
+  for (quint32 index : AIndexes)
+    put(index);
+  return true;
+}
+
 } // namespace tavrin::test

@@ -36,6 +36,15 @@ public:
     udisks::RegisterUDisks2Types();
     FBus.registerVirtualObject(QStringLiteral("/org/freedesktop/UDisks2"), this, QDBusConnection::SubPath);
   }
+  // On the bus at AAddress under the daemon's own name, as a program that knows no other name reaches it (a test
+  // that runs the program itself points its system bus there).
+  explicit TFakeUDisks2(const QString &AAddress)
+      : FBus(QDBusConnection::connectToBus(AAddress, QStringLiteral("fake-udisks2-") + QUuid::createUuid().toString()))
+  {
+    udisks::RegisterUDisks2Types();
+    FBus.registerVirtualObject(QStringLiteral("/org/freedesktop/UDisks2"), this, QDBusConnection::SubPath);
+    FBus.registerService(QStringLiteral("org.freedesktop.UDisks2"));
+  }
   ~TFakeUDisks2() override
   {
     FBus.unregisterObject(QStringLiteral("/org/freedesktop/UDisks2"));

@@ -318,20 +318,7 @@ TEST_F(TIpodFixture, ReadsTheListsMadeOnTheGo)
   Add(QStringLiteral("Two"));
   Connector->SaveChanges(0);
   auto writeOtg = [this](const QString &AName, const QList<quint32> &AIndexes) {
-    QFile file(Root + QStringLiteral("/iPod_Control/iTunes/") + AName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    auto put = [&file](quint32 AValue) {
-      const char bytes[4] = {char(AValue & 0xff), char((AValue >> 8) & 0xff), char((AValue >> 16) & 0xff),
-                             char(AValue >> 24)};
-      file.write(bytes, 4);
-    };
-    file.write("mhpo");
-    put(0x14);
-    put(4);
-    put(quint32(AIndexes.size()));
-    put(0);
-    for (quint32 index : AIndexes)
-      put(index);
+    ASSERT_TRUE(WriteFakeIpodOTG(Root, AName, AIndexes));
   };
   writeOtg(QStringLiteral("OTGPlaylistInfo"), {});
   writeOtg(QStringLiteral("OTGPlaylistInfo_1"), {2, 0});

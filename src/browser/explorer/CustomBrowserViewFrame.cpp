@@ -11,6 +11,7 @@
 #include "browser/explorer/MusicLibraryModel.h"
 #include "browser/explorer/NewCollectionForm.h"
 #include "browser/explorer/VolumeDialogs.h"
+#include "shell/mainwindow/BrowserViewFrame.h"
 #include "shell/commands/NavigationRequests.h"
 #include "viewkit/filters/FilterFrame.h"
 #include "shell/views/BrowserSubViewFactory.h"
@@ -1714,7 +1715,12 @@ QMenu *TCustomBrowserViewFrame::BuildPopupMenu(const QModelIndex &ANode)
       if (name.endsWith(QLatin1String("Menu"))) {
         QMenu *submenu = ATarget->addMenu(TExplorerMenus::Caption(name));
         submenu->menuAction()->setObjectName(name);
-        submenu->setEnabled(TExplorerMenus::Enabled(facts, name) && !sub.isEmpty());
+        submenu->setObjectName(name);
+        // A submenu another subsystem fills (the devices) is filled as it opens.
+        const TBrowserMenuFiller filler = BrowserMenuFiller(name);
+        submenu->setEnabled(TExplorerMenus::Enabled(facts, name) && (!sub.isEmpty() || filler));
+        if (filler)
+          connect(submenu, &QMenu::aboutToShow, submenu, [filler, submenu] { filler(*submenu); });
         AddItems(submenu, sub, AddItems);
         continue;
       }
@@ -2578,6 +2584,14 @@ QString TCustomBrowserViewFrame::SelectedFolder() const
   if (n && n->NodeType == mltPath)
     return GetFullPathForMLNode(FModel->ChainOf(index), true);
   return QString();
+}
+
+QString TCustomBrowserViewFrame::ShownFolder() const
+{
+  if (!FPopupNode.isValid())
+    return SelectedFolder();
+  const TMusicLibraryNode *n = FModel->NodeOf(FPopupNode);
+  return n && n->NodeType == mltPath ? GetFullPathForMLNode(FModel->ChainOf(FPopupNode), true) : QString();
 }
 
 // --- Events.

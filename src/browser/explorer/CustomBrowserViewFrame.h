@@ -99,6 +99,8 @@ public:
   int SelectedCategoryID() const override;
   QString SelectedArtist() const override;
   QString SelectedFolder() const override;
+  // The folder of the node whose pop-up menu is open, else of the selected node; empty when it is no folder.
+  QString ShownFolder() const override;
   QString FilterSQL() const override { return Filter().SQL; }
   void SetFilterPanelVisible(bool AVisible) override;
   void FocusMainControl() override;

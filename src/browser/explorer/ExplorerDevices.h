@@ -23,13 +23,18 @@ inline constexpr int kDeviceNodeImage = 372;
 inline constexpr int kDevicePlaylistNodeImage = 24;
 
 // Handed with devSelectDevicePlaylist: the device and the playlist node's id.
+// The device track list reads it by its properties.
 class TDevicePlaylistObject : public QObject
 {
   Q_OBJECT
+  Q_PROPERTY(int DeviceIndex READ DeviceIndex CONSTANT)
+  Q_PROPERTY(int PlaylistIndex READ PlaylistIndex CONSTANT)
 
 public:
   explicit TDevicePlaylistObject(const TDevicePlaylist &APlaylist) : Playlist(APlaylist) {}
   const TDevicePlaylist Playlist;
+  int DeviceIndex() const { return Playlist.DeviceIndex; }
+  int PlaylistIndex() const { return Playlist.PlaylistIndex; }
 };
 
 // One node per device.

@@ -1,6 +1,7 @@
 #include "FakeMTPDevice.h"
 
 #include <QDir>
+#include <QThread>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -249,6 +250,8 @@ public:
       out.write(buffer);
       sent += buffer.size();
       Notify(quint64(sent), quint64(size));
+      if (FDevice->ChunkDelayMs > 0)
+        QThread::msleep(FDevice->ChunkDelayMs);
     }
     QMutexLocker l(&FDevice->FMutex);
     FDevice->FTransfers.insert(FDevice->PathOf(id), ATransfer);

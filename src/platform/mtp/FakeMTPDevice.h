@@ -36,6 +36,8 @@ public:
   QString IconSource;
   // Bytes a progress report stands for.
   qint64 ChunkSize = 256 * 1024;
+  // A pause after each chunk, as a slow USB link takes its time.
+  int ChunkDelayMs = 0;
   // A folder of this name is not made (CreateFolder answers no id).
   QString RefuseFolderName;
 

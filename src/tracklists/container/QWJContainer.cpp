@@ -516,6 +516,29 @@ void TQWJContainer::MovedItems()
     FOnMovedItems();
 }
 
+void TQWJContainer::ShowTemplateColumns(const QString &AFilename, TTranslationColumnType ATranslation,
+                                       QString &ADescription, const std::vector<TListColumn> &AFallback)
+{
+  std::vector<TListColumn> columns;
+  if (!AFilename.isEmpty()) {
+    try {
+      TColumnTemplateUpgradeManager::UpgradeTemplate(AFilename, FColumnType);
+      columns = TColumnManagerHelper::LoadColumnTemplate(AFilename, ADescription, true, ATranslation);
+    } catch (const Exception &e) {
+      AddToLog(QStringLiteral("Column template %1: %2").arg(AFilename, e.Message()), elError);
+      columns.clear();
+    }
+  }
+  if (columns.empty())
+    columns = AFallback;
+  std::vector<TTrackColumn> shown;
+  for (const TListColumn &c : columns)
+    shown.push_back(TTrackColumn{c.Key, c.Caption, c.Width, c.Visible});
+  FModel->SetColumns(std::move(shown));
+  if (FTree)
+    TColumnManagerHelper::ApplyToHeader(*FTree->header(), columns);
+}
+
 QString TQWJContainer::FullName(const TInfoStruct &ARow)
 {
   return paths::Join(ARow.Path(), ARow.FileName());

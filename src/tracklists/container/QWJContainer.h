@@ -184,6 +184,10 @@ public:
   void SetOnMovedItems(std::function<void()> AHandler) { FOnMovedItems = std::move(AHandler); }
 
 protected:
+  // Shows the columns of a column template of the container's kind (upgraded first; AFallback when it cannot be
+  // read, the error journalled); ADescription gets its description.
+  void ShowTemplateColumns(const QString &AFilename, TTranslationColumnType ATranslation, QString &ADescription,
+                           const std::vector<TListColumn> &AFallback = {});
   static QString FullName(const TInfoStruct &ARow);
   void MovedItems();
   void MoveSelectedRows(int AToIndex);

@@ -42,23 +42,8 @@ TQWJAFEContainer::~TQWJAFEContainer()
 
 void TQWJAFEContainer::CreateColumnsFromFile(const QString &AFilename)
 {
-  std::vector<TListColumn> columns;
   QString description;
-  if (!AFilename.isEmpty()) {
-    try {
-      TColumnTemplateUpgradeManager::UpgradeTemplate(AFilename, cttAFE);
-      columns = TColumnManagerHelper::LoadColumnTemplate(AFilename, description, true, ttctAFE);
-    } catch (const Exception &e) {
-      AddToLog(QStringLiteral("Column template %1: %2").arg(AFilename, e.Message()), elError);
-      columns.clear();
-    }
-  }
-  std::vector<TTrackColumn> shown;
-  for (const TListColumn &c : columns)
-    shown.push_back(TTrackColumn{c.Key, c.Caption, c.Width, c.Visible});
-  FModel->SetColumns(std::move(shown));
-  if (FTree)
-    TColumnManagerHelper::ApplyToHeader(*FTree->header(), columns);
+  ShowTemplateColumns(AFilename, ttctAFE, description);
   FColumnFile = AFilename;
   FColumnDescription = description;
   FColumnsModified = false;

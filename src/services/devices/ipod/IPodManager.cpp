@@ -359,6 +359,7 @@ bool TIPodDeviceManager::EjectDevice(int ADevice)
   FIpodRemoveDriveLetter = mount;
   std::optional<std::pair<bool, QString>> outcome;
   FUDisks->RemoveDrive(mount, [&outcome](bool AOk, const QString &AWhy) { outcome = {AOk, AWhy}; });
+  // While the daemon works, its notices of the file system going may read the device list again.
   WaitFor([&outcome] { return outcome.has_value(); }, 30000);
   if (!outcome) {
     ShowError(QStringLiteral("The storage service did not answer in time."));
@@ -368,10 +369,15 @@ bool TIPodDeviceManager::EjectDevice(int ADevice)
     ShowError(outcome->second);
     return false;
   }
-  // The device's entry goes; the connector forgets it (the others keep their indexes until the next read).
-  const int index = device->Index;
-  FList.removeAt(ADevice);
+  // The device's entry goes, found by its mount point (a read meanwhile may have dropped it already); the
+  // connector forgets it (the others keep their indexes until the next read).
   FIpodMountPoints.removeAll(mount);
+  const auto entry = std::find_if(FList.begin(), FList.end(),
+                                  [&mount](const TIPodDevice &ADevice) { return ADevice.DriveLetter == mount; });
+  if (entry == FList.end())
+    return true;
+  const int index = entry->Index;
+  FList.erase(entry);
   try {
     FConnector->ForgetDevice(index);
   } catch (const Exception &) {

@@ -1,0 +1,498 @@
+#include "tracklists/ipod/IPodFrame.h"
+
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/global/Z9Global.h"
+#include "core/helpers/QWJClassHelper.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "foundation/Journal.h"
+#include "foundation/QWJClassHelperBase.h"
+#include "services/devices/ipod/IPodManager.h"
+#include "tracklists/ipod/SelectIPodPlaylistForm.h"
+#include "shell/views/BrowserSubViewFactory.h"
+#include "ui/forms/MessageBoxes.h"
+#include "viewkit/columns/ColumnTemplate.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+TIPodDeviceManager *&ManagerSlot()
+{
+  static TIPodDeviceManager *manager = nullptr;
+  return manager;
+}
+
+std::function<QList<int>(const QString &)> &SyncIDSource()
+{
+  static std::function<QList<int>(const QString &)> source;
+  return source;
+}
+
+QString Misc(int AIndex, const char *AFallback)
+{
+  const QString text = TTavrinTranslationEngine::GetInstance().MiscString(AIndex);
+  return text.isEmpty() ? QString::fromUtf8(AFallback) : text;
+}
+
+TInfoStruct RowOf(const QString &AMount, const ipod::TIpodTrackRecord &ATrack, const QList<int> &ASyncIDs)
+{
+  TInfoStruct row;
+  row.SetAlbum(ATrack.Album);
+  row.SetAlbumArtist(ATrack.AlbumArtist);
+  row.TotalTracks = ATrack.TotalTracks;
+  row.SetArtist(ATrack.Artist);
+  row.Bitrate = ATrack.Bitrate;
+  row.SetComment(ATrack.Comment);
+  row.SetText(TKVXTrackText::Composer, ATrack.Composer);
+  row.CurrentCD = ATrack.CDNumber;
+  row.SetGenre(ATrack.Genre);
+  row.iLength = ATrack.Length / 1000;
+  row.SetLength(TQWJClassHelper::FormatTime(row.iLength, false));
+  row.SetTitle(ATrack.Title);
+  row.TotalCDs = ATrack.TotalCDs;
+  row.CurrentTrack = ATrack.TrackNumber;
+  row.RelYear = ATrack.Year;
+  row.ID = ATrack.TrackID;
+  row.IsMix = ASyncIDs.contains(ATrack.TrackID);
+  if (ATrack.LastPlayed.isValid()) {
+    const QDateTime at = ATrack.LastPlayed.toLocalTime();
+    row.SetLastPlayed(TKVXDateTime::FromParts(at.date().year(), at.date().month(), at.date().day(), at.time().hour(),
+                                              at.time().minute(), at.time().second()));
+  }
+  row.Size = ATrack.FileSize;
+  row.ReleaseType = ATrack.Compilation ? rtCompilation : rtUndefined;
+  row.Playcounter = uint32_t(std::max(0, ATrack.PlayCount));
+  row.Rating = TQWJClassHelper::UpsizeRating(uint8_t(std::clamp(ATrack.Rating, 0, 5) * 2));
+  row.Frequency = ATrack.SampleRate;
+  row.SetText(TKVXTrackText::ArtistSortOrder, ATrack.ArtistSort);
+  row.FileFormat = TQWJClassHelperBase::GetFileFormatByExtension(ATrack.File);
+  row.SetAudioFormat(TQWJClassHelperBase::GetFileFormatStringByExtension(ATrack.File));
+  const QString file = AMount + ATrack.File;
+  const int slash = int(file.lastIndexOf(QLatin1Char('/')));
+  row.SetPath(file.left(slash));
+  row.SetFileName(file.mid(slash + 1));
+  return row;
+}
+
+} // namespace
+
+TIPodContainer::TIPodContainer(QTreeView *ATree, const QString &AColumnFile, QObject *AParent)
+    : TQWJContainer(ATree, cttIPod, AParent)
+{
+  CreateColumnsFromFile(AColumnFile);
+  SetOnMovedItems([this] { SetOrderChanged(true); });
+}
+
+void TIPodContainer::CreateColumnsFromFile(const QString &AFilename)
+{
+  // Without a template the device's main fields.
+  std::vector<TListColumn> fallback;
+  for (const char *key : {"cn_artist", "cn_title", "cn_album", "cn_track", "cn_length", "cn_synchronized"}) {
+    TListColumn c;
+    c.Key = QString::fromLatin1(key);
+    c.Caption = c.Key.mid(3);
+    c.Width = 120;
+    c.Visible = true;
+    fallback.push_back(c);
+  }
+  QString description;
+  ShowTemplateColumns(AFilename, ttctIPod, description, fallback);
+}
+
+void TIPodContainer::SetOrderChanged(bool AValue)
+{
+  FOrderChanged = AValue;
+  if (FOnDirtyChanged)
+    FOnDirtyChanged();
+}
+
+TIPodFrame::TIPodFrame() = default;
+TIPodFrame::~TIPodFrame() = default;
+
+void TIPodFrame::SetManager(TIPodDeviceManager *AManager) { ManagerSlot() = AManager; }
+void TIPodFrame::SetSyncIDSource(std::function<QList<int>(const QString &)> ASource)
+{
+  SyncIDSource() = std::move(ASource);
+}
+
+TIPodDeviceManager *TIPodFrame::Manager() const
+{
+  if (ManagerSlot())
+    return ManagerSlot();
+  return dynamic_cast<TIPodDeviceManager *>(TIPodManager::GetInstance());
+}
+
+void TIPodFrame::CreateAndRegister(bool ARegister)
+{
+  TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
+  setObjectName(QStringLiteral("IPodFrame"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  FTitle = new QLabel(Misc(475, "iPod"), this);
+  FTitle->setObjectName(QStringLiteral("TitleLabel"));
+  QFont bold = FTitle->font();
+  bold.setBold(true);
+  FTitle->setFont(bold);
+  layout->addWidget(FTitle);
+  FTree = new QTreeView(this);
+  FTree->setObjectName(QStringLiteral("IPodTree"));
+  FTree->setRootIsDecorated(false);
+  FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FTree->setIndentation(18);
+  FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  layout->addWidget(FTree, 1);
+  FDirtyPanel = new QWidget(this);
+  FDirtyPanel->setObjectName(QStringLiteral("PlaylistDirtyPanel"));
+  auto *dirty = new QHBoxLayout(FDirtyPanel);
+  dirty->addWidget(
+      new QLabel(QStringLiteral("The playlist order has been changed. Click Apply to apply the new order."), FDirtyPanel),
+      1);
+  auto *apply = new QPushButton(QStringLiteral("Apply"), FDirtyPanel);
+  apply->setObjectName(QStringLiteral("ApplyButton"));
+  auto *reset = new QPushButton(QStringLiteral("Reset"), FDirtyPanel);
+  reset->setObjectName(QStringLiteral("ResetButton"));
+  dirty->addWidget(apply);
+  dirty->addWidget(reset);
+  FDirtyPanel->hide();
+  layout->addWidget(FDirtyPanel);
+  FContainer = std::make_unique<TIPodContainer>(FTree, Glo()->Reg()->IPodBrowserColumnTemplate());
+  FContainer->SetOnDirtyChanged([this] { OrderDirtyChanged(); });
+
+  const auto action = [this](const char *AName, const QString &ACaption, std::function<void()> ARun) {
+    auto *a = new QAction(ACaption, this);
+    a->setObjectName(QString::fromLatin1(AName));
+    connect(a, &QAction::triggered, this, [ARun = std::move(ARun)] { ARun(); });
+    addAction(a);
+    FActions << a;
+    return a;
+  };
+  QAction *selectAll = action("SelectAllAction", QStringLiteral("Select All"), [this] { SelectAll(); });
+  QAction *selectNone = action("ClearSelectionAction", QStringLiteral("Clear Selection"), [this] { SelectNone(); });
+  QAction *invert = action("InvertSelectionAction", QStringLiteral("Invert Selection"), [this] { SelectInvert(); });
+  QAction *up = action("MoveUpAction", QStringLiteral("Move Up"), [this] { MoveUp(); });
+  QAction *down = action("MoveDownAction", QStringLiteral("Move Down"), [this] { MoveDown(); });
+  QAction *remove = action("DeleteTracksAction", QStringLiteral("Delete"), [this] { DeleteTracksActionExecute(); });
+  remove->setShortcut(QKeySequence::Delete);
+  remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  action("ApplyOrderAction", QStringLiteral("Apply"), [this] { ApplyOrderActionExecute(); });
+  action("ResetOrderAction", QStringLiteral("Reset"), [this] { ResetOrderActionExecute(); });
+  action("EjectAction", QStringLiteral("Eject Device"), [this] { EjectActionExecute(); });
+  QAction *addTo = action("AddToPlaylistAction", QStringLiteral("Add to Playlist"), [this] { AddToPlaylistActionExecute(); });
+  connect(apply, &QPushButton::clicked, this, [this] { ApplyOrderActionExecute(); });
+  connect(reset, &QPushButton::clicked, this, [this] { ResetOrderActionExecute(); });
+
+  FPopup = new QMenu(this);
+  QMenu *select = FPopup->addMenu(QStringLiteral("Select"));
+  select->addAction(selectAll);
+  select->addAction(selectNone);
+  select->addAction(invert);
+  FPopup->addSeparator();
+  FPopup->addAction(addTo);
+  FPopup->addSeparator();
+  FPopup->addAction(up);
+  FPopup->addAction(down);
+  FPopup->addSeparator();
+  FPopup->addAction(remove);
+  connect(FTree, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &APoint) { FPopup->popup(FTree->viewport()->mapToGlobal(APoint)); });
+  UpdateActionStates();
+}
+
+bool TIPodFrame::SelectAll()
+{
+  FContainer->SelectAll();
+  return true;
+}
+
+bool TIPodFrame::SelectNone()
+{
+  FContainer->SelectNone();
+  return true;
+}
+
+bool TIPodFrame::SelectInvert()
+{
+  QItemSelectionModel *selection = FTree->selectionModel();
+  for (int r = 0; r < FContainer->Model().Count(); ++r)
+    selection->select(FContainer->Model().index(r, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+  return true;
+}
+
+// Only a playlist has an order of its own to change.
+void TIPodFrame::MoveUp()
+{
+  if (FActivePlaylist >= 0)
+    FContainer->MoveSelectionUp();
+}
+
+void TIPodFrame::MoveDown()
+{
+  if (FActivePlaylist >= 0)
+    FContainer->MoveSelectionDown();
+}
+
+QAction *TIPodFrame::Action(const QString &AName) const
+{
+  for (QAction *a : FActions)
+    if (a->objectName() == AName)
+      return a;
+  return nullptr;
+}
+
+QString TIPodFrame::DevSerial() const
+{
+  const TIPodDeviceManager *manager = Manager();
+  const TIPodDevice *device = manager && FActiveDevice >= 0 ? manager->GetDevice(FActiveDevice) : nullptr;
+  return device ? device->SerialNumber : QString();
+}
+
+void TIPodFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)
+{
+  switch (AEventType) {
+  case dvgClearFileList: {
+    const TIPodDeviceManager *manager = Manager();
+    if (!manager || !manager->GetAnyDevices())
+      FActivePlaylist = FActiveDevice = -1;
+    FContainer->ClearItemList();
+    UpdateTitle();
+    break;
+  }
+  case devSelectDevice: PopulateByDevice(AValue.toInt()); break;
+  case devSelectDevicePlaylist:
+    if (AObject && AObject->property("DeviceIndex").isValid())
+      PopulatePlaylist(AObject->property("DeviceIndex").toInt(), AObject->property("PlaylistIndex").toInt());
+    break;
+  case devRefreshList: PopulateByDevice(FActiveDevice); break;
+  default: break;
+  }
+}
+
+void TIPodFrame::RefreshView()
+{
+  TTavrinAbstractBrowserSubViewFrame::RefreshView();
+  if (FActivePlaylist >= 0)
+    PopulatePlaylist(FActiveDevice, FActivePlaylist);
+  else
+    PopulateByDevice(FActiveDevice);
+}
+
+void TIPodFrame::PopulateByDevice(int ADevice)
+{
+  TIPodDeviceManager *manager = Manager();
+  if (ADevice < 0 || !manager || !manager->GetDevice(ADevice) ||
+      !manager->Connector().DeviceIsAlive(manager->ConnectorIndex(ADevice))) {
+    FContainer->ClearItemList();
+    if (ADevice >= 0)
+      BrowserEventManager().CastNotification(deviceDead, ADevice);
+    FActiveDevice = FActivePlaylist = -1;
+    UpdateTitle();
+    UpdateActionStates();
+    return;
+  }
+  FActivePlaylist = -1;
+  FContainer->ClearItemList();
+  FActiveDevice = ADevice;
+  FSyncIDList = SyncIDSource() ? SyncIDSource()(DevSerial()) : QList<int>();
+  ipod::TIpodConnector &connector = manager->Connector();
+  const int index = manager->ConnectorIndex(ADevice);
+  const QString mount = manager->DriveLetter(ADevice);
+  std::vector<TInfoStruct> rows;
+  const int tracks = connector.NumberOfTracks(index);
+  AddToLog(QStringLiteral("iPod list: device %1 (%2), %3 tracks").arg(ADevice).arg(index).arg(tracks), elInfo, true);
+  for (int i = 0; i < tracks; ++i)
+    rows.push_back(RowOf(mount, connector.GetTrack(index, i), FSyncIDList));
+  FContainer->Model().SetRows(std::move(rows));
+  FContainer->ApplyIPodSorting();
+  FContainer->SetOrderChanged(false);
+  UpdateTitle();
+  UpdateActionStates();
+}
+
+void TIPodFrame::PopulatePlaylist(int ADevice, int APlaylist)
+{
+  TIPodDeviceManager *manager = Manager();
+  FContainer->ClearItemList();
+  FActivePlaylist = APlaylist;
+  // The playlist's device is the one the commands act on.
+  FActiveDevice = manager && manager->GetDevice(ADevice) ? ADevice : -1;
+  FTitle->setText(Misc(475, "iPod"));
+  if (FActiveDevice >= 0) {
+    FSyncIDList = SyncIDSource() ? SyncIDSource()(DevSerial()) : QList<int>();
+    ipod::TIpodConnector &connector = manager->Connector();
+    const int index = manager->ConnectorIndex(ADevice);
+    const QString mount = manager->DriveLetter(ADevice);
+    std::vector<TInfoStruct> rows;
+    QString name;
+    if (APlaylist >= kFirstOTGPlaylist) {
+      const int otg = APlaylist - kFirstOTGPlaylist;
+      name = QStringLiteral("On-The-Go-%1 (on iPod)").arg(otg + 1);
+      for (int i = 0, n = connector.NumberOfTracksInOTGPlaylist(index, otg); i < n; ++i)
+        rows.push_back(RowOf(mount, connector.GetTrack(index, connector.GetDBIDByOTGTrack(index, otg, i)), FSyncIDList));
+    } else {
+      const ipod::TIpodPlaylistInfo info = connector.GetPlaylistInfo(index, APlaylist);
+      name = info.Name;
+      for (int i = 0; i < info.TrackCount; ++i)
+        rows.push_back(RowOf(mount, connector.GetTrackFromPlaylist(index, APlaylist, i), FSyncIDList));
+    }
+    FContainer->Model().SetRows(std::move(rows));
+    FTitle->setText(QStringLiteral("%1 - %2").arg(Misc(475, "iPod"), name));
+  }
+  FContainer->SetOrderChanged(false);
+  UpdateActionStates();
+}
+
+void TIPodFrame::UpdateTitle()
+{
+  const TIPodDeviceManager *manager = Manager();
+  if (FActiveDevice < 0 || !manager) {
+    FTitle->setText(Misc(475, "iPod"));
+    return;
+  }
+  qint64 length = 0, size = 0;
+  const int rows = FContainer->Model().Count();
+  for (int r = 0; r < rows; ++r) {
+    length += FContainer->Model().Row(r).iLength;
+    size += FContainer->Model().Row(r).Size;
+  }
+  FTitle->setText(QStringLiteral("%1 - %2: %3 items, %4 total length, %5 total size")
+                      .arg(Misc(475, "iPod"), manager->FriendlyName(FActiveDevice))
+                      .arg(rows)
+                      .arg(TQWJClassHelper::FormatTime(length, true), TQWJClassHelper::FixSize(size, 2)));
+}
+
+void TIPodFrame::UpdateActionStates()
+{
+  const bool playlist = FActivePlaylist >= 0;
+  if (QAction *a = Action(QStringLiteral("MoveUpAction")))
+    a->setEnabled(playlist);
+  if (QAction *a = Action(QStringLiteral("MoveDownAction")))
+    a->setEnabled(playlist);
+  if (QAction *a = Action(QStringLiteral("AddToPlaylistAction")))
+    a->setEnabled(!playlist);
+  OrderDirtyChanged();
+}
+
+void TIPodFrame::OrderDirtyChanged()
+{
+  if (FDirtyPanel && FContainer)
+    FDirtyPanel->setVisible(FContainer->OrderChanged() && FActivePlaylist >= 0);
+}
+
+QList<int> TIPodFrame::SelectedIDs() const
+{
+  QList<int> ids;
+  for (const int row : FContainer->SelectedRows())
+    ids << FContainer->Model().Row(row).ID;
+  return ids;
+}
+
+void TIPodFrame::DeleteTracksActionExecute()
+{
+  TIPodDeviceManager *manager = Manager();
+  const QList<int> ids = SelectedIDs();
+  if (ids.isEmpty()) {
+    const QString text = TTavrinTranslationEngine::GetInstance().AddToDBWizardString(17);
+    MessageDlg(text.isEmpty() ? QStringLiteral("Please select one or more tracks first.") : text, mtInformation,
+               QMessageBox::Ok);
+    return;
+  }
+  if (!manager || FActiveDevice < 0)
+    return;
+  const bool playlist = FActivePlaylist >= 0;
+  const QString question =
+      FillTemplate(playlist ? Misc(479, "Do you want to remove the %d selected tracks from the playlist?")
+                            : Misc(474, "Do you want to delete the %d selected tracks from the device?"),
+                   {QString::number(ids.size())});
+  if (MessageDlg(question, mtConfirmation, QMessageBox::Yes | QMessageBox::No) == mrNo)
+    return;
+  const int device = FActiveDevice;
+  const int index = manager->ConnectorIndex(device);
+  const QString text = ipod::TIpodConnector::TrackListText(ids);
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    if (playlist)
+      manager->Connector().DeleteTracksFromPlaylist(index, FActivePlaylist, text, true);
+    else
+      manager->Connector().DeleteTracks(index, text, true);
+    // Written to the device at once: nothing waits for a later save that an unplug would lose.
+    manager->SaveChanges(device);
+  } catch (...) {
+    QGuiApplication::restoreOverrideCursor();
+    throw;
+  }
+  QGuiApplication::restoreOverrideCursor();
+  // The write may give the tracks new ids: the rows are read again.
+  RefreshView();
+  BrowserEventManager().CastNotification(cbfUpdateIpodDevice, device);
+}
+
+void TIPodFrame::ApplyOrderActionExecute()
+{
+  TIPodDeviceManager *manager = Manager();
+  if (!manager || FActiveDevice < 0 || FActivePlaylist < 0 || FActivePlaylist >= kFirstOTGPlaylist)
+    return;
+  QList<int> ids;
+  for (int r = 0; r < FContainer->Model().Count(); ++r)
+    ids << FContainer->Model().Row(r).ID;
+  manager->Connector().UpdatePlaylistOrder(manager->ConnectorIndex(FActiveDevice), FActivePlaylist,
+                                           ipod::TIpodConnector::TrackListText(ids, true));
+  manager->SaveChanges(FActiveDevice);
+  PopulatePlaylist(FActiveDevice, FActivePlaylist);
+}
+
+void TIPodFrame::AddToPlaylistActionExecute()
+{
+  TIPodDeviceManager *manager = Manager();
+  if (!manager || FActiveDevice < 0 || FActivePlaylist >= 0)
+    return;
+  const QList<int> ids = SelectedIDs();
+  if (ids.isEmpty())
+    return;
+  const int device = FActiveDevice;
+  const QPointer<TIPodFrame> self(this);
+  TSelectIPodPlaylistForm::SelectIPodPlaylist(*manager, device, window(), [self, device, ids](int APlaylist) {
+    TIPodDeviceManager *manager = self ? self->Manager() : nullptr;
+    if (APlaylist < 0 || !manager || !manager->GetDevice(device))
+      return;
+    manager->Connector().CopyFilesToPlaylist(manager->ConnectorIndex(device), APlaylist,
+                                             ipod::TIpodConnector::TrackListText(ids, true));
+    manager->SaveChanges(device);
+    self->RefreshView();
+    BrowserEventManager().CastNotification(cbfUpdateIpodDevice, device);
+  });
+}
+
+void TIPodFrame::EjectActionExecute()
+{
+  TIPodDeviceManager *manager = Manager();
+  if (!manager || FActiveDevice < 0)
+    return;
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const QString drive = manager->DriveLetter(FActiveDevice);
+  session.SetIpodRemoveDriveLetter(drive);
+  if (!manager->EjectDevice(FActiveDevice))
+    session.SetIpodRemoveDriveLetter(QString());
+}
+
+void RegisterIPodView()
+{
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::IPodList), std::make_unique<TBrowserSubViewFactoryOf<TIPodFrame>>());
+}
+
+} // namespace tavrin

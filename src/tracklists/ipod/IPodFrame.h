@@ -1,0 +1,119 @@
+#pragma once
+
+// The device track list ("IPodList"): the tracks of an attached iPod, or of one of its playlists or on-the-go
+// playlists, as the music explorer's device nodes choose them. The whole device is listed in album, CD and track
+// order; a playlist in its own order, which the user changes by dragging rows or with Move Up and Move Down and
+// writes with Apply (Reset reads the playlist again). Delete removes the selected tracks from the device or from
+// the playlist shown, after asking; Eject Device ejects the device shown. A row's "Synchronized" column says
+// whether the library holds the track's id for this device. Add to Playlist puts the selected tracks of the whole
+// device into a playlist the user picks. Showing a playlist makes its device the one the commands act on.
+
+#include "shell/views/BrowserSubViewCalls.h"
+#include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
+#include "tracklists/container/QWJContainer.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTreeView;
+class QWidget;
+
+namespace tavrin {
+
+class TIPodDeviceManager;
+
+// The playlist number of the first on-the-go playlist (9999 + n for on-the-go playlist n).
+inline constexpr int kFirstOTGPlaylist = 9999;
+
+// The iPod form of the track-list container: its columns from an iPod column template, and a flag set by every
+// move of rows.
+class TIPodContainer : public TQWJContainer
+{
+public:
+  TIPodContainer(QTreeView *ATree, const QString &AColumnFile, QObject *AParent = nullptr);
+  void CreateColumnsFromFile(const QString &AFilename);
+  bool OrderChanged() const { return FOrderChanged; }
+  // Setting it tells OnDirtyChanged.
+  void SetOrderChanged(bool AValue);
+  void SetOnDirtyChanged(std::function<void()> AHandler) { FOnDirtyChanged = std::move(AHandler); }
+  void ClearItemList() { FModel->Clear(); }
+
+private:
+  bool FOrderChanged = false;
+  std::function<void()> FOnDirtyChanged;
+};
+
+class TIPodFrame : public TTavrinAbstractBrowserSubViewFrame, public ITrackListCommands
+{
+public:
+  TIPodFrame();
+  ~TIPodFrame() override;
+
+  // The device layer's manager the view reads (by default the registered one); the library's stored ids of a
+  // device's tracks by its serial (by default none).
+  static void SetManager(TIPodDeviceManager *AManager);
+  static void SetSyncIDSource(std::function<QList<int>(const QString &ASerial)> ASource);
+
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
+  void RefreshView() override;
+  void Delete() override { DeleteTracksActionExecute(); }
+
+  void PopulateByDevice(int ADevice);
+  void PopulatePlaylist(int ADevice, int APlaylist);
+  void DeleteTracksActionExecute();
+  void ApplyOrderActionExecute();
+  void ResetOrderActionExecute() { PopulatePlaylist(FActiveDevice, FActivePlaylist); }
+  void EjectActionExecute();
+  // "Add to Playlist": the selected tracks of the whole device into the playlist the user picks.
+  void AddToPlaylistActionExecute();
+
+  int ActiveDevice() const { return FActiveDevice; }
+  int ActivePlaylist() const { return FActivePlaylist; }
+  // The shown device's serial, empty when none is shown.
+  QString DevSerial() const;
+  TIPodContainer &Container() { return *FContainer; }
+  QTreeView *Tree() const { return FTree; }
+  QLabel *TitleLabel() const { return FTitle; }
+  QWidget *PlaylistDirtyPanel() const { return FDirtyPanel; }
+  QAction *Action(const QString &AName) const;
+  QMenu *PopupMenu() const { return FPopup; }
+
+  // ITrackListCommands: the browser frame's selection and order commands on the list shown.
+  bool HasItems() const override { return FContainer->Model().Count() > 0; }
+  bool SelectAll() override;
+  bool SelectNone() override;
+  bool SelectInvert() override;
+  void MoveUp() override;
+  void MoveDown() override;
+  bool InPlaylistMode() const override { return FActivePlaylist >= 0; }
+
+protected:
+  void CreateAndRegister(bool ARegister) override;
+
+private:
+  TIPodDeviceManager *Manager() const;
+  void UpdateActionStates();
+  void OrderDirtyChanged();
+  void UpdateTitle();
+  QList<int> SelectedIDs() const;
+
+  QTreeView *FTree = nullptr;
+  QLabel *FTitle = nullptr;
+  QWidget *FDirtyPanel = nullptr;
+  QMenu *FPopup = nullptr;
+  std::unique_ptr<TIPodContainer> FContainer;
+  QList<QAction *> FActions;
+  QList<int> FSyncIDList;
+  int FActiveDevice = -1;
+  int FActivePlaylist = -1;
+};
+
+void RegisterIPodView();
+
+} // namespace tavrin

@@ -1,0 +1,298 @@
+// The device track list over a fake iPod made by libgpod behind a stand-in of the storage daemon, read back by
+// libgpod's own checker: the rows the device's tracks give (the "Synchronized" column "Yes" for the ids the library
+// holds), a playlist reordered and applied, a second move reset, the on-the-go list's title, Delete with nothing
+// selected and with a track selected, Add to Playlist with its choice of playlists, and a device gone giving
+// deviceDead.
+#include "tracklists/ipod/IPodFrame.h"
+
+#include "tracklists/ipod/SelectIPodPlaylistForm.h"
+
+#include "common/FakeIpod.h"
+#include "common/FakeUDisks2.h"
+#include "common/TestSupport.h"
+#include "core/events/TavrinBaseEventManager.h"
+#include "core/events/TavrinEventListener.h"
+#include "services/devices/ipod/IPodManager.h"
+#include "ui/forms/MessageBoxesTesting.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace tavrin;
+using namespace tavrin::test;
+
+namespace {
+
+struct TDeadEvents : ITavrinEventListener
+{
+  QList<int> Dead;
+  QString ListenerUniqueID() const override { return QStringLiteral("ipod-frame-test"); }
+  void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *) override
+  {
+    if (AEventType == deviceDead)
+      Dead << AValue.toInt();
+  }
+};
+
+struct IPodFrame : ::testing::Test
+{
+  QString Root;
+  std::unique_ptr<TFakeUDisks2> UDisks;
+  std::unique_ptr<TIPodDeviceManager> Manager;
+  std::unique_ptr<TIPodFrame> Frame;
+  QStringList Boxes;
+  int Answer = mrYes;
+
+  void SetUp() override
+  {
+    if (!QDBusConnection::sessionBus().isConnected())
+      GTEST_SKIP() << "no session bus";
+    if (!HaveProgram(QStringLiteral("ffmpeg")))
+      GTEST_SKIP() << "no ffmpeg";
+    UDisks = std::make_unique<TFakeUDisks2>();
+    Root = MakeFakeIpod();
+    ASSERT_FALSE(Root.isEmpty());
+    UDisks->AddFileSystem(QStringLiteral("/dev/sdb1"), QStringLiteral("/org/freedesktop/UDisks2/drives/Apple_iPod"),
+                          Root, QStringLiteral("POD"), false);
+    Manager = std::make_unique<TIPodDeviceManager>(
+        std::make_unique<udisks::TUDisks2>(QDBusConnection::sessionBus(), UDisks->Service()), TIPodManagerWindows{});
+    ASSERT_TRUE(Manager->RefreshDevices());
+    // Three tracks on two albums, added out of album order; a playlist of them in the order added.
+    const QString music = MakeTempDir(QStringLiteral("library"));
+    const struct
+    {
+      const char *Title, *Album, *Track;
+    } tracks[] = {{"Gamma", "Beta Album", "1"}, {"Alpha", "Alpha Album", "2"}, {"Beta", "Alpha Album", "1"}};
+    for (const auto &t : tracks) {
+      const QString file = music + QLatin1Char('/') + QLatin1String(t.Title) + QStringLiteral(".mp3");
+      ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
+                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                            QStringLiteral("-i"), QStringLiteral("anullsrc=r=44100:cl=mono"), QStringLiteral("-t"),
+                            QStringLiteral("1"), QStringLiteral("-metadata"), QStringLiteral("title=") + QLatin1String(t.Title),
+                            QStringLiteral("-metadata"), QStringLiteral("album=") + QLatin1String(t.Album),
+                            QStringLiteral("-metadata"), QStringLiteral("track=") + QLatin1String(t.Track),
+                            QStringLiteral("-metadata"), QStringLiteral("artist=Band"), QStringLiteral("-c:a"),
+                            QStringLiteral("libmp3lame"), file}),
+                0);
+      ASSERT_EQ(Manager->CopyFileToDevice(0, file, -1), ipod::arCopied);
+    }
+    Manager->CreateNewPlaylist(0, QStringLiteral("Mix"));
+    Manager->SaveChanges(0);
+    QList<int> ids;
+    for (const QJsonValue &t : ReadFakeIpod(Root).value(QStringLiteral("tracks")).toArray())
+      ids << t.toObject().value(QStringLiteral("id")).toInt();
+    Manager->Connector().CopyFilesToPlaylist(0, MixIndex(), ipod::TIpodConnector::TrackListText(ids, true));
+    Manager->SaveChanges(0);
+    SetMessageInterceptor([this](const TMessageRequest &ARequest) {
+      Boxes << ARequest.Text;
+      return TMessageAnswer{Answer, false};
+    });
+    TIPodFrame::SetManager(Manager.get());
+    Frame = TTavrinAbstractBrowserSubViewFrame::CreateView<TIPodFrame>(false);
+  }
+  void TearDown() override
+  {
+    SetMessageInterceptor({});
+    Frame.reset();
+    TIPodFrame::SetManager(nullptr);
+    TIPodFrame::SetSyncIDSource({});
+  }
+  int MixIndex()
+  {
+    for (int p = 0; p < Manager->PlaylistCount(0); ++p) {
+      bool master = false;
+      QString name;
+      int count = 0;
+      Manager->GetPlaylistInfo(0, p, master, name, count);
+      if (name == u"Mix")
+        return p;
+    }
+    return -1;
+  }
+  QString Cell(int ARow, const char *AColumn)
+  {
+    TQWJContainerModel &model = Frame->Container().Model();
+    return model.data(model.index(ARow, model.IndexOfColumnId(QLatin1String(AColumn)))).toString();
+  }
+  QStringList Titles()
+  {
+    QStringList titles;
+    for (int r = 0; r < Frame->Container().Model().Count(); ++r)
+      titles << Frame->Container().Model().Row(r).Title();
+    return titles;
+  }
+  QStringList CheckedTitles(const QString &APlaylist)
+  {
+    const QJsonObject dump = ReadFakeIpod(Root);
+    QStringList titles;
+    for (const int id : CheckedPlaylist(dump, APlaylist))
+      titles << CheckedTrack(dump, id).value(QStringLiteral("title")).toString();
+    return titles;
+  }
+  void Select(int ARow)
+  {
+    Frame->Tree()->selectionModel()->select(Frame->Container().Model().index(ARow, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+};
+
+} // namespace
+
+TEST_F(IPodFrame, TheDeviceIsListedInAlbumOrderWithTheStoredIdsSynchronized)
+{
+  const QJsonArray tracks = ReadFakeIpod(Root).value(QStringLiteral("tracks")).toArray();
+  int alphaID = 0;
+  for (const QJsonValue &t : tracks)
+    if (t.toObject().value(QStringLiteral("title")).toString() == u"Alpha")
+      alphaID = t.toObject().value(QStringLiteral("id")).toInt();
+  QString askedSerial;
+  TIPodFrame::SetSyncIDSource([&](const QString &ASerial) {
+    askedSerial = ASerial;
+    return QList<int>{alphaID};
+  });
+  Frame->PopulateByDevice(0);
+  EXPECT_EQ(askedSerial, Manager->GetDevice(0)->SerialNumber);
+  EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
+  EXPECT_EQ(Cell(0, "cn_synchronized"), QStringLiteral("No"));
+  EXPECT_EQ(Cell(1, "cn_synchronized"), QStringLiteral("Yes"));
+  const TInfoStruct &alpha = Frame->Container().Model().Row(1);
+  EXPECT_EQ(alpha.Album(), QStringLiteral("Alpha Album"));
+  EXPECT_EQ(alpha.Artist(), QStringLiteral("Band"));
+  EXPECT_EQ(alpha.CurrentTrack, 2);
+  EXPECT_EQ(alpha.ID, alphaID);
+  EXPECT_EQ(alpha.iLength, 1);
+  // The row's file is the device's file under its mount point.
+  QString file;
+  for (const QJsonValue &t : tracks)
+    if (t.toObject().value(QStringLiteral("id")).toInt() == alphaID)
+      file = Root + t.toObject().value(QStringLiteral("file")).toString();
+  EXPECT_EQ(alpha.Path() + QLatin1Char('/') + alpha.FileName(), file);
+  EXPECT_TRUE(QFileInfo::exists(file));
+  EXPECT_TRUE(Frame->TitleLabel()->text().contains(QStringLiteral("3 items"))) << Frame->TitleLabel()->text().toStdString();
+  // The whole device keeps its order: no moving there.
+  EXPECT_FALSE(Frame->Action(QStringLiteral("MoveUpAction"))->isEnabled());
+  Select(1);
+  Frame->MoveUp();
+  EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
+  EXPECT_FALSE(Frame->PlaylistDirtyPanel()->isVisibleTo(Frame.get()));
+}
+
+TEST_F(IPodFrame, APlaylistReorderedIsAppliedAndASecondMoveReset)
+{
+  const int mix = MixIndex();
+  ASSERT_GE(mix, 0);
+  Frame->PopulatePlaylist(0, mix);
+  EXPECT_EQ(Frame->ActiveDevice(), 0);
+  EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+  EXPECT_FALSE(Frame->PlaylistDirtyPanel()->isVisibleTo(Frame.get()));
+  Select(2);
+  Frame->Action(QStringLiteral("MoveUpAction"))->trigger();
+  EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+  EXPECT_TRUE(Frame->PlaylistDirtyPanel()->isVisibleTo(Frame.get()));
+  Frame->Action(QStringLiteral("ApplyOrderAction"))->trigger();
+  EXPECT_EQ(CheckedTitles(QStringLiteral("Mix")),
+            (QStringList{QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+  EXPECT_FALSE(Frame->PlaylistDirtyPanel()->isVisibleTo(Frame.get()));
+
+  Select(0);
+  Frame->Action(QStringLiteral("MoveDownAction"))->trigger();
+  EXPECT_TRUE(Frame->PlaylistDirtyPanel()->isVisibleTo(Frame.get()));
+  Frame->Action(QStringLiteral("ResetOrderAction"))->trigger();
+  EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+  EXPECT_FALSE(Frame->PlaylistDirtyPanel()->isVisibleTo(Frame.get()));
+  EXPECT_EQ(CheckedTitles(QStringLiteral("Mix")),
+            (QStringList{QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+}
+
+TEST_F(IPodFrame, TheSecondOnTheGoListIsTitledByItsNumber)
+{
+  auto writeOtg = [this](const QString &AName, const QList<quint32> &AIndexes) {
+    ASSERT_TRUE(WriteFakeIpodOTG(Root, AName, AIndexes));
+  };
+  writeOtg(QStringLiteral("OTGPlaylistInfo"), {});
+  writeOtg(QStringLiteral("OTGPlaylistInfo_1"), {0});
+  writeOtg(QStringLiteral("OTGPlaylistInfo_2"), {2, 1});
+  // The device read again, with the lists made on it.
+  Manager->Connector().Refresh();
+  ASSERT_TRUE(Manager->RefreshDevices());
+  ASSERT_EQ(Manager->NumberOfOTGPlaylists(0), 2);
+  Frame->PopulatePlaylist(0, kFirstOTGPlaylist + 1);
+  EXPECT_TRUE(Frame->TitleLabel()->text().endsWith(QStringLiteral("On-The-Go-2 (on iPod)")))
+      << Frame->TitleLabel()->text().toStdString();
+  EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+}
+
+TEST_F(IPodFrame, DeleteAsksForASelectionThenRemovesTheSelectedTrack)
+{
+  Frame->PopulateByDevice(0);
+  Frame->Action(QStringLiteral("DeleteTracksAction"))->trigger();
+  EXPECT_EQ(Boxes, QStringList{QStringLiteral("Please select one or more tracks first.")});
+  EXPECT_EQ(ReadFakeIpod(Root).value(QStringLiteral("tracks")).toArray().size(), 3);
+
+  // "No" keeps it; "Yes" removes it from the device, the other two stay listed.
+  Select(0);
+  Answer = mrNo;
+  Frame->Action(QStringLiteral("DeleteTracksAction"))->trigger();
+  EXPECT_EQ(ReadFakeIpod(Root).value(QStringLiteral("tracks")).toArray().size(), 3);
+  Select(0);
+  Answer = mrYes;
+  Boxes.clear();
+  Frame->Action(QStringLiteral("DeleteTracksAction"))->trigger();
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes[0].toStdString(), "Do you want to delete the 1 selected tracks from the device?");
+  const QJsonArray left = ReadFakeIpod(Root).value(QStringLiteral("tracks")).toArray();
+  ASSERT_EQ(left.size(), 2);
+  for (const QJsonValue &t : left)
+    EXPECT_NE(t.toObject().value(QStringLiteral("title")).toString(), QStringLiteral("Beta"));
+  EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
+}
+
+TEST_F(IPodFrame, ADeviceGoneClearsTheListAndIsReportedDead)
+{
+  Frame->PopulateByDevice(0);
+  ASSERT_EQ(Frame->Container().Model().Count(), 3);
+  TDeadEvents events;
+  BrowserEventManager().RegisterListener(&events);
+  ASSERT_TRUE(QDir(Root + QStringLiteral("/iPod_Control")).removeRecursively());
+  Frame->PopulateByDevice(0);
+  BrowserEventManager().UnregisterListener(events.ListenerUniqueID());
+  EXPECT_EQ(events.Dead, QList<int>{0});
+  EXPECT_EQ(Frame->Container().Model().Count(), 0);
+  EXPECT_EQ(Frame->ActiveDevice(), -1);
+}
+
+TEST_F(IPodFrame, AddToPlaylistOffersThePlaylistsButTheMasterAndAddsTheSelection)
+{
+  Manager->CreateNewPlaylist(0, QStringLiteral("Road"));
+  Manager->SaveChanges(0);
+  Frame->PopulateByDevice(0);
+  // Beta and Gamma, the first and last rows.
+  QItemSelectionModel *selection = Frame->Tree()->selectionModel();
+  selection->select(Frame->Container().Model().index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  selection->select(Frame->Container().Model().index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  Frame->Action(QStringLiteral("AddToPlaylistAction"))->trigger();
+  TSelectIPodPlaylistForm *form = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *f = dynamic_cast<TSelectIPodPlaylistForm *>(w); f && f->isVisible())
+      form = f;
+  ASSERT_TRUE(form);
+  QStringList offered;
+  for (int i = 0; i < form->PLSComboBox->count(); ++i)
+    offered << form->PLSComboBox->itemText(i);
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("Mix"), QStringLiteral("Road")}));
+  form->PLSComboBox->setCurrentIndex(1);
+  form->OKButton->click();
+  EXPECT_EQ(CheckedTitles(QStringLiteral("Road")), (QStringList{QStringLiteral("Beta"), QStringLiteral("Gamma")}));
+  // A playlist shown takes no tracks from itself.
+  Frame->PopulatePlaylist(0, MixIndex());
+  EXPECT_FALSE(Frame->Action(QStringLiteral("AddToPlaylistAction"))->isEnabled());
+}
