@@ -8,8 +8,10 @@
 #include "dbadmin/ServerDatabaseForms.h"
 #include "services/dbadmin/DatabaseListing.h"
 #include "services/dbadmin/RecentDBManager.h"
+#include "ui/forms/ProgressForms.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -26,7 +28,6 @@ class QTreeWidgetItem;
 namespace tavrin {
 
 class TConvert2005DBWorkerThread;
-class TSmallProgressForm;
 class TManagementDataModule;
 class TTavrinDataModule;
 class TMIBImportDialogForm;
@@ -163,7 +164,7 @@ private:
   QAction *FOptimizeAction = nullptr;
   QMenu *FImportMenu = nullptr;
   std::unique_ptr<TConvert2005DBWorkerThread> FConvert2005DBWorkerThread;
-  TSmallProgressForm *FSmallProgress = nullptr;
+  QPointer<TSmallProgressForm> FSmallProgress;
   bool FConvertingDatabase = false;
   // What the running job is, for what its end says.
   enum class TJobKind { Database, MIBImport, MIBExport } FJobKind = TJobKind::Database;

@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -746,6 +747,12 @@ bool RunImport(TDatabaseManagementForm &AForm, const char *AAction)
   if (!AForm.ConvertingDatabase())
     return false;
   EXPECT_NE(AForm.ImportProgress(), nullptr);
+  // The window has no way out but the job's end: Escape over it leaves it up and the job going.
+  if (TSmallProgressForm *progress = AForm.ImportProgress()) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(progress, &escape);
+    EXPECT_TRUE(progress->isVisible());
+  }
   QElapsedTimer clock;
   clock.start();
   while (AForm.ConvertingDatabase() && clock.elapsed() < 60000)

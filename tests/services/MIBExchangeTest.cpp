@@ -7,6 +7,10 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "services/dbadmin/import/DatabaseManagementDataModule.h"
+#include "services/musicinfo/pages/CountryPublisherRenderClass.h"
+#include "services/musicinfo/pages/GenreRenderClass.h"
+#include "services/musicinfo/pages/GenreStyleRenderClass.h"
+#include "services/musicinfo/pipeline/ArtistRenderClass.h"
 
 #include <gtest/gtest.h>
 
@@ -366,6 +370,52 @@ TEST_P(MIBExchange, APictureFlagThatIsNoBooleanEndsTheImportWithTheRowsBeforeIt)
   EXPECT_TRUE(errors[0].contains(QLatin1String("maybe"))) << errors[0].toStdString();
   // The first artist's picture file is missing: it comes without one.
   EXPECT_EQ(Dump(*FCon, "SELECT ArtistName, ArtistPicture IS NULL FROM tblArtists"), QStringList{QStringLiteral("First | 1")});
+}
+
+TEST_P(MIBExchange, ScriptAndHandlersOfImportedTextsReachNoPage)
+{
+  // Another collection's texts are kept as they came, the stored link form with them; every page that shows one
+  // shows the allowed markup only.
+  const QString hostile = QStringLiteral(
+      "<p onclick=\"document.title='p'\">Kept <b>bold</b></p><script>document.title='s'</script>"
+      "<img src=\"x\" onerror=\"alert(1)\"><a href=\"JavaScript: window.external.ShowArtist('Other');\" "
+      "onclick=\"alert(2)\">Other</a><a href=\"javascript:alert(3)\">bad</a>");
+  QByteArray cdata = hostile.toUtf8();
+  const QString file = Write(
+      QStringLiteral("hostile.xml"),
+      "<DataRoot id=\"#mibdata\"><artists><artist id=\"1\"><ArtistName>Band</ArtistName><Biography><![CDATA[" + cdata +
+          "]]></Biography></artist></artists><publishers><publisher id=\"2\"><LabelName>Label</LabelName>"
+          "<Country>Sweden</Country><Profile><![CDATA[" + cdata + "]]></Profile></publisher></publishers>"
+          "<styles><style id=\"3\"><StyleName>Loud</StyleName><StyleDefinition><![CDATA[" + cdata +
+          "]]></StyleDefinition></style></styles><genres><genre id=\"4\"><GenreName>Noise</GenreName>"
+          "<GenreStyle>Loud</GenreStyle><GenreDefinition><![CDATA[" + cdata + "]]></GenreDefinition></genre>"
+          "</genres></DataRoot>");
+  ASSERT_EQ(Import(file), QStringList());
+  EXPECT_EQ(Dump(*FCon, "SELECT Biography FROM tblArtists"), QStringList{hostile});
+  EXPECT_EQ(Dump(*FCon, "SELECT Profile FROM tblLabels"), QStringList{hostile});
+  EXPECT_EQ(Dump(*FCon, "SELECT genre_style_definition FROM tblGenreStyles"), QStringList{hostile});
+  EXPECT_EQ(Dump(*FCon, "SELECT GenreDefinition FROM tblGenres"), QStringList{hostile});
+
+  const int style = FCon->Scalar(QStringLiteral("SELECT genre_style_id FROM tblGenreStyles")).toInt();
+  const QString temp = FDir + QLatin1Char('/');
+  const QString utf8 = QStringLiteral("UTF-8");
+  const struct {
+    const char *Page;
+    QString Xml;
+  } pages[] = {
+      {"artist", TArtistRenderClass::GetArtistXMLData(QStringLiteral("Band"), temp, utf8, QString(), FCon.get())},
+      {"publisher", TPublisherRenderClass::GetPublisherXMLData(QStringLiteral("Label"), temp, QString(), utf8, FCon.get())},
+      {"genre", TGenreRenderClass::GetGenreXMLData(QStringLiteral("Noise"), temp, QString(), utf8, FCon.get())},
+      {"style", TGenreStyleRenderClass::GetGenreStyleXMLData(QString::number(style), temp, style, QString(), utf8,
+                                                             FCon.get())},
+  };
+  for (const auto &page : pages) {
+    EXPECT_TRUE(page.Xml.contains(QLatin1String("<p>Kept <b>bold</b></p>"))) << page.Page << qPrintable(page.Xml);
+    EXPECT_TRUE(page.Xml.contains(QLatin1String("<a href=\"tavrin-cmd:ShowArtist?a=Other\">Other</a>")))
+        << page.Page;
+    for (const char *gone : {"<script", "onclick", "onerror", "<img", "javascript:"})
+      EXPECT_FALSE(page.Xml.contains(QLatin1String(gone), Qt::CaseInsensitive)) << page.Page << " " << gone;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MIBExchange, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

@@ -16,6 +16,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -201,6 +203,22 @@ TEST_F(FormsTest, SmallProgressParameters)
   EXPECT_TRUE(f->ProgressBar()->isHidden());
   EXPECT_TRUE(f->CancelButton()->isHidden());
   delete f;
+}
+
+TEST_F(FormsTest, EscapeOverTheSmallProgressWindowActsOnlyWhereItOffersCancel)
+{
+  for (const bool cancel : {false, true}) {
+    QPointer<TSmallProgressForm> f = new TSmallProgressForm();
+    f->ShowMarquee(cancel);
+    bool rejected = false;
+    QObject::connect(f, &QDialog::rejected, [&rejected] { rejected = true; });
+    f->open();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(f, &escape);
+    EXPECT_EQ(rejected, cancel);
+    EXPECT_EQ(f && f->isVisible(), !cancel);
+    delete f;
+  }
 }
 
 TEST_F(FormsTest, DontShowAgainKeepsOnlyTheDefaultAnswer)

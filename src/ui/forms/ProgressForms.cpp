@@ -396,6 +396,12 @@ void TSmallProgressForm::AdjustFont()
   FStaticLabel->setFont(QFont(sm->WindowFontName(), sm->WindowFontSize()));
 }
 
+void TSmallProgressForm::reject()
+{
+  if (!FCancelButton->isHidden())
+    QDialog::reject();
+}
+
 void TSmallProgressForm::showEvent(QShowEvent *e)
 {
   QApplication::setOverrideCursor(Qt::WaitCursor);
