@@ -57,7 +57,10 @@ fi
 cleanup() {
   bash scripts/mariadb-test-server.sh stop "$services/mariadb" || true
   bash scripts/pulseaudio-test-server.sh stop "$services/pulse" || true
-  rm -rf "$services" ${temp:+"$temp"}
+  # A program a test started can still be writing its last files below the folders while they go; what it left
+  # then goes on a second try, and a folder that even then stays is named, not taken for a failed test.
+  rm -rf "$services" ${temp:+"$temp"} 2>/dev/null || { sleep 1; rm -rf "$services" ${temp:+"$temp"}; } ||
+    echo "test.sh: could not remove $services${temp:+ or $temp}" >&2
   report_times
 }
 trap cleanup EXIT
