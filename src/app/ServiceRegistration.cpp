@@ -732,6 +732,8 @@ void RegisterServices()
   TTavrinSession::GetInstance()->SetDotNet35Installed(true);
   SetBrowserViewFrameFactory(std::make_unique<TTavrinBrowserViewFrameFactory>(std::make_shared<TDatabaseListCommands>()));
   RegisterSummaryView();
+  // The summary's artist page from the library.
+  SetSummarySources(std::make_unique<TLibrarySummarySources>());
   // One page history for the process: it outlives the view and every switch between views.
   // The pages call the remote control's controller, the one other programs reach on the bus.
   TTavrinControllerSources pages;

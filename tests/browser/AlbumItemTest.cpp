@@ -4,6 +4,7 @@
 #include "browser/albums/DBAlbumItem.h"
 #include "core/settings/TavrinSession.h"
 
+#include "browser/BrowserTestLibrary.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 
@@ -174,15 +175,8 @@ TEST(AlbumItem, HostileValuesStayWellFormed)
 TEST(AlbumItem, AThumbnailWithAFewWhiteRowsGetsTheReflection)
 {
   for (const int white : {4, 12}) {
-    QImage thumbnail(128, 128, QImage::Format_RGB888);
-    thumbnail.fill(QColor(40, 40, 40));
-    for (int y = 128 - white; y < 128; ++y)
-      for (int x = 0; x < 128; ++x)
-        thumbnail.setPixelColor(x, y, Qt::white);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(thumbnail.save(&buffer, "JPEG", 100));
+    const QByteArray jpeg = WhiteRowsThumbnail(white);
+    ASSERT_FALSE(jpeg.isEmpty());
     TDBAlbumItem item = SampleItem();
     TFixedSources sources;
     sources.Picture = jpeg;

@@ -1,5 +1,6 @@
 // The summary sidebar: its XML and pages checked against xmllint and xsltproc, the places it writes nothing,
 // its clean-up, where its links go, and its texts for a missing or broken skin.
+#include "browser/summary/SummaryItems.h"
 #include "browser/summary/SummaryPages.h"
 #include "browser/summary/SummarySources.h"
 #include "browser/summary/SummaryViewFrame.h"
@@ -15,12 +16,15 @@
 #include "foundation/UserFolders.h"
 #include "platform/webview/WebView.h"
 
+#include "browser/BrowserTestLibrary.h"
 #include "common/TestSupport.h"
 #include "common/WebEngineSanitizerOptions.h"
 #include "common/WebPageScript.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -67,7 +71,13 @@ public:
     return true;
   }
   std::optional<QString> AlbumXML(QObject *, const QString &) override { return ItemXML; }
-  std::optional<QString> ArtistXML(QObject *, const QString &) override { return ItemXML; }
+  bool LibraryArtistXML = false;  // the program's own artist page from the library
+  std::optional<QString> ArtistXML(QObject *AItem, const QString &APrefix) override
+  {
+    if (LibraryArtistXML)
+      return TLibrarySummarySources().ArtistXML(AItem, APrefix);
+    return ItemXML;
+  }
 };
 
 class TSummaryTestViews : public TActiveViewQueries
@@ -339,12 +349,9 @@ TEST_F(SummaryViewTest, OneTrackPageOfALibraryTrack)
 {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  TAdoConnectParams params;
-  params.Engine = TAdoEngine::Sqlite;
-  params.File = dir.filePath(QStringLiteral("library.db"));
-  TAdoConnection con(params);
-  con.Open();
-  schema::CreateSchema(con, dtAccess, schema::kCurrentMinor);
+  const TAdoConnectParams params = SqliteLibraryParams(dir.filePath(QStringLiteral("library.db")));
+  const std::unique_ptr<TAdoConnection> library = OpenSqliteLibrary(params.File);
+  TAdoConnection &con = *library;
   // The program's collection is this library.
   const TAdoConnectParams before = DbSession().ConnectionParams();
   DbSession().SetConnectionParams(params);
@@ -392,6 +399,47 @@ TEST_F(SummaryViewTest, OneTrackPageOfALibraryTrack)
   Show(qeChangeFile, file);
   EXPECT_EQ(SummaryXmlLintXPath(TempFolder() + QStringLiteral("summary.xml"), QStringLiteral("string(/track/@available)")),
             QStringLiteral("0"));
+}
+
+// The artist page as the artist browser's selection brings it: the artist's row of the library, its picture
+// written beside the pages with the view's prefix (and gone with the next page), its fields on the page.
+TEST_F(SummaryViewTest, TheArtistPageOfALibraryArtist)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const TAdoConnectParams params = SqliteLibraryParams(dir.filePath(QStringLiteral("library.db")));
+  const std::unique_ptr<TAdoConnection> library = OpenSqliteLibrary(params.File);
+  TAdoConnection &con = *library;
+  TDatabaseCommandHelper::SetMainConnection(&con);
+  const std::shared_ptr<void> restore(nullptr, [](void *) { TDatabaseCommandHelper::SetMainConnection(nullptr); });
+  const QByteArray jpeg = WhiteRowsThumbnail(0, QColor(200, 30, 30));
+  con.Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistPicture, Biography) VALUES "
+                             "(4, 'Nina & Co', ?, 'From <i>Hagen</i>')"),
+              {jpeg});
+  TArtistDBItem item;
+  item.ArtistID = 4;
+  item.ArtistName = QStringLiteral("Nina & Co");
+  item.CountryName = QStringLiteral("Germany");
+  item.TrackCount = 31;
+  TArtistItemObject carried(item);
+  Sources->LibraryArtistXML = true;
+
+  const QString page = Show(qeArtistSelected, -1, &carried);
+  EXPECT_FALSE(page.contains(QStringLiteral("not built yet"))) << qPrintable(page);
+  for (const QString &text : {QStringLiteral("Nina & Co"), QStringLiteral("Germany"), QStringLiteral("31"),
+                              QStringLiteral("From <i>Hagen</i>"), QStringLiteral("canReflect")})
+    EXPECT_TRUE(page.contains(text)) << qPrintable(text) << "\n" << qPrintable(page);
+  QStringList pictures = SummaryFiles().filter(QStringLiteral(".jpg"));
+  ASSERT_EQ(pictures.size(), 1) << qPrintable(SummaryFiles().join(' '));
+  EXPECT_EQ(QImage(TempFolder() + pictures.front()).size(), QSize(128, 128));
+  // An artist of no row still gets its page, without a picture.
+  TArtistDBItem unknown;
+  unknown.ArtistName = QStringLiteral("Nobody");
+  TArtistItemObject other(unknown);
+  const QString second = Show(qeArtistSelected, -1, &other);
+  EXPECT_TRUE(second.contains(QStringLiteral("Nobody")) && !second.contains(QStringLiteral("not built yet")))
+      << qPrintable(second);
+  EXPECT_TRUE(SummaryFiles().filter(QStringLiteral(".jpg")).isEmpty()) << qPrintable(SummaryFiles().join(' '));
 }
 
 TEST_F(SummaryViewTest, BrowsersAreAskedForTheirOwnSummary)

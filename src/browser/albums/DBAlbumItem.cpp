@@ -6,7 +6,6 @@
 #include "core/pictures/ReflectionTest.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
-#include "foundation/Journal.h"
 #include "foundation/QWJXMLHelper.h"
 
 #include <QFileInfo>
@@ -191,16 +190,7 @@ QString TDBAlbumItem::ToXML(TAlbumXMLSources &ASources, const QString &APrefix) 
     lines << FieldLine(QStringLiteral("album-picture-filename"), file);
     // A thumbnail that suits the pages' reflection is moved down onto its bottom edge first; one that cannot be
     // read as a JPEG gets none.
-    bool reflects = false;
-    try {
-      int height = 0;
-      reflects = TReflectionTest::CanReflect(pictureFile, height);
-      if (reflects)
-        TReflectionTest::AdjustPicture(pictureFile, height);
-    } catch (const Exception &e) {
-      AddToLog(QStringLiteral("The album picture %1 gets no reflection: %2").arg(pictureFile, e.Message()), elWarning);
-      reflects = false;
-    }
+    const bool reflects = TReflectionTest::PrepareForPage(pictureFile, QStringLiteral("album picture"));
     lines << FieldLine(QStringLiteral("canReflect"), reflects ? QStringLiteral("1") : QStringLiteral("0"));
   }
   if (!LendOutTo.isEmpty())

@@ -1,16 +1,20 @@
 #pragma once
 
 // One artist row of the library with the values the artist browser shows beside it (track count, average
-// rating, favourite mark). The artist view data module fills one item per listed artist.
+// rating, favourite mark). The artist view data module fills one item per listed artist; the summary page shows
+// one as its XML document.
 //
 //   TArtistDBItem item;                        // filled by TArtistViewDataModule
 //   item.SetOriginalPicture("/pics/a.jpg");    // OriginalPictureAvailable() follows the session's file check
+//   item.ToXML(mib, "summary_")   -> "<?xml ...?>\r\n<artist name=... id=...>\r\n<fields>..."
 
 #include <QString>
 
 #include <cstdint>
 
 namespace tavrin {
+
+class TMIBDataOperations;
 
 class TArtistDBItem
 {
@@ -39,6 +43,11 @@ public:
   bool OriginalPictureAvailable() const { return FOriginalPictureAvailable; }
   // Stores the path; with the session's missing-picture check on, notes whether the file exists.
   void SetOriginalPicture(const QString &APath);
+
+  // The artist document: the record's fields, the stored picture and biography looked up by name, the aliases,
+  // members and groups by id. The picture goes to a new file <temporary folder>/<APrefix><GUID>.jpg, left for the
+  // caller to clean up. Database errors reach the caller.
+  QString ToXML(TMIBDataOperations &AData, const QString &APrefix) const;
 
 private:
   QString FOriginalPicture;

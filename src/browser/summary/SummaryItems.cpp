@@ -2,6 +2,7 @@
 
 #include "browser/albums/AlbumViewDataModule.h"
 #include "database/DatabaseCommandHelper.h"
+#include "services/musicinfo/data/MIBDataOperations.h"
 
 namespace tavrin {
 
@@ -14,6 +15,16 @@ std::unique_ptr<QObject> TAlbumItemObject::ForAlbum(int AAlbumID)
       [] { return TDatabaseCommandHelper::UseConnection(TDatabaseCommandHelper::MainConnection()); });
   std::unique_ptr<TDBAlbumItem> item = albums.LoadAlbumItem(AAlbumID);
   return item ? std::make_unique<TAlbumItemObject>(*item) : nullptr;
+}
+
+std::optional<QString> TLibrarySummarySources::ArtistXML(QObject *AItem, const QString &APicturePrefix)
+{
+  const auto *artist = qobject_cast<TArtistItemObject *>(AItem);
+  if (!artist)
+    return std::nullopt;
+  TConnectionLease con = TDatabaseCommandHelper::UseConnection(TDatabaseCommandHelper::MainConnection());
+  TMIBDataOperations data(*con);
+  return artist->Item.ToXML(data, APicturePrefix);
 }
 
 } // namespace tavrin

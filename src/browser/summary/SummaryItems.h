@@ -10,6 +10,7 @@
 
 #include "browser/albums/DBAlbumItem.h"
 #include "browser/artists/ArtistDBItem.h"
+#include "browser/summary/SummarySources.h"
 
 #include <QObject>
 
@@ -36,6 +37,14 @@ class TArtistItemObject : public QObject
 public:
   explicit TArtistItemObject(const TArtistDBItem &AItem, QObject *AParent = nullptr) : QObject(AParent), Item(AItem) {}
   const TArtistDBItem Item;
+};
+
+// The summary's answers the program's library gives: the artist page of the artist item an event carries, read on
+// the main thread's connection. The rest stays as the neutral sources answer.
+class TLibrarySummarySources : public TSummarySources
+{
+public:
+  std::optional<QString> ArtistXML(QObject *AItem, const QString &APicturePrefix) override;
 };
 
 } // namespace tavrin

@@ -96,12 +96,19 @@ void TSummaryViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &A
                          : std::optional<QString>(QString()),
                  AObject != nullptr, "albumsummary.xsl", "noalbum.xsl", QStringLiteral("album"));
     break;
-  case qeArtistSelected:
+  case qeArtistSelected: {
     summarypages::DeleteOldPages(TempFolder());
-    ShowItemPage(AObject ? SummarySources().ArtistXML(AObject, QLatin1String(summarypages::kPrefix))
-                         : std::optional<QString>(QString()),
-                 AObject != nullptr, "artistsummary.xsl", "noartist.xsl", QStringLiteral("artist"));
+    std::optional<QString> xml;
+    try {
+      xml = AObject ? SummarySources().ArtistXML(AObject, QLatin1String(summarypages::kPrefix)) : QString();
+    } catch (const std::exception &e) {
+      // The previous page stays.
+      AddToLog(QStringLiteral("Summary of an artist: ") + QString::fromUtf8(e.what()), elInfo, true);
+      break;
+    }
+    ShowItemPage(xml, AObject != nullptr, "artistsummary.xsl", "noartist.xsl", QStringLiteral("artist"));
     break;
+  }
   default:
     break;
   }

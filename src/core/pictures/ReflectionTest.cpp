@@ -1,5 +1,6 @@
 #include "core/pictures/ReflectionTest.h"
 
+#include "foundation/Journal.h"
 #include "platform/fileio/FileReplacer.h"
 
 #include <QBuffer>
@@ -72,6 +73,20 @@ void TReflectionTest::AdjustPicture(const QString &AFilename, int AHeight)
   TFileReplacer file(AFilename);
   file.Write(jpeg);
   file.Commit();
+}
+
+bool TReflectionTest::PrepareForPage(const QString &AFilename, const QString &AWhat)
+{
+  try {
+    int height = 0;
+    if (!CanReflect(AFilename, height))
+      return false;
+    AdjustPicture(AFilename, height);
+    return true;
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("The %1 %2 gets no reflection: %3").arg(AWhat, AFilename, e.Message()), elWarning);
+    return false;
+  }
 }
 
 } // namespace tavrin

@@ -29,6 +29,9 @@ public:
   // below them, its bottom AHeight rows cut. Nothing for a missing file or AHeight 0; a file that is no JPEG raises.
   // The file is replaced whole, never left half written.
   static void AdjustPicture(const QString &AFilename, int AHeight);
+  // Both steps as a page writes its "canReflect": true when the thumbnail reflects (and has been adjusted); a file
+  // that is no JPEG gets false and a journal line naming AWhat, never an exception.
+  static bool PrepareForPage(const QString &AFilename, const QString &AWhat);
 };
 
 } // namespace tavrin

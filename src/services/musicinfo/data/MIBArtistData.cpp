@@ -6,6 +6,7 @@
 #include "core/pictures/PictureScaler.h"
 #include "core/settings/RegTavrin.h"
 #include "database/DatabaseSchema.h"
+#include "database/TavrinDataModule.h"
 #include "database/SQLHelperManager.h"
 #include "foundation/Journal.h"
 #include "foundation/QWJXMLHelper.h"
@@ -75,6 +76,21 @@ QString TMIBDataOperations::PictureToFile(const QByteArray &ABytes, const QStrin
 QString TMIBDataOperations::GetArtistPictureAsFile(const QString &AArtist, const QString &ATempFolder)
 {
   return PictureToFile(ArtistPictureBytes(AArtist), QDir(ATempFolder).filePath(QStringLiteral("mib_picbio.jpg")));
+}
+
+QString TMIBDataOperations::GetArtistPictureAndBiography(const QString &AArtist, QString &ABiography,
+                                                         const QString &APrefix)
+{
+  QByteArray picture;
+  bool hasPicture = false;
+  FConnection.ReadRows(QStringLiteral("SELECT ArtistPicture, Biography FROM tblArtists WHERE ArtistName = ?"),
+                       {AArtist}, [&](const TAdoRow &ARow) {
+                         ABiography = ARow.Text(1);
+                         hasPicture = !ARow.IsNull(0);
+                         picture = ARow.Value(0).toByteArray();
+                         return false;
+                       });
+  return hasPicture ? TTavrinDataModule::SaveTemporaryPicture(APrefix, picture) : QString();
 }
 
 TAlbumPictureStore TMIBDataOperations::StorePictureInRow(const QString &AFilename, int AID, const QString &AUpdateSql,

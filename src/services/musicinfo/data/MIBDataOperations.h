@@ -111,6 +111,9 @@ public:
   // The stored picture written (replacing) to "mib_picbio.jpg" in ATempFolder: its path, empty when the artist
   // has no picture (the file is then left alone).
   QString GetArtistPictureAsFile(const QString &AArtist, const QString &ATempFolder);
+  // The artist's biography (left empty for an unknown name) and its stored picture written to a new file of the
+  // private temporary folder named from APrefix and a new GUID: that file's path, empty when there is no picture.
+  QString GetArtistPictureAndBiography(const QString &AArtist, QString &ABiography, const QString &APrefix);
   // A picture file stored as the artist's picture (128 x 128 at most, on the window colour, JPEG at the
   // thumbnail quality), with its path. The file is sized from its header first: a refused one stores nothing.
   // NoAlbum: no artist has the name, nothing stored.
