@@ -311,6 +311,7 @@ void TPicturesPaneFrame::ShowEntry(int AIndex)
     return;
   }
   FShownFile = FEntries[AIndex].Filename;
+  AddToLog(u"TPicturesPaneFrame.ShowEntry: "_s + FShownFile, elInfo);
   FPicture = picture.convertToFormat(QImage::Format_RGB888);
   FitPicture();
 }
