@@ -31,14 +31,11 @@ TEST_F(PicturesPaneOnDisplayTest, SelectedAlbumsCoverShownLarge)
   QTemporaryDir music;
   ASSERT_TRUE(music.isValid());
   QStringList files;
-  ASSERT_NO_FATAL_FAILURE(MakeTwoCoveredAlbums(music.path(), files));
   std::unique_ptr<TProgramRun> run;
   QString window;
-  StartWithLibraryInView(run, window, music.path(), QStringLiteral("F10"), QStringLiteral("AlbumBrowser"));
+  StartWithTwoCoveredAlbums(run, window, music.path(), files);
   if (HasFatalFailure())
     return;
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: 2 albums")))
-      << run->JournalText().right(3000).toStdString();
 
   // View (Views, Toolbars, Columns, Panes) > Panes (menu bar, left and right sidebars, content pane, play queue,
   // Pictures).
