@@ -87,6 +87,7 @@
 #include "browser/artists/ArtistViewDataModule.h"
 #include "browser/summary/SummaryItems.h"
 #include "online/pictures/AlbumPictureManagerForm.h"
+#include "online/pictures/PicturesPaneFrame.h"
 #include "online/pictures/PluginDownloadImageForm.h"
 #include "online/plugins/DownloadForm.h"
 #include "online/update/UpdateCheckForm.h"
@@ -98,6 +99,8 @@
 #include "services/player/PlayerManager.h"
 #include "player/panel/InternalPlayerFrame.h"
 #include "app/ProgramServices.h"
+#include "core/global/ActiveViewQueries.h"
+#include "platform/shell/Shell.h"
 #include "services/player/CurrentPlayer.h"
 #include "services/player/LastFMController.h"
 #include "services/playlists/PLSDataModule.h"
@@ -855,6 +858,35 @@ void RegisterServices()
   RegisterDownloadWindows(&ProgramPluginController);
   RegisterPictureSearchWindow(&ProgramPluginController);
   RegisterAlbumPictureManager(&ProgramPluginController);
+  // The pictures panel of the browser frame.
+  {
+    const auto frame = []() -> TTavrinBrowserViewFrame * {
+      return ProgramMainForm() ? dynamic_cast<TTavrinBrowserViewFrame *>(ProgramMainForm()->BrowserView()) : nullptr;
+    };
+    TPicturesPaneSources pane;
+    pane.SwitchedOn = [frame] {
+      const QAction *toggle = frame() ? frame()->FrameAction(QStringLiteral("ToggleAPICAction")) : nullptr;
+      return toggle && toggle->isChecked();
+    };
+    pane.ActiveAlbumID = [frame] { return frame() ? frame()->GetActiveAlbumID() : -1; };
+    pane.EventAlbumID = [](QObject *AItem) {
+      const auto *album = qobject_cast<const TAlbumItemObject *>(AItem);
+      return album ? album->Item.AlbumID : -1;
+    };
+    pane.PlayingFile = [] {
+      const TAbstractPlayer *player = ProgramPlayer().Player();
+      return player ? player->GetActiveFile() : QString();
+    };
+    pane.SelectedFile = [] {
+      return ActiveViewQueries().HasActiveListView() ? ActiveViewQueries().SelectedListViewFile() : QString();
+    };
+    pane.ShowFilePictures = [](const QString &AFile) {
+      if (TActionDataModule *actions = TActionDataModule::Instance())
+        actions->ShowFilePictures(AFile);
+    };
+    pane.OpenPicture = [](const QString &AFile) { TShell::OpenDocument(AFile); };
+    RegisterPicturesPaneView(std::move(pane));
+  }
   TEditArtistInfoForm::SetFingerprintPlugins(&ProgramPluginController);
 }
 

@@ -44,14 +44,11 @@ TEST_F(AlbumEditsOnDisplayTest, RenameAlbumWritesTheNewNameIntoItsFiles)
   QTemporaryDir music;
   ASSERT_TRUE(music.isValid());
   QStringList files;
-  ASSERT_NO_FATAL_FAILURE(MakeTwoCoveredAlbums(music.path(), files));
   std::unique_ptr<TProgramRun> run;
   QString window;
-  StartWithLibraryInView(run, window, music.path(), QStringLiteral("F10"), QStringLiteral("AlbumBrowser"));
+  StartWithTwoCoveredAlbums(run, window, music.path(), files);
   if (HasFatalFailure())
     return;
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: 2 albums")))
-      << run->JournalText().right(3000).toStdString();
 
   // The first album chosen, its pop-up menu opened: Edit (the fifth entry) > Rating (the fourth of Edit's).
   const auto popup = [&] {

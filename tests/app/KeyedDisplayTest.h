@@ -286,6 +286,18 @@ protected:
     ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged ") + view))
         << run->JournalText().right(3000).toStdString();
   }
+  // A fresh user's program with MakeTwoCoveredAlbums' albums in AMusic in its library, the album browser showing
+  // both; AFiles gets the tones. Callers check HasFatalFailure.
+  void StartWithTwoCoveredAlbums(std::unique_ptr<TProgramRun> &run, QString &window, const QString &AMusic,
+                                 QStringList &AFiles)
+  {
+    ASSERT_NO_FATAL_FAILURE(MakeTwoCoveredAlbums(AMusic, AFiles));
+    StartWithLibraryInView(run, window, AMusic, QStringLiteral("F10"), QStringLiteral("AlbumBrowser"));
+    if (HasFatalFailure())
+      return;
+    ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: 2 albums")))
+        << run->JournalText().right(3000).toStdString();
+  }
   // A tone of AFrequency Hz and ASeconds made by ffmpeg as AFile, with the tags given as "key=value".
   static void MakeTone(const QString &AFile, int AFrequency, const QStringList &ATags, int ASeconds = 1)
   {

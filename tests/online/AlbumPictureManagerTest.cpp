@@ -10,6 +10,7 @@
 
 #include "common/FakePlugins.h"
 #include "common/TestSupport.h"
+#include "online/FileCollection.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
@@ -43,14 +44,7 @@ protected:
   {
     if (!HaveProgram(u"convert"_s))
       GTEST_SKIP() << "ImageMagick's convert is not installed";
-    TAdoConnectParams params;
-    params.Engine = TAdoEngine::Sqlite;
-    params.File = Dir + u"/collection.db"_s;
-    Con = std::make_unique<TAdoConnection>(params);
-    schema::CreateSchema(*Con, dtAccess, schema::kCurrentMinor);
-    TDatabaseCommandHelper::SetMainConnection(Con.get());
-    DbSession().SetDatabaseType(uint8_t(dtAccess));
-    DbSession().SetConnectionParams(params);
+    Con = OpenFileCollection(Dir);
     QImage stored(300, 300, QImage::Format_RGB32);
     stored.fill(QColor(0x90, 0x90, 0x20));
     const QString storedFile = Dir + u"/stored.png"_s;

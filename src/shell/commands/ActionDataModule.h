@@ -181,6 +181,8 @@ public:
   // Opens the album's original picture file with the desktop's program or the configured picture editor; a
   // missing file says so.
   void ViewOriginalPicture(int AAlbumID, const QString &AOrgPicture);
+  // The properties window of a file on its attached-pictures page (when commands are allowed).
+  void ShowFilePictures(const QString &AFile);
   void EditOriginalPicture(int AAlbumID, const QString &AOrgPicture);
   // The picture plug-ins' search for an album (the artist and album to look for); AFound gets the picture file the
   // user took, an empty text when none. Registered by the plug-in host; without one the picture search is not

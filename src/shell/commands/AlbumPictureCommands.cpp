@@ -713,6 +713,12 @@ void TActionDataModule::ViewPicturesActionExecute()
   OpenFileProperties(ViewPicturesAction, file, QStringLiteral("Pictures"));
 }
 
+void TActionDataModule::ShowFilePictures(const QString &AFile)
+{
+  if (!AFile.isEmpty() && CommandAllowed(true))
+    OpenFileProperties(ViewPicturesAction, AFile, QStringLiteral("Pictures"));
+}
+
 void TActionDataModule::actPropertiesExecute()
 {
   if (!CommandAllowed(true))
