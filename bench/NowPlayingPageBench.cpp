@@ -1,10 +1,12 @@
 // The now-playing page of a track change on a file database of 100,000 tracks with 500,000 plays: from the
 // change (UpdateNowPlayingData) to the page written and handed back to the main thread, a different track each
-// time, beside a reference that runs the build's reads once by hand with bound queries (the track's row, its
-// artists, comments and lyrics, the other recordings of its title, the artist's and album's pictures written to
-// files, its plays, its album's tracks, the suggested and the favourite rows with their artists) and transforms a
-// pre-built data file of the same page with libxslt into a file, in the same run. Goal: 1.5 times the reference.
-// The main thread's share of a track change (starting the build, taking its result) is counted beside it.
+// time, beside a reference that opens a connection and runs the page's own queries once by hand, in the page's
+// order, with bound values (the album, the suggestions of related artists and of the same genre, the favourites,
+// both lists' artists, the plays, the artist's albums with their pictures written to files, the current album's
+// tracks and cover, the track's row, artists, comments, artist's picture and biography, album picture and
+// subtracks), and transforms a pre-built data file of the same page with libxslt into a file, in the same run.
+// Goal: 1.5 times the reference. The main thread's share of a track change (starting the build, taking its
+// result) is counted beside it.
 #include "PlayedLibrary.h"
 #include "services/musicinfo/nowplaying/NowPlayingPage.h"
 
@@ -109,7 +111,7 @@ void BM_NowPlayingPage(benchmark::State &state)
   state.counters["failed"] = failed;
 }
 
-// The build's reads by hand, once each, and the pre-built page's data through libxslt into a file.
+// The page's queries by hand, once each, and the pre-built page's data through libxslt into a file.
 void BM_Reference(benchmark::State &state)
 {
   TPlayedTracks &played = Played();
@@ -134,60 +136,100 @@ void BM_Reference(benchmark::State &state)
   const QByteArray out = QFile::encodeName(played.Pages + QStringLiteral("reference.html"));
   int n = 0;
   for (auto _ : state) {
-    const int id = played.IDs.at(n++ % played.IDs.size());
+    const TNowPlayingPageRequest request = played.Request(played.IDs.at(n++ % played.IDs.size()));
+    const int id = request.Track.ID;
+    const QString &artist = request.Track.Artist;
     QElapsedTimer timer;
     timer.start();
     TAdoConnection con(played.Lib.Params);
-    QString title, artist, genre;
-    QVariant album;
-    // Every row read; the first row's first AColumns values kept.
-    const auto rows = [&](const QString &ASQL, const QVariantList &AValues, int AColumns = 1) {
+    // Every row read; the first AKeep rows' first values kept, as the page keeps its ten suggestions.
+    const auto rows = [&](const QString &ASQL, const QVariantList &AValues, int AKeep = 1) {
       QVariantList first;
       con.ReadRows(ASQL, AValues, [&](const TAdoRow &ARow) {
-        if (first.isEmpty())
-          for (int i = 0; i < AColumns; ++i)
-            first << ARow.Value(i);
+        if (first.size() < AKeep)
+          first << ARow.Value(0);
         return true;
       });
       return first;
     };
-    const auto picture = [&](const QString &ASQL, const QVariant &AKey, const QString &AName) {
-      const QVariant blob = con.Scalar(ASQL, {AKey});
-      if (!blob.isNull()) {
+    const auto save = [&](const QVariant &ABlob, const QString &AName) {
+      if (!ABlob.isNull() && !ABlob.toByteArray().isEmpty()) {
         QFile f(played.Pages + AName);
         if (f.open(QIODevice::WriteOnly))
-          f.write(blob.toByteArray());
+          f.write(ABlob.toByteArray());
       }
     };
-    const QVariantList track = rows(QStringLiteral("SELECT title, artist, genre, album_id FROM tblDetail WHERE detail_id = ?"), {id}, 3);
-    title = track.value(0).toString();
-    artist = track.value(1).toString();
-    genre = track.value(2).toString();
-    album = con.Scalar(QStringLiteral("SELECT album_id FROM tblDetail WHERE detail_id = ?"), {id});
-    rows(QStringLiteral("SELECT Artist_ID, artist FROM tblArtist_x_Detail WHERE Detail_ID = ? ORDER BY OrderNumber"), {id});
-    rows(QStringLiteral("SELECT commentname, commentcontent FROM tblComments WHERE detail_id = ?"), {id});
-    rows(QStringLiteral("SELECT lyrics FROM tblLyrics WHERE detail_id = ?"), {id});
-    rows(QStringLiteral("SELECT album_id, album, AlbumSubtitle FROM tblDetail WHERE title = ? AND artist = ?"), {title, artist});
-    rows(QStringLiteral("SELECT artist, detail_id FROM tblDetail WHERE title = ?"), {title});
-    picture(QStringLiteral("SELECT ArtistPicture FROM tblArtists WHERE ArtistName = ?"), artist, QStringLiteral("ref_artist.jpg"));
-    picture(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id = ?"), album, QStringLiteral("ref_album.jpg"));
+    const auto idList = [](const QVariantList &AIDs) {
+      QStringList ids;
+      for (const QVariant &v : AIDs)
+        ids << QString::number(v.toInt());
+      return ids.join(QLatin1Char(','));
+    };
+    const QString artistsOf = QStringLiteral("SELECT Detail_ID, Artist_ID, artist, ArtistFunction FROM tblArtist_x_Detail "
+                                             "WHERE Detail_ID IN (%1) ORDER BY Detail_ID, OrderNumber");
+    const QString columns = QStringLiteral(
+        "tblDetail.Detail_ID, tblDetail.PlayCounter, tblDetail.rating, tblDetail.artist, tblDetail.title, "
+        "tblDetail.subtitle, tblDetail.remix, tblDetail.path, tblDetail.filename, tblDetail.album, tblDetail.bpm, "
+        "tblDetail.genre, tblDetail.songlength, tblDetail.relyear, tblDetail.recyear, tblDetail.Obscure, tblDetail.mood, "
+        "tblDetail.situation, tblDetail.isfavourite");
+    const QVariant album = con.Scalar(QStringLiteral("SELECT album_id FROM tblDetail WHERE detail_id=?"), {id});
+    // The suggestions: related artists' tracks and the same genre's (ignoring case) above the default rating floor.
+    const QVariantList suggested = rows(
+        QStringLiteral("SELECT * FROM (SELECT %1 FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+                       "tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID IN (SELECT "
+                       "tblArtistRelations.RelatedArtist_ID FROM tblArtistRelations WHERE tblArtistRelations.RelationType "
+                       "IN (1, 99, 2, 3, 4, 5, 6) AND tblArtistRelations.Artist_ID IN (SELECT ad.Artist_ID FROM "
+                       "tblArtist_x_Detail AS ad WHERE ad.Detail_ID = ?))) AS related UNION SELECT * FROM (SELECT %1 FROM "
+                       "tblDetail WHERE (tblDetail.genre COLLATE UNICODE_NOCASE = ?) AND (tblDetail.parent_detail_id IS "
+                       "NULL) AND (tblDetail.artist <> '') AND (tblDetail.title <> '') AND ((tblDetail.rating >= 153) OR "
+                       "(tblDetail.rating = 0) OR (tblDetail.rating IS NULL)) LIMIT 50) AS samegenre")
+            .arg(columns),
+        {id, request.Track.Genre}, 10);
+    if (!suggested.isEmpty())
+      rows(artistsOf.arg(idList(suggested)), {});
+    const QVariantList favourite =
+        rows(QStringLiteral("SELECT DISTINCT %1 FROM tblDetail INNER JOIN tblArtist_x_Detail ON tblDetail.Detail_ID = "
+                            "tblArtist_x_Detail.Detail_ID WHERE tblArtist_x_Detail.Artist_ID IN (SELECT ad.Artist_ID FROM "
+                            "tblArtist_x_Detail AS ad WHERE ad.Detail_ID = ?) ORDER BY tblDetail.rating DESC, "
+                            "tblDetail.PlayCounter DESC LIMIT 50")
+                 .arg(columns),
+             {id}, 10);
+    if (!favourite.isEmpty())
+      rows(artistsOf.arg(idList(favourite)), {});
     rows(QStringLiteral("SELECT MIN(PlayedDate), MAX(PlayedDate), COUNT(*) FROM tblHistory WHERE Detail_ID = ?"), {id});
-    rows(QStringLiteral("SELECT detail_id, title, current_track, songlength FROM tblDetail WHERE album_id = ? ORDER BY "
-                        "current_track"),
+    con.ReadRows(QStringLiteral("SELECT Album_ID, AlbumName, AlbumSubtitle, AlbumPicture, TotalItems, ReleaseYear, "
+                                "AvgRating FROM tblAlbums WHERE (AlbumArtist = ?) AND (Downloaded = 0) ORDER BY "
+                                "ReleaseYear DESC, AvgRating DESC LIMIT 30"),
+                 {artist}, [&](const TAdoRow &ARow) {
+                   save(ARow.Value(3), QStringLiteral("ref_album_%1.jpg").arg(ARow.Int(0)));
+                   return true;
+                 });
+    rows(QStringLiteral("SELECT AlbumPicturePath FROM tblAlbums WHERE album_id=?"), {album});
+    rows(QStringLiteral("SELECT detail_id, title, subtitle, remix, path, filename, current_track, songlength, "
+                        "current_cd, rating FROM tblDetail WHERE album_id = ? ORDER BY current_cd, current_track"),
          {album});
-    rows(QStringLiteral("SELECT Album_ID, AlbumName, TotalItems FROM tblAlbums WHERE Album_ID IN (SELECT album_id FROM "
-                        "tblDetail WHERE artist = ?)"),
-         {artist});
-    rows(QStringLiteral("SELECT detail_id, artist, title FROM tblDetail WHERE genre = ? AND parent_detail_id IS NULL LIMIT 50"),
-         {genre});
-    rows(QStringLiteral("SELECT DISTINCT tblDetail.detail_id, tblDetail.title, tblDetail.rating FROM tblDetail INNER JOIN "
-                        "tblArtist_x_Detail ON tblDetail.Detail_ID = tblArtist_x_Detail.Detail_ID WHERE "
-                        "tblArtist_x_Detail.Artist_ID IN (SELECT ad.Artist_ID FROM tblArtist_x_Detail AS ad WHERE "
-                        "ad.Detail_ID = ?) ORDER BY tblDetail.rating DESC, tblDetail.PlayCounter DESC LIMIT 50"),
+    save(con.Scalar(QStringLiteral("SELECT AlbumPicture FROM tblAlbums WHERE album_id=?"), {album}),
+         QStringLiteral("ref_playing.jpg"));
+    // The track's summary.
+    rows(QStringLiteral("SELECT * FROM tblDetail WHERE detail_id=?"), {id});
+    rows(artistsOf.arg(id), {});
+    rows(QStringLiteral("SELECT commentname, commentcontent FROM tblComments WHERE detail_id=?"), {id});
+    rows(QStringLiteral("SELECT artist FROM tblDetail WHERE detail_id=?"), {id});
+    con.ReadRows(QStringLiteral("SELECT ArtistPicture, Biography FROM tblArtists WHERE ArtistName=?"), {artist},
+                 [&](const TAdoRow &ARow) {
+                   save(ARow.Value(0), QStringLiteral("ref_artist.jpg"));
+                   return false;
+                 });
+    rows(QStringLiteral("SELECT album_id FROM tblDetail WHERE detail_id=?"), {id});
+    con.ReadRows(QStringLiteral("SELECT AlbumPicture, AlbumPicturePath FROM tblAlbums WHERE album_id=?"), {album},
+                 [&](const TAdoRow &ARow) {
+                   save(ARow.Value(0), QStringLiteral("ref_cover.jpg"));
+                   return false;
+                 });
+    rows(QStringLiteral("SELECT tblDetail.title, tblDetail.subtitle, tblDetail.remix, tblDetail.songlength, "
+                        "tblDetail.rating, tblDetail.genre, tblDetail.Detail_ID FROM tblDetail WHERE "
+                        "(tblDetail.Parent_Detail_ID=?) ORDER BY tblDetail.current_track"),
          {id});
-    rows(QStringLiteral("SELECT Detail_ID, artist FROM tblArtist_x_Detail WHERE Detail_ID IN (SELECT detail_id FROM "
-                        "tblDetail WHERE genre = ? LIMIT 60)"),
-         {genre});
     xsltStylesheetPtr style = xsltParseStylesheetFile(reinterpret_cast<const xmlChar *>(xsl.constData()));
     xmlDocPtr doc = xmlReadFile(xml.constData(), nullptr, XML_PARSE_NONET);
     if (!style || !doc) {

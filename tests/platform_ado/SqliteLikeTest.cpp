@@ -250,10 +250,11 @@ TEST(SqliteLike, TheSearchFindsAWordAtEveryPlaceOfALongValue)
       EXPECT_EQ(search({value}, value.toLower()), 1) << value.toStdString();  // the whole value
       EXPECT_EQ(search({value}, value.toLower().chopped(1)), 0) << value.toStdString();
       // Its first two letters alone, the rest of it in the next value.
-      if (word.size() > 2)
+      if (word.size() > 2) {
         EXPECT_EQ(search({before + word.left(2) + after, word.mid(2)}, QLatin1Char('%') + folded + QLatin1Char('%')),
                   0)
             << value.toStdString();
+      }
       EXPECT_EQ(search({before + word.left(1), word.mid(1) + after}, QLatin1Char('%') + folded + QLatin1Char('%')), 0)
           << value.toStdString();
     }

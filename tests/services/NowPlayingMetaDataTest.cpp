@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 
 namespace tavrin {
 namespace {
@@ -157,9 +156,9 @@ TEST_F(NowPlayingMetaDataTest, TheLoaderThreadReadsAFileTaggedByFfmpegAndAStream
   for (const auto &[name, stream] : inputs) {
     SCOPED_TRACE(name.toStdString());
     TMetaDataCacheThread thread(name);
-    QSignalSpy done(&thread, &QThread::finished);
     thread.start();
-    ASSERT_TRUE(done.wait(10000));
+    // Waited for by the thread itself: a signal spy would record the finished signal on the loader's own thread.
+    ASSERT_TRUE(thread.wait(QDeadlineTimer(10000)));
     EXPECT_EQ(thread.AlbumID(), -1);
     EXPECT_EQ(thread.MetaData().DatabaseID, -1);
     EXPECT_EQ(thread.MetaData().ActiveFile, name);

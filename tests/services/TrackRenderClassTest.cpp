@@ -169,8 +169,9 @@ TEST_P(TrackRenderOnEngine, FieldsAgainstTheRowAndTheLanguageFile)
   for (const auto &f : fields) {
     SCOPED_TRACE(f.Name);
     const QString at = QStringLiteral("/track/fields/field[@name='%1']").arg(QLatin1String(f.Name));
-    if (*f.Shown)
+    if (*f.Shown) {
       EXPECT_EQ(XPath(page, QStringLiteral("string(%1/text())").arg(at)).trimmed(), QString::fromUtf8(f.Shown));
+    }
     if (f.Display == 0)
       continue;
     QByteArray text;

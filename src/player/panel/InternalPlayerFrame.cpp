@@ -464,6 +464,7 @@ void TInternalPlayerFrame::TrackChanged()
   // The tags are read off the main thread; what arrives for a file no longer playing is dropped.
   auto *thread = new TMetaDataCacheThread(file, this);
   QObject::connect(thread, &QThread::finished, this, [this, thread] {
+    thread->wait();  // what the thread read is seen from here on
     MetaDataReady(*thread);
     thread->deleteLater();
   });

@@ -3,6 +3,7 @@
 
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/Paths.h"
+#include "foundation/WorkerThread.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -99,7 +100,7 @@ void TBassPlayer::InitializePlayer(QObject *)
     FInternalSongTimer.setInterval(std::max(1, int(kWatchdogMs / ClockSpeed())));
     FEngine->SetNoticeHandler([this](const TAudioNotice &ANotice) {
       // Mixer and decoder threads only hand the notice on; the main thread acts on it.
-      QMetaObject::invokeMethod(this, [this, ANotice] { HandleNotice(ANotice); }, Qt::QueuedConnection);
+      InvokeQueued(this, [this, ANotice] { HandleNotice(ANotice); });
     });
   }
   FBASSInitialized = true;

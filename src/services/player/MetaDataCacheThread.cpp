@@ -12,7 +12,7 @@
 namespace tavrin {
 
 TMetaDataCacheThread::TMetaDataCacheThread(const QString &AFilename, QObject *AParent)
-  : QThread(AParent), FFilename(AFilename)
+  : TWorkerThread(AParent), FFilename(AFilename)
 {
   FMetaData.ActiveFile = AFilename;
 }

@@ -5,12 +5,13 @@
 
 #include "services/player/NowPlayingMetaDataManager.h"
 
+#include "foundation/WorkerThread.h"
+
 #include <QImage>
-#include <QThread>
 
 namespace tavrin {
 
-class TMetaDataCacheThread : public QThread
+class TMetaDataCacheThread : public TWorkerThread
 {
   Q_OBJECT
 
@@ -18,7 +19,7 @@ public:
   explicit TMetaDataCacheThread(const QString &AFilename, QObject *AParent = nullptr);
 
   const QString &Filename() const { return FFilename; }
-  // Read after the thread ended.
+  // Read after wait() returned.
   const TNowPlayingMetaData &MetaData() const { return FMetaData; }
   // -1 for a stream, or a track not in the library or without an album.
   int AlbumID() const { return FAlbumID; }

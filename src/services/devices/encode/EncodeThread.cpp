@@ -50,34 +50,36 @@ QString SecondsText(int64_t AFrames, int ARate)
 
 void TPauseGate::Pause()
 {
-  QMutexLocker lock(&FMutex);
+  std::lock_guard lock(FMutex);
   FPaused = true;
 }
 
 void TPauseGate::Unpause()
 {
-  QMutexLocker lock(&FMutex);
-  FPaused = false;
-  FChanged.wakeAll();
+  {
+    std::lock_guard lock(FMutex);
+    FPaused = false;
+  }
+  FChanged.notify_all();
 }
 
 bool TPauseGate::IsPaused() const
 {
-  QMutexLocker lock(&FMutex);
+  std::lock_guard lock(FMutex);
   return FPaused;
 }
 
 void TPauseGate::Wait(const std::atomic<bool> &AStop)
 {
-  QMutexLocker lock(&FMutex);
-  while (FPaused && !AStop.load())
-    FChanged.wait(&FMutex);
+  std::unique_lock lock(FMutex);
+  FChanged.wait(lock, [&] { return !FPaused || AStop.load(); });
 }
 
 void TPauseGate::Wake()
 {
-  QMutexLocker lock(&FMutex);
-  FChanged.wakeAll();
+  // Taken and let go, so that a waiter between its check and its sleep sees the stop on waking.
+  { std::lock_guard lock(FMutex); }
+  FChanged.notify_all();
 }
 
 // --- TEncodeThread ---

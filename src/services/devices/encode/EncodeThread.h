@@ -15,8 +15,10 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace tavrin {
 
@@ -43,8 +45,10 @@ public:
   void Wake();
 
 private:
-  mutable QMutex FMutex;
-  QWaitCondition FChanged;
+  // The standard library's, whose waits ThreadSanitizer follows (a QMutex's unlock inside QWaitCondition::wait
+  // happens in Qt's uninstrumented library).
+  mutable std::mutex FMutex;
+  std::condition_variable FChanged;
   bool FPaused = false;
 };
 
