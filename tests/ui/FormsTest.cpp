@@ -217,6 +217,11 @@ TEST_F(FormsTest, EscapeOverTheSmallProgressWindowActsOnlyWhereItOffersCancel)
     QCoreApplication::sendEvent(f, &escape);
     EXPECT_EQ(rejected, cancel);
     EXPECT_EQ(f && f->isVisible(), !cancel);
+    if (f && f->isVisible()) {
+      // The job's end closes it all the same.
+      f->close();
+      EXPECT_FALSE(f->isVisible());
+    }
     delete f;
   }
 }

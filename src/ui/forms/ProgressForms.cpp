@@ -10,6 +10,7 @@
 #include "ui/look/TavrinStyleManager.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QLabel>
@@ -396,10 +397,14 @@ void TSmallProgressForm::AdjustFont()
   FStaticLabel->setFont(QFont(sm->WindowFontName(), sm->WindowFontSize()));
 }
 
-void TSmallProgressForm::reject()
+void TSmallProgressForm::keyPressEvent(QKeyEvent *e)
 {
-  if (!FCancelButton->isHidden())
-    QDialog::reject();
+  // Only the key is refused: the job's own close() must still end the window (a closed dialog calls reject()).
+  if (e->matches(QKeySequence::Cancel) && FCancelButton->isHidden()) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void TSmallProgressForm::showEvent(QShowEvent *e)

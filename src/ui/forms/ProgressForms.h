@@ -163,10 +163,9 @@ public:
   TMarqueeBar *MarqueeBar() const { return FMarqueeBar; }
   QPushButton *CancelButton() const { return FCancelButton; }
 
-  // Escape: with the Cancel button hidden the window offers no way out and stays until its job closes it.
-  void reject() override;
-
 protected:
+  // Escape: with the Cancel button hidden the window offers no way out and stays until its job closes it.
+  void keyPressEvent(QKeyEvent *) override;
   void showEvent(QShowEvent *) override;
   void closeEvent(QCloseEvent *) override;
 
