@@ -367,8 +367,7 @@ TEST_F(DownloadFormTest, TrackInformationFillsTheGridFromTheFocusedResult)
   ASSERT_EQ(Column(*form.Results(), TDownloadForm::rlResultID), (QStringList{u"t-ok"_s, u"t-err"_s, u"t-fail"_s}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.TrackGrid()->Model().rowCount() > 0; }, 5000));
   TDataEnterFrame &grid = *form.TrackGrid();
-  EXPECT_EQ(GridTitles(grid),
-            (QStringList{u"When I Kissed the Teacher"_s, u"Dancing Queen"_s, u"My Love, My Life"_s}));
+  EXPECT_EQ(GridTitles(grid), (QStringList{u"When I Kissed the Teacher"_s, u"Dancing Queen"_s, u"My Love, My Life"_s}));
   EXPECT_EQ(grid.Model().GetContentInt(u"cn_currenttrack"_s, 2), 3);
   EXPECT_EQ(form.HeaderInfoLabel()->text(), u"3 tracks downloaded, 2 selected tracks"_s);
   EXPECT_TRUE(form.XMLData().contains(u"Arrival"_s));
@@ -383,8 +382,8 @@ TEST_F(DownloadFormTest, TrackInformationFillsTheGridFromTheFocusedResult)
   EXPECT_EQ(grid.Model().rowCount(), 3);
   form.ResultTree()->setCurrentIndex(form.Results()->index(1, 0));
   form.ResultTree()->setCurrentIndex(form.Results()->index(0, 0));
-  EXPECT_EQ(Calls("tracks"), (QStringList{u"8\tArrival\tABBA\textra\t0"_s, u"9\tt-ok\tx-t-ok"_s,
-                                          u"9\tt-err\tx-t-err"_s, u"9\tt-fail\tx-t-fail"_s}));
+  EXPECT_EQ(Calls("tracks"), (QStringList{u"8\tArrival\tABBA\textra\t0"_s, u"9\tt-ok\tx-t-ok"_s, u"9\tt-err\tx-t-err"_s,
+                                          u"9\tt-fail\tx-t-fail"_s}));
 
   // Without files the header counts the tracks alone.
   TDownloadForm alone(nullptr, *c, dmTrackInformation, u"ABBA"_s, u"Arrival"_s);

@@ -1,17 +1,17 @@
 #include "online/plugins/DownloadForm.h"
 
-#include "foundation/UserFolders.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/xml/PluginXMLParser.h"
+#include "foundation/UserFolders.h"
 #include "online/plugins/ArtistResultFrame.h"
 #include "services/online/plugins/PluginController.h"
 #include "services/online/plugins/PluginDownloadThreads.h"
+#include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/options/SettingsForm.h"
-#include "ui/forms/MessageBoxes.h"
-#include "shell/commands/ActionDataModule.h"
 #include "tags/ToolFileList.h"
+#include "ui/forms/MessageBoxes.h"
 #include "viewkit/grid/DataEnterFrame.h"
 
 #include <QApplication>
@@ -100,10 +100,10 @@ TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TD
 {
   const bool lyrics = AMode == dmLyrics;
   const bool audioCD = AMode == dmAudioCDInformation;
-  const QString caption = lyrics                            ? u"Lyrics"_s
-                          : AMode == dmTrackInformation     ? u"Track Information"_s
-                          : audioCD                         ? u"Audio CD Information"_s
-                                                            : u"Artist/Group Information"_s;
+  const QString caption = lyrics                        ? u"Lyrics"_s
+                          : AMode == dmTrackInformation ? u"Track Information"_s
+                          : audioCD                     ? u"Audio CD Information"_s
+                                                        : u"Artist/Group Information"_s;
   setObjectName(u"DownloadForm"_s);
   setWindowTitle(u"Download "_s + caption);
   ToolNameLabel()->setText(caption);
@@ -207,12 +207,13 @@ TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TD
                      : FMode == dmTrackInformation   ? TPluginController::dtTrackInfo
                      : FMode == dmAudioCDInformation ? TPluginController::dtTrackInfoAudioCD
                                                      : TPluginController::dtArtistInfo;
-    TSettingsForm::ShowPluginOptions(kind,
-                                     [this](int AResult) {
-                                       if (AResult == QDialog::Accepted)
-                                         StartSearch();
-                                     },
-                                     this);
+    TSettingsForm::ShowPluginOptions(
+        kind,
+        [this](int AResult) {
+          if (AResult == QDialog::Accepted)
+            StartSearch();
+        },
+        this);
   });
   connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDownloadForm::FocusMoved);
 
@@ -251,8 +252,8 @@ void TDownloadForm::StartSearch()
   FNoResults->hide();
   FNext->setEnabled(false);
   FBusy->show();
-  FSearchThread = std::make_unique<TMultiPluginDownloadThread>(FController, this, FMode, FArtist, FTitle, FTrack.ExtraInfo,
-                                                               FActivePage);
+  FSearchThread = std::make_unique<TMultiPluginDownloadThread>(FController, this, FMode, FArtist, FTitle,
+                                                               FTrack.ExtraInfo, FActivePage);
   FSearchThread->OnUpdate = [this](int APlugin, const QString &AAnswer) { ResultArrived(APlugin, AAnswer); };
   connect(FSearchThread.get(), &QThread::finished, this, &TDownloadForm::SearchEnded, Qt::QueuedConnection);
   FSearchThread->start();
@@ -322,9 +323,10 @@ void TDownloadForm::Fetch(const QModelIndex &AIndex)
   if (TrackMode()) {
     // A disc's result is asked for by the member that gives an audio-CD search result's tracks.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TPluginDetails details = FController.DownloadDetails(
-        AIndex.data(rlPluginIndex).toInt(), FMode == dmAudioCDInformation ? plugins::memAudioCDInfo : plugins::memTrackInfo,
-        AIndex.data(rlResultID).toString(), AIndex.data(rlData).toString(), TempFolder());
+    const TPluginDetails details =
+        FController.DownloadDetails(AIndex.data(rlPluginIndex).toInt(),
+                                    FMode == dmAudioCDInformation ? plugins::memAudioCDInfo : plugins::memTrackInfo,
+                                    AIndex.data(rlResultID).toString(), AIndex.data(rlData).toString(), TempFolder());
     QApplication::restoreOverrideCursor();
     if (details.Text.isEmpty())
       FModel->setData(AIndex, true, rlFailed);
@@ -393,9 +395,9 @@ void TDownloadForm::ShowTracks(const QModelIndex &AIndex)
   FModel->setData(AIndex, FGrid->WorkingCDIndex(), rlCDIndex);
   FGrid->StoreOriginalData();
   const int rows = FGrid->Model().rowCount();
-  HeaderInfoLabel()->setText(FTrack.FileList ? QString::asprintf("%d tracks downloaded, %d selected tracks", rows,
-                                                                 FTrack.FileList->Count())
-                                             : QString::asprintf("%d tracks downloaded", rows));
+  HeaderInfoLabel()->setText(
+      FTrack.FileList ? QString::asprintf("%d tracks downloaded, %d selected tracks", rows, FTrack.FileList->Count())
+                      : QString::asprintf("%d tracks downloaded", rows));
 }
 
 void TDownloadForm::SearchClicked()

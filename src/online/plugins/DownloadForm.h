@@ -5,8 +5,8 @@
 // selected plug-in of the kind is searched at once in the background, the results are listed in three-line rows
 // (title, details, the plug-in's name), the focused result's content is fetched once and shown on the right (the
 // artist frame, the lyrics box or the track grid), where the user may correct it; moving to another result keeps
-// the artist's and the lyrics' corrections. "< Back" and "Next >" page through further results, Search looks up what was typed in, Cancel ends
-// the running plug-in processes and closes at once. OK hands the shown artist or lyrics back.
+// the artist's and the lyrics' corrections. "< Back" and "Next >" page through further results, Search looks up what
+// was typed in, Cancel ends the running plug-in processes and closes at once. OK hands the shown artist or lyrics back.
 //
 // It is the tool window "DownloadForm" in the mode "Artist" (the argument: the artist's name; the answer: the
 // shown artist as its cache text, services/online/plugins/ArtistInformation.h, LoadArtistInfoCache) and the tool
@@ -64,10 +64,10 @@ public:
     rlPluginIndex,
     rlContent,
     rlPluginName,
-    rlKind,  // 2: a result
+    rlKind, // 2: a result
     rlChosen,
     rlFailed,
-    rlCDIndex,  // the CD of a track answer the grid was filled from, -1 until known
+    rlCDIndex, // the CD of a track answer the grid was filled from, -1 until known
   };
 
   using TTrackRequest = TDownloadTrackRequest;
