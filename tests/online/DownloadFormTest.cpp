@@ -3,7 +3,9 @@
 // the picture of the plug-in's own call shown and a system file it names refused, a failed fetch, edits kept while
 // the focus moves, OK handing the shown artist back, the pages asked by Back, Next and Search, an empty search,
 // Cancel while a slow plug-in runs, and lyrics: a result carrying its text shown without a further call, one
-// fetched once, edits kept, OK handing the shown lyrics back.
+// fetched once, edits kept, OK handing the shown lyrics back; track information of files and of an audio CD filling
+// the grid from the focused result (its rows, the header's count, a failing and an error answer), each result
+// fetched once, the grid's rows handed back on OK.
 
 #include "online/plugins/DownloadForm.h"
 
@@ -11,12 +13,17 @@
 #include "services/online/plugins/ArtistInformation.h"
 #include "services/online/plugins/PluginController.h"
 
+#include "core/xml/PluginXMLParser.h"
+#include "tags/ToolFileList.h"
+#include "viewkit/grid/DataEnterFrame.h"
+
 #include "common/FakePlugins.h"
 #include "common/TestSupport.h"
 #include "foundation/UserFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -30,6 +37,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 
 #include <signal.h>
@@ -303,6 +311,112 @@ elif member == 11:
   EXPECT_EQ(Calls("lyrics"), (QStringList{u"10\tWaterloo\tABBA\t0"_s, u"11\tl-2\t"_s}));
   form.accept();
   EXPECT_EQ(form.AcceptedArtist(), u"Fetched for l-2"_s);
+}
+
+// A track plug-in (files) and an audio-CD plug-in: each logs its calls; a result's tracks come in the answer
+// generation of its plug-in, "t-err" answers the error text in capitals, "t-fail" exits with 1.
+constexpr const char16_t *kTrackPluginBody = uR"(
+with open(os.path.realpath(__file__) + '.calls', 'a') as f:
+    f.write('%d\t%s\n' % (member, '\t'.join(str(a) for a in args[1:])))
+def results(*ids):
+    out('<searchresults><results>' + ''.join(
+        '<result><title>%s</title><id>%s</id><details>d %s</details><data>x-%s</data></result>' % (i, i, i, i)
+        for i in ids) + '</results></searchresults>')
+if member == 8:
+    results('t-ok', 't-err', 't-fail')
+elif member == 9 and args[1] == 't-ok':
+    out('<album><framework-version>2</framework-version><result>found</result><title>Arrival</title>'
+        '<artist>ABBA</artist><tracks>' + ''.join(
+        '<track><current-track>%d</current-track><title>%s</title></track>' % (n + 1, t)
+        for n, t in enumerate(['When I Kissed the Teacher', 'Dancing Queen', 'My Love, My Life'])) +
+        '</tracks></album>')
+elif member == 9 and args[1] == 't-err':
+    out('<ERROR>ERROR</ERROR>')
+elif member == 14:
+    results('cd-1')
+elif member == 15:
+    out('<xmldata><artist name="Roxette"><albums><album name="Joyride"><albuminfo/><tracks>'
+        '<track number="1"><f name="title" content="Joyride"/></track>'
+        '<track number="2"><f name="title" content="Hotblooded"/></track>'
+        '</tracks></album></albums></artist></xmldata>')
+else:
+    sys.exit(1)
+)";
+
+QStringList GridTitles(TDataEnterFrame &AGrid)
+{
+  QStringList titles;
+  for (int r = 0; r < AGrid.Model().rowCount(); ++r)
+    titles << AGrid.Model().GetContent(u"cn_title"_s, r);
+  return titles;
+}
+
+TEST_F(DownloadFormTest, TrackInformationFillsTheGridFromTheFocusedResult)
+{
+  WriteFakePlugin(Folder, u"tracks"_s, u"Track Finder"_s, u"track-info-files"_s, QString::fromUtf16(kTrackPluginBody));
+  const auto c = MakeController();
+  TToolFileList files;
+  for (int i = 0; i < 2; ++i)
+    files.AddFileEx(QString(), u"/music/abba/%1.mp3"_s.arg(i), QString(), 0, false, true, false);
+  TDownloadForm form(nullptr, *c, dmTrackInformation, u"ABBA"_s, u"Arrival"_s, {u"extra"_s, &files, -1});
+  form.show();
+  ASSERT_TRUE(Settled(form));
+  ASSERT_NE(form.TrackGrid(), nullptr);
+  EXPECT_TRUE(form.TitleEdit()->isVisible());
+  EXPECT_TRUE(form.SearchButton()->isVisible());
+  ASSERT_EQ(Column(*form.Results(), TDownloadForm::rlResultID), (QStringList{u"t-ok"_s, u"t-err"_s, u"t-fail"_s}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.TrackGrid()->Model().rowCount() > 0; }, 5000));
+  TDataEnterFrame &grid = *form.TrackGrid();
+  EXPECT_EQ(GridTitles(grid), (QStringList{u"When I Kissed the Teacher"_s, u"Dancing Queen"_s, u"My Love, My Life"_s}));
+  EXPECT_EQ(grid.Model().GetContentInt(u"cn_currenttrack"_s, 2), 3);
+  EXPECT_EQ(form.HeaderInfoLabel()->text(), u"3 tracks downloaded, 2 selected tracks"_s);
+  EXPECT_TRUE(form.XMLData().contains(u"Arrival"_s));
+
+  // The error answer in capitals marks its row failed and empties the grid; a plug-in that fails too.
+  for (int row : {1, 2}) {
+    form.ResultTree()->setCurrentIndex(form.Results()->index(row, 0));
+    EXPECT_TRUE(form.Results()->index(row, 0).data(TDownloadForm::rlFailed).toBool()) << row;
+    EXPECT_EQ(grid.Model().rowCount(), 0) << row;
+  }
+  form.ResultTree()->setCurrentIndex(form.Results()->index(0, 0));
+  EXPECT_EQ(grid.Model().rowCount(), 3);
+  form.ResultTree()->setCurrentIndex(form.Results()->index(1, 0));
+  form.ResultTree()->setCurrentIndex(form.Results()->index(0, 0));
+  EXPECT_EQ(Calls("tracks"), (QStringList{u"8\tArrival\tABBA\textra\t0"_s, u"9\tt-ok\tx-t-ok"_s, u"9\tt-err\tx-t-err"_s,
+                                          u"9\tt-fail\tx-t-fail"_s}));
+
+  // Without files the header counts the tracks alone.
+  TDownloadForm alone(nullptr, *c, dmTrackInformation, u"ABBA"_s, u"Arrival"_s);
+  alone.show();
+  ASSERT_TRUE(Settled(alone));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return alone.TrackGrid()->Model().rowCount() == 3; }, 5000));
+  EXPECT_EQ(alone.HeaderInfoLabel()->text(), u"3 tracks downloaded"_s);
+}
+
+TEST_F(DownloadFormTest, AudioCDResultsRowsComeBackOnOK)
+{
+  WriteFakePlugin(Folder, u"discs"_s, u"Disc Finder"_s, u"track-info-audio-cd"_s, QString::fromUtf16(kTrackPluginBody));
+  const auto c = MakeController();
+  bool shownAsACDWindow = false;
+  // The modal window is accepted once its grid has the disc's rows.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto *form = dynamic_cast<TDownloadForm *>(QApplication::activeModalWidget());
+    if (!form || !form->TrackGrid() || form->TrackGrid()->Model().rowCount() == 0)
+      return;
+    shownAsACDWindow = !form->ArtistEdit()->isVisible() && !form->TitleEdit()->isVisible() &&
+                       !form->SearchButton()->isVisible() &&
+                       form->HeaderInfoLabel()->text() == u"2 tracks downloaded"_s;
+    form->accept();
+  });
+  poll.start(20);
+  TPluginXMLParser answer;
+  ASSERT_TRUE(TDownloadForm::DownloadAudioCDInfo(nullptr, *c, u"/dev/sr0"_s, answer));
+  EXPECT_TRUE(shownAsACDWindow);
+  ASSERT_EQ(answer.AlbumCount(), 1);
+  ASSERT_EQ(answer.GetAlbum(0)->TrackCount(), 2);
+  EXPECT_EQ(answer.GetAlbum(0)->GetTrackItem(1)->Title, u"Hotblooded"_s);
+  EXPECT_EQ(Calls("discs"), (QStringList{u"14\t/dev/sr0\t0"_s, u"15\tcd-1\tx-cd-1"_s}));
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 #include "online/plugins/DownloadForm.h"
 
-#include "foundation/UserFolders.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "core/xml/PluginXMLParser.h"
+#include "foundation/UserFolders.h"
 #include "online/plugins/ArtistResultFrame.h"
 #include "services/online/plugins/PluginController.h"
 #include "services/online/plugins/PluginDownloadThreads.h"
+#include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/options/SettingsForm.h"
+#include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
-#include "shell/commands/ActionDataModule.h"
+#include "viewkit/grid/DataEnterFrame.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -90,18 +94,25 @@ public:
 } // namespace
 
 TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TDownloadMode AMode,
-                             const QString &AArtist, const QString &ATitle)
-    : TUIBaseForm(AOwner, u"DownloadForm"_s), FController(AController), FMode(AMode), FArtist(AArtist), FTitle(ATitle)
+                             const QString &AArtist, const QString &ATitle, const TTrackRequest &ATrack)
+    : TUIBaseForm(AOwner, u"DownloadForm"_s), FController(AController), FMode(AMode), FArtist(AArtist), FTitle(ATitle),
+      FTrack(ATrack)
 {
   const bool lyrics = AMode == dmLyrics;
+  const bool audioCD = AMode == dmAudioCDInformation;
+  const QString caption = lyrics                        ? u"Lyrics"_s
+                          : AMode == dmTrackInformation ? u"Track Information"_s
+                          : audioCD                     ? u"Audio CD Information"_s
+                                                        : u"Artist/Group Information"_s;
   setObjectName(u"DownloadForm"_s);
-  setWindowTitle(lyrics ? u"Download Lyrics"_s : u"Download Artist/Group Information"_s);
-  ToolNameLabel()->setText(lyrics ? u"Lyrics"_s : u"Artist/Group Information"_s);
+  setWindowTitle(u"Download "_s + caption);
+  ToolNameLabel()->setText(caption);
   HeaderInfoLabel()->setText(u"Search the information plug-ins and choose a result"_s);
 
   auto *page = new QVBoxLayout(EmbedPanel());
   auto *searchRow = new QHBoxLayout;
-  searchRow->addWidget(new QLabel(u"Artist:"_s, EmbedPanel()));
+  auto *artistLabel = new QLabel(u"Artist:"_s, EmbedPanel());
+  searchRow->addWidget(artistLabel);
   FArtistEdit = new QLineEdit(AArtist, EmbedPanel());
   FArtistEdit->setObjectName(u"ArtistEdit"_s);
   searchRow->addWidget(FArtistEdit, 1);
@@ -110,11 +121,15 @@ TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TD
   FTitleEdit->setObjectName(u"TitleEdit"_s);
   searchRow->addWidget(titleLabel);
   searchRow->addWidget(FTitleEdit, 1);
-  titleLabel->setVisible(lyrics);
-  FTitleEdit->setVisible(lyrics);
+  // Artist information is searched by the name alone; a disc is searched by the drive alone.
+  titleLabel->setVisible(!audioCD && AMode != dmArtistInformation);
+  FTitleEdit->setVisible(!audioCD && AMode != dmArtistInformation);
+  artistLabel->setVisible(!audioCD);
+  FArtistEdit->setVisible(!audioCD);
   FSearch = new QPushButton(u"Search"_s, EmbedPanel());
   FSearch->setObjectName(u"SearchButton"_s);
   searchRow->addWidget(FSearch);
+  FSearch->setVisible(!audioCD);
   page->addLayout(searchRow);
 
   auto *split = new QSplitter(Qt::Horizontal, EmbedPanel());
@@ -149,6 +164,14 @@ TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TD
     FLyrics = new QPlainTextEdit(split);
     FLyrics->setObjectName(u"LyricsMemo"_s);
     split->addWidget(FLyrics);
+  } else if (TrackMode()) {
+    FGrid = new TDataEnterFrame(split);
+    FGrid->setObjectName(u"DataEnterFrame"_s);
+    FGrid->SetWorkingMode(wmDownloadTracks);
+    FGrid->LoadSettings(Glo()->Reg()->PREFS_ActiveTrackDownloadTemplate(), ttTrackDownload);
+    if (FTrack.FileList)
+      FGrid->AssignFileList(FTrack.FileList);
+    split->addWidget(FGrid);
   } else {
     FFrame = new TArtistResultFrame(split);
     split->addWidget(FFrame);
@@ -180,12 +203,17 @@ TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TD
   connect(FBack, &QPushButton::clicked, this, [this] { Page(-1); });
   connect(FNext, &QPushButton::clicked, this, [this] { Page(1); });
   connect(options, &QPushButton::clicked, this, [this] {
-    TSettingsForm::ShowPluginOptions(FMode == dmLyrics ? TPluginController::dtLyrics : TPluginController::dtArtistInfo,
-                                     [this](int AResult) {
-                                       if (AResult == QDialog::Accepted)
-                                         StartSearch();
-                                     },
-                                     this);
+    const int kind = FMode == dmLyrics               ? TPluginController::dtLyrics
+                     : FMode == dmTrackInformation   ? TPluginController::dtTrackInfo
+                     : FMode == dmAudioCDInformation ? TPluginController::dtTrackInfoAudioCD
+                                                     : TPluginController::dtArtistInfo;
+    TSettingsForm::ShowPluginOptions(
+        kind,
+        [this](int AResult) {
+          if (AResult == QDialog::Accepted)
+            StartSearch();
+        },
+        this);
   });
   connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDownloadForm::FocusMoved);
 
@@ -217,13 +245,15 @@ void TDownloadForm::StartSearch()
   FModel->clear();
   if (FFrame)
     FFrame->Clear();
-  else
+  else if (FLyrics)
     FLyrics->clear();
+  else
+    FGrid->Model().SetRows({});
   FNoResults->hide();
   FNext->setEnabled(false);
   FBusy->show();
-  FSearchThread = std::make_unique<TMultiPluginDownloadThread>(FController, this, FMode, FArtist, FTitle, QString(),
-                                                               FActivePage);
+  FSearchThread = std::make_unique<TMultiPluginDownloadThread>(FController, this, FMode, FArtist, FTitle,
+                                                               FTrack.ExtraInfo, FActivePage);
   FSearchThread->OnUpdate = [this](int APlugin, const QString &AAnswer) { ResultArrived(APlugin, AAnswer); };
   connect(FSearchThread.get(), &QThread::finished, this, &TDownloadForm::SearchEnded, Qt::QueuedConnection);
   FSearchThread->start();
@@ -254,6 +284,7 @@ void TDownloadForm::ResultArrived(int APluginIndex, const QString &AAnswer)
     item->setData(r.PluginIndex, rlPluginIndex);
     item->setData(plugin, rlPluginName);
     item->setData(2, rlKind);
+    item->setData(-1, rlCDIndex);
     item->setData(FModel->rowCount() == 0, rlChosen);
     item->setToolTip(u"%1\r\n%2\r\n%3"_s.arg(r.Title, r.Details.isEmpty() ? u"No details available"_s : r.Details, plugin));
     FModel->appendRow(item);
@@ -289,6 +320,21 @@ void TDownloadForm::Fetch(const QModelIndex &AIndex)
       FModel->setData(AIndex, text, rlContent);
     return;
   }
+  if (TrackMode()) {
+    // A disc's result is asked for by the member that gives an audio-CD search result's tracks.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TPluginDetails details =
+        FController.DownloadDetails(AIndex.data(rlPluginIndex).toInt(),
+                                    FMode == dmAudioCDInformation ? plugins::memAudioCDInfo : plugins::memTrackInfo,
+                                    AIndex.data(rlResultID).toString(), AIndex.data(rlData).toString(), TempFolder());
+    QApplication::restoreOverrideCursor();
+    if (details.Text.isEmpty())
+      FModel->setData(AIndex, true, rlFailed);
+    else
+      FModel->setData(AIndex, details.Text, rlContent);
+    FModel->setData(AIndex, FTrack.SelectedCD, rlCDIndex);
+    return;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const TPluginDetails details =
       FController.DownloadDetails(AIndex.data(rlPluginIndex).toInt(), plugins::memArtistInfo,
@@ -305,11 +351,15 @@ void TDownloadForm::Fetch(const QModelIndex &AIndex)
 void TDownloadForm::FocusMoved(const QModelIndex &ACurrent, const QModelIndex &APrevious)
 {
   // What the user changed in the frame or the lyrics stays with the result it was shown for.
-  if (APrevious.isValid() && !APrevious.data(rlContent).toString().isEmpty())
+  if (APrevious.isValid() && !APrevious.data(rlContent).toString().isEmpty() && !TrackMode())
     FModel->setData(APrevious, FFrame ? FFrame->StoreDataAsXML() : FLyrics->toPlainText(), rlContent);
   if (!ACurrent.isValid())
     return;
   Fetch(ACurrent);
+  if (TrackMode()) {
+    ShowTracks(ACurrent);
+    return;
+  }
   const QString content = ACurrent.data(rlContent).toString();
   if (FLyrics) {
     FLyrics->setPlainText(content);
@@ -321,10 +371,39 @@ void TDownloadForm::FocusMoved(const QModelIndex &ACurrent, const QModelIndex &A
     FFrame->PopulateUI(TArtistResultFrame::LoadDataFromXML(content));
 }
 
+void TDownloadForm::ShowTracks(const QModelIndex &AIndex)
+{
+  const QString content = AIndex.data(rlContent).toString();
+  if (content.trimmed().toLower() == u"<error>error</error>"_s) {
+    FModel->setData(AIndex, true, rlFailed);
+    FModel->setData(AIndex, QString(), rlContent);
+    FTree->viewport()->update();
+    FGrid->Model().SetRows({});
+    FXMLData.clear();
+    return;
+  }
+  FXMLData = content;
+  if (content.isEmpty()) {
+    FGrid->Model().SetRows({});
+    return;
+  }
+  // The answer sets the number of rows and their track numbers, and overwrites what the rows held.
+  FGrid->SetForceAdjustNodeCount(true);
+  FGrid->SetForcedOverwriteMode(true);
+  FGrid->SetDoNoAdjustTrackNumbers(false);
+  FGrid->PopulateFromXML(content, FTrack.FileList, nullptr, AIndex.data(rlCDIndex).toInt());
+  FModel->setData(AIndex, FGrid->WorkingCDIndex(), rlCDIndex);
+  FGrid->StoreOriginalData();
+  const int rows = FGrid->Model().rowCount();
+  HeaderInfoLabel()->setText(
+      FTrack.FileList ? QString::asprintf("%d tracks downloaded, %d selected tracks", rows, FTrack.FileList->Count())
+                      : QString::asprintf("%d tracks downloaded", rows));
+}
+
 void TDownloadForm::SearchClicked()
 {
   const QString artist = FArtistEdit->text().trimmed();
-  const QString title = FMode == dmLyrics ? FTitleEdit->text().trimmed() : QString();
+  const QString title = FTitleEdit->isVisibleTo(this) ? FTitleEdit->text().trimmed() : QString();
   if (artist.isEmpty() && title.isEmpty())
     return;
   FArtist = artist;
@@ -349,7 +428,7 @@ void TDownloadForm::done(int AResult)
     const QModelIndex current = FTree->currentIndex();
     if (FLyrics)
       FAccepted = FLyrics->toPlainText();
-    else
+    else if (FFrame)
       FAccepted = current.isValid() && current.data(rlKind).toInt() == 2 ? FFrame->StoreDataAsXML() : QString();
   }
   TUIBaseForm::done(AResult);
@@ -375,6 +454,27 @@ QString TDownloadForm::DownloadLyrics(QWidget *AOwner, TPluginController &AContr
   }
   TDownloadForm form(AOwner, AController, dmLyrics, AArtist, ATitle);
   return form.exec() == QDialog::Accepted ? form.AcceptedArtist() : QString();
+}
+
+bool TDownloadForm::DownloadTrackInfo(QWidget *AOwner, TPluginController &AController, const QString &AArtist,
+                                      const QString &ATitle, const QString &AExtraInfo, TToolFileList *AFileList,
+                                      TPluginXMLParser &AAnswer, int ASelectedCD)
+{
+  TDownloadForm form(AOwner, AController, dmTrackInformation, AArtist, ATitle, {AExtraInfo, AFileList, ASelectedCD});
+  if (form.exec() != QDialog::Accepted || !form.TrackGrid()->ResultSelected())
+    return false;
+  form.TrackGrid()->ExportAsXML(AAnswer);
+  return true;
+}
+
+bool TDownloadForm::DownloadAudioCDInfo(QWidget *AOwner, TPluginController &AController, const QString &ADrive,
+                                        TPluginXMLParser &AAnswer)
+{
+  TDownloadForm form(AOwner, AController, dmAudioCDInformation, {}, {}, {ADrive, nullptr, -1});
+  if (form.exec() != QDialog::Accepted || !form.TrackGrid()->ResultSelected())
+    return false;
+  form.TrackGrid()->ExportAsXML(AAnswer);
+  return true;
 }
 
 void RegisterDownloadWindows(std::function<TPluginController *()> AController)
