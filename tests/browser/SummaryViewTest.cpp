@@ -70,7 +70,13 @@ public:
     WriteAll(AXMLFile, *TrackXML);
     return true;
   }
-  std::optional<QString> AlbumXML(QObject *, const QString &) override { return ItemXML; }
+  bool LibraryAlbumXML = false;  // the program's own album page from the library
+  std::optional<QString> AlbumXML(QObject *AItem, const QString &APrefix) override
+  {
+    if (LibraryAlbumXML)
+      return TLibrarySummarySources().AlbumXML(AItem, APrefix);
+    return ItemXML;
+  }
   bool LibraryArtistXML = false;  // the program's own artist page from the library
   std::optional<QString> ArtistXML(QObject *AItem, const QString &APrefix) override
   {
@@ -440,6 +446,29 @@ TEST_F(SummaryViewTest, TheArtistPageOfALibraryArtist)
   EXPECT_TRUE(second.contains(QStringLiteral("Nobody")) && !second.contains(QStringLiteral("not built yet")))
       << qPrintable(second);
   EXPECT_TRUE(SummaryFiles().filter(QStringLiteral(".jpg")).isEmpty()) << qPrintable(SummaryFiles().join(' '));
+}
+
+TEST_F(SummaryViewTest, TheAlbumPageOfALibraryAlbum)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const TAdoConnectParams params = SqliteLibraryParams(dir.filePath(QStringLiteral("library.db")));
+  const std::unique_ptr<TAdoConnection> library = OpenSqliteLibrary(params.File);
+  TAdoConnection &con = *library;
+  TDatabaseCommandHelper::SetMainConnection(&con);
+  const std::shared_ptr<void> restore(nullptr, [](void *) { TDatabaseCommandHelper::SetMainConnection(nullptr); });
+  con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumSortOrder, TotalItems) "
+                             "VALUES (9, 'Blue & Gold', 'Nina <Co>', 'Blue', 12)"));
+  const std::unique_ptr<QObject> carried = TAlbumItemObject::ForAlbum(9);
+  ASSERT_TRUE(carried);
+  Sources->LibraryAlbumXML = true;
+
+  const QString page = Show(qeAlbumSelected, -1, carried.get());
+  EXPECT_FALSE(page.contains(QStringLiteral("not built yet"))) << qPrintable(page);
+  for (const QString &text : {QStringLiteral("Blue & Gold"), QStringLiteral("Nina <Co>")})
+    EXPECT_TRUE(page.contains(text)) << qPrintable(text) << "\n" << qPrintable(page);
+  // What the album browser's own thumbnail list hands over is summarised the same way.
+  EXPECT_TRUE(Show(qeAlbumSelected).contains(QStringLiteral("No album is selected.")));
 }
 
 TEST_F(SummaryViewTest, BrowsersAreAskedForTheirOwnSummary)

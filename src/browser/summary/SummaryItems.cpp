@@ -17,6 +17,16 @@ std::unique_ptr<QObject> TAlbumItemObject::ForAlbum(int AAlbumID)
   return item ? std::make_unique<TAlbumItemObject>(*item) : nullptr;
 }
 
+std::optional<QString> TLibrarySummarySources::AlbumXML(QObject *AItem, const QString &APicturePrefix)
+{
+  const auto *album = qobject_cast<TAlbumItemObject *>(AItem);
+  if (!album)
+    return std::nullopt;
+  TAlbumViewDataModule albums(
+      [] { return TDatabaseCommandHelper::UseConnection(TDatabaseCommandHelper::MainConnection()); });
+  return albums.AlbumXML(album->Item, APicturePrefix);
+}
+
 std::optional<QString> TLibrarySummarySources::ArtistXML(QObject *AItem, const QString &APicturePrefix)
 {
   const auto *artist = qobject_cast<TArtistItemObject *>(AItem);

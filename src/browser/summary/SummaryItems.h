@@ -39,11 +39,12 @@ public:
   const TArtistDBItem Item;
 };
 
-// The summary's answers the program's library gives: the artist page of the artist item an event carries, read on
-// the main thread's connection. The rest stays as the neutral sources answer.
+// The summary's answers the program's library gives: the album and artist pages of the item an event carries, read
+// on the main thread's connection. The rest stays as the neutral sources answer.
 class TLibrarySummarySources : public TSummarySources
 {
 public:
+  std::optional<QString> AlbumXML(QObject *AItem, const QString &APicturePrefix) override;
   std::optional<QString> ArtistXML(QObject *AItem, const QString &APicturePrefix) override;
 };
 

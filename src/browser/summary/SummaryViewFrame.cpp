@@ -90,12 +90,19 @@ void TSummaryViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &A
   case qeChangeFileNotInDB:
     ShowNotInLibraryPage();
     break;
-  case qeAlbumSelected:
+  case qeAlbumSelected: {
     summarypages::DeleteOldPages(TempFolder());
-    ShowItemPage(AObject ? SummarySources().AlbumXML(AObject, QLatin1String(summarypages::kPrefix))
-                         : std::optional<QString>(QString()),
-                 AObject != nullptr, "albumsummary.xsl", "noalbum.xsl", QStringLiteral("album"));
+    std::optional<QString> xml;
+    try {
+      xml = AObject ? SummarySources().AlbumXML(AObject, QLatin1String(summarypages::kPrefix)) : QString();
+    } catch (const std::exception &e) {
+      // The previous page stays.
+      AddToLog(QStringLiteral("Summary of an album: ") + QString::fromUtf8(e.what()), elInfo, true);
+      break;
+    }
+    ShowItemPage(xml, AObject != nullptr, "albumsummary.xsl", "noalbum.xsl", QStringLiteral("album"));
     break;
+  }
   case qeArtistSelected: {
     summarypages::DeleteOldPages(TempFolder());
     std::optional<QString> xml;
