@@ -409,15 +409,23 @@ TEST_F(SummaryViewTest, OneTrackPageOfALibraryTrack)
 
 // The artist page as the artist browser's selection brings it: the artist's row of the library, its picture
 // written beside the pages with the view's prefix (and gone with the next page), its fields on the page.
+// A library file of its own as the main thread's connection, for the library's own answers; let go with it.
+struct TMainLibrary
+{
+  TMainLibrary()
+      : Connection(OpenSqliteLibrary(SqliteLibraryParams(Dir.filePath(QStringLiteral("library.db"))).File))
+  {
+    TDatabaseCommandHelper::SetMainConnection(Connection.get());
+  }
+  ~TMainLibrary() { TDatabaseCommandHelper::SetMainConnection(nullptr); }
+  QTemporaryDir Dir;
+  std::unique_ptr<TAdoConnection> Connection;
+};
+
 TEST_F(SummaryViewTest, TheArtistPageOfALibraryArtist)
 {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const TAdoConnectParams params = SqliteLibraryParams(dir.filePath(QStringLiteral("library.db")));
-  const std::unique_ptr<TAdoConnection> library = OpenSqliteLibrary(params.File);
-  TAdoConnection &con = *library;
-  TDatabaseCommandHelper::SetMainConnection(&con);
-  const std::shared_ptr<void> restore(nullptr, [](void *) { TDatabaseCommandHelper::SetMainConnection(nullptr); });
+  const TMainLibrary library;
+  TAdoConnection &con = *library.Connection;
   const QByteArray jpeg = WhiteRowsThumbnail(0, QColor(200, 30, 30));
   con.Execute(QStringLiteral("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistPicture, Biography) VALUES "
                              "(4, 'Nina & Co', ?, 'From <i>Hagen</i>')"),
@@ -450,13 +458,8 @@ TEST_F(SummaryViewTest, TheArtistPageOfALibraryArtist)
 
 TEST_F(SummaryViewTest, TheAlbumPageOfALibraryAlbum)
 {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const TAdoConnectParams params = SqliteLibraryParams(dir.filePath(QStringLiteral("library.db")));
-  const std::unique_ptr<TAdoConnection> library = OpenSqliteLibrary(params.File);
-  TAdoConnection &con = *library;
-  TDatabaseCommandHelper::SetMainConnection(&con);
-  const std::shared_ptr<void> restore(nullptr, [](void *) { TDatabaseCommandHelper::SetMainConnection(nullptr); });
+  const TMainLibrary library;
+  TAdoConnection &con = *library.Connection;
   con.Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumSortOrder, TotalItems) "
                              "VALUES (9, 'Blue & Gold', 'Nina <Co>', 'Blue', 12)"));
   const std::unique_ptr<QObject> carried = TAlbumItemObject::ForAlbum(9);
