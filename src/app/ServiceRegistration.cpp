@@ -409,6 +409,11 @@ TIPodDeviceManager *ProgramIPods()
 {
   static TIPodDeviceManager *manager = [] {
     auto *made = new TIPodDeviceManager(std::make_unique<udisks::TUDisks2>(), ProgramIPodManagerWindows(), qApp);
+    // Every write of a device may renumber its tracks: the library's stored ids follow the device's.
+    made->SetIDFollower([](const QString &ASerial, const QHash<int, int> &AOldToNew) {
+      if (TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr)
+        dm->FollowIPodIDs(ASerial, AOldToNew);
+    });
     TIPodManager::Register(made);
     return made;
   }();

@@ -10,6 +10,7 @@
 #include "platform/ado/AdoConnection.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -409,6 +410,9 @@ public:
   // first two are logged, not raised.
   void UpdateIPodID(const QString &ADeviceSerial, const QString &AFilename, int ANewID);
   void ClearIpodSyncIDS(const QString &ADeviceSerial);
+  // After a write of the device gave its tracks new ids: each stored id of the device that AOldToNew holds
+  // becomes the track's new id, and the links of tracks no longer on the device go (logged, not raised).
+  void FollowIPodIDs(const QString &ADeviceSerial, const QHash<int, int> &AOldToNew);
   void GetIPodSyncIDList(const QString &ADeviceSerial, TIntegerList &AList);
   // The full file name; empty (and ADatabaseID -1) when there is none.
   QString GetFilenameByIPodID(const QString &ADeviceSerial, int AIPodID, int &ADatabaseID);

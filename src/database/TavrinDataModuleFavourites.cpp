@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace tavrin {
 
@@ -133,6 +134,35 @@ void TTavrinDataModule::ClearIpodSyncIDS(const QString &ADeviceSerial)
     con->Execute(QStringLiteral("DELETE FROM tblIpod WHERE ipod_serial = ?"), {ADeviceSerial});
   } catch (const std::exception &e) {
     AddToLog(QStringLiteral("The iPod ids of a device could not be cleared: %1").arg(QString::fromUtf8(e.what())),
+             elError);
+  }
+}
+
+void TTavrinDataModule::FollowIPodIDs(const QString &ADeviceSerial, const QHash<int, int> &AOldToNew)
+{
+  try {
+    TConnectionLease con = TDatabaseCommandHelper::UseConnection(nullptr);
+    // Row by row on the key: an id that moves onto another row's old id never meets it.
+    QList<QPair<int, int>> rows;
+    for (auto rs = con->Query(QStringLiteral("SELECT ipod_id, ipod_dbid FROM tblIpod WHERE ipod_serial = ?"),
+                              {ADeviceSerial});
+         !rs->Eof(); rs->MoveNext())
+      rows.append({rs->Field(0).toInt(), rs->Field(1).toInt()});
+    // All or nothing, inside a transaction the caller holds or one of its own.
+    std::optional<TAdoTransaction> transaction;
+    if (!con->InTransaction())
+      transaction.emplace(*con);
+    for (const auto &[key, id] : rows) {
+      const auto found = AOldToNew.constFind(id);
+      if (found == AOldToNew.cend())
+        con->Execute(QStringLiteral("DELETE FROM tblIpod WHERE ipod_id = ?"), {key});
+      else if (found.value() != id)
+        con->Execute(QStringLiteral("UPDATE tblIpod SET ipod_dbid = ? WHERE ipod_id = ?"), {found.value(), key});
+    }
+    if (transaction)
+      transaction->Commit();
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("The iPod ids of a device could not be followed: %1").arg(QString::fromUtf8(e.what())),
              elError);
   }
 }

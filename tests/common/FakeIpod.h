@@ -7,6 +7,7 @@
 #include "common/TestSupport.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,6 +83,18 @@ inline bool WriteFakeIpodOTG(const QString &ARoot, const QString &AName, const Q
   for (quint32 index : AIndexes)
     put(index);
   return true;
+}
+
+// What the library does with its stored ids after a write of the device (the manager's id follower): ids by file,
+// moved to the tracks' new ids, those no longer on the device dropped.
+inline void FollowStoredIpodIds(QHash<QString, int> &AStored, const QHash<int, int> &AOldToNew)
+{
+  for (auto it = AStored.begin(); it != AStored.end();)
+    if (AOldToNew.contains(it.value())) {
+      it.value() = AOldToNew.value(it.value());
+      ++it;
+    } else
+      it = AStored.erase(it);
 }
 
 } // namespace tavrin::test

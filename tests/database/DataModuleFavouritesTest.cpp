@@ -227,6 +227,28 @@ TEST_P(DataModuleFavouritesTest, IPodIdLinks)
   EXPECT_EQ(ids.Count(), 1);
 }
 
+// After a device's write: two tracks that swapped ids keep their files, a track no longer there loses its link,
+// another device's links stay as they are.
+TEST_P(DataModuleFavouritesTest, IPodIdsFollowTheDevicesWrite)
+{
+  Track("a.mp3", "A", "g", 0);
+  Track("b.mp3", "A", "g", 0);
+  Track("c.mp3", "A", "g", 0);
+  FDm->UpdateIPodID("SER1", "/m/a.mp3", 10);
+  FDm->UpdateIPodID("SER1", "/m/b.mp3", 11);
+  FDm->UpdateIPodID("SER1", "/m/c.mp3", 12);
+  FDm->UpdateIPodID("SER2", "/m/c.mp3", 10);
+  FDm->FollowIPodIDs("SER1", {{10, 11}, {11, 10}});
+  int id = 0;
+  EXPECT_EQ(FDm->GetFilenameByIPodID("SER1", 11, id), "/m/a.mp3");
+  EXPECT_EQ(FDm->GetFilenameByIPodID("SER1", 10, id), "/m/b.mp3");
+  EXPECT_EQ(FDm->GetFilenameByIPodID("SER1", 12, id), QString());
+  TIntegerList ids;
+  FDm->GetIPodSyncIDList("SER1", ids);
+  EXPECT_EQ(ids.Count(), 2);
+  EXPECT_EQ(FDm->GetFilenameByIPodID("SER2", 10, id), "/m/c.mp3");
+}
+
 // The management module as the global object hands it out: it hears which tracks changed.
 struct TAffectedTracks : IManagementDataModule
 {

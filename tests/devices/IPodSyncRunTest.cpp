@@ -90,6 +90,8 @@ TEST(IPodSyncRun, ChecksQuestionThenFilesSentAndStraysRemoved)
   request.Log = &log;
   QStringList cleared;
   QHash<QString, int> stored;
+  manager.SetIDFollower(
+      [&stored](const QString &, const QHash<int, int> &AOldToNew) { FollowStoredIpodIds(stored, AOldToNew); });
   const auto library = [&] {
     TIpodSyncLibrary l;
     l.ClearIDs = [&cleared](const QString &ASerial) { cleared << ASerial; };

@@ -72,6 +72,9 @@ struct TIPodCopyFixture : ::testing::Test
     Manager = std::make_unique<TIPodDeviceManager>(
         std::make_unique<udisks::TUDisks2>(QDBusConnection::sessionBus(), Fake->Service()), TIPodManagerWindows{});
     ASSERT_TRUE(Manager->RefreshDevices());
+    // As the library does after every write of the device.
+    Manager->SetIDFollower(
+        [this](const QString &, const QHash<int, int> &AOldToNew) { FollowStoredIpodIds(Stored, AOldToNew); });
     Music = MakeTempDir(QStringLiteral("music"));
   }
   void TearDown() override { Manager.reset(); }
@@ -248,6 +251,8 @@ TEST_F(TIPodCopyFixture, EjectAfterTheRunOnlyWhenItWasNotCancelled)
     Fake->Calls.clear();
     const auto job = Run(Inputs({a}), TToolFileList(), true, cancelled);
     EXPECT_EQ(job->Cancelled(), cancelled);
+    // The device leaves its sync screen however the run ended.
+    EXPECT_FALSE(Manager->InSync());
     EXPECT_EQ(Manager->GetCount(), cancelled ? 1 : 0);
     EXPECT_EQ(Fake->Calls.filter(QStringLiteral("PowerOff")).size(), cancelled ? 0 : 1)
         << Fake->Calls.join(u' ').toStdString();

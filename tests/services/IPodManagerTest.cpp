@@ -242,6 +242,8 @@ TEST_F(TIPodManagerFixture, CopiesFilesAndReportsEachResult)
         c.Free ? ipod::TIpodConnector::TFreeSpaceProbe([&c](const QString &) { return c.Free; }) : nullptr);
     Results.clear();
     Manager->CopyFilesToDevice(0, c.Files, -1);
+    // The device leaves its sync screen, whatever the files' results.
+    EXPECT_FALSE(Manager->InSync());
     EXPECT_EQ(Summary, c.Summary);
     ASSERT_EQ(Results.size(), c.Items.size());
     for (int i = 0; i < c.Items.size(); ++i) {

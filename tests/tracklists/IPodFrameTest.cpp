@@ -1,7 +1,8 @@
 // The device track list over a fake iPod made by libgpod behind a stand-in of the storage daemon, read back by
 // libgpod's own checker: the rows the device's tracks give (the "Synchronized" column "Yes" for the ids the library
 // holds), a playlist reordered and applied, a second move reset, the on-the-go list's title, Delete with nothing
-// selected and with a track selected, Add to Playlist with its choice of playlists, and a device gone giving
+// selected and with a track selected (over a library on each engine: its links to the device still name the same
+// tracks after the write renumbered them), Add to Playlist with its choice of playlists, and a device gone giving
 // deviceDead.
 #include "tracklists/ipod/IPodFrame.h"
 
@@ -10,6 +11,8 @@
 #include "common/FakeIpod.h"
 #include "common/FakeUDisks2.h"
 #include "common/TestSupport.h"
+#include "database/DataModuleFixture.h"
+#include "foundation/IntegerList.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "services/devices/ipod/IPodManager.h"
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QTreeView>
@@ -43,7 +47,8 @@ struct TDeadEvents : ITavrinEventListener
   }
 };
 
-struct IPodFrame : ::testing::Test
+// A fake iPod with three tracks and a playlist of them, its manager and the device track list over it.
+struct TFramedIpod
 {
   QString Root;
   std::unique_ptr<TFakeUDisks2> UDisks;
@@ -52,7 +57,7 @@ struct IPodFrame : ::testing::Test
   QStringList Boxes;
   int Answer = mrYes;
 
-  void SetUp() override
+  void MakeDevice()
   {
     if (!QDBusConnection::sessionBus().isConnected())
       GTEST_SKIP() << "no session bus";
@@ -99,7 +104,7 @@ struct IPodFrame : ::testing::Test
     TIPodFrame::SetManager(Manager.get());
     Frame = TTavrinAbstractBrowserSubViewFrame::CreateView<TIPodFrame>(false);
   }
-  void TearDown() override
+  void ClearDevice()
   {
     SetMessageInterceptor({});
     Frame.reset();
@@ -142,6 +147,42 @@ struct IPodFrame : ::testing::Test
   {
     Frame->Tree()->selectionModel()->select(Frame->Container().Model().index(ARow, 0),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+};
+
+struct IPodFrame : ::testing::Test, TFramedIpod
+{
+  void SetUp() override { MakeDevice(); }
+  void TearDown() override { ClearDevice(); }
+};
+
+// The same over a library on each engine: the library's links to the device's tracks (tblIpod).
+class IPodFrameLibrary : public DataModuleOnVolumeTest, public TFramedIpod
+{
+protected:
+  void SetUp() override
+  {
+    DataModuleOnVolumeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    MakeDevice();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    Manager->SetIDFollower([this](const QString &ASerial, const QHash<int, int> &AOldToNew) {
+      FDm->FollowIPodIDs(ASerial, AOldToNew);
+    });
+  }
+  void TearDown() override
+  {
+    ClearDevice();
+    DataModuleOnVolumeTest::TearDown();
+  }
+  // A library track of the file /m/AName.
+  void LibraryTrack(const QString &AName)
+  {
+    Con().Execute(QStringLiteral("INSERT INTO tblDetail (volume_id, path, filename, artist, title) VALUES (?, '/m', ?, "
+                                 "'Band', ?)"),
+                  {FVolume, AName + QStringLiteral(".mp3"), AName});
   }
 };
 
@@ -296,3 +337,47 @@ TEST_F(IPodFrame, AddToPlaylistOffersThePlaylistsButTheMasterAndAddsTheSelection
   Frame->PopulatePlaylist(0, MixIndex());
   EXPECT_FALSE(Frame->Action(QStringLiteral("AddToPlaylistAction"))->isEnabled());
 }
+
+// Deleting a track lets the device's write renumber the others: the library's links then still name the files
+// they named, read back from the device by libgpod's checker, and the deleted track's link is gone.
+TEST_P(IPodFrameLibrary, AfterADeleteTheLibrarysIdsStillNameTheSameDeviceTracks)
+{
+  const QString serial = Manager->Serial(0);
+  ASSERT_FALSE(serial.isEmpty());
+  for (const QJsonValue &t : ReadFakeIpod(Root).value(QStringLiteral("tracks")).toArray()) {
+    const QString title = t.toObject().value(QStringLiteral("title")).toString();
+    LibraryTrack(title);
+    FDm->UpdateIPodID(serial, QStringLiteral("/m/") + title + QStringLiteral(".mp3"),
+                      t.toObject().value(QStringLiteral("id")).toInt());
+  }
+  Frame->PopulateByDevice(0);
+  ASSERT_EQ(Titles(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
+  QHash<QString, int> before;
+  for (const QJsonValue &t : ReadFakeIpod(Root).value(QStringLiteral("tracks")).toArray())
+    before.insert(t.toObject().value(QStringLiteral("title")).toString(), t.toObject().value(QStringLiteral("id")).toInt());
+  // Alpha was added second: the track added after it moves onto its id.
+  Select(1);
+  Answer = mrYes;
+  Frame->Action(QStringLiteral("DeleteTracksAction"))->trigger();
+
+  const QJsonArray left = ReadFakeIpod(Root).value(QStringLiteral("tracks")).toArray();
+  ASSERT_EQ(left.size(), 2);
+  bool renumbered = false;
+  for (const QJsonValue &t : left) {
+    const QJsonObject track = t.toObject();
+    const QString title = track.value(QStringLiteral("title")).toString();
+    const int id = track.value(QStringLiteral("id")).toInt();
+    renumbered = renumbered || id != before.value(title);
+    EXPECT_TRUE(QFileInfo::exists(Root + track.value(QStringLiteral("file")).toString()));
+    int detail = 0;
+    EXPECT_EQ(FDm->GetFilenameByIPodID(serial, id, detail), QStringLiteral("/m/") + title + QStringLiteral(".mp3"))
+        << title.toStdString();
+  }
+  EXPECT_TRUE(renumbered) << "the write kept every id: the case shows nothing";
+  TIntegerList ids;
+  FDm->GetIPodSyncIDList(serial, ids);
+  EXPECT_EQ(ids.Count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, IPodFrameLibrary, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
+                         EngineName);

@@ -500,6 +500,16 @@ QList<TIpodIdChange> TIpodConnector::SaveChanges(int ADevice)
   });
 }
 
+QList<int> TIpodConnector::TrackIDs(int ADevice)
+{
+  return d->Call([&] {
+    QList<int> ids;
+    for (GList *l = d->Device(ADevice).Db->tracks; l; l = l->next)
+      ids << static_cast<int>(static_cast<Itdb_Track *>(l->data)->id);
+    return ids;
+  });
+}
+
 int TIpodConnector::NumberOfTracks(int ADevice)
 {
   return d->Call([&] { return static_cast<int>(g_list_length(d->Device(ADevice).Db->tracks)); });

@@ -147,6 +147,8 @@ public:
 
   // The mount point of a device (for the eject through the storage daemon).
   QString MountPoint(int ADevice);
+  // The ids of every track of the device, in its order.
+  QList<int> TrackIDs(int ADevice);
   // The device forgotten without writing (it was ejected); later devices move up one index.
   void ForgetDevice(int ADevice);
 

@@ -55,15 +55,15 @@ void TDevSyncIPodCopyWaitThread::TakeResults()
   FInfoList = FWorker->InfoList();
   FInformation = FWorker->Summary();
   FSummary = TSyncSummary{FInformation.SynchronizedFiles, FInformation.UpToDateFiles, FInformation.FailedFiles};
-  const TIpodCopyInputs &in = FWorker->Inputs();
+  // The write gives the tracks new ids: the manager's id follower has the library keep the ones the device now has.
   try {
-    // The write gives the tracks new ids: the library keeps the ones the device now has.
-    const QList<ipod::TIpodIdChange> changes = FManager.SaveChanges(FDeviceIndex);
-    const QHash<int, QStringList> &stored = FWorker->StoredIDs();
-    if (in.StoreID)
-      for (const ipod::TIpodIdChange &change : changes)
-        for (const QString &file : stored.value(change.OldID))
-          in.StoreID(in.DevSerial, file, change.NewID);
+    FManager.SaveChanges(FDeviceIndex);
+  } catch (const Exception &e) {
+    FInfoList.append(TMTPInfoItem{mtpitError, e.Message()});
+  }
+  // The device leaves its sync screen however the run ended.
+  try {
+    FManager.EndSync(FDeviceIndex);
   } catch (const Exception &e) {
     FInfoList.append(TMTPInfoItem{mtpitError, e.Message()});
   }

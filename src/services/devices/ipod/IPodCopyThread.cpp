@@ -281,7 +281,6 @@ void TDevSyncIPodCopyThread::StoreID(const QString &AFile, int AID)
 {
   if (FIn.StoreID)
     FIn.StoreID(FIn.DevSerial, AFile, AID);
-  FStoredIDs[AID].append(AFile);
 }
 
 void TDevSyncIPodCopyThread::UpdateFileWithIpodID(const QString &AFile, int AID)

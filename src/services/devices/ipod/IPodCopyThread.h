@@ -88,7 +88,8 @@ struct TIpodCopyInputs
   bool DeleteTracks = false, CopyPictures = false, CopyThumbnails = false;
   int PictureConversionMode = 0; // 0 keep, 1 BMP, 2 JPG, 3 PNG
   TEncodeParams EncodeParams;
-  // The device's id of a library file kept for the device (called in the copy's thread; may be none).
+  // The device's id of a library file kept for the device, as it is before the run's write (called in the copy's
+  // thread; may be none). The manager's id follower has the stored ids follow the write.
   std::function<void(const QString &ASerial, const QString &AFile, int AID)> StoreID;
   // A library file's album picture, its album's thumbnail written out when AThumbnail; empty when it has none
   // (called in the copy's thread; none: the pictures in the file's tags only).
@@ -121,8 +122,6 @@ public:
   const QStringList &ErrorList() const { return FErrorList; }
   const QList<TIPodPlaylist> &Playlists() const { return FIn.Playlists; }
   const QList<TAddedIpodTrack> &AddedTracks() const { return FAddedTracks; }
-  // The library files whose device id this run stored, by that id (a write that renumbers follows them).
-  const QHash<int, QStringList> &StoredIDs() const { return FStoredIDs; }
   const TIpodCopyInputs &Inputs() const { return FIn; }
 
 protected:
@@ -165,7 +164,6 @@ private:
   QList<TMTPInfoItem> FInfoList;
   QList<TAddedIpodTrack> FAddedTracks;
   QStringList FLog, FErrorList, FTemporary;
-  QHash<int, QStringList> FStoredIDs;
   TIpodInformationSummary FSummary;
   QString FFileDateExt;
 };

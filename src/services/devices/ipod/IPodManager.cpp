@@ -471,7 +471,18 @@ void TIPodDeviceManager::LockDevice(int ADevice) { FConnector->LockDevice(Connec
 void TIPodDeviceManager::UnlockDevice(int ADevice) { FConnector->UnlockDevice(ConnectorIndex(ADevice)); }
 QList<ipod::TIpodIdChange> TIPodDeviceManager::SaveChanges(int ADevice)
 {
-  return FConnector->SaveChanges(ConnectorIndex(ADevice));
+  const int index = ConnectorIndex(ADevice);
+  const QList<ipod::TIpodIdChange> changes = FConnector->SaveChanges(index);
+  if (FIDFollower) {
+    QHash<int, int> before;  // new id -> old id
+    for (const ipod::TIpodIdChange &change : changes)
+      before.insert(change.NewID, change.OldID);
+    QHash<int, int> oldToNew;
+    for (const int id : FConnector->TrackIDs(index))
+      oldToNew.insert(before.value(id, id), id);
+    FIDFollower(Serial(ADevice), oldToNew);
+  }
+  return changes;
 }
 QString TIPodDeviceManager::LastError() { return FConnector->LastError(); }
 
@@ -563,6 +574,12 @@ void TIPodDeviceManager::CopyFilesToDevice(int ADevice, const QStringList &AFile
       }
     }
     SaveChanges(ADevice);
+  } catch (const Exception &e) {
+    items.append({true, e.Message()});
+  }
+  // The device leaves its sync screen whether the copy went through or not.
+  try {
+    EndSync(ADevice);
   } catch (const Exception &e) {
     items.append({true, e.Message()});
   }

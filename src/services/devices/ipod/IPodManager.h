@@ -16,6 +16,7 @@
 #include "services/devices/ipod/IPodManagerFace.h"
 #include "services/devices/sync/SyncDevices.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -150,9 +151,15 @@ public:
   bool CanWrite(int ADevice);
   void LockDevice(int ADevice);
   void UnlockDevice(int ADevice);
+  // The database written. The write gives the tracks new ids: the id follower then hears, for the device's
+  // serial, each remaining track's id before the write and after it (ids not among them are gone).
   QList<ipod::TIpodIdChange> SaveChanges(int ADevice);
+  using TIDFollower = std::function<void(const QString &ASerial, const QHash<int, int> &AOldToNew)>;
+  void SetIDFollower(TIDFollower AFollower) { FIDFollower = std::move(AFollower); }
   void StartSync(int ADevice);
   void EndSync(int ADevice);
+  // A device shows its sync screen (StartSync without EndSync yet).
+  bool InSync() const { return FInSync; }
   QString LastError();
 
   // One file to the device with its tags (one of ipod::TIpodAddResult); LastAddedTrack tells what was added.
@@ -179,6 +186,7 @@ private:
   TIPodManagerWindows FWindows;
   QList<TIPodDevice> FList;
   TAddedIpodTrack FLastAddedTrack;
+  TIDFollower FIDFollower;
   QString FIpodRemoveDriveLetter;
   // The mount points that held an iPod at the last read (a vanished one no longer holds the iTunes folder).
   QStringList FIpodMountPoints;
