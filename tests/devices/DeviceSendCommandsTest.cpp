@@ -201,6 +201,8 @@ TEST_F(DeviceSendCommands, AFolderIsMadeOnThePlayerParentsFirstThenCopied)
             "Music/|Music/Album/|Music/Album/CD1/|Music/Album/CD1/one.mp3|Music/Album/CD2/|Music/Album/CD2/two.mp3");
   EXPECT_EQ(QFileInfo(Player->StorageFolder(QStringLiteral("65537")) + QStringLiteral("/Music/Album/CD2/two.mp3")).size(),
             4000);
+  // The copy's end refreshes the list, whose probe holds a session of its own for a moment.
+  EXPECT_TRUE(WaitUntil([this] { return !MTP->Refreshing(); }));
   EXPECT_EQ(Player->OpenSessions(), 0);
   EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
