@@ -221,5 +221,21 @@ TEST_F(TranscodeFormTest, AStopEndsTheConversionWithNothingDeleted)
   EXPECT_EQ(QDir(FDir).entryList(QDir::Files), (QStringList{QStringLiteral("long.flac"), QStringLiteral("next.flac")}));
 }
 
+// A file just begun, before the encoder has opened it, has no position and length yet; then both come.
+TEST(TranscodeProgressForm, TheFileLineWaitsForTheEncoderToOpenTheFile)
+{
+  TTranscodeProgressForm form(nullptr);
+  TEncodeProgress progress;
+  progress.EncoderOperation = eoTranscoding;
+  form.ShowProgress(progress, 3, QStringLiteral("/music/one.flac"));
+  EXPECT_EQ(form.Label2->text(), QStringLiteral("Processing file 1 of 3"));
+  EXPECT_EQ(form.Label4->text(), QString());
+  progress.CurrentPosition = QStringLiteral("0:01");
+  progress.TrackLength = QStringLiteral("0:04");
+  progress.Percent = 25;
+  form.ShowProgress(progress, 3, QStringLiteral("/music/one.flac"));
+  EXPECT_EQ(form.Label4->text(), QStringLiteral("0:01 of 0:04 (25%)"));
+}
+
 } // namespace
 } // namespace tavrin

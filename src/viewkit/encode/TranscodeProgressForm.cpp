@@ -123,8 +123,12 @@ void TTranscodeProgressForm::ShowProgress(const TEncodeProgress &AProgress, int 
     ProgressBar2->setValue(AProgress.Percent);
     if (!ACurrentFile.isEmpty())
       SetCurrentFile(ACurrentFile);
-    Label4->setText(ProgressText(424, "%s of %s (%d%%)",
-                                 {AProgress.CurrentPosition, AProgress.TrackLength, QString::number(AProgress.Percent)}));
+    // Until the encoder has opened the file there is no length to show: no " of  (0%)".
+    if (AProgress.TrackLength.isEmpty())
+      Label4->clear();
+    else
+      Label4->setText(ProgressText(424, "%s of %s (%d%%)",
+                                   {AProgress.CurrentPosition, AProgress.TrackLength, QString::number(AProgress.Percent)}));
     break;
   case eoNormalizing: Label4->setText(ProgressText(414, "Normalizing the volume...")); break;
   case eoTranscodingTags: Label4->setText(ProgressText(413, "Copying the tags...")); break;
