@@ -421,13 +421,13 @@ void TMIBBrowserFileList::CreateViewMenus()
   });
   fill(file, {"", "SynchronizeWizardAction", "", "PageSetupAction", "PrintAction", "", "actBackup", "actRestore", "",
               "ExitAction"});
-  QMenu *edit = menu(this, "MIBEditMenu", QStringLiteral("Edit"));
+  QMenu *edit = menu(this, "MIBEditMenu", QStringLiteral("&Edit"));
   fill(edit, {"EditArtistInfoAction", "EditDiscographyAction", "", "EditAlbumReviewAction", "EditAlbumTagsAction", "",
               "EditPublisherProfileAction", "EditGenreDefinitionAction"});
   QMenu *tools = menu(this, "MIBToolsMenu", QStringLiteral("&Tools"));
   fill(tools, {"DataCDAction", "actCDBWizard", "", "DownloadArtistAction", "DownloadAlbumInfoAction", "",
                "DeviceSyncAction", "", "AddAlbumPicturesWizardAction", "ArtistPictureManagerAction", "", "actSettings"});
-  QMenu *advanced = menu(this, "MIBAdvancedMenu", QStringLiteral("&Advanced"));
+  QMenu *advanced = menu(this, "MIBAdvancedMenu", QStringLiteral("Advanced"));
   fill(menu(advanced, "MIBLibraryMenu", QStringLiteral("&Library")),
        {"DatabaseManagementAction", "", "MIBManageArtistsAction", "MIBManageCountriesAction",
         "MIBManagePublishersAction", "MIBManageGenresAction", "ManageCategoriesAction", "",

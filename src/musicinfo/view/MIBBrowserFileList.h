@@ -68,7 +68,7 @@ public:
   void FillFavouritesMenu();
   // The view's own "File", "Edit", "Tools" and "Advanced" menus (for the main menu while the view is active),
   // made the first time one is asked for; "File" holds "Import", filled anew from the importers as it opens.
-  QMenu *ViewMenu(const QString &AName);
+  QMenu *ViewMenu(const QString &AName) override;
   // Where a page's navigation goes (the web view's policy).
   bool AllowNavigation(const QUrl &AUrl, bool AMainFrame);
   // Called with every page file shown (the tests wait for it).
