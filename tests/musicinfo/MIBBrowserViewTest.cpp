@@ -342,6 +342,26 @@ TEST(MIBBrowserView, PagesReachTheControllerThroughTheBridgeOnly)
 
 // ---- over a small library ----
 
+// Party mode on for the scope; the password window answers as told and counts how often it was asked.
+struct TPartyMode
+{
+  TPartyMode()
+  {
+    Glo()->Session()->SetPartyModeActive(true);
+    SetPartyModePasswordExecHook([this](TPartyModePasswordForm *) {
+      ++Asked;
+      return int(Answer);
+    });
+  }
+  ~TPartyMode()
+  {
+    SetPartyModePasswordExecHook({});
+    Glo()->Session()->SetPartyModeActive(false);
+  }
+  int Asked = 0;
+  QDialog::DialogCode Answer = QDialog::Rejected;
+};
+
 class MIBBrowserPages : public ::testing::TestWithParam<TTestEngine>
 {
 protected:
@@ -791,25 +811,15 @@ TEST_P(MIBBrowserPages, ThePageCallsReachTheProgramsController)
 
   // In party mode the page's call asks for the password, as the program's own commands do; refused, nothing is
   // queued.
-  TTavrinSession &session = *Glo()->Session();
-  session.SetPartyModeActive(true);
-  int asked = 0;
-  SetPartyModePasswordExecHook([&](TPartyModePasswordForm *) {
-    ++asked;
-    return int(QDialog::Rejected);
-  });
-  const auto noParty = qScopeGuard([&session] {
-    SetPartyModePasswordExecHook({});
-    session.SetPartyModeActive(false);
-  });
+  TPartyMode party;
   RunPageScript(engine, QStringLiteral("window.external.PlayItem('3'); 1"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return party.Asked == 1; }, 10000));
   EXPECT_EQ(queue.NowPlayingList().EntryCount(), 0);
-  session.SetPartyModeActive(false);
+  Glo()->Session()->SetPartyModeActive(false);
 
   RunPageScript(engine, QStringLiteral("window.external.PlayItem('3'); 1"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return queue.NowPlayingList().EntryCount() == 1; }, 10000));
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(party.Asked, 1);
   EXPECT_EQ(queue.NowPlayingList().GetEntry(0)->Filename, music + QStringLiteral("/b.mp3"));
   EXPECT_TRUE(player.Calls.isEmpty()) << "appended: nothing plays";
 
@@ -1136,26 +1146,13 @@ TEST_P(MIBBrowserPages, ViewMenusSearchesAndDownloadsActOnThePageShown)
   });
   FView->RenderPage(mptAlbum, "3", -1);
   WaitIdle();
-  TTavrinSession &session = *Glo()->Session();
-  session.SetPartyModeActive(true);
-  int asked = 0;
-  SetPartyModePasswordExecHook([&](TPartyModePasswordForm *) {
-    ++asked;
-    return int(QDialog::Rejected);
-  });
-  const auto noParty = qScopeGuard([&session] {
-    SetPartyModePasswordExecHook({});
-    session.SetPartyModeActive(false);
-  });
+  TPartyMode party;
   FView->Action("DownloadAlbumInfoAction")->trigger();
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(party.Asked, 1);
   EXPECT_TRUE(searched.isEmpty()) << "refused in party mode";
-  SetPartyModePasswordExecHook([&](TPartyModePasswordForm *) {
-    ++asked;
-    return int(QDialog::Accepted);
-  });
+  party.Answer = QDialog::Accepted;
   FView->Action("DownloadAlbumInfoAction")->trigger();
-  EXPECT_EQ(asked, 2) << "asked once for the whole download";
+  EXPECT_EQ(party.Asked, 2) << "asked once for the whole download";
   EXPECT_EQ(searched, QStringList{artist + " / " + album});
   EXPECT_FALSE(actions.BypassPartyMode);
 }
