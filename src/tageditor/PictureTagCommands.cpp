@@ -1,6 +1,7 @@
 // The picture commands that go through the files' tags: the front cover written into them, their attached
 // pictures written out into a folder.
 #include "tageditor/PictureTagCommands.h"
+#include "tageditor/PictureDestDirForm.h"
 
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
@@ -23,7 +24,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
@@ -107,21 +107,7 @@ namespace {
 
 void ChoosePictureFolder(std::function<void(const QString &)> AAnswer)
 {
-  auto *dialog = new QFileDialog(QApplication::activeWindow(), QStringLiteral("Extract Attached Pictures"));
-  dialog->setObjectName(QStringLiteral("PictureDestDirForm"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setFileMode(QFileDialog::Directory);
-  dialog->setOption(QFileDialog::ShowDirsOnly);
-  auto answered = std::make_shared<bool>(false);
-  QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [AAnswer, answered](const QString &AFolder) {
-    *answered = true;
-    AAnswer(AFolder);
-  });
-  QObject::connect(dialog, &QFileDialog::finished, dialog, [AAnswer, answered] {
-    if (!*answered)
-      AAnswer(QString());
-  });
-  dialog->open();
+  TPictureDestDirForm::SelectDestination(QApplication::activeWindow(), std::move(AAnswer));
 }
 
 // The tracks of a list, every row in order (a row's children after it).

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtCore/qtestsupport_core.h>
 
+#include <functional>
 #include <optional>
 
 #include <signal.h>
@@ -168,6 +169,27 @@ protected:
         10000);
     return at;
   }
+  // F10, then (once the album browser lists both albums, after ABefore) the first album's context menu: Browse,
+  // the album in the music browser; its page shown.
+  void OpenTheFirstAlbumPage(TProgramRun &ARun, const QString &AWindow, const std::function<void()> &ABefore = {})
+  {
+    ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), AWindow, QStringLiteral("key"),
+                     QStringLiteral("--clearmodifiers"), QStringLiteral("F10")})
+                    .has_value());
+    ASSERT_TRUE(ARun.WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged AlbumBrowser")))
+        << ARun.JournalText().right(3000).toStdString();
+    ASSERT_TRUE(ARun.WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: 2 albums")))
+        << ARun.JournalText().right(3000).toStdString();
+    if (ABefore)
+      ABefore();
+    ASSERT_TRUE(Click(AWindow, 60, 190));
+    ASSERT_TRUE(Click(AWindow, 60, 190, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), ARun).size() > 1; }, 10000));
+    ASSERT_TRUE(Keys(QStringList(11, QStringLiteral("Down")) << QStringLiteral("Right") << QStringLiteral("Down")
+                                                           << QStringLiteral("Right") << QStringLiteral("Down")
+                                                           << QStringLiteral("Return")));
+    ASSERT_TRUE(PageShown(ARun, QStringLiteral("mptAlbum"), 1)) << ARun.JournalText().right(3000).toStdString();
+  }
   bool PageShown(TProgramRun &ARun, const QString &AKind, int ATimes)
   {
     const QString line = QStringLiteral("TMIBBrowserFileList.RenderDone: ") + AKind;
@@ -188,28 +210,14 @@ TEST_F(MusicInfoOnDisplayTest, AlbumPageArtistLinkAndBack)
   StartWithLibrary(*run, window, music.path());
   if (HasFatalFailure())
     return;
-  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
-                   QStringLiteral("--clearmodifiers"), QStringLiteral("F10")})
-                  .has_value());
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TavrinBrowserViewFrame.ViewChanged AlbumBrowser")))
-      << run->JournalText().right(3000).toStdString();
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: 2 albums")))
-      << run->JournalText().right(3000).toStdString();
-  EXPECT_EQ(Sql(run->Home(), QStringLiteral("UPDATE tblArtists SET HasBiography = 1, Biography = '<p>A band of "
-                                            "tones, formed beside <a href=\"JavaScript: window.external.ShowArtist("
-                                            "''Generator'');\">Generator</a>.</p>' WHERE ArtistName = 'Generator'"))
-                .toStdString(),
-            "");
-
-  // The first album's context menu: Browse, the album in the music browser.
+  ASSERT_NO_FATAL_FAILURE(OpenTheFirstAlbumPage(*run, window, [&] {
+    EXPECT_EQ(Sql(run->Home(), QStringLiteral("UPDATE tblArtists SET HasBiography = 1, Biography = '<p>A band of "
+                                              "tones, formed beside <a href=\"JavaScript: window.external.ShowArtist("
+                                              "''Generator'');\">Generator</a>.</p>' WHERE ArtistName = 'Generator'"))
+                  .toStdString(),
+              "");
+  }));
   const QColor red(220, 40, 30);
-  ASSERT_TRUE(Click(window, 60, 190));
-  ASSERT_TRUE(Click(window, 60, 190, 3));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() > 1; }, 10000));
-  ASSERT_TRUE(Keys(QStringList(11, QStringLiteral("Down")) << QStringLiteral("Right") << QStringLiteral("Down")
-                                                         << QStringLiteral("Right") << QStringLiteral("Down")
-                                                         << QStringLiteral("Return")));
-  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptAlbum"), 1)) << run->JournalText().right(3000).toStdString();
   // The page shows the album's cover (160 pixels square, some 25,000 pixels of its red).
   QImage screen;
   EXPECT_TRUE(QTest::qWaitFor(
@@ -267,6 +275,122 @@ TEST_F(MusicInfoOnDisplayTest, AlbumPageArtistLinkAndBack)
   EXPECT_TRUE(kept.contains(QFileInfo(files.first()).fileName().toUtf8()) && kept.contains("Amber Fields"))
       << kept.constData();
   EXPECT_FALSE(kept.contains("Blue Hour")) << kept.constData();
+}
+
+// The pixels of the pages' link colour in a band of rows: how many, and their middle.
+std::pair<int, QPoint> LinkPixels(const QImage &AImage, int ATop, int ABottom)
+{
+  const QColor link(42, 90, 138);
+  int count = 0;
+  qint64 sx = 0, sy = 0;
+  for (int y = std::max(0, ATop); y < std::min(AImage.height(), ABottom); ++y)
+    for (int x = 0; x < AImage.width(); ++x) {
+      const QColor c = AImage.pixelColor(x, y);
+      if (std::abs(c.red() - link.red()) < 20 && std::abs(c.green() - link.green()) < 20 &&
+          std::abs(c.blue() - link.blue()) < 20) {
+        ++count;
+        sx += x;
+        sy += y;
+      }
+    }
+  return {count, count ? QPoint(int(sx / count), int(sy / count)) : QPoint()};
+}
+
+// The first row below AFrom holding the pages' heading rule (200 pixels of its grey in a row); -1 when none does.
+int RuleBelow(const QImage &AImage, int AFrom)
+{
+  for (int y = std::max(0, AFrom); y < AImage.height(); ++y)
+    for (int x = 0, run = 0; x < AImage.width(); ++x) {
+      run = AImage.pixelColor(x, y) == QColor(221, 227, 234) ? run + 1 : 0;
+      if (run == 200)
+        return y;
+    }
+  return -1;
+}
+
+// As a user: on the album page, the page's context menu, Edit, "Edit Album Review...": a text with a bold word
+// and a link to the album's artist made in the editor, OK. The page is shown again with the review below its
+// buttons, and the link in it opens the artist's page.
+TEST_F(MusicInfoOnDisplayTest, AReviewWrittenFromTheAlbumPageShowsThereWithAWorkingLink)
+{
+  if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no Xvfb, xdotool, ffmpeg or import";
+  QTemporaryDir music;
+  QStringList files;
+  std::unique_ptr<TProgramRun> run;
+  QString window;
+  StartWithTwoAlbums(music, files, run, window);
+  if (HasFatalFailure())
+    return;
+  const auto dump = [&] { return run->JournalText().right(3000).toStdString(); };
+  ASSERT_NO_FATAL_FAILURE(OpenTheFirstAlbumPage(*run, window));
+  ASSERT_TRUE(Settled(window, music.path()));
+  QImage screen = Shot(window, music.path());
+  std::optional<QPoint> buttons = InsideFirst(screen, QColor(246, 200, 80));
+  ASSERT_TRUE(buttons.has_value());
+  // Between the page's amber buttons and the tracks' heading (the page scrolled down to show both), where the
+  // review goes: nothing has the link colour yet.
+  const auto reviewBand = [&](std::pair<int, QPoint> &ALink) {
+    if (!Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(buttons->x() + 200),
+              QString::number(buttons->y() - 80), QStringLiteral("click"), QStringLiteral("--repeat"),
+              QStringLiteral("5"), QStringLiteral("5")}) ||
+        !Settled(window, music.path()))
+      return false;
+    screen = Shot(window, music.path());
+    const std::optional<QPoint> at = InsideFirst(screen, QColor(246, 200, 80));
+    const int rule = at ? RuleBelow(screen, at->y() + 10) : -1;
+    if (rule < 0)
+      return false;
+    ALink = LinkPixels(screen, at->y() + 10, rule);
+    return true;
+  };
+  std::pair<int, QPoint> link;
+  ASSERT_TRUE(reviewBand(link));
+  EXPECT_LT(link.first, 5);
+
+  // The page's menu: past the downloads to "Edit", its first enabled item.
+  ASSERT_TRUE(Click(window, buttons->x() + 400, buttons->y() - 80, 3));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() > 1; }, 10000));
+  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right"),
+                    QStringLiteral("Return")}));
+  const QString editor = FocusedWindow(*run, QStringLiteral("^Edit Album Review$"));
+  ASSERT_FALSE(editor.isEmpty()) << WindowNames(*run).toStdString();
+  const QRect place = WindowGeometry(Display(), editor);
+  const int cx = place.width() / 2, cy = place.height() / 2;
+  ASSERT_TRUE(Click(editor, cx, cy));
+  ASSERT_TRUE(Type(QStringLiteral("A ")));
+  ASSERT_TRUE(Keys({QStringLiteral("ctrl+b")}));
+  ASSERT_TRUE(Type(QStringLiteral("great")));
+  ASSERT_TRUE(Keys({QStringLiteral("ctrl+b")}));
+  ASSERT_TRUE(Type(QStringLiteral(" album by Generator")));
+  // The name selected; Links > Create Artist link... from the editor's own menu; the picker opens on it.
+  ASSERT_TRUE(Keys({QStringLiteral("ctrl+shift+Left")}));
+  ASSERT_TRUE(Click(editor, cx, cy + 40, 3));
+  QTest::qWait(500);
+  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                    QStringLiteral("Right"), QStringLiteral("Return")}));
+  const QString picker = FocusedWindow(*run, QStringLiteral("^Select Link$"));
+  ASSERT_FALSE(picker.isEmpty()) << WindowNames(*run).toStdString();
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, picker));
+  Picture(editor, QStringLiteral("mib-review-editor.png"));
+  // OK, at the right of the window's foot.
+  ASSERT_TRUE(Click(editor, place.width() - 138, place.height() - 21));
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, editor)) << WindowNames(*run).toStdString();
+  QByteArray stored;
+  EXPECT_EQ(Sql(run->Home(), QStringLiteral("SELECT AlbumReview FROM tblAlbumReview"), &stored).toStdString(), "");
+  EXPECT_EQ(stored.trimmed().toStdString(),
+            "A <b>great</b> album by <a href=\"JavaScript: window.external.ShowArtist('Generator');\">Generator</a>");
+
+  // The page again, the review on it: the link's colour below the buttons.
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptAlbum"), 2)) << dump();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reviewBand(link) && link.first >= 15; }, 30000))
+      << "link-coloured pixels below the buttons: " << link.first;
+  Picture(window, QStringLiteral("mib-album-review.png"));
+  ASSERT_TRUE(Click(window, link.second.x(), link.second.y()));
+  ASSERT_TRUE(PageShown(*run, QStringLiteral("mptArtist"), 1)) << dump();
+  EXPECT_TRUE(run->JournalText().contains(QLatin1String("RenderDone: mptArtist (Generator)"))) << dump();
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 
 // As a new user: the music browser's panel (F11), a name typed into its search box and Enter with "All" chosen,

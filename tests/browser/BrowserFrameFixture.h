@@ -14,6 +14,8 @@
 #include "shell/commands/ActionDataModule.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -74,6 +76,18 @@ public:
   }
   void UpdateSettings() override { Log(QStringLiteral("UpdateSettings")); }
   void Delete() override { Log(QStringLiteral("Delete")); }
+  // The music browser's list has menus of its own ("MIBFile", "MIBEdit", ...); the other views none.
+  QMenu *ViewMenu(const QString &AName) override
+  {
+    if (FName != QLatin1String("MIBBrowserFileList") || AName == QLatin1String("Tools"))
+      return nullptr;
+    QMenu *&menu = FMenus[AName];
+    if (!menu) {
+      menu = new QMenu(AName, this);
+      menu->setObjectName(QStringLiteral("MIB") + AName);
+    }
+    return menu;
+  }
 
   // Left browsers.
   void ExecuteRefreshAction() override
@@ -167,6 +181,7 @@ public:
 private:
   QString FName;
   TFakeViewLog &FLog;
+  QHash<QString, QMenu *> FMenus;
   bool FDoNotRefresh = false, FCollapsed = false;
 };
 

@@ -20,6 +20,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -211,6 +212,34 @@ TEST_F(BrowserFrameViewsTest, MusicBrowserHidesTheSummaryAndQuickEditTabs)
   EXPECT_TRUE(app.Events.contains(QStringLiteral("heShowStandardStatusBar")));
   // The same active browser is chosen again after the list: the details list came back.
   EXPECT_EQ(f.TrackListViewManager().ActiveViewName(), QStringLiteral("DatabaseBrowserFileList"));
+}
+
+// While the music browser is shown the main menu holds its list's own File, Edit and Advanced menus in place of
+// the frame's (its Tools stays the frame's: the list has none); back in another browser the frame's return, and
+// going to the music browser again shows each of the list's menus once.
+TEST_F(BrowserFrameViewsTest, MusicBrowserLinksItsListsMenusIntoTheMainMenu)
+{
+  TTavrinBrowserViewFrame &f = Make();
+  const auto bar = [&f] {
+    QStringList names;
+    for (QAction *a : f.MainMenu()->actions())
+      if (a->menu() && a->isVisible())
+        names << a->menu()->objectName();
+    return names;
+  };
+  const QStringList own = bar();
+  ASSERT_TRUE(own.contains("FileTBXSubmenuItem") && own.contains("ToolsTBXSubmenuItem")) << own.join(' ').toStdString();
+  QStringList linked = own;
+  linked.replace(linked.indexOf("FileTBXSubmenuItem"), "MIBFile");
+  linked.replace(linked.indexOf("EdiTSpTBXSubmenuItem"), "MIBEdit");
+  linked.replace(linked.indexOf("AdvancedSpTBXSubmenuItem"), "MIBAdvanced");
+  for (int round = 0; round < 2; ++round) {
+    FrameAction("MIBViewAction")->trigger();
+    ASSERT_TRUE(f.IsInMIB());
+    EXPECT_EQ(bar(), linked);
+    FrameAction("AlbumBrowserAction")->trigger();
+    EXPECT_EQ(bar(), own);
+  }
 }
 
 TEST_F(BrowserFrameViewsTest, EveryToggleIsWrittenAtOnce)

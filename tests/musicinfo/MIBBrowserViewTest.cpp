@@ -39,6 +39,10 @@
 #include "browser/summary/SummaryItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "shell/commands/NavigationRequests.h"
+#include "shell/commands/AddFilesCommands.h"
+#include "shell/commands/ToolWindows.h"
+#include "libraryupdate/ManagementDataModule.h"
+#include "core/global/Z9GlobalServices.h"
 
 #include <QAction>
 #include <QMenu>
@@ -337,6 +341,26 @@ TEST(MIBBrowserView, PagesReachTheControllerThroughTheBridgeOnly)
 }
 
 // ---- over a small library ----
+
+// Party mode on for the scope; the password window answers as told and counts how often it was asked.
+struct TPartyMode
+{
+  TPartyMode()
+  {
+    Glo()->Session()->SetPartyModeActive(true);
+    SetPartyModePasswordExecHook([this](TPartyModePasswordForm *) {
+      ++Asked;
+      return int(Answer);
+    });
+  }
+  ~TPartyMode()
+  {
+    SetPartyModePasswordExecHook({});
+    Glo()->Session()->SetPartyModeActive(false);
+  }
+  int Asked = 0;
+  QDialog::DialogCode Answer = QDialog::Rejected;
+};
 
 class MIBBrowserPages : public ::testing::TestWithParam<TTestEngine>
 {
@@ -787,25 +811,15 @@ TEST_P(MIBBrowserPages, ThePageCallsReachTheProgramsController)
 
   // In party mode the page's call asks for the password, as the program's own commands do; refused, nothing is
   // queued.
-  TTavrinSession &session = *Glo()->Session();
-  session.SetPartyModeActive(true);
-  int asked = 0;
-  SetPartyModePasswordExecHook([&](TPartyModePasswordForm *) {
-    ++asked;
-    return int(QDialog::Rejected);
-  });
-  const auto noParty = qScopeGuard([&session] {
-    SetPartyModePasswordExecHook({});
-    session.SetPartyModeActive(false);
-  });
+  TPartyMode party;
   RunPageScript(engine, QStringLiteral("window.external.PlayItem('3'); 1"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return party.Asked == 1; }, 10000));
   EXPECT_EQ(queue.NowPlayingList().EntryCount(), 0);
-  session.SetPartyModeActive(false);
+  Glo()->Session()->SetPartyModeActive(false);
 
   RunPageScript(engine, QStringLiteral("window.external.PlayItem('3'); 1"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return queue.NowPlayingList().EntryCount() == 1; }, 10000));
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(party.Asked, 1);
   EXPECT_EQ(queue.NowPlayingList().GetEntry(0)->Filename, music + QStringLiteral("/b.mp3"));
   EXPECT_TRUE(player.Calls.isEmpty()) << "appended: nothing plays";
 
@@ -867,8 +881,9 @@ TEST_P(MIBBrowserPages, PopupCommandsActOnThePageShown)
   auto *popup = FView->findChild<QMenu *>(QStringLiteral("MIBTBXPopupMenu"));
   ASSERT_NE(popup, nullptr);
   list(*popup, QString());
-  EXPECT_EQ(menu, (QStringList{"Back", "Forward", "-", "Download Artist Info",
-                                "Download Artist Information (All Artists on Album)...", "Download Album Info", "-",
+  EXPECT_EQ(menu, (QStringList{"Back", "Forward", "-", "Download Artist Information...",
+                                "Download Artist Information (All Artists on Album)...",
+                                "Download Album Information...", "-",
                                 "Browse && Search", "  Browse Album in Album Browser", "  -", "  Search for Artist",
                                 "  Search for Album", "  Search for Genre", "  Search for Publisher",
                                 "  Search for Release Year", "  -", "  Suggest a Artist", "  Suggest a Album", "  -",
@@ -938,6 +953,208 @@ TEST_P(MIBBrowserPages, PopupCommandsActOnThePageShown)
   FView->OnTavrinEvent(mibRenderChart, -1, &search);
   EXPECT_FALSE(FView->Rendering());
   EXPECT_EQ(FShown.size(), shown);
+}
+
+// A menu's items one a line, submenus indented: an action's object name, "-" for a separator.
+QStringList MenuNames(QMenu &AMenu, const QString &AIndent = {})
+{
+  QStringList lines;
+  for (QAction *a : AMenu.actions()) {
+    if (a->isSeparator())
+      lines << AIndent + "-";
+    else if (a->menu())
+      lines << AIndent + a->menu()->objectName() << MenuNames(*a->menu(), AIndent + "  ");
+    else
+      lines << AIndent + a->objectName();
+  }
+  return lines;
+}
+
+// Two importers of the program, for the view's "Import" menu.
+class TTwoImporters : public IZQImportManager
+{
+public:
+  void ReadImporters() override {}
+  int Count() const override { return 2; }
+  QString ImporterName(int AIndex) const override { return AIndex == 0 ? "Old Player" : "Rock 'n' Roll \\ Lists"; }
+  QString ImporterFile(int) const override { return {}; }
+};
+
+// The view's own menus hold the view's and the program's commands in their order, "Import" lists every importer
+// once however often it opens; the searches, the music explorer and the downloads act on the page's subject with
+// its value bound as it stands (apostrophes and backslashes), an "id_" artist by its name; in party mode the album
+// download does nothing until the password is given.
+TEST_P(MIBBrowserPages, ViewMenusSearchesAndDownloadsActOnThePageShown)
+{
+  TActionDataModule actions(nullptr);
+  TActionDataModule::SetInstance(&actions);
+  const auto noActions = qScopeGuard([] { TActionDataModule::SetInstance(nullptr); });
+  TManagementDataModule management;
+  actions.AddFiles().SetManagement(&management);
+
+  const QStringList file = MenuNames(*FView->ViewMenu("File"));
+  EXPECT_EQ(file, (QStringList{"MIBAddMusicMenu", "  AddFilesWizardAction", "  CDRipAction", "  actAddAudioCD",
+                               "  AddCustomItemsAction", "MIBImportMenu", "-", "SynchronizeWizardAction", "-",
+                               "PageSetupAction", "PrintAction", "-", "actBackup", "actRestore", "-", "ExitAction"}));
+  EXPECT_EQ(MenuNames(*FView->ViewMenu("Edit")),
+            (QStringList{"EditArtistInfoAction", "EditDiscographyAction", "-", "EditAlbumReviewAction",
+                         "EditAlbumTagsAction", "-", "EditPublisherProfileAction", "EditGenreDefinitionAction"}));
+  EXPECT_EQ(MenuNames(*FView->ViewMenu("Tools")),
+            (QStringList{"DataCDAction", "actCDBWizard", "-", "DownloadArtistAction", "DownloadAlbumInfoAction", "-",
+                         "DeviceSyncAction", "-", "AddAlbumPicturesWizardAction", "ArtistPictureManagerAction", "-",
+                         "actSettings"}));
+  EXPECT_EQ(MenuNames(*FView->ViewMenu("Advanced")),
+            (QStringList{"MIBLibraryMenu", "  DatabaseManagementAction", "  -", "  MIBManageArtistsAction",
+                         "  MIBManageCountriesAction", "  MIBManagePublishersAction", "  MIBManageGenresAction",
+                         "  ManageCategoriesAction", "  -", "  WriteTagsFromDatabaseAction", "  -",
+                         "  ExportImportPlayerDataAction", "  -", "  RemapPathAction", "-", "SubtrackSplitterAction"}));
+  EXPECT_EQ(FView->ViewMenu("File"), FView->ViewMenu("File")) << "made once";
+
+  struct TImporters : TZ9GlobalServiceFactory
+  {
+    std::unique_ptr<IZQImportManager> CreateImportManager() override { return std::make_unique<TTwoImporters>(); }
+  };
+  SetGlobalServiceFactory(std::make_unique<TImporters>());
+  Glo()->InitializePlugins();
+  const auto noImporters = qScopeGuard([] {
+    SetGlobalServiceFactory(nullptr);
+    Glo()->InitializePlugins();
+  });
+  auto *import = FView->findChild<QMenu *>("MIBImportMenu");
+  ASSERT_NE(import, nullptr);
+  for (int opened = 0; opened < 2; ++opened) {
+    Q_EMIT import->aboutToShow();
+    QStringList items;
+    for (QAction *a : import->actions())
+      items << a->text() + " " + a->property("ImporterIndex").toString();
+    EXPECT_EQ(items, (QStringList{"Import from \"Old Player\" 0", "Import from \"Rock 'n' Roll \\ Lists\" 1"}));
+  }
+
+  // Values that a quoted text would break, each on one track.
+  const QString artist = "Rock 'n' Roll \\ Band", album = "Don't \\ Stop", genre = "Drum 'n' Bass \\",
+                publisher = "O'Neil \\ Records";
+  FCon->Execute("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortOrder, Country_ID) VALUES (2, ?, ?, 1)",
+                {artist, artist});
+  FCon->Execute("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, ReleaseYear) VALUES (3, ?, ?, 1980)",
+                {album, artist});
+  FCon->Execute("INSERT INTO tblDetail (detail_id, volume_id, path, filename, album_id, artist, album, title, genre, "
+                "publisher, relyear) VALUES (3, 1, '/m', 'r.flac', 3, ?, ?, 'Bound', ?, ?, 1980)",
+                {artist, album, genre, publisher});
+
+  // What each cast carried: a find-more request's type and the titles its query finds, a finder's root and value.
+  struct TCasts : ITavrinEventListener
+  {
+    TCasts(TAdoConnection &ACon) : Con(ACon)
+    {
+      ApplicationEventManager().RegisterListener(this);
+      BrowserEventManager().RegisterListener(this);
+    }
+    ~TCasts() override
+    {
+      ApplicationEventManager().UnregisterListener(ListenerUniqueID());
+      BrowserEventManager().UnregisterListener(ListenerUniqueID());
+    }
+    QString ListenerUniqueID() const override { return "MIBViewCommandCasts"; }
+    void OnTavrinEvent(TTavrinEvent AEvent, const QVariant &, QObject *AObject) override
+    {
+      if (auto *request = dynamic_cast<TFindMoreRequest *>(AObject)) {
+        QStringList titles;
+        for (auto rs = Con.Query(request->Query.SQL, request->Query.Values); !rs->Eof(); rs->MoveNext())
+          titles << rs->FieldByName("title").toString();
+        Casts << QStringLiteral("find %1 %2").arg(int(request->Helper.FindType())).arg(titles.join(','));
+      } else if (auto *finder = dynamic_cast<TMusicLibraryFinder *>(AObject))
+        Casts << QStringLiteral("explore %1 %2").arg(int(finder->NodeType)).arg(finder->Argument);
+      else if (AEvent == heChangeToSimpleSearch || AEvent == heChangeToMusicLibrary)
+        Casts << TavrinEventName(AEvent);
+    }
+    TAdoConnection &Con;
+    QStringList Casts;
+  };
+  QStringList downloads;
+  QString downloadAnswer;
+  RegisterToolWindow("DownloadForm", [&](const TToolWindowRequest &ARequest) {
+    downloads << ARequest.Mode + " " + ARequest.Argument.toString();
+    if (ARequest.Answer && !downloadAnswer.isEmpty())
+      ARequest.Answer(downloadAnswer);
+    return !downloadAnswer.isEmpty();
+  });
+  const auto noDownloads = qScopeGuard([] { RegisterToolWindow("DownloadForm", {}); });
+
+  const QString search = "heChangeToSimpleSearch";
+  const QString explore = "heChangeToMusicLibrary";
+  const struct
+  {
+    TMIBPageType Type;
+    QString Value;
+    const char *Action;
+    QStringList Casts, Calls;
+  } cases[] = {
+      {mptArtist, "id_2", "SearchForArtistAction", {search, QStringLiteral("find %1 Bound").arg(int(fmfsArtist))}, {}},
+      {mptArtist, "Abba", "SearchForArtistAction",
+       {search, QStringLiteral("find %1 Dancing Queen,Part two").arg(int(fmfsArtist))}, {}},
+      {mptArtist, "id_2", "BrowseArtistInMLAction", {explore, QStringLiteral("explore %1 %2").arg(int(mltArtistRoot)).arg(artist)}, {}},
+      {mptAlbum, "3", "SearchForAlbumAction", {search, QStringLiteral("find %1 Bound").arg(int(fmfsAlbum))}, {}},
+      {mptAlbum, "3", "BrowseAlbumInMLAction", {explore, QStringLiteral("explore %1 %2").arg(int(mltAlbumRoot)).arg(album)}, {}},
+      {mptAlbum, "3", "TEsmAction", {}, {"EditAlbumTagsTESM(3)"}},
+      {mptGenre, genre, "SearchForGenreAction", {search, QStringLiteral("find %1 Bound").arg(int(fmfsGenre))}, {}},
+      {mptGenre, genre, "BrowseGenreInMLAction", {explore, QStringLiteral("explore %1 %2").arg(int(mltGenreRoot)).arg(genre)}, {}},
+      {mptPublisher, publisher, "SearchForPublisherAction", {search, QStringLiteral("find %1 Bound").arg(int(fmfsPublisher))}, {}},
+      {mptPublisher, publisher, "FindPublisherInMLAction",
+       {explore, QStringLiteral("explore %1 %2").arg(int(mltPublishersRoot)).arg(publisher)}, {}},
+      {mptYear, "1980", "SearchForYearAction", {search, QStringLiteral("find %1 Bound").arg(int(fmfsRelYear))}, {}},
+      {mptYear, "1980", "FindRelYearInMLAction", {explore, QStringLiteral("explore %1 1980").arg(int(mltRelYearRoot))}, {}},
+      {mptYear, "19x0", "FindRelYearInMLAction", {}, {}},
+      {mptYear, "19x0", "SearchForYearAction", {}, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.Action) + " on " + c.Value.toStdString());
+    FView->RenderPage(c.Type, c.Value, -1);
+    WaitIdle();
+    ASSERT_EQ(FView->ActivePage(), c.Type);
+    FController->Calls.clear();
+    TCasts casts(*FCon);
+    QAction *action = FView->Action(QLatin1String(c.Action));
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    EXPECT_EQ(casts.Casts, c.Casts);
+    EXPECT_EQ(FController->Calls, c.Calls);
+  }
+
+  // The artist download opens the information window on the name; information that came back refreshes the page.
+  FView->RenderPage(mptArtist, "id_2", -1);
+  WaitIdle();
+  const qsizetype shown = FShown.size();
+  FView->Action("DownloadArtistAction")->trigger();
+  EXPECT_EQ(downloads, QStringList{"Artist " + artist});
+  EXPECT_FALSE(FView->Rendering()) << "nothing came back: no refresh";
+  downloadAnswer = "<artist/>";
+  SetActiveViewQueries(std::make_unique<TInMIB>());
+  const auto notInMIB = qScopeGuard([] { SetActiveViewQueries(nullptr); });
+  FView->Action("DownloadArtistAction")->trigger();
+  EXPECT_EQ(downloads.size(), 2);
+  WaitIdle();
+  EXPECT_GT(FShown.size(), shown) << "information came back: the page is made again";
+  EXPECT_FALSE(FView->Action("DownloadAlbumInfoAction")->isEnabled()) << "not on an artist page";
+
+  // The album download asks the picture search for the album and its artist, in party mode only after the password.
+  QStringList searched;
+  actions.SetAlbumPictureSearch([&](QWidget *, const QString &AArtist, const QString &AAlbum,
+                                    std::function<void(const QString &)> AFound) {
+    searched << AArtist + " / " + AAlbum;
+    AFound(QString());
+  });
+  FView->RenderPage(mptAlbum, "3", -1);
+  WaitIdle();
+  TPartyMode party;
+  FView->Action("DownloadAlbumInfoAction")->trigger();
+  EXPECT_EQ(party.Asked, 1);
+  EXPECT_TRUE(searched.isEmpty()) << "refused in party mode";
+  party.Answer = QDialog::Accepted;
+  FView->Action("DownloadAlbumInfoAction")->trigger();
+  EXPECT_EQ(party.Asked, 2) << "asked once for the whole download";
+  EXPECT_EQ(searched, QStringList{artist + " / " + album});
+  EXPECT_FALSE(actions.BypassPartyMode);
 }
 
 // A page made active hands on its album's record (the parent's album for a subtrack's track page), every other

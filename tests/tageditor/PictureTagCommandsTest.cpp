@@ -4,6 +4,7 @@
 // stay one name inside the chosen folder.
 #include "libraryupdate/ManagementDataModule.h"
 #include "tageditor/PictureTagCommands.h"
+#include "tageditor/PictureDestDirForm.h"
 
 #include "FfmpegEngineTest.h"
 #include "common/TestSupport.h"
@@ -15,6 +16,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 
@@ -216,6 +220,55 @@ TEST_P(PictureTagCommands, AttachedPicturesAreWrittenOnePerFileInsideTheChosenFo
   // The two FLAC pictures of one description.
   EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/Cover.jpg")));
   EXPECT_EQ(std::count_if(written.begin(), written.end(), [](const QString &w) { return w.endsWith(QStringLiteral("Cover.jpg")); }), 2);
+}
+
+// The extract command's folder window: OK only while the field names an existing folder, Browse puts the chosen
+// folder in, the answer ends in "/" after OK and is empty after Cancel.
+TEST(PictureDestDirForm, OKOnlyForAnExistingFolder)
+{
+  const QString dir = MakeTempDir(QStringLiteral("picturedest"));
+  const QString file = dir + QStringLiteral("/a file.txt");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/it's \\ here")));
+  for (const bool ok : {true, false}) {
+    QString answer = QStringLiteral("none yet");
+    TPictureDestDirForm *form = TPictureDestDirForm::SelectDestination(nullptr, [&](const QString &A) { answer = A; });
+    const QPointer<TPictureDestDirForm> watched(form);
+    EXPECT_FALSE(form->OKButton()->isEnabled()) << "disabled at the start";
+    const struct
+    {
+      QString Text;
+      bool Enabled;
+    } cases[] = {{dir + QStringLiteral("/missing"), false}, {file, false}, {QStringLiteral("  "), false},
+                 {dir, true}, {dir + QStringLiteral("/"), true}, {QString(), false},
+                 {dir + QStringLiteral("/it's \\ here"), true}};
+    for (const auto &c : cases) {
+      form->DestinationEdit()->setText(c.Text);
+      EXPECT_EQ(form->OKButton()->isEnabled(), c.Enabled) << c.Text.toStdString();
+    }
+    // Browse starts at the field's text and puts the chosen folder in; a chooser cancelled changes nothing.
+    QStringList started;
+    QString chosen;
+    form->SetFolderBrowser([&](QWidget *, const QString &AStart, std::function<void(const QString &)> AChosen) {
+      started << AStart;
+      AChosen(chosen);
+    });
+    form->BrowseButton()->click();
+    EXPECT_EQ(form->DestinationEdit()->text(), dir + QStringLiteral("/it's \\ here"));
+    form->DestinationEdit()->setText(dir + QStringLiteral("/missing"));
+    chosen = dir + QStringLiteral("/");
+    form->BrowseButton()->click();
+    EXPECT_EQ(started, (QStringList{dir + QStringLiteral("/it's \\ here"), dir + QStringLiteral("/missing")}));
+    EXPECT_EQ(form->DestinationEdit()->text(), dir + QStringLiteral("/"));
+    EXPECT_TRUE(form->OKButton()->isEnabled());
+    form->DestinationEdit()->setText(dir);
+    EXPECT_EQ(answer, QStringLiteral("none yet"));
+    (ok ? form->OKButton() : form->findChild<QPushButton *>(QStringLiteral("CancelButton")))->click();
+    EXPECT_EQ(answer, ok ? dir + QStringLiteral("/") : QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 5000)) << "the window is freed once closed";
+  }
 }
 
 // "Load Album Picture from Tags" over a list: the files without a picture are passed over, the album of the first

@@ -129,6 +129,9 @@ TEST(TagEditorDialogs, OnADisplayEachEditDialogIsWorkedByKeysAndOKHandsBackWhatW
        {key("ctrl+Insert"), type("with"), key("Return"), key("Right"), type("Herbie Hancock"), key("Return")},
        {key("Tab"), key("Return")}, "ok |Miles Davis|feat.|John Coltrane|with|Herbie Hancock|",
        "TAVRIN_ARTISTS_DIALOG_SCREENSHOT"},
+      // The extract command's folder: Return does nothing while the folder typed is not there.
+      {"destfolder", "Select Destination Folder", {type("/no/such/folder"), key("Return"), key("ctrl+a"), type("/tmp")},
+       {key("Return")}, "ok /tmp/", "TAVRIN_DESTFOLDER_DIALOG_SCREENSHOT"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Kind);

@@ -106,6 +106,9 @@ public:
   void ShowCoverflowList();
   void EnableActionsFor(TTrackListProfile AProfile);
   void UpdateActionsForView();
+  // The main menu's File, Edit, Tools and Advanced: the active left view's own menus of those names where it has
+  // them, the frame's otherwise.
+  void LinkViewMenus();
   void SyncTrackListToMode();
   void UpdateLeftSplitterMinSize();
   void UpdateRightSplitterMinSize();

@@ -466,29 +466,12 @@ void TTavrinBrowserViewFrame::BuildMenu(TActionDataModule &AActions)
 
 void TTavrinBrowserViewFrame::FillImportMenu()
 {
-  QMenu *menu = ImportMenu();
-  for (QAction *a : menu->actions())
-    if (a->property("ImporterIndex").isValid()) {
-      menu->removeAction(a);
-      a->deleteLater();
-    }
-  const IZQImportManager *importers = Glo()->ImportManager();
-  if (!importers)
-    return;
-  const QString prefix = TTavrinTranslationEngine::GetInstance().MiscString(514);
-  for (int i = 0; i < importers->Count(); ++i) {
-    QAction *a = menu->addAction((prefix.isEmpty() ? QStringLiteral("Import from") : prefix) +
-                                 QStringLiteral(" \"%1\"").arg(importers->ImporterName(i)));
-    a->setProperty("ImporterIndex", i);
-    QObject::connect(a, &QAction::triggered, this, [this, i] { OnImportItemClick(i); });
-  }
+  tavrin::FillImportMenu(*ImportMenu(), this, [this](int AIndex) { OnImportItemClick(AIndex); });
 }
 
 void TTavrinBrowserViewFrame::OnImportItemClick(int AIndex)
 {
-  TAddFilesCommands &add = FActions.AddFiles();
-  if (add.DataModule() && add.Management())
-    TKVXImportManager::RunProgramImporter(*add.DataModule(), *add.Management(), AIndex, window(), this);
+  RunImporter(FActions.AddFiles(), AIndex, window(), this);
 }
 
 } // namespace tavrin

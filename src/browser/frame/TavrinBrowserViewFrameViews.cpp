@@ -289,9 +289,33 @@ void TTavrinBrowserViewFrame::HandleAfterViewChange()
   UpdateRightSplitterMinSize();
 }
 
+void TTavrinBrowserViewFrame::LinkViewMenus()
+{
+  TTavrinAbstractBrowserSubViewFrame *list = IsInMIB() ? View(QString::fromLatin1(BrowserViewNames::MIBBrowserFileList)) : nullptr;
+  for (const auto &[own, name] : {std::pair{"FileTBXSubmenuItem", "File"}, std::pair{"EdiTSpTBXSubmenuItem", "Edit"},
+                                  std::pair{"ToolsTBXSubmenuItem", "Tools"},
+                                  std::pair{"AdvancedSpTBXSubmenuItem", "Advanced"}}) {
+    QMenu *frame = FSubMenus.value(QString::fromLatin1(own));
+    if (!frame)
+      continue;
+    QMenu *linked = list ? list->ViewMenu(QString::fromLatin1(name)) : nullptr;
+    // A view's menu shown before stays in the bar, hidden, beside the frame's.
+    for (QAction *a : FMainMenu->actions())
+      if (a->menu() && a->menu() != frame && a->property("LinkedInPlaceOf").toString() == QLatin1String(own))
+        a->setVisible(a->menu() == linked);
+    if (linked && linked->menuAction()->property("LinkedInPlaceOf").isNull()) {
+      linked->menuAction()->setProperty("LinkedInPlaceOf", QString::fromLatin1(own));
+      FMainMenu->insertAction(frame->menuAction(), linked->menuAction());
+      linked->menuAction()->setVisible(true);
+    }
+    frame->menuAction()->setVisible(!linked);
+  }
+}
+
 void TTavrinBrowserViewFrame::UpdateActionsForView()
 {
   const bool m = IsInMIB();
+  LinkViewMenus();
   for (QAction *a : {FActions.ViewDetailsAction, FActions.ViewThumbnailsAction, FActions.ViewAlbumDetailsAction,
                      FActions.ViewCoverflowAction})
     a->setVisible(!m);

@@ -21,12 +21,17 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationCommands.h"
 #include "shell/commands/NavigationRequests.h"
+#include "shell/commands/ToolWindows.h"
+#include "shell/commands/AddFilesCommands.h"
+#include "shell/library/ImportManager.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "shell/views/BrowserSubViewFactory.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -203,15 +208,6 @@ void TMIBBrowserFileList::CreateActions()
             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
   AddAction("AddFavouriteAction", QStringLiteral("Add to Favourites"), [this] { AddToFavourites(); })->setEnabled(false);
   AddAction("ManageFavouritesAction", QStringLiteral("Manage Favourites..."), [this] { ManageFavourites(); });
-  // The downloads of artist and album information come with their own commands.
-  for (const auto &[name, caption] : {std::pair{"DownloadArtistAction", "Download Artist Info"},
-                                      std::pair{"DownloadAlbumInfoAction", "Download Album Info"}})
-    AddAction(name, QLatin1String(caption), [this, n = QString::fromLatin1(name)] {
-      if (TActionDataModule *actions = TActionDataModule::Instance())
-        actions->ShowNotAvailable(FActions.value(n));
-    });
-  FActions.value(QStringLiteral("DownloadArtistAction"))->setProperty("Category", QStringLiteral("Artist"));
-  FActions.value(QStringLiteral("DownloadAlbumInfoAction"))->setProperty("Category", QStringLiteral("Album"));
   CreatePageCommands();
 }
 
@@ -292,6 +288,29 @@ void TMIBBrowserFileList::CreatePageCommands()
     if (ok)
       TNavigationCommands::SearchForReleaseYear(year);
   });
+  add("TEsmAction", "Album", "Edit Tags...", [this] {
+    if (const int id = PageAlbumID(); id != -1)
+      FController->EditAlbumTagsTESM(QString::number(id));
+  });
+  // The music explorer opened on the page's subject.
+  add("BrowseArtistInMLAction", "Artist", "Browse Artist in Music Explorer",
+      [this] { TNavigationCommands::BrowseArtistInMusicLibrary(PageArtist()); });
+  add("BrowseAlbumInMLAction", "Album", "Browse Album in Music Explorer", [this] {
+    if (const int id = PageAlbumID(); id != -1)
+      TNavigationCommands::BrowseAlbumInMusicLibrary(PageNames().AlbumName(id));
+  });
+  add("BrowseGenreInMLAction", "Genre", "Browse Genre in Music Explorer",
+      [this] { TNavigationCommands::BrowseGenreInMusicLibrary(FActivePage.Argument1()); });
+  add("FindPublisherInMLAction", "Publisher", "Browse Publisher in Music Explorer",
+      [this] { TNavigationCommands::BrowsePublisherInMusicLibrary(FActivePage.Argument1()); });
+  add("FindRelYearInMLAction", "Year", "Browse Release Year in Music Explorer", [this] {
+    bool ok = false;
+    const int year = FActivePage.Argument1().trimmed().toInt(&ok);
+    if (ok)
+      TNavigationCommands::BrowseReleaseYearInMusicLibrary(year);
+  });
+  add("DownloadArtistAction", "Artist", "Download Artist Information...", [this] { DownloadArtistInfo(); });
+  add("DownloadAlbumInfoAction", "Album", "Download Album Information...", [this] { DownloadAlbumInfo(); });
   // The download of every artist of the album has no command of its own.
   add("DownloadAlbumArtistsAction", "", "Download Artist Information (All Artists on Album)...", [] {});
   FActions.value(QStringLiteral("DownloadAlbumArtistsAction"))->setEnabled(false);
@@ -324,6 +343,100 @@ void TMIBBrowserFileList::CreatePopupMenu()
   item(edit, {"EditArtistInfoAction", "EditDiscographyAction", "EditRelationsAction", "", "EditAlbumReviewAction",
               "EditAlbumTagsAction", "", "EditGenreDefinitionAction", "EditPublisherProfileAction"});
   item(FPopupMenu, {"", "PrintAction", "RefreshAction"});
+}
+
+void TMIBBrowserFileList::DownloadArtistInfo()
+{
+  const QString artist = PageArtist();
+  if (artist.isEmpty())
+    return;
+  QString answer;
+  TToolWindowRequest request{QStringLiteral("Artist"), artist, {}, 0, window()};
+  request.Answer = [&answer](const QVariant &AAnswer) { answer = AAnswer.toString(); };
+  OpenToolWindow(QStringLiteral("DownloadForm"), request, FActions.value(QStringLiteral("DownloadArtistAction"))->text());
+  if (!answer.isEmpty())
+    FActions.value(QStringLiteral("RefreshAction"))->trigger();
+}
+
+void TMIBBrowserFileList::DownloadAlbumInfo()
+{
+  TActionDataModule *actions = TActionDataModule::Instance();
+  const int id = PageAlbumID();
+  if (!actions || id == -1 || !actions->CommandAllowed(false))
+    return;
+  TManagementDataModule *management = actions->AddFiles().Management();
+  const QString album = PageNames().AlbumName(id);
+  const QString artist = management ? management->GetArtistForAlbum(id, TDatabaseCommandHelper::MainConnection()) : QString();
+  // Allowed once: storing the picture found does not ask again.
+  const bool bypass = actions->BypassPartyMode;
+  actions->BypassPartyMode = true;
+  const QPointer<TMIBBrowserFileList> self(this);
+  actions->DownloadAlbumPicture(id, artist, album, [self](const QString &AStored) {
+    if (self && !AStored.isEmpty())
+      self->RefreshView();
+  });
+  actions->BypassPartyMode = bypass;
+}
+
+QMenu *TMIBBrowserFileList::ViewMenu(const QString &AName)
+{
+  if (FViewMenus.isEmpty())
+    CreateViewMenus();
+  return FViewMenus.value(AName);
+}
+
+void TMIBBrowserFileList::CreateViewMenus()
+{
+  // An entry names one of the view's actions, an action of the program's action list, or "" for a separator.
+  TActionDataModule *actions = TActionDataModule::Instance();
+  const auto fill = [this, actions](QMenu *AMenu, std::initializer_list<const char *> ANames) {
+    for (const char *name : ANames) {
+      if (!*name) {
+        AMenu->addSeparator();
+        continue;
+      }
+      QAction *action = FActions.value(QLatin1String(name));
+      if (!action && actions)
+        action = actions->FindAction(QLatin1String(name));
+      if (action)
+        AMenu->addAction(action);
+    }
+  };
+  const auto menu = [](QWidget *AParent, const char *AName, const QString &ATitle) {
+    auto *m = new QMenu(ATitle, AParent);
+    m->setObjectName(QLatin1String(AName));
+    if (auto *parent = qobject_cast<QMenu *>(AParent))
+      parent->addMenu(m);
+    return m;
+  };
+  QMenu *file = menu(this, "MIBFileMenu", QStringLiteral("&File"));
+  fill(menu(file, "MIBAddMusicMenu", QStringLiteral("Add Music")),
+       {"AddFilesWizardAction", "CDRipAction", "actAddAudioCD", "AddCustomItemsAction"});
+  QMenu *import = menu(file, "MIBImportMenu", QStringLiteral("Import"));
+  connect(import, &QMenu::aboutToShow, this, [this, import] {
+    FillImportMenu(*import, this, [this](int AIndex) {
+      if (TActionDataModule *a = TActionDataModule::Instance())
+        RunImporter(a->AddFiles(), AIndex, window(), this);
+    });
+  });
+  fill(file, {"", "SynchronizeWizardAction", "", "PageSetupAction", "PrintAction", "", "actBackup", "actRestore", "",
+              "ExitAction"});
+  QMenu *edit = menu(this, "MIBEditMenu", QStringLiteral("&Edit"));
+  fill(edit, {"EditArtistInfoAction", "EditDiscographyAction", "", "EditAlbumReviewAction", "EditAlbumTagsAction", "",
+              "EditPublisherProfileAction", "EditGenreDefinitionAction"});
+  QMenu *tools = menu(this, "MIBToolsMenu", QStringLiteral("&Tools"));
+  fill(tools, {"DataCDAction", "actCDBWizard", "", "DownloadArtistAction", "DownloadAlbumInfoAction", "",
+               "DeviceSyncAction", "", "AddAlbumPicturesWizardAction", "ArtistPictureManagerAction", "", "actSettings"});
+  QMenu *advanced = menu(this, "MIBAdvancedMenu", QStringLiteral("Advanced"));
+  fill(menu(advanced, "MIBLibraryMenu", QStringLiteral("&Library")),
+       {"DatabaseManagementAction", "", "MIBManageArtistsAction", "MIBManageCountriesAction",
+        "MIBManagePublishersAction", "MIBManageGenresAction", "ManageCategoriesAction", "",
+        "WriteTagsFromDatabaseAction", "", "ExportImportPlayerDataAction", "", "RemapPathAction"});
+  fill(advanced, {"", "SubtrackSplitterAction"});
+  FViewMenus = {{QStringLiteral("File"), file},
+                {QStringLiteral("Edit"), edit},
+                {QStringLiteral("Tools"), tools},
+                {QStringLiteral("Advanced"), advanced}};
 }
 
 QString TMIBBrowserFileList::PageArtist() const
@@ -593,7 +706,6 @@ void TMIBBrowserFileList::UpdateActions()
   }
   FActions.value(QStringLiteral("BackAction"))->setEnabled(FHistory->CanGoBack());
   FActions.value(QStringLiteral("NextAction"))->setEnabled(FHistory->CanGoNext());
-  FActions.value(QStringLiteral("DownloadArtistAction"))->setEnabled(active == mptArtist);
   BrowserEventManager().CastNotification(mibUpdateActions, -1);
 }
 

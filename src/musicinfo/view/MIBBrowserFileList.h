@@ -66,6 +66,9 @@ public:
   // read anew each time it opens; a favourite opens its page as a new step of the history.
   QMenu *FavouritesMenu() const { return FFavouritesMenu; }
   void FillFavouritesMenu();
+  // The view's own "File", "Edit", "Tools" and "Advanced" menus (for the main menu while the view is active),
+  // made the first time one is asked for; "File" holds "Import", filled anew from the importers as it opens.
+  QMenu *ViewMenu(const QString &AName) override;
   // Where a page's navigation goes (the web view's policy).
   bool AllowNavigation(const QUrl &AUrl, bool AMainFrame);
   // Called with every page file shown (the tests wait for it).
@@ -85,6 +88,12 @@ private:
   void CreateActions();
   void CreatePageCommands();
   void CreatePopupMenu();
+  void CreateViewMenus();
+  // The downloads on the page's artist and album: the information window for the artist (the page refreshed
+  // when information came back), the picture search for the album (party mode asked first; the page refreshed
+  // once a picture was stored).
+  void DownloadArtistInfo();
+  void DownloadAlbumInfo();
   // The active page's artist name (resolved) on an artist page, its album id on an album page; empty and -1
   // elsewhere.
   QString PageArtist() const;
@@ -118,6 +127,7 @@ private:
   QMenu *FPopupMenu = nullptr;
   QMenu *FFavouritesMenu = nullptr;
   QHash<QString, QAction *> FActions;
+  QHash<QString, QMenu *> FViewMenus;
   std::function<void(const QString &)> FPageShown;
   std::function<TMIBRenderSettings()> FSettingsSource;
 

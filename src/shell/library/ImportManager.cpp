@@ -8,15 +8,42 @@
 #include "database/cache/MusicExplorerCache.h"
 #include "database/cache/SQLDetailIDCache.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "shell/commands/AddFilesCommands.h"
 #include "shell/library/VolumePicker.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPushButton>
 
 namespace tavrin {
+
+void FillImportMenu(QMenu &AMenu, QObject *AContext, std::function<void(int)> AImport)
+{
+  for (QAction *a : AMenu.actions())
+    if (a->property("ImporterIndex").isValid()) {
+      AMenu.removeAction(a);
+      a->deleteLater();
+    }
+  const IZQImportManager *importers = Glo()->ImportManager();
+  if (!importers)
+    return;
+  const QString prefix = TTavrinTranslationEngine::GetInstance().MiscString(514);
+  for (int i = 0; i < importers->Count(); ++i) {
+    QAction *a = AMenu.addAction((prefix.isEmpty() ? QStringLiteral("Import from") : prefix) +
+                                 QStringLiteral(" \"%1\"").arg(importers->ImporterName(i)));
+    a->setProperty("ImporterIndex", i);
+    QObject::connect(a, &QAction::triggered, AContext, [AImport, i] { AImport(i); });
+  }
+}
+
+void RunImporter(TAddFilesCommands &AAdd, int AIndex, QWidget *AOwner, QObject *AParent)
+{
+  if (AAdd.DataModule() && AAdd.Management())
+    TKVXImportManager::RunProgramImporter(*AAdd.DataModule(), *AAdd.Management(), AIndex, AOwner, AParent);
+}
 
 TKVXImportManager *TKVXImportManager::RunProgramImporter(TTavrinDataModule &ADataModule,
                                                          TManagementDataModule &AManagement, int AIndex,

@@ -14,12 +14,21 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QWidget;
 
 namespace tavrin {
 
+class TAddFilesCommands;
 class TManagementDataModule;
 class TTavrinDataModule;
+
+// Fills an "Import" menu anew as it opens: the importer items of the fill before go, then one item per importer
+// of the program's import manager ("Import from "<name>"", its index in the property "ImporterIndex") that calls
+// AImport with the index. The menu's other items stay.
+void FillImportMenu(QMenu &AMenu, QObject *AContext, std::function<void(int AIndex)> AImport);
+// Runs importer AIndex with the add-files commands' modules (nothing while they are not there).
+void RunImporter(TAddFilesCommands &AAdd, int AIndex, QWidget *AOwner, QObject *AParent);
 
 class TKVXImportManager : public QObject
 {

@@ -35,6 +35,8 @@ QString TTavrinAbstractBrowserSubViewFrame::GetViewName() const { return QString
 
 void TTavrinAbstractBrowserSubViewFrame::ShowView() {}
 
+QMenu *TTavrinAbstractBrowserSubViewFrame::ViewMenu(const QString &) { return nullptr; }
+
 void TTavrinAbstractBrowserSubViewFrame::RefreshView() { FNeedsRefresh = false; }
 
 void TTavrinAbstractBrowserSubViewFrame::UpdateSettings() {}

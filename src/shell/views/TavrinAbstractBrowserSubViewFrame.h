@@ -14,6 +14,8 @@
 
 #include <QWidget>
 
+class QMenu;
+
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -50,6 +52,9 @@ public:
   virtual void UpdateSettings();
   // Deletes what is selected in the view.
   virtual void Delete();
+  // The view's own menu that the frame's main menu shows in place of its menu of the name ("File", "Edit",
+  // "Tools", "Advanced") while the view is active; none in the base.
+  virtual QMenu *ViewMenu(const QString &AName);
 
   // Set by the browser frame on hidden views whose data changed; cleared by RefreshView.
   bool NeedsRefresh() const { return FNeedsRefresh; }

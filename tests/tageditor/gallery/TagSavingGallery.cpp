@@ -1,11 +1,12 @@
 // The tag editor's windows as a program of their own: an owner window with the progress window (3 of 10) and the
 // waiting window over it, with "--fields" the field controls in their states, or with "--dialog KIND" one edit
-// dialog (comment, comments, txxx, apic, artists) over an owner window, reporting "ok VALUES" when OK closed it. Run it on a display to look at
+// dialog (comment, comments, txxx, apic, artists, destfolder) over an owner window, reporting "ok VALUES" when OK closed it. Run it on a display to look at
 // them, or with "--report FILE" as the tag editor tests do: "ready" once shown, "focus NAME" as the focus moves,
 // "hidden ACTIVE" when Hide closed the progress window (ACTIVE: the session's flag afterwards), "lock NAME 0|1"
 // when a field's lock changed by its padlock or Alt+L.
 #include "tageditor/APICEditForm.h"
 #include "tageditor/COMMEditForm.h"
+#include "tageditor/PictureDestDirForm.h"
 #include "viewkit/grid/EditMultipleArtistsForm.h"
 #include "tageditor/TXXXEditForm.h"
 #include "viewkit/tagging/TagProgressForm.h"
@@ -108,6 +109,10 @@ int main(int argc, char **argv)
       artists.AddItem(QStringLiteral("feat."), QStringLiteral("John Coltrane"), QString());
       dialog = tavrin::TEditMultipleArtistsForm::EditMultipleArtists(&owner, artists, [&](tavrin::TMultipleArtists &AResult) {
         say(QStringLiteral("ok ") + AResult.ContentStringForSave());
+      });
+    } else if (kind == QLatin1String("destfolder")) {
+      dialog = tavrin::TPictureDestDirForm::SelectDestination(&owner, [&](const QString &AFolder) {
+        say(QStringLiteral("ok ") + AFolder);
       });
     }
     if (!dialog)
