@@ -1,7 +1,9 @@
 #include "online/plugins/ArtistResultFrame.h"
 
-#include "online/OnlineTexts.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "core/xml/PluginXMLParser.h"
+#include "online/OnlineTexts.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -323,6 +325,12 @@ void TArtistResultFrame::PopulateUI(const TCachedArtistItem &AItem)
     FMemos[i]->setPlainText(text);
   }
   UpdateTabCaptions();
+}
+
+bool TArtistResultFrame::ApplyXMLResultToDatabase(TMIBDataOperations &AData, const QString &AArtist,
+                                                  const QString &ACache)
+{
+  return ApplyArtistInfoCacheToDatabase(AData, AArtist, ACache, Glo()->Reg()->PREFS_PluginsOverwriteMode());
 }
 
 } // namespace tavrin
