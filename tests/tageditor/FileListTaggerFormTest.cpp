@@ -376,6 +376,24 @@ TEST(FileListTaggerDownloads, AskThePluginWindowsAndTakeTheirAnswers)
   EXPECT_EQ(biography, u"<p>Four</p>"_s);
   EXPECT_EQ(asked, (QStringList{u"PluginDownloadImageForm:Album:ABBA|Gold"_s, u"PluginDownloadImageForm:Artist:ABBA"_s,
                                 u"LyricsDownloadForm::ABBA|Waterloo"_s, u"DownloadForm:Artist:ABBA"_s}));
+
+  // Several rows' lyrics: each item's artist and title asked, the answers taken in order, an empty one leaving
+  // its item as it was.
+  QVariantList pairs;
+  RegisterToolWindow(u"MultipleLyricsForm"_s, [&pairs](const TToolWindowRequest &ARequest) {
+    pairs = ARequest.Argument.toList();
+    ARequest.Answer(QStringList{u"One"_s, QString(), u"Three"_s});
+    return true;
+  });
+  const auto unregisterLyrics = qScopeGuard([] { RegisterToolWindow(u"MultipleLyricsForm"_s, {}); });
+  QList<TESMLyricsItem> items{
+      {u"ABBA"_s, u"SOS"_s, {}}, {u"ABBA"_s, u"Silence"_s, u"kept"_s}, {u"ABBA"_s, u"Fernando"_s, {}}};
+  ASSERT_TRUE(downloads.DownloadMultipleLyrics(nullptr, items));
+  ASSERT_EQ(pairs.size(), 3);
+  EXPECT_EQ(pairs[2].toStringList(), (QStringList{u"ABBA"_s, u"Fernando"_s}));
+  EXPECT_EQ(items[0].Result, u"One"_s);
+  EXPECT_EQ(items[1].Result, u"kept"_s);
+  EXPECT_EQ(items[2].Result, u"Three"_s);
 }
 
 TEST_F(FileListTaggerForm, TheFullAlbumLookUpAsksAboutTrackNumbersFirst)

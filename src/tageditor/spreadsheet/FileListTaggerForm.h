@@ -44,15 +44,17 @@ struct TESMLyricsItem
 };
 
 // What the track information window is asked for: an album by its artist and title (and disc, -1 for none), the
-// tracks as the plug-ins' track description (BuildPluginTracksXML; empty for none), the files whose tag caches the
-// window writes on OK (none: only the answer is wanted), or the tracks of an audio CD. ACommand names the command
-// for the note that it is not available yet.
+// tracks as the plug-ins' track description (BuildPluginTracksXML; empty for none) and the files the grid's rows
+// stand for, or the tracks of an audio CD. ACommand names the command for the note that it is not available yet.
 struct TTrackInfoDownload
 {
   QString Artist, Album, TracksXML;
   int CD = -1;
   QStringList Files;
   bool AudioCD = false;
+  // The caller wants the files' tag caches written from the window's grid (the tag editor's pages), not only the
+  // answer.
+  bool WriteTagCaches = false;
   QString Command;
 };
 
@@ -190,6 +192,7 @@ private:
   void RunSettings();
   void SettingsClosed(bool AGenre, bool APublisher);
   void DownloadTrackInfo();
+  void DownloadAudioCDInfo();
   // The album look-up by the PUIDs of the rows.
   void DownloadAlbumInfoUsingPUID();
   void OnPUIDUpdateNotification(const TPUIDNotification &ANotice);
