@@ -19,11 +19,13 @@
 
 #include "common/FakePlugins.h"
 #include "common/TestSupport.h"
+#include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseSchema.h"
 #include "foundation/UserFolders.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "services/musicinfo/data/MIBDataOperations.h"
+#include "shell/commands/ToolWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
@@ -328,8 +331,9 @@ struct TSqliteLibrary
   TMIBDataOperations Data{Con};
 };
 
-// Taken with the library to write into, the shown artist lands in the searched artist's record by the plug-ins'
-// overwrite setting: the stored country replaced, the group state and the members taken.
+// Taken through the window that writes into the program's library, the shown artist lands in the searched
+// artist's record by the plug-ins' overwrite setting: the stored country replaced, the group state and the members
+// taken.
 TEST_F(DownloadFormTest, AnArtistTakenWithTheLibraryIsWrittenIntoItsRecord)
 {
   TAVRIN_SKIP_WITHOUT_ENGINE(TTestEngine::Sqlite);
@@ -349,8 +353,16 @@ TEST_F(DownloadFormTest, AnArtistTakenWithTheLibraryIsWrittenIntoItsRecord)
       form->accept();
   });
   poll.start(20);
-  const TArtistInformationResult result = TDownloadForm::DownloadArtistInfo(nullptr, *c, u"Abba"_s, &data);
-  ASSERT_FALSE(result.IsEmpty);
+  // As the program's commands open it: the tool window over the program's library.
+  RegisterDownloadWindows([&c] { return c.get(); });
+  TDatabaseCommandHelper::SetMainConnection(&library.Con);
+  const auto restore = qScopeGuard([] {
+    TDatabaseCommandHelper::SetMainConnection(nullptr);
+    RegisterDownloadWindows({});
+  });
+  TToolWindowRequest request;
+  request.Argument = u"Abba"_s;
+  ASSERT_TRUE(OpenToolWindow(u"ArtistInfoDownload"_s, request, u"Artist information"_s));
   const TArtistInfoType info = data.GetArtistInfo(abba);
   EXPECT_EQ(info.Country, u"Sweden"_s);
   EXPECT_FALSE(info.IsArtist);

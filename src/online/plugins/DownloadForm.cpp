@@ -3,8 +3,10 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/xml/PluginXMLParser.h"
+#include "database/DatabaseCommandHelper.h"
 #include "foundation/UserFolders.h"
 #include "online/plugins/ArtistResultFrame.h"
+#include "services/musicinfo/data/MIBDataOperations.h"
 #include "services/online/plugins/PluginController.h"
 #include "services/online/plugins/PluginDownloadThreads.h"
 #include "shell/commands/ActionDataModule.h"
@@ -784,6 +786,20 @@ void RegisterDownloadWindows(std::function<TPluginController *()> AController)
     if (ARequest.Answer)
       ARequest.Answer(form.AcceptedArtist());
     return true;
+  });
+  // Artist information written into the library's records: one artist (the argument, its name) or a batch (a
+  // list of names); true after OK with something taken.
+  RegisterToolWindow(u"ArtistInfoDownload"_s, [AController](const TToolWindowRequest &ARequest) {
+    TPluginController *controller = AController ? AController() : nullptr;
+    TAdoConnection *library = TDatabaseCommandHelper::MainConnection();
+    if (!controller || !library) {
+      MessageDlg(TActionDataModule::NotAvailableText(u"Artist information"_s), mtInformation, QMessageBox::Ok);
+      return false;
+    }
+    TMIBDataOperations data(*library);
+    if (ARequest.Argument.typeId() == QMetaType::QStringList)
+      return TDownloadForm::DownloadArtistInfo(ARequest.Owner, *controller, ARequest.Argument.toStringList(), &data);
+    return !TDownloadForm::DownloadArtistInfo(ARequest.Owner, *controller, ARequest.Argument.toString(), &data).IsEmpty;
   });
 }
 

@@ -207,8 +207,9 @@ private:
   TDataEnterFrame *FGrid = nullptr;
 };
 
-// Registers the tool windows "DownloadForm" (artist information, track information of files or of a disc) and
-// "LyricsDownloadForm" over the program's plug-in controller (none while the program has none: not available).
+// Registers the tool windows "DownloadForm" (artist information, track information of files or of a disc),
+// "LyricsDownloadForm", "MultipleLyricsForm" and "ArtistInfoDownload" (artists written into the program's library)
+// over the program's plug-in controller (none while the program has none: not available).
 void RegisterDownloadWindows(std::function<TPluginController *()> AController);
 
 } // namespace tavrin
