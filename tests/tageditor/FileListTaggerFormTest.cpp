@@ -353,10 +353,10 @@ TEST(FileListTaggerDownloads, AskThePluginWindowsAndTakeTheirAnswers)
       return answer.isValid();
     });
   };
-  for (const char *name : {"PluginDownloadImageForm", "LyricsDownloadForm", "DownloadForm"})
+  for (const char *name : {"PluginDownloadImageForm", "LyricsDownloadForm", "DownloadForm", "ArtistInfoDownload"})
     opener(QLatin1String(name));
   const auto unregister = qScopeGuard([] {
-    for (const char *name : {"PluginDownloadImageForm", "LyricsDownloadForm", "DownloadForm"})
+    for (const char *name : {"PluginDownloadImageForm", "LyricsDownloadForm", "DownloadForm", "ArtistInfoDownload"})
       RegisterToolWindow(QLatin1String(name), {});
   });
   TFileListTaggerDownloads downloads;
@@ -374,8 +374,14 @@ TEST(FileListTaggerDownloads, AskThePluginWindowsAndTakeTheirAnswers)
   EXPECT_TRUE(downloads.DownloadArtistInfo(nullptr, u"ABBA"_s, picture, biography));
   EXPECT_EQ(picture, u"/tmp/abba.png"_s);
   EXPECT_EQ(biography, u"<p>Four</p>"_s);
+  // The spreadsheet editor's downloads also write the artist into the library.
+  TFileListTaggerDownloads applying(true);
+  picture.clear();
+  EXPECT_TRUE(applying.DownloadArtistInfo(nullptr, u"ABBA"_s, picture, biography));
+  EXPECT_EQ(picture, u"/tmp/abba.png"_s);
   EXPECT_EQ(asked, (QStringList{u"PluginDownloadImageForm:Album:ABBA|Gold"_s, u"PluginDownloadImageForm:Artist:ABBA"_s,
-                                u"LyricsDownloadForm::ABBA|Waterloo"_s, u"DownloadForm:Artist:ABBA"_s}));
+                                u"LyricsDownloadForm::ABBA|Waterloo"_s, u"DownloadForm:Artist:ABBA"_s,
+                                u"ArtistInfoDownload::ABBA"_s}));
 
   // Several rows' lyrics: each item's artist and title asked, the answers taken in order, an empty one leaving
   // its item as it was.

@@ -787,8 +787,8 @@ void RegisterDownloadWindows(std::function<TPluginController *()> AController)
       ARequest.Answer(form.AcceptedArtist());
     return true;
   });
-  // Artist information written into the library's records: one artist (the argument, its name) or a batch (a
-  // list of names); true after OK with something taken.
+  // Artist information written into the library's records: one artist (the argument, its name; the answer its
+  // cache text) or a batch (a list of names); true after OK with something taken.
   RegisterToolWindow(u"ArtistInfoDownload"_s, [AController](const TToolWindowRequest &ARequest) {
     TPluginController *controller = AController ? AController() : nullptr;
     TAdoConnection *library = TDatabaseCommandHelper::MainConnection();
@@ -799,7 +799,15 @@ void RegisterDownloadWindows(std::function<TPluginController *()> AController)
     TMIBDataOperations data(*library);
     if (ARequest.Argument.typeId() == QMetaType::QStringList)
       return TDownloadForm::DownloadArtistInfo(ARequest.Owner, *controller, ARequest.Argument.toStringList(), &data);
-    return !TDownloadForm::DownloadArtistInfo(ARequest.Owner, *controller, ARequest.Argument.toString(), &data).IsEmpty;
+    // One artist: the answer is the taken artist's cache text, as "DownloadForm" gives it.
+    const QString artist = ARequest.Argument.toString();
+    TDownloadForm form(ARequest.Owner, *controller, dmArtistInformation, artist);
+    if (form.exec() != QDialog::Accepted || form.AcceptedArtist().isEmpty())
+      return false;
+    TArtistResultFrame::ApplyXMLResultToDatabase(data, artist, form.AcceptedArtist());
+    if (ARequest.Answer)
+      ARequest.Answer(form.AcceptedArtist());
+    return true;
   });
 }
 

@@ -148,9 +148,10 @@ bool TFileListTaggerDownloads::DownloadArtistInfo(QWidget *AOwner, const QString
                                                   QString &ABiography)
 {
   QString answer;
-  TToolWindowRequest request{QStringLiteral("Artist"), AArtist, {}, 0, AOwner};
+  TToolWindowRequest request{FApplyArtistInfo ? QString() : QStringLiteral("Artist"), AArtist, {}, 0, AOwner};
   request.Answer = [&answer](const QVariant &AAnswer) { answer = AAnswer.toString(); };
-  OpenToolWindow(QStringLiteral("DownloadForm"), request, QStringLiteral("Artist/Group Information"));
+  OpenToolWindow(FApplyArtistInfo ? QStringLiteral("ArtistInfoDownload") : QStringLiteral("DownloadForm"), request,
+                 QStringLiteral("Artist/Group Information"));
   if (answer.isEmpty())
     return false;
   const TArtistInformationResult result = ArtistInformationResultOf(LoadArtistInfoCache(answer));
@@ -171,8 +172,9 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *AOwner, TFileListTaggerService
     FServices.Confirm = [](const QString &, const QString &) { return true; };
   if (!FServices.Inform)
     FServices.Inform = [](const QString &, const QString &) {};
+  // What the user takes of an artist here also goes into the library's record.
   if (!FServices.Downloads)
-    FServices.Downloads = std::make_shared<TFileListTaggerDownloads>();
+    FServices.Downloads = std::make_shared<TFileListTaggerDownloads>(true);
 
   auto *layout = new QVBoxLayout(EmbedPanel());
   layout->setContentsMargins(0, 0, 0, 0);

@@ -64,6 +64,8 @@ class TFileListTaggerDownloads
 {
 public:
   enum TPictureKind { pkAlbum, pkArtist };
+  // AApplyArtistInfo: the artist information taken is also written into the library's record of the artist.
+  explicit TFileListTaggerDownloads(bool AApplyArtistInfo = false) : FApplyArtistInfo(AApplyArtistInfo) {}
   // The track information window: true on OK, the accepted album then in AAnswer and the files' caches written.
   virtual bool DownloadTrackInfo(QWidget *AOwner, const TTrackInfoDownload &ARequest, TPluginXMLParser &AAnswer);
   virtual ~TFileListTaggerDownloads() = default;
@@ -74,6 +76,9 @@ public:
   virtual bool DownloadMultipleLyrics(QWidget *AOwner, QList<TESMLyricsItem> &AItems);
   // The artist's picture file and biography; false when nothing was taken.
   virtual bool DownloadArtistInfo(QWidget *AOwner, const QString &AArtist, QString &APicture, QString &ABiography);
+
+private:
+  bool FApplyArtistInfo;
 };
 
 // What the window asks of the library and the rest of the program; each may be left empty.
