@@ -360,9 +360,23 @@ TEST_F(DownloadFormTest, AnArtistTakenWithTheLibraryIsWrittenIntoItsRecord)
     TDatabaseCommandHelper::SetMainConnection(nullptr);
     RegisterDownloadWindows({});
   });
+  // The frame offers the library's countries.
+  data.UpdateArtistInfo(data.GetArtistID(u"Roxette"_s, true), TArtistInfoType{u"Sweden"_s});
+  QStringList countries;
+  QTimer listCountries;
+  QObject::connect(&listCountries, &QTimer::timeout, [&] {
+    auto *form = dynamic_cast<TDownloadForm *>(QApplication::activeModalWidget());
+    auto *box = form ? form->ArtistResultFrame()->findChild<QComboBox *>(u"CountryComboBox"_s) : nullptr;
+    if (!box || !countries.isEmpty())
+      return;
+    for (int i = 0; i < box->count(); ++i)
+      countries << box->itemText(i);
+  });
+  listCountries.start(10);
   TToolWindowRequest request;
   request.Argument = u"Abba"_s;
   ASSERT_TRUE(OpenToolWindow(u"ArtistInfoDownload"_s, request, u"Artist information"_s));
+  EXPECT_EQ(countries, (QStringList{u"Norway"_s, u"Sweden"_s}));
   const TArtistInfoType info = data.GetArtistInfo(abba);
   EXPECT_EQ(info.Country, u"Sweden"_s);
   EXPECT_FALSE(info.IsArtist);
