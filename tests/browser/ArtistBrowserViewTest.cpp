@@ -4,28 +4,27 @@
 // thumbnail worker (none decoded in the main thread); the tile's lines at each size; the grouping dialog; the
 // filter's toggles.
 
+#include "browser/BrowserTestSupport.h"
 #include "browser/QueueRecorder.h"
 #include "browser/albums/AlbumBrowserViewFrame.h"
 #include "browser/artists/ArtistBrowserFrame.h"
 #include "browser/artists/ArtistFilterFrame.h"
 #include "browser/artists/ArtistGroupingForm.h"
 #include "browser/artists/ArtistHintWindow.h"
-#include "viewkit/artists/ArtistInfoEditor.h"
-#include "browser/summary/SummaryItems.h"
-#include "core/global/ActiveViewQueries.h"
 #include "browser/artists/ArtistItemDelegate.h"
 #include "browser/artists/ArtistTreeModel.h"
 #include "browser/artists/ArtistViewDataModule.h"
 #include "browser/explorer/ExplorerNodeCommands.h"
-#include "core/helpers/QWJClassHelper.h"
-#include "tags/ToolFileList.h"
-#include "ui/forms/MessageBoxesTesting.h"
-#include "browser/BrowserTestSupport.h"
+#include "browser/summary/SummaryItems.h"
+#include "common/TestSupport.h"
+#include "common/TestTranslation.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "core/events/TrackListRequest.h"
+#include "core/global/ActiveViewQueries.h"
 #include "core/global/Z9DataTypes.h"
 #include "core/global/Z9Global.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -35,10 +34,12 @@
 #include "foundation/IntegerList.h"
 #include "query/QueryTestLibrary.h"
 #include "shell/commands/ActionDataModule.h"
-#include "viewkit/database/DatabaseTrackListSQL.h"
-#include "common/TestSupport.h"
-#include "common/TestTranslation.h"
+#include "shell/commands/ToolWindows.h"
+#include "tags/ToolFileList.h"
+#include "ui/forms/MessageBoxesTesting.h"
 #include "ui/pictures/TavrinImageCacheController.h"
+#include "viewkit/artists/ArtistInfoEditor.h"
+#include "viewkit/database/DatabaseTrackListSQL.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -1089,6 +1090,51 @@ TEST_P(ArtistBrowserView, InformationEditorAndSummaryHearOfTheFocusedArtist)
   auto *selected = qobject_cast<TArtistItemObject *>(view->SelectedItem());
   ASSERT_NE(selected, nullptr);
   EXPECT_EQ(selected->Item.ArtistID, 3);
+}
+
+// "Download > Artist information...": the focused artist's name, or the checked artists' names after the
+// confirmation, go to the download window that writes into the library; the artists are read again after it and a
+// batch's check marks are cleared.
+TEST_P(ArtistBrowserView, DownloadedArtistInformationIsReadAgain)
+{
+  auto view = ShownView();
+  TArtistTreeModel &model = *view->Model();
+  QStringList asked;
+  SetMessageInterceptor([&asked](const TMessageRequest &ARequest) {
+    asked << ARequest.Text;
+    return TMessageAnswer{mrYes, false};
+  });
+  QVariantList opened;
+  RegisterToolWindow(QStringLiteral("ArtistInfoDownload"), [this, &opened](const TToolWindowRequest &ARequest) {
+    opened << ARequest.Argument;
+    FCon->Execute(QStringLiteral("UPDATE tblArtists SET ArtistURL = 'downloaded.example'"));
+    return true;
+  });
+  const auto restore = qScopeGuard([] {
+    SetMessageInterceptor({});
+    RegisterToolWindow(QStringLiteral("ArtistInfoDownload"), {});
+    Glo()->Reg()->SetArtistBrowserShowChecks(false);
+  });
+  DSAIdentsSetState(DSADefaultStorage(), QStringLiteral("Artist Browser Multi Mode Operation"), true);
+  view->Tree()->setCurrentIndex(model.IndexOfArtist(1));
+  QAction *download = view->Action(QStringLiteral("DownloadArtistInformationAction"));
+  ASSERT_NE(download, nullptr);
+  download->trigger();
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0], QVariant(QStringLiteral("Abba")));
+  EXPECT_TRUE(asked.isEmpty());
+  ASSERT_NE(view->GetSelectedItem(), nullptr);
+  EXPECT_EQ(view->GetSelectedItem()->ArtistURL, QStringLiteral("downloaded.example"));
+
+  view->SelectArtists(TArtistBrowserFrame::asAll);
+  ASSERT_EQ(model.CheckedArtists().size(), 4);
+  download->trigger();
+  ASSERT_EQ(opened.size(), 2);
+  EXPECT_EQ(opened[1].typeId(), QMetaType::QStringList);
+  EXPECT_EQ(opened[1].toStringList().size(), 4);
+  EXPECT_TRUE(opened[1].toStringList().contains(QStringLiteral("The Beatles")));
+  EXPECT_EQ(asked.size(), 1) << "the checked artists are confirmed first";
+  EXPECT_TRUE(model.CheckedArtists().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistBrowserView, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

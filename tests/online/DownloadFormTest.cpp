@@ -19,7 +19,13 @@
 
 #include "common/FakePlugins.h"
 #include "common/TestSupport.h"
+#include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseSchema.h"
 #include "foundation/UserFolders.h"
+#include "platform/ado/AdoConnection.h"
+#include "platform_ado/AdoTestEngines.h"
+#include "services/musicinfo/data/MIBDataOperations.h"
+#include "shell/commands/ToolWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +39,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
+
+#include <functional>
 
 #include <signal.h>
 
@@ -311,6 +320,164 @@ elif member == 11:
   EXPECT_EQ(Calls("lyrics"), (QStringList{u"10\tWaterloo\tABBA\t0"_s, u"11\tl-2\t"_s}));
   form.accept();
   EXPECT_EQ(form.AcceptedArtist(), u"Fetched for l-2"_s);
+}
+
+// An empty library on SQLite for the window to write into.
+struct TSqliteLibrary
+{
+  TSqliteLibrary() { schema::CreateSchema(Con, dtAccess, schema::kCurrentMinor); }
+  TTestDatabase Db{TTestEngine::Sqlite};
+  TAdoConnection Con{Db.Params()};
+  TMIBDataOperations Data{Con};
+};
+
+// Taken through the window that writes into the program's library, the shown artist lands in the searched
+// artist's record by the plug-ins' overwrite setting: the stored country replaced, the group state and the members
+// taken.
+TEST_F(DownloadFormTest, AnArtistTakenWithTheLibraryIsWrittenIntoItsRecord)
+{
+  TAVRIN_SKIP_WITHOUT_ENGINE(TTestEngine::Sqlite);
+  TSqliteLibrary library;
+  TMIBDataOperations &data = library.Data;
+  const int abba = data.GetArtistID(u"Abba"_s, true);
+  TArtistInfoType stored;
+  stored.Country = u"Norway"_s;
+  stored.IsArtist = true;
+  data.UpdateArtistInfo(abba, stored);
+  WriteFakeArtistPlugins(Folder);
+  const auto c = MakeController();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto *form = dynamic_cast<TDownloadForm *>(QApplication::activeModalWidget());
+    if (form && form->SearchesEnded() > 0 && form->ArtistResultFrame()->Artist() == u"ABBA"_s)
+      form->accept();
+  });
+  poll.start(20);
+  // As the program's commands open it: the tool window over the program's library.
+  RegisterDownloadWindows([&c] { return c.get(); });
+  TDatabaseCommandHelper::SetMainConnection(&library.Con);
+  const auto restore = qScopeGuard([] {
+    TDatabaseCommandHelper::SetMainConnection(nullptr);
+    RegisterDownloadWindows({});
+  });
+  // The frame offers the library's countries.
+  data.UpdateArtistInfo(data.GetArtistID(u"Roxette"_s, true), TArtistInfoType{u"Sweden"_s});
+  QStringList countries;
+  QTimer listCountries;
+  QObject::connect(&listCountries, &QTimer::timeout, [&] {
+    auto *form = dynamic_cast<TDownloadForm *>(QApplication::activeModalWidget());
+    auto *box = form ? form->ArtistResultFrame()->findChild<QComboBox *>(u"CountryComboBox"_s) : nullptr;
+    if (!box || !countries.isEmpty())
+      return;
+    for (int i = 0; i < box->count(); ++i)
+      countries << box->itemText(i);
+  });
+  listCountries.start(10);
+  TToolWindowRequest request;
+  request.Argument = u"Abba"_s;
+  ASSERT_TRUE(OpenToolWindow(u"ArtistInfoDownload"_s, request, u"Artist information"_s));
+  EXPECT_EQ(countries, (QStringList{u"Norway"_s, u"Sweden"_s}));
+  const TArtistInfoType info = data.GetArtistInfo(abba);
+  EXPECT_EQ(info.Country, u"Sweden"_s);
+  EXPECT_FALSE(info.IsArtist);
+  EXPECT_EQ(info.FormedYear, 1972);
+  EXPECT_EQ(data.GetGroupMembersForArtist(abba), (QStringList{u"Agnetha F\u00e4ltskog"_s, u"Benny Andersson"_s}));
+}
+
+// The result of a batch entry in the window's tree by its text; invalid when there is none.
+QModelIndex BatchResult(const QStandardItemModel &AModel, int AEntry, const QString &ACaption)
+{
+  const QModelIndex entry = AModel.index(AEntry, 0);
+  for (int r = 0; r < AModel.rowCount(entry); ++r)
+    if (AModel.index(r, 0, entry).data().toString() == ACaption)
+      return AModel.index(r, 0, entry);
+  return {};
+}
+
+// Accepts the modal batch window once all its entries were searched, after ABefore (the user's clicks) ran.
+void AcceptBatchWhenSearched(QTimer &APoll, const std::function<void(TDownloadForm &)> &ABefore)
+{
+  QObject::connect(&APoll, &QTimer::timeout, [&APoll, ABefore] {
+    auto *form = dynamic_cast<TDownloadForm *>(QApplication::activeModalWidget());
+    if (!form || form->SearchesEnded() == 0)
+      return;
+    APoll.stop();
+    ABefore(*form);
+    form->accept();
+  });
+  APoll.start(20);
+}
+
+// A lyrics batch of three files, the second of which finds nothing: OK fills the first with its first result's
+// carried lyrics and the third with the result the user chose by its button (fetched then), and leaves the
+// second as it was.
+TEST_F(DownloadFormTest, ALyricsBatchFillsTheItemsWithTheirChosenResults)
+{
+  WriteFakePlugin(Folder, u"lyrics"_s, u"Lyrics Finder"_s, u"lyrics"_s, uR"(
+with open(os.path.realpath(__file__) + '.calls', 'a') as f:
+    f.write('%d\t%s\n' % (member, '\t'.join(str(a) for a in args[1:])))
+if member == 10 and args[1] == 'Silence':
+    out('<searchresults><results/></searchresults>')
+elif member == 10:
+    out('<searchresults><results>'
+        '<result><title>%s</title><id>c-%s</id><details></details><data>Carried %s</data></result>'
+        '<result><title>%s (live)</title><id>f-%s</id><details></details><data></data></result>'
+        '</results></searchresults>' % ((args[1],) * 5))
+elif member == 11:
+    out('<lyrics><framework-version>2</framework-version><status/><text>Fetched for %s</text></lyrics>' % args[1])
+)"_s);
+  const auto c = MakeController();
+  QList<TLyricsItem> items{
+      {u"ABBA"_s, u"Waterloo"_s, {}}, {u"ABBA"_s, u"Silence"_s, u"kept"_s}, {u"ABBA"_s, u"SOS"_s, {}}};
+  QStringList entries;
+  bool chosen = false, fieldsHidden = false;
+  QTimer poll;
+  AcceptBatchWhenSearched(poll, [&](TDownloadForm &AForm) {
+    for (int r = 0; r < AForm.Results()->rowCount(); ++r)
+      entries << AForm.Results()->index(r, 0).data().toString() + u':' +
+                     QString::number(AForm.Results()->rowCount(AForm.Results()->index(r, 0)));
+    fieldsHidden =
+        !AForm.ArtistEdit()->isVisible() && !AForm.TitleEdit()->isVisible() && !AForm.SearchButton()->isVisible();
+    const QModelIndex live = BatchResult(*AForm.Results(), 2, u"SOS (live)"_s);
+    QTest::mouseClick(AForm.ResultTree()->viewport(), Qt::LeftButton, {}, AForm.ChooseButtonRect(live).center());
+    chosen = live.data(TDownloadForm::rlChosen).toBool() &&
+             !BatchResult(*AForm.Results(), 2, u"SOS"_s).data(TDownloadForm::rlChosen).toBool();
+  });
+  ASSERT_TRUE(TDownloadForm::DownloadMultipleLyrics(nullptr, *c, items));
+  EXPECT_EQ(entries, (QStringList{u"Waterloo:2"_s, u"Silence:0"_s, u"SOS:2"_s}));
+  EXPECT_TRUE(fieldsHidden);
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(items[0].Result, u"Carried Waterloo"_s);
+  EXPECT_EQ(items[1].Result, u"kept"_s);
+  EXPECT_EQ(items[2].Result, u"Fetched for f-SOS"_s);
+  EXPECT_EQ(Calls("lyrics"), (QStringList{u"10\tWaterloo\tABBA\t0"_s, u"10\tSilence\tABBA\t0"_s, u"10\tSOS\tABBA\t0"_s,
+                                          u"11\tf-SOS\t"_s}));
+}
+
+// An artist batch over two artists: each entry's chosen result is written into its artist's record on OK, the one
+// the user chose for Abba (the archive's) rather than the first.
+TEST_F(DownloadFormTest, AnArtistBatchWritesEachChosenResultIntoItsArtist)
+{
+  TAVRIN_SKIP_WITHOUT_ENGINE(TTestEngine::Sqlite);
+  TSqliteLibrary library;
+  TMIBDataOperations &data = library.Data;
+  WriteFakeArtistPlugins(Folder);
+  const auto c = MakeController();
+  QTimer poll;
+  AcceptBatchWhenSearched(poll, [](TDownloadForm &AForm) {
+    const QModelIndex archive = BatchResult(*AForm.Results(), 0, u"Abba (archive)"_s);
+    QTest::mouseClick(AForm.ResultTree()->viewport(), Qt::LeftButton, {}, AForm.ChooseButtonRect(archive).center());
+  });
+  ASSERT_TRUE(TDownloadForm::DownloadArtistInfo(nullptr, *c, QStringList{u"Abba"_s, u"Roxette"_s}, &data));
+  const TArtistInfoType abba = data.GetArtistInfo(data.GetArtistID(u"Abba"_s, false));
+  EXPECT_EQ(abba.Country, u"Sverige"_s);
+  EXPECT_EQ(abba.FormedYear, 1970);
+  EXPECT_EQ(data.GetMembersOfForArtist(data.GetArtistID(u"Abba"_s, false)), QStringList{u"The Hep Stars"_s});
+  const int roxette = data.GetArtistID(u"Roxette"_s, false);
+  ASSERT_NE(roxette, -1);
+  EXPECT_EQ(data.GetArtistInfo(roxette).Country, u"Sweden"_s);
+  EXPECT_EQ(data.GetGroupMembersForArtist(roxette), (QStringList{u"Agnetha F\u00e4ltskog"_s, u"Benny Andersson"_s}));
+  EXPECT_EQ(Calls("b-artist-archive"), (QStringList{u"12\tAbba\t0"_s, u"12\tRoxette\t0"_s, u"13\taa-1\t"_s}));
 }
 
 // A track plug-in (files) and an audio-CD plug-in: each logs its calls; a result's tracks come in the answer

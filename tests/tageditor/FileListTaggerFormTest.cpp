@@ -353,10 +353,10 @@ TEST(FileListTaggerDownloads, AskThePluginWindowsAndTakeTheirAnswers)
       return answer.isValid();
     });
   };
-  for (const char *name : {"PluginDownloadImageForm", "LyricsDownloadForm", "DownloadForm"})
+  for (const char *name : {"PluginDownloadImageForm", "LyricsDownloadForm", "DownloadForm", "ArtistInfoDownload"})
     opener(QLatin1String(name));
   const auto unregister = qScopeGuard([] {
-    for (const char *name : {"PluginDownloadImageForm", "LyricsDownloadForm", "DownloadForm"})
+    for (const char *name : {"PluginDownloadImageForm", "LyricsDownloadForm", "DownloadForm", "ArtistInfoDownload"})
       RegisterToolWindow(QLatin1String(name), {});
   });
   TFileListTaggerDownloads downloads;
@@ -374,8 +374,32 @@ TEST(FileListTaggerDownloads, AskThePluginWindowsAndTakeTheirAnswers)
   EXPECT_TRUE(downloads.DownloadArtistInfo(nullptr, u"ABBA"_s, picture, biography));
   EXPECT_EQ(picture, u"/tmp/abba.png"_s);
   EXPECT_EQ(biography, u"<p>Four</p>"_s);
+  // The spreadsheet editor's downloads also write the artist into the library.
+  TFileListTaggerDownloads applying(true);
+  picture.clear();
+  EXPECT_TRUE(applying.DownloadArtistInfo(nullptr, u"ABBA"_s, picture, biography));
+  EXPECT_EQ(picture, u"/tmp/abba.png"_s);
   EXPECT_EQ(asked, (QStringList{u"PluginDownloadImageForm:Album:ABBA|Gold"_s, u"PluginDownloadImageForm:Artist:ABBA"_s,
-                                u"LyricsDownloadForm::ABBA|Waterloo"_s, u"DownloadForm:Artist:ABBA"_s}));
+                                u"LyricsDownloadForm::ABBA|Waterloo"_s, u"DownloadForm:Artist:ABBA"_s,
+                                u"ArtistInfoDownload::ABBA"_s}));
+
+  // Several rows' lyrics: each item's artist and title asked, the answers taken in order, an empty one leaving
+  // its item as it was.
+  QVariantList pairs;
+  RegisterToolWindow(u"MultipleLyricsForm"_s, [&pairs](const TToolWindowRequest &ARequest) {
+    pairs = ARequest.Argument.toList();
+    ARequest.Answer(QStringList{u"One"_s, QString(), u"Three"_s});
+    return true;
+  });
+  const auto unregisterLyrics = qScopeGuard([] { RegisterToolWindow(u"MultipleLyricsForm"_s, {}); });
+  QList<TESMLyricsItem> items{
+      {u"ABBA"_s, u"SOS"_s, {}}, {u"ABBA"_s, u"Silence"_s, u"kept"_s}, {u"ABBA"_s, u"Fernando"_s, {}}};
+  ASSERT_TRUE(downloads.DownloadMultipleLyrics(nullptr, items));
+  ASSERT_EQ(pairs.size(), 3);
+  EXPECT_EQ(pairs[2].toStringList(), (QStringList{u"ABBA"_s, u"Fernando"_s}));
+  EXPECT_EQ(items[0].Result, u"One"_s);
+  EXPECT_EQ(items[1].Result, u"kept"_s);
+  EXPECT_EQ(items[2].Result, u"Three"_s);
 }
 
 TEST_F(FileListTaggerForm, TheFullAlbumLookUpAsksAboutTrackNumbersFirst)

@@ -300,8 +300,13 @@ TEST_P(TSubtrackWizardTest, DownloadAsksTheLookUpForTheSelectedRowsAlbum)
   ASSERT_EQ(asked.size(), 1);
   EXPECT_EQ(asked[0].Mode, u"Files"_s);
   EXPECT_TRUE(asked[0].Files.isEmpty());
-  // The subtracks' own template has no album fields: the artist stands in for the album artist.
-  EXPECT_EQ(asked[0].Argument.toStringList(), (QStringList{u"Ann"_s, QString(), u"2"_s}));
+  // The subtracks' own template has no album fields: the artist stands in for the album artist. The window fills
+  // the answer model it is handed.
+  const QVariantMap argument = asked[0].Argument.toMap();
+  EXPECT_EQ(argument.value(u"Artist"_s).toString(), u"Ann"_s);
+  EXPECT_EQ(argument.value(u"Album"_s).toString(), QString());
+  EXPECT_EQ(argument.value(u"CD"_s).toInt(), 2);
+  EXPECT_NE(argument.value(u"Answer"_s).value<TPluginXMLParser *>(), nullptr);
   RegisterToolWindow(u"DownloadForm"_s, {});
   wizard->EditPage()->DownloadTrackInfoAction->trigger();
   ASSERT_EQ(FMessages.size(), 1);

@@ -10,35 +10,36 @@
 #include "browser/artists/ArtistItemDelegate.h"
 #include "browser/artists/ArtistTreeModel.h"
 #include "browser/artists/ArtistViewDataModule.h"
-#include "shell/views/BrowserSubViewFactory.h"
+#include "browser/explorer/ExplorerNodeCommands.h"
 #include "browser/summary/SummaryItems.h"
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/global/Z9Global.h"
+#include "core/global/Z9GlobalNames.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseConnection.h"
 #include "database/DatabaseFromHelper.h"
+#include "database/DatabaseSchema.h"
 #include "database/Favourites.h"
 #include "foundation/IntegerList.h"
-#include "database/DatabaseSchema.h"
+#include "foundation/Journal.h"
+#include "foundation/Paths.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoRow.h"
 #include "platform/shell/Shell.h"
-#include "foundation/Journal.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AlbumNavigationOwner.h"
 #include "shell/commands/CrossNavigationMenus.h"
-#include "ui/forms/MessageBoxes.h"
-#include "browser/explorer/ExplorerNodeCommands.h"
-#include "database/DatabaseConnection.h"
-#include "libraryupdate/ManagementDataModule.h"
-#include "viewkit/tagging/RenameArtist.h"
-#include "core/global/Z9GlobalNames.h"
-#include "core/helpers/QWJClassHelper.h"
-#include "foundation/Paths.h"
+#include "shell/commands/ToolWindows.h"
+#include "shell/views/BrowserSubViewFactory.h"
 #include "tags/ToolFileList.h"
+#include "ui/forms/MessageBoxes.h"
 #include "ui/look/QWJGraphicHelper.h"
 #include "ui/pictures/TavrinImageCacheController.h"
+#include "viewkit/tagging/RenameArtist.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
@@ -224,15 +225,15 @@ void TArtistBrowserFrame::BuildMenus()
 
   AddToolsMenu(this, *FPopupMenu);
 
-  // The download windows are not part of the program yet: both entries say so.
+  // The picture download window is not part of the program yet: its entry says so.
   QMenu *download = FPopupMenu->addMenu(QStringLiteral("Download"));
   download->setObjectName(QStringLiteral("DownloadTBXSubmenuItem"));
-  for (const auto &[name, caption] : {std::pair{"DownloadArtistPictureAction", "Artist picture..."},
-                                      std::pair{"DownloadArtistInformationAction", "Artist information..."}})
-    make(download, name, QLatin1String(caption), [this, name = name] {
-      if (TActionDataModule *module = TActionDataModule::Instance())
-        module->ShowNotAvailable(Action(QLatin1String(name)));
-    });
+  make(download, "DownloadArtistPictureAction", QStringLiteral("Artist picture..."), [this] {
+    if (TActionDataModule *module = TActionDataModule::Instance())
+      module->ShowNotAvailable(Action(QStringLiteral("DownloadArtistPictureAction")));
+  });
+  make(download, "DownloadArtistInformationAction", QStringLiteral("Artist information..."),
+       [this] { DownloadArtistInformation(); });
   QMenu *pictures = FPopupMenu->addMenu(QStringLiteral("Pictures"));
   pictures->setObjectName(QStringLiteral("PicturesTBXSubmenuItem"));
   make(pictures, "AddPictureAction", QStringLiteral("Add/Update..."), [this] { AddPictureExecute(); });
@@ -1497,6 +1498,41 @@ void TArtistBrowserFrame::EditArtistInformation()
                            if (self)
                              self->ArtistInformationEdited();
                          });
+}
+
+void TArtistBrowserFrame::DownloadArtistInformation()
+{
+  // The focused artist, or the checked ones after the user confirmed: the downloaded information is written into
+  // their records, which are then read again.
+  TActionDataModule *actions = TActionDataModule::Instance();
+  if (actions && !actions->CommandAllowed(true))
+    return;
+  const bool checked = FModel->AnyChecked();
+  if (checked && !ConfirmMultiArtistCommand())
+    return;
+  const QList<int> ids = CommandArtists();
+  QStringList names;
+  for (const int id : ids)
+    if (const int index = FDataModule->FindViewItemIndexByArtistID(id); index >= 0)
+      names << FDataModule->ViewItemList()[size_t(index)]->ArtistName;
+  if (names.isEmpty())
+    return;
+  TToolWindowRequest request;
+  request.Argument = checked ? QVariant(names) : QVariant(names.front());
+  request.Owner = this;
+  if (!OpenToolWindow(QStringLiteral("ArtistInfoDownload"), request,
+                      Action(QStringLiteral("DownloadArtistInformationAction"))->text()))
+    return;
+  try {
+    for (const int id : ids)
+      FDataModule->RefreshArtist(id);
+  } catch (const std::exception &e) {
+    AddToLog(QStringLiteral("TArtistBrowserFrame.DownloadArtistInformation: %1").arg(QString::fromUtf8(e.what())),
+             elError);
+  }
+  FTree->viewport()->update();
+  if (checked)
+    SelectArtists(asNone);
 }
 
 void TArtistBrowserFrame::ArtistInformationEdited()

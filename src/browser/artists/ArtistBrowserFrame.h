@@ -236,6 +236,7 @@ private:
   void OpenPopup(const QPoint &AGlobalPoint);
   // "Artist Information...": the registered editor on the focused artist; after OK the artist read again.
   void EditArtistInformation();
+  void DownloadArtistInformation();
   // qeArtistSelected with the listed artist's record, when the summary is shown.
   void CastArtistToSummary(int AArtistID);
   void ArtistInformationEdited();

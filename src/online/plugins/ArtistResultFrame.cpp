@@ -1,7 +1,12 @@
 #include "online/plugins/ArtistResultFrame.h"
 
-#include "online/OnlineTexts.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "core/xml/PluginXMLParser.h"
+#include "database/DatabaseCommandHelper.h"
+#include "foundation/Journal.h"
+#include "online/OnlineTexts.h"
+#include "services/musicinfo/data/MIBDataOperations.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -100,6 +105,14 @@ TArtistResultFrame::TArtistResultFrame(QWidget *AOwner) : QWidget(AOwner)
   FCountry = new QComboBox(this);
   FCountry->setObjectName(u"CountryComboBox"_s);
   FCountry->setEditable(true);
+  // Every country the library knows; another name may be typed in.
+  if (TAdoConnection *library = TDatabaseCommandHelper::MainConnection()) {
+    try {
+      FCountry->addItems(TMIBDataOperations(*library).CountryNames());
+    } catch (const std::exception &e) {
+      AddToLog(u"TArtistResultFrame: the countries could not be read: "_s + QString::fromUtf8(e.what()), elWarning);
+    }
+  }
   form->addRow(u"Country:"_s, FCountry);
   auto *years = new QHBoxLayout;
   FFormedLabel = new QLabel(this);
@@ -323,6 +336,12 @@ void TArtistResultFrame::PopulateUI(const TCachedArtistItem &AItem)
     FMemos[i]->setPlainText(text);
   }
   UpdateTabCaptions();
+}
+
+bool TArtistResultFrame::ApplyXMLResultToDatabase(TMIBDataOperations &AData, const QString &AArtist,
+                                                  const QString &ACache)
+{
+  return ApplyArtistInfoCacheToDatabase(AData, AArtist, ACache, Glo()->Reg()->PREFS_PluginsOverwriteMode());
 }
 
 } // namespace tavrin

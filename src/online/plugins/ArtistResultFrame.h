@@ -29,6 +29,8 @@ class QTextEdit;
 
 namespace tavrin {
 
+class TMIBDataOperations;
+
 class TArtistResultFrame : public QWidget
 {
 public:
@@ -45,6 +47,9 @@ public:
   QString StoreDataAsXML();
   static TCachedArtistItem LoadDataFromXML(const QString &AData) { return LoadArtistInfoCache(AData); }
   void PopulateUI(const TCachedArtistItem &AItem);
+  // Writes a cached artist into the library's record of AArtist by the plug-in overwrite setting; false when its
+  // picture could not be placed (then nothing is written).
+  static bool ApplyXMLResultToDatabase(TMIBDataOperations &AData, const QString &AArtist, const QString &ACache);
   // The name of the artist shown (as the answer gave it).
   QString Artist() const { return FArtist; }
   QString PictureFile() const { return FPictureFile; }

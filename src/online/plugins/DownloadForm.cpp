@@ -3,8 +3,10 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/xml/PluginXMLParser.h"
+#include "database/DatabaseCommandHelper.h"
 #include "foundation/UserFolders.h"
 #include "online/plugins/ArtistResultFrame.h"
+#include "services/musicinfo/data/MIBDataOperations.h"
 #include "services/online/plugins/PluginController.h"
 #include "services/online/plugins/PluginDownloadThreads.h"
 #include "shell/commands/ActionDataModule.h"
@@ -12,6 +14,7 @@
 #include "shell/options/SettingsForm.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/look/ResourceDataModule.h"
 #include "viewkit/grid/DataEnterFrame.h"
 
 #include <QApplication>
@@ -19,8 +22,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -37,6 +41,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kResultRowHeight = 56;
+constexpr int kEntryRowHeight = 18;
+// A batch result's lines start after its choose button.
+constexpr int kBatchIndent = 32;
+constexpr int kChosenPicture = 67, kHoverPicture = 414;
+
+QRect ChooseButtonAt(const QRect &ARow)
+{
+  return {ARow.left() + (kBatchIndent - 16) / 2, ARow.top() + (ARow.height() - 16) / 2, 16, 16};
+}
 
 // A result in three lines: its title in bold (or "Error fetching result" when its content could not be had), its
 // details (or "No details available") and the plug-in that gave it, each cut with an ellipsis.
@@ -47,7 +60,8 @@ public:
 
   QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
   {
-    return {QStyledItemDelegate::sizeHint(AOption, AIndex).width(), kResultRowHeight};
+    const bool entry = AIndex.data(TDownloadForm::rlKind).toInt() == TDownloadForm::kEntry;
+    return {QStyledItemDelegate::sizeHint(AOption, AIndex).width(), entry ? kEntryRowHeight : kResultRowHeight};
   }
 
   void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
@@ -55,17 +69,44 @@ public:
     QStyleOptionViewItem option = AOption;
     initStyleOption(&option, AIndex);
     option.text.clear();
-    if (AIndex.data(TDownloadForm::rlChosen).toBool() && AIndex.parent().isValid())
+    const bool batch = AIndex.parent().isValid();
+    if (AIndex.data(TDownloadForm::rlChosen).toBool() && batch)
       option.state |= QStyle::State_Selected;
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &option, APainter, widget);
 
     const bool selected = option.state & QStyle::State_Selected;
-    const QRect box = option.rect.adjusted(4, 2, -4, -2);
+    if (AIndex.data(TDownloadForm::rlKind).toInt() == TDownloadForm::kEntry) {
+      // An entry: its text and, once it has results, their number; bold once searched with results.
+      const int results = AIndex.model()->rowCount(AIndex);
+      QFont font = option.font;
+      font.setBold(results > 0 && AIndex.data(TDownloadForm::rlSearched).toBool());
+      const QString text = results > 0 ? QString::asprintf("%s (%d)", qUtf8Printable(AIndex.data().toString()), results)
+                                       : AIndex.data().toString();
+      APainter->save();
+      APainter->setFont(font);
+      APainter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+      const QRect r = option.rect.adjusted(4, 0, -4, 0);
+      APainter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetrics(font).elidedText(text, Qt::ElideRight, r.width()));
+      APainter->restore();
+      return;
+    }
+    QRect box = option.rect.adjusted(4, 2, -4, -2);
+    if (batch) {
+      // The choose button: the chosen picture on the chosen result, the hover picture under the mouse.
+      const int picture = AIndex.data(TDownloadForm::rlChosen).toBool()  ? kChosenPicture
+                          : AIndex.data(TDownloadForm::rlHover).toBool() ? kHoverPicture
+                                                                         : -1;
+      const TResourceDataModule *resources = TResourceDataModule::Instance();
+      if (picture >= 0 && resources && resources->SmallPngImageList.Count() > picture)
+        APainter->drawImage(ChooseButtonAt(option.rect).topLeft(), resources->SmallPngImageList.At(picture));
+      box.setLeft(option.rect.left() + kBatchIndent);
+    }
     const int line = box.height() / 3;
     QFont caption = option.font;
-    caption.setBold(true);
+    caption.setBold(!batch);
     QString title = AIndex.data(Qt::DisplayRole).toString();
     if (AIndex.data(TDownloadForm::rlFailed).toBool()) {
       caption.setItalic(true);
@@ -111,20 +152,20 @@ TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TD
 
   auto *page = new QVBoxLayout(EmbedPanel());
   auto *searchRow = new QHBoxLayout;
-  auto *artistLabel = new QLabel(u"Artist:"_s, EmbedPanel());
-  searchRow->addWidget(artistLabel);
+  FArtistLabel = new QLabel(u"Artist:"_s, EmbedPanel());
+  searchRow->addWidget(FArtistLabel);
   FArtistEdit = new QLineEdit(AArtist, EmbedPanel());
   FArtistEdit->setObjectName(u"ArtistEdit"_s);
   searchRow->addWidget(FArtistEdit, 1);
-  auto *titleLabel = new QLabel(u"Title:"_s, EmbedPanel());
+  FTitleLabel = new QLabel(u"Title:"_s, EmbedPanel());
   FTitleEdit = new QLineEdit(ATitle, EmbedPanel());
   FTitleEdit->setObjectName(u"TitleEdit"_s);
-  searchRow->addWidget(titleLabel);
+  searchRow->addWidget(FTitleLabel);
   searchRow->addWidget(FTitleEdit, 1);
   // Artist information is searched by the name alone; a disc is searched by the drive alone.
-  titleLabel->setVisible(!audioCD && AMode != dmArtistInformation);
+  FTitleLabel->setVisible(!audioCD && AMode != dmArtistInformation);
   FTitleEdit->setVisible(!audioCD && AMode != dmArtistInformation);
-  artistLabel->setVisible(!audioCD);
+  FArtistLabel->setVisible(!audioCD);
   FArtistEdit->setVisible(!audioCD);
   FSearch = new QPushButton(u"Search"_s, EmbedPanel());
   FSearch->setObjectName(u"SearchButton"_s);
@@ -216,6 +257,16 @@ TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TD
         this);
   });
   connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDownloadForm::FocusMoved);
+  // A batch's choose buttons follow the mouse; the hover ends a moment after the mouse left the tree.
+  FTree->setMouseTracking(true);
+  FTree->viewport()->installEventFilter(this);
+  FHoverTimer = new QTimer(this);
+  FHoverTimer->setSingleShot(true);
+  FHoverTimer->setInterval(250);
+  connect(FHoverTimer, &QTimer::timeout, this, [this] {
+    if (!FTree->viewport()->underMouse())
+      SetHover({});
+  });
 
   setSizeGripEnabled(true);
   AfterConstruction();
@@ -239,10 +290,20 @@ void TDownloadForm::StopSearch()
   FBusy->hide();
 }
 
+void TDownloadForm::SetBatch(const TDownloadBatch &ABatch)
+{
+  FBatch = ABatch;
+  FMultiMode = true;
+  for (QWidget *w : std::initializer_list<QWidget *>{FArtistLabel, FArtistEdit, FTitleLabel, FTitleEdit, FSearch})
+    w->hide();
+  FTree->setRootIsDecorated(true);
+}
+
 void TDownloadForm::StartSearch()
 {
   StopSearch();
   FModel->clear();
+  FShown = QPersistentModelIndex();
   if (FFrame)
     FFrame->Clear();
   else if (FLyrics)
@@ -252,19 +313,64 @@ void TDownloadForm::StartSearch()
   FNoResults->hide();
   FNext->setEnabled(false);
   FBusy->show();
-  FSearchThread = std::make_unique<TMultiPluginDownloadThread>(FController, this, FMode, FArtist, FTitle,
-                                                               FTrack.ExtraInfo, FActivePage);
+  if (!FMultiMode) {
+    RunSearch(FArtist, FTitle, FTrack.ExtraInfo);
+    return;
+  }
+  // One entry per artist or file, searched one after the other.
+  const auto entry = [this](const QString &AArtist, const QString &ACaption) {
+    auto *item = new QStandardItem(ACaption);
+    item->setData(AArtist, rlArtist);
+    item->setData(kEntry, rlKind);
+    item->setData(false, rlSearched);
+    item->setToolTip(ACaption);
+    FModel->appendRow(item);
+  };
+  if (FBatch.Lyrics)
+    for (const TLyricsItem &item : *FBatch.Lyrics)
+      entry(item.Artist, item.Title);
+  else
+    for (const QString &artist : FBatch.Artists)
+      entry(artist, artist);
+  FTree->expandAll();
+  FActiveEntry = 0;
+  SearchEntry();
+}
+
+void TDownloadForm::RunSearch(const QString &AArtist, const QString &ATitle, const QString &AExtraInfo)
+{
+  FSearchThread =
+      std::make_unique<TMultiPluginDownloadThread>(FController, this, FMode, AArtist, ATitle, AExtraInfo, FActivePage);
   FSearchThread->OnUpdate = [this](int APlugin, const QString &AAnswer) { ResultArrived(APlugin, AAnswer); };
   connect(FSearchThread.get(), &QThread::finished, this, &TDownloadForm::SearchEnded, Qt::QueuedConnection);
   FSearchThread->start();
 }
 
+void TDownloadForm::SearchEntry()
+{
+  const QModelIndex entry = FModel->index(FActiveEntry, 0);
+  FActiveArtist = entry.data(rlArtist).toString();
+  RunSearch(FActiveArtist, FBatch.Lyrics ? entry.data().toString() : QString(), QString());
+}
+
 void TDownloadForm::SearchEnded()
 {
-  if (FSearchThread && FSearchThread->isRunning())
+  if (FClosing || (FSearchThread && FSearchThread->isRunning()))
     return;
+  if (FMultiMode && FActiveEntry >= 0 && FActiveEntry < FModel->rowCount()) {
+    const QModelIndex entry = FModel->index(FActiveEntry, 0);
+    FModel->setData(entry, true, rlSearched);
+    FTree->setExpanded(entry, FModel->rowCount(entry) > 0);
+    if (++FActiveEntry < FModel->rowCount()) {
+      FSearchThread.reset();
+      SearchEntry();
+      return;
+    }
+  }
   FBusy->hide();
-  const bool any = FModel->rowCount() > 0;
+  bool any = !FMultiMode && FModel->rowCount() > 0;
+  for (int r = 0; FMultiMode && r < FModel->rowCount(); ++r)
+    any = any || FModel->rowCount(FModel->index(r, 0)) > 0;
   FNoResults->setVisible(!any);
   FNext->setEnabled(any);
   ++FSearchesEnded;
@@ -275,9 +381,13 @@ void TDownloadForm::ResultArrived(int APluginIndex, const QString &AAnswer)
   std::vector<TSearchResultItem> results;
   TSearchResultParser::ParseResult(AAnswer, results, APluginIndex);
   const QString plugin = FController.GetPluginName(APluginIndex);
+  // A batch's results go under the entry being searched; its first one is the chosen one.
+  QStandardItem *parent = FMultiMode ? FModel->item(FActiveEntry) : FModel->invisibleRootItem();
+  if (!parent)
+    return;
   for (const TSearchResultItem &r : results) {
     auto *item = new QStandardItem(r.Title);
-    item->setData(FArtist, rlArtist);
+    item->setData(FMultiMode ? FActiveArtist : FArtist, rlArtist);
     item->setData(r.Details, rlDetails);
     item->setData(r.Data, rlData);
     item->setData(r.ID, rlResultID);
@@ -285,15 +395,24 @@ void TDownloadForm::ResultArrived(int APluginIndex, const QString &AAnswer)
     item->setData(plugin, rlPluginName);
     item->setData(2, rlKind);
     item->setData(-1, rlCDIndex);
-    item->setData(FModel->rowCount() == 0, rlChosen);
+    item->setData(parent->rowCount() == 0, rlChosen);
     item->setToolTip(u"%1\r\n%2\r\n%3"_s.arg(r.Title, r.Details.isEmpty() ? u"No details available"_s : r.Details, plugin));
-    FModel->appendRow(item);
+    parent->appendRow(item);
   }
+  if (FMultiMode)
+    FTree->expand(parent->index());
   // The first result is shown once the search thread has gone on to the next plug-in: its content is fetched
   // here, and the search need not wait for that.
   QTimer::singleShot(0, this, [this] {
-    if (!FTree->currentIndex().isValid() && FModel->rowCount() > 0)
+    if (FTree->currentIndex().isValid() || FModel->rowCount() == 0)
+      return;
+    if (!FMultiMode)
       FTree->setCurrentIndex(FModel->index(0, 0));
+    for (int r = 0; FMultiMode && r < FModel->rowCount(); ++r)
+      if (FModel->rowCount(FModel->index(r, 0)) > 0) {
+        FTree->setCurrentIndex(FModel->index(0, 0, FModel->index(r, 0)));
+        return;
+      }
   });
 }
 
@@ -348,19 +467,83 @@ void TDownloadForm::Fetch(const QModelIndex &AIndex)
   FModel->setData(AIndex, FFrame->StoreDataAsXML(), rlContent);
 }
 
+QModelIndex TDownloadForm::ShownResult(const QModelIndex &AIndex) const
+{
+  if (!AIndex.isValid() || AIndex.data(rlKind).toInt() == kResult)
+    return AIndex;
+  for (int r = 0; r < FModel->rowCount(AIndex); ++r)
+    if (const QModelIndex child = FModel->index(r, 0, AIndex); child.data(rlChosen).toBool())
+      return child;
+  return {};
+}
+
+void TDownloadForm::Choose(const QModelIndex &AResult)
+{
+  if (!AResult.isValid() || !AResult.parent().isValid() || AResult.data(rlKind).toInt() != kResult)
+    return;
+  for (int r = 0; r < FModel->rowCount(AResult.parent()); ++r) {
+    const QModelIndex sibling = FModel->index(r, 0, AResult.parent());
+    FModel->setData(sibling, sibling == AResult, rlChosen);
+  }
+  FTree->viewport()->update();
+}
+
+QRect TDownloadForm::ChooseButtonRect(const QModelIndex &AResult) const
+{
+  return ChooseButtonAt(FTree->visualRect(AResult));
+}
+
+void TDownloadForm::SetHover(const QModelIndex &AIndex)
+{
+  if (FHover == AIndex)
+    return;
+  if (FHover.isValid())
+    FModel->setData(FHover, false, rlHover);
+  FHover = AIndex.isValid() && AIndex.parent().isValid() ? QPersistentModelIndex(AIndex) : QPersistentModelIndex();
+  if (FHover.isValid())
+    FModel->setData(FHover, true, rlHover);
+}
+
+bool TDownloadForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (AWatched == FTree->viewport() && FMultiMode) {
+    if (AEvent->type() == QEvent::MouseMove) {
+      SetHover(FTree->indexAt(static_cast<QMouseEvent *>(AEvent)->position().toPoint()));
+    } else if (AEvent->type() == QEvent::Leave) {
+      FHoverTimer->start();
+    } else if (AEvent->type() == QEvent::MouseButtonPress) {
+      const QPoint at = static_cast<QMouseEvent *>(AEvent)->position().toPoint();
+      const QModelIndex index = FTree->indexAt(at);
+      if (index.parent().isValid() && at.x() < FTree->visualRect(index).left() + kBatchIndent)
+        Choose(index);
+    }
+  }
+  return TUIBaseForm::eventFilter(AWatched, AEvent);
+}
+
 void TDownloadForm::FocusMoved(const QModelIndex &ACurrent, const QModelIndex &APrevious)
 {
-  // What the user changed in the frame or the lyrics stays with the result it was shown for.
-  if (APrevious.isValid() && !APrevious.data(rlContent).toString().isEmpty() && !TrackMode())
-    FModel->setData(APrevious, FFrame ? FFrame->StoreDataAsXML() : FLyrics->toPlainText(), rlContent);
-  if (!ACurrent.isValid())
-    return;
-  Fetch(ACurrent);
-  if (TrackMode()) {
-    ShowTracks(ACurrent);
+  // What the user changed in the frame or the lyrics stays with the result it was shown for; an entry shows its
+  // chosen result.
+  // The result shown is remembered: a batch entry's choice may have changed meanwhile.
+  Q_UNUSED(APrevious);
+  if (FShown.isValid() && !FShown.data(rlContent).toString().isEmpty() && !TrackMode())
+    FModel->setData(FShown, FFrame ? FFrame->StoreDataAsXML() : FLyrics->toPlainText(), rlContent);
+  const QModelIndex current = ShownResult(ACurrent);
+  FShown = current;
+  if (!current.isValid()) {
+    if (FFrame)
+      FFrame->Clear();
+    else if (FLyrics)
+      FLyrics->clear();
     return;
   }
-  const QString content = ACurrent.data(rlContent).toString();
+  Fetch(current);
+  if (TrackMode()) {
+    ShowTracks(current);
+    return;
+  }
+  const QString content = current.data(rlContent).toString();
   if (FLyrics) {
     FLyrics->setPlainText(content);
     return;
@@ -420,11 +603,45 @@ void TDownloadForm::Page(int ADelta)
   StartSearch();
 }
 
+void TDownloadForm::ApplyBatch()
+{
+  // The shown result keeps what the user changed, then each entry's chosen result is fetched when it was not yet
+  // and taken: written into the library (artists) or into its item (lyrics).
+  if (FShown.isValid() && FShown.data(rlChosen).toBool() && !FShown.data(rlContent).toString().isEmpty())
+    FModel->setData(FShown, FFrame ? FFrame->StoreDataAsXML() : FLyrics->toPlainText(), rlContent);
+  if (FFrame) {
+    FFrame->ProgressBar()->setRange(0, FModel->rowCount());
+    FFrame->ProgressBar()->setValue(0);
+    FFrame->ProgressPanel()->show();
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  for (int i = 0; i < FModel->rowCount(); ++i) {
+    const QModelIndex chosen = ShownResult(FModel->index(i, 0));
+    if (chosen.isValid()) {
+      Fetch(chosen);
+      const QString content = chosen.data(rlContent).toString();
+      if (FFrame && FBatch.ApplyTo && !content.isEmpty())
+        TArtistResultFrame::ApplyXMLResultToDatabase(*FBatch.ApplyTo, chosen.data(rlArtist).toString(), content);
+      else if (FLyrics && FBatch.Lyrics && i < FBatch.Lyrics->size() && !content.isEmpty())
+        (*FBatch.Lyrics)[i].Result = content;
+    }
+    if (FFrame) {
+      FFrame->ProgressBar()->setValue(i + 1);
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+  }
+  QApplication::restoreOverrideCursor();
+}
+
 void TDownloadForm::done(int AResult)
 {
   // Cancel while plug-ins run: their processes end now and the window goes without waiting for them.
+  FClosing = true;
+  FHoverTimer->stop();
   StopSearch();
-  if (AResult == QDialog::Accepted) {
+  if (AResult == QDialog::Accepted && FMultiMode) {
+    ApplyBatch();
+  } else if (AResult == QDialog::Accepted) {
     const QModelIndex current = FTree->currentIndex();
     if (FLyrics)
       FAccepted = FLyrics->toPlainText();
@@ -435,13 +652,36 @@ void TDownloadForm::done(int AResult)
 }
 
 TArtistInformationResult TDownloadForm::DownloadArtistInfo(QWidget *AOwner, TPluginController &AController,
-                                                           const QString &AArtist)
+                                                           const QString &AArtist, TMIBDataOperations *AApplyTo)
 {
   TDownloadForm form(AOwner, AController, dmArtistInformation, AArtist);
   TArtistInformationResult result;
-  if (form.exec() == QDialog::Accepted && !form.AcceptedArtist().isEmpty())
+  if (form.exec() == QDialog::Accepted && !form.AcceptedArtist().isEmpty()) {
+    if (AApplyTo)
+      TArtistResultFrame::ApplyXMLResultToDatabase(*AApplyTo, AArtist, form.AcceptedArtist());
     result = ArtistInformationResultOf(LoadArtistInfoCache(form.AcceptedArtist()));
+  }
   return result;
+}
+
+bool TDownloadForm::DownloadArtistInfo(QWidget *AOwner, TPluginController &AController, const QStringList &AArtists,
+                                       TMIBDataOperations *AApplyTo)
+{
+  TDownloadForm form(AOwner, AController, dmArtistInformation, {});
+  form.SetBatch({AArtists, nullptr, AApplyTo});
+  return form.exec() == QDialog::Accepted;
+}
+
+bool TDownloadForm::DownloadMultipleLyrics(QWidget *AOwner, TPluginController &AController, QList<TLyricsItem> &AItems)
+{
+  AController.EnsurePlugins();
+  if (!AController.AnyPluginsSupportingLyrics()) {
+    MessageDlg(u"None of the installed plug-ins downloads lyrics."_s, mtError, QMessageBox::Ok);
+    return false;
+  }
+  TDownloadForm form(AOwner, AController, dmLyrics, {});
+  form.SetBatch({{}, &AItems, nullptr});
+  return form.exec() == QDialog::Accepted;
 }
 
 QString TDownloadForm::DownloadLyrics(QWidget *AOwner, TPluginController &AController, const QString &AArtist,
@@ -493,18 +733,78 @@ void RegisterDownloadWindows(std::function<TPluginController *()> AController)
       ARequest.Answer(lyrics);
     return true;
   });
+  // The argument: one artist and title pair a file; the answer: the lyrics chosen for each, in that order (empty for
+  // one without).
+  RegisterToolWindow(u"MultipleLyricsForm"_s, [AController](const TToolWindowRequest &ARequest) {
+    TPluginController *controller = AController ? AController() : nullptr;
+    if (!controller) {
+      MessageDlg(TActionDataModule::NotAvailableText(u"Lyrics"_s), mtInformation, QMessageBox::Ok);
+      return false;
+    }
+    QList<TLyricsItem> items;
+    for (const QVariant &pair : ARequest.Argument.toList()) {
+      const QStringList p = pair.toStringList();
+      items.append({p.value(0), p.value(1), {}});
+    }
+    if (items.isEmpty() || !TDownloadForm::DownloadMultipleLyrics(ARequest.Owner, *controller, items))
+      return false;
+    QStringList results;
+    for (const TLyricsItem &item : items)
+      results << item.Result;
+    if (ARequest.Answer)
+      ARequest.Answer(results);
+    return true;
+  });
   RegisterToolWindow(u"DownloadForm"_s, [AController](const TToolWindowRequest &ARequest) {
     TPluginController *controller = AController ? AController() : nullptr;
-    if (ARequest.Mode != u"Artist"_s || !controller) {
-      const QString caption = ARequest.Mode == u"Files"_s     ? u"Track Information"_s
-                              : ARequest.Mode == u"AudioCD"_s ? u"Audio CD Information"_s
-                                                              : u"Artist/Group Information"_s;
+    const bool files = ARequest.Mode == u"Files"_s, audioCD = ARequest.Mode == u"AudioCD"_s;
+    const QVariantMap track = ARequest.Argument.toMap();
+    auto *answer = track.value(u"Answer"_s).value<TPluginXMLParser *>();
+    if (!controller || (ARequest.Mode != u"Artist"_s && !((files || audioCD) && answer))) {
+      const QString caption = files     ? u"Track Information"_s
+                              : audioCD ? u"Audio CD Information"_s
+                                        : u"Artist/Group Information"_s;
       MessageDlg(TActionDataModule::NotAvailableText(caption), mtInformation, QMessageBox::Ok);
       return false;
+    }
+    if (audioCD)
+      return TDownloadForm::DownloadAudioCDInfo(ARequest.Owner, *controller, track.value(u"Drive"_s).toString(),
+                                                *answer);
+    if (files) {
+      // The grid's rows stand for the caller's files, in their order.
+      TToolFileList list;
+      for (const QString &file : ARequest.Files)
+        list.AddFile(file, -1, false);
+      return TDownloadForm::DownloadTrackInfo(ARequest.Owner, *controller, track.value(u"Artist"_s).toString(),
+                                              track.value(u"Album"_s).toString(), track.value(u"Tracks"_s).toString(),
+                                              list.Count() > 0 ? &list : nullptr, *answer,
+                                              track.value(u"CD"_s, -1).toInt());
     }
     TDownloadForm form(ARequest.Owner, *controller, dmArtistInformation, ARequest.Argument.toString());
     if (form.exec() != QDialog::Accepted || form.AcceptedArtist().isEmpty())
       return false;
+    if (ARequest.Answer)
+      ARequest.Answer(form.AcceptedArtist());
+    return true;
+  });
+  // Artist information written into the library's records: one artist (the argument, its name; the answer its
+  // cache text) or a batch (a list of names); true after OK with something taken.
+  RegisterToolWindow(u"ArtistInfoDownload"_s, [AController](const TToolWindowRequest &ARequest) {
+    TPluginController *controller = AController ? AController() : nullptr;
+    TAdoConnection *library = TDatabaseCommandHelper::MainConnection();
+    if (!controller || !library) {
+      MessageDlg(TActionDataModule::NotAvailableText(u"Artist information"_s), mtInformation, QMessageBox::Ok);
+      return false;
+    }
+    TMIBDataOperations data(*library);
+    if (ARequest.Argument.typeId() == QMetaType::QStringList)
+      return TDownloadForm::DownloadArtistInfo(ARequest.Owner, *controller, ARequest.Argument.toStringList(), &data);
+    // One artist: the answer is the taken artist's cache text, as "DownloadForm" gives it.
+    const QString artist = ARequest.Argument.toString();
+    TDownloadForm form(ARequest.Owner, *controller, dmArtistInformation, artist);
+    if (form.exec() != QDialog::Accepted || form.AcceptedArtist().isEmpty())
+      return false;
+    TArtistResultFrame::ApplyXMLResultToDatabase(data, artist, form.AcceptedArtist());
     if (ARequest.Answer)
       ARequest.Answer(form.AcceptedArtist());
     return true;

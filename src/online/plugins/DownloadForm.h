@@ -10,7 +10,10 @@
 //
 // It is the tool window "DownloadForm" in the mode "Artist" (the argument: the artist's name; the answer: the
 // shown artist as its cache text, services/online/plugins/ArtistInformation.h, LoadArtistInfoCache) and the tool
-// window "LyricsDownloadForm" (the argument: artist and title; the answer: the lyrics).
+// window "LyricsDownloadForm" (the argument: artist and title; the answer: the lyrics). In the modes "Files" and
+// "AudioCD" the argument is a map: "Answer" the caller's TPluginXMLParser * that OK fills from the grid (required),
+// "Artist", "Album", "Tracks" (the plug-ins' track description) and "CD" for files, whose names are the request's
+// files, or "Drive" for a disc; the window answers true after OK with rows.
 //
 //   TArtistInformationResult r = TDownloadForm::DownloadArtistInfo(owner, controller, u"ABBA"_s);
 //   TPluginXMLParser answer;
@@ -21,6 +24,7 @@
 #include "ui/forms/UIBaseForm.h"
 
 #include <QPersistentModelIndex>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -31,12 +35,14 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QStandardItemModel;
+class QTimer;
 class QTreeView;
 
 namespace tavrin {
 
 class TArtistResultFrame;
 class TDataEnterFrame;
+class TMIBDataOperations;
 class TPluginXMLParser;
 class TToolFileList;
 class TMultiPluginDownloadThread;
@@ -49,6 +55,16 @@ struct TDownloadTrackRequest
   QString ExtraInfo;
   TToolFileList *FileList = nullptr;
   int SelectedCD = -1;
+};
+
+// A batch over several artists (artist information) or files (lyrics): one entry row each, searched one after the
+// other, one chosen result per entry. On OK the chosen artists are written into the library (ApplyTo, when
+// given), the chosen lyrics into the items.
+struct TDownloadBatch
+{
+  QStringList Artists;
+  QList<TLyricsItem> *Lyrics = nullptr;
+  TMIBDataOperations *ApplyTo = nullptr;
 };
 
 class TDownloadForm : public TUIBaseForm
@@ -67,8 +83,12 @@ public:
     rlKind, // 2: a result
     rlChosen,
     rlFailed,
-    rlCDIndex, // the CD of a track answer the grid was filled from, -1 until known
+    rlCDIndex,  // the CD of a track answer the grid was filled from, -1 until known
+    rlSearched, // a batch entry whose search has ended
+    rlHover,    // the mouse is over this batch result
   };
+  // The kinds of rows.
+  static constexpr int kEntry = 1, kResult = 2;
 
   using TTrackRequest = TDownloadTrackRequest;
 
@@ -77,9 +97,15 @@ public:
                 const QString &ATitle = {}, const TTrackRequest &ATrack = {});
   ~TDownloadForm() override;
 
-  // Shows the window modally; on OK the shown artist, otherwise an empty result.
+  // Shows the window modally; on OK the shown artist, otherwise an empty result. With AApplyTo the artist taken
+  // is also written into the library's record of AArtist (TArtistResultFrame::ApplyXMLResultToDatabase).
   static TArtistInformationResult DownloadArtistInfo(QWidget *AOwner, TPluginController &AController,
-                                                     const QString &AArtist);
+                                                     const QString &AArtist, TMIBDataOperations *AApplyTo = nullptr);
+  // The artist batch: true after OK, when the chosen results have been written into AApplyTo (when given).
+  static bool DownloadArtistInfo(QWidget *AOwner, TPluginController &AController, const QStringList &AArtists,
+                                 TMIBDataOperations *AApplyTo);
+  // The lyrics batch: true after OK, each item whose entry has a chosen result then holds its lyrics.
+  static bool DownloadMultipleLyrics(QWidget *AOwner, TPluginController &AController, QList<TLyricsItem> &AItems);
   // The lyrics of the result chosen; empty after Cancel, and after an error when no plug-in gives lyrics.
   static QString DownloadLyrics(QWidget *AOwner, TPluginController &AController, const QString &AArtist,
                                 const QString &ATitle);
@@ -92,6 +118,17 @@ public:
                                   TPluginXMLParser &AAnswer);
   // The shown artist as cache text (artist mode) or the lyrics shown (lyrics mode), after OK.
   QString AcceptedArtist() const { return FAccepted; }
+
+  // Makes the window a batch over the entries (before its first search, which starts from the event loop); the
+  // artist and title fields and Search are hidden.
+  void SetBatch(const TDownloadBatch &ABatch);
+  bool IsBatch() const { return FMultiMode; }
+  // The chosen result of a batch entry (a result stands for itself); invalid when there is none.
+  QModelIndex ShownResult(const QModelIndex &AIndex) const;
+  // Makes the result the only chosen one of its entry (the choose button at the left of a batch row).
+  void Choose(const QModelIndex &AResult);
+  // Where a batch row's choose button is, in the tree's viewport.
+  QRect ChooseButtonRect(const QModelIndex &AResult) const;
 
   void StartSearch();
   bool Searching() const;
@@ -116,7 +153,14 @@ public:
 protected:
   void done(int AResult) override;
 
+protected:
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
 private:
+  void RunSearch(const QString &AArtist, const QString &ATitle, const QString &AExtraInfo);
+  void SearchEntry();
+  void SetHover(const QModelIndex &AIndex);
+  void ApplyBatch();
   void StopSearch();
   void SearchEnded();
   void ResultArrived(int APluginIndex, const QString &AAnswer);
@@ -136,7 +180,18 @@ private:
   int FSearchesEnded = 0;
   std::unique_ptr<TMultiPluginDownloadThread> FSearchThread;
   QString FAccepted;
+  bool FMultiMode = false;
+  bool FClosing = false;
+  TDownloadBatch FBatch;
+  int FActiveEntry = -1;
+  QString FActiveArtist;
+  QPersistentModelIndex FHover;
+  // The result the frame or the lyrics box shows.
+  QPersistentModelIndex FShown;
+  QTimer *FHoverTimer = nullptr;
 
+  QLabel *FArtistLabel = nullptr;
+  QLabel *FTitleLabel = nullptr;
   QLineEdit *FArtistEdit = nullptr;
   QLineEdit *FTitleEdit = nullptr;
   QPlainTextEdit *FLyrics = nullptr;
@@ -152,8 +207,9 @@ private:
   TDataEnterFrame *FGrid = nullptr;
 };
 
-// Registers the tool window "DownloadForm" for artist information over the program's plug-in controller (none
-// while the program has none); its other modes stay not available.
+// Registers the tool windows "DownloadForm" (artist information, track information of files or of a disc),
+// "LyricsDownloadForm", "MultipleLyricsForm" and "ArtistInfoDownload" (artists written into the program's library)
+// over the program's plug-in controller (none while the program has none: not available).
 void RegisterDownloadWindows(std::function<TPluginController *()> AController);
 
 } // namespace tavrin

@@ -457,6 +457,7 @@ void TTagEditorWizardDialog::DownloadTrackInformation(bool AAudioCD)
   // The look-up window writes what the user accepts into the files' caches; the page then reads them again.
   TTrackInfoDownload request;
   request.AudioCD = AAudioCD;
+  request.WriteTagCaches = true;
   for (int i = 0; i < FFileList.Count(); ++i)
     request.Files << FFileList.GetFilename(i);
   request.Artist = PageText("TMART");

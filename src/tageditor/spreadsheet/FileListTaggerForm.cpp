@@ -82,14 +82,27 @@ private:
 } // namespace
 
 bool TFileListTaggerDownloads::DownloadTrackInfo(QWidget *AOwner, const TTrackInfoDownload &ARequest,
-                                                 TPluginXMLParser &)
+                                                 TPluginXMLParser &AAnswer)
 {
   TToolWindowRequest request;
-  request.Mode = ARequest.AudioCD ? QStringLiteral("AudioCD") : QStringLiteral("Files");
-  request.Argument =
-      QStringList{ARequest.Artist, ARequest.Album, ARequest.CD > 0 ? QString::number(ARequest.CD) : QString()};
-  request.Files = ARequest.Files;
   request.Owner = AOwner;
+  // The window fills the answer only: writing the files' caches from its grid is not there yet, so the callers
+  // that want them written are told so.
+  if (ARequest.WriteTagCaches)
+    return OpenToolWindow(QStringLiteral("TrackCacheDownloadForm"), request, ARequest.Command);
+  request.Mode = ARequest.AudioCD ? QStringLiteral("AudioCD") : QStringLiteral("Files");
+  // The window fills AAnswer from its grid on OK.
+  QVariantMap argument{{QStringLiteral("Answer"), QVariant::fromValue(&AAnswer)}};
+  if (ARequest.AudioCD) {
+    argument.insert(QStringLiteral("Drive"), QString());
+  } else {
+    argument.insert(QStringLiteral("Artist"), ARequest.Artist);
+    argument.insert(QStringLiteral("Album"), ARequest.Album);
+    argument.insert(QStringLiteral("Tracks"), ARequest.TracksXML);
+    argument.insert(QStringLiteral("CD"), ARequest.CD);
+    request.Files = ARequest.Files;
+  }
+  request.Argument = argument;
   return OpenToolWindow(QStringLiteral("DownloadForm"), request, ARequest.Command);
 }
 
@@ -114,19 +127,31 @@ QString TFileListTaggerDownloads::DownloadLyrics(QWidget *AOwner, const QString 
   return lyrics;
 }
 
-bool TFileListTaggerDownloads::DownloadMultipleLyrics(QWidget *AOwner, QList<TESMLyricsItem> &)
+bool TFileListTaggerDownloads::DownloadMultipleLyrics(QWidget *AOwner, QList<TESMLyricsItem> &AItems)
 {
-  OpenToolWindow(QStringLiteral("MultipleLyricsForm"), TToolWindowRequest{{}, {}, {}, 0, AOwner}, QStringLiteral("Lyrics"));
-  return false;
+  // The window is asked with each item's artist and title and answers the lyrics of each, in that order.
+  QVariantList pairs;
+  for (const TESMLyricsItem &item : AItems)
+    pairs << QStringList{item.Artist, item.Title};
+  TToolWindowRequest request{{}, pairs, {}, 0, AOwner};
+  QStringList results;
+  request.Answer = [&results](const QVariant &AAnswer) { results = AAnswer.toStringList(); };
+  if (!OpenToolWindow(QStringLiteral("MultipleLyricsForm"), request, QStringLiteral("Lyrics")))
+    return false;
+  for (qsizetype i = 0; i < AItems.size() && i < results.size(); ++i)
+    if (!results[i].isEmpty())
+      AItems[i].Result = results[i];
+  return true;
 }
 
 bool TFileListTaggerDownloads::DownloadArtistInfo(QWidget *AOwner, const QString &AArtist, QString &APicture,
                                                   QString &ABiography)
 {
   QString answer;
-  TToolWindowRequest request{QStringLiteral("Artist"), AArtist, {}, 0, AOwner};
+  TToolWindowRequest request{FApplyArtistInfo ? QString() : QStringLiteral("Artist"), AArtist, {}, 0, AOwner};
   request.Answer = [&answer](const QVariant &AAnswer) { answer = AAnswer.toString(); };
-  OpenToolWindow(QStringLiteral("DownloadForm"), request, QStringLiteral("Artist/Group Information"));
+  OpenToolWindow(FApplyArtistInfo ? QStringLiteral("ArtistInfoDownload") : QStringLiteral("DownloadForm"), request,
+                 QStringLiteral("Artist/Group Information"));
   if (answer.isEmpty())
     return false;
   const TArtistInformationResult result = ArtistInformationResultOf(LoadArtistInfoCache(answer));
@@ -147,8 +172,9 @@ TFileListTaggerForm::TFileListTaggerForm(QWidget *AOwner, TFileListTaggerService
     FServices.Confirm = [](const QString &, const QString &) { return true; };
   if (!FServices.Inform)
     FServices.Inform = [](const QString &, const QString &) {};
+  // What the user takes of an artist here also goes into the library's record.
   if (!FServices.Downloads)
-    FServices.Downloads = std::make_shared<TFileListTaggerDownloads>();
+    FServices.Downloads = std::make_shared<TFileListTaggerDownloads>(true);
 
   auto *layout = new QVBoxLayout(EmbedPanel());
   layout->setContentsMargins(0, 0, 0, 0);
@@ -292,17 +318,32 @@ void TFileListTaggerForm::CreateActions()
          if (FServices.Play && !file.isEmpty() && !TQWJClassHelperBase::IsCDAFile(file))
            FServices.Play(file);
        }},
-      {"PauseAction", "Pause", "Pause", [this] { if (FServices.Pause) FServices.Pause(); }},
-      {"StopAction", "Stop", "Stop", [this] { if (FServices.Stop) FServices.Stop(); }},
-      {"RewindAction", "Rewind", "Rewind", [this] { if (FServices.Rewind) FServices.Rewind(); }},
-      {"ForwardAction", "Forward", "Forward", [this] { if (FServices.Forward) FServices.Forward(); }},
+      {"PauseAction", "Pause", "Pause",
+       [this] {
+         if (FServices.Pause)
+           FServices.Pause();
+       }},
+      {"StopAction", "Stop", "Stop",
+       [this] {
+         if (FServices.Stop)
+           FServices.Stop();
+       }},
+      {"RewindAction", "Rewind", "Rewind",
+       [this] {
+         if (FServices.Rewind)
+           FServices.Rewind();
+       }},
+      {"ForwardAction", "Forward", "Forward",
+       [this] {
+         if (FServices.Forward)
+           FServices.Forward();
+       }},
       {"DownloadArtistPictureAction", "Artist picture", "", [this] { DownloadArtistPicture(); }},
       {"DownloadArtistInfoAction", "Artist/Group Information", "", [this] { DownloadArtistInfo(); }},
       {"DownloadAlbumPictureAction", "Album picture", "", [this] { DownloadAlbumPicture(); }},
       {"DownloadLyricsAction", "Lyrics", "", [this] { DownloadLyrics(); }},
       {"DownloadTrackInfoAction", "Track information (full album)", "", [this] { DownloadTrackInfo(); }},
-      {"DownloadAudioCDInfoAction", "Track Information (Audio CD)", "",
-       pluginWindow("AudioCDInformationForm", "Track Information (Audio CD)")},
+      {"DownloadAudioCDInfoAction", "Track Information (Audio CD)", "", [this] { DownloadAudioCDInfo(); }},
       {"ExploreFolderAction", "Explore..", "",
        [this] {
          const QString folder = paths::FolderOf(FFilenameEdit->text());
@@ -310,7 +351,8 @@ void TFileListTaggerForm::CreateActions()
            FServices.Explore(folder);
        }},
       {"CalculatePUIDAction", "Calculate MusicBrainz PUID", "", [this] { FGrid->MBIdentifySelectedTracks(); }},
-      {"GetDataFromMusicBrainzAction", "Track information (single tracks)", "", [this] { FGrid->GetDataFromMusicBrainz(); }},
+      {"GetDataFromMusicBrainzAction", "Track information (single tracks)", "",
+       [this] { FGrid->GetDataFromMusicBrainz(); }},
       {"ToggleRSBAction", "Album Information", "Show/Hide Album Information", [this] { ToggleAlbumPanel(); }},
       {"DownloadAlbumPictureCtrlAction", "Download Picture", "", [this] { DownloadAlbumPictureForPanel(); }},
       {"FN2TAction", "Filename to Tag", "Convert filenames to tags", [this] { RunFileNameToTag(); }},
@@ -764,6 +806,20 @@ void TFileListTaggerForm::DownloadTrackInfo()
   FGrid->SetDoNoAdjustTrackNumbers(false);
   FGrid->Grid()->viewport()->update();
   RefreshAlbumPanel();
+}
+
+void TFileListTaggerForm::DownloadAudioCDInfo()
+{
+  TTrackInfoDownload request;
+  request.AudioCD = true;
+  request.Command = QStringLiteral("Track Information (Audio CD)");
+  TPluginXMLParser answer;
+  if (!FServices.Downloads->DownloadTrackInfo(this, request, answer) || answer.AlbumCount() == 0)
+    return;
+  FGrid->SetDoNoAdjustTrackNumbers(true);
+  FGrid->PopulateFromXML(QString(), &FFileList, &answer, -1);
+  FGrid->SetDoNoAdjustTrackNumbers(false);
+  FGrid->Grid()->viewport()->update();
 }
 
 bool TFileListTaggerForm::CalculatingPUIDs() const

@@ -44,15 +44,17 @@ struct TESMLyricsItem
 };
 
 // What the track information window is asked for: an album by its artist and title (and disc, -1 for none), the
-// tracks as the plug-ins' track description (BuildPluginTracksXML; empty for none), the files whose tag caches the
-// window writes on OK (none: only the answer is wanted), or the tracks of an audio CD. ACommand names the command
-// for the note that it is not available yet.
+// tracks as the plug-ins' track description (BuildPluginTracksXML; empty for none) and the files the grid's rows
+// stand for, or the tracks of an audio CD. ACommand names the command for the note that it is not available yet.
 struct TTrackInfoDownload
 {
   QString Artist, Album, TracksXML;
   int CD = -1;
   QStringList Files;
   bool AudioCD = false;
+  // The caller wants the files' tag caches written from the window's grid (the tag editor's pages), not only the
+  // answer.
+  bool WriteTagCaches = false;
   QString Command;
 };
 
@@ -62,6 +64,8 @@ class TFileListTaggerDownloads
 {
 public:
   enum TPictureKind { pkAlbum, pkArtist };
+  // AApplyArtistInfo: the artist information taken is also written into the library's record of the artist.
+  explicit TFileListTaggerDownloads(bool AApplyArtistInfo = false) : FApplyArtistInfo(AApplyArtistInfo) {}
   // The track information window: true on OK, the accepted album then in AAnswer and the files' caches written.
   virtual bool DownloadTrackInfo(QWidget *AOwner, const TTrackInfoDownload &ARequest, TPluginXMLParser &AAnswer);
   virtual ~TFileListTaggerDownloads() = default;
@@ -72,6 +76,9 @@ public:
   virtual bool DownloadMultipleLyrics(QWidget *AOwner, QList<TESMLyricsItem> &AItems);
   // The artist's picture file and biography; false when nothing was taken.
   virtual bool DownloadArtistInfo(QWidget *AOwner, const QString &AArtist, QString &APicture, QString &ABiography);
+
+private:
+  bool FApplyArtistInfo;
 };
 
 // What the window asks of the library and the rest of the program; each may be left empty.
@@ -190,6 +197,7 @@ private:
   void RunSettings();
   void SettingsClosed(bool AGenre, bool APublisher);
   void DownloadTrackInfo();
+  void DownloadAudioCDInfo();
   // The album look-up by the PUIDs of the rows.
   void DownloadAlbumInfoUsingPUID();
   void OnPUIDUpdateNotification(const TPUIDNotification &ANotice);

@@ -45,6 +45,24 @@ inline constexpr int MemberOf = 7;
 inline constexpr int Aka = 99;
 } // namespace MIBRelation
 
+// The information of one artist as the editor moves it.
+struct TArtistInfoType
+{
+  QString Country;
+  QString BornName;
+  int FormedYear = -1; // -1: none stored
+  int DisbandedYear = -1;
+  QString FormedDate; // "MMDD", empty when none
+  QString DisbandedDate;
+  QString WebPage;
+  QString Biography;
+  bool IsArtist = false; // a person; false for a group
+  QString SortOrder;
+  int TotalItems = 0; // read only
+  int AvgRating = 0;
+  bool IsFavourite = false;
+};
+
 // One discography entry as the discography editor keeps it.
 struct TDiscographyItem
 {
@@ -120,6 +138,13 @@ public:
   TAlbumPictureStore UpdateArtistPicture(const QString &AArtist, const QString &AFilename);
   // The artist (added when unknown) has no picture any more.
   void DeleteArtistPicture(const QString &AArtist);
+
+  // The artist's information; years -1 and texts empty for an unknown id.
+  TArtistInfoType GetArtistInfo(int AArtistID);
+  // Writes everything but the read-only counters; a missing country is added.
+  void UpdateArtistInfo(int AArtistID, const TArtistInfoType &AInfo);
+  // Every country name, ordered.
+  QStringList CountryNames();
 
   // Relations ------------------------------------------------------------------------------------------------
   // Adds the related artist (made an artist when it is none) to the artist's list of the type and, unless

@@ -1,9 +1,13 @@
 #include "services/online/plugins/ArtistInformation.h"
 
+#include "core/pictures/PictureManager.h"
 #include "core/xml/MSXMLHelper.h"
 #include "foundation/QWJXMLHelper.h"
 #include "platform/xml/Xml.h"
+#include "services/musicinfo/data/MIBDataOperations.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace tavrin {
@@ -136,6 +140,80 @@ TArtistInformationResult ArtistInformationResultOf(const TCachedArtistItem &AIte
   info.MemberOf = AItem.MemberOf;
   info.SimilarArtists = AItem.Similar;
   return result;
+}
+
+namespace {
+
+QStringList CacheLines(const QString &AList)
+{
+  QStringList lines;
+  for (const QString &line : AList.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts))
+    if (!line.trimmed().isEmpty())
+      lines << line.trimmed();
+  return lines;
+}
+
+} // namespace
+
+bool ApplyArtistInfoCacheToDatabase(TMIBDataOperations &AData, const QString &AArtist, const QString &ACache,
+                                    bool AOverwrite)
+{
+  const TCachedArtistItem item = LoadArtistInfoCache(ACache);
+  const int id = AData.GetArtistID(AArtist, true);
+  if (!item.ArtistPicture.isEmpty() && QFileInfo(item.ArtistPicture).isFile()) {
+    bool error = false;
+    const QString placed = TPictureManager::CopyArtistPicture(item.ArtistPicture, AArtist, error);
+    if (error)
+      return false;
+    if (AOverwrite || AData.ArtistPictureBytes(AArtist).isEmpty())
+      AData.UpdateArtistPicture(AArtist, placed);
+  }
+  if (id == -1)
+    return true;
+
+  TArtistInfoType info = AData.GetArtistInfo(id);
+  const auto text = [AOverwrite](QString &AStored, const QString &AValue) {
+    if (!AValue.trimmed().isEmpty() && (AOverwrite || AStored.trimmed().isEmpty()))
+      AStored = AValue;
+  };
+  const auto year = [AOverwrite](int &AStored, int AValue) {
+    if (AValue > 0 && (AOverwrite || AStored <= 0))
+      AStored = AValue;
+  };
+  text(info.Country, item.Country);
+  text(info.BornName, item.BornName);
+  text(info.WebPage, item.Webpage.trimmed());
+  if (!info.WebPage.isEmpty() && !info.WebPage.contains(QStringLiteral("://")))
+    info.WebPage.prepend(QStringLiteral("http://"));
+  year(info.FormedYear, item.Formed);
+  year(info.DisbandedYear, item.Disbanded);
+  // Line breaks become HTML ones; read back from the cache text they are line feeds alone.
+  const QString bio = QString(item.Bio).replace(QRegularExpression(QStringLiteral("\r?\n")), QStringLiteral("<br>"));
+  if (AOverwrite ? !bio.isEmpty() : (info.Biography.isEmpty() || info.Biography == QStringLiteral("&nbsp;</P>")))
+    info.Biography = bio;
+  info.IsArtist = !item.IsGroup;
+  AData.UpdateArtistInfo(id, info);
+
+  if (const QStringList downloaded = CacheLines(item.Aka); !downloaded.isEmpty()) {
+    QStringList akas;
+    if (!AOverwrite)
+      for (const QString &name : AData.GetAkaForArtist(id))
+        if (!name.isEmpty())
+          akas << name;
+    for (const QString &name : downloaded)
+      if (!akas.contains(name, Qt::CaseInsensitive))
+        akas << name;
+    AData.DeleteRelationsForArtistByType(id, MIBRelation::Aka, MIBRelation::Aka);
+    for (const QString &name : akas)
+      AData.AddAkaToArtist(id, name);
+  }
+  for (const QString &name : CacheLines(item.Similar))
+    AData.AddRelationToArtist(id, name, MIBRelation::Similar, MIBRelation::Similar);
+  for (const QString &name : CacheLines(item.GroupMembers))
+    AData.AddRelationToArtist(id, name, MIBRelation::GroupMembers, MIBRelation::MemberOf);
+  for (const QString &name : CacheLines(item.MemberOf))
+    AData.AddRelationToArtist(id, name, MIBRelation::MemberOf, MIBRelation::GroupMembers);
+  return true;
 }
 
 } // namespace tavrin

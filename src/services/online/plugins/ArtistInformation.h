@@ -20,6 +20,8 @@
 
 namespace tavrin {
 
+class TMIBDataOperations;
+
 // The information part of a download, as the editor's fields take it.
 struct TDownloadedArtistInfo
 {
@@ -55,5 +57,15 @@ QString StoreArtistInfoCache(const TCachedArtistItem &AItem);
 TCachedArtistItem LoadArtistInfoCache(const QString &AData);
 // The result of a shown (or cached) artist: never empty.
 TArtistInformationResult ArtistInformationResultOf(const TCachedArtistItem &AItem);
+
+// Writes a cached artist (its cache text) into the library's record of AArtist, which is added when missing.
+// With AOverwrite the downloaded values replace the stored ones where they are not empty (years above 0);
+// without it they fill only what is empty. The group state is always taken. Aliases: the downloaded ones (with
+// AOverwrite) or the stored ones followed by the downloaded ones not among them, ignoring case, replace the
+// artist's; similar artists, group members and groups are added (both ways), never removed. The picture is
+// placed by the artist-picture settings first (TPictureManager) and stored unless one is kept; when it cannot be
+// placed nothing is written and the answer is false.
+bool ApplyArtistInfoCacheToDatabase(TMIBDataOperations &AData, const QString &AArtist, const QString &ACache,
+                                    bool AOverwrite);
 
 } // namespace tavrin

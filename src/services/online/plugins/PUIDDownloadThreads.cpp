@@ -80,10 +80,11 @@ void TPUIDDownloadThread::Report(const QString &AOperation, const TPUIDItem &AIt
 {
   if (!UpdateEvent || !Proceed())
     return;
+  // The call keeps its own copy of the notice: nothing of it is read from this thread's stack.
   const TPUIDNotification notice{QString(), AOperation, AIndex, int(FList.size()), false, AItem.PUID};
   RunOnOwnerAndWait(
       FOwner,
-      [this, &notice] {
+      [this, notice] {
         if (!Stopped())
           UpdateEvent(notice);
       },
