@@ -53,6 +53,7 @@
 #include "discs/media/AddAudioCDWizardDialog.h"
 #include "discs/rip/CDRipForm.h"
 #include "devices/send/DeviceSendCommands.h"
+#include "devices/mtp/MTPSyncRun.h"
 #include "shell/views/ViewContext.h"
 #include "shell/views/ViewNames.h"
 #include "devices/sync/DeviceSyncCommand.h"
@@ -631,7 +632,7 @@ public:
       commands->Install(*actions);
       commands->SetManagementModule([management = FServices.Modules().Management] { return management; });
       InstallPlaylistCommands(*actions, [] { return ProgramQueue(); });
-      // "Synchronize Device...": the folder target and the iPods; the MTP layer hands its manager here.
+      // "Synchronize Device...": the portable players, the iPods and the folder target.
       TDeviceSyncServices sync;
       sync.Queue = [] { return ProgramQueue(); };
       sync.IPods = ProgramIPods();
@@ -645,6 +646,11 @@ public:
           dm->UpdateIPodID(ASerial, AFile, AID);
       };
       sync.IpodLibrary.Connection = [] { return TTavrinSession::GetInstance()->ConnectionParams(); };
+      // The portable players: their runs go to the same copy jobs; album pictures come from the library.
+      static TMTPSyncDevices players(ProgramMTPManager(), nullptr,
+                                     [] { return TTavrinSession::GetInstance()->ConnectionParams(); });
+      players.SetJobs(&actions->DeviceCopyJobs());
+      sync.MTP = &players;
       InstallDeviceSyncCommand(*actions, std::move(sync));
       // The device submenus, Refresh and Eject iPod Device: the selection or the explorer's folder to a player.
       TDeviceSendServices send;
