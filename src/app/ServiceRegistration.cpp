@@ -452,6 +452,21 @@ TMTPManager &ProgramMTPManager()
   return *manager;
 }
 
+// What a send to a device takes from the play queue: its selected entries while the user works in it (its list
+// holds the focus) or the music information is shown, and it holds entries; none otherwise (the action list's
+// selection is taken then).
+std::optional<QList<QPair<QString, int>>> QueueSelectionToSend()
+{
+  const TNowPlayingFrame *queue = TNowPlayingFrame::ActiveQueue();
+  if (!queue || queue->Queue().EntryCount() == 0)
+    return std::nullopt;
+  const QWidget *focus = QApplication::focusWidget();
+  const bool inQueue = focus && (focus == queue || queue->isAncestorOf(focus));
+  if (!inQueue && !Glo()->IsInMIB())
+    return std::nullopt;
+  return queue->SelectedEntries();
+}
+
 // Start-up checks data access, tells of a failure in a box of its own and ends with the main window.
 class TProgramStartupServices : public TStartupServices
 {
@@ -656,6 +671,11 @@ public:
       TDeviceSendServices send;
       send.MTP = &ProgramMTPManager();
       send.IPods = ProgramIPods();
+      send.SelectedFiles = [actions = QPointer<TActionDataModule>(actions)] {
+        if (std::optional<QList<QPair<QString, int>>> queued = QueueSelectionToSend())
+          return *queued;
+        return actions ? actions->SelectedToolFiles(true) : QList<QPair<QString, int>>();
+      };
       send.SelectedFolder = [] { return ViewContext(BrowserViewNames::CustomBrowser).ShownFolder(); };
       send.PlayingFile = [] {
         const TAbstractPlayer *player = ProgramPlayer().Player();
