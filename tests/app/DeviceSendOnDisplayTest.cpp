@@ -151,14 +151,7 @@ TEST_F(DeviceSendOnDisplayTest, AnExplorerFolderGoesToThePlayersMusicFolder)
   // The player: a storage whose "Music" folder is there from the start.
   const QString player = run->Home() + QStringLiteral("/player");
   ASSERT_TRUE(QDir().mkpath(player + QStringLiteral("/65537/Music")));
-  run->Environment().insert(QStringLiteral("TAVRIN_PSEUDO_PLAYER"), player);
-  run->Process().setProcessEnvironment(run->Environment());
-  // Portable players are looked for (a fresh setup leaves them out).
-  WithUserSettings(run->Home(), [] {
-    TRegistry reg(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
-    reg.WriteBool(QStringLiteral("DeactivateDeviceCheckMTP"), false);
-  });
+  UsePseudoPlayer(*run, player);
   QString window;
   ASSERT_NO_FATAL_FAILURE(StartWithLibrary(*run, window, run->Home() + QStringLiteral("/music")));
   ASSERT_FALSE(window.isEmpty());
@@ -414,13 +407,7 @@ TEST_F(DeviceSendOnDisplayTest, TheQueuesSelectedEntryGoesToThePlayerFromTheFile
                                      5));
   const QString player = run->Home() + QStringLiteral("/player");
   ASSERT_TRUE(QDir().mkpath(player + QStringLiteral("/65537/Music")));
-  run->Environment().insert(QStringLiteral("TAVRIN_PSEUDO_PLAYER"), player);
-  run->Process().setProcessEnvironment(run->Environment());
-  WithUserSettings(run->Home(), [] {
-    TRegistry reg(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
-    reg.WriteBool(QStringLiteral("DeactivateDeviceCheckMTP"), false);
-  });
+  UsePseudoPlayer(*run, player);
   const QString window = StartAndFindWalks(*run, music);
   if (window.isEmpty() || HasFailure())
     return;

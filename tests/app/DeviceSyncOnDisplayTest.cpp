@@ -10,8 +10,6 @@
 #include "app/KeyedDisplayTest.h"
 
 #include "common/TestSupport.h"
-#include "core/settings/RegTavrin.h"
-#include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -249,13 +247,7 @@ TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAPortablePlayerIntoArtistAlbum
   ASSERT_TRUE(QDir().mkpath(player + QStringLiteral("/65537/DCIM")));
   WriteAll(player + QStringLiteral("/65537/DCIM/photo.jpg"), "a photo");
   WriteAll(player + QStringLiteral("/65537/notes.txt"), "the user's");
-  run->Environment().insert(QStringLiteral("TAVRIN_PSEUDO_PLAYER"), player);
-  run->Process().setProcessEnvironment(run->Environment());
-  WithUserSettings(run->Home(), [] {
-    TRegistry reg(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
-    reg.WriteBool(QStringLiteral("DeactivateDeviceCheckMTP"), false);
-  });
+  UsePseudoPlayer(*run, player);
   const QString window = StartAndFindWalks(*run, music);
   if (window.isEmpty() || HasFailure())
     return;
