@@ -266,3 +266,21 @@ TEST_F(MTPSyncPlanTest, AlbumPicturesGoIntoTheirAlbumsFolders)
     }
   }
 }
+
+TEST_F(MTPSyncPlanTest, AFolderThePlayerRefusesIsToldAndItsFilesFailAlone)
+{
+  const QString refused = Track(QStringLiteral("A/one.mp3"), {QStringLiteral("artist=P"), QStringLiteral("album=Q")});
+  const QString fine = Track(QStringLiteral("B/two.mp3"), {QStringLiteral("artist=R"), QStringLiteral("album=S")});
+  Attach();
+  Device->RefuseFolderName = QStringLiteral("Q");
+  const TMTPSyncPlan plan = Plan({refused, fine}, false);
+  ASSERT_EQ(plan.Problems.size(), 1);
+  EXPECT_TRUE(plan.Problems[0].startsWith(QStringLiteral("Unable to create folder: "))) << plan.Problems[0].toStdString();
+  ASSERT_EQ(plan.CopyList.size(), 2);
+  EXPECT_TRUE(plan.CopyList[0].ObjectID.isEmpty());
+  const auto thread = Copy(plan, false);
+  EXPECT_EQ(thread->Summary().FailedFiles, 1);
+  EXPECT_EQ(thread->Summary().SynchronizedFiles, 1);
+  EXPECT_EQ(Device->Tree(QString::fromLatin1(kSyncStorage)),
+            (QStringList{QStringLiteral("P/"), QStringLiteral("R/"), QStringLiteral("R/S/"), QStringLiteral("R/S/two.mp3")}));
+}
