@@ -198,11 +198,18 @@ void PerformMTPSync(TMTPManager &AManager, const TDeviceSyncRequest &ARequest, T
 TMTPSyncDevices::TMTPSyncDevices(TMTPManager &AManager, TDeviceCopyJobs *AJobs, TMTPSyncLibrary ALibrary)
     : FManager(AManager), FJobs(AJobs), FLibrary(std::move(ALibrary))
 {
+  QObject::connect(&FManager, &TMTPManager::Refreshed, &FContext, [this] {
+    if (!FListChanged)
+      return;
+    FTelling = true;
+    FListChanged();
+    FTelling = false;
+  });
 }
 
 void TMTPSyncDevices::Refresh()
 {
-  if (!FManager.Refreshing())
+  if (!FTelling && !FManager.Refreshing())
     FManager.Refresh();
 }
 

@@ -12,6 +12,8 @@
 
 #include "platform/ado/AdoTypes.h"
 
+#include <QObject>
+
 #include <functional>
 #include <optional>
 
@@ -41,6 +43,8 @@ public:
   // Asks the player (empty when it cannot be reached).
   QStringList SupportedMasks(int AIndex) const override;
   void Synchronize(const TDeviceSyncRequest &ARequest, std::function<void(bool ACopied)> AOnEnd) override;
+  // The handler hears the manager's new lists; a refresh it asks for meanwhile is not started again.
+  void SetListChanged(std::function<void()> AHandler) override { FListChanged = std::move(AHandler); }
 
   void SetJobs(TDeviceCopyJobs *AJobs) { FJobs = AJobs; }
 
@@ -48,6 +52,9 @@ private:
   TMTPManager &FManager;
   TDeviceCopyJobs *FJobs;
   TMTPSyncLibrary FLibrary;
+  std::function<void()> FListChanged;
+  bool FTelling = false;
+  QObject FContext; // the connection to the manager ends with the adapter
 };
 
 } // namespace tavrin
