@@ -7,6 +7,7 @@
 #include "services/devices/mtp/MTPCopyThread.h"
 #include "services/devices/mtp/MTPSyncPlan.h"
 
+#include "common/AudioFixtures.h"
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
@@ -56,14 +57,7 @@ struct MTPSyncPlanTest : ::testing::Test
   // A second of sound at ARelative in the library with the tags given as "key=value".
   QString Track(const QString &ARelative, const QStringList &ATags)
   {
-    const QString file = Lib + QLatin1Char('/') + ARelative;
-    QDir().mkpath(QFileInfo(file).path());
-    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                     QStringLiteral("-i"), QStringLiteral("sine=duration=1")};
-    for (const QString &tag : ATags)
-      args << QStringLiteral("-metadata") << tag;
-    EXPECT_EQ(RunProgram(QStringLiteral("ffmpeg"), args << file), 0) << qPrintable(file);
-    return file;
+    return MakeTaggedSecond(Lib + QLatin1Char('/') + ARelative, ATags);
   }
   // What the player holds before the run, as files below its storage folder.
   void OnPlayer(const QString &ARelative, const QByteArray &AData)
