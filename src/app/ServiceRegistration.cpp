@@ -53,6 +53,7 @@
 #include "discs/media/AddAudioCDWizardDialog.h"
 #include "discs/rip/CDRipForm.h"
 #include "devices/send/DeviceSendCommands.h"
+#include "devices/mtp/MTPSyncRun.h"
 #include "shell/views/ViewContext.h"
 #include "shell/views/ViewNames.h"
 #include "devices/sync/DeviceSyncCommand.h"
@@ -451,6 +452,21 @@ TMTPManager &ProgramMTPManager()
   return *manager;
 }
 
+// What a send to a device takes from the play queue: its selected entries while the user works in it (its list
+// holds the focus) or the music information is shown, and it holds entries; none otherwise (the action list's
+// selection is taken then).
+std::optional<QList<QPair<QString, int>>> QueueSelectionToSend()
+{
+  const TNowPlayingFrame *queue = TNowPlayingFrame::ActiveQueue();
+  if (!queue || queue->Queue().EntryCount() == 0)
+    return std::nullopt;
+  const QWidget *focus = QApplication::focusWidget();
+  const bool inQueue = focus && (focus == queue || queue->isAncestorOf(focus));
+  if (!inQueue && !Glo()->IsInMIB())
+    return std::nullopt;
+  return queue->SelectedEntries();
+}
+
 // Start-up checks data access, tells of a failure in a box of its own and ends with the main window.
 class TProgramStartupServices : public TStartupServices
 {
@@ -631,7 +647,7 @@ public:
       commands->Install(*actions);
       commands->SetManagementModule([management = FServices.Modules().Management] { return management; });
       InstallPlaylistCommands(*actions, [] { return ProgramQueue(); });
-      // "Synchronize Device...": the folder target and the iPods; the MTP layer hands its manager here.
+      // "Synchronize Device...": the portable players, the iPods and the folder target.
       TDeviceSyncServices sync;
       sync.Queue = [] { return ProgramQueue(); };
       sync.IPods = ProgramIPods();
@@ -645,11 +661,21 @@ public:
           dm->UpdateIPodID(ASerial, AFile, AID);
       };
       sync.IpodLibrary.Connection = [] { return TTavrinSession::GetInstance()->ConnectionParams(); };
+      // The portable players: their runs go to the same copy jobs; album pictures come from the library.
+      static TMTPSyncDevices players(ProgramMTPManager(), nullptr,
+                                     [] { return TTavrinSession::GetInstance()->ConnectionParams(); });
+      players.SetJobs(&actions->DeviceCopyJobs());
+      sync.MTP = &players;
       InstallDeviceSyncCommand(*actions, std::move(sync));
       // The device submenus, Refresh and Eject iPod Device: the selection or the explorer's folder to a player.
       TDeviceSendServices send;
       send.MTP = &ProgramMTPManager();
       send.IPods = ProgramIPods();
+      send.SelectedFiles = [actions = QPointer<TActionDataModule>(actions)] {
+        if (std::optional<QList<QPair<QString, int>>> queued = QueueSelectionToSend())
+          return *queued;
+        return actions ? actions->SelectedToolFiles(true) : QList<QPair<QString, int>>();
+      };
       send.SelectedFolder = [] { return ViewContext(BrowserViewNames::CustomBrowser).ShownFolder(); };
       send.PlayingFile = [] {
         const TAbstractPlayer *player = ProgramPlayer().Player();

@@ -6,7 +6,8 @@
 // a folder copied to it through the same menu (read back by libgpod's checker), its node in the explorer showing its
 // tracks in the device track list, a playlist made from the node's menu, and the node's Eject Device reaching the
 // daemon. The pictures docs/screenshots/devices.png and ipod-view.png come from here (TAVRIN_SCREENSHOT_TO names a
-// file in the pictures' folder).
+// file in the pictures' folder). The play queue's selected entry sent from the File menu: only it reaches the
+// player, not the track list's selection.
 #include "app/KeyedDisplayTest.h"
 
 #include "common/FakeIpod.h"
@@ -150,14 +151,7 @@ TEST_F(DeviceSendOnDisplayTest, AnExplorerFolderGoesToThePlayersMusicFolder)
   // The player: a storage whose "Music" folder is there from the start.
   const QString player = run->Home() + QStringLiteral("/player");
   ASSERT_TRUE(QDir().mkpath(player + QStringLiteral("/65537/Music")));
-  run->Environment().insert(QStringLiteral("TAVRIN_PSEUDO_PLAYER"), player);
-  run->Process().setProcessEnvironment(run->Environment());
-  // Portable players are looked for (a fresh setup leaves them out).
-  WithUserSettings(run->Home(), [] {
-    TRegistry reg(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
-    reg.WriteBool(QStringLiteral("DeactivateDeviceCheckMTP"), false);
-  });
+  UsePseudoPlayer(*run, player);
   QString window;
   ASSERT_NO_FATAL_FAILURE(StartWithLibrary(*run, window, run->Home() + QStringLiteral("/music")));
   ASSERT_FALSE(window.isEmpty());
@@ -391,6 +385,67 @@ TEST_F(DeviceSendOnDisplayTest, AnIPodAnnouncedAfterTheStartIsFilledShownGivenAP
       30000))
       << calls.join(u',').toStdString() << "\n" << run->JournalText().right(3000).toStdString();
   EXPECT_TRUE(calls.first().startsWith(QStringLiteral("Unmount"))) << calls.join(u',').toStdString();
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
+}
+
+// The play queue as the source of a send: the found tracks all selected and enqueued, the queue's second entry
+// clicked, then File > Send To > Device > the player: only that entry goes, though the track list still has all three
+// selected.
+TEST_F(DeviceSendOnDisplayTest, TheQueuesSelectedEntryGoesToThePlayerFromTheFileMenu)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  if (!HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("import")))
+    GTEST_SKIP() << "no ffmpeg or ImageMagick";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = run->Home() + QStringLiteral("/music");
+  ASSERT_TRUE(QDir().mkpath(music));
+  for (int n = 1; n <= 3; ++n)
+    ASSERT_NO_FATAL_FAILURE(MakeTone(music + QStringLiteral("/0%1 Walk.mp3").arg(n), 220 * n,
+                                     {QStringLiteral("title=Walk %1").arg(n), QStringLiteral("artist=Generator"),
+                                      QStringLiteral("album=Tones"), QStringLiteral("track=%1").arg(n)},
+                                     5));
+  const QString player = run->Home() + QStringLiteral("/player");
+  ASSERT_TRUE(QDir().mkpath(player + QStringLiteral("/65537/Music")));
+  UsePseudoPlayer(*run, player);
+  const QString window = StartAndFindWalks(*run, music);
+  if (window.isEmpty() || HasFailure())
+    return;
+  // The found tracks: the first row clicked, Shift+End, "Enqueue Last" (Alt+Return); then the queue's second entry.
+  ASSERT_TRUE(ClickIn(window, 340, 167));
+  ASSERT_TRUE(Keys({QStringLiteral("shift+End"), QStringLiteral("alt+Return")}));
+  QTest::qWait(800);
+  ASSERT_TRUE(ClickIn(window, 220, 473));
+  QTest::qWait(500);
+
+  // File (Alt+F); "Send To" is its fifth row, "Device" the last of that submenu, the player the second of its list.
+  const QSet<QString> before = VisibleWindows(Display(), *run);
+  ASSERT_TRUE(Keys({QStringLiteral("alt+f")}));
+  const QString file = NewWindow(*run, before);
+  ASSERT_FALSE(file.isEmpty()) << WindowNames(*run).toStdString();
+  QTest::qWait(500);
+  const QList<int> fileRows = MenuRows(file);
+  ASSERT_GE(fileRows.size(), 5);
+  QList<int> sendRows, deviceRows;
+  const QString sendTo = OpenSubmenu(*run, file, fileRows[4], sendRows);
+  ASSERT_FALSE(sendTo.isEmpty() || sendRows.isEmpty()) << WindowNames(*run).toStdString();
+  const QString device = OpenSubmenu(*run, sendTo, sendRows.last(), deviceRows);
+  ASSERT_FALSE(device.isEmpty()) << WindowNames(*run).toStdString();
+  ASSERT_EQ(deviceRows.size(), 5) << run->JournalText().right(3000).toStdString();
+  ASSERT_TRUE(ClickIn(device, 60, deviceRows[1]));
+
+  // "Select destination folder" on the player's music root; OK takes it.
+  const QString browser = FocusedWindow(*run, QStringLiteral("^Select destination folder$"));
+  ASSERT_FALSE(browser.isEmpty()) << WindowNames(*run).toStdString() << "\n"
+                                  << run->JournalText().right(3000).toStdString();
+  QTest::qWait(500);
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  const QStringList expected{QStringLiteral("Music/"), QStringLiteral("Music/02 Walk.mp3")};
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return TreeUnder(player + QStringLiteral("/65537")) == expected && VisibleWindows(Display(), *run).size() == 1; },
+      60000))
+      << TreeUnder(player + QStringLiteral("/65537")).join(u',').toStdString() << "\n"
+      << WindowNames(*run).toStdString();
   EXPECT_EQ(run->Stop(SIGTERM), 0);
 }
 

@@ -2,9 +2,11 @@
 // the library, found by the search and put in the play queue and a new playlist; Tools > Synchronize Device...,
 // "Browse..." to an empty folder, "Add Playlist", "Add Play Queue", "Options..." with MP3 the only format and
 // transcoding on, "Synchronize". The progress window shows, the target holds the tracks as MP3 files below artist/album
-// (ffprobe), status bar item 7 opens the result list, and the next window opens on the template the run kept. The
-// pictures docs/screenshots/device-sync.png and device-sync-progress.png come from here (TAVRIN_SCREENSHOT_TO names a
-// file in the pictures' folder).
+// (ffprobe), status bar item 7 opens the result list, and the next window opens on the template the run kept. The same
+// play queue to the test build's in-process portable player, the first entry of the device list: its tracks land in
+// artist/album folders on the player beside what it held. The pictures docs/screenshots/device-sync.png,
+// device-sync-progress.png and device-sync-player.png come from here (TAVRIN_SCREENSHOT_TO names a file in the
+// pictures' folder).
 #include "app/KeyedDisplayTest.h"
 
 #include "common/TestSupport.h"
@@ -58,6 +60,54 @@ protected:
     return Keys(AKeys) &&
            QTest::qWaitFor([&] { return !(VisibleWindows(Display(), ARun) - before).isEmpty(); }, 10000);
   }
+  // "NN Walk.flac" tracks of ASeconds' sound by the artist Generator, album Tones.
+  static QStringList MakeWalks(const QString &AMusic, int ACount, int ASeconds)
+  {
+    QStringList names;
+    for (int n = 1; n <= ACount; ++n) {
+      names << QStringLiteral("%1 Walk").arg(n, 2, 10, QLatin1Char('0'));
+      QByteArray err;
+      EXPECT_EQ(
+          RunProgram(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                      QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=%2").arg(220 * n).arg(ASeconds),
+                      QStringLiteral("-metadata"), QStringLiteral("title=Walk %1").arg(n), QStringLiteral("-metadata"),
+                      QStringLiteral("artist=Generator"), QStringLiteral("-metadata"), QStringLiteral("album=Tones"),
+                      AMusic + QLatin1Char('/') + names.back() + QStringLiteral(".flac")},
+                     nullptr, &err, 60000),
+          0)
+          << err.constData();
+    }
+    return names;
+  }
+  // The found tracks into the play queue: the first row clicked, Shift+End, "Enqueue Last" (Alt+Return).
+  void EnqueueFound(const QString &AWindow)
+  {
+    ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), AWindow, QStringLiteral("340"),
+                     QStringLiteral("167"), QStringLiteral("click"), QStringLiteral("1")})
+                    .has_value());
+    ASSERT_TRUE(Keys({QStringLiteral("shift+End"), QStringLiteral("alt+Return")}));
+    QTest::qWait(500);
+  }
+  // Tools (Alt+T), its eighth entry; the notes about device checks switched off (as in a fresh setup) come first
+  // and are closed with Return.
+  void OpenSynchronization(TProgramRun &ARun, QString &AWindow)
+  {
+    ASSERT_TRUE(OpenMenu(ARun, {QStringLiteral("alt+t")})) << WindowNames(ARun).toStdString();
+    for (int i = 0; i < 7; ++i)
+      ASSERT_TRUE(Key(QStringLiteral("Down")));
+    ASSERT_TRUE(Key(QStringLiteral("Return")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          AWindow = FocusedWindow(ARun, QStringLiteral("^Device Synchronization$"));
+          if (AWindow.isEmpty())
+            Key(QStringLiteral("Return"));
+          return !AWindow.isEmpty();
+        },
+        30000))
+        << WindowNames(ARun).toStdString() << "\n"
+        << ARun.JournalText().right(3000).toStdString();
+  }
   // Without a window manager nothing gives the focus back to the window under a closed dialog: the user clicks it.
   void BackTo(const QString &AWindow)
   {
@@ -78,30 +128,11 @@ TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAFolderAsMP3Files)
   const QString target = run->Home() + QStringLiteral("/home/player card");
   ASSERT_TRUE(QDir().mkpath(music));
   ASSERT_TRUE(QDir().mkpath(target));
-  QStringList names;
-  for (int n = 1; n <= 3; ++n) {
-    names << QStringLiteral("%1 Walk").arg(n, 2, 10, QLatin1Char('0'));
-    QByteArray err;
-    ASSERT_EQ(
-        RunProgram(QStringLiteral("ffmpeg"),
-                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                    QStringLiteral("-i"), QStringLiteral("sine=frequency=%1:duration=60").arg(220 * n),
-                    QStringLiteral("-metadata"), QStringLiteral("title=Walk %1").arg(n), QStringLiteral("-metadata"),
-                    QStringLiteral("artist=Generator"), QStringLiteral("-metadata"), QStringLiteral("album=Tones"),
-                    music + QLatin1Char('/') + names.back() + QStringLiteral(".flac")},
-                   nullptr, &err, 60000),
-        0)
-        << err.constData();
-  }
+  const QStringList names = MakeWalks(music, 3, 60);
   const QString window = StartAndFindWalks(*run, music);
   if (window.isEmpty() || HasFailure())
     return;
-  // The found tracks into the play queue: the first row clicked, Shift+End, "Enqueue Last" (Alt+Return).
-  ASSERT_TRUE(Xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("340"),
-                   QStringLiteral("167"), QStringLiteral("click"), QStringLiteral("1")})
-                  .has_value());
-  ASSERT_TRUE(Keys({QStringLiteral("shift+End"), QStringLiteral("alt+Return")}));
-  QTest::qWait(500);
+  ASSERT_NO_FATAL_FAILURE(EnqueueFound(window));
   // The same tracks into a new playlist: Playlists (Alt+P) > Add To Playlist > Add to New Playlist..., its name.
   ASSERT_TRUE(OpenMenu(*run, {QStringLiteral("alt+p")})) << WindowNames(*run).toStdString();
   ASSERT_TRUE(OpenMenu(*run, {QStringLiteral("Down"), QStringLiteral("Right")})) << WindowNames(*run).toStdString();
@@ -112,26 +143,8 @@ TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAFolderAsMP3Files)
   ASSERT_TRUE(Key(QStringLiteral("Return")));
   ASSERT_NO_FATAL_FAILURE(BackTo(window));
 
-  // Tools (Alt+T), its eighth entry; the note that portable players are not looked for (switched off in a fresh
-  // setup) comes first and is closed with Return.
-  const auto openSynchronization = [&](QString &AWindow) {
-    ASSERT_TRUE(OpenMenu(*run, {QStringLiteral("alt+t")})) << WindowNames(*run).toStdString();
-    for (int i = 0; i < 7; ++i)
-      ASSERT_TRUE(Key(QStringLiteral("Down")));
-    ASSERT_TRUE(Key(QStringLiteral("Return")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          AWindow = FocusedWindow(*run, QStringLiteral("^Device Synchronization$"));
-          if (AWindow.isEmpty())
-            Key(QStringLiteral("Return"));
-          return !AWindow.isEmpty();
-        },
-        30000))
-        << WindowNames(*run).toStdString() << "\n"
-        << run->JournalText().right(3000).toStdString();
-  };
   QString dialog;
-  ASSERT_NO_FATAL_FAILURE(openSynchronization(dialog));
+  ASSERT_NO_FATAL_FAILURE(OpenSynchronization(*run, dialog));
 
   // "Browse...": the folder browser on the home folder; its tree takes the card's name and Return.
   ASSERT_TRUE(Key(QStringLiteral("alt+b")));
@@ -205,7 +218,7 @@ TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAFolderAsMP3Files)
   // The next window opens on the template the run kept: the card, the play queue.
   ASSERT_NO_FATAL_FAILURE(BackTo(window));
   QString again;
-  ASSERT_NO_FATAL_FAILURE(openSynchronization(again));
+  ASSERT_NO_FATAL_FAILURE(OpenSynchronization(*run, again));
   EXPECT_TRUE(run->JournalText().contains(QStringLiteral("DevSync: MTP Manager disabled")));
   QString kept;
   for (QDirIterator it(run->Home(), {QStringLiteral("temporary.xml")}, QDir::Files, QDirIterator::Subdirectories);
@@ -217,6 +230,57 @@ TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAFolderAsMP3Files)
   EXPECT_TRUE(text.contains("*.MP3;")) << text.constData();
   EXPECT_TRUE(text.contains("Road Trip")) << text.constData();
   ASSERT_TRUE(Key(QStringLiteral("Escape")));
+}
+
+TEST_F(DeviceSyncOnDisplayTest, ThePlayQueueGoesToAPortablePlayerIntoArtistAlbumFolders)
+{
+  if (Display().isEmpty())
+    GTEST_SKIP() << "no Xvfb or xdotool";
+  if (!HaveProgram(QStringLiteral("ffmpeg")))
+    GTEST_SKIP() << "no ffmpeg";
+  std::unique_ptr<TProgramRun> run = Desktop.Program(QString());
+  const QString music = run->Home() + QStringLiteral("/music");
+  ASSERT_TRUE(QDir().mkpath(music));
+  const QStringList names = MakeWalks(music, 3, 20);
+  // The player, holding a photo and a document of the user's from before.
+  const QString player = run->Home() + QStringLiteral("/player");
+  ASSERT_TRUE(QDir().mkpath(player + QStringLiteral("/65537/DCIM")));
+  WriteAll(player + QStringLiteral("/65537/DCIM/photo.jpg"), "a photo");
+  WriteAll(player + QStringLiteral("/65537/notes.txt"), "the user's");
+  UsePseudoPlayer(*run, player);
+  const QString window = StartAndFindWalks(*run, music);
+  if (window.isEmpty() || HasFailure())
+    return;
+  ASSERT_NO_FATAL_FAILURE(EnqueueFound(window));
+
+  // The window opens on the player, the first entry; "Add Play Queue" (Ctrl+Q). The player plays FLAC: the files
+  // go as they are.
+  QString dialog;
+  ASSERT_NO_FATAL_FAILURE(OpenSynchronization(*run, dialog));
+  ASSERT_TRUE(run->JournalText().contains(QStringLiteral("DevSync: MTP Manager available")));
+  ASSERT_TRUE(Key(QStringLiteral("ctrl+q")));
+  QTest::qWait(300);
+  Picture(dialog, QStringLiteral("device-sync-player.png"));
+
+  // "Synchronize"; the question whether to save the setup as a template answered No.
+  ASSERT_TRUE(Key(QStringLiteral("alt+y")));
+  QTest::qWait(500);
+  ASSERT_TRUE(Key(QStringLiteral("alt+n")));
+  QStringList expected{QStringLiteral("DCIM/photo.jpg"), QStringLiteral("notes.txt")};
+  for (const QString &name : names)
+    expected << QStringLiteral("Generator/Tones/") + name + QStringLiteral(".flac");
+  expected.sort();
+  const QString storage = player + QStringLiteral("/65537");
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return FilesUnder(storage) == expected && VisibleWindows(Display(), *run).size() == 1; }, 180000))
+      << FilesUnder(storage).join(QLatin1Char(',')).toStdString() << "\n"
+      << WindowNames(*run).toStdString() << "\n"
+      << run->JournalText().right(3000).toStdString();
+  for (const QString &name : names)
+    EXPECT_EQ(ReadAll(storage + QStringLiteral("/Generator/Tones/") + name + QStringLiteral(".flac")),
+              ReadAll(music + QLatin1Char('/') + name + QStringLiteral(".flac")))
+        << qPrintable(name);
+  EXPECT_EQ(run->Stop(SIGTERM), 0);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "app/ProgramRun.h"
 
 #include "common/TestSupport.h"
+#include "core/settings/RegTavrin.h"
+#include "platform/registry/Registry.h"
 #include "platform_ado/AdoTestEngines.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +301,18 @@ protected:
         << run->JournalText().right(3000).toStdString();
   }
   // A tone of AFrequency Hz and ASeconds made by ffmpeg as AFile, with the tags given as "key=value".
+  // The test build's in-process portable player over APlayer (its storage 65537 a folder there), and portable players
+  // looked for (a fresh setup leaves them out); before the start.
+  static void UsePseudoPlayer(TProgramRun &ARun, const QString &APlayer)
+  {
+    ARun.Environment().insert(QStringLiteral("TAVRIN_PSEUDO_PLAYER"), APlayer);
+    ARun.Process().setProcessEnvironment(ARun.Environment());
+    WithUserSettings(ARun.Home(), [] {
+      TRegistry reg(HKEY_CURRENT_USER);
+      ASSERT_TRUE(reg.OpenKey(TRegTavrin::KeyPath(QStringLiteral("Preferences")), true));
+      reg.WriteBool(QStringLiteral("DeactivateDeviceCheckMTP"), false);
+    });
+  }
   static void MakeTone(const QString &AFile, int AFrequency, const QStringList &ATags, int ASeconds = 1)
   {
     QStringList args{

@@ -3,8 +3,12 @@
 // Audio fixtures made at test time by the formats' own tools, and ffmpeg's decode as the oracle.
 #include "common/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
@@ -32,6 +36,19 @@ inline QString MakeToneMp3(const QString &AFile, int AFrequency, const QString &
     args << QStringLiteral("-metadata") << QStringLiteral("album=") + AAlbum;
   args << QStringLiteral("-c:a") << QStringLiteral("libmp3lame") << AFile;
   return RunTool(QStringLiteral("ffmpeg"), args);
+}
+
+// A second of sound made by ffmpeg at AFile (its folder made), the format by the extension, with the tags given as
+// "key=value".
+inline QString MakeTaggedSecond(const QString &AFile, const QStringList &ATags)
+{
+  QDir().mkpath(QFileInfo(AFile).path());
+  QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                   QStringLiteral("-i"), QStringLiteral("sine=duration=1")};
+  for (const QString &tag : ATags)
+    args << QStringLiteral("-metadata") << tag;
+  EXPECT_EQ(RunProgram(QStringLiteral("ffmpeg"), args << AFile), 0) << qPrintable(AFile);
+  return AFile;
 }
 
 inline std::vector<float> FfmpegDecode(const QString &AFile, bool AConvert = true, double AStartSeconds = -1)

@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QComboBox>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,8 @@ struct DeviceSendCommands : ::testing::Test
   // The folder the user picks on the player ("" cancels); how often the browser was opened.
   QString PickFolder = QStringLiteral("Music");
   int FolderAsked = 0;
+  // What happens while the user picks the folder.
+  std::function<void()> WhileChoosing;
 
   void SetUp() override
   {
@@ -146,6 +149,8 @@ struct DeviceSendCommands : ::testing::Test
     services.ChooseMTPFolder = [this](mtp::TMTPDeviceSession &ASession, const QString &, QWidget *,
                                       std::function<void(const QString &)> ADone) {
       ++FolderAsked;
+      if (WhileChoosing)
+        WhileChoosing();
       const auto folder = PickFolder.isEmpty() ? std::nullopt : ASession.ObjectAtPath(PickFolder);
       ADone(folder ? folder->ID : QString());
     };
@@ -239,6 +244,47 @@ TEST_F(DeviceSendCommands, OneKilobyteTooManyIsRefusedAndNothingCopied)
   Selected.removeLast();
   Commands->SendToMTPDevice(0);
   ASSERT_TRUE(WaitUntil([this] { return !Commands->Copying(); }));
+  EXPECT_EQ(Player->Tree(QStringLiteral("65537")), (QStringList{QStringLiteral("Music/"), QStringLiteral("Music/a.mp3")}));
+}
+
+TEST_F(DeviceSendCommands, ASecondSendIsRefusedWhileACopyRunsAndTheFailuresAreListedAtItsEnd)
+{
+  AttachPlayer(1024 * 1024);
+  // A slow link, so that the copy is still running when the user sends again.
+  Player->ChunkSize = 4 * 1024;
+  Player->ChunkDelayMs = 20;
+  const QString music = MakeTempDir(QStringLiteral("library"));
+  const QString kept = music + QStringLiteral("/a.mp3"), gone = music + QStringLiteral("/b.mp3");
+  WriteBytes(kept, 200 * 1024);
+  WriteBytes(gone, 2 * 1024);
+  Selected = {{kept, 1}, {gone, 2}};
+  Folder = music;
+  // The file disappears after the space was checked.
+  WhileChoosing = [gone] { QFile::remove(gone); };
+  MakeCommands();
+  Commands->SendToMTPDevice(0);
+  ASSERT_TRUE(Commands->Copying());
+  WhileChoosing = {};
+  ASSERT_TRUE(WaitUntil([this] { return Commands->ProgressForm()->ProgressBar()->value() > 0; }));
+  const struct
+  {
+    const char *What;
+    std::function<void()> Send;
+  } again[] = {{"the selection", [&] { Commands->SendToMTPDevice(0); }},
+               {"the folder", [&] { Commands->SendFolderToMTPDevice(0); }}};
+  for (const auto &c : again) {
+    SCOPED_TRACE(c.What);
+    Boxes.clear();
+    c.Send();
+    EXPECT_EQ(Boxes, QStringList{QStringLiteral("Files are being sent to a device. Please wait until that copy has ended.")});
+    EXPECT_EQ(FolderAsked, 1);
+    EXPECT_EQ(Player->OpenSessions(), 1);
+  }
+  Boxes.clear();
+  ASSERT_TRUE(WaitUntil([this] { return !Commands->Copying(); }, 60000));
+  EXPECT_TRUE(WaitUntil([this] { return !Boxes.isEmpty(); }));
+  EXPECT_EQ(Boxes, QStringList{QStringLiteral("1 file(s) could not be sent to the device.\n\nUnable to locate file: %1.")
+                                   .arg(gone)});
   EXPECT_EQ(Player->Tree(QStringLiteral("65537")), (QStringList{QStringLiteral("Music/"), QStringLiteral("Music/a.mp3")}));
 }
 

@@ -6,6 +6,7 @@
 // the portable-device picker with an iPod alone and with nothing attached; "Synchronize Device..." refused while a
 // synchronisation runs, else the window after the note that portable players are not looked for.
 #include "devices/sync/DeviceSyncForm.h"
+#include "devices/mtp/MTPSyncRun.h"
 #include "devices/sync/DeviceOptionsForm.h"
 #include "devices/sync/DeviceSyncCommand.h"
 #include "devices/sync/SelectPortableDeviceForm.h"
@@ -17,6 +18,7 @@
 #include "core/settings/TavrinSession.h"
 #include "viewkit/encode/EncodeSettingsFrame.h"
 #include "foundation/Paths.h"
+#include "platform/mtp/FakeMTPDevice.h"
 #include "services/devices/sync/SyncDevices.h"
 #include "services/rename/ParseObject.h"
 #include "shell/commands/ActionDataModule.h"
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -444,6 +447,41 @@ TEST_F(DeviceSyncFormTest, SaveQuestionOnCloseAndAdvancedOptionsReachTheRun)
   EXPECT_TRUE(t.Saved); // taking the window's values saves nothing
   reopened->SynchronizeExecute();
   EXPECT_EQ(FAsked.size(), 1);
+}
+
+TEST_F(DeviceSyncFormTest, APlayerListedLaterJoinsTheDeviceBoxAndTheChosenEntryStays)
+{
+  const QString dir = MakeTempDir(QStringLiteral("sync players"));
+  auto library = std::make_shared<mtp::TFakeMTPLibrary>();
+  TMTPManager manager(library, TMTPManagerPaths{dir + QStringLiteral("/logs"), dir + QStringLiteral("/tmp"), false});
+  TMTPSyncDevices players(manager, nullptr);
+  TDeviceSyncServices services;
+  services.MTP = &players;
+  auto form = std::make_unique<TDeviceSyncForm2008>(services, nullptr, FChoosers);
+  // The window's own refresh finds no player: the folder alone, chosen.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.Refreshing(); }, 10000));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form->DeviceEntries().size(), 1);
+  form->SelectDevice(0);
+  ASSERT_TRUE(form->IsFolderTargetSelected());
+
+  auto player = std::make_shared<mtp::TFakeMTPDevice>(
+      dir + QStringLiteral("/player"), QList<mtp::TFakeMTPDevice::TStorage>{{QStringLiteral("65537"), 1024, 512}});
+  player->FriendlyName = QStringLiteral("Walker");
+  library->Attach(mtp::TMTPRawDevice{QStringLiteral("001:004"), 0x054c, 0x0a10}, player);
+  players.Refresh();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->DeviceEntries().size() == 2; }, 10000));
+  EXPECT_EQ(form->mbXPImageComboBox->count(), 2);
+  EXPECT_EQ(form->mbXPImageComboBox->itemText(0), QStringLiteral("Walker"));
+  EXPECT_TRUE(form->IsFolderTargetSelected());
+  // The refill asks for no further listing.
+  const int probes = library->Probes();
+  QTest::qWait(300);
+  EXPECT_FALSE(manager.Refreshing());
+  EXPECT_EQ(library->Probes(), probes);
+  // A window that is gone hears nothing more.
+  form.reset();
+  manager.RefreshNow();
 }
 
 TEST(SyncDevices, EntriesAndIpodIndexes)

@@ -3,6 +3,7 @@
 // that yields no folder; then the removal of what no longer belongs on the target, and only that.
 #include "services/devices/sync/FolderSyncPlan.h"
 
+#include "common/AudioFixtures.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -35,14 +36,7 @@ protected:
   // A second of sound at ARelative in the library with the tags given as "key=value".
   QString Track(const QString &ARelative, const QStringList &ATags)
   {
-    const QString file = FLib + QLatin1Char('/') + ARelative;
-    QDir().mkpath(QFileInfo(file).path());
-    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                     QStringLiteral("-i"), QStringLiteral("sine=duration=1")};
-    for (const QString &tag : ATags)
-      args << QStringLiteral("-metadata") << tag;
-    EXPECT_EQ(RunProgram(QStringLiteral("ffmpeg"), args << file), 0) << qPrintable(file);
-    return file;
+    return MakeTaggedSecond(FLib + QLatin1Char('/') + ARelative, ATags);
   }
   TFolderSyncPlan Plan(const QStringList &AFiles, std::optional<Qt::CaseSensitivity> ACase = Qt::CaseSensitive)
   {

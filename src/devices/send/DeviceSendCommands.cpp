@@ -369,11 +369,10 @@ void TDeviceSendCommands::StartCopy(QList<TMTPFolderItem> AItems)
     const QString status = FCopy->CurrentItemStatus();
     if (!status.isEmpty())
       FProgressForm->StaticLabel()->setText(status);
-    if (progress.Items > 0) {
-      QProgressBar *bar = FProgressForm->ProgressBar();
-      bar->setRange(0, progress.Items);
-      bar->setValue(std::min(progress.Iterator + 1, progress.Items));
-    }
+    // The bar follows the bytes of the file being sent; the label says which file of how many.
+    QProgressBar *bar = FProgressForm->ProgressBar();
+    bar->setRange(0, 100);
+    bar->setValue(std::clamp(progress.Percent, 0, 100));
   });
   FCopy->SetOnDone([this] { QMetaObject::invokeMethod(this, [this] { CopyDone(); }, Qt::QueuedConnection); });
   form->open();
@@ -392,7 +391,7 @@ void TDeviceSendCommands::CopyDone()
   if (summary.FailedFiles > 0) {
     QStringList errors;
     for (const TMTPInfoItem &item : messages)
-      if (item.InfoType == mtpitError)
+      if (item.InfoType == mtpitError || item.InfoType == mtpitWarning)
         errors << item.InformationMessage;
     MessageDlg(QStringLiteral("%1 file(s) could not be sent to the device.\n\n%2")
                    .arg(summary.FailedFiles)

@@ -412,6 +412,9 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
 
   FLoading = true;
   BuildDeviceList();
+  // The players are listed on a worker: a list that arrives later refills the box.
+  if (FServices.MTP)
+    FServices.MTP->SetListChanged([this] { BuildDeviceList(); });
   const QString last = Glo()->Reg()->PREFS_LastDSTemplate();
   if (!last.isEmpty() && QFileInfo(last).isFile()) {
     FLoading = false;
@@ -440,7 +443,11 @@ TDeviceSyncForm2008::TDeviceSyncForm2008(const TDeviceSyncServices &AServices, Q
   SizeBeforeShowing(this, QSize(780, 620));
 }
 
-TDeviceSyncForm2008::~TDeviceSyncForm2008() = default;
+TDeviceSyncForm2008::~TDeviceSyncForm2008()
+{
+  if (FServices.MTP)
+    FServices.MTP->SetListChanged({});
+}
 
 void TDeviceSyncForm2008::BuildDeviceList()
 {
@@ -449,6 +456,7 @@ void TDeviceSyncForm2008::BuildDeviceList()
                           FSelectedSyncFolder.trimmed().isEmpty() ? QStringLiteral("Browse...") : FSelectedSyncFolder);
   const QSignalBlocker block(mbXPImageComboBox);
   const int chosen = mbXPImageComboBox->currentIndex();
+  const QString chosenID = mbXPImageComboBox->currentData().toString();
   mbXPImageComboBox->clear();
   for (const TSyncDeviceEntry &entry : FDevices) {
     QIcon icon = entry.IconFile.isEmpty() ? QIcon() : QIcon(entry.IconFile);
@@ -457,7 +465,9 @@ void TDeviceSyncForm2008::BuildDeviceList()
       icon = resources->MTPPngImageList.Icon(entry.Image);
     mbXPImageComboBox->addItem(icon, entry.Caption, entry.ID);
   }
-  mbXPImageComboBox->setCurrentIndex(chosen < mbXPImageComboBox->count() ? chosen : -1);
+  // The entry chosen stays chosen when players come or go before it.
+  const int again = chosenID.isEmpty() ? -1 : mbXPImageComboBox->findData(chosenID);
+  mbXPImageComboBox->setCurrentIndex(again >= 0 ? again : chosen < mbXPImageComboBox->count() ? chosen : -1);
 }
 
 bool TDeviceSyncForm2008::IsFolderTargetSelected() const

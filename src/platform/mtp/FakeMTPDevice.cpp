@@ -212,7 +212,7 @@ public:
     QMutexLocker lock(&Lock());
     Check();
     QString storage, disk;
-    const QString name = QFileInfo(AFile).fileName();
+    const QString name = ATransfer.Name.isEmpty() ? QFileInfo(AFile).fileName() : ATransfer.Name;
     {
       QMutexLocker l(&FDevice->FMutex);
       if (!AFolderID.startsWith(QLatin1Char('s')) &&

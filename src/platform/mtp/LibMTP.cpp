@@ -252,7 +252,7 @@ public:
       LIBMTP_destroy_file_t(folder);
     }
     const QFileInfo info(AFile);
-    const QString name = info.fileName();
+    const QString name = ATransfer.Name.isEmpty() ? info.fileName() : ATransfer.Name;
     // A player's folder may hold two objects of one name; a copy never makes the second.
     LIBMTP_file_t *children = LIBMTP_Get_Files_And_Folders(Device(), storage, parent);
     bool exists = false;

@@ -50,6 +50,8 @@ enum TMTPAudioFormat : std::uint8_t {
 // What goes with a file sent to a player.
 struct TMTPTransferObject
 {
+  // The object's name on the player; empty: the file's own.
+  QString Name;
   TMTPTransferKind Kind = mtpkUndefined;
   TMTPAudioFormat AudioFormat = mtpafUndefined;
   int PictureFormat = 0; // 1 JPEG

@@ -27,6 +27,9 @@ public:
   // Stops a copy still running, waits for it and releases the session.
   ~TMTPCopyWaitThread() override;
 
+  // The copy thread, for its settings before the start.
+  TMTPCopyThread &Worker() { return *FWorker; }
+
   TDeviceCopyKind Kind() const override { return TDeviceCopyKind::MTP; }
   void SetThreadMethod(std::function<void()> AMethod) override { FThreadMethod = std::move(AMethod); }
   void SetOnDone(std::function<void()> AHandler) override { FOnDone = std::move(AHandler); }

@@ -2,6 +2,7 @@
 
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/UserFolders.h"
+#include "services/devices/sync/SyncTranscode.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
 
@@ -60,6 +61,14 @@ TMTPCopyThread::~TMTPCopyThread()
   wait();
 }
 
+void TMTPCopyThread::SetConversions(QList<TSyncFilenameItem> ADestinations, const TToolFileList &AConversions,
+                                    TEncodeParams AParams)
+{
+  FDestinations = std::move(ADestinations);
+  FConversionList.CopyFrom(AConversions, false);
+  FEncodeParams = std::move(AParams);
+}
+
 void TMTPCopyThread::Cancel()
 {
   FCancelled.store(true);
@@ -114,7 +123,10 @@ void TMTPCopyThread::run()
       FThreadMethod();
   });
   try {
-    CopyFiles();
+    if (FConversionList.Count() > 0)
+      Transcode();
+    if (!FCancelled.load())
+      CopyFiles();
     if (!FCancelled.load())
       CopyPictures();
     if (!FCancelled.load() && FDeleteFolders)
@@ -124,6 +136,26 @@ void TMTPCopyThread::run()
     Info(mtpitError, QStringLiteral("Error: %1; %2").arg(e.ClassName(), e.Message()));
   }
   FDevice.SetProgressSink({});
+  // The converted copies are the run's own: gone once they are on the player.
+  for (const QString &file : std::as_const(FConverted))
+    QFile::remove(file);
+}
+
+void TMTPCopyThread::Transcode()
+{
+  TSyncTranscodeRun run;
+  run.Destinations = &FDestinations;
+  run.Conversions = &FConversionList;
+  run.Params = &FEncodeParams;
+  run.Cancelled = &FCancelled;
+  run.Gate = &FGate;
+  run.Progress = [this](int AItem, int ACount, const QString &ASource) {
+    SetProgress(mtpoTranscoding, AItem, ACount, ASource);
+  };
+  FConverted << TranscodeSyncFiles(run, FErrorList);
+  // A file that could not be converted is then missing, and its send says so.
+  for (const QString &error : std::as_const(FErrorList))
+    Info(mtpitError, error);
 }
 
 void TMTPCopyThread::CopyFiles()
@@ -147,7 +179,11 @@ void TMTPCopyThread::CopyFiles()
       continue;
     }
     try {
-      FDevice.SendFile(item.ObjectID, item.SourcePath, MTPTransferObjectOf(item.SourcePath));
+      if (!item.ReplacesID.isEmpty() && !FDevice.DeleteObject(item.ReplacesID))
+        throw mtp::EMTPError(QStringLiteral("The older copy on the device cannot be removed"));
+      mtp::TMTPTransferObject transfer = MTPTransferObjectOf(item.SourcePath);
+      transfer.Name = item.ObjectName;
+      FDevice.SendFile(item.ObjectID, item.SourcePath, transfer);
       ++FSummary.SynchronizedFiles;
       Info(mtpitAdded, QStringLiteral("File %1 successfully synchronized").arg(item.SourcePath));
     } catch (const mtp::EMTPError &e) {

@@ -10,6 +10,7 @@
 #include "core/global/DeviceCopyJob.h"
 #include "foundation/WorkerThread.h"
 #include "services/devices/encode/EncodeThread.h"
+#include "tags/ToolFileList.h"
 
 #include <QMutex>
 
@@ -45,6 +46,11 @@ public:
   TMTPCopyThread(mtp::TMTPDeviceSession &ADevice, QList<TMTPFolderItem> AFileList, QObject *AParent = nullptr);
   ~TMTPCopyThread() override;
 
+  // A synchronisation's conversions, run before the sends: each converted item's library file (its
+  // SourceFilename) encoded into the copy the copy list sends (its CurrentFilename). The copies made are removed
+  // at the end. Set before the start.
+  void SetConversions(QList<TSyncFilenameItem> ADestinations, const TToolFileList &AConversions, TEncodeParams AParams);
+
   void Pause() { FGate.Pause(); }
   void Unpause() { FGate.Unpause(); }
   // The run ends after the current file and skips the later stages.
@@ -61,6 +67,7 @@ protected:
   void run() override;
 
 private:
+  void Transcode();
   void CopyFiles();
   void CopyPictures();
   void DeleteFolders();
@@ -74,6 +81,10 @@ private:
   bool FDeleteFolders = false;
   QStringList FPreserveRootFolders;
   QString FRootID;
+  QList<TSyncFilenameItem> FDestinations;
+  TToolFileList FConversionList;
+  TEncodeParams FEncodeParams;
+  QStringList FConverted, FErrorList;
   std::function<void()> FThreadMethod;
   std::atomic<bool> FCancelled{false};
   TPauseGate FGate;

@@ -18,11 +18,14 @@ struct TMTPFolderItem
   // The destination folder's id, or the found object's own.
   QString ObjectID;
   QString ParentID;
+  // A found object's name; for a file to send the name it gets on the player (empty: its own).
   QString ObjectName;
   qint64 Size = 0;
   int AlbumID = 0;
   // The name a picture is reported under (the path when empty).
   QString OriginalName;
+  // For a file to send: the player's object it takes the place of, removed just before the send.
+  QString ReplacesID;
 
   void CopyFromItem(const TMTPFolderItem &AOther) { *this = AOther; }
 };

@@ -54,6 +54,8 @@ public:
   virtual QString IconFile(int AIndex) const = 0;
   // The masks of the formats the player plays, one an entry ("*.mp3").
   virtual QStringList SupportedMasks(int AIndex) const = 0;
+  // AHandler (none: no one) hears each list of players that a refresh brings in later, read on a worker.
+  virtual void SetListChanged(std::function<void()> AHandler) { (void)AHandler; }
   // Plans and hands over the copy of the template's items to the player; AOnEnd runs once at the end.
   virtual void Synchronize(const TDeviceSyncRequest &ARequest, std::function<void(bool ACopied)> AOnEnd) = 0;
 };
