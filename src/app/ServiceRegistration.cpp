@@ -710,6 +710,11 @@ private:
 
 } // namespace
 
+void ReleaseServices()
+{
+  TNowPlayingMetaDataManager::GetInstance().SetPageBuild(nullptr);
+}
+
 void RegisterServices()
 {
   TZ9Global &g = *Glo();

@@ -276,6 +276,7 @@ int main(int argc, char **argv)
     }
   }
 
+  ReleaseServices();
   FreeJournal(exitCode);
   FreeGlo();
   TTavrinSession::FreeInstance();

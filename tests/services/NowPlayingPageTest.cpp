@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
@@ -185,6 +187,24 @@ TEST_P(NowPlayingPageOnEngine, LateFailedAndQueuedBuilds)
   EXPECT_EQ(FReady, 2);
   EXPECT_NE(FPage->EARHTMLName(), shown);
   EXPECT_TRUE(ReadAll(FPage->EARHTMLName()).contains("Song 4"));
+}
+
+// The program's end takes the page with it while a build may still run: the build reads the settings and texts
+// that go next, so the page waits for it.
+TEST_P(NowPlayingPageOnEngine, APageGoingWhileItsBuildRunsWaitsForIt)
+{
+  std::atomic_bool entered = false, left = false;
+  auto page = std::make_unique<TNowPlayingPage>(FTemp, SourcePath("/resources/NowPlaying/Default/"));
+  page->SetConnect([&] {
+    entered = true;
+    QThread::msleep(300);
+    left = true;
+    return std::make_unique<TAdoConnection>(FDb->Params());
+  });
+  page->UpdateNowPlayingData(Request(1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entered.load(); }, 10000));
+  page.reset();
+  EXPECT_TRUE(left);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NowPlayingPageOnEngine, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),

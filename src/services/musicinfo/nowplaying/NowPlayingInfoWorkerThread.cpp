@@ -89,7 +89,7 @@ TNowPlayingPageResult TNowPlayingInfoWorkerThread::Build(const TNowPlayingPageRe
 
 void TNowPlayingInfoWorkerThread::run()
 {
-  FResult = Build(FRequest);
+  FResult = Build(FRequest, &FCancelled);
 }
 
 } // namespace tavrin

@@ -54,6 +54,8 @@ public:
   static void DeleteOldPageFiles(const QString &AFolder);
   // The build itself, in the calling thread (the worker's run).
   static TNowPlayingPageResult Build(const TNowPlayingPageRequest &ARequest, const std::atomic_bool *ACancelled = nullptr);
+  // The build stops at its next check; its result is then dropped.
+  void Cancel() { FCancelled = true; }
 
 protected:
   void run() override;
@@ -62,6 +64,7 @@ private:
   TNowPlayingPageRequest FRequest;
   TDone FDone;
   TNowPlayingPageResult FResult;
+  std::atomic_bool FCancelled = false;
 };
 
 } // namespace tavrin

@@ -24,6 +24,15 @@ TNowPlayingPage::TNowPlayingPage(const QString &ATempFolder, const QString &ATem
 {
 }
 
+TNowPlayingPage::~TNowPlayingPage()
+{
+  if (FWorker) {
+    FWorker->Cancel();
+    FWorker->wait();
+    delete FWorker.data();
+  }
+}
+
 QString TNowPlayingPage::NewPageName() const
 {
   return FTempFolder + QStringLiteral("ear_") + QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".html");
@@ -90,6 +99,7 @@ void TNowPlayingPage::StartBuild(TNowPlayingPageRequest ARequest)
   FThreadRunning = true;
   auto *worker = new TNowPlayingInfoWorkerThread(std::move(ARequest), this,
                                                  [this](const TNowPlayingPageResult &AResult) { ThreadDone(AResult); });
+  FWorker = worker;
   worker->start();
 }
 

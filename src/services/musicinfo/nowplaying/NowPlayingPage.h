@@ -13,6 +13,7 @@
 #include "services/musicinfo/nowplaying/NowPlayingInfoWorkerThread.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <optional>
 
@@ -24,6 +25,8 @@ public:
   // ATempFolder holds the data file "ear.xml" and the pages; ATemplateFolder the now-playing template's
   // ear.xsl, nofile.xsl and notindatabase.xsl.
   TNowPlayingPage(const QString &ATempFolder, const QString &ATemplateFolder, QObject *AParent = nullptr);
+  // A build still running is stopped and waited for: it reads the program's settings and texts.
+  ~TNowPlayingPage() override;
 
   void SetActiveFile(std::function<QString()> AActiveFile) { FActiveFile = std::move(AActiveFile); }
   void SetReady(std::function<void()> AReady) { FReady = std::move(AReady); }
@@ -58,6 +61,7 @@ private:
   QString FTempFolder, FTemplateFolder;
   QString FEARXMLFile, FEARXSLFile, FEARHTMLName;
   bool FThreadRunning = false;
+  QPointer<TNowPlayingInfoWorkerThread> FWorker;
   bool FNothingPlaying = true, FBuildingNothing = false;
   std::optional<TNowPlayingPageRequest> FQueued;
   quint32 FPlayCount = 0;
