@@ -8,13 +8,20 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "foundation/QWJClassHelperBase.h"
+#include "libraryupdate/RecursiveScan.h"
 #include "services/devices/ipod/IPodManager.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
 #include "tracklists/ipod/SelectIPodPlaylistForm.h"
 #include "shell/views/BrowserSubViewFactory.h"
+#include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/forms/ProgressForms.h"
 #include "viewkit/columns/ColumnTemplate.h"
+#include "viewkit/menus/DatabaseListMenus.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +29,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -110,8 +118,13 @@ void TIPodContainer::CreateColumnsFromFile(const QString &AFilename)
     c.Visible = true;
     fallback.push_back(c);
   }
-  QString description;
-  ShowTemplateColumns(AFilename, ttctIPod, description, fallback);
+  ShowColumnFile(AFilename, ttctIPod, fallback);
+}
+
+TIPodContainer::~TIPodContainer()
+{
+  if (ColumnsModified())
+    SaveColumns(QString(), QString());
 }
 
 void TIPodContainer::SetOrderChanged(bool AValue)
@@ -182,36 +195,112 @@ void TIPodFrame::CreateAndRegister(bool ARegister)
     FActions << a;
     return a;
   };
-  QAction *selectAll = action("SelectAllAction", QStringLiteral("Select All"), [this] { SelectAll(); });
-  QAction *selectNone = action("ClearSelectionAction", QStringLiteral("Clear Selection"), [this] { SelectNone(); });
-  QAction *invert = action("InvertSelectionAction", QStringLiteral("Invert Selection"), [this] { SelectInvert(); });
-  QAction *up = action("MoveUpAction", QStringLiteral("Move Up"), [this] { MoveUp(); });
-  QAction *down = action("MoveDownAction", QStringLiteral("Move Down"), [this] { MoveDown(); });
+  action("SelectAllAction", QStringLiteral("Select All"), [this] { SelectAll(); });
+  action("ClearSelectionAction", QStringLiteral("Clear Selection"), [this] { SelectNone(); });
+  action("InvertSelectionAction", QStringLiteral("Invert Selection"), [this] { SelectInvert(); });
+  action("MoveUpAction", QStringLiteral("Move Up"), [this] { MoveUp(); });
+  action("MoveDownAction", QStringLiteral("Move Down"), [this] { MoveDown(); });
   QAction *remove = action("DeleteTracksAction", QStringLiteral("Delete"), [this] { DeleteTracksActionExecute(); });
   remove->setShortcut(QKeySequence::Delete);
   remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   action("ApplyOrderAction", QStringLiteral("Apply"), [this] { ApplyOrderActionExecute(); });
   action("ResetOrderAction", QStringLiteral("Reset"), [this] { ResetOrderActionExecute(); });
   action("EjectAction", QStringLiteral("Eject Device"), [this] { EjectActionExecute(); });
-  QAction *addTo = action("AddToPlaylistAction", QStringLiteral("Add to Playlist"), [this] { AddToPlaylistActionExecute(); });
+  action("AddToPlaylistAction", QStringLiteral("Add to Playlist"), [this] { AddToPlaylistActionExecute(); });
+  action("EnqueueAction", QStringLiteral("Enqueue and Play"), [this] { Enqueue(TEnqueuePlace::AndPlay); });
+  action("EnqueueNextAction", QStringLiteral("Enqueue Next"), [this] { Enqueue(TEnqueuePlace::Next); });
+  action("EnqueueLastAction", QStringLiteral("Enqueue Last"), [this] { Enqueue(TEnqueuePlace::Last); });
+  action("CopyToDeviceAction", QStringLiteral("Copy Tracks to Device"), [this] { CopyToDeviceActionExecute(); });
+  action("CopyFromDeviceAction", QStringLiteral("Copy Tracks from Device"), [this] { CopyFromDeviceActionExecute(); });
+  action("AutoFitColumnsAction", QStringLiteral("Auto-fit Columns"), [this] {
+    TActionDataModule *actions = TActionDataModule::Instance();
+    if (actions && !actions->CommandAllowed(false))
+      return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    AutoFitColumns();
+    QGuiApplication::restoreOverrideCursor();
+  });
+  action("ConfigureColumnsAction", QStringLiteral("Change Columns..."), [this] { ConfigureColumns({}); });
   connect(apply, &QPushButton::clicked, this, [this] { ApplyOrderActionExecute(); });
   connect(reset, &QPushButton::clicked, this, [this] { ResetOrderActionExecute(); });
+  connect(FTree, &QAbstractItemView::doubleClicked, this, [this] { DoubleClickActionExecute(); });
+  BuildMenus();
+  UpdateActionStates();
+}
 
+void TIPodFrame::BuildMenus()
+{
   FPopup = new QMenu(this);
+  QMenu *queue = FPopup->addMenu(QStringLiteral("Play Queue"));
+  queue->setObjectName(QStringLiteral("PlayQueueMenu"));
+  for (const char *name : {"EnqueueAction", "EnqueueNextAction", "EnqueueLastAction"})
+    queue->addAction(Action(QLatin1String(name)));
   QMenu *select = FPopup->addMenu(QStringLiteral("Select"));
-  select->addAction(selectAll);
-  select->addAction(selectNone);
-  select->addAction(invert);
+  for (const char *name : {"SelectAllAction", "ClearSelectionAction", "InvertSelectionAction"})
+    select->addAction(Action(QLatin1String(name)));
   FPopup->addSeparator();
-  FPopup->addAction(addTo);
+  if (TActionDataModule *actions = TActionDataModule::Instance())
+    if (QAction *sync = actions->FindAction(QStringLiteral("DeviceSyncAction"))) {
+      FPopup->addAction(sync);
+      FPopup->addSeparator();
+    }
+  FPopup->addAction(Action(QStringLiteral("CopyToDeviceAction")));
+  FPopup->addAction(Action(QStringLiteral("CopyFromDeviceAction")));
   FPopup->addSeparator();
-  FPopup->addAction(up);
-  FPopup->addAction(down);
+  FPopup->addAction(Action(QStringLiteral("AddToPlaylistAction")));
   FPopup->addSeparator();
-  FPopup->addAction(remove);
+  FPopup->addAction(Action(QStringLiteral("MoveUpAction")));
+  FPopup->addAction(Action(QStringLiteral("MoveDownAction")));
+  FPopup->addSeparator();
+  FPopup->addAction(Action(QStringLiteral("DeleteTracksAction")));
+  // The play queue takes the device's files only where the device keeps on-the-go lists.
+  connect(FPopup, &QMenu::aboutToShow, this, [this, queue] {
+    const TIPodDeviceManager *manager = Manager();
+    queue->menuAction()->setVisible(manager && FActiveDevice >= 0 && manager->SupportsOTG(FActiveDevice));
+  });
   connect(FTree, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &APoint) { FPopup->popup(FTree->viewport()->mapToGlobal(APoint)); });
-  UpdateActionStates();
+
+  FHeaderMenu = new QMenu(this);
+  FHeaderMenu->setObjectName(QStringLiteral("HeaderMenu"));
+  FColumnsMenu = FHeaderMenu->addMenu(QStringLiteral("Columns"));
+  FColumnsMenu->setObjectName(QStringLiteral("ColumnsMenu"));
+  connect(FColumnsMenu, &QMenu::aboutToShow, this, [this] { RebuildColumnsMenu(); });
+  FHeaderMenu->addSeparator();
+  FHeaderMenu->addAction(Action(QStringLiteral("AutoFitColumnsAction")));
+  RebuildColumnsMenu();
+  FTree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTree->header(), &QHeaderView::customContextMenuRequested, this,
+          [this](const QPoint &APos) { FHeaderMenu->popup(FTree->header()->mapToGlobal(APos)); });
+}
+
+void TIPodFrame::RebuildColumnsMenu()
+{
+  FColumnsMenu->clear();
+  FColumnsMenu->addAction(Action(QStringLiteral("ConfigureColumnsAction")));
+  FColumnsMenu->addSeparator();
+  AddColumnTemplateItems(*FColumnsMenu, ttIpodColumns, FContainer->ColumnFile(),
+                         [this](const QString &AFile) { LoadColumnTemplate(AFile); });
+}
+
+void TIPodFrame::LoadColumnTemplate(const QString &AFile)
+{
+  Glo()->Reg()->SetIPodBrowserColumnTemplate(AFile);
+  FContainer->CreateColumnsFromFile(AFile);
+}
+
+void TIPodFrame::AutoFitColumns() { FContainer->AutoFitColumns(); }
+
+void TIPodFrame::ConfigureColumns(std::function<void(const QString &)> AStoreTemplate)
+{
+  const QPointer<TIPodFrame> self(this);
+  ChangeContainerColumns(window(), *FContainer, [self, AStoreTemplate](const QString &AChosen) {
+    if (!self)
+      return;
+    if (AStoreTemplate)
+      AStoreTemplate(AChosen);
+    self->LoadColumnTemplate(AChosen);
+  });
 }
 
 bool TIPodFrame::SelectAll()
@@ -402,16 +491,22 @@ QList<int> TIPodFrame::SelectedIDs() const
   return ids;
 }
 
+bool TIPodFrame::SelectionOrInformation()
+{
+  if (!FContainer->SelectedRows().empty())
+    return true;
+  const QString text = TTavrinTranslationEngine::GetInstance().AddToDBWizardString(17);
+  MessageDlg(text.isEmpty() ? QStringLiteral("Please select one or more tracks first.") : text, mtInformation,
+             QMessageBox::Ok);
+  return false;
+}
+
 void TIPodFrame::DeleteTracksActionExecute()
 {
   TIPodDeviceManager *manager = Manager();
-  const QList<int> ids = SelectedIDs();
-  if (ids.isEmpty()) {
-    const QString text = TTavrinTranslationEngine::GetInstance().AddToDBWizardString(17);
-    MessageDlg(text.isEmpty() ? QStringLiteral("Please select one or more tracks first.") : text, mtInformation,
-               QMessageBox::Ok);
+  if (!SelectionOrInformation())
     return;
-  }
+  const QList<int> ids = SelectedIDs();
   if (!manager || FActiveDevice < 0)
     return;
   const bool playlist = FActivePlaylist >= 0;
@@ -488,6 +583,97 @@ void TIPodFrame::EjectActionExecute()
   session.SetIpodRemoveDriveLetter(drive);
   if (!manager->EjectDevice(FActiveDevice))
     session.SetIpodRemoveDriveLetter(QString());
+}
+
+void TIPodFrame::Enqueue(TEnqueuePlace APlace)
+{
+  const std::vector<int> selected = FContainer->SelectedRows();
+  if (selected.empty())
+    return;
+  QStringList files;
+  for (const int row : selected) {
+    const QString file = TIPodContainer::FullNameOf(FContainer->Model().Row(row));
+    if (QFileInfo(file).isFile() && TQWJClassHelperBase::ValidAudioFile(file))
+      files << file;
+  }
+  if (IPlayQueueContext *queue = PlayQueueContext(); queue && !files.isEmpty())
+    queue->EnqueueFiles(files, TIPodContainer::FullNameOf(FContainer->Model().Row(selected.front())), APlace);
+}
+
+void TIPodFrame::DoubleClickActionExecute()
+{
+  bool playing = false;
+  if (QObject *player = Glo()->Player())
+    playing = player->property("IsPlaying").toBool();
+  const TTavrinSession &session = *TTavrinSession::GetInstance();
+  const int mode = playing ? session.NowPlayingEnqueueModePlaying() : session.NowPlayingEnqueueMode();
+  Enqueue(mode == 1 ? TEnqueuePlace::Next : mode == 2 ? TEnqueuePlace::Last : TEnqueuePlace::AndPlay);
+}
+
+void TIPodFrame::CopyToDeviceActionExecute()
+{
+  if (!Manager() || FActiveDevice < 0)
+    return;
+  const int device = FActiveDevice;
+  // An on-the-go list takes no tracks: they go to the device alone.
+  const int playlist = FActivePlaylist >= kFirstOTGPlaylist ? -1 : FActivePlaylist;
+  const QPointer<TIPodFrame> self(this);
+  TToolWindowRequest request;
+  request.Owner = window();
+  request.Argument = TTavrinSession::IPodAudioFilesFilter();
+  request.Answer = [self, device, playlist](const QVariant &AAnswer) {
+    TIPodDeviceManager *manager = self ? self->Manager() : nullptr;
+    if (!manager || !manager->GetDevice(device))
+      return;
+    const QVariantList answer = AAnswer.toList();
+    QStringList files = answer.value(1).toStringList();
+    for (const QString &folder : answer.value(0).toStringList()) {
+      TRecursiveScan scan;
+      scan.AddDirectories(folder, TTavrinSession::IPodAudioFilesFilter());
+      files << scan.FileList();
+    }
+    if (files.isEmpty())
+      return;
+    manager->CopyFilesToDevice(device, files, playlist);
+    if (self)
+      self->RefreshView();
+  };
+  OpenToolWindow(QStringLiteral("LibraryTrackPicker"), request, QStringLiteral("Copy Tracks to Device"));
+}
+
+void TIPodFrame::CopyFromDeviceActionExecute()
+{
+  if (!SelectionOrInformation() || !Manager() || FActiveDevice < 0)
+    return;
+  struct TCopied
+  {
+    int ID;
+    QString Text;
+  };
+  QList<TCopied> tracks;
+  for (const int row : FContainer->SelectedRows()) {
+    const TInfoStruct &r = FContainer->Model().Row(row);
+    tracks << TCopied{r.ID, r.Artist() + QStringLiteral(" - ") + r.Title()};
+  }
+  const int device = FActiveDevice;
+  const QPointer<TIPodFrame> self(this);
+  TBrowseForFolderForm::SelectFolder(window(), QString(), true, [self, device, tracks](bool AOk, const QString &AFolder) {
+    TIPodDeviceManager *manager = self ? self->Manager() : nullptr;
+    if (!AOk || AFolder.isEmpty() || !manager || !manager->GetDevice(device))
+      return;
+    TNewProgressForm::ShowProgressDialog(int(tracks.size()), ptCopyFromIPod, false);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto done = qScopeGuard([] {
+      TNewProgressForm::DeleteProgress();
+      QGuiApplication::restoreOverrideCursor();
+    });
+    ipod::TIpodConnector &connector = manager->Connector();
+    const int index = manager->ConnectorIndex(device);
+    for (const TCopied &track : tracks) {
+      TNewProgressForm::UpdateProgress(track.Text);
+      connector.CopyTrackFromDevice(index, track.ID, AFolder);
+    }
+  });
 }
 
 void RegisterIPodView()

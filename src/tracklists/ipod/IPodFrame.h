@@ -6,10 +6,14 @@
 // writes with Apply (Reset reads the playlist again). Delete removes the selected tracks from the device or from
 // the playlist shown, after asking; Eject Device ejects the device shown. A row's "Synchronized" column says
 // whether the library holds the track's id for this device. Add to Playlist puts the selected tracks of the whole
-// device into a playlist the user picks. Showing a playlist makes its device the one the commands act on.
+// device into a playlist the user picks. Showing a playlist makes its device the one the commands act on. The
+// play-queue commands and a double click put the selected tracks' files on the device into the play queue; Copy
+// Tracks to Device sends what the library track picker gives (into the playlist shown), Copy Tracks from Device
+// copies the selected tracks into a folder the user picks. The header's menu chooses the column template.
 
 #include "shell/views/BrowserSubViewCalls.h"
 #include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/ViewContext.h"
 #include "tracklists/container/QWJContainer.h"
 
 #include <QList>
@@ -37,12 +41,16 @@ class TIPodContainer : public TQWJContainer
 {
 public:
   TIPodContainer(QTreeView *ATree, const QString &AColumnFile, QObject *AParent = nullptr);
+  // Columns the user resized are kept in their template.
+  ~TIPodContainer() override;
   void CreateColumnsFromFile(const QString &AFilename);
   bool OrderChanged() const { return FOrderChanged; }
   // Setting it tells OnDirtyChanged.
   void SetOrderChanged(bool AValue);
   void SetOnDirtyChanged(std::function<void()> AHandler) { FOnDirtyChanged = std::move(AHandler); }
   void ClearItemList() { FModel->Clear(); }
+  // A row's file on the device's file system.
+  static QString FullNameOf(const TInfoStruct &ARow) { return FullName(ARow); }
 
 private:
   bool FOrderChanged = false;
@@ -72,6 +80,21 @@ public:
   void EjectActionExecute();
   // "Add to Playlist": the selected tracks of the whole device into the playlist the user picks.
   void AddToPlaylistActionExecute();
+  // "Enqueue and Play", "Enqueue Next", "Enqueue Last": the selected rows' files that are there and audio files,
+  // the first selected one playing with AndPlay.
+  void Enqueue(TEnqueuePlace APlace);
+  // A double click: the session's enqueue mode (its playing one while the player plays).
+  void DoubleClickActionExecute();
+  // "Copy Tracks to Device": what the library track picker gives (a folder: the files below it the device plays)
+  // sent to the device shown, into the playlist shown; the list read again.
+  void CopyToDeviceActionExecute();
+  // "Copy Tracks from Device": the selected tracks copied into the folder the user picks.
+  void CopyFromDeviceActionExecute();
+  QMenu *HeaderMenu() const { return FHeaderMenu; }
+  QMenu *ColumnsMenu() const { return FColumnsMenu; }
+  // "Change Columns...", then one item per iPod column template, the one shown in bold (its opening does this).
+  void RebuildColumnsMenu();
+  void LoadColumnTemplate(const QString &AFile);
 
   int ActiveDevice() const { return FActiveDevice; }
   int ActivePlaylist() const { return FActivePlaylist; }
@@ -92,6 +115,8 @@ public:
   void MoveUp() override;
   void MoveDown() override;
   bool InPlaylistMode() const override { return FActivePlaylist >= 0; }
+  void AutoFitColumns() override;
+  void ConfigureColumns(std::function<void(const QString &)> AStoreTemplate) override;
 
 protected:
   void CreateAndRegister(bool ARegister) override;
@@ -102,11 +127,15 @@ private:
   void OrderDirtyChanged();
   void UpdateTitle();
   QList<int> SelectedIDs() const;
+  bool SelectionOrInformation();
+  void BuildMenus();
 
   QTreeView *FTree = nullptr;
   QLabel *FTitle = nullptr;
   QWidget *FDirtyPanel = nullptr;
   QMenu *FPopup = nullptr;
+  QMenu *FHeaderMenu = nullptr;
+  QMenu *FColumnsMenu = nullptr;
   std::unique_ptr<TIPodContainer> FContainer;
   QList<QAction *> FActions;
   QList<int> FSyncIDList;

@@ -3,6 +3,7 @@
 // The face of the iPod manager that the music explorer's device nodes and menus use; the device layer
 // (IPodManager.h) implements it and registers it (none until then: the explorer's devices root stays hidden).
 
+#include <QList>
 #include <QString>
 
 namespace tavrin {
@@ -43,5 +44,15 @@ public:
   // The device track list reads its tracks again.
   virtual void RefreshView() = 0;
 };
+
+// A playlist of a device as the lists and dialogs offer it.
+struct TIPodPlaylistName
+{
+  int Index = 0; // on the device
+  QString Name;
+  bool Master = false;
+};
+// The device's playlists that can be read, in the device's order (one that cannot be read names nothing).
+QList<TIPodPlaylistName> ReadablePlaylists(const TIPodManager &AManager, int ADevice);
 
 } // namespace tavrin
