@@ -3,8 +3,8 @@
 // holds), a playlist reordered and applied, a second move reset, the on-the-go list's title, Delete with nothing
 // selected and with a track selected (over a library on each engine: its links to the device still name the same
 // tracks after the write renumbered them), Add to Playlist with its choice of playlists, a device gone giving
-// deviceDead, the play-queue commands and the double click, the copies to and from the device and the header's
-// column templates.
+// deviceDead, the play-queue commands and the double click, the copies to and from the device, the header's column
+// templates and the device's play data taken into the library.
 #include "tracklists/ipod/IPodFrame.h"
 
 #include "tracklists/ipod/SelectIPodPlaylistForm.h"
@@ -24,6 +24,7 @@
 #include "shell/commands/ToolWindows.h"
 #include "shell/views/ViewContext.h"
 #include "ui/forms/BrowseForFolderForm.h"
+#include "ui/forms/ProgressForms.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTest>
 #include <QTreeView>
 
 #include <optional>
@@ -576,4 +578,52 @@ TEST_F(IPodFrame, TheColumnsMenuOffersTheDevicesTemplatesAndKeepsTheChoice)
   ASSERT_EQ(header.size(), 3);
   EXPECT_EQ(header[0]->menu(), Frame->ColumnsMenu());
   EXPECT_EQ(header[2]->objectName(), QStringLiteral("AutoFitColumnsAction"));
+}
+
+// Synchronize iPod Playdata to Library: nothing selected gives the information; the plays the device counted since
+// the library last saw it (given to the device by libgpod's checker, as a device that played it does) reach the
+// library track its id names, on a worker behind the progress window; Cancel answered No lets the run go on.
+TEST_P(IPodFrameLibrary, ThePlaysTheDeviceCountedReachTheLibraryTracks)
+{
+  const qint64 played = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).toSecsSinceEpoch();
+  ASSERT_EQ(RunProgram(BuildPath(TAVRIN_IPOD_CHECK),
+                       {QStringLiteral("plays"), Root, QStringLiteral("Beta"), QStringLiteral("4"),
+                        QString::number(played)}),
+            0);
+  ASSERT_TRUE(Manager->RefreshDevices());
+  const QString serial = Manager->Serial(0);
+  for (const QJsonValue &t : ReadFakeIpod(Root).value(QStringLiteral("tracks")).toArray()) {
+    const QString title = t.toObject().value(QStringLiteral("title")).toString();
+    LibraryTrack(title);
+    FDm->UpdateIPodID(serial, QStringLiteral("/m/") + title + QStringLiteral(".mp3"),
+                      t.toObject().value(QStringLiteral("id")).toInt());
+  }
+  TIPodFrame::SetPlayDataLibrary({[this] { return FDm.get(); }, [this] { return Con().Params(); }});
+  const auto restore = qScopeGuard([] { TIPodFrame::SetPlayDataLibrary({}); });
+  Frame->PopulateByDevice(0);
+  Boxes.clear();
+  Frame->Action(QStringLiteral("SyncBackAction"))->trigger();
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_FALSE(Frame->PlayDataSyncRunning());
+
+  Frame->SelectAll();
+  Frame->Action(QStringLiteral("SyncBackAction"))->trigger();
+  ASSERT_TRUE(Frame->PlayDataSyncRunning());
+  ASSERT_TRUE(Frame->PlayDataProgress());
+  EXPECT_TRUE(Frame->PlayDataProgress()->isVisible());
+  Boxes.clear();
+  Answer = mrNo;
+  Frame->Action(QStringLiteral("CancelPCNTSyncAction"))->trigger();
+  EXPECT_EQ(Boxes, QStringList{QStringLiteral("Do you really want to cancel the synchronization?")});
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !Frame->PlayDataSyncRunning(); }, 60000));
+  EXPECT_FALSE(Frame->PlayDataProgress());
+  const auto counter = [this](const char *ATitle) {
+    return Con()
+        .Query(QStringLiteral("SELECT PlayCounter FROM tblDetail WHERE title = ?"), {QLatin1String(ATitle)})
+        ->Field(0)
+        .toInt();
+  };
+  EXPECT_EQ(counter("Beta"), 4);
+  EXPECT_EQ(counter("Alpha"), 0);
+  EXPECT_EQ(counter("Gamma"), 0);
 }

@@ -9,7 +9,10 @@
 #include "foundation/Journal.h"
 #include "foundation/QWJClassHelperBase.h"
 #include "libraryupdate/RecursiveScan.h"
+#include "database/TavrinDataModule.h"
 #include "services/devices/ipod/IPodManager.h"
+#include "services/online/lastfm/AudioScrobblerCache.h"
+#include "services/online/lastfm/IPodPlaySync.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
 #include "tracklists/ipod/SelectIPodPlaylistForm.h"
@@ -49,6 +52,12 @@ std::function<QList<int>(const QString &)> &SyncIDSource()
 {
   static std::function<QList<int>(const QString &)> source;
   return source;
+}
+
+TIPodPlayDataLibrary &PlayDataLibrary()
+{
+  static TIPodPlayDataLibrary library;
+  return library;
 }
 
 QString Misc(int AIndex, const char *AFallback)
@@ -134,14 +143,34 @@ void TIPodContainer::SetOrderChanged(bool AValue)
     FOnDirtyChanged();
 }
 
+TIPodFrame *&LiveIPodFrame()
+{
+  static TIPodFrame *frame = nullptr;
+  return frame;
+}
+
 TIPodFrame::TIPodFrame() = default;
-TIPodFrame::~TIPodFrame() = default;
+
+TIPodFrame::~TIPodFrame()
+{
+  if (LiveIPodFrame() == this)
+    LiveIPodFrame() = nullptr;
+  // A play-data run still going ends with its item in work.
+  if (FSyncThread) {
+    FSyncThread->TerminateThread();
+    FSyncThread->UnpauseThread();
+  }
+}
+
+TIPodFrame *TIPodFrame::LiveInstance() { return LiveIPodFrame(); }
 
 void TIPodFrame::SetManager(TIPodDeviceManager *AManager) { ManagerSlot() = AManager; }
 void TIPodFrame::SetSyncIDSource(std::function<QList<int>(const QString &)> ASource)
 {
   SyncIDSource() = std::move(ASource);
 }
+
+void TIPodFrame::SetPlayDataLibrary(TIPodPlayDataLibrary ALibrary) { PlayDataLibrary() = std::move(ALibrary); }
 
 TIPodDeviceManager *TIPodFrame::Manager() const
 {
@@ -153,6 +182,7 @@ TIPodDeviceManager *TIPodFrame::Manager() const
 void TIPodFrame::CreateAndRegister(bool ARegister)
 {
   TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
+  LiveIPodFrame() = this;
   setObjectName(QStringLiteral("IPodFrame"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -221,6 +251,10 @@ void TIPodFrame::CreateAndRegister(bool ARegister)
     QGuiApplication::restoreOverrideCursor();
   });
   action("ConfigureColumnsAction", QStringLiteral("Change Columns..."), [this] { ConfigureColumns({}); });
+  // The music explorer runs it; the list's menu holds it hidden.
+  action("SyncBackAction", QStringLiteral("Synchronize iPod Playdata to Library"), [this] { SyncBackActionExecute(); })
+      ->setVisible(false);
+  action("CancelPCNTSyncAction", QStringLiteral("Cancel"), [this] { CancelPlayDataSync(); });
   connect(apply, &QPushButton::clicked, this, [this] { ApplyOrderActionExecute(); });
   connect(reset, &QPushButton::clicked, this, [this] { ResetOrderActionExecute(); });
   connect(FTree, &QAbstractItemView::doubleClicked, this, [this] { DoubleClickActionExecute(); });
@@ -242,8 +276,9 @@ void TIPodFrame::BuildMenus()
   if (TActionDataModule *actions = TActionDataModule::Instance())
     if (QAction *sync = actions->FindAction(QStringLiteral("DeviceSyncAction"))) {
       FPopup->addAction(sync);
-      FPopup->addSeparator();
     }
+  FPopup->addAction(Action(QStringLiteral("SyncBackAction")));
+  FPopup->addSeparator();
   FPopup->addAction(Action(QStringLiteral("CopyToDeviceAction")));
   FPopup->addAction(Action(QStringLiteral("CopyFromDeviceAction")));
   FPopup->addSeparator();
@@ -674,6 +709,109 @@ void TIPodFrame::CopyFromDeviceActionExecute()
       connector.CopyTrackFromDevice(index, track.ID, AFolder);
     }
   });
+}
+
+void TIPodFrame::SyncBackActionExecute()
+{
+  if (FSyncThread)
+    return;
+  if (FContainer->SelectedRows().empty()) {
+    MessageDlg(Misc(486, "Select the tracks whose play data are to be taken into the library first."), mtInformation,
+               QMessageBox::Ok);
+    return;
+  }
+  TIPodDeviceManager *manager = Manager();
+  if (!manager || FActiveDevice < 0)
+    return;
+  // The shown device's play data: a device whose database libgpod cannot write (the phones and touches) keeps
+  // them where they cannot be read either.
+  if (!manager->CanWrite(FActiveDevice)) {
+    MessageDlg(QStringLiteral("The play data of this device cannot be read."), mtWarning, QMessageBox::Ok);
+    AddToLog(QStringLiteral("datasync: iPhone disabled"), elInfo, true);
+    return;
+  }
+  const bool updateLastFM = Glo()->Reg()->UpdateLastFmWhenSyncPCNTIpod();
+  if (updateLastFM && !TTavrinSession::GetInstance()->LastFMCredentialsOK()) {
+    MessageDlg(Misc(485, "Enter your Last.fm user name and password in the options first."), mtError, QMessageBox::Ok);
+    return;
+  }
+  const TIPodPlayDataLibrary &library = PlayDataLibrary();
+  TTavrinDataModule *data = library.DataModule ? library.DataModule() : nullptr;
+  if (!data || !library.Connection) {
+    MessageDlg(TActionDataModule::NotAvailableText(QStringLiteral("Synchronize iPod Playdata to Library")),
+               mtInformation, QMessageBox::Ok);
+    return;
+  }
+  const QString serial = DevSerial();
+  QList<TSyncIpodPCNTItem> items;
+  for (const int row : FContainer->SelectedRows()) {
+    const TInfoStruct &r = FContainer->Model().Row(row);
+    TSyncIpodPCNTItem item;
+    int detail = 0;
+    item.Filename = data->GetFilenameByIPodID(serial, r.ID, detail);
+    item.KVXID = detail;
+    item.ID = r.ID;
+    item.PlayCounter = int32_t(r.Playcounter);
+    item.Rating = uint8_t(r.Rating);
+    item.LastPlayed = r.LastPlayed().toDateTime();
+    item.Artist = r.Artist();
+    item.Title = r.Title();
+    item.Album = r.Album();
+    item.Length = r.iLength;
+    items << item;
+  }
+  FProgress = new TSmallProgressForm(window());
+  FProgress->setAttribute(Qt::WA_DeleteOnClose);
+  FProgress->setWindowModality(Qt::WindowModal);
+  FProgress->SetParams(0, int(items.size()), QString(), QStringLiteral("Working..."));
+  connect(FProgress->CancelButton(), &QPushButton::clicked, this, [this] { CancelPlayDataSync(); });
+  const QPointer<TIPodFrame> self(this);
+  FSyncThread = std::make_unique<TSyncIpodWithLastFMThread>(
+      *data, library.Connection(), items, updateLastFM, serial,
+      [self](int AItem, int AMax, const QString &AFile) {
+        if (!self || !self->FProgress)
+          return;
+        const QString caption = TTavrinTranslationEngine::GetInstance().DeviceSyncString(37);
+        self->FProgress->SetParams(AItem + 1, AMax + 1,
+                                   FillTemplate(Misc(8, "%d of %d"), {QString::number(AItem + 1), QString::number(AMax + 1)}),
+                                   caption.isEmpty() ? QStringLiteral("Synchronizing play data") : caption);
+        self->FProgress->FilenameLabel()->setText(AFile);
+      },
+      [self](const QList<TLastFMIPodItem> &APlays) {
+        if (self)
+          self->PlayDataSyncDone(APlays);
+      });
+  FSyncThread->start();
+  FProgress->open();
+}
+
+void TIPodFrame::PlayDataSyncDone(const QList<TLastFMIPodItem> &APlays)
+{
+  if (FProgress)
+    FProgress->close();
+  // The plays are sent with the scrobble cache's next submission.
+  TSyncIpodWithLastFMThread::QueuePlays(TAudioScrobblerCache::GetInstance(), APlays);
+  // The worker has ended; it goes once its completion has returned.
+  if (TSyncIpodWithLastFMThread *done = FSyncThread.release())
+    QMetaObject::invokeMethod(
+        this, [done] { delete done; }, Qt::QueuedConnection);
+  RefreshView();
+}
+
+void TIPodFrame::CancelPlayDataSync()
+{
+  if (!FSyncThread)
+    return;
+  FSyncThread->PauseThread();
+  const QString text = TTavrinTranslationEngine::GetInstance().DeviceSyncString(31);
+  const int answer = MessageDlg(text.isEmpty() ? QStringLiteral("Do you really want to cancel the synchronization?")
+                                               : text,
+                                mtConfirmation, QMessageBox::Yes | QMessageBox::No);
+  if (!FSyncThread)
+    return;
+  FSyncThread->UnpauseThread();
+  if (answer == mrYes)
+    FSyncThread->TerminateThread();
 }
 
 void RegisterIPodView()

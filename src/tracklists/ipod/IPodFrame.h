@@ -11,12 +11,14 @@
 // Tracks to Device sends what the library track picker gives (into the playlist shown), Copy Tracks from Device
 // copies the selected tracks into a folder the user picks. The header's menu chooses the column template.
 
+#include "core/global/Z9DataTypes.h"
 #include "shell/views/BrowserSubViewCalls.h"
 #include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/views/ViewContext.h"
 #include "tracklists/container/QWJContainer.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -31,6 +33,17 @@ class QWidget;
 namespace tavrin {
 
 class TIPodDeviceManager;
+class TSmallProgressForm;
+class TSyncIpodWithLastFMThread;
+class TTavrinDataModule;
+struct TAdoConnectParams;
+
+// What the play-data command takes into the library with: the program's data module and its connection.
+struct TIPodPlayDataLibrary
+{
+  std::function<TTavrinDataModule *()> DataModule;
+  std::function<TAdoConnectParams()> Connection;
+};
 
 // The playlist number of the first on-the-go playlist (9999 + n for on-the-go playlist n).
 inline constexpr int kFirstOTGPlaylist = 9999;
@@ -67,6 +80,9 @@ public:
   // device's tracks by its serial (by default none).
   static void SetManager(TIPodDeviceManager *AManager);
   static void SetSyncIDSource(std::function<QList<int>(const QString &ASerial)> ASource);
+  static void SetPlayDataLibrary(TIPodPlayDataLibrary ALibrary);
+  // The list the browser frame made, while it lives (the music explorer's device commands reach it so).
+  static TIPodFrame *LiveInstance();
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   void RefreshView() override;
@@ -90,6 +106,15 @@ public:
   void CopyToDeviceActionExecute();
   // "Copy Tracks from Device": the selected tracks copied into the folder the user picks.
   void CopyFromDeviceActionExecute();
+  // "Synchronize iPod Playdata to Library": the selected tracks' play counts, ratings and last plays taken into
+  // the library tracks the device's ids name, on a worker behind a small progress window; the plays newer than
+  // the library knew queued for Last.fm when the setting says so. The music explorer's command selects every row
+  // first.
+  void SyncBackActionExecute();
+  // Its Cancel: the worker held while the user is asked; Yes ends it after the item in work.
+  void CancelPlayDataSync();
+  bool PlayDataSyncRunning() const { return FSyncThread != nullptr; }
+  TSmallProgressForm *PlayDataProgress() const { return FProgress; }
   QMenu *HeaderMenu() const { return FHeaderMenu; }
   QMenu *ColumnsMenu() const { return FColumnsMenu; }
   // "Change Columns...", then one item per iPod column template, the one shown in bold (its opening does this).
@@ -129,6 +154,7 @@ private:
   QList<int> SelectedIDs() const;
   bool SelectionOrInformation();
   void BuildMenus();
+  void PlayDataSyncDone(const QList<TLastFMIPodItem> &APlays);
 
   QTreeView *FTree = nullptr;
   QLabel *FTitle = nullptr;
@@ -141,6 +167,8 @@ private:
   QList<int> FSyncIDList;
   int FActiveDevice = -1;
   int FActivePlaylist = -1;
+  std::unique_ptr<TSyncIpodWithLastFMThread> FSyncThread;
+  QPointer<TSmallProgressForm> FProgress;
 };
 
 void RegisterIPodView();
