@@ -104,6 +104,7 @@ public:
   {
     Calls << QStringLiteral("from-otg %1 %2 %3").arg(ADevice).arg(AOTGNumber).arg(AName);
   }
+  void SaveDevice(int ADevice) override { Calls << QStringLiteral("save %1").arg(ADevice); }
   void SyncPlayDataToLibrary() override { Calls << QStringLiteral("sync"); }
   void RefreshView() override {}
 
@@ -450,8 +451,10 @@ TEST_F(ExplorerDevices, PlaylistCommandsReachTheManager)
   const auto restore = qScopeGuard([session, view] { session->SetMusicExplorerView(view); });
   session->SetMusicExplorerView(mevIPod);
   Run(pod(), "SyncIpodToLibAction");
-  EXPECT_EQ(FPods.Calls, QStringList({"new 0 Fresh", "rename 0 3 Long Road", "from-otg 0 0 Kept", "delete 0 3",
-                                      "delete-otg 0 0", "delete 0 3", "sync"}));
+  // Each change is written to the device at once.
+  EXPECT_EQ(FPods.Calls, QStringList({"new 0 Fresh", "save 0", "rename 0 3 Long Road", "save 0", "from-otg 0 0 Kept",
+                                      "save 0", "delete 0 3", "save 0", "delete-otg 0 0", "save 0", "delete 0 3",
+                                      "save 0", "sync"}));
 }
 
 // The name box of a device playlist: the device's playlists offered (the master one too, an unreadable one left

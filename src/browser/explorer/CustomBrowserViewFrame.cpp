@@ -524,6 +524,7 @@ void TCustomBrowserViewFrame::NewDevicePlaylist(const QModelIndex &AIndex)
     if (!self || !manager || AName.isEmpty())
       return;
     manager->CreateNewPlaylist(device, AName);
+    manager->SaveDevice(device);
     self->RefreshActionExecute();
   });
 }
@@ -545,6 +546,7 @@ void TCustomBrowserViewFrame::EditDevicePlaylist(const QModelIndex &AIndex)
                                        if (!self || !manager || AName.isEmpty())
                                          return;
                                        manager->ChangePlaylistName(device, playlist, AName);
+                                       manager->SaveDevice(device);
                                        self->RefreshActionExecute();
                                      });
 }
@@ -567,6 +569,7 @@ void TCustomBrowserViewFrame::DeleteDevicePlaylist(const QModelIndex &AIndex)
       manager->DeletePlaylist(device, playlist);
     else
       manager->DeleteOTGPlaylist(device, playlist - kFirstOTGPlaylistID);
+    manager->SaveDevice(device);
     RefreshActionExecute();
   });
   ask->open();
@@ -588,6 +591,7 @@ void TCustomBrowserViewFrame::CreatePlaylistFromOTG(const QModelIndex &AIndex)
     if (!self || !manager || AName.isEmpty())
       return;
     manager->CreatePlaylistFromOTG(device, otg, AName);
+    manager->SaveDevice(device);
     self->RefreshActionExecute();
   });
 }

@@ -139,6 +139,7 @@ public:
   void DeletePlaylist(int ADevice, int APlaylist) override;
   void DeleteOTGPlaylist(int ADevice, int AOTGNumber) override;
   void CreatePlaylistFromOTG(int ADevice, int AOTGNumber, const QString &AName) override;
+  void SaveDevice(int ADevice) override { SaveChanges(ADevice); }
   // The device track list's commands, as the program wires them to the list (nothing until then).
   void SyncPlayDataToLibrary() override
   {

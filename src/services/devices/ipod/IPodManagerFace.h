@@ -39,6 +39,9 @@ public:
   virtual void DeletePlaylist(int ADevice, int APlaylist) = 0;
   virtual void DeleteOTGPlaylist(int ADevice, int AOTGNumber) = 0;
   virtual void CreatePlaylistFromOTG(int ADevice, int AOTGNumber, const QString &AName) = 0;
+  // The device's database written now, so that a playlist change outlives an unplugging (the write turns the
+  // on-the-go lists into playlists of their own, as the device's own software does).
+  virtual void SaveDevice(int ADevice) = 0;
   // The device track list: selects all its tracks and copies their play data to the library.
   virtual void SyncPlayDataToLibrary() = 0;
   // The device track list reads its tracks again.
