@@ -105,6 +105,7 @@ public:
     Calls << QStringLiteral("from-otg %1 %2 %3").arg(ADevice).arg(AOTGNumber).arg(AName);
   }
   void SaveDevice(int ADevice) override { Calls << QStringLiteral("save %1").arg(ADevice); }
+  QString SuggestedOTGName(int) const override { return QStringLiteral("On-The-Go 1"); }
   void SyncPlayDataToLibrary() override { Calls << QStringLiteral("sync"); }
   void RefreshView() override {}
 
@@ -501,6 +502,15 @@ TEST(NewIpodPlaylistForm, ANameThatExistsInAnyLetterCaseIsRefusedButTheRenamedOn
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  // A playlist from an on-the-go list starts with the name the device suggests.
+  QString made;
+  TNewIpodPlaylist *otg = TNewIpodPlaylist::NewOTGPlaylist(pods, 0, nullptr, [&made](const QString &AName) { made = AName; });
+  ASSERT_NE(otg, nullptr);
+  EXPECT_EQ(otg->PlaylistNameComboBox->currentText(), QStringLiteral("On-The-Go 1"));
+  EXPECT_TRUE(otg->OKButton->isEnabled());
+  otg->OKButton->click();
+  EXPECT_EQ(made, QStringLiteral("On-The-Go 1"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   // Without a device nothing opens and the name is empty at once.
   pods.Devices.clear();
   QString answer = QStringLiteral("none");

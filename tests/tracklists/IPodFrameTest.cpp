@@ -627,3 +627,35 @@ TEST_P(IPodFrameLibrary, ThePlaysTheDeviceCountedReachTheLibraryTracks)
   EXPECT_EQ(counter("Alpha"), 0);
   EXPECT_EQ(counter("Gamma"), 0);
 }
+
+// The title follows the selection: the device's totals, the one selected track, or how many of how many are
+// selected; a change of the selection tells the other views the current row's file.
+TEST_F(IPodFrame, TheTitleFollowsTheSelection)
+{
+  Frame->PopulateByDevice(0);
+  struct TFiles : ITavrinEventListener
+  {
+    QStringList Files;
+    QString ListenerUniqueID() const override { return QStringLiteral("ipod-frame-files"); }
+    void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *) override
+    {
+      if (AEventType == qeChangeFile)
+        Files << AValue.toString();
+    }
+  } files;
+  BrowserEventManager().RegisterListener(&files);
+  const auto unregister = qScopeGuard([&files] { BrowserEventManager().UnregisterListener(files.ListenerUniqueID()); });
+  const QString device = Manager->FriendlyName(0);
+  EXPECT_TRUE(Frame->TitleLabel()->text().startsWith(QStringLiteral("iPod - ") + device + QStringLiteral(": 3 items, ")))
+      << Frame->TitleLabel()->text().toStdString();
+  Frame->Tree()->setCurrentIndex(Frame->Container().Model().index(0, 0)); // Beta
+  EXPECT_TRUE(Frame->TitleLabel()->text().startsWith(QStringLiteral("iPod - ") + device +
+                                                     QStringLiteral(": 1/3 items selected, Band - Beta, ")))
+      << Frame->TitleLabel()->text().toStdString();
+  ASSERT_FALSE(files.Files.isEmpty());
+  EXPECT_EQ(files.Files.last(), TIPodContainer::FullNameOf(Frame->Container().Model().Row(0)));
+  Frame->SelectAll();
+  EXPECT_TRUE(Frame->TitleLabel()->text().contains(QStringLiteral(": 3/3 items selected, ")))
+      << Frame->TitleLabel()->text().toStdString();
+  EXPECT_TRUE(Frame->TitleLabel()->text().endsWith(QStringLiteral(" selected")));
+}

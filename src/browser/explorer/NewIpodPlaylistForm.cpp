@@ -99,7 +99,14 @@ TNewIpodPlaylist *TNewIpodPlaylist::EditIpodPlaylist(const TIPodManager &AManage
 TNewIpodPlaylist *TNewIpodPlaylist::NewOTGPlaylist(const TIPodManager &AManager, int ADevice, QWidget *AOwner,
                                                    std::function<void(const QString &)> ADone)
 {
-  return NewIpodPlaylist(AManager, ADevice, AOwner, std::move(ADone));
+  if (!AManager.GetAnyDevices() || ADevice < 0) {
+    if (ADone)
+      ADone(QString());
+    return nullptr;
+  }
+  auto *form = new TNewIpodPlaylist(AManager, ADevice, AOwner);
+  form->PlaylistNameComboBox->setEditText(AManager.SuggestedOTGName(ADevice));
+  return Open(form, AOwner, std::move(ADone));
 }
 
 } // namespace tavrin

@@ -24,7 +24,7 @@ public:
 
   // Each opens the window (window-modal, no event loop of its own); ADone gets the name after OK, an empty text
   // after any other close. NewIpodPlaylist and NewOTGPlaylist show nothing without an attached device and give
-  // the empty text at once.
+  // the empty text at once; NewOTGPlaylist offers the name the device suggests.
   static TNewIpodPlaylist *NewIpodPlaylist(const TIPodManager &AManager, int ADevice, QWidget *AOwner,
                                            std::function<void(const QString &AName)> ADone);
   static TNewIpodPlaylist *EditIpodPlaylist(const TIPodManager &AManager, int ADevice, const QString &AName,

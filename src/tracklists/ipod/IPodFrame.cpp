@@ -258,6 +258,7 @@ void TIPodFrame::CreateAndRegister(bool ARegister)
   connect(apply, &QPushButton::clicked, this, [this] { ApplyOrderActionExecute(); });
   connect(reset, &QPushButton::clicked, this, [this] { ResetOrderActionExecute(); });
   connect(FTree, &QAbstractItemView::doubleClicked, this, [this] { DoubleClickActionExecute(); });
+  connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });
   BuildMenus();
   UpdateActionStates();
 }
@@ -481,6 +482,14 @@ void TIPodFrame::PopulatePlaylist(int ADevice, int APlaylist)
   UpdateActionStates();
 }
 
+void TIPodFrame::SelectionChanged()
+{
+  const QModelIndex current = FTree->currentIndex();
+  const TInfoStruct *row = current.isValid() ? FContainer->Model().RecordOf(current) : nullptr;
+  BrowserEventManager().CastNotification(qeChangeFile, row ? TIPodContainer::FullNameOf(*row) : QString());
+  UpdateTitle();
+}
+
 void TIPodFrame::UpdateTitle()
 {
   const TIPodDeviceManager *manager = Manager();
@@ -488,16 +497,40 @@ void TIPodFrame::UpdateTitle()
     FTitle->setText(Misc(475, "iPod"));
     return;
   }
-  qint64 length = 0, size = 0;
-  const int rows = FContainer->Model().Count();
-  for (int r = 0; r < rows; ++r) {
-    length += FContainer->Model().Row(r).iLength;
-    size += FContainer->Model().Row(r).Size;
+  const TQWJContainerModel &model = FContainer->Model();
+  const int rows = model.Count();
+  const std::vector<int> selected = FContainer->SelectedRows();
+  const QString device = manager->FriendlyName(FActiveDevice);
+  QString text;
+  if (selected.size() == 1) {
+    const TInfoStruct &r = model.Row(selected.front());
+    text = QStringLiteral("%1: 1/%2 items selected, %3 - %4, %5, %6")
+               .arg(device)
+               .arg(rows)
+               .arg(r.Artist(), r.Title(), r.Length(), TQWJClassHelper::FixSize(r.Size, 2));
+  } else {
+    qint64 length = 0, size = 0;
+    const auto add = [&](int ARow) {
+      length += model.Row(ARow).iLength;
+      size += model.Row(ARow).Size;
+    };
+    if (selected.empty())
+      for (int r = 0; r < rows; ++r)
+        add(r);
+    else
+      for (const int r : selected)
+        add(r);
+    text = selected.empty() ? QStringLiteral("%1: %2 items, %3 total length, %4 total size")
+                                  .arg(device)
+                                  .arg(rows)
+                                  .arg(TQWJClassHelper::FormatTime(length, true), TQWJClassHelper::FixSize(size, 2))
+                            : QStringLiteral("%1: %2/%3 items selected, %4 total length, %5 selected")
+                                  .arg(device)
+                                  .arg(selected.size())
+                                  .arg(rows)
+                                  .arg(TQWJClassHelper::FormatTime(length, true), TQWJClassHelper::FixSize(size, 2));
   }
-  FTitle->setText(QStringLiteral("%1 - %2: %3 items, %4 total length, %5 total size")
-                      .arg(Misc(475, "iPod"), manager->FriendlyName(FActiveDevice))
-                      .arg(rows)
-                      .arg(TQWJClassHelper::FormatTime(length, true), TQWJClassHelper::FixSize(size, 2)));
+  FTitle->setText(Misc(475, "iPod") + QStringLiteral(" - ") + text);
 }
 
 void TIPodFrame::UpdateActionStates()

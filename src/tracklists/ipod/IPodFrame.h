@@ -150,7 +150,9 @@ private:
   TIPodDeviceManager *Manager() const;
   void UpdateActionStates();
   void OrderDirtyChanged();
+  // The title per the selection: the device's totals, the one selected track, or the selection's totals.
   void UpdateTitle();
+  void SelectionChanged();
   QList<int> SelectedIDs() const;
   bool SelectionOrInformation();
   void BuildMenus();

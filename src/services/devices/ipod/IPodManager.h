@@ -140,6 +140,7 @@ public:
   void DeleteOTGPlaylist(int ADevice, int AOTGNumber) override;
   void CreatePlaylistFromOTG(int ADevice, int AOTGNumber, const QString &AName) override;
   void SaveDevice(int ADevice) override { SaveChanges(ADevice); }
+  QString SuggestedOTGName(int ADevice) const override;
   // The device track list's commands, as the program wires them to the list (nothing until then).
   void SyncPlayDataToLibrary() override
   {

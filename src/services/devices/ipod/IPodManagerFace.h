@@ -39,6 +39,8 @@ public:
   virtual void DeletePlaylist(int ADevice, int APlaylist) = 0;
   virtual void DeleteOTGPlaylist(int ADevice, int AOTGNumber) = 0;
   virtual void CreatePlaylistFromOTG(int ADevice, int AOTGNumber, const QString &AName) = 0;
+  // The name offered for a playlist made from an on-the-go list: one no playlist of the device has.
+  virtual QString SuggestedOTGName(int ADevice) const = 0;
   // The device's database written now, so that a playlist change outlives an unplugging (the write turns the
   // on-the-go lists into playlists of their own, as the device's own software does).
   virtual void SaveDevice(int ADevice) = 0;
