@@ -659,3 +659,41 @@ TEST_F(IPodFrame, TheTitleFollowsTheSelection)
       << Frame->TitleLabel()->text().toStdString();
   EXPECT_TRUE(Frame->TitleLabel()->text().endsWith(QStringLiteral(" selected")));
 }
+
+// Rows dragged with the mouse: in a playlist the dragged row takes its new place (Apply writes it); a plain click
+// on a selected row chooses it alone; in the whole device's list a drag changes no order.
+TEST_F(IPodFrame, APlaylistsRowsDraggedWithTheMouseTakeTheirNewPlace)
+{
+  Frame->resize(700, 400);
+  Frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+  QWidget *viewport = Frame->Tree()->viewport();
+  const auto centre = [this](int ARow) {
+    return Frame->Tree()->visualRect(Frame->Container().Model().index(ARow, 0)).center();
+  };
+  const auto drag = [&](int AFrom, int ATo) {
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centre(AFrom));
+    QTest::mouseMove(viewport, centre(AFrom) + QPoint(0, QApplication::startDragDistance() + 2));
+    QTest::mouseMove(viewport, centre(ATo));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(ATo));
+  };
+  Frame->PopulatePlaylist(0, MixIndex());
+  ASSERT_EQ(Titles(), (QStringList{QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+  Select(2); // Beta up to the top
+  drag(2, 0);
+  EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Gamma"), QStringLiteral("Alpha")}));
+  EXPECT_TRUE(Frame->PlaylistDirtyPanel()->isVisibleTo(Frame.get()));
+  Frame->Action(QStringLiteral("ApplyOrderAction"))->trigger();
+  EXPECT_EQ(CheckedTitles(QStringLiteral("Mix")),
+            (QStringList{QStringLiteral("Beta"), QStringLiteral("Gamma"), QStringLiteral("Alpha")}));
+
+  Frame->SelectAll();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, centre(1));
+  EXPECT_EQ(Frame->Container().SelectedRows(), std::vector<int>{1});
+
+  Frame->PopulateByDevice(0);
+  const QStringList whole = Titles();
+  Select(2);
+  drag(2, 0);
+  EXPECT_EQ(Titles(), whole);
+}

@@ -24,6 +24,8 @@
 #include "viewkit/menus/DatabaseListMenus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -258,6 +260,7 @@ void TIPodFrame::CreateAndRegister(bool ARegister)
   connect(apply, &QPushButton::clicked, this, [this] { ApplyOrderActionExecute(); });
   connect(reset, &QPushButton::clicked, this, [this] { ResetOrderActionExecute(); });
   connect(FTree, &QAbstractItemView::doubleClicked, this, [this] { DoubleClickActionExecute(); });
+  FTree->viewport()->installEventFilter(this);
   connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });
   BuildMenus();
   UpdateActionStates();
@@ -337,6 +340,72 @@ void TIPodFrame::ConfigureColumns(std::function<void(const QString &)> AStoreTem
       AStoreTemplate(AChosen);
     self->LoadColumnTemplate(AChosen);
   });
+}
+
+bool TIPodFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (AWatched != FTree->viewport() || FActivePlaylist < 0 || FActivePlaylist >= kFirstOTGPlaylist)
+    return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
+  const auto rowAt = [this](const QPoint &APos) {
+    const QModelIndex index = FTree->indexAt(APos);
+    return index.isValid() && !index.parent().isValid() ? index.row() : -1;
+  };
+  switch (AEvent->type()) {
+  case QEvent::MouseButtonPress: {
+    auto *mouse = static_cast<QMouseEvent *>(AEvent);
+    const int row = rowAt(mouse->position().toPoint());
+    FPressRow = -1;
+    // A press on a selected row without keys may start a drag of the whole selection: the selection stays.
+    if (mouse->button() != Qt::LeftButton || mouse->modifiers() != Qt::NoModifier || row < 0 ||
+        !FTree->selectionModel()->isRowSelected(row, QModelIndex()))
+      break;
+    FPressRow = row;
+    FPressAt = mouse->position().toPoint();
+    FContainer->MouseDown(row);
+    return true;
+  }
+  case QEvent::MouseMove: {
+    auto *mouse = static_cast<QMouseEvent *>(AEvent);
+    if (FPressRow < 0 || !(mouse->buttons() & Qt::LeftButton))
+      break;
+    if (!FRowDrag &&
+        (mouse->position().toPoint() - FPressAt).manhattanLength() >= QApplication::startDragDistance()) {
+      FRowDrag = true;
+      FContainer->StartDrag();
+    }
+    if (FRowDrag) {
+      bool move = false;
+      FTree->viewport()->setCursor(
+          FContainer->DragOver(rowAt(mouse->position().toPoint()), false, move) && move ? Qt::DragMoveCursor
+                                                                                         : Qt::ForbiddenCursor);
+    }
+    return true;
+  }
+  case QEvent::MouseButtonRelease: {
+    auto *mouse = static_cast<QMouseEvent *>(AEvent);
+    if (FPressRow < 0)
+      break;
+    const int row = rowAt(mouse->position().toPoint());
+    if (FRowDrag) {
+      bool move = false;
+      if (FContainer->DragOver(row, false, move) && move)
+        FContainer->DragDrop(row);
+      FContainer->EndDrag();
+      FTree->viewport()->unsetCursor();
+    } else {
+      // A click without a drag chooses the row alone, as a click does.
+      const QModelIndex index = FContainer->Model().index(FPressRow, 0);
+      FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+    }
+    FPressRow = -1;
+    FRowDrag = false;
+    return true;
+  }
+  default:
+    break;
+  }
+  return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
 }
 
 bool TIPodFrame::SelectAll()

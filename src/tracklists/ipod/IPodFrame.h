@@ -18,6 +18,7 @@
 #include "tracklists/container/QWJContainer.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 
 #include <functional>
@@ -145,6 +146,8 @@ public:
 
 protected:
   void CreateAndRegister(bool ARegister) override;
+  // A playlist's rows dragged with the mouse to another place in it (the whole device keeps its order).
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
   TIPodDeviceManager *Manager() const;
@@ -169,6 +172,10 @@ private:
   QList<int> FSyncIDList;
   int FActiveDevice = -1;
   int FActivePlaylist = -1;
+  // The press that may start a drag of the selected rows, and whether the drag is on.
+  QPoint FPressAt;
+  int FPressRow = -1;
+  bool FRowDrag = false;
   std::unique_ptr<TSyncIpodWithLastFMThread> FSyncThread;
   QPointer<TSmallProgressForm> FProgress;
 };
