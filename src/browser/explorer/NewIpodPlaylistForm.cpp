@@ -78,12 +78,20 @@ TNewIpodPlaylist *TNewIpodPlaylist::Open(TNewIpodPlaylist *AForm, QWidget *AOwne
 TNewIpodPlaylist *TNewIpodPlaylist::NewIpodPlaylist(const TIPodManager &AManager, int ADevice, QWidget *AOwner,
                                                     std::function<void(const QString &)> ADone)
 {
+  return OpenNew(AManager, ADevice, QString(), AOwner, std::move(ADone));
+}
+
+TNewIpodPlaylist *TNewIpodPlaylist::OpenNew(const TIPodManager &AManager, int ADevice, const QString &AName,
+                                            QWidget *AOwner, std::function<void(const QString &)> ADone)
+{
   if (!AManager.GetAnyDevices() || ADevice < 0) {
     if (ADone)
       ADone(QString());
     return nullptr;
   }
-  return Open(new TNewIpodPlaylist(AManager, ADevice, AOwner), AOwner, std::move(ADone));
+  auto *form = new TNewIpodPlaylist(AManager, ADevice, AOwner);
+  form->PlaylistNameComboBox->setEditText(AName);
+  return Open(form, AOwner, std::move(ADone));
 }
 
 TNewIpodPlaylist *TNewIpodPlaylist::EditIpodPlaylist(const TIPodManager &AManager, int ADevice, const QString &AName,
@@ -99,14 +107,8 @@ TNewIpodPlaylist *TNewIpodPlaylist::EditIpodPlaylist(const TIPodManager &AManage
 TNewIpodPlaylist *TNewIpodPlaylist::NewOTGPlaylist(const TIPodManager &AManager, int ADevice, QWidget *AOwner,
                                                    std::function<void(const QString &)> ADone)
 {
-  if (!AManager.GetAnyDevices() || ADevice < 0) {
-    if (ADone)
-      ADone(QString());
-    return nullptr;
-  }
-  auto *form = new TNewIpodPlaylist(AManager, ADevice, AOwner);
-  form->PlaylistNameComboBox->setEditText(AManager.SuggestedOTGName(ADevice));
-  return Open(form, AOwner, std::move(ADone));
+  const QString suggested = AManager.GetAnyDevices() && ADevice >= 0 ? AManager.SuggestedOTGName(ADevice) : QString();
+  return OpenNew(AManager, ADevice, suggested, AOwner, std::move(ADone));
 }
 
 } // namespace tavrin

@@ -43,6 +43,9 @@ public:
 private:
   static TNewIpodPlaylist *Open(TNewIpodPlaylist *AForm, QWidget *AOwner,
                                 std::function<void(const QString &AName)> ADone);
+  // A new name, AName offered; nothing without an attached device.
+  static TNewIpodPlaylist *OpenNew(const TIPodManager &AManager, int ADevice, const QString &AName, QWidget *AOwner,
+                                   std::function<void(const QString &AName)> ADone);
 
   QString FOrgName;
   bool FEditMode = false;
