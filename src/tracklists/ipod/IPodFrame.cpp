@@ -828,7 +828,8 @@ void TIPodFrame::SyncBackActionExecute()
   // The shown device's play data: a device whose database libgpod cannot write (the phones and touches) keeps
   // them where they cannot be read either.
   if (!manager->CanWrite(FActiveDevice)) {
-    MessageDlg(QStringLiteral("The play data of this device cannot be read."), mtWarning, QMessageBox::Ok);
+    DSAInform(QStringLiteral("The play data of this device cannot be read."), mtWarning,
+              QStringLiteral("datasync_iphone"));
     AddToLog(QStringLiteral("datasync: iPhone disabled"), elInfo, true);
     return;
   }
