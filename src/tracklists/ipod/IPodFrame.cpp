@@ -897,7 +897,7 @@ void TIPodFrame::PlayDataSyncDone(const QList<TLastFMIPodItem> &APlays)
   // The worker has ended; it goes once its completion has returned.
   if (TSyncIpodWithLastFMThread *done = FSyncThread.release())
     QMetaObject::invokeMethod(
-        this, [done] { delete done; }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [done] { delete done; }, Qt::QueuedConnection);
   RefreshView();
 }
 
