@@ -692,6 +692,21 @@ public:
           list << ids[i];
         return list;
       });
+      // Its play data into the library, and the music explorer's commands that reach the list.
+      TIPodFrame::SetPlayDataLibrary({[] { return ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr; },
+                                      [] { return TTavrinSession::GetInstance()->ConnectionParams(); }});
+      if (TIPodDeviceManager *ipods = ProgramIPods())
+        ipods->SetViewCalls(
+            [] {
+              if (TIPodFrame *list = TIPodFrame::LiveInstance()) {
+                list->SelectAll();
+                list->SyncBackActionExecute();
+              }
+            },
+            [] {
+              if (TIPodFrame *list = TIPodFrame::LiveInstance())
+                list->RefreshView();
+            });
       commands->SetDataModule([main = QPointer<TTavrinMainForm>(form)] { return main ? main->DataModule() : nullptr; });
       TPlayerRemotePlayback::SetCommands(commands);
       *playerCommands = commands;

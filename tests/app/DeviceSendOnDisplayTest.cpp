@@ -4,7 +4,8 @@
 // player's "Music" folder taken in "Select destination folder", the progress window, and the player's tree
 // afterwards. An iPod announced by a stand-in of the storage daemon on the program's system bus after the start:
 // a folder copied to it through the same menu (read back by libgpod's checker), its node in the explorer showing its
-// tracks in the device track list, a playlist made from the node's menu, and the node's Eject Device reaching the
+// tracks in the device track list, a playlist made from the node's menu, the device's tracks put into it from the
+// list's own menu (read back by the checker) and shown under its node, and the node's Eject Device reaching the
 // daemon. The pictures docs/screenshots/devices.png and ipod-view.png come from here (TAVRIN_SCREENSHOT_TO names a
 // file in the pictures' folder). The play queue's selected entry sent from the File menu: only it reaches the
 // player, not the track list's selection.
@@ -361,7 +362,41 @@ TEST_F(DeviceSendOnDisplayTest, AnIPodAnnouncedAfterTheStartIsFilledShownGivenAP
   // The node opened (the keypad's +, which leaves the selection) shows the new playlist.
   ASSERT_TRUE(Keys({QStringLiteral("KP_Add")}));
   QTest::qWait(700);
+
+  // The device's two tracks into the new playlist: both rows of the list selected, its menu's "Add to Playlist"
+  // (the fourth row from its end, before Move Up, Move Down and Delete), the one playlist offered taken with OK.
+  ASSERT_TRUE(ClickIn(window, 320, 167));
+  ASSERT_TRUE(Keys({QStringLiteral("ctrl+a")}));
+  QTest::qWait(300);
+  rows.clear();
+  const QString listMenu = NodeMenu(*run, rows);
+  ASSERT_FALSE(listMenu.isEmpty());
+  ASSERT_GE(rows.size(), 8) << rows.size();
+  ASSERT_TRUE(ClickIn(listMenu, 60, rows[rows.size() - 4]));
+  const QString choice = FocusedWindow(*run, QStringLiteral("^Select Playlist$"));
+  ASSERT_FALSE(choice.isEmpty()) << WindowNames(*run).toStdString();
+  ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+  ASSERT_TRUE(WaitUntilUnmapped(Display(), *run, choice));
+  QStringList inList;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QJsonObject dump = ReadFakeIpod(root);
+        inList.clear();
+        for (const int id : CheckedPlaylist(dump, QStringLiteral("Road Trip")))
+          inList << CheckedTrack(dump, id).value(QStringLiteral("title")).toString();
+        inList.sort();
+        return inList == QStringList{QStringLiteral("High"), QStringLiteral("Low")};
+      },
+      15000))
+      << inList.join(u',').toStdString() << "\n" << run->JournalText().right(3000).toStdString();
+  // The playlist's node shows its tracks in the list.
+  ASSERT_TRUE(Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).has_value());
+  ASSERT_TRUE(ClickIn(window, 112, 222));
+  QTest::qWait(1500);
   Shot(QStringLiteral("ipod-view.png"));
+  // The device's node again, for its menu.
+  ASSERT_TRUE(ClickIn(window, 120, 204));
+  QTest::qWait(1000);
 
   // "Eject Device" of the node's menu (its third row), the question answered Yes: the daemon unmounts the file
   // system and powers the drive off.

@@ -4,6 +4,7 @@
 // the playlist commands reach the manager and leave the tree right.
 
 #include "browser/explorer/CustomBrowserViewFrame.h"
+#include "browser/explorer/NewIpodPlaylistForm.h"
 #include "browser/explorer/ExplorerDevices.h"
 #include "browser/explorer/MusicLibraryModel.h"
 #include "browser/ExplorerTestSupport.h"
@@ -20,6 +21,9 @@
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -100,6 +104,8 @@ public:
   {
     Calls << QStringLiteral("from-otg %1 %2 %3").arg(ADevice).arg(AOTGNumber).arg(AName);
   }
+  void SaveDevice(int ADevice) override { Calls << QStringLiteral("save %1").arg(ADevice); }
+  QString SuggestedOTGName(int) const override { return QStringLiteral("On-The-Go 1"); }
   void SyncPlayDataToLibrary() override { Calls << QStringLiteral("sync"); }
   void RefreshView() override {}
 
@@ -270,13 +276,14 @@ protected:
     }));
     return text;
   }
+  // The device playlist's name box: the name typed, then OK.
   static void EnterName(const QString &AName)
   {
     EXPECT_TRUE(QTest::qWaitFor([&] {
       for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QInputDialog *>(w); dialog && dialog->isVisible()) {
-          dialog->setTextValue(AName);
-          dialog->accept();
+        if (auto *dialog = dynamic_cast<TNewIpodPlaylist *>(w); dialog && dialog->isVisible()) {
+          dialog->PlaylistNameComboBox->setEditText(AName);
+          dialog->OKButton->click();
           return true;
         }
       return false;
@@ -445,8 +452,71 @@ TEST_F(ExplorerDevices, PlaylistCommandsReachTheManager)
   const auto restore = qScopeGuard([session, view] { session->SetMusicExplorerView(view); });
   session->SetMusicExplorerView(mevIPod);
   Run(pod(), "SyncIpodToLibAction");
-  EXPECT_EQ(FPods.Calls, QStringList({"new 0 Fresh", "rename 0 3 Long Road", "from-otg 0 0 Kept", "delete 0 3",
-                                      "delete-otg 0 0", "delete 0 3", "sync"}));
+  // Each change is written to the device at once.
+  EXPECT_EQ(FPods.Calls, QStringList({"new 0 Fresh", "save 0", "rename 0 3 Long Road", "save 0", "from-otg 0 0 Kept",
+                                      "save 0", "delete 0 3", "save 0", "delete-otg 0 0", "save 0", "delete 0 3",
+                                      "save 0", "sync"}));
+}
+
+// The name box of a device playlist: the device's playlists offered (the master one too, an unreadable one left
+// out); a name that exists in any letter case is refused, except the renamed playlist's own name as it is.
+TEST(NewIpodPlaylistForm, ANameThatExistsInAnyLetterCaseIsRefusedButTheRenamedOnesOwn)
+{
+  TestTranslation();
+  TFakeIPodManager pods;
+  pods.Devices = {PodWithPlaylists()};
+  pods.Devices[0].Playlists.append({QStringLiteral("Rock"), false});
+  const struct
+  {
+    const char *Editing; // empty: a new playlist
+    const char *Typed;
+    bool OK, Warning;
+  } cases[] = {{"Rock", "rock", false, true}, {"Rock", "Rock", true, false}, {"Rock", "Jazz", true, false},
+               {"Rock", "Gym", false, true},  {"Rock", "", false, false},    {"", "rock", false, true},
+               {"", "Rock", false, true},     {"", "pod", false, true},     {"", "Jazz", true, false},
+               {"", "", false, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.Editing) + " -> " + c.Typed);
+    QString answer = QStringLiteral("none");
+    TNewIpodPlaylist *form =
+        *c.Editing ? TNewIpodPlaylist::EditIpodPlaylist(pods, 0, QLatin1String(c.Editing), nullptr,
+                                                       [&answer](const QString &AName) { answer = AName; })
+                   : TNewIpodPlaylist::NewIpodPlaylist(pods, 0, nullptr,
+                                                      [&answer](const QString &AName) { answer = AName; });
+    ASSERT_NE(form, nullptr);
+    QStringList offered;
+    for (int i = 0; i < form->PlaylistNameComboBox->count(); ++i)
+      offered << form->PlaylistNameComboBox->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"Pod", "Gym", "Road", "Rock"}));
+    EXPECT_EQ(form->PlaylistNameComboBox->currentText(), QLatin1String(c.Editing));
+    form->PlaylistNameComboBox->setEditText(QLatin1String(c.Typed));
+    EXPECT_EQ(form->OKButton->isEnabled(), c.OK);
+    EXPECT_EQ(form->WarningImage->isVisibleTo(form), c.Warning);
+    EXPECT_EQ(form->WarningLabel->isVisibleTo(form), c.Warning);
+    if (c.OK) {
+      form->OKButton->click();
+      EXPECT_EQ(answer, QLatin1String(c.Typed));
+    } else {
+      form->reject();
+      EXPECT_EQ(answer, QString());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // A playlist from an on-the-go list starts with the name the device suggests.
+  QString made;
+  TNewIpodPlaylist *otg = TNewIpodPlaylist::NewOTGPlaylist(pods, 0, nullptr, [&made](const QString &AName) { made = AName; });
+  ASSERT_NE(otg, nullptr);
+  EXPECT_EQ(otg->PlaylistNameComboBox->currentText(), QStringLiteral("On-The-Go 1"));
+  EXPECT_TRUE(otg->OKButton->isEnabled());
+  otg->OKButton->click();
+  EXPECT_EQ(made, QStringLiteral("On-The-Go 1"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Without a device nothing opens and the name is empty at once.
+  pods.Devices.clear();
+  QString answer = QStringLiteral("none");
+  EXPECT_EQ(TNewIpodPlaylist::NewIpodPlaylist(pods, 0, nullptr, [&answer](const QString &AName) { answer = AName; }),
+            nullptr);
+  EXPECT_EQ(answer, QString());
 }
 
 } // namespace

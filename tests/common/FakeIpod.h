@@ -97,4 +97,18 @@ inline void FollowStoredIpodIds(QHash<QString, int> &AStored, const QHash<int, i
       it = AStored.erase(it);
 }
 
+// The ID3v2 comment "iTunNORM" of a file (the iTunes volume normalisation) as mutagen reads it, empty without one.
+inline QString ITunNormOf(const QString &AFile)
+{
+  QByteArray out;
+  RunProgram(SystemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys\nfrom mutagen.id3 import ID3\n"
+                             "for c in ID3(sys.argv[1]).getall('COMM'):\n"
+                             "    if c.desc == 'iTunNORM': print(c.text[0])"),
+              AFile},
+             &out);
+  return QString::fromUtf8(out).chopped(out.endsWith('\n') ? 1 : 0);
+}
+
 } // namespace tavrin::test

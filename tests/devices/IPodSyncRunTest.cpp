@@ -1,9 +1,9 @@
 // A synchronisation to an iPod from the window's side, over a fake iPod made by libgpod on a stand-in of the storage
 // daemon: without the iPod layer an error and nothing else; with delete ticked the question comes first and No
-// changes nothing on the device; Yes sends the folder item's files (the FLAC one converted to MP3), removes the
-// device's track that no longer belongs, writes the database (read back by libgpod's checker), clears and stores
-// the device's ids in the library, brings the results to the status bar's list and logs the run from its
-// beginning to its end.
+// changes nothing on the device; Yes sends the folder item's files (the FLAC one converted to MP3, carrying its
+// ReplayGain as the iTunNORM comment read by mutagen), removes the device's track that no longer belongs, writes
+// the database (read back by libgpod's checker), clears and stores the device's ids in the library, brings the
+// results to the status bar's list and logs the run from its beginning to its end.
 #include "devices/ipod/IPodSyncRun.h"
 
 #include "ConverterFixture.h"
@@ -13,12 +13,14 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "foundation/TagSessionValues.h"
 #include "services/devices/sync/SyncLog.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/DeviceCopyJobs.h"
 #include "shell/commands/SyncCommands.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,14 +30,18 @@ namespace {
 
 using namespace tavrin::test;
 
-QString Tone(const QString &AFile, const QString &ATitle)
+// AMore: further "key=value" metadata.
+QString Tone(const QString &AFile, const QString &ATitle, const QStringList &AMore = {})
 {
-  EXPECT_EQ(RunProgram(QStringLiteral("ffmpeg"),
-                       {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                        QStringLiteral("-i"), QStringLiteral("sine=duration=2"), QStringLiteral("-metadata"),
-                        QStringLiteral("title=") + ATitle, QStringLiteral("-metadata"), QStringLiteral("artist=Band"),
-                        QStringLiteral("-metadata"), QStringLiteral("album=Record"), AFile}),
-            0);
+  QStringList args = {QStringLiteral("-v"),        QStringLiteral("error"),
+                      QStringLiteral("-f"),        QStringLiteral("lavfi"),
+                      QStringLiteral("-i"),        QStringLiteral("sine=duration=2"),
+                      QStringLiteral("-metadata"), QStringLiteral("title=") + ATitle,
+                      QStringLiteral("-metadata"), QStringLiteral("artist=Band"),
+                      QStringLiteral("-metadata"), QStringLiteral("album=Record")};
+  for (const QString &more : AMore)
+    args << QStringLiteral("-metadata") << more;
+  EXPECT_EQ(RunProgram(QStringLiteral("ffmpeg"), args << AFile), 0);
   return AFile;
 }
 
@@ -66,7 +72,7 @@ TEST(IPodSyncRun, ChecksQuestionThenFilesSentAndStraysRemoved)
   ASSERT_TRUE(manager.RefreshDevices());
   const QString lib = MakeTempDir(QStringLiteral("ipod library"));
   Tone(lib + QStringLiteral("/one.mp3"), QStringLiteral("One"));
-  Tone(lib + QStringLiteral("/two.flac"), QStringLiteral("Two"));
+  Tone(lib + QStringLiteral("/two.flac"), QStringLiteral("Two"), {QStringLiteral("REPLAYGAIN_TRACK_GAIN=-6.00 dB")});
   // On the device from before, in no list of the run.
   const QString stray =
       Tone(MakeTempDir(QStringLiteral("elsewhere")) + QStringLiteral("/stray.mp3"), QStringLiteral("Stray"));
@@ -120,6 +126,9 @@ TEST(IPodSyncRun, ChecksQuestionThenFilesSentAndStraysRemoved)
   EXPECT_EQ(Titles(ReadFakeIpod(root)), before);
   EXPECT_TRUE(cleared.isEmpty());
 
+  // With the iTunes tags setting the converted copy carries the gain as iTunes reads it.
+  TagSessionValues().SetStoreiTunesTags(true);
+  const auto restore = qScopeGuard([] { TagSessionValues().SetStoreiTunesTags(false); });
   std::tie(copied, boxes) = run(mrYes, 120000);
   EXPECT_TRUE(copied);
   const QJsonObject dump = ReadFakeIpod(root);
@@ -131,6 +140,12 @@ TEST(IPodSyncRun, ChecksQuestionThenFilesSentAndStraysRemoved)
         lib + (track.value(QStringLiteral("title")).toString() == u"One" ? QStringLiteral("/one.mp3")
                                                                          : QStringLiteral("/two.flac"));
     EXPECT_EQ(stored.value(source, -1), track.value(QStringLiteral("id")).toInt()) << source.toStdString();
+    // 1000 and 2500 times 10^0.6, rounded: 3981 and 9953; the MP3 had no gain.
+    EXPECT_EQ(ITunNormOf(root + track.value(QStringLiteral("file")).toString()),
+              source.endsWith(QStringLiteral(".flac"))
+                  ? QStringLiteral(" 00000F8D 00000F8D 000026E1 000026E1 00024CA8 00024CA8 00007FFF 00007FFF "
+                                   "00024CA8 00024CA8")
+                  : QString());
   }
   EXPECT_EQ(cleared, QStringList{manager.GetDevice(0)->SerialNumber});
   const TInformationSummary &summary = actions.Sync().InformationSummary();

@@ -347,6 +347,39 @@ TEST_F(TIpodFixture, ReadsTheListsMadeOnTheGo)
   EXPECT_EQ(titles, QStringList({QStringLiteral("Two"), QStringLiteral("Zero")}));
 }
 
+// A write of the database (libgpod then removes the on-the-go files) keeps the lists made on the device as
+// playlists of their own, in their order, under the first free "On-The-Go" names; nothing of them is lost.
+TEST_F(TIpodFixture, AWriteKeepsTheListsMadeOnTheGoAsPlaylists)
+{
+  Add(QStringLiteral("Zero"));
+  Add(QStringLiteral("One"));
+  Add(QStringLiteral("Two"));
+  Connector->CreateNewPlaylist(0, QStringLiteral("on-the-go 1")); // a name the user took already
+  Connector->SaveChanges(0);
+  for (const auto &[name, indexes] : {std::pair<QString, QList<quint32>>{QStringLiteral("OTGPlaylistInfo"), {}},
+                                      {QStringLiteral("OTGPlaylistInfo_1"), {2, 0}},
+                                      {QStringLiteral("OTGPlaylistInfo_2"), {1}}})
+    ASSERT_TRUE(WriteFakeIpodOTG(Root, name, indexes));
+  Connector = Open();
+  ASSERT_EQ(Connector->NumberOfOTGPlaylists(0), 2);
+  Connector->SaveChanges(0);
+  EXPECT_EQ(Connector->NumberOfOTGPlaylists(0), 0);
+  const QJsonObject dump = ReadFakeIpod(Root);
+  const auto titles = [&dump](const char *AList) {
+    QStringList names;
+    for (int id : CheckedPlaylist(dump, QLatin1String(AList)))
+      names << CheckedTrack(dump, id).value(QStringLiteral("title")).toString();
+    return names;
+  };
+  EXPECT_EQ(titles("On-The-Go 2"), (QStringList{QStringLiteral("Two"), QStringLiteral("Zero")}));
+  EXPECT_EQ(titles("On-The-Go 3"), QStringList{QStringLiteral("One")});
+  EXPECT_TRUE(titles("on-the-go 1").isEmpty());
+  // Read again: playlists now, no longer lists on the go.
+  Connector = Open();
+  EXPECT_EQ(Connector->NumberOfOTGPlaylists(0), 0);
+  EXPECT_EQ(Connector->PlaylistCount(0), 4);
+}
+
 TEST_F(TIpodFixture, CopiesTracksOutUnderSafeUniqueNames)
 {
   const int id = Add(QStringLiteral("What? A/B"));

@@ -1,13 +1,17 @@
 // The iPod copy job over a fake iPod made by libgpod, read back by libgpod's own checker: a library file already on
 // the device stays (its id stored), one whose device copy differs in size is sent again, a device track nothing
 // matched goes only when deletion is asked, a file of two synchronised playlists is added once and ends in both in
-// their order, the ids stored follow the renumbering of the database's write, and a run without files still makes
-// the missing playlists.
+// their order, the ids stored follow the renumbering of the database's write, a run without files still makes
+// the missing playlists, album artwork reaches the added tracks only, ReplayGain reaches the device as the iTunNORM
+// comment (read by mutagen), the removal of strays comes after pictures and playlists, and a cancel during the
+// conversions leaves the device as it was.
 #include "services/devices/ipod/IPodCopyJob.h"
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
+#include "foundation/TagSessionValues.h"
 #include "services/devices/ipod/IPodSyncPlan.h"
+#include "services/devices/sync/SyncPlanning.h"
 
 #include "common/FakeIpod.h"
 #include "common/FakeUDisks2.h"
@@ -15,7 +19,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QJsonArray>
+#include <QScopeGuard>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +56,43 @@ bool MakeTaggedMp3(const QString &AFile, const QString &ATitle, const QString &A
                                                QStringLiteral("-b:a"),
                                                QStringLiteral("%1k").arg(ABitrate),
                                                AFile}) == 0;
+}
+
+// A short FLAC with its tags and any further "key=value" metadata.
+bool MakeTaggedFlac(const QString &AFile, const QString &ATitle, const QStringList &AMore = {})
+{
+  QStringList args = {QStringLiteral("-v"),        QStringLiteral("error"),
+                      QStringLiteral("-y"),        QStringLiteral("-f"),
+                      QStringLiteral("lavfi"),     QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=330:duration=3"),
+                      QStringLiteral("-metadata"), QStringLiteral("title=") + ATitle,
+                      QStringLiteral("-metadata"), QStringLiteral("artist=Band"),
+                      QStringLiteral("-metadata"), QStringLiteral("album=Tour"),
+                      QStringLiteral("-metadata"), QStringLiteral("track=1/1")};
+  for (const QString &more : AMore)
+    args << QStringLiteral("-metadata") << more;
+  return RunProgram(QStringLiteral("ffmpeg"), args << AFile) == 0;
+}
+
+// Conversion of what the device does not play to MP3 through LAME.
+TDeviceSyncTemplate ToMp3Template()
+{
+  TDeviceSyncTemplate tpl;
+  tpl.DevicePath = QStringLiteral("/");
+  tpl.SupportedFileFormats = QStringLiteral("*.MP3;");
+  tpl.UseTranscoding = true;
+  tpl.EncodingMode = emToMP3;
+  tpl.LAMEPreset = 3;
+  return tpl;
+}
+
+// A picture for the album artwork.
+bool MakeCover(const QString &AFile)
+{
+  return RunProgram(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                               QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                               QStringLiteral("color=c=blue:s=200x200"), QStringLiteral("-frames:v"),
+                                               QStringLiteral("1"), AFile}) == 0;
 }
 
 struct TIPodCopyFixture : ::testing::Test
@@ -113,13 +157,21 @@ struct TIPodCopyFixture : ::testing::Test
   // Runs the job to its end; its results.
   // AEject: eject after the run; ACancelled: the user cancels it as the copying begins (the job held at its first
   // file until then).
+  // ACancelAt: the user cancels as soon as the copy reports this step (taken in the copy's own thread, so nothing of
+  // the step after it has begun).
   std::unique_ptr<TDevSyncIPodCopyWaitThread> Run(TIpodCopyInputs AInputs,
                                                   const TToolFileList &AConversions = TToolFileList(),
-                                                  bool AEject = false, bool ACancelled = false)
+                                                  bool AEject = false, bool ACancelled = false,
+                                                  TDevSyncIpodOperation ACancelAt = dsicoUndefined)
   {
     auto job = std::make_unique<TDevSyncIPodCopyWaitThread>(*Manager, std::move(AInputs), AConversions, AEject, nullptr);
     bool done = false;
     job->SetOnDone([&done] { done = true; });
+    if (ACancelAt != dsicoUndefined)
+      job->Worker().SetThreadMethod([w = &job->Worker(), ACancelAt] {
+        if (w->Progress().Operation == ACancelAt)
+          w->Cancel();
+      });
     if (ACancelled) {
       job->Pause();
       job->SetThreadMethod([j = job.get()] {
@@ -265,20 +317,9 @@ TEST_F(TIPodCopyFixture, AConvertedFileIsSentOnceAndFoundOnTheDeviceAfterwards)
     if (!HaveProgram(QString::fromLatin1(tool)))
       GTEST_SKIP() << tool << " is missing";
   const QString flac = Music + QStringLiteral("/delta.flac");
-  ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"),
-                       {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                        QStringLiteral("-i"), QStringLiteral("sine=frequency=330:duration=3"),
-                        QStringLiteral("-metadata"), QStringLiteral("title=Delta"), QStringLiteral("-metadata"),
-                        QStringLiteral("artist=Band"), QStringLiteral("-metadata"), QStringLiteral("album=Tour"),
-                        QStringLiteral("-metadata"), QStringLiteral("track=1/1"), flac}),
-            0);
+  ASSERT_TRUE(MakeTaggedFlac(flac, QStringLiteral("Delta")));
   const QString transcoding = MakeTempDir(QStringLiteral("transcoding"));
-  TDeviceSyncTemplate tpl;
-  tpl.DevicePath = QStringLiteral("/");
-  tpl.SupportedFileFormats = QStringLiteral("*.MP3;");
-  tpl.UseTranscoding = true;
-  tpl.EncodingMode = emToMP3;
-  tpl.LAMEPreset = 3;
+  const TDeviceSyncTemplate tpl = ToMp3Template();
   for (const bool again : {false, true}) {
     SCOPED_TRACE(again ? "second run" : "first run");
     TIpodSyncInputs plan;
@@ -311,4 +352,155 @@ TEST_F(TIPodCopyFixture, AConvertedFileIsSentOnceAndFoundOnTheDeviceAfterwards)
     // The converted copy is the job's own: gone once it is on the device.
     EXPECT_TRUE(QDir(transcoding).entryList(QDir::Files).isEmpty());
   }
+}
+
+// Album artwork goes to the tracks the run added, each its own file's picture: not to a track the device had, not
+// to the track added before a copy that failed; the strays go only after the pictures and the playlists are done.
+TEST_F(TIPodCopyFixture, ArtworkReachesEachAddedTrackOnlyAndStraysGoLast)
+{
+  const QString alpha = Music + QStringLiteral("/alpha.mp3"), twin = Music + QStringLiteral("/twin.mp3"),
+                beta = Music + QStringLiteral("/beta.mp3"), gamma = Music + QStringLiteral("/gamma.mp3"),
+                stray = Music + QStringLiteral("/stray.mp3"), cover = Music + QStringLiteral("/cover.png");
+  ASSERT_TRUE(MakeTaggedMp3(alpha, QStringLiteral("Alpha"), QStringLiteral("1/4")));
+  ASSERT_TRUE(QFile::copy(alpha, twin)); // the same song elsewhere: the device refuses it once Alpha is there
+  ASSERT_TRUE(MakeTaggedMp3(beta, QStringLiteral("Beta"), QStringLiteral("2/4")));
+  ASSERT_TRUE(MakeTaggedMp3(gamma, QStringLiteral("Gamma"), QStringLiteral("3/4")));
+  ASSERT_TRUE(MakeTaggedMp3(stray, QStringLiteral("Stray"), QStringLiteral("4/4")));
+  ASSERT_TRUE(MakeCover(cover));
+  Preload({gamma, stray});
+
+  TIpodCopyInputs in = Inputs({alpha, twin, beta, gamma});
+  in.CopyPictures = true;
+  in.DeleteTracks = true;
+  // Alpha has no picture; the twin, Beta and Gamma (on the device already) have one.
+  in.PictureOf = [&](const QString &AFile, bool) { return AFile == alpha ? QString() : cover; };
+  in.FilesOnPlaylists = {{QStringLiteral("Mix"), beta, 0, 0}, {QStringLiteral("Mix"), alpha, 0, 1}};
+  in.Playlists = SyncedIpodPlaylists(in.FilesOnPlaylists);
+  const auto job = Run(std::move(in));
+
+  const QJsonObject dump = ReadFakeIpod(Root);
+  QHash<QString, bool> thumbnails;
+  for (const QJsonValue &t : dump.value(QStringLiteral("tracks")).toArray())
+    thumbnails.insert(t.toObject().value(QStringLiteral("title")).toString(),
+                      t.toObject().value(QStringLiteral("thumbnails")).toBool());
+  const QHash<QString, bool> expected = {
+      {QStringLiteral("Alpha"), false}, {QStringLiteral("Beta"), true}, {QStringLiteral("Gamma"), false}};
+  EXPECT_EQ(thumbnails, expected);
+  const TIpodInformationSummary s = job->InformationSummary();
+  EXPECT_EQ(s.SynchronizedFiles, 2);
+  EXPECT_EQ(s.UpToDateFiles, 1);
+  EXPECT_EQ(s.FailedFiles, 1);
+  EXPECT_EQ(s.DeletedFiles, 1);
+  EXPECT_EQ(Messages(*job, mtpitError), QStringList{QStringLiteral("The track \"%1\" already exists on the device").arg(twin)});
+  const QHash<QString, int> ids = IdsByTitle(dump);
+  EXPECT_EQ(CheckedPlaylist(dump, QStringLiteral("Mix")),
+            (QList<int>{ids.value(QStringLiteral("Beta")), ids.value(QStringLiteral("Alpha"))}));
+
+  // In the run's log: pictures, then the playlists' order, then the removal.
+  const QStringList &log = job->Worker().Log();
+  const auto first = [&log](const QString &AText) {
+    for (int i = 0; i < log.size(); ++i)
+      if (log[i].contains(AText))
+        return i;
+    return -1;
+  };
+  const int art = first(QStringLiteral("]Add Album Art")), order = first(QStringLiteral("]Processing entries")),
+            removal = first(QStringLiteral("]Delete track: Band - Stray"));
+  EXPECT_GE(art, 0);
+  EXPECT_LT(art, order);
+  EXPECT_LT(order, removal);
+}
+
+// With the iTunes tags setting on, a file's ReplayGain track gain reaches the device as the iTunNORM comment, also
+// when a file before it in the run has gone since the planning (that one listed as failed).
+TEST_F(TIPodCopyFixture, ReplayGainReachesTheDeviceAsITunNorm)
+{
+  const QString gone = Music + QStringLiteral("/gone.mp3"), song = Music + QStringLiteral("/song.mp3");
+  ASSERT_TRUE(MakeTaggedMp3(song, QStringLiteral("Song"), QStringLiteral("1/1")));
+  // The gain as mp3gain stores it, in an APEv2 tag.
+  ASSERT_EQ(RunProgram(SystemPython(),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys\nfrom mutagen.apev2 import APEv2\nt = APEv2()\n"
+                                       "t['REPLAYGAIN_TRACK_GAIN'] = '-6.00 dB'\nt.save(sys.argv[1])"),
+                        song}),
+            0);
+  TagSessionValues().SetStoreiTunesTags(true);
+  const auto restore = qScopeGuard([] { TagSessionValues().SetStoreiTunesTags(false); });
+  const auto job = Run(Inputs({gone, song}));
+
+  const QJsonArray tracks = ReadFakeIpod(Root).value(QStringLiteral("tracks")).toArray();
+  ASSERT_EQ(tracks.size(), 1);
+  // 1000 and 2500 times 10^0.6, rounded: 3981 and 9953.
+  EXPECT_EQ(ITunNormOf(Root + tracks[0].toObject().value(QStringLiteral("file")).toString()),
+            QStringLiteral(" 00000F8D 00000F8D 000026E1 000026E1 00024CA8 00024CA8 00007FFF 00007FFF 00024CA8 00024CA8"));
+  EXPECT_EQ(Messages(*job, mtpitError), QStringList{QStringLiteral("File %1 could not be read").arg(gone)});
+  EXPECT_EQ(job->InformationSummary().SynchronizedFiles, 1);
+  EXPECT_EQ(job->InformationSummary().FailedFiles, 1);
+}
+
+// A cancel during the conversions: nothing is added, no picture given, the device's playlist keeps its order and no
+// stray is removed; the converted copies do not stay behind.
+TEST_F(TIPodCopyFixture, ACancelDuringTheConversionsLeavesTheDeviceAsItWas)
+{
+  for (const char *tool : {"ffmpeg", "lame"})
+    if (!HaveProgram(QString::fromLatin1(tool)))
+      GTEST_SKIP() << tool << " is missing";
+  const QString x = Music + QStringLiteral("/x.mp3"), y = Music + QStringLiteral("/y.mp3"),
+                stray = Music + QStringLiteral("/stray.mp3"), added = Music + QStringLiteral("/new.mp3"),
+                cover = Music + QStringLiteral("/cover.png");
+  ASSERT_TRUE(MakeCover(cover));
+  ASSERT_TRUE(MakeTaggedMp3(x, QStringLiteral("Xray"), QStringLiteral("1/5")));
+  ASSERT_TRUE(MakeTaggedMp3(y, QStringLiteral("Yankee"), QStringLiteral("2/5")));
+  ASSERT_TRUE(MakeTaggedMp3(stray, QStringLiteral("Stray"), QStringLiteral("3/5")));
+  ASSERT_TRUE(MakeTaggedMp3(added, QStringLiteral("New"), QStringLiteral("4/5")));
+  QStringList flacs;
+  for (const QString &title : {QStringLiteral("One"), QStringLiteral("Two")}) {
+    flacs << Music + u'/' + title + QStringLiteral(".flac");
+    ASSERT_TRUE(MakeTaggedFlac(flacs.last(), title));
+  }
+  Manager->CreateNewPlaylist(0, QStringLiteral("Mix"));
+  for (const QString &file : {x, y})
+    ASSERT_EQ(Manager->CopyFileToDevice(0, file, 1), ipod::arCopied);
+  Preload({stray});
+  const auto titles = [](const QJsonObject &ADump, const QList<int> &AIds) {
+    QStringList names;
+    for (int id : AIds)
+      names << CheckedTrack(ADump, id).value(QStringLiteral("title")).toString();
+    return names;
+  };
+  const QJsonObject before = ReadFakeIpod(Root);
+  const QStringList beforeTracks = titles(before, IdsByTitle(before).values());
+
+  const QString transcoding = MakeTempDir(QStringLiteral("transcoding"));
+  const TDeviceSyncTemplate tpl = ToMp3Template();
+  TIpodSyncInputs plan;
+  plan.Template = &tpl;
+  plan.Files = QStringList{x, y, added} + flacs;
+  plan.TranscodingFolder = transcoding;
+  plan.DeviceTracks = ReadIpodTracks(Manager->Connector(), 0);
+  const TIpodSyncPlan planned = PlanIpodSync(plan);
+  ASSERT_EQ(planned.Conversions.Count(), 2);
+  TIpodCopyInputs in = Inputs({});
+  in.Destinations = planned.Destinations;
+  in.DeviceTracks = planned.DeviceTracks;
+  in.EncodeParams = BuildSyncEncodeParams(tpl, *Glo()->Reg(), transcoding);
+  in.DeleteTracks = true;
+  in.CopyPictures = true;
+  in.PictureOf = [&cover](const QString &, bool) { return cover; };
+  in.FilesOnPlaylists = {{QStringLiteral("Mix"), y, 0, 0}, {QStringLiteral("Mix"), x, 0, 1}};
+  in.Playlists = SyncedIpodPlaylists(in.FilesOnPlaylists);
+  const auto job = Run(std::move(in), planned.Conversions, false, false, dsicoTranscoding);
+
+  EXPECT_TRUE(job->Cancelled());
+  const QJsonObject after = ReadFakeIpod(Root);
+  const QStringList afterTracks = titles(after, IdsByTitle(after).values());
+  EXPECT_EQ(QSet<QString>(afterTracks.begin(), afterTracks.end()),
+            QSet<QString>(beforeTracks.begin(), beforeTracks.end()));
+  EXPECT_EQ(titles(after, CheckedPlaylist(after, QStringLiteral("Mix"))),
+            (QStringList{QStringLiteral("Xray"), QStringLiteral("Yankee")}));
+  for (const QJsonValue &t : after.value(QStringLiteral("tracks")).toArray())
+    EXPECT_FALSE(t.toObject().value(QStringLiteral("thumbnails")).toBool());
+  EXPECT_EQ(job->InformationSummary().SynchronizedFiles, 0);
+  EXPECT_EQ(job->InformationSummary().DeletedFiles, 0);
+  EXPECT_TRUE(QDir(transcoding).entryList(QDir::Files).isEmpty()) << QDir(transcoding).entryList().join(u' ').toStdString();
 }

@@ -2,8 +2,9 @@
 // libgpod's own checker: the rows the device's tracks give (the "Synchronized" column "Yes" for the ids the library
 // holds), a playlist reordered and applied, a second move reset, the on-the-go list's title, Delete with nothing
 // selected and with a track selected (over a library on each engine: its links to the device still name the same
-// tracks after the write renumbered them), Add to Playlist with its choice of playlists, and a device gone giving
-// deviceDead.
+// tracks after the write renumbered them), Add to Playlist with its choice of playlists, a device gone giving
+// deviceDead, the play-queue commands and the double click, the copies to and from the device, the header's column
+// templates and the device's play data taken into the library.
 #include "tracklists/ipod/IPodFrame.h"
 
 #include "tracklists/ipod/SelectIPodPlaylistForm.h"
@@ -16,6 +17,14 @@
 #include "core/events/TavrinBaseEventManager.h"
 #include "core/events/TavrinEventListener.h"
 #include "services/devices/ipod/IPodManager.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/settings/TavrinSession.h"
+#include "core/xml/TemplateParser.h"
+#include "shell/commands/ToolWindows.h"
+#include "shell/views/ViewContext.h"
+#include "ui/forms/BrowseForFolderForm.h"
+#include "ui/forms/ProgressForms.h"
 #include "ui/forms/MessageBoxesTesting.h"
 
 #include <QApplication>
@@ -27,7 +36,13 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTest>
 #include <QTreeView>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -381,3 +396,304 @@ TEST_P(IPodFrameLibrary, AfterADeleteTheLibrarysIdsStillNameTheSameDeviceTracks)
 
 INSTANTIATE_TEST_SUITE_P(Engines, IPodFrameLibrary, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
+
+namespace {
+
+// The play queue as the list's commands reach it: the files, the one to play, where they go.
+class TFilesQueue : public IPlayQueueContext
+{
+public:
+  struct TEnqueued
+  {
+    QStringList Files;
+    QString Active;
+    TEnqueuePlace Place;
+  };
+  std::vector<TEnqueued> Enqueued;
+  int EnqueueFiles(const QStringList &AFiles, const QString &AActive, TEnqueuePlace APlace) override
+  {
+    Enqueued.push_back({AFiles, AActive, APlace});
+    return 0;
+  }
+};
+
+template <typename T> T *VisibleTopLevel()
+{
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *f = dynamic_cast<T *>(w); f && f->isVisible())
+      return f;
+  return nullptr;
+}
+
+} // namespace
+
+// The play-queue commands and the double click put the selected rows' device files into the queue, the first
+// selected one to play; the double click goes where the session's enqueue mode says.
+TEST_F(IPodFrame, ThePlayQueueCommandsEnqueueTheSelectedDeviceFiles)
+{
+  Frame->PopulateByDevice(0);
+  TFilesQueue queue;
+  std::optional<TViewContextRegistration> registered;
+  registered.emplace(QLatin1String(PlayQueueContextName), queue);
+  // Gamma, then Beta (rows 2 and 0).
+  Select(2);
+  Frame->Tree()->selectionModel()->select(Frame->Container().Model().index(0, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  const QString gamma = TIPodContainer::FullNameOf(Frame->Container().Model().Row(2)),
+                beta = TIPodContainer::FullNameOf(Frame->Container().Model().Row(0));
+  ASSERT_TRUE(gamma.startsWith(Root) && QFileInfo(gamma).isFile()) << gamma.toStdString();
+  TTavrinSession &session = *TTavrinSession::GetInstance();
+  const struct
+  {
+    const char *Action; // empty: a double click
+    int Mode;           // the session's enqueue mode for a double click
+    TEnqueuePlace Place;
+  } cases[] = {{"EnqueueAction", 0, TEnqueuePlace::AndPlay},
+               {"EnqueueNextAction", 0, TEnqueuePlace::Next},
+               {"EnqueueLastAction", 0, TEnqueuePlace::Last},
+               {"", 0, TEnqueuePlace::AndPlay},
+               {"", 1, TEnqueuePlace::Next},
+               {"", 2, TEnqueuePlace::Last}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(*c.Action ? c.Action : "double click") + " " + std::to_string(c.Mode));
+    queue.Enqueued.clear();
+    session.SetNowPlayingEnqueueMode(uint8_t(c.Mode));
+    if (*c.Action)
+      Frame->Action(QLatin1String(c.Action))->trigger();
+    else
+      Frame->DoubleClickActionExecute();
+    ASSERT_EQ(queue.Enqueued.size(), 1u);
+    const QStringList files = queue.Enqueued[0].Files;
+    EXPECT_EQ(QSet<QString>(files.begin(), files.end()), (QSet<QString>{gamma, beta}));
+    EXPECT_EQ(queue.Enqueued[0].Place, c.Place);
+    EXPECT_TRUE(queue.Enqueued[0].Active == gamma || queue.Enqueued[0].Active == beta);
+  }
+  session.SetNowPlayingEnqueueMode(0);
+  // Nothing selected: nothing goes.
+  queue.Enqueued.clear();
+  Frame->SelectNone();
+  Frame->Action(QStringLiteral("EnqueueLastAction"))->trigger();
+  EXPECT_TRUE(queue.Enqueued.empty());
+}
+
+// Copy Tracks from Device: nothing selected gives the information; the selected tracks land in the folder picked,
+// named after artist and title, with the device file's bytes.
+TEST_F(IPodFrame, CopyTracksFromDeviceCopiesTheSelectionIntoTheFolderPicked)
+{
+  Frame->PopulateByDevice(0);
+  Boxes.clear();
+  Frame->Action(QStringLiteral("CopyFromDeviceAction"))->trigger();
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_FALSE(VisibleTopLevel<TBrowseForFolderForm>());
+
+  Select(0); // Beta
+  Frame->Tree()->selectionModel()->select(Frame->Container().Model().index(2, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows); // Gamma
+  Frame->Action(QStringLiteral("CopyFromDeviceAction"))->trigger();
+  TBrowseForFolderForm *folder = VisibleTopLevel<TBrowseForFolderForm>();
+  ASSERT_TRUE(folder);
+  const QString target = MakeTempDir(QStringLiteral("copied"));
+  folder->BrowseTo(target);
+  folder->OKButton()->click();
+  const QStringList copied = QDir(target).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(copied, (QStringList{QStringLiteral("Band - Beta.mp3"), QStringLiteral("Band - Gamma.mp3")}));
+  for (const int row : {0, 2}) {
+    const TInfoStruct &r = Frame->Container().Model().Row(row);
+    QFile device(TIPodContainer::FullNameOf(r)),
+        copy(target + QStringLiteral("/Band - ") + r.Title() + QStringLiteral(".mp3"));
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(device.readAll(), copy.readAll()) << r.Title().toStdString();
+  }
+}
+
+// Copy Tracks to Device with a playlist shown: the picker's files and the audio files below its folder reach the
+// device and that playlist (read back by libgpod's checker); what the device does not play stays behind.
+TEST_F(IPodFrame, CopyTracksToDeviceSendsThePickersFilesIntoThePlaylistShown)
+{
+  const QString music = MakeTempDir(QStringLiteral("picked"));
+  QDir().mkpath(music + QStringLiteral("/sub"));
+  const auto tone = [](const QString &AFile, const QString &ATitle) {
+    return RunProgram(QStringLiteral("ffmpeg"),
+                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                       QStringLiteral("-i"), QStringLiteral("anullsrc=r=44100:cl=mono"), QStringLiteral("-t"),
+                       QStringLiteral("1"), QStringLiteral("-metadata"), QStringLiteral("title=") + ATitle,
+                       QStringLiteral("-metadata"), QStringLiteral("artist=Other"), QStringLiteral("-c:a"),
+                       QStringLiteral("libmp3lame"), AFile}) == 0;
+  };
+  ASSERT_TRUE(tone(music + QStringLiteral("/one.mp3"), QStringLiteral("One")));
+  ASSERT_TRUE(tone(music + QStringLiteral("/sub/two.mp3"), QStringLiteral("Two")));
+  QFile notes(music + QStringLiteral("/sub/notes.txt"));
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.close();
+  const QString loose = music + QStringLiteral("/loose.mp3");
+  ASSERT_TRUE(tone(loose, QStringLiteral("Loose")));
+  QString mask;
+  RegisterModelessToolWindow(QStringLiteral("LibraryTrackPicker"), [&](const TToolWindowRequest &ARequest) {
+    mask = ARequest.Argument.toString();
+    ARequest.Answer(QVariantList{QStringList{music + QStringLiteral("/sub")}, QStringList{loose}});
+    return true;
+  });
+  const auto unregister = qScopeGuard([] { RegisterModelessToolWindow(QStringLiteral("LibraryTrackPicker"), {}); });
+  Frame->PopulatePlaylist(0, MixIndex());
+  Frame->Action(QStringLiteral("CopyToDeviceAction"))->trigger();
+  EXPECT_EQ(mask, TTavrinSession::IPodAudioFilesFilter());
+  EXPECT_EQ(CheckedTitles(QStringLiteral("Mix")),
+            (QStringList{QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                         QStringLiteral("Loose"), QStringLiteral("Two")}));
+  EXPECT_EQ(ReadFakeIpod(Root).value(QStringLiteral("tracks")).toArray().size(), 5);
+  // The list shows the playlist with its new tracks.
+  EXPECT_EQ(Frame->Container().Model().Count(), 5);
+}
+
+// The header's menu: "Columns" (the command, then the device's column templates, the one shown in bold) and
+// Auto-fit; a template chosen is shown, kept for the next start, and is the bold one the next time.
+TEST_F(IPodFrame, TheColumnsMenuOffersTheDevicesTemplatesAndKeepsTheChoice)
+{
+  const QString root = MakeTempDir(QStringLiteral("ipodtemplates"));
+  TTemplateParser::SetLocations(root, MakeTempDir(QStringLiteral("ipodprogram")));
+  const auto restore = qScopeGuard([] { TTemplateParser::SetLocations(QString(), QString()); });
+  const QString columns = TTemplateParser::KindFolder(ttIpodColumns);
+  ASSERT_TRUE(QDir().mkpath(columns));
+  const QString mine = columns + QStringLiteral("/ipod.xml"), other = columns + QStringLiteral("/Other.xml");
+  Frame->Container().SaveColumns(mine, QStringLiteral("Mine"));
+  Frame->Container().SaveColumns(other, QStringLiteral("Other"));
+  Frame->LoadColumnTemplate(mine);
+  const auto bold = [this] {
+    Frame->RebuildColumnsMenu();
+    const QList<QAction *> entries = Frame->ColumnsMenu()->actions();
+    QHash<QString, bool> marks;
+    EXPECT_EQ(entries.value(0)->objectName(), QStringLiteral("ConfigureColumnsAction"));
+    for (QAction *entry : entries.mid(2))
+      marks.insert(entry->text(), entry->font().bold());
+    return marks;
+  };
+  EXPECT_EQ(bold(), (QHash<QString, bool>{{QStringLiteral("Mine"), true}, {QStringLiteral("Other"), false}}));
+  for (QAction *entry : Frame->ColumnsMenu()->actions())
+    if (entry->text() == u"Other")
+      entry->trigger();
+  EXPECT_EQ(Glo()->Reg()->IPodBrowserColumnTemplate(), other);
+  EXPECT_EQ(Frame->Container().ColumnFile(), other);
+  EXPECT_EQ(bold(), (QHash<QString, bool>{{QStringLiteral("Mine"), false}, {QStringLiteral("Other"), true}}));
+  const QList<QAction *> header = Frame->HeaderMenu()->actions();
+  ASSERT_EQ(header.size(), 3);
+  EXPECT_EQ(header[0]->menu(), Frame->ColumnsMenu());
+  EXPECT_EQ(header[2]->objectName(), QStringLiteral("AutoFitColumnsAction"));
+}
+
+// Synchronize iPod Playdata to Library: nothing selected gives the information; the plays the device counted since
+// the library last saw it (given to the device by libgpod's checker, as a device that played it does) reach the
+// library track its id names, on a worker behind the progress window; Cancel answered No lets the run go on.
+TEST_P(IPodFrameLibrary, ThePlaysTheDeviceCountedReachTheLibraryTracks)
+{
+  const qint64 played = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).toSecsSinceEpoch();
+  ASSERT_EQ(RunProgram(BuildPath(TAVRIN_IPOD_CHECK),
+                       {QStringLiteral("plays"), Root, QStringLiteral("Beta"), QStringLiteral("4"),
+                        QString::number(played)}),
+            0);
+  ASSERT_TRUE(Manager->RefreshDevices());
+  const QString serial = Manager->Serial(0);
+  for (const QJsonValue &t : ReadFakeIpod(Root).value(QStringLiteral("tracks")).toArray()) {
+    const QString title = t.toObject().value(QStringLiteral("title")).toString();
+    LibraryTrack(title);
+    FDm->UpdateIPodID(serial, QStringLiteral("/m/") + title + QStringLiteral(".mp3"),
+                      t.toObject().value(QStringLiteral("id")).toInt());
+  }
+  TIPodFrame::SetPlayDataLibrary({[this] { return FDm.get(); }, [this] { return Con().Params(); }});
+  const auto restore = qScopeGuard([] { TIPodFrame::SetPlayDataLibrary({}); });
+  Frame->PopulateByDevice(0);
+  Boxes.clear();
+  Frame->Action(QStringLiteral("SyncBackAction"))->trigger();
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_FALSE(Frame->PlayDataSyncRunning());
+
+  Frame->SelectAll();
+  Frame->Action(QStringLiteral("SyncBackAction"))->trigger();
+  ASSERT_TRUE(Frame->PlayDataSyncRunning());
+  ASSERT_TRUE(Frame->PlayDataProgress());
+  EXPECT_TRUE(Frame->PlayDataProgress()->isVisible());
+  Boxes.clear();
+  Answer = mrNo;
+  Frame->Action(QStringLiteral("CancelPCNTSyncAction"))->trigger();
+  EXPECT_EQ(Boxes, QStringList{QStringLiteral("Do you really want to cancel the synchronization?")});
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !Frame->PlayDataSyncRunning(); }, 60000));
+  EXPECT_FALSE(Frame->PlayDataProgress());
+  const auto counter = [this](const char *ATitle) {
+    return Con()
+        .Query(QStringLiteral("SELECT PlayCounter FROM tblDetail WHERE title = ?"), {QLatin1String(ATitle)})
+        ->Field(0)
+        .toInt();
+  };
+  EXPECT_EQ(counter("Beta"), 4);
+  EXPECT_EQ(counter("Alpha"), 0);
+  EXPECT_EQ(counter("Gamma"), 0);
+}
+
+// The title follows the selection: the device's totals, the one selected track, or how many of how many are
+// selected; a change of the selection tells the other views the current row's file.
+TEST_F(IPodFrame, TheTitleFollowsTheSelection)
+{
+  Frame->PopulateByDevice(0);
+  struct TFiles : ITavrinEventListener
+  {
+    QStringList Files;
+    QString ListenerUniqueID() const override { return QStringLiteral("ipod-frame-files"); }
+    void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *) override
+    {
+      if (AEventType == qeChangeFile)
+        Files << AValue.toString();
+    }
+  } files;
+  BrowserEventManager().RegisterListener(&files);
+  const auto unregister = qScopeGuard([&files] { BrowserEventManager().UnregisterListener(files.ListenerUniqueID()); });
+  const QString device = Manager->FriendlyName(0);
+  EXPECT_TRUE(Frame->TitleLabel()->text().startsWith(QStringLiteral("iPod - ") + device + QStringLiteral(": 3 items, ")))
+      << Frame->TitleLabel()->text().toStdString();
+  Frame->Tree()->setCurrentIndex(Frame->Container().Model().index(0, 0)); // Beta
+  EXPECT_TRUE(Frame->TitleLabel()->text().startsWith(QStringLiteral("iPod - ") + device +
+                                                     QStringLiteral(": 1/3 items selected, Band - Beta, ")))
+      << Frame->TitleLabel()->text().toStdString();
+  ASSERT_FALSE(files.Files.isEmpty());
+  EXPECT_EQ(files.Files.last(), TIPodContainer::FullNameOf(Frame->Container().Model().Row(0)));
+  Frame->SelectAll();
+  EXPECT_TRUE(Frame->TitleLabel()->text().contains(QStringLiteral(": 3/3 items selected, ")))
+      << Frame->TitleLabel()->text().toStdString();
+  EXPECT_TRUE(Frame->TitleLabel()->text().endsWith(QStringLiteral(" selected")));
+}
+
+// Rows dragged with the mouse: in a playlist the dragged row takes its new place (Apply writes it); a plain click
+// on a selected row chooses it alone; in the whole device's list a drag changes no order.
+TEST_F(IPodFrame, APlaylistsRowsDraggedWithTheMouseTakeTheirNewPlace)
+{
+  Frame->resize(700, 400);
+  Frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+  QWidget *viewport = Frame->Tree()->viewport();
+  const auto centre = [this](int ARow) {
+    return Frame->Tree()->visualRect(Frame->Container().Model().index(ARow, 0)).center();
+  };
+  const auto drag = [&](int AFrom, int ATo) {
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centre(AFrom));
+    QTest::mouseMove(viewport, centre(AFrom) + QPoint(0, QApplication::startDragDistance() + 2));
+    QTest::mouseMove(viewport, centre(ATo));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(ATo));
+  };
+  Frame->PopulatePlaylist(0, MixIndex());
+  ASSERT_EQ(Titles(), (QStringList{QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+  Select(2); // Beta up to the top
+  drag(2, 0);
+  EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Gamma"), QStringLiteral("Alpha")}));
+  EXPECT_TRUE(Frame->PlaylistDirtyPanel()->isVisibleTo(Frame.get()));
+  Frame->Action(QStringLiteral("ApplyOrderAction"))->trigger();
+  EXPECT_EQ(CheckedTitles(QStringLiteral("Mix")),
+            (QStringList{QStringLiteral("Beta"), QStringLiteral("Gamma"), QStringLiteral("Alpha")}));
+
+  Frame->SelectAll();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, centre(1));
+  EXPECT_EQ(Frame->Container().SelectedRows(), std::vector<int>{1});
+
+  Frame->PopulateByDevice(0);
+  const QStringList whole = Titles();
+  Select(2);
+  drag(2, 0);
+  EXPECT_EQ(Titles(), whole);
+}

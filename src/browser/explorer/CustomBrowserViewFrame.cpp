@@ -1,4 +1,5 @@
 #include "browser/explorer/CustomBrowserViewFrame.h"
+#include "browser/explorer/NewIpodPlaylistForm.h"
 
 #include "browser/MusicExplorerCacheThread.h"
 #include "browser/explorer/AddToCategoryForm.h"
@@ -514,13 +515,18 @@ void TCustomBrowserViewFrame::NewDevicePlaylist(const QModelIndex &AIndex)
   const int device = DeviceOfNode(AIndex);
   if (device < 0)
     return;
-  AskCategoryName(TExplorerMenus::Caption(QStringLiteral("NewIPodPlaylistAction")), QString(),
-                  [this, device](const QString &AName) {
-                    if (TIPodManager *manager = TIPodManager::GetInstance()) {
-                      manager->CreateNewPlaylist(device, AName);
-                      RefreshActionExecute();
-                    }
-                  });
+  TIPodManager *manager = TIPodManager::GetInstance();
+  if (!manager)
+    return;
+  const QPointer<TCustomBrowserViewFrame> self(this);
+  TNewIpodPlaylist::NewIpodPlaylist(*manager, device, this, [self, device](const QString &AName) {
+    TIPodManager *manager = TIPodManager::GetInstance();
+    if (!self || !manager || AName.isEmpty())
+      return;
+    manager->CreateNewPlaylist(device, AName);
+    manager->SaveDevice(device);
+    self->RefreshActionExecute();
+  });
 }
 
 void TCustomBrowserViewFrame::EditDevicePlaylist(const QModelIndex &AIndex)
@@ -530,13 +536,19 @@ void TCustomBrowserViewFrame::EditDevicePlaylist(const QModelIndex &AIndex)
   if (!node || node->NodeType != mltDeviceItemPlaylist || node->ID >= kFirstOTGPlaylistID)
     return;
   const int playlist = node->ID;
-  AskCategoryName(TExplorerMenus::Caption(QStringLiteral("EditIPodPlaylistAction")), node->DisplayName,
-                  [this, device, playlist](const QString &AName) {
-                    if (TIPodManager *manager = TIPodManager::GetInstance()) {
-                      manager->ChangePlaylistName(device, playlist, AName);
-                      RefreshActionExecute();
-                    }
-                  });
+  TIPodManager *manager = TIPodManager::GetInstance();
+  if (!manager)
+    return;
+  const QPointer<TCustomBrowserViewFrame> self(this);
+  TNewIpodPlaylist::EditIpodPlaylist(*manager, device, node->DisplayName, this,
+                                     [self, device, playlist](const QString &AName) {
+                                       TIPodManager *manager = TIPodManager::GetInstance();
+                                       if (!self || !manager || AName.isEmpty())
+                                         return;
+                                       manager->ChangePlaylistName(device, playlist, AName);
+                                       manager->SaveDevice(device);
+                                       self->RefreshActionExecute();
+                                     });
 }
 
 void TCustomBrowserViewFrame::DeleteDevicePlaylist(const QModelIndex &AIndex)
@@ -557,6 +569,7 @@ void TCustomBrowserViewFrame::DeleteDevicePlaylist(const QModelIndex &AIndex)
       manager->DeletePlaylist(device, playlist);
     else
       manager->DeleteOTGPlaylist(device, playlist - kFirstOTGPlaylistID);
+    manager->SaveDevice(device);
     RefreshActionExecute();
   });
   ask->open();
@@ -569,13 +582,18 @@ void TCustomBrowserViewFrame::CreatePlaylistFromOTG(const QModelIndex &AIndex)
   if (!node || node->NodeType != mltDeviceItemPlaylist || node->ID < kFirstOTGPlaylistID)
     return;
   const int otg = node->ID - kFirstOTGPlaylistID;
-  AskCategoryName(TExplorerMenus::Caption(QStringLiteral("NewIPodPlaylistAction")), QString(),
-                  [this, device, otg](const QString &AName) {
-                    if (TIPodManager *manager = TIPodManager::GetInstance()) {
-                      manager->CreatePlaylistFromOTG(device, otg, AName);
-                      RefreshActionExecute();
-                    }
-                  });
+  TIPodManager *manager = TIPodManager::GetInstance();
+  if (!manager)
+    return;
+  const QPointer<TCustomBrowserViewFrame> self(this);
+  TNewIpodPlaylist::NewOTGPlaylist(*manager, device, this, [self, device, otg](const QString &AName) {
+    TIPodManager *manager = TIPodManager::GetInstance();
+    if (!self || !manager || AName.isEmpty())
+      return;
+    manager->CreatePlaylistFromOTG(device, otg, AName);
+    manager->SaveDevice(device);
+    self->RefreshActionExecute();
+  });
 }
 
 TExplorerContext TCustomBrowserViewFrame::MainContext() const

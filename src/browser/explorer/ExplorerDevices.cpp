@@ -24,18 +24,9 @@ QList<TMusicLibraryNode> BuildDevicePlaylistNodes(const TIPodManager &AManager, 
     nodes << TCustomBrowserViewHelper::AddMLNode(ACaption, kDevicePlaylistNodeImage, kDevicePlaylistNodeImage,
                                                  mltDeviceItemPlaylist, AID, false, QString(), false);
   };
-  for (int j = 0; j < AManager.PlaylistCount(ADevice); ++j) {
-    bool master = false;
-    QString name;
-    int tracks = 0;
-    try {
-      AManager.GetPlaylistInfo(ADevice, j, master, name, tracks);
-    } catch (const std::exception &) {
-      continue;
-    }
-    if (!master)
-      add(name, j);
-  }
+  for (const TIPodPlaylistName &list : ReadablePlaylists(AManager, ADevice))
+    if (!list.Master)
+      add(list.Name, list.Index);
   for (int n = 0; n < AManager.NumberOfOTGPlaylists(ADevice); ++n)
     add(FillTemplate(AOTGCaption, {QString::number(n + 1)}), kFirstOTGPlaylistID + n);
   return nodes;

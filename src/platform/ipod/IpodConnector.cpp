@@ -294,6 +294,19 @@ struct TIpodConnector::TPrivate
     return device;
   }
 
+  // "On-The-Go 1", "On-The-Go 2", ...: the first that no playlist of the device is named (in any letter case).
+  static QString FreeOTGName(const TDevice &ADevice)
+  {
+    QSet<QString> taken;
+    for (GList *l = ADevice.Db->playlists; l; l = l->next)
+      taken.insert(FromUtf8(static_cast<Itdb_Playlist *>(l->data)->name).toLower());
+    for (int n = 1;; ++n) {
+      const QString name = QStringLiteral("On-The-Go %1").arg(n);
+      if (!taken.contains(name.toLower()))
+        return name;
+    }
+  }
+
   static const Itdb_IpodInfo *Info(const TDevice &ADevice)
   {
     return ADevice.Db->device ? itdb_device_get_ipod_info(ADevice.Db->device) : nullptr;
@@ -477,15 +490,20 @@ QList<TIpodIdChange> TIpodConnector::SaveChanges(int ADevice)
     QHash<Itdb_Track *, guint32> before;
     for (GList *l = device.Db->tracks; l; l = l->next)
       before.insert(static_cast<Itdb_Track *>(l->data), static_cast<Itdb_Track *>(l->data)->id);
+    // libgpod removes the on-the-go files when it writes: the lists made on the device are kept as playlists of
+    // their own ("On-The-Go 1", ...), as the device's own software keeps them, instead of being lost.
+    for (Itdb_Playlist *list : std::as_const(device.OnTheGo)) {
+      const QByteArray name = TPrivate::FreeOTGName(device).toUtf8();
+      g_free(list->name);
+      list->name = g_strdup(name.constData());
+      itdb_playlist_add(device.Db, list, -1);
+    }
+    device.OnTheGo.clear();
     GError *error = nullptr;
     if (!itdb_write(device.Db, &error))
       throw EIpodError(TakeError(error, QStringLiteral("The iPod's database cannot be written.")));
     g_clear_error(&error);
     device.Dirty = false;
-    // libgpod drops the on-the-go files when it writes: the lists are the device's no longer.
-    for (Itdb_Playlist *list : device.OnTheGo)
-      itdb_playlist_free(list);
-    device.OnTheGo.clear();
     QList<TIpodIdChange> changes;
     for (GList *l = device.Db->tracks; l; l = l->next) {
       auto *track = static_cast<Itdb_Track *>(l->data);
@@ -737,17 +755,7 @@ void TIpodConnector::CreatePlaylistFromOTG(int ADevice, int AOnTheGo, const QStr
 
 QString TIpodConnector::SuggestedOTGName(int ADevice)
 {
-  return d->Call([&] {
-    TPrivate::TDevice &device = d->Device(ADevice);
-    QSet<QString> taken;
-    for (GList *l = device.Db->playlists; l; l = l->next)
-      taken.insert(FromUtf8(static_cast<Itdb_Playlist *>(l->data)->name).toLower());
-    for (int n = 1;; ++n) {
-      const QString name = QStringLiteral("On-The-Go %1").arg(n);
-      if (!taken.contains(name.toLower()))
-        return name;
-    }
-  });
+  return d->Call([&] { return TPrivate::FreeOTGName(d->Device(ADevice)); });
 }
 
 void TIpodConnector::DeleteOTGPlaylist(int ADevice, int AOnTheGo)

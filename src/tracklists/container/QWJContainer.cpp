@@ -7,12 +7,14 @@
 #include "database/DatabaseEnvironment.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
+#include "viewkit/columns/ColumnChooserForm.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -304,6 +306,7 @@ TQWJContainer::TQWJContainer(QTreeView *ATree, TXMLColumnTemplateType AColumnTyp
     FTree->header()->setSectionsClickable(true);
     FTree->header()->setSortIndicatorShown(true);
     connect(FTree->header(), &QHeaderView::sectionClicked, this, [this](int ASection) { HeaderClick(ASection); });
+    connect(FTree->header(), &QHeaderView::sectionResized, this, [this] { FColumnsModified = true; });
   }
   ReadGridColors();
   ReadSortColumns();
@@ -539,6 +542,43 @@ void TQWJContainer::ShowTemplateColumns(const QString &AFilename, TTranslationCo
     TColumnManagerHelper::ApplyToHeader(*FTree->header(), columns);
 }
 
+void TQWJContainer::ShowColumnFile(const QString &AFilename, TTranslationColumnType ATranslation,
+                                   const std::vector<TListColumn> &AFallback)
+{
+  QString description;
+  ShowTemplateColumns(AFilename, ATranslation, description, AFallback);
+  FColumnFile = AFilename;
+  FColumnDescription = description;
+  FColumnsModified = false;
+}
+
+void TQWJContainer::SaveColumns(const QString &AFilename, const QString &ADescription)
+{
+  const QString file = AFilename.isEmpty() ? FColumnFile : AFilename;
+  const QString description = ADescription.isEmpty() ? FColumnDescription : ADescription;
+  if (file.isEmpty() || !FTree)
+    return;
+  QStringList keys;
+  for (const TTrackColumn &c : FModel->Columns())
+    keys << c.ID;
+  try {
+    TColumnManagerHelper::SaveColumnTemplate(TColumnManagerHelper::ColumnsOfHeader(*FTree->header(), keys), file,
+                                             description, FColumnType);
+    FColumnsModified = false;
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("Column template %1: %2").arg(file, e.Message()), elError);
+  }
+}
+
+void TQWJContainer::AutoFitColumns()
+{
+  if (!FTree)
+    return;
+  for (int c = 0; c < FModel->columnCount(); ++c)
+    if (!FTree->header()->isSectionHidden(c))
+      FTree->resizeColumnToContents(c);
+}
+
 QString TQWJContainer::FullName(const TInfoStruct &ARow)
 {
   return paths::Join(ARow.Path(), ARow.FileName());
@@ -699,6 +739,24 @@ void TQWJContainer::SetInPlaylistMode(bool AValue)
 {
   FInPlaylistMode = AValue;
   DbSession().SetInPlaylistMode(AValue);
+}
+
+void ChangeContainerColumns(QWidget *AOwner, TQWJContainer &AContainer, std::function<void(const QString &)> AChosen)
+{
+  if (AContainer.ColumnsModified())
+    AContainer.SaveColumns(QString(), QString());
+  TSelectColumnsDialogBaseForm *dialog =
+      TSelectColumnsDialogBaseForm::CreateWithFilename(AOwner, AContainer.ColumnType(), AContainer.ColumnFile());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  const QPointer<TQWJContainer> container(&AContainer);
+  QObject::connect(dialog, &QDialog::finished, dialog, [container, dialog, AChosen = std::move(AChosen)](int AResult) {
+    if (AResult != QDialog::Accepted || !container)
+      return;
+    dialog->SaveColumnTemplate(dialog->Description());
+    if (AChosen)
+      AChosen(dialog->ColumnsFilename());
+  });
+  dialog->open();
 }
 
 } // namespace tavrin

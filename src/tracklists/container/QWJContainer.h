@@ -24,6 +24,7 @@
 #include <vector>
 
 class QTreeView;
+class QWidget;
 
 namespace tavrin {
 
@@ -183,11 +184,22 @@ public:
 
   void SetOnMovedItems(std::function<void()> AHandler) { FOnMovedItems = std::move(AHandler); }
 
+  // Columns: the template file shown last, its description, whether the user has resized a column since.
+  // SaveColumns with empty arguments: the file and description loaded last.
+  void SaveColumns(const QString &AFilename, const QString &ADescription);
+  const QString &ColumnFile() const { return FColumnFile; }
+  const QString &ColumnDescription() const { return FColumnDescription; }
+  bool ColumnsModified() const { return FColumnsModified; }
+  void AutoFitColumns();
+
 protected:
   // Shows the columns of a column template of the container's kind (upgraded first; AFallback when it cannot be
   // read, the error journalled); ADescription gets its description.
   void ShowTemplateColumns(const QString &AFilename, TTranslationColumnType ATranslation, QString &ADescription,
                            const std::vector<TListColumn> &AFallback = {});
+  // ShowTemplateColumns, the file and its description then the ones SaveColumns writes to.
+  void ShowColumnFile(const QString &AFilename, TTranslationColumnType ATranslation,
+                      const std::vector<TListColumn> &AFallback = {});
   static QString FullName(const TInfoStruct &ARow);
   void MovedItems();
   void MoveSelectedRows(int AToIndex);
@@ -195,6 +207,8 @@ protected:
   QTreeView *FTree;
   std::unique_ptr<TQWJContainerModel> FModel;
   TXMLColumnTemplateType FColumnType;
+  QString FColumnFile, FColumnDescription;
+  bool FColumnsModified = false;
   TVTColors FColors;
   TSortLevels FSortLevels;
   int FSortColumn = -1;
@@ -213,5 +227,10 @@ protected:
   TIconExtension FIconExtension;
   std::function<void()> FOnMovedItems;
 };
+
+// "Change Columns...": the list's columns saved first when the user changed them, then the column chooser over its
+// template; after OK the chosen template saved with its description, AChosen told its file (to store as the
+// list's template and show).
+void ChangeContainerColumns(QWidget *AOwner, TQWJContainer &AContainer, std::function<void(const QString &)> AChosen);
 
 } // namespace tavrin

@@ -418,23 +418,15 @@ void TFBFileList::OpenActionExecute()
 
 void TFBFileList::ConfigureColumns(std::function<void(const QString &)> AStoreTemplate)
 {
-  if (FAFEContainer->ColumnsModified())
-    FAFEContainer->SaveColumns(QString(), QString());
-  TSelectColumnsDialogBaseForm *dialog =
-      TSelectColumnsDialogBaseForm::CreateWithFilename(window(), cttAFE, FAFEContainer->ColumnFile());
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
   const QPointer<TFBFileList> self(this);
-  connect(dialog, &QDialog::finished, dialog, [self, dialog, AStoreTemplate](int AResult) {
-    if (AResult != QDialog::Accepted || !self)
+  ChangeContainerColumns(window(), *FAFEContainer, [self, AStoreTemplate](const QString &AChosen) {
+    if (!self)
       return;
-    dialog->SaveColumnTemplate(dialog->Description());
-    const QString chosen = dialog->ColumnsFilename();
-    Glo()->Reg()->SetFileBrowserColumnTemplate(chosen);
+    Glo()->Reg()->SetFileBrowserColumnTemplate(AChosen);
     if (AStoreTemplate)
-      AStoreTemplate(chosen);
-    self->FAFEContainer->CreateColumnsFromFile(chosen);
+      AStoreTemplate(AChosen);
+    self->FAFEContainer->CreateColumnsFromFile(AChosen);
   });
-  dialog->open();
 }
 
 // --- Registration.

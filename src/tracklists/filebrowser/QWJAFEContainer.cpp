@@ -25,8 +25,6 @@ TQWJAFEContainer::TQWJAFEContainer(QTreeView *ATree, const QString &AColumnFile,
 {
   FModel->SetRoleData([this](const TInfoStruct &ARow, int AColumn, int ARole) { return RoleData(ARow, AColumn, ARole); });
   CreateColumnsFromFile(AColumnFile);
-  if (FTree)
-    connect(FTree->header(), &QHeaderView::sectionResized, this, [this] { FColumnsModified = true; });
 }
 
 TQWJAFEContainer::~TQWJAFEContainer()
@@ -36,44 +34,6 @@ TQWJAFEContainer::~TQWJAFEContainer()
   FWorkerThread.reset();
   if (FColumnsModified)
     SaveColumns(QString(), QString());
-}
-
-// --- Columns.
-
-void TQWJAFEContainer::CreateColumnsFromFile(const QString &AFilename)
-{
-  QString description;
-  ShowTemplateColumns(AFilename, ttctAFE, description);
-  FColumnFile = AFilename;
-  FColumnDescription = description;
-  FColumnsModified = false;
-}
-
-void TQWJAFEContainer::SaveColumns(const QString &AFilename, const QString &ADescription)
-{
-  const QString file = AFilename.isEmpty() ? FColumnFile : AFilename;
-  const QString description = ADescription.isEmpty() ? FColumnDescription : ADescription;
-  if (file.isEmpty() || !FTree)
-    return;
-  QStringList keys;
-  for (const TTrackColumn &c : FModel->Columns())
-    keys << c.ID;
-  try {
-    TColumnManagerHelper::SaveColumnTemplate(TColumnManagerHelper::ColumnsOfHeader(*FTree->header(), keys), file,
-                                             description, cttAFE);
-    FColumnsModified = false;
-  } catch (const Exception &e) {
-    AddToLog(QStringLiteral("Column template %1: %2").arg(file, e.Message()), elError);
-  }
-}
-
-void TQWJAFEContainer::AutoFitColumns()
-{
-  if (!FTree)
-    return;
-  for (int c = 0; c < FModel->columnCount(); ++c)
-    if (!FTree->header()->isSectionHidden(c))
-      FTree->resizeColumnToContents(c);
 }
 
 // --- Icons and colours.

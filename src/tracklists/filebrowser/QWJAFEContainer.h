@@ -28,13 +28,7 @@ public:
   ~TQWJAFEContainer() override;
 
   // Columns.
-  void CreateColumnsFromFile(const QString &AFilename);
-  // Empty arguments: the file and description loaded last.
-  void SaveColumns(const QString &AFilename, const QString &ADescription);
-  const QString &ColumnFile() const { return FColumnFile; }
-  const QString &ColumnDescription() const { return FColumnDescription; }
-  bool ColumnsModified() const { return FColumnsModified; }
-  void AutoFitColumns();
+  void CreateColumnsFromFile(const QString &AFilename) { ShowColumnFile(AFilename, ttctAFE); }
 
   bool RecurseFolders() const { return FRecurseFolders; }
   void SetRecurseFolders(bool AValue) { FRecurseFolders = AValue; }
@@ -96,8 +90,6 @@ private:
   void StartReload(std::unique_ptr<TAFEWorkerThread> AWorker);
   QVariant RoleData(const TInfoStruct &ARow, int AColumn, int ARole);
 
-  QString FColumnFile, FColumnDescription;
-  bool FColumnsModified = false;
   std::unique_ptr<TAFEWaitThread> FAFEWaitThread;
   std::unique_ptr<TAFEWorkerThread> FWorkerThread;
   QPointer<TSmallProgressForm> FSmallProgress;

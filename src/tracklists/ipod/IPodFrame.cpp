@@ -8,13 +8,25 @@
 #include "core/translation/TavrinTranslationEngine.h"
 #include "foundation/Journal.h"
 #include "foundation/QWJClassHelperBase.h"
+#include "libraryupdate/RecursiveScan.h"
+#include "database/TavrinDataModule.h"
 #include "services/devices/ipod/IPodManager.h"
+#include "services/online/lastfm/AudioScrobblerCache.h"
+#include "services/online/lastfm/IPodPlaySync.h"
+#include "shell/commands/ActionDataModule.h"
+#include "shell/commands/ToolWindows.h"
 #include "tracklists/ipod/SelectIPodPlaylistForm.h"
 #include "shell/views/BrowserSubViewFactory.h"
+#include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/forms/ProgressForms.h"
 #include "viewkit/columns/ColumnTemplate.h"
+#include "viewkit/menus/DatabaseListMenus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +34,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -41,6 +54,12 @@ std::function<QList<int>(const QString &)> &SyncIDSource()
 {
   static std::function<QList<int>(const QString &)> source;
   return source;
+}
+
+TIPodPlayDataLibrary &PlayDataLibrary()
+{
+  static TIPodPlayDataLibrary library;
+  return library;
 }
 
 QString Misc(int AIndex, const char *AFallback)
@@ -110,8 +129,13 @@ void TIPodContainer::CreateColumnsFromFile(const QString &AFilename)
     c.Visible = true;
     fallback.push_back(c);
   }
-  QString description;
-  ShowTemplateColumns(AFilename, ttctIPod, description, fallback);
+  ShowColumnFile(AFilename, ttctIPod, fallback);
+}
+
+TIPodContainer::~TIPodContainer()
+{
+  if (ColumnsModified())
+    SaveColumns(QString(), QString());
 }
 
 void TIPodContainer::SetOrderChanged(bool AValue)
@@ -121,14 +145,34 @@ void TIPodContainer::SetOrderChanged(bool AValue)
     FOnDirtyChanged();
 }
 
+TIPodFrame *&LiveIPodFrame()
+{
+  static TIPodFrame *frame = nullptr;
+  return frame;
+}
+
 TIPodFrame::TIPodFrame() = default;
-TIPodFrame::~TIPodFrame() = default;
+
+TIPodFrame::~TIPodFrame()
+{
+  if (LiveIPodFrame() == this)
+    LiveIPodFrame() = nullptr;
+  // A play-data run still going ends with its item in work.
+  if (FSyncThread) {
+    FSyncThread->TerminateThread();
+    FSyncThread->UnpauseThread();
+  }
+}
+
+TIPodFrame *TIPodFrame::LiveInstance() { return LiveIPodFrame(); }
 
 void TIPodFrame::SetManager(TIPodDeviceManager *AManager) { ManagerSlot() = AManager; }
 void TIPodFrame::SetSyncIDSource(std::function<QList<int>(const QString &)> ASource)
 {
   SyncIDSource() = std::move(ASource);
 }
+
+void TIPodFrame::SetPlayDataLibrary(TIPodPlayDataLibrary ALibrary) { PlayDataLibrary() = std::move(ALibrary); }
 
 TIPodDeviceManager *TIPodFrame::Manager() const
 {
@@ -140,6 +184,7 @@ TIPodDeviceManager *TIPodFrame::Manager() const
 void TIPodFrame::CreateAndRegister(bool ARegister)
 {
   TTavrinAbstractBrowserSubViewFrame::CreateAndRegister(ARegister);
+  LiveIPodFrame() = this;
   setObjectName(QStringLiteral("IPodFrame"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -182,36 +227,185 @@ void TIPodFrame::CreateAndRegister(bool ARegister)
     FActions << a;
     return a;
   };
-  QAction *selectAll = action("SelectAllAction", QStringLiteral("Select All"), [this] { SelectAll(); });
-  QAction *selectNone = action("ClearSelectionAction", QStringLiteral("Clear Selection"), [this] { SelectNone(); });
-  QAction *invert = action("InvertSelectionAction", QStringLiteral("Invert Selection"), [this] { SelectInvert(); });
-  QAction *up = action("MoveUpAction", QStringLiteral("Move Up"), [this] { MoveUp(); });
-  QAction *down = action("MoveDownAction", QStringLiteral("Move Down"), [this] { MoveDown(); });
+  action("SelectAllAction", QStringLiteral("Select All"), [this] { SelectAll(); });
+  action("ClearSelectionAction", QStringLiteral("Clear Selection"), [this] { SelectNone(); });
+  action("InvertSelectionAction", QStringLiteral("Invert Selection"), [this] { SelectInvert(); });
+  action("MoveUpAction", QStringLiteral("Move Up"), [this] { MoveUp(); });
+  action("MoveDownAction", QStringLiteral("Move Down"), [this] { MoveDown(); });
   QAction *remove = action("DeleteTracksAction", QStringLiteral("Delete"), [this] { DeleteTracksActionExecute(); });
   remove->setShortcut(QKeySequence::Delete);
   remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   action("ApplyOrderAction", QStringLiteral("Apply"), [this] { ApplyOrderActionExecute(); });
   action("ResetOrderAction", QStringLiteral("Reset"), [this] { ResetOrderActionExecute(); });
   action("EjectAction", QStringLiteral("Eject Device"), [this] { EjectActionExecute(); });
-  QAction *addTo = action("AddToPlaylistAction", QStringLiteral("Add to Playlist"), [this] { AddToPlaylistActionExecute(); });
+  action("AddToPlaylistAction", QStringLiteral("Add to Playlist"), [this] { AddToPlaylistActionExecute(); });
+  action("EnqueueAction", QStringLiteral("Enqueue and Play"), [this] { Enqueue(TEnqueuePlace::AndPlay); });
+  action("EnqueueNextAction", QStringLiteral("Enqueue Next"), [this] { Enqueue(TEnqueuePlace::Next); });
+  action("EnqueueLastAction", QStringLiteral("Enqueue Last"), [this] { Enqueue(TEnqueuePlace::Last); });
+  action("CopyToDeviceAction", QStringLiteral("Copy Tracks to Device"), [this] { CopyToDeviceActionExecute(); });
+  action("CopyFromDeviceAction", QStringLiteral("Copy Tracks from Device"), [this] { CopyFromDeviceActionExecute(); });
+  action("AutoFitColumnsAction", QStringLiteral("Auto-fit Columns"), [this] {
+    TActionDataModule *actions = TActionDataModule::Instance();
+    if (actions && !actions->CommandAllowed(false))
+      return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    AutoFitColumns();
+    QGuiApplication::restoreOverrideCursor();
+  });
+  action("ConfigureColumnsAction", QStringLiteral("Change Columns..."), [this] { ConfigureColumns({}); });
+  // The music explorer runs it; the list's menu holds it hidden.
+  action("SyncBackAction", QStringLiteral("Synchronize iPod Playdata to Library"), [this] { SyncBackActionExecute(); })
+      ->setVisible(false);
+  action("CancelPCNTSyncAction", QStringLiteral("Cancel"), [this] { CancelPlayDataSync(); });
   connect(apply, &QPushButton::clicked, this, [this] { ApplyOrderActionExecute(); });
   connect(reset, &QPushButton::clicked, this, [this] { ResetOrderActionExecute(); });
+  connect(FTree, &QAbstractItemView::doubleClicked, this, [this] { DoubleClickActionExecute(); });
+  FTree->viewport()->installEventFilter(this);
+  connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });
+  BuildMenus();
+  UpdateActionStates();
+}
 
+void TIPodFrame::BuildMenus()
+{
   FPopup = new QMenu(this);
+  QMenu *queue = FPopup->addMenu(QStringLiteral("Play Queue"));
+  queue->setObjectName(QStringLiteral("PlayQueueMenu"));
+  for (const char *name : {"EnqueueAction", "EnqueueNextAction", "EnqueueLastAction"})
+    queue->addAction(Action(QLatin1String(name)));
   QMenu *select = FPopup->addMenu(QStringLiteral("Select"));
-  select->addAction(selectAll);
-  select->addAction(selectNone);
-  select->addAction(invert);
+  for (const char *name : {"SelectAllAction", "ClearSelectionAction", "InvertSelectionAction"})
+    select->addAction(Action(QLatin1String(name)));
   FPopup->addSeparator();
-  FPopup->addAction(addTo);
+  if (TActionDataModule *actions = TActionDataModule::Instance())
+    if (QAction *sync = actions->FindAction(QStringLiteral("DeviceSyncAction"))) {
+      FPopup->addAction(sync);
+    }
+  FPopup->addAction(Action(QStringLiteral("SyncBackAction")));
   FPopup->addSeparator();
-  FPopup->addAction(up);
-  FPopup->addAction(down);
+  FPopup->addAction(Action(QStringLiteral("CopyToDeviceAction")));
+  FPopup->addAction(Action(QStringLiteral("CopyFromDeviceAction")));
   FPopup->addSeparator();
-  FPopup->addAction(remove);
+  FPopup->addAction(Action(QStringLiteral("AddToPlaylistAction")));
+  FPopup->addSeparator();
+  FPopup->addAction(Action(QStringLiteral("MoveUpAction")));
+  FPopup->addAction(Action(QStringLiteral("MoveDownAction")));
+  FPopup->addSeparator();
+  FPopup->addAction(Action(QStringLiteral("DeleteTracksAction")));
+  // The play queue takes the device's files only where the device keeps on-the-go lists.
+  connect(FPopup, &QMenu::aboutToShow, this, [this, queue] {
+    const TIPodDeviceManager *manager = Manager();
+    queue->menuAction()->setVisible(manager && FActiveDevice >= 0 && manager->SupportsOTG(FActiveDevice));
+  });
   connect(FTree, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &APoint) { FPopup->popup(FTree->viewport()->mapToGlobal(APoint)); });
-  UpdateActionStates();
+
+  FHeaderMenu = new QMenu(this);
+  FHeaderMenu->setObjectName(QStringLiteral("HeaderMenu"));
+  FColumnsMenu = FHeaderMenu->addMenu(QStringLiteral("Columns"));
+  FColumnsMenu->setObjectName(QStringLiteral("ColumnsMenu"));
+  connect(FColumnsMenu, &QMenu::aboutToShow, this, [this] { RebuildColumnsMenu(); });
+  FHeaderMenu->addSeparator();
+  FHeaderMenu->addAction(Action(QStringLiteral("AutoFitColumnsAction")));
+  RebuildColumnsMenu();
+  FTree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTree->header(), &QHeaderView::customContextMenuRequested, this,
+          [this](const QPoint &APos) { FHeaderMenu->popup(FTree->header()->mapToGlobal(APos)); });
+}
+
+void TIPodFrame::RebuildColumnsMenu()
+{
+  FColumnsMenu->clear();
+  FColumnsMenu->addAction(Action(QStringLiteral("ConfigureColumnsAction")));
+  FColumnsMenu->addSeparator();
+  AddColumnTemplateItems(*FColumnsMenu, ttIpodColumns, FContainer->ColumnFile(),
+                         [this](const QString &AFile) { LoadColumnTemplate(AFile); });
+}
+
+void TIPodFrame::LoadColumnTemplate(const QString &AFile)
+{
+  Glo()->Reg()->SetIPodBrowserColumnTemplate(AFile);
+  FContainer->CreateColumnsFromFile(AFile);
+}
+
+void TIPodFrame::AutoFitColumns() { FContainer->AutoFitColumns(); }
+
+void TIPodFrame::ConfigureColumns(std::function<void(const QString &)> AStoreTemplate)
+{
+  const QPointer<TIPodFrame> self(this);
+  ChangeContainerColumns(window(), *FContainer, [self, AStoreTemplate](const QString &AChosen) {
+    if (!self)
+      return;
+    if (AStoreTemplate)
+      AStoreTemplate(AChosen);
+    self->LoadColumnTemplate(AChosen);
+  });
+}
+
+bool TIPodFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+  if (AWatched != FTree->viewport() || FActivePlaylist < 0 || FActivePlaylist >= kFirstOTGPlaylist)
+    return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
+  const auto rowAt = [this](const QPoint &APos) {
+    const QModelIndex index = FTree->indexAt(APos);
+    return index.isValid() && !index.parent().isValid() ? index.row() : -1;
+  };
+  switch (AEvent->type()) {
+  case QEvent::MouseButtonPress: {
+    auto *mouse = static_cast<QMouseEvent *>(AEvent);
+    const int row = rowAt(mouse->position().toPoint());
+    FPressRow = -1;
+    // A press on a selected row without keys may start a drag of the whole selection: the selection stays.
+    if (mouse->button() != Qt::LeftButton || mouse->modifiers() != Qt::NoModifier || row < 0 ||
+        !FTree->selectionModel()->isRowSelected(row, QModelIndex()))
+      break;
+    FPressRow = row;
+    FPressAt = mouse->position().toPoint();
+    FContainer->MouseDown(row);
+    return true;
+  }
+  case QEvent::MouseMove: {
+    auto *mouse = static_cast<QMouseEvent *>(AEvent);
+    if (FPressRow < 0 || !(mouse->buttons() & Qt::LeftButton))
+      break;
+    if (!FRowDrag &&
+        (mouse->position().toPoint() - FPressAt).manhattanLength() >= QApplication::startDragDistance()) {
+      FRowDrag = true;
+      FContainer->StartDrag();
+    }
+    if (FRowDrag) {
+      bool move = false;
+      FTree->viewport()->setCursor(
+          FContainer->DragOver(rowAt(mouse->position().toPoint()), false, move) && move ? Qt::DragMoveCursor
+                                                                                         : Qt::ForbiddenCursor);
+    }
+    return true;
+  }
+  case QEvent::MouseButtonRelease: {
+    auto *mouse = static_cast<QMouseEvent *>(AEvent);
+    if (FPressRow < 0)
+      break;
+    const int row = rowAt(mouse->position().toPoint());
+    if (FRowDrag) {
+      bool move = false;
+      if (FContainer->DragOver(row, false, move) && move)
+        FContainer->DragDrop(row);
+      FContainer->EndDrag();
+      FTree->viewport()->unsetCursor();
+    } else {
+      // A click without a drag chooses the row alone, as a click does.
+      const QModelIndex index = FContainer->Model().index(FPressRow, 0);
+      FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+    }
+    FPressRow = -1;
+    FRowDrag = false;
+    return true;
+  }
+  default:
+    break;
+  }
+  return TTavrinAbstractBrowserSubViewFrame::eventFilter(AWatched, AEvent);
 }
 
 bool TIPodFrame::SelectAll()
@@ -357,6 +551,14 @@ void TIPodFrame::PopulatePlaylist(int ADevice, int APlaylist)
   UpdateActionStates();
 }
 
+void TIPodFrame::SelectionChanged()
+{
+  const QModelIndex current = FTree->currentIndex();
+  const TInfoStruct *row = current.isValid() ? FContainer->Model().RecordOf(current) : nullptr;
+  BrowserEventManager().CastNotification(qeChangeFile, row ? TIPodContainer::FullNameOf(*row) : QString());
+  UpdateTitle();
+}
+
 void TIPodFrame::UpdateTitle()
 {
   const TIPodDeviceManager *manager = Manager();
@@ -364,16 +566,40 @@ void TIPodFrame::UpdateTitle()
     FTitle->setText(Misc(475, "iPod"));
     return;
   }
-  qint64 length = 0, size = 0;
-  const int rows = FContainer->Model().Count();
-  for (int r = 0; r < rows; ++r) {
-    length += FContainer->Model().Row(r).iLength;
-    size += FContainer->Model().Row(r).Size;
+  const TQWJContainerModel &model = FContainer->Model();
+  const int rows = model.Count();
+  const std::vector<int> selected = FContainer->SelectedRows();
+  const QString device = manager->FriendlyName(FActiveDevice);
+  QString text;
+  if (selected.size() == 1) {
+    const TInfoStruct &r = model.Row(selected.front());
+    text = QStringLiteral("%1: 1/%2 items selected, %3 - %4, %5, %6")
+               .arg(device)
+               .arg(rows)
+               .arg(r.Artist(), r.Title(), r.Length(), TQWJClassHelper::FixSize(r.Size, 2));
+  } else {
+    qint64 length = 0, size = 0;
+    const auto add = [&](int ARow) {
+      length += model.Row(ARow).iLength;
+      size += model.Row(ARow).Size;
+    };
+    if (selected.empty())
+      for (int r = 0; r < rows; ++r)
+        add(r);
+    else
+      for (const int r : selected)
+        add(r);
+    text = selected.empty() ? QStringLiteral("%1: %2 items, %3 total length, %4 total size")
+                                  .arg(device)
+                                  .arg(rows)
+                                  .arg(TQWJClassHelper::FormatTime(length, true), TQWJClassHelper::FixSize(size, 2))
+                            : QStringLiteral("%1: %2/%3 items selected, %4 total length, %5 selected")
+                                  .arg(device)
+                                  .arg(selected.size())
+                                  .arg(rows)
+                                  .arg(TQWJClassHelper::FormatTime(length, true), TQWJClassHelper::FixSize(size, 2));
   }
-  FTitle->setText(QStringLiteral("%1 - %2: %3 items, %4 total length, %5 total size")
-                      .arg(Misc(475, "iPod"), manager->FriendlyName(FActiveDevice))
-                      .arg(rows)
-                      .arg(TQWJClassHelper::FormatTime(length, true), TQWJClassHelper::FixSize(size, 2)));
+  FTitle->setText(Misc(475, "iPod") + QStringLiteral(" - ") + text);
 }
 
 void TIPodFrame::UpdateActionStates()
@@ -402,16 +628,22 @@ QList<int> TIPodFrame::SelectedIDs() const
   return ids;
 }
 
+bool TIPodFrame::SelectionOrInformation()
+{
+  if (!FContainer->SelectedRows().empty())
+    return true;
+  const QString text = TTavrinTranslationEngine::GetInstance().AddToDBWizardString(17);
+  MessageDlg(text.isEmpty() ? QStringLiteral("Please select one or more tracks first.") : text, mtInformation,
+             QMessageBox::Ok);
+  return false;
+}
+
 void TIPodFrame::DeleteTracksActionExecute()
 {
   TIPodDeviceManager *manager = Manager();
-  const QList<int> ids = SelectedIDs();
-  if (ids.isEmpty()) {
-    const QString text = TTavrinTranslationEngine::GetInstance().AddToDBWizardString(17);
-    MessageDlg(text.isEmpty() ? QStringLiteral("Please select one or more tracks first.") : text, mtInformation,
-               QMessageBox::Ok);
+  if (!SelectionOrInformation())
     return;
-  }
+  const QList<int> ids = SelectedIDs();
   if (!manager || FActiveDevice < 0)
     return;
   const bool playlist = FActivePlaylist >= 0;
@@ -488,6 +720,201 @@ void TIPodFrame::EjectActionExecute()
   session.SetIpodRemoveDriveLetter(drive);
   if (!manager->EjectDevice(FActiveDevice))
     session.SetIpodRemoveDriveLetter(QString());
+}
+
+void TIPodFrame::Enqueue(TEnqueuePlace APlace)
+{
+  const std::vector<int> selected = FContainer->SelectedRows();
+  if (selected.empty())
+    return;
+  QStringList files;
+  for (const int row : selected) {
+    const QString file = TIPodContainer::FullNameOf(FContainer->Model().Row(row));
+    if (QFileInfo(file).isFile() && TQWJClassHelperBase::ValidAudioFile(file))
+      files << file;
+  }
+  if (IPlayQueueContext *queue = PlayQueueContext(); queue && !files.isEmpty())
+    queue->EnqueueFiles(files, TIPodContainer::FullNameOf(FContainer->Model().Row(selected.front())), APlace);
+}
+
+void TIPodFrame::DoubleClickActionExecute()
+{
+  bool playing = false;
+  if (QObject *player = Glo()->Player())
+    playing = player->property("IsPlaying").toBool();
+  const TTavrinSession &session = *TTavrinSession::GetInstance();
+  const int mode = playing ? session.NowPlayingEnqueueModePlaying() : session.NowPlayingEnqueueMode();
+  Enqueue(mode == 1 ? TEnqueuePlace::Next : mode == 2 ? TEnqueuePlace::Last : TEnqueuePlace::AndPlay);
+}
+
+void TIPodFrame::CopyToDeviceActionExecute()
+{
+  if (!Manager() || FActiveDevice < 0)
+    return;
+  const int device = FActiveDevice;
+  // An on-the-go list takes no tracks: they go to the device alone.
+  const int playlist = FActivePlaylist >= kFirstOTGPlaylist ? -1 : FActivePlaylist;
+  const QPointer<TIPodFrame> self(this);
+  TToolWindowRequest request;
+  request.Owner = window();
+  request.Argument = TTavrinSession::IPodAudioFilesFilter();
+  request.Answer = [self, device, playlist](const QVariant &AAnswer) {
+    TIPodDeviceManager *manager = self ? self->Manager() : nullptr;
+    if (!manager || !manager->GetDevice(device))
+      return;
+    const QVariantList answer = AAnswer.toList();
+    QStringList files = answer.value(1).toStringList();
+    for (const QString &folder : answer.value(0).toStringList()) {
+      TRecursiveScan scan;
+      scan.AddDirectories(folder, TTavrinSession::IPodAudioFilesFilter());
+      files << scan.FileList();
+    }
+    if (files.isEmpty())
+      return;
+    manager->CopyFilesToDevice(device, files, playlist);
+    if (self)
+      self->RefreshView();
+  };
+  OpenToolWindow(QStringLiteral("LibraryTrackPicker"), request, QStringLiteral("Copy Tracks to Device"));
+}
+
+void TIPodFrame::CopyFromDeviceActionExecute()
+{
+  if (!SelectionOrInformation() || !Manager() || FActiveDevice < 0)
+    return;
+  struct TCopied
+  {
+    int ID;
+    QString Text;
+  };
+  QList<TCopied> tracks;
+  for (const int row : FContainer->SelectedRows()) {
+    const TInfoStruct &r = FContainer->Model().Row(row);
+    tracks << TCopied{r.ID, r.Artist() + QStringLiteral(" - ") + r.Title()};
+  }
+  const int device = FActiveDevice;
+  const QPointer<TIPodFrame> self(this);
+  TBrowseForFolderForm::SelectFolder(window(), QString(), true, [self, device, tracks](bool AOk, const QString &AFolder) {
+    TIPodDeviceManager *manager = self ? self->Manager() : nullptr;
+    if (!AOk || AFolder.isEmpty() || !manager || !manager->GetDevice(device))
+      return;
+    TNewProgressForm::ShowProgressDialog(int(tracks.size()), ptCopyFromIPod, false);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto done = qScopeGuard([] {
+      TNewProgressForm::DeleteProgress();
+      QGuiApplication::restoreOverrideCursor();
+    });
+    ipod::TIpodConnector &connector = manager->Connector();
+    const int index = manager->ConnectorIndex(device);
+    for (const TCopied &track : tracks) {
+      TNewProgressForm::UpdateProgress(track.Text);
+      connector.CopyTrackFromDevice(index, track.ID, AFolder);
+    }
+  });
+}
+
+void TIPodFrame::SyncBackActionExecute()
+{
+  if (FSyncThread)
+    return;
+  if (FContainer->SelectedRows().empty()) {
+    MessageDlg(Misc(486, "Select the tracks whose play data are to be taken into the library first."), mtInformation,
+               QMessageBox::Ok);
+    return;
+  }
+  TIPodDeviceManager *manager = Manager();
+  if (!manager || FActiveDevice < 0)
+    return;
+  // The shown device's play data: a device whose database libgpod cannot write (the phones and touches) keeps
+  // them where they cannot be read either.
+  if (!manager->CanWrite(FActiveDevice)) {
+    DSAInform(QStringLiteral("The play data of this device cannot be read."), mtWarning,
+              QStringLiteral("datasync_iphone"));
+    AddToLog(QStringLiteral("datasync: iPhone disabled"), elInfo, true);
+    return;
+  }
+  const bool updateLastFM = Glo()->Reg()->UpdateLastFmWhenSyncPCNTIpod();
+  if (updateLastFM && !TTavrinSession::GetInstance()->LastFMCredentialsOK()) {
+    MessageDlg(Misc(485, "Enter your Last.fm user name and password in the options first."), mtError, QMessageBox::Ok);
+    return;
+  }
+  const TIPodPlayDataLibrary &library = PlayDataLibrary();
+  TTavrinDataModule *data = library.DataModule ? library.DataModule() : nullptr;
+  if (!data || !library.Connection) {
+    MessageDlg(TActionDataModule::NotAvailableText(QStringLiteral("Synchronize iPod Playdata to Library")),
+               mtInformation, QMessageBox::Ok);
+    return;
+  }
+  const QString serial = DevSerial();
+  QList<TSyncIpodPCNTItem> items;
+  for (const int row : FContainer->SelectedRows()) {
+    const TInfoStruct &r = FContainer->Model().Row(row);
+    TSyncIpodPCNTItem item;
+    int detail = 0;
+    item.Filename = data->GetFilenameByIPodID(serial, r.ID, detail);
+    item.KVXID = detail;
+    item.ID = r.ID;
+    item.PlayCounter = int32_t(r.Playcounter);
+    item.Rating = uint8_t(r.Rating);
+    item.LastPlayed = r.LastPlayed().toDateTime();
+    item.Artist = r.Artist();
+    item.Title = r.Title();
+    item.Album = r.Album();
+    item.Length = r.iLength;
+    items << item;
+  }
+  FProgress = new TSmallProgressForm(window());
+  FProgress->setAttribute(Qt::WA_DeleteOnClose);
+  FProgress->setWindowModality(Qt::WindowModal);
+  FProgress->SetParams(0, int(items.size()), QString(), QStringLiteral("Working..."));
+  connect(FProgress->CancelButton(), &QPushButton::clicked, this, [this] { CancelPlayDataSync(); });
+  const QPointer<TIPodFrame> self(this);
+  FSyncThread = std::make_unique<TSyncIpodWithLastFMThread>(
+      *data, library.Connection(), items, updateLastFM, serial,
+      [self](int AItem, int AMax, const QString &AFile) {
+        if (!self || !self->FProgress)
+          return;
+        const QString caption = TTavrinTranslationEngine::GetInstance().DeviceSyncString(37);
+        self->FProgress->SetParams(AItem + 1, AMax + 1,
+                                   FillTemplate(Misc(8, "%d of %d"), {QString::number(AItem + 1), QString::number(AMax + 1)}),
+                                   caption.isEmpty() ? QStringLiteral("Synchronizing play data") : caption);
+        self->FProgress->FilenameLabel()->setText(AFile);
+      },
+      [self](const QList<TLastFMIPodItem> &APlays) {
+        if (self)
+          self->PlayDataSyncDone(APlays);
+      });
+  FSyncThread->start();
+  FProgress->open();
+}
+
+void TIPodFrame::PlayDataSyncDone(const QList<TLastFMIPodItem> &APlays)
+{
+  if (FProgress)
+    FProgress->close();
+  // The plays are sent with the scrobble cache's next submission.
+  TSyncIpodWithLastFMThread::QueuePlays(TAudioScrobblerCache::GetInstance(), APlays);
+  // The worker has ended; it goes once its completion has returned.
+  if (TSyncIpodWithLastFMThread *done = FSyncThread.release())
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done] { delete done; }, Qt::QueuedConnection);
+  RefreshView();
+}
+
+void TIPodFrame::CancelPlayDataSync()
+{
+  if (!FSyncThread)
+    return;
+  FSyncThread->PauseThread();
+  const QString text = TTavrinTranslationEngine::GetInstance().DeviceSyncString(31);
+  const int answer = MessageDlg(text.isEmpty() ? QStringLiteral("Do you really want to cancel the synchronization?")
+                                               : text,
+                                mtConfirmation, QMessageBox::Yes | QMessageBox::No);
+  if (!FSyncThread)
+    return;
+  FSyncThread->UnpauseThread();
+  if (answer == mrYes)
+    FSyncThread->TerminateThread();
 }
 
 void RegisterIPodView()

@@ -6,13 +6,20 @@
 // writes with Apply (Reset reads the playlist again). Delete removes the selected tracks from the device or from
 // the playlist shown, after asking; Eject Device ejects the device shown. A row's "Synchronized" column says
 // whether the library holds the track's id for this device. Add to Playlist puts the selected tracks of the whole
-// device into a playlist the user picks. Showing a playlist makes its device the one the commands act on.
+// device into a playlist the user picks. Showing a playlist makes its device the one the commands act on. The
+// play-queue commands and a double click put the selected tracks' files on the device into the play queue; Copy
+// Tracks to Device sends what the library track picker gives (into the playlist shown), Copy Tracks from Device
+// copies the selected tracks into a folder the user picks. The header's menu chooses the column template.
 
+#include "core/global/Z9DataTypes.h"
 #include "shell/views/BrowserSubViewCalls.h"
 #include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
+#include "shell/views/ViewContext.h"
 #include "tracklists/container/QWJContainer.h"
 
 #include <QList>
+#include <QPoint>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -27,6 +34,17 @@ class QWidget;
 namespace tavrin {
 
 class TIPodDeviceManager;
+class TSmallProgressForm;
+class TSyncIpodWithLastFMThread;
+class TTavrinDataModule;
+struct TAdoConnectParams;
+
+// What the play-data command takes into the library with: the program's data module and its connection.
+struct TIPodPlayDataLibrary
+{
+  std::function<TTavrinDataModule *()> DataModule;
+  std::function<TAdoConnectParams()> Connection;
+};
 
 // The playlist number of the first on-the-go playlist (9999 + n for on-the-go playlist n).
 inline constexpr int kFirstOTGPlaylist = 9999;
@@ -37,12 +55,16 @@ class TIPodContainer : public TQWJContainer
 {
 public:
   TIPodContainer(QTreeView *ATree, const QString &AColumnFile, QObject *AParent = nullptr);
+  // Columns the user resized are kept in their template.
+  ~TIPodContainer() override;
   void CreateColumnsFromFile(const QString &AFilename);
   bool OrderChanged() const { return FOrderChanged; }
   // Setting it tells OnDirtyChanged.
   void SetOrderChanged(bool AValue);
   void SetOnDirtyChanged(std::function<void()> AHandler) { FOnDirtyChanged = std::move(AHandler); }
   void ClearItemList() { FModel->Clear(); }
+  // A row's file on the device's file system.
+  static QString FullNameOf(const TInfoStruct &ARow) { return FullName(ARow); }
 
 private:
   bool FOrderChanged = false;
@@ -59,6 +81,9 @@ public:
   // device's tracks by its serial (by default none).
   static void SetManager(TIPodDeviceManager *AManager);
   static void SetSyncIDSource(std::function<QList<int>(const QString &ASerial)> ASource);
+  static void SetPlayDataLibrary(TIPodPlayDataLibrary ALibrary);
+  // The list the browser frame made, while it lives (the music explorer's device commands reach it so).
+  static TIPodFrame *LiveInstance();
 
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
   void RefreshView() override;
@@ -72,6 +97,30 @@ public:
   void EjectActionExecute();
   // "Add to Playlist": the selected tracks of the whole device into the playlist the user picks.
   void AddToPlaylistActionExecute();
+  // "Enqueue and Play", "Enqueue Next", "Enqueue Last": the selected rows' files that are there and audio files,
+  // the first selected one playing with AndPlay.
+  void Enqueue(TEnqueuePlace APlace);
+  // A double click: the session's enqueue mode (its playing one while the player plays).
+  void DoubleClickActionExecute();
+  // "Copy Tracks to Device": what the library track picker gives (a folder: the files below it the device plays)
+  // sent to the device shown, into the playlist shown; the list read again.
+  void CopyToDeviceActionExecute();
+  // "Copy Tracks from Device": the selected tracks copied into the folder the user picks.
+  void CopyFromDeviceActionExecute();
+  // "Synchronize iPod Playdata to Library": the selected tracks' play counts, ratings and last plays taken into
+  // the library tracks the device's ids name, on a worker behind a small progress window; the plays newer than
+  // the library knew queued for Last.fm when the setting says so. The music explorer's command selects every row
+  // first.
+  void SyncBackActionExecute();
+  // Its Cancel: the worker held while the user is asked; Yes ends it after the item in work.
+  void CancelPlayDataSync();
+  bool PlayDataSyncRunning() const { return FSyncThread != nullptr; }
+  TSmallProgressForm *PlayDataProgress() const { return FProgress; }
+  QMenu *HeaderMenu() const { return FHeaderMenu; }
+  QMenu *ColumnsMenu() const { return FColumnsMenu; }
+  // "Change Columns...", then one item per iPod column template, the one shown in bold (its opening does this).
+  void RebuildColumnsMenu();
+  void LoadColumnTemplate(const QString &AFile);
 
   int ActiveDevice() const { return FActiveDevice; }
   int ActivePlaylist() const { return FActivePlaylist; }
@@ -92,26 +141,43 @@ public:
   void MoveUp() override;
   void MoveDown() override;
   bool InPlaylistMode() const override { return FActivePlaylist >= 0; }
+  void AutoFitColumns() override;
+  void ConfigureColumns(std::function<void(const QString &)> AStoreTemplate) override;
 
 protected:
   void CreateAndRegister(bool ARegister) override;
+  // A playlist's rows dragged with the mouse to another place in it (the whole device keeps its order).
+  bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
   TIPodDeviceManager *Manager() const;
   void UpdateActionStates();
   void OrderDirtyChanged();
+  // The title per the selection: the device's totals, the one selected track, or the selection's totals.
   void UpdateTitle();
+  void SelectionChanged();
   QList<int> SelectedIDs() const;
+  bool SelectionOrInformation();
+  void BuildMenus();
+  void PlayDataSyncDone(const QList<TLastFMIPodItem> &APlays);
 
   QTreeView *FTree = nullptr;
   QLabel *FTitle = nullptr;
   QWidget *FDirtyPanel = nullptr;
   QMenu *FPopup = nullptr;
+  QMenu *FHeaderMenu = nullptr;
+  QMenu *FColumnsMenu = nullptr;
   std::unique_ptr<TIPodContainer> FContainer;
   QList<QAction *> FActions;
   QList<int> FSyncIDList;
   int FActiveDevice = -1;
   int FActivePlaylist = -1;
+  // The press that may start a drag of the selected rows, and whether the drag is on.
+  QPoint FPressAt;
+  int FPressRow = -1;
+  bool FRowDrag = false;
+  std::unique_ptr<TSyncIpodWithLastFMThread> FSyncThread;
+  QPointer<TSmallProgressForm> FProgress;
 };
 
 void RegisterIPodView();

@@ -1,6 +1,5 @@
 #include "tracklists/ipod/SelectIPodPlaylistForm.h"
 
-#include "base/Exception.h"
 #include "services/devices/ipod/IPodManagerFace.h"
 
 #include <QComboBox>
@@ -12,19 +11,11 @@ TSelectIPodPlaylistForm::TSelectIPodPlaylistForm(const TIPodManager &AManager, i
                       QStringLiteral("Select which playlist you would like to add the tracks to:"), AOwner)
 {
   PLSComboBox->setObjectName(QStringLiteral("PLSComboBox"));
-  for (int p = 0, n = AManager.PlaylistCount(ADevice); p < n; ++p) {
-    bool master = false;
-    QString name;
-    int tracks = 0;
-    try {
-      AManager.GetPlaylistInfo(ADevice, p, master, name, tracks);
-    } catch (const Exception &) {
-      continue; // a playlist that cannot be read is not offered
-    }
-    if (master)
+  for (const TIPodPlaylistName &list : ReadablePlaylists(AManager, ADevice)) {
+    if (list.Master)
       continue;
-    FIDList << p;
-    PLSComboBox->addItem(name);
+    FIDList << list.Index;
+    PLSComboBox->addItem(list.Name);
   }
   EntriesAdded();
 }

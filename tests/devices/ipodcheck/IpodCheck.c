@@ -2,10 +2,14 @@
  * program wrote without its own reading code:
  *   ipod_check init <folder> <model number>   an empty iPod tree (iPod_Control, SysInfo, an empty database)
  *   ipod_check dump <folder>                  the device, its tracks and playlists
+ *   ipod_check plays <folder> <title> <count> <unix time>
+ *                                             the plays the device counted for the track of that title, as a
+ *                                             device that played it does (the database written again)
  * Exit code 0, or 1 with the reason on standard error. */
 #include <gpod/itdb.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 static void PutString(const char *text)
@@ -95,12 +99,38 @@ static int Dump(const char *folder)
   return 0;
 }
 
+static int Plays(const char *folder, const char *title, const char *count, const char *when)
+{
+  GError *error = NULL;
+  Itdb_iTunesDB *db = itdb_parse(folder, &error);
+  if (!db) {
+    fprintf(stderr, "itdb_parse: %s\n", error ? error->message : "failed");
+    return 1;
+  }
+  int found = 0;
+  for (GList *l = db->tracks; l; l = l->next) {
+    Itdb_Track *t = l->data;
+    if (t->title && strcmp(t->title, title) == 0) {
+      t->playcount = (guint32)strtoul(count, NULL, 10);
+      t->time_played = (time_t)strtoll(when, NULL, 10);
+      found = 1;
+    }
+  }
+  const int written = found && itdb_write(db, &error);
+  if (!written)
+    fprintf(stderr, "%s\n", found ? (error ? error->message : "itdb_write failed") : "no such track");
+  itdb_free(db);
+  return written ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
+  if (argc == 6 && strcmp(argv[1], "plays") == 0)
+    return Plays(argv[2], argv[3], argv[4], argv[5]);
   if (argc == 4 && strcmp(argv[1], "init") == 0)
     return Init(argv[2], argv[3]);
   if (argc == 3 && strcmp(argv[1], "dump") == 0)
     return Dump(argv[2]);
-  fprintf(stderr, "usage: ipod_check init <folder> <model number> | dump <folder>\n");
+  fprintf(stderr, "usage: ipod_check init <folder> <model number> | dump <folder> | plays <folder> <title> <count> <time>\n");
   return 1;
 }

@@ -178,8 +178,9 @@ void TDevSyncIPodCopyThread::ConvertRGToiTunNORM()
     const QString &file = item.CurrentFilename;
     if (!TQWJClassHelperBase::IsMPEGFile(file))
       continue;
+    // A file gone since the planning is left to the copy, which lists it; the files after it still get theirs.
     if (!QFileInfo::exists(file))
-      return;
+      continue;
     AddLogLine(QStringLiteral("ConvertingRG data: ") + file);
     TQWJAudioFile tags;
     if (!tags.LoadFromFile(file) || !tags.ConvertReplayGainToID3v2(true))

@@ -466,6 +466,15 @@ void TIPodDeviceManager::CreatePlaylistFromOTG(int ADevice, int AOTGNumber, cons
   FConnector->CreatePlaylistFromOTG(ConnectorIndex(ADevice), AOTGNumber, AName);
 }
 
+QString TIPodDeviceManager::SuggestedOTGName(int ADevice) const
+{
+  try {
+    return FConnector->SuggestedOTGName(ConnectorIndex(ADevice));
+  } catch (const Exception &) {
+    return QString();
+  }
+}
+
 bool TIPodDeviceManager::CanWrite(int ADevice) { return FConnector->CanWrite(ConnectorIndex(ADevice)); }
 void TIPodDeviceManager::LockDevice(int ADevice) { FConnector->LockDevice(ConnectorIndex(ADevice)); }
 void TIPodDeviceManager::UnlockDevice(int ADevice) { FConnector->UnlockDevice(ConnectorIndex(ADevice)); }

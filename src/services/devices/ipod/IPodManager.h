@@ -139,9 +139,24 @@ public:
   void DeletePlaylist(int ADevice, int APlaylist) override;
   void DeleteOTGPlaylist(int ADevice, int AOTGNumber) override;
   void CreatePlaylistFromOTG(int ADevice, int AOTGNumber, const QString &AName) override;
-  // The iPod view's commands, until it is there.
-  void SyncPlayDataToLibrary() override {}
-  void RefreshView() override {}
+  void SaveDevice(int ADevice) override { SaveChanges(ADevice); }
+  QString SuggestedOTGName(int ADevice) const override;
+  // The device track list's commands, as the program wires them to the list (nothing until then).
+  void SyncPlayDataToLibrary() override
+  {
+    if (FSyncPlayData)
+      FSyncPlayData();
+  }
+  void RefreshView() override
+  {
+    if (FRefreshView)
+      FRefreshView();
+  }
+  void SetViewCalls(std::function<void()> ASyncPlayData, std::function<void()> ARefreshView)
+  {
+    FSyncPlayData = std::move(ASyncPlayData);
+    FRefreshView = std::move(ARefreshView);
+  }
 
   // The device's index for the connector.
   int ConnectorIndex(int ADevice) const;
@@ -185,6 +200,7 @@ private:
   std::unique_ptr<ipod::TIpodConnector> FConnector;
   TIPodManagerWindows FWindows;
   QList<TIPodDevice> FList;
+  std::function<void()> FSyncPlayData, FRefreshView;
   TAddedIpodTrack FLastAddedTrack;
   TIDFollower FIDFollower;
   QString FIpodRemoveDriveLetter;

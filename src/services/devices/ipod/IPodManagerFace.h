@@ -3,6 +3,7 @@
 // The face of the iPod manager that the music explorer's device nodes and menus use; the device layer
 // (IPodManager.h) implements it and registers it (none until then: the explorer's devices root stays hidden).
 
+#include <QList>
 #include <QString>
 
 namespace tavrin {
@@ -38,10 +39,25 @@ public:
   virtual void DeletePlaylist(int ADevice, int APlaylist) = 0;
   virtual void DeleteOTGPlaylist(int ADevice, int AOTGNumber) = 0;
   virtual void CreatePlaylistFromOTG(int ADevice, int AOTGNumber, const QString &AName) = 0;
+  // The name offered for a playlist made from an on-the-go list: one no playlist of the device has.
+  virtual QString SuggestedOTGName(int ADevice) const = 0;
+  // The device's database written now, so that a playlist change outlives an unplugging (the write turns the
+  // on-the-go lists into playlists of their own, as the device's own software does).
+  virtual void SaveDevice(int ADevice) = 0;
   // The device track list: selects all its tracks and copies their play data to the library.
   virtual void SyncPlayDataToLibrary() = 0;
   // The device track list reads its tracks again.
   virtual void RefreshView() = 0;
 };
+
+// A playlist of a device as the lists and dialogs offer it.
+struct TIPodPlaylistName
+{
+  int Index = 0; // on the device
+  QString Name;
+  bool Master = false;
+};
+// The device's playlists that can be read, in the device's order (one that cannot be read names nothing).
+QList<TIPodPlaylistName> ReadablePlaylists(const TIPodManager &AManager, int ADevice);
 
 } // namespace tavrin

@@ -12,9 +12,17 @@ namespace tavrin {
 
 namespace {
 
+// Folded as one text: folding goes character by character, and the separator folds to itself.
 QString Key(const QString &AArtist, const QString &AAlbum, const QString &ATitle)
 {
-  return AArtist.toCaseFolded() + QChar(0x1f) + AAlbum.toCaseFolded() + QChar(0x1f) + ATitle.toCaseFolded();
+  QString key;
+  key.reserve(AArtist.size() + AAlbum.size() + ATitle.size() + 2);
+  key += AArtist;
+  key += QChar(0x1f);
+  key += AAlbum;
+  key += QChar(0x1f);
+  key += ATitle;
+  return std::move(key).toCaseFolded();
 }
 
 QString MatchTitle(const TIpodMatchTags &ATags)
@@ -30,6 +38,7 @@ QString Flag(bool AValue) { return AValue ? QStringLiteral("-1") : QStringLitera
 
 TIpodTrackIndex::TIpodTrackIndex(QList<TIPodTrack> &ATracks) : FTracks(ATracks)
 {
+  FByKey.reserve(FTracks.size());
   for (int i = 0; i < FTracks.size(); ++i)
     FByKey[Key(FTracks[i].Artist, FTracks[i].Album, FTracks[i].Title)].append(i);
 }
@@ -67,16 +76,18 @@ void TIpodTrackIndex::LogNoMatch(const TIpodMatchTags &ATags, QStringList &ALog)
   const int total = std::max(ATags.TotalTracks, 0);
   const int length = ATags.DurationSeconds * 1000;
   const TIPodTrack *last = FTracks.isEmpty() ? nullptr : &FTracks.last();
-  ALog << QStringLiteral("No match") << QStringLiteral("Artist: %1").arg(ATags.Artist)
-       << QStringLiteral("Album: %1").arg(ATags.Album) << QStringLiteral("Title: %1").arg(title)
-       << QStringLiteral("Track: %1/%2").arg(last ? number : 0).arg(last ? total : 0)
-       << QStringLiteral("Length: %1").arg(last ? length : 0)
-       << QStringLiteral("ArtistMatch: %1").arg(Flag(last && ATags.Artist.compare(last->Artist, Qt::CaseInsensitive) == 0))
-       << QStringLiteral("AlbumMatch: %1").arg(Flag(last && ATags.Album.compare(last->Album, Qt::CaseInsensitive) == 0))
-       << QStringLiteral("TitleMatch: %1").arg(Flag(last && title.compare(last->Title, Qt::CaseInsensitive) == 0))
-       << QStringLiteral("TrackNumberMatch: %1")
-              .arg(Flag(last && last->TrackNumber == number && last->TotalTracks == total))
-       << QStringLiteral("LengthMatch: %1").arg(Flag(last && LengthMatches(length, last->Length)));
+  // Eleven lines for every file the device lacks: joined, not formatted.
+  ALog << QStringLiteral("No match") << QLatin1String("Artist: ") + ATags.Artist
+       << QLatin1String("Album: ") + ATags.Album << QLatin1String("Title: ") + title
+       << QLatin1String("Track: ") + QString::number(last ? number : 0) + QLatin1Char('/') +
+              QString::number(last ? total : 0)
+       << QLatin1String("Length: ") + QString::number(last ? length : 0)
+       << QLatin1String("ArtistMatch: ") + Flag(last && ATags.Artist.compare(last->Artist, Qt::CaseInsensitive) == 0)
+       << QLatin1String("AlbumMatch: ") + Flag(last && ATags.Album.compare(last->Album, Qt::CaseInsensitive) == 0)
+       << QLatin1String("TitleMatch: ") + Flag(last && title.compare(last->Title, Qt::CaseInsensitive) == 0)
+       << QLatin1String("TrackNumberMatch: ") +
+              Flag(last && last->TrackNumber == number && last->TotalTracks == total)
+       << QLatin1String("LengthMatch: ") + Flag(last && LengthMatches(length, last->Length));
 }
 
 bool ReadIpodMatchTags(const QString &AFile, TIpodMatchTags &ATags, qint64 *AFileSize)

@@ -18,14 +18,24 @@ TIpodSyncPlan PlanIpodSync(TIpodSyncInputs AInputs)
   plan.Log << QStringLiteral("1. Get Tracks On Device");
   for (int i = 0; i < plan.DeviceTracks.size(); ++i) {
     const TIPodTrack &d = plan.DeviceTracks[i];
-    plan.Log << QStringLiteral("iTrack %1: %2 %3 %4 %5/%6 %7 %8 %9")
-                    .arg(i)
-                    .arg(d.Artist, d.Title, d.Album)
-                    .arg(d.TrackNumber)
-                    .arg(d.TotalTracks)
-                    .arg(d.Length)
-                    .arg(d.ID)
-                    .arg(d.FileSize);
+    // Put together piece by piece: a device holds thousands of tracks, each its line.
+    QString line;
+    line.reserve(48 + d.Artist.size() + d.Title.size() + d.Album.size());
+    line += QLatin1String("iTrack ");
+    line += QString::number(i);
+    line += QLatin1String(": ");
+    for (const QString *text : {&d.Artist, &d.Title, &d.Album}) {
+      line += *text;
+      line += QLatin1Char(' ');
+    }
+    line += QString::number(d.TrackNumber);
+    line += QLatin1Char('/');
+    line += QString::number(d.TotalTracks);
+    for (const qint64 number : {qint64(d.Length), qint64(d.ID), qint64(d.FileSize)}) {
+      line += QLatin1Char(' ');
+      line += QString::number(number);
+    }
+    plan.Log << line;
   }
 
   plan.Log << QStringLiteral("2. Build result list");
@@ -61,8 +71,8 @@ TIpodSyncPlan PlanIpodSync(TIpodSyncInputs AInputs)
     std::optional<TIpodMatchTags> match;
     if (transcode)
       match = tags;
-    plan.Destinations << item;
-    matchTags << match;
+    plan.Destinations << std::move(item);
+    matchTags << std::move(match);
   }
 
   TIpodTrackIndex index(plan.DeviceTracks);
