@@ -76,7 +76,13 @@ eval "$(bash scripts/mariadb-test-server.sh start "$services/mariadb")"
 eval "$(bash scripts/pulseaudio-test-server.sh start "$services/pulse")"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
-export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+# intercept_tls_get_addr=0: the sanitizer runtime of clang 14, which the test build uses, takes a thread's dynamic
+# TLS block that starts 16 bytes past a page boundary for one of glibc before 2.25 and reads its bounds from the
+# two words before it, so that the leak check at a program's exit crashed now and then ("Tracer caught signal 11")
+# in programs that load libraries with thread-local data at run time (Qt's plug-ins, what those load, the audio
+# decoders). The leak check stays: those blocks are allocations the thread's own records point to
+# (tests/sanitizer shows both).
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$root/tests/tsan.supp
 export QT_QPA_PLATFORM=offscreen

@@ -1,6 +1,7 @@
 // The built-in player on the null output, its clock faster than real time, with a real play queue.
 #include "common/AudioFixtures.h"
 #include "common/FifoWatchdog.h"
+#include "common/HungOpens.h"
 #include "common/LoopbackHttpServer.h"
 #include "common/TestSupport.h"
 
@@ -398,59 +399,6 @@ TEST_F(BassPlayerTest, FifosAreNotOpenedAndTheQueueGoesOn)
   QFile::remove(fifo);
 }
 
-// Stands for a file system that does not answer: the open of a file whose name holds "hung" waits until it is
-// released (ten seconds at most, so that an open on the main thread fails the test instead of hanging it).
-// Every open made on the main thread is recorded.
-class THungOpens
-{
-public:
-  THungOpens()
-  {
-    SetAudioDecoderOpenHook([this](const QString &AName) {
-      std::unique_lock lock(FMutex);
-      if (QThread::currentThread() == QCoreApplication::instance()->thread())
-        FOnMainThread << AName;
-      if (!AName.contains(QLatin1String("hung")))
-        return;
-      ++FWaiting;
-      FCond.wait_for(lock, std::chrono::seconds(10), [this] { return FReleased; });
-      --FWaiting;
-      FCond.notify_all();
-    });
-  }
-  ~THungOpens()
-  {
-    Release();
-    std::unique_lock lock(FMutex);
-    FCond.wait_for(lock, std::chrono::seconds(10), [this] { return FWaiting == 0; });
-    lock.unlock();
-    SetAudioDecoderOpenHook(nullptr);
-  }
-  void Release()
-  {
-    std::lock_guard lock(FMutex);
-    FReleased = true;
-    FCond.notify_all();
-  }
-  int Waiting()
-  {
-    std::lock_guard lock(FMutex);
-    return FWaiting;
-  }
-  QStringList OnMainThread()
-  {
-    std::lock_guard lock(FMutex);
-    return FOnMainThread;
-  }
-
-private:
-  std::mutex FMutex;
-  std::condition_variable FCond;
-  bool FReleased = false;
-  int FWaiting = 0;
-  QStringList FOnMainThread;
-};
-
 // A file on a slow or hung file system, played, preloaded as the next track or stopped while it opens: no file is
 // opened on the main thread, whose own timer keeps firing while the open hangs; once the file system answers
 // the file plays at its replay gain (read with the open) and the queue goes on.
@@ -479,7 +427,7 @@ TEST_F(BassPlayerTest, FilesOnAHungFileSystemDoNotHoldTheMainThread)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.Name);
     Glo()->ClearPlayerLog();
-    THungOpens opens;
+    test::THungOpens opens;
     PlayerRig rig;
     int ticks = 0;
     QTimer tick;

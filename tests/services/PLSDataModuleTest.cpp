@@ -1,5 +1,7 @@
 #include "services/playlists/PLSDataModule.h"
 
+#include "common/AudioFixtures.h"
+#include "common/HungOpens.h"
 #include "core/settings/RegTavrin.h"
 #include "core/global/Z9Global.h"
 #include "database/DataModuleFixture.h"
@@ -10,6 +12,8 @@
 #include "database/DatabaseFromHelper.h"
 #include "libraryupdate/LibraryRemoval.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "platform/audio/AudioOutput.h"
+#include "services/player/BassPlayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,6 +206,55 @@ TEST_P(PLSDataModule, PlayActiveEntryTable)
   list.SetActiveIndex(1);
   EXPECT_FALSE(Module->PlayActiveEntry(false));
   EXPECT_EQ(Shown, QStringList{u"unsupported "_qs + Music + u"/x.wav"_qs});
+}
+
+// The built-in player on the null output, its files on a file system that answers late: an entry played while
+// its file still opens keeps its place in the queue and plays once the file has opened, also when it is chosen
+// again meanwhile (a second double click); another entry chosen meanwhile takes the place and plays, and the
+// late open of the first does not take it back.
+TEST_P(PLSDataModule, AnEntryWhoseFileOpensLateKeepsItsPlace)
+{
+  Make();
+  const QString hung = Music + u"/hung.flac"_qs, other = Music + u"/other.flac"_qs;
+  for (const QString &file : {hung, other})
+    ASSERT_EQ(test::RunTool(u"ffmpeg"_qs, {u"-v"_qs, u"error"_qs, u"-y"_qs, u"-f"_qs, u"lavfi"_qs, u"-i"_qs,
+                                          u"sine=frequency=440:duration=20:sample_rate=44100"_qs, u"-ac"_qs, u"2"_qs,
+                                          file}),
+              QString());
+  Glo()->Reg()->SetPREFS_BASSUseCrossfader(false);
+  TBassPlayer player(nullptr, nullptr, std::make_unique<TNullAudioOutput>());
+  player.InitializePlayer(nullptr);
+  Module->SetPlayer(&player);
+  TNowPlayingList &list = Module->NowPlayingList();
+  for (const QString &file : {hung, other})
+    list.AddEntry(-1, file, 20, {}, {}, 0, -1, {}, {}, 0, 0, 0, {}, {});
+  const struct
+  {
+    const char *Name;
+    std::vector<int> Chosen;
+    int Place;
+    QString Plays;
+  } cases[] = {
+      {"played", {0}, 0, hung},
+      {"chosen again while it opens", {0, 0}, 0, hung},
+      {"another chosen while it opens", {0, 1}, 1, other},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::THungOpens opens;
+    for (const int entry : c.Chosen)
+      Module->PlayEntry(entry);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opens.Waiting() > 0; }, 15000));
+    EXPECT_EQ(list.ActiveIndex(), c.Place) << "while the file opens";
+    opens.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opens.Waiting() == 0 && player.PlayerState() == psPlaying; }, 15000))
+        << int(player.PlayerState());
+    QTest::qWait(300); // the notices of every open that has ended
+    EXPECT_EQ(player.PlayerState(), psPlaying);
+    EXPECT_EQ(player.ActiveFile(), c.Plays);
+    EXPECT_EQ(list.ActiveIndex(), c.Place);
+    player.Stop();
+  }
 }
 
 TEST_P(PLSDataModule, HistoryWritesReachTheModule)

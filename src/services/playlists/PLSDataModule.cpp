@@ -201,7 +201,9 @@ bool TPLSDataModule::PlayActiveEntry(bool ANextOrPrevious)
       return false;
     if (player) {
       player->Play(file);
-      if (!player->GetIsPlaying())
+      // A file that is still opening (a slow disk, a busy machine) starts on its own once it has opened: it
+      // keeps its place, or the queue would play with none.
+      if (!player->GetIsPlaying() && player->GetPlayerState() != psLoading)
         list.SetActiveIndex(-1);
       else if (ANextOrPrevious)
         player->OnNextPrevious();
