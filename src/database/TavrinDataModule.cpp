@@ -17,6 +17,7 @@
 #include <QUuid>
 
 #include <mysql.h>
+#include <sys/stat.h>
 
 namespace tavrin {
 
@@ -61,6 +62,37 @@ QString Describe(const TAdoConnectParams &p)
   return TDatabaseConnection::GetConnectionStringByParams(TypeOf(p), p.File, p.Database, p.Host, p.User,
                                                           p.Password.IsEmpty() ? QString() : QStringLiteral("*"),
                                                           p.Port);
+}
+
+// A file database as it stands, for a later open to know it untouched since: the device, inode, size and change
+// time of the file and of the write-ahead log beside it (or that there is none). Every write, truncation or
+// replacement of a file sets its change time anew, and unlike the modification time no program can set it back.
+// Empty when the file cannot be read.
+QString SoundFileStamp(const QString &AFile)
+{
+  const auto stamp = [](const QString &AName) -> QString {
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(AName).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+      return {};
+    return QStringLiteral("%1:%2:%3:%4.%5")
+        .arg(quint64(st.st_dev))
+        .arg(quint64(st.st_ino))
+        .arg(qint64(st.st_size))
+        .arg(qint64(st.st_ctim.tv_sec))
+        .arg(qint64(st.st_ctim.tv_nsec));
+  };
+  const QString file = stamp(AFile);
+  if (file.isEmpty())
+    return {};
+  const QString log = AFile + QStringLiteral("-wal");
+  QString logStamp = stamp(log);
+  if (logStamp.isEmpty() && QFile::exists(log))
+    return {};
+  if (logStamp.isEmpty())
+    logStamp = QStringLiteral("none");
+  return AFile + QLatin1Char('|') + file + QLatin1Char('|') + logStamp;
 }
 
 } // namespace
@@ -108,6 +140,7 @@ TTavrinDataModule::~TTavrinDataModule()
   } catch (...) {
     // a destructor must not throw; the server ends the session itself
   }
+  RememberSoundFile();
   // The fallback served this run only; one that holds what the user added stays for them to find.
   if (!FFallbackFile.isEmpty() && IsUnusedFallback(FFallbackFile))
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
@@ -125,16 +158,34 @@ void TTavrinDataModule::CreateNewDefaultDatabase(const QString &AFilename)
 
 void TTavrinDataModule::OpenConnection(const TAdoConnectParams &params)
 {
+  FSoundFile.clear();
+  // Read before the open, which may leave a log beside the file.
+  const bool file = params.Engine == TAdoEngine::Sqlite;
+  const QString stamp = file ? SoundFileStamp(params.File) : QString();
   FConnection.SetParams(params);
   FConnection.Open();
-  // A damaged file is found before anything is written into it (the write test, the upgrade).
-  if (FConnection.Engine() == TAdoEngine::Sqlite) {
-    const QString check = FConnection.Scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
-    if (check != QLatin1String("ok")) {
-      FConnection.Close();
-      throw EAdoError(QStringLiteral("The file is damaged (%1)").arg(check));
+  // A damaged file is found before anything is written into it (the write test, the upgrade). A file left as
+  // this program closed it after finding it sound has not been written since: its check (which reads every page
+  // of the file) is not run again.
+  if (file) {
+    if (stamp.isEmpty() || stamp != DatabaseSettings().CheckedDatabaseFile()) {
+      const QString check = FConnection.Scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+      if (check != QLatin1String("ok")) {
+        FConnection.Close();
+        throw EAdoError(QStringLiteral("The file is damaged (%1)").arg(check));
+      }
     }
+    FSoundFile = params.File;
   }
+}
+
+void TTavrinDataModule::RememberSoundFile()
+{
+  if (FSoundFile.isEmpty() || FSoundFile == FFallbackFile)
+    return;
+  const QString stamp = SoundFileStamp(FSoundFile);
+  if (stamp != DatabaseSettings().CheckedDatabaseFile())
+    DatabaseSettings().SetCheckedDatabaseFile(stamp);
 }
 
 void TTavrinDataModule::PublishConnection()

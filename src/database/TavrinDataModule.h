@@ -58,6 +58,10 @@ public:
   TAdoConnection &DBEConnection() { return FConnection; }
 
   bool ConnectDBE(const QString &AFilename);
+  // Notes the file database found sound at its open as it stands now, so that the next open that finds it so
+  // (nothing written since) need not check it again: when the program ends, and after the connection is closed.
+  // A write after it only makes the next open check the file.
+  void RememberSoundFile();
   bool VerifyWriteAccess(TAdoConnection &AConnection, QString &AErrorMsg);
   bool VerifyTavrinDatabase(TAdoConnection &, QString &) { return true; }
   void RefreshConnection();
@@ -483,6 +487,8 @@ private:
   TSQLCondition FDBECustRSFilter;
   // The fallback file this run uses, if any: removed at the end when nothing was put into it.
   QString FFallbackFile;
+  // The file database found sound at its open (checked, or unchanged since a clean close after a check).
+  QString FSoundFile;
 };
 
 // Creates a new, empty collection file database (a file of that name is removed first); retried once.

@@ -14,6 +14,8 @@
 
 #include <atomic>
 #include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tavrin;
@@ -163,6 +165,29 @@ TEST_F(TavrinDataModuleTest, ADamagedOrUnwritableFileDatabaseIsReportedAndKept)
          ASSERT_TRUE(f.resize(f.size() / 2));
        },
        "malformed"},
+      {"a page overwritten in place, its times set back",
+       [](const QString &file) {
+         qint64 page = 0, root = 0;
+         {
+           TAdoConnectParams p;
+           p.File = file;
+           TAdoConnection con(p);
+           page = con.Scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+           root = con.Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'tblLibraries'")).toLongLong();
+         }
+         struct stat before
+         {
+         };
+         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+         QFile f(file);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(f.seek((root - 1) * page));
+         ASSERT_EQ(f.write(QByteArray(int(page), '\xAB')), page);
+         f.close();
+         const struct timespec times[2] = {before.st_atim, before.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+       },
+       "damaged"},
       {"random bytes",
        [](const QString &file) {
          QByteArray noise(64 * 1024, Qt::Uninitialized);
