@@ -35,8 +35,8 @@ public:
   // "Recent Database" under Preferences\Paths: the file of the file database last used.
   QString RecentAccessDatabase();
   void SetRecentAccessDatabase(const QString &value);
-  // "CheckedFile" under DBE: the file database last closed after it was found sound, with what its close left
-  // (see TTavrinDataModule); empty, none.
+  // "CheckedFile" under DBE: the file database last noted as found sound, as it then stood, and when it was last
+  // checked (see TTavrinDataModule); empty, none.
   QString CheckedDatabaseFile();
   void SetCheckedDatabaseFile(const QString &value);
   // "ActiveAddVolumeID" under DBE: the volume new files go to (-1: none chosen).

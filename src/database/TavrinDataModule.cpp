@@ -10,6 +10,7 @@
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/SQLLike.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,11 +65,9 @@ QString Describe(const TAdoConnectParams &p)
                                                           p.Port);
 }
 
-// A file database as it stands, for a later open to know it untouched since: the device, inode, size and change
-// time of the file and of the write-ahead log beside it (or that there is none). Every write, truncation or
-// replacement of a file sets its change time anew, and unlike the modification time no program can set it back.
-// Empty when the file cannot be read.
-QString SoundFileStamp(const QString &AFile)
+} // namespace
+
+QString DatabaseFileStamp(const QString &AFile)
 {
   const auto stamp = [](const QString &AName) -> QString {
     struct stat st
@@ -94,8 +93,6 @@ QString SoundFileStamp(const QString &AFile)
     logStamp = QStringLiteral("none");
   return AFile + QLatin1Char('|') + file + QLatin1Char('|') + logStamp;
 }
-
-} // namespace
 
 void CreateCollectionDatabaseFile(const QString &AFilename)
 {
@@ -161,19 +158,28 @@ void TTavrinDataModule::OpenConnection(const TAdoConnectParams &params)
   FSoundFile.clear();
   // Read before the open, which may leave a log beside the file.
   const bool file = params.Engine == TAdoEngine::Sqlite;
-  const QString stamp = file ? SoundFileStamp(params.File) : QString();
+  const QString stamp = file ? DatabaseFileStamp(params.File) : QString();
   FConnection.SetParams(params);
   FConnection.Open();
   // A damaged file is found before anything is written into it (the write test, the upgrade). A file left as
-  // this program closed it after finding it sound has not been written since: its check (which reads every page
-  // of the file) is not run again.
+  // this program noted it after finding it sound has not been written since: its check (which reads every page
+  // of the file) is not run again, but for a fault below the file (a disk's) at least once a week.
   if (file) {
-    if (stamp.isEmpty() || stamp != DatabaseSettings().CheckedDatabaseFile()) {
+    // The note: the stamp and, after the last "|", when the file was last checked (seconds since 1970, UTC).
+    const QString note = DatabaseSettings().CheckedDatabaseFile();
+    const qsizetype cut = note.lastIndexOf(QLatin1Char('|'));
+    bool dated = false;
+    const qint64 checkedAt = cut < 0 ? 0 : note.mid(cut + 1).toLongLong(&dated);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    FSoundFileCheckedAt = checkedAt;
+    if (stamp.isEmpty() || !dated || note.left(cut) != stamp || now < checkedAt ||
+        now - checkedAt >= kSoundFileCheckSeconds) {
       const QString check = FConnection.Scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
       if (check != QLatin1String("ok")) {
         FConnection.Close();
         throw EAdoError(QStringLiteral("The file is damaged (%1)").arg(check));
       }
+      FSoundFileCheckedAt = now;
     }
     FSoundFile = params.File;
   }
@@ -183,9 +189,10 @@ void TTavrinDataModule::RememberSoundFile()
 {
   if (FSoundFile.isEmpty() || FSoundFile == FFallbackFile)
     return;
-  const QString stamp = SoundFileStamp(FSoundFile);
-  if (stamp != DatabaseSettings().CheckedDatabaseFile())
-    DatabaseSettings().SetCheckedDatabaseFile(stamp);
+  const QString stamp = DatabaseFileStamp(FSoundFile);
+  const QString note = stamp.isEmpty() ? QString() : stamp + QLatin1Char('|') + QString::number(FSoundFileCheckedAt);
+  if (note != DatabaseSettings().CheckedDatabaseFile())
+    DatabaseSettings().SetCheckedDatabaseFile(note);
 }
 
 void TTavrinDataModule::PublishConnection()
