@@ -71,9 +71,10 @@ int RowsShown(const TList &AList)
   return AList.View->NodeModel().rowCount(QModelIndex());
 }
 
-// Each search starts from the list showing the whole library, as a user has it, and is the first of its text: the
-// id cache, which answers a statement it has seen, is emptied before the library is loaded, so that it holds the
-// library's list alone (as when a user has just looked at it) and the search's SQL runs in the timing.
+// Each search starts from the list showing the whole library, as a user has it (loaded and painted), and is the
+// first of its text: the id cache, which answers a statement it has seen, is emptied before the library is loaded,
+// so that it holds the library's list alone (as when a user has just looked at it) and the search's SQL runs in the
+// timing.
 void TimeSearches(benchmark::State &state, TList &AList, const std::function<void(const QString &)> &ASearch)
 {
   const QString text = kSearchTexts[state.range(0)];
@@ -82,6 +83,7 @@ void TimeSearches(benchmark::State &state, TList &AList, const std::function<voi
     state.PauseTiming();
     TSQLDetailIDCacheClass::GetInstance().ClearCache();
     AList.Load();
+    AList.Paint();
     state.ResumeTiming();
     ASearch(text);
     state.PauseTiming();

@@ -1,6 +1,13 @@
 // Start-up of the main window to "shown and first activation done": a first start (a fresh user, the database
 // made) and a warm start (settings and database there), beside a bare QMainWindow shown on the same display.
 // Runs on the display it is given (an X server such as Xvfb, or QT_QPA_PLATFORM=offscreen).
+//
+// The warm start over a library of 100,000 tracks (BenchCorpus.h), as a user's second start meets it, beside the
+// same start with the program's note of the file it found sound removed before it: that start checks the whole
+// database file, as every start did before the note.
+#include "BenchCorpus.h"
+#include "database/DatabaseEnvironment.h"
+#include "database/RegTavrinDatabaseSettings.h"
 
 #include "browser/frame/TavrinBrowserViewFrame.h"
 #include "core/settings/RegTavrin.h"
@@ -70,6 +77,47 @@ void BM_WarmStart(benchmark::State &state)
     StartOnce();
 }
 
+// The library's settings folder: its database made and named in the settings, and started once.
+QString LibraryFolder()
+{
+  static const QString folder = [] {
+    const QString f = gRoot + QStringLiteral("/library");
+    UseFolders(f);
+    QDir().mkpath(f);
+    const QString file = f + QStringLiteral("/collection.db");
+    {
+      TAdoConnectParams p;
+      p.File = file;
+      p.CreateFile = true;
+      TAdoConnection c(p);
+      bench::Fill(c, dtAccess);
+    }
+    DatabaseSettings().SetRecentAccessDatabase(file);
+    StartOnce();
+    TRegistryHives::Instance().Flush();
+    return f;
+  }();
+  return folder;
+}
+
+void WarmLibraryStarts(benchmark::State &state, bool AForgetChecked)
+{
+  const QString folder = LibraryFolder();
+  UseFolders(folder);
+  for (auto _ : state) {
+    if (AForgetChecked) {
+      state.PauseTiming();
+      DatabaseSettings().SetCheckedDatabaseFile(QString());
+      state.ResumeTiming();
+    }
+    StartOnce();
+  }
+  TRegistryHives::Instance().Flush();
+}
+
+void BM_WarmStartLibrary(benchmark::State &state) { WarmLibraryStarts(state, false); }
+void BM_WarmStartLibraryChecked(benchmark::State &state) { WarmLibraryStarts(state, true); }
+
 void BM_BareQMainWindow(benchmark::State &state)
 {
   for (auto _ : state) {
@@ -88,6 +136,8 @@ void BM_BareQMainWindow(benchmark::State &state)
 
 BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WarmStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WarmStartLibrary)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WarmStartLibraryChecked)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareQMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

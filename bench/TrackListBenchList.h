@@ -148,6 +148,9 @@ struct TList
   {
     // Painted by render() alone, as the bare views are: nothing paints while the fill runs its events.
     View->resize(kSize);
+    // The frame it paints into stands for the window's backing store, which a window has before anything is
+    // searched or loaded in it: made here, not in the first timed paint.
+    Canvas();
   }
   void Load()
   {

@@ -37,7 +37,8 @@ def main():
     parser.add_argument("--cores", default="2-3")
     parser.add_argument("--libs")
     parser.add_argument("--ratio", nargs=2, metavar=("OURS", "REFERENCE"), action="append", default=[],
-                        help="also the ratio of two benchmarks' real times within each run (names up to their first /)")
+                        help="also the ratio of two benchmarks' real times within each run (a name up to its first /, or "
+                             "further: of several benchmarks it names, the first run)")
     parser.add_argument("program")
     parser.add_argument("args", nargs=argparse.REMAINDER)
     a = parser.parse_args()
@@ -53,10 +54,17 @@ def main():
             for bench, t in found.items():
                 times.setdefault((bench, name), []).append(t)
             # The ratio of one run: both benchmarks met the same moment of the machine.
-            short = {b.split("/")[0]: t for b, t in found.items() if "[" not in b}
+            # A name is its benchmark's up to the first "/", or as far as it is given ("BM_AddFilesSqlite/1"):
+            # of several benchmarks it names, the first run.
+            def time_of(given):
+                for b, t in found.items():
+                    if "[" not in b and (b == given or b.startswith(given + "/")):
+                        return t
+                return None
             for ours, reference in a.ratio:
-                if ours in short and reference in short:
-                    times.setdefault(("%s / %s" % (ours, reference), name), []).append(short[ours] / short[reference])
+                o, r_ = time_of(ours), time_of(reference)
+                if o is not None and r_ is not None:
+                    times.setdefault(("%s / %s" % (ours, reference), name), []).append(o / r_)
     for (bench, name), ts in sorted(times.items()):
         print("%-60s %-6s median %9.2f  worst %9.2f  (%d rounds)" % (bench, name, statistics.median(ts), max(ts), len(ts)))
 

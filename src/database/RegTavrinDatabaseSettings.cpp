@@ -54,6 +54,14 @@ void TRegTavrinDatabaseSettings::SetRecentAccessDatabase(const QString &value)
 {
   FReg.SetPREFS_RecentAccessDatabase(value);
 }
+QString TRegTavrinDatabaseSettings::CheckedDatabaseFile()
+{
+  return FReg.ReadStringDef(QStringLiteral("DBE"), QStringLiteral("CheckedFile"), QString());
+}
+void TRegTavrinDatabaseSettings::SetCheckedDatabaseFile(const QString &value)
+{
+  FReg.WriteStringValue(QStringLiteral("DBE"), QStringLiteral("CheckedFile"), value);
+}
 int TRegTavrinDatabaseSettings::ActiveAddVolumeID() { return FReg.DBE_ActiveAddVolumeID(); }
 void TRegTavrinDatabaseSettings::SetActiveAddVolumeID(int value) { FReg.SetDBE_ActiveAddVolumeID(value); }
 QString TRegTavrinDatabaseSettings::AcoustIDKey()

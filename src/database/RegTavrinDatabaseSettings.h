@@ -35,6 +35,10 @@ public:
   // "Recent Database" under Preferences\Paths: the file of the file database last used.
   QString RecentAccessDatabase();
   void SetRecentAccessDatabase(const QString &value);
+  // "CheckedFile" under DBE: the file database last noted as found sound, as it then stood, and when it was last
+  // checked (see TTavrinDataModule); empty, none.
+  QString CheckedDatabaseFile();
+  void SetCheckedDatabaseFile(const QString &value);
   // "ActiveAddVolumeID" under DBE: the volume new files go to (-1: none chosen).
   int ActiveAddVolumeID();
   void SetActiveAddVolumeID(int value);

@@ -10,6 +10,7 @@
 #include "database/RegTavrinDatabaseSettings.h"
 #include "database/SQLLike.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QUuid>
 
 #include <mysql.h>
+#include <sys/stat.h>
 
 namespace tavrin {
 
@@ -65,6 +67,33 @@ QString Describe(const TAdoConnectParams &p)
 
 } // namespace
 
+QString DatabaseFileStamp(const QString &AFile)
+{
+  const auto stamp = [](const QString &AName) -> QString {
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(AName).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+      return {};
+    return QStringLiteral("%1:%2:%3:%4.%5")
+        .arg(quint64(st.st_dev))
+        .arg(quint64(st.st_ino))
+        .arg(qint64(st.st_size))
+        .arg(qint64(st.st_ctim.tv_sec))
+        .arg(qint64(st.st_ctim.tv_nsec));
+  };
+  const QString file = stamp(AFile);
+  if (file.isEmpty())
+    return {};
+  const QString log = AFile + QStringLiteral("-wal");
+  QString logStamp = stamp(log);
+  if (logStamp.isEmpty() && QFile::exists(log))
+    return {};
+  if (logStamp.isEmpty())
+    logStamp = QStringLiteral("none");
+  return AFile + QLatin1Char('|') + file + QLatin1Char('|') + logStamp;
+}
+
 void CreateCollectionDatabaseFile(const QString &AFilename)
 {
   QDir().mkpath(QFileInfo(AFilename).absolutePath());
@@ -108,6 +137,7 @@ TTavrinDataModule::~TTavrinDataModule()
   } catch (...) {
     // a destructor must not throw; the server ends the session itself
   }
+  RememberSoundFile();
   // The fallback served this run only; one that holds what the user added stays for them to find.
   if (!FFallbackFile.isEmpty() && IsUnusedFallback(FFallbackFile))
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
@@ -125,16 +155,44 @@ void TTavrinDataModule::CreateNewDefaultDatabase(const QString &AFilename)
 
 void TTavrinDataModule::OpenConnection(const TAdoConnectParams &params)
 {
+  FSoundFile.clear();
+  // Read before the open, which may leave a log beside the file.
+  const bool file = params.Engine == TAdoEngine::Sqlite;
+  const QString stamp = file ? DatabaseFileStamp(params.File) : QString();
   FConnection.SetParams(params);
   FConnection.Open();
-  // A damaged file is found before anything is written into it (the write test, the upgrade).
-  if (FConnection.Engine() == TAdoEngine::Sqlite) {
-    const QString check = FConnection.Scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
-    if (check != QLatin1String("ok")) {
-      FConnection.Close();
-      throw EAdoError(QStringLiteral("The file is damaged (%1)").arg(check));
+  // A damaged file is found before anything is written into it (the write test, the upgrade). A file left as
+  // this program noted it after finding it sound has not been written since: its check (which reads every page
+  // of the file) is not run again, but for a fault below the file (a disk's) at least once a week.
+  if (file) {
+    // The note: the stamp and, after the last "|", when the file was last checked (seconds since 1970, UTC).
+    const QString note = DatabaseSettings().CheckedDatabaseFile();
+    const qsizetype cut = note.lastIndexOf(QLatin1Char('|'));
+    bool dated = false;
+    const qint64 checkedAt = cut < 0 ? 0 : note.mid(cut + 1).toLongLong(&dated);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    FSoundFileCheckedAt = checkedAt;
+    if (stamp.isEmpty() || !dated || note.left(cut) != stamp || now < checkedAt ||
+        now - checkedAt >= kSoundFileCheckSeconds) {
+      const QString check = FConnection.Scalar(QStringLiteral("PRAGMA quick_check(1)")).toString();
+      if (check != QLatin1String("ok")) {
+        FConnection.Close();
+        throw EAdoError(QStringLiteral("The file is damaged (%1)").arg(check));
+      }
+      FSoundFileCheckedAt = now;
     }
+    FSoundFile = params.File;
   }
+}
+
+void TTavrinDataModule::RememberSoundFile()
+{
+  if (FSoundFile.isEmpty() || FSoundFile == FFallbackFile)
+    return;
+  const QString stamp = DatabaseFileStamp(FSoundFile);
+  const QString note = stamp.isEmpty() ? QString() : stamp + QLatin1Char('|') + QString::number(FSoundFileCheckedAt);
+  if (note != DatabaseSettings().CheckedDatabaseFile())
+    DatabaseSettings().SetCheckedDatabaseFile(note);
 }
 
 void TTavrinDataModule::PublishConnection()

@@ -58,6 +58,11 @@ public:
   TAdoConnection &DBEConnection() { return FConnection; }
 
   bool ConnectDBE(const QString &AFilename);
+  // Notes the file database found sound at its open as it stands now, so that the next open that finds it so
+  // (nothing written since) need not check it again, unless its last check is kSoundFileCheckSeconds old: when
+  // the program ends, and after the connection is closed. A write after it only makes the next open check the file.
+  void RememberSoundFile();
+  static constexpr qint64 kSoundFileCheckSeconds = 7 * 24 * 3600;
   bool VerifyWriteAccess(TAdoConnection &AConnection, QString &AErrorMsg);
   bool VerifyTavrinDatabase(TAdoConnection &, QString &) { return true; }
   void RefreshConnection();
@@ -483,9 +488,19 @@ private:
   TSQLCondition FDBECustRSFilter;
   // The fallback file this run uses, if any: removed at the end when nothing was put into it.
   QString FFallbackFile;
+  // The file database found sound at its open (checked, or unchanged since it was noted after a check), and
+  // when it was last checked (seconds since 1970).
+  QString FSoundFile;
+  qint64 FSoundFileCheckedAt = 0;
 };
 
 // Creates a new, empty collection file database (a file of that name is removed first); retried once.
 void CreateCollectionDatabaseFile(const QString &AFilename);
+
+// A file database as it stands, for a later open to know it untouched since: the device, inode, size and change
+// time of the file and of the write-ahead log beside it (or that there is none). Every write, truncation or
+// replacement of a file sets its change time anew, and unlike the modification time no program can set it back.
+// Empty when the file cannot be read.
+QString DatabaseFileStamp(const QString &AFile);
 
 } // namespace tavrin

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -14,6 +15,8 @@
 
 #include <atomic>
 #include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tavrin;
@@ -28,6 +31,23 @@ struct TRecordingUi : TDatabaseUserInterface
   void ShowMessage(TDatabaseMessageKind, const QString &text) override { *Messages << text; }
 };
 
+// Damage inside a sound file: the root page of the library table overwritten in place.
+void OverwriteLibrariesRoot(const QString &AFile)
+{
+  qint64 page = 0, root = 0;
+  {
+    TAdoConnectParams p;
+    p.File = AFile;
+    TAdoConnection con(p);
+    page = con.Scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    root = con.Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'tblLibraries'")).toLongLong();
+  }
+  QFile f(AFile);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.seek((root - 1) * page));
+  ASSERT_EQ(f.write(QByteArray(int(page), '\xAB')), page);
+}
+
 // Each test starts as a first start does: empty settings, a fresh session, an empty data folder.
 class TavrinDataModuleTest : public DatabaseSettingsTest
 {
@@ -41,6 +61,17 @@ protected:
   {
     SetDatabaseUserInterface(nullptr);
     DatabaseSettingsTest::TearDown();
+  }
+  // The default database made by a first start, with enough rows for several pages (so that a cut file still
+  // opens), and closed.
+  QString DefaultDatabaseOfSeveralPages()
+  {
+    TTavrinDataModule dm;
+    EXPECT_TRUE(dm.ConnectDBE(QString()));
+    for (int i = 0; i < 300; ++i)
+      dm.DBEConnection().Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES (?)"),
+                                 {QStringLiteral("library %1 ").arg(i).repeated(8)});
+    return FSettings->TavrinDataPath() + QStringLiteral("default.db");
   }
   QStringList DataFiles() const
   {
@@ -163,6 +194,17 @@ TEST_F(TavrinDataModuleTest, ADamagedOrUnwritableFileDatabaseIsReportedAndKept)
          ASSERT_TRUE(f.resize(f.size() / 2));
        },
        "malformed"},
+      {"a page overwritten in place, its times set back",
+       [](const QString &file) {
+         struct stat before
+         {
+         };
+         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+         OverwriteLibrariesRoot(file);
+         const struct timespec times[2] = {before.st_atim, before.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+       },
+       "damaged"},
       {"random bytes",
        [](const QString &file) {
          QByteArray noise(64 * 1024, Qt::Uninitialized);
@@ -183,15 +225,7 @@ TEST_F(TavrinDataModuleTest, ADamagedOrUnwritableFileDatabaseIsReportedAndKept)
     SCOPED_TRACE(c.Name);
     QDir(FSettings->TavrinDataPath()).removeRecursively();
     FSettings->SetRecentAccessDatabase(QString());
-    const QString mine = FSettings->TavrinDataPath() + QStringLiteral("default.db");
-    {
-      TTavrinDataModule dm;
-      ASSERT_TRUE(dm.ConnectDBE(QString()));
-      // Enough rows for several pages, so that a cut file still opens.
-      for (int i = 0; i < 300; ++i)
-        dm.DBEConnection().Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES (?)"),
-                                   {QStringLiteral("library %1 ").arg(i).repeated(8)});
-    }
+    const QString mine = DefaultDatabaseOfSeveralPages();
     c.Damage(mine);
     const QByteArray before = ReadAll(mine);
     QStringList fallbacks;
@@ -215,6 +249,25 @@ TEST_F(TavrinDataModuleTest, ADamagedOrUnwritableFileDatabaseIsReportedAndKept)
     EXPECT_EQ(ReadAll(mine), before) << "the failed file is left as it was";
     EXPECT_EQ(DataFiles(), QStringList{QStringLiteral("default.db")}) << "the empty fallback is gone with its run";
   }
+}
+
+// A start skips the whole-file check of a file left as it was noted, but not for longer than a week: a fault below
+// the file (a disk's) that leaves its stamp as it was is then found.
+TEST_F(TavrinDataModuleTest, AFileNotCheckedForAWeekIsCheckedThoughItsStampIsUnchanged)
+{
+  const QString mine = DefaultDatabaseOfSeveralPages();
+  ASSERT_TRUE(FSettings->CheckedDatabaseFile().startsWith(DatabaseFileStamp(mine) + QLatin1Char('|')));
+  OverwriteLibrariesRoot(mine);
+  // As a fault under the file leaves it: the note still holds for it, its check eight days old.
+  const qint64 eightDays = 8 * 24 * 3600;
+  FSettings->SetCheckedDatabaseFile(DatabaseFileStamp(mine) + QLatin1Char('|') +
+                                    QString::number(QDateTime::currentSecsSinceEpoch() - eightDays));
+  ResetDatabaseSession();
+  TTavrinDataModule dm;
+  ASSERT_TRUE(dm.ConnectDBE(QString()));
+  ASSERT_EQ(FMessages.size(), 1) << FMessages.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(FMessages[0].contains(QLatin1String("damaged"))) << FMessages[0].toStdString();
+  EXPECT_NE(dm.DBEConnection().Params().File, mine);
 }
 
 // File permissions do not hold for root: run as another user (setpriv --reuid) to exercise this one.

@@ -815,6 +815,9 @@ void TTavrinMainForm::CloseWork(bool AApplyPending)
   TDataCacheManager::GetInstance().Shutdown();
   DeleteSessionFiles();
   Log(QStringLiteral("Cleaned up session files"));
+  // The program may end without closing its connections: the next start finds the database as it is now.
+  if (FDataModule)
+    FDataModule->RememberSoundFile();
   try {
     TRegistryHives::Instance().Flush();
   } catch (const std::exception &e) {
