@@ -47,6 +47,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTableView>
 #include <QTreeView>
 
 #include <functional>
@@ -553,6 +554,18 @@ TEST_F(DownloadFormTest, TrackInformationFillsTheGridFromTheFocusedResult)
   form.ResultTree()->setCurrentIndex(form.Results()->index(0, 0));
   EXPECT_EQ(Calls("tracks"), (QStringList{u"8\tArrival\tABBA\textra\t0"_s, u"9\tt-ok\tx-t-ok"_s, u"9\tt-err\tx-t-err"_s,
                                           u"9\tt-fail\tx-t-fail"_s}));
+
+  // Tab in a cell's editor ends the edit there and leaves the focus with the grid, not the window's next control.
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  grid.FocusCell(0, grid.Model().ColumnIndexByKey(u"cn_title"));
+  ASSERT_TRUE(grid.EditFocusedCell(u"Edited"_s));
+  QWidget *editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor && (editor == grid.EditControl() || grid.EditControl()->isAncestorOf(editor)));
+  QTest::keyClick(editor, Qt::Key_Tab);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.Editing(); }, 2000));
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(grid.Grid()));
+  EXPECT_EQ(grid.Model().GetContent(u"cn_title"_s, 0), u"Edited"_s);
 
   // The focused row's file below the grid; a row past the files names none.
   ASSERT_NE(form.SourceFileEdit(), nullptr);
