@@ -6,6 +6,10 @@
 
 #include "musicinfo/editors/AbstractHTMLEditForm.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
+#include "online/plugins/ArtistResultFrame.h"
+#include "online/plugins/DownloadForm.h"
+#include "services/musicinfo/data/MIBDataOperations.h"
+#include "services/online/plugins/PluginController.h"
 #include "musicinfo/view/ManageFavouritesDialog.h"
 #include "services/musicinfo/pages/MIBChartGetters.h"
 #include "services/musicinfo/pages/MIBFavourites.h"
@@ -20,6 +24,7 @@
 #include "services/player/NowPlayingMetaDataManager.h"
 #include "services/playlists/PLSDataModule.h"
 
+#include "common/FakePlugins.h"
 #include "common/LoopbackHttpServer.h"
 #include "common/TestSupport.h"
 #include "common/UrlRecorder.h"
@@ -55,7 +60,9 @@
 #include <QListWidget>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -1243,6 +1250,43 @@ TEST_P(MIBBrowserPages, ViewMenusSearchesAndDownloadsActOnThePageShown)
   WaitIdle();
   EXPECT_GT(FShown.size(), pictureShown);
   EXPECT_FALSE(FCon->Scalar("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 3").toByteArray().isEmpty());
+}
+
+// The artist page's "Download Artist Information..." through the program's own window and fake plug-ins: the
+// result the user takes lands in the artist's library record and the page is made again.
+TEST_P(MIBBrowserPages, ADownloadedArtistIsWrittenIntoTheLibrary)
+{
+  const QString plugins = MakePluginFolder();
+  WriteFakeArtistPlugins(plugins);
+  TPluginController controller(QStringList{plugins}, MakeTempDir(QStringLiteral("calls")));
+  controller.EnsurePlugins();
+  RegisterDownloadWindows([&controller] { return &controller; });
+  const auto unregister = qScopeGuard([] { RegisterDownloadWindows({}); });
+  QString shownArtist;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto *form = dynamic_cast<TDownloadForm *>(QApplication::activeModalWidget());
+    if (!form || form->SearchesEnded() == 0 || form->ArtistResultFrame()->Artist() != QStringLiteral("ABBA"))
+      return;
+    shownArtist = form->ArtistEdit()->text();
+    form->accept();
+  });
+  poll.start(20);
+  FView->RenderPage(mptArtist, QStringLiteral("id_1"), -1);
+  WaitIdle();
+  const qsizetype shown = FShown.size();
+  SetActiveViewQueries(std::make_unique<TInMIB>());
+  const auto notInMIB = qScopeGuard([] { SetActiveViewQueries(nullptr); });
+  FView->Action(QStringLiteral("DownloadArtistAction"))->trigger();
+  EXPECT_EQ(shownArtist, QStringLiteral("Abba"));
+  TMIBDataOperations data(*FCon);
+  const TArtistInfoType info = data.GetArtistInfo(1);
+  EXPECT_EQ(info.FormedYear, 1972);
+  EXPECT_FALSE(info.IsArtist);
+  EXPECT_EQ(data.GetGroupMembersForArtist(1),
+            (QStringList{QStringLiteral("Agnetha F\u00e4ltskog"), QStringLiteral("Benny Andersson")}));
+  WaitIdle();
+  EXPECT_GT(FShown.size(), shown);
 }
 
 // A page made active hands on its album's record (the parent's album for a subtrack's track page), every other
