@@ -28,9 +28,11 @@
 #include "platform_ado/AdoTestEngines.h"
 #include "services/musicinfo/data/MIBDataOperations.h"
 #include "shell/commands/ToolWindows.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -42,6 +44,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
@@ -566,6 +569,25 @@ TEST_F(DownloadFormTest, TrackInformationFillsTheGridFromTheFocusedResult)
   EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.Editing(); }, 2000));
   EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(grid.Grid()));
   EXPECT_EQ(grid.Model().GetContent(u"cn_title"_s, 0), u"Edited"_s);
+
+  // Shift+Ctrl+C and Shift+Ctrl+V, wherever the focus is, are the grid's copy to spreadsheet and paste (whose
+  // questions are answered).
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{int(mrOk), false}; });
+  const auto noInterceptor = qScopeGuard([] { SetMessageInterceptor({}); });
+  QTimer closeAsked;
+  QObject::connect(&closeAsked, &QTimer::timeout, [] {
+    if (auto *asked = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+      asked->reject();
+  });
+  closeAsked.start(20);
+  for (const auto &[key, action] : {std::pair{Qt::Key_V, "PasteFromClipboardAction"}, {Qt::Key_C, "CopyToExcelAction"}}) {
+    QSignalSpy triggered(grid.Action(QLatin1String(action)), &QAction::triggered);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.SearchButton(), key, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(triggered.count(), 1) << action;
+  }
+  closeAsked.stop();
 
   // The focused row's file below the grid; a row past the files names none.
   ASSERT_NE(form.SourceFileEdit(), nullptr);

@@ -18,6 +18,7 @@
 #include "ui/look/ResourceDataModule.h"
 #include "viewkit/grid/DataEnterFrame.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -215,6 +216,10 @@ TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TD
     FGrid->LoadSettings(Glo()->Reg()->PREFS_ActiveTrackDownloadTemplate(), ttTrackDownload);
     if (FTrack.FileList)
       FGrid->AssignFileList(FTrack.FileList);
+    // The window's Shift+Ctrl+C and Shift+Ctrl+V run the grid's actions wherever the focus is; the actions' own
+    // keys would make the keys ambiguous, so that neither ran.
+    for (const QString &name : {u"CopyToExcelAction"_s, u"PasteFromClipboardAction"_s})
+      FGrid->Action(name)->setShortcut(QKeySequence());
     split->addWidget(FGrid);
   } else {
     FFrame = new TArtistResultFrame(split);
@@ -713,6 +718,18 @@ QString TDownloadForm::DownloadLyrics(QWidget *AOwner, TPluginController &AContr
   }
   TDownloadForm form(AOwner, AController, dmLyrics, AArtist, ATitle);
   return form.exec() == QDialog::Accepted ? form.AcceptedArtist() : QString();
+}
+
+void TDownloadForm::PerformShiftCtrlC()
+{
+  if (QAction *copy = FGrid ? FGrid->Action(u"CopyToExcelAction"_s) : nullptr)
+    copy->trigger();
+}
+
+void TDownloadForm::PerformShiftCtrlV()
+{
+  if (QAction *paste = FGrid ? FGrid->Action(u"PasteFromClipboardAction"_s) : nullptr)
+    paste->trigger();
 }
 
 void TDownloadForm::ChangeFileEvent()

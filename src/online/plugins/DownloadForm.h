@@ -159,6 +159,10 @@ public:
   QLineEdit *SourceFileEdit() const { return FSourceFile; }
   QPushButton *ExploreButton() const { return FExplore; }
 
+  // Shift+Ctrl+C and Shift+Ctrl+V: the grid's copy to spreadsheet and paste in the track modes.
+  void PerformShiftCtrlC() override;
+  void PerformShiftCtrlV() override;
+
 protected:
   void done(int AResult) override;
 
