@@ -8,15 +8,19 @@
 #include "common/TestTranslation.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
+#include "core/xml/PluginXMLParser.h"
 #include "database/TavrinDataModule.h"
 #include "libraryupdate/AddFilesManager.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "shell/commands/ToolWindows.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "viewkit/grid/DataEnterAudioCD.h"
 #include "viewkit/grid/DataEnterFrame.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -159,4 +163,50 @@ TEST_F(AddCustomItemsForm, TheStoredChoiceAndTheVolumeOKNeeds)
   other.reject();
   EXPECT_TRUE(other.isVisible());
   FAnswerYes = true;
+}
+
+// "Track Information (Audio CD)" asks the window for the selected row's album artist (else its artist), album and
+// CD; the result taken fills the rows with its own track numbers (not renumbered from 1); a window closed without
+// one changes nothing.
+TEST_F(AddCustomItemsForm, TrackInformationOfTheSelectedRowsAlbumFillsTheRows)
+{
+  QStringList asked;
+  bool take = false;
+  RegisterToolWindow(u"DownloadForm"_s, [&](const TToolWindowRequest &ARequest) {
+    const QVariantMap argument = ARequest.Argument.toMap();
+    asked << u"%1 %2|%3|%4"_s.arg(ARequest.Mode, argument.value(u"Artist"_s).toString(),
+                                  argument.value(u"Album"_s).toString(), argument.value(u"CD"_s).toString());
+    if (!take)
+      return false;
+    TAlbumItem &album = argument.value(u"Answer"_s).value<TPluginXMLParser *>()->AddAlbum();
+    album.Title = u"Live"_s;
+    for (int n : {7, 8}) {
+      TTrackItem &track = album.AddTrack();
+      track.TrackNumber = n;
+      track.Title = u"Take %1"_s.arg(n);
+    }
+    return true;
+  });
+  const auto unregister = qScopeGuard([] { RegisterToolWindow(u"DownloadForm"_s, {}); });
+  TAddCustomItemsForm form(nullptr, Services());
+  TDataEnterModel &model = form.Grid()->Model();
+  model.SetRows(std::vector<TEditNode>(2));
+  for (int row = 0; row < 2; ++row) {
+    model.SetTextCell(u"cn_artist", u"Ann Lee"_s, false, false, row);
+    model.SetTextCell(u"cn_album", u"Live"_s, false, false, row);
+    model.SetIntCell(u"cn_currenttrack", row + 1, false, row);
+    model.SetIntCell(u"cn_currentcd", 2, false, row);
+  }
+  auto *action = form.findChild<QAction *>(u"DownloadTrackInfoAction"_s);
+  ASSERT_NE(action, nullptr);
+  action->trigger();
+  EXPECT_EQ(model.GetContent(u"cn_title", 0), QString());
+  model.SetTextCell(u"cn_albumartist", u"The Band"_s, false, false, 1);
+  form.Grid()->FocusCell(1, 1);
+  take = true;
+  action->trigger();
+  EXPECT_EQ(asked, (QStringList{u"Files Ann Lee|Live|2"_s, u"Files The Band|Live|2"_s}));
+  EXPECT_EQ(model.GetContent(u"cn_title", 0), u"Take 7"_s);
+  EXPECT_EQ(model.GetContent(u"cn_title", 1), u"Take 8"_s);
+  EXPECT_EQ(model.GetContentInt(u"cn_currenttrack", 1), 8);
 }

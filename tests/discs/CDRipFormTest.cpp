@@ -12,6 +12,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "core/xml/PluginXMLParser.h"
 #include "platform/audiocd/AudioCD.h"
 #include "services/discs/rip/RipperFolders.h"
 #include "ui/controls/QWJPictureControl.h"
@@ -215,6 +216,52 @@ TEST_F(CDRipForm, ThePlugInsAnswerFillsTheRowsAndThePane)
     EXPECT_EQ(pane.RelYear, answers ? 1999 : 0);
     EXPECT_TRUE(FTold.isEmpty()) << FTold.join(u'\n').toStdString();
   }
+}
+
+// "Track Information (Audio CD)": the result taken in the plug-ins' window fills the rows (with its own track
+// numbers, not renumbered from 1) and the pane; the window closed without one changes nothing.
+TEST_F(CDRipForm, TheDownloadWindowsResultFillsTheRowsAndThePane)
+{
+  const TDiscImage image = MakeDiscImage(FiveTracks.mid(0, 2));
+  Glo()->Reg()->SetPREFS_CDRip_StoredCDIndex(1);
+  TCDRipServices services = Services(image);
+  QStringList asked;
+  bool take = false;
+  services.DownloadAudioCDInfo = [&](QWidget *, const QString &ADevice, TPluginXMLParser &AAnswer) {
+    asked << ADevice;
+    if (!take)
+      return false;
+    TAlbumItem &album = AAnswer.AddAlbum();
+    album.Title = u"Night Drive"_s;
+    album.AlbumArtist = u"The Band"_s;
+    album.ReleaseYear = 2001;
+    for (int n : {5, 6}) {
+      TTrackItem &track = album.AddTrack();
+      track.TrackNumber = n;
+      track.Title = u"Road %1"_s.arg(n);
+      track.Artist = u"Ann Lee"_s;
+    }
+    return true;
+  };
+  TCDRipForm form(nullptr, services);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Device() == image.Cue && !form.Reading(); }, 30000));
+  auto *action = form.findChild<QAction *>(u"DownloadTrackInfoAction"_s);
+  ASSERT_NE(action, nullptr);
+  const TDataEnterModel &model = form.Grid()->Model();
+  for (bool taken : {false, true}) {
+    take = taken;
+    action->trigger();
+    EXPECT_EQ(model.GetContent(u"cn_title", 1), taken ? u"Road 6"_s : u"track02"_s);
+    EXPECT_EQ(model.GetContent(u"cn_artist", 0), taken ? u"Ann Lee"_s : QString());
+    EXPECT_EQ(model.GetContentInt(u"cn_currenttrack", 1), taken ? 6 : 2);
+    TStaticAlbumData pane;
+    form.AlbumPane()->GetContents(pane);
+    EXPECT_EQ(pane.Album, taken ? u"Night Drive"_s : QString());
+    EXPECT_EQ(pane.AlbumArtist, taken ? u"The Band"_s : QString());
+    EXPECT_EQ(pane.RelYear, taken ? 2001 : 0);
+  }
+  EXPECT_EQ(asked, (QStringList{image.Cue, image.Cue}));
+  EXPECT_TRUE(FTold.isEmpty()) << FTold.join(u'\n').toStdString();
 }
 
 // Rows 1, 2 and 4 ripped to MP3: named by the default template below the album artist and album the pane was

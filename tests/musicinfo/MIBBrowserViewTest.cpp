@@ -6,6 +6,10 @@
 
 #include "musicinfo/editors/AbstractHTMLEditForm.h"
 #include "musicinfo/view/MIBBrowserFileList.h"
+#include "online/plugins/ArtistResultFrame.h"
+#include "online/plugins/DownloadForm.h"
+#include "services/musicinfo/data/MIBDataOperations.h"
+#include "services/online/plugins/PluginController.h"
 #include "musicinfo/view/ManageFavouritesDialog.h"
 #include "services/musicinfo/pages/MIBChartGetters.h"
 #include "services/musicinfo/pages/MIBFavourites.h"
@@ -17,14 +21,17 @@
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/PartyModePasswordFormTesting.h"
 #include "remote/automation/TavrinController.h"
+#include "services/player/NowPlayingMetaDataManager.h"
 #include "services/playlists/PLSDataModule.h"
 
+#include "common/FakePlugins.h"
 #include "common/LoopbackHttpServer.h"
 #include "common/TestSupport.h"
 #include "common/UrlRecorder.h"
 #include "common/WebPageScript.h"
 #include "core/global/ActiveViewQueries.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "core/global/Z9Global.h"
@@ -53,10 +60,14 @@
 #include <QListWidget>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QWebEngineView>
 
 #include <functional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -1072,13 +1083,15 @@ TEST_P(MIBBrowserPages, ViewMenusSearchesAndDownloadsActOnThePageShown)
   };
   QStringList downloads;
   QString downloadAnswer;
-  RegisterToolWindow("DownloadForm", [&](const TToolWindowRequest &ARequest) {
-    downloads << ARequest.Mode + " " + ARequest.Argument.toString();
+  // The window that writes what the user takes into the artists' records: one name, or a list of them.
+  RegisterToolWindow("ArtistInfoDownload", [&](const TToolWindowRequest &ARequest) {
+    downloads << (ARequest.Argument.typeId() == QMetaType::QStringList ? "Batch " + ARequest.Argument.toStringList().join('|')
+                                                                       : "Artist " + ARequest.Argument.toString());
     if (ARequest.Answer && !downloadAnswer.isEmpty())
       ARequest.Answer(downloadAnswer);
     return !downloadAnswer.isEmpty();
   });
-  const auto noDownloads = qScopeGuard([] { RegisterToolWindow("DownloadForm", {}); });
+  const auto noDownloads = qScopeGuard([] { RegisterToolWindow("ArtistInfoDownload", {}); });
 
   const QString search = "heChangeToSimpleSearch";
   const QString explore = "heChangeToMusicLibrary";
@@ -1121,7 +1134,7 @@ TEST_P(MIBBrowserPages, ViewMenusSearchesAndDownloadsActOnThePageShown)
     EXPECT_EQ(FController->Calls, c.Calls);
   }
 
-  // The artist download opens the information window on the name; information that came back refreshes the page.
+  // The artist download opens the information window on the name; information taken refreshes the page.
   FView->RenderPage(mptArtist, "id_2", -1);
   WaitIdle();
   const qsizetype shown = FShown.size();
@@ -1136,6 +1149,33 @@ TEST_P(MIBBrowserPages, ViewMenusSearchesAndDownloadsActOnThePageShown)
   WaitIdle();
   EXPECT_GT(FShown.size(), shown) << "information came back: the page is made again";
   EXPECT_FALSE(FView->Action("DownloadAlbumInfoAction")->isEnabled()) << "not on an artist page";
+  EXPECT_FALSE(FView->Action("DownloadAlbumArtistsAction")->isEnabled()) << "not on an artist page";
+
+  // All artists on the album: each artist of its tracks once (regardless of case), in track order, in one window.
+  FCon->Execute("INSERT INTO tblDetail (detail_id, volume_id, path, filename, album_id, artist, album, title, "
+                "current_track) VALUES (4, 1, '/m', 's.flac', 3, 'Second', ?, 'Later', 2)",
+                {album});
+  FCon->Execute("UPDATE tblDetail SET current_track = 1 WHERE detail_id = 3");
+  for (const auto &[id, name] : {std::pair{3, QString("Second")}, {4, QString("Guest 'Singer'")}})
+    FCon->Execute("INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistSortOrder, Country_ID) VALUES (?, ?, ?, 1)",
+                  {id, name, name});
+  for (const auto &[detail, name, id, order] : {std::tuple{4, QString("Second"), 3, 0}, {4, artist.toUpper(), 2, 1},
+                                                {3, artist, 2, 0}, {3, QString("Guest 'Singer'"), 4, 1}})
+    FCon->Execute("INSERT INTO tblArtist_x_Detail (Detail_ID, artist, Artist_ID, OrderNumber) VALUES (?, ?, ?, ?)",
+                  {detail, name, id, order});
+  FView->RenderPage(mptAlbum, "3", -1);
+  WaitIdle();
+  downloads.clear();
+  downloadAnswer.clear();
+  const qsizetype albumShown = FShown.size();
+  ASSERT_TRUE(FView->Action("DownloadAlbumArtistsAction")->isEnabled());
+  FView->Action("DownloadAlbumArtistsAction")->trigger();
+  EXPECT_EQ(downloads, QStringList{"Batch " + artist + "|Guest 'Singer'|Second"});
+  EXPECT_FALSE(FView->Rendering()) << "nothing taken: no refresh";
+  downloadAnswer = "taken";
+  FView->Action("DownloadAlbumArtistsAction")->trigger();
+  WaitIdle();
+  EXPECT_GT(FShown.size(), albumShown) << "information taken: the page is made again";
 
   // The album download asks the picture search for the album and its artist, in party mode only after the password.
   QStringList searched;
@@ -1155,6 +1195,98 @@ TEST_P(MIBBrowserPages, ViewMenusSearchesAndDownloadsActOnThePageShown)
   EXPECT_EQ(party.Asked, 2) << "asked once for the whole download";
   EXPECT_EQ(searched, QStringList{artist + " / " + album});
   EXPECT_FALSE(actions.BypassPartyMode);
+
+  // A picture stored: the page of what plays now is made again, and the album page too.
+  struct TPageBuild : INowPlayingPageBuild
+  {
+    void Update(const TNowPlayingMetaData &AData, bool APlaying, int ASubtrack) override
+    {
+      Updates << QStringLiteral("%1 %2 %3").arg(AData.ActiveFile).arg(APlaying).arg(ASubtrack);
+    }
+    void OnTimer() override {}
+    void RenderEmptyEARDocument() override {}
+    bool ThreadRunning() const override { return false; }
+    bool NothingPlaying() const override { return false; }
+    QString EARHTMLName() const override { return {}; }
+    quint32 PlayCount() const override { return 0; }
+    const TExternalDataHolder &ExternalDataHolder() const override { return Holder; }
+    TExternalDataHolder Holder;
+    QStringList Updates;
+  };
+  TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  auto build = std::make_unique<TPageBuild>();
+  TPageBuild *page = build.get();
+  meta.SetPageBuild(std::move(build));
+  TNowPlayingMetaData playing;
+  playing.ActiveFile = "/m/r.flac";
+  playing.Empty = false;
+  meta.Apply(playing);
+  const auto nothingPlays = qScopeGuard([&meta] {
+    meta.SetPageBuild(nullptr);
+    meta.Clear();
+  });
+  // The picture is stored through a connection of the store's own.
+  TTavrinSession &session = DbSession();
+  const TAdoConnectParams params = session.ConnectionParams();
+  const uint8_t type = session.DatabaseType();
+  session.SetDatabaseType(GetParam() == TTestEngine::MariaDb ? dtMySQL : dtAccess);
+  session.SetConnectionParams(FDb->Params());
+  const auto sessionBack = qScopeGuard([&] {
+    session.SetConnectionParams(params);
+    session.SetDatabaseType(type);
+  });
+  QTemporaryDir folder;
+  const QString cover = folder.filePath("cover.jpg");
+  QImage picture(300, 300, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(cover, "JPG"));
+  actions.SetAlbumPictureSearch([&](QWidget *, const QString &, const QString &, std::function<void(const QString &)> AFound) {
+    AFound(cover);
+  });
+  const qsizetype pictureShown = FShown.size();
+  FView->Action("DownloadAlbumInfoAction")->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->Updates.isEmpty(); }, 10000)) << "the picture was not stored";
+  EXPECT_EQ(page->Updates, QStringList{"/m/r.flac 1 -1"});
+  WaitIdle();
+  EXPECT_GT(FShown.size(), pictureShown);
+  EXPECT_FALSE(FCon->Scalar("SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 3").toByteArray().isEmpty());
+}
+
+// The artist page's "Download Artist Information..." through the program's own window and fake plug-ins: the
+// result the user takes lands in the artist's library record and the page is made again.
+TEST_P(MIBBrowserPages, ADownloadedArtistIsWrittenIntoTheLibrary)
+{
+  const QString plugins = MakePluginFolder();
+  WriteFakeArtistPlugins(plugins);
+  TPluginController controller(QStringList{plugins}, MakeTempDir(QStringLiteral("calls")));
+  controller.EnsurePlugins();
+  RegisterDownloadWindows([&controller] { return &controller; });
+  const auto unregister = qScopeGuard([] { RegisterDownloadWindows({}); });
+  QString shownArtist;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto *form = dynamic_cast<TDownloadForm *>(QApplication::activeModalWidget());
+    if (!form || form->SearchesEnded() == 0 || form->ArtistResultFrame()->Artist() != QStringLiteral("ABBA"))
+      return;
+    shownArtist = form->ArtistEdit()->text();
+    form->accept();
+  });
+  poll.start(20);
+  FView->RenderPage(mptArtist, QStringLiteral("id_1"), -1);
+  WaitIdle();
+  const qsizetype shown = FShown.size();
+  SetActiveViewQueries(std::make_unique<TInMIB>());
+  const auto notInMIB = qScopeGuard([] { SetActiveViewQueries(nullptr); });
+  FView->Action(QStringLiteral("DownloadArtistAction"))->trigger();
+  EXPECT_EQ(shownArtist, QStringLiteral("Abba"));
+  TMIBDataOperations data(*FCon);
+  const TArtistInfoType info = data.GetArtistInfo(1);
+  EXPECT_EQ(info.FormedYear, 1972);
+  EXPECT_FALSE(info.IsArtist);
+  EXPECT_EQ(data.GetGroupMembersForArtist(1),
+            (QStringList{QStringLiteral("Agnetha F\u00e4ltskog"), QStringLiteral("Benny Andersson")}));
+  WaitIdle();
+  EXPECT_GT(FShown.size(), shown);
 }
 
 // A page made active hands on its album's record (the parent's album for a subtrack's track page), every other

@@ -14,9 +14,11 @@
 #include "services/online/plugins/PluginController.h"
 
 #include "core/xml/PluginXMLParser.h"
+#include "tags/QWJAudioFile.h"
 #include "tags/ToolFileList.h"
 #include "viewkit/grid/DataEnterFrame.h"
 
+#include "common/AudioFixtures.h"
 #include "common/FakePlugins.h"
 #include "common/TestSupport.h"
 #include "database/DatabaseCommandHelper.h"
@@ -26,9 +28,11 @@
 #include "platform_ado/AdoTestEngines.h"
 #include "services/musicinfo/data/MIBDataOperations.h"
 #include "shell/commands/ToolWindows.h"
+#include "ui/forms/MessageBoxesTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -40,11 +44,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTableView>
 #include <QTreeView>
 
 #include <functional>
@@ -552,12 +558,141 @@ TEST_F(DownloadFormTest, TrackInformationFillsTheGridFromTheFocusedResult)
   EXPECT_EQ(Calls("tracks"), (QStringList{u"8\tArrival\tABBA\textra\t0"_s, u"9\tt-ok\tx-t-ok"_s, u"9\tt-err\tx-t-err"_s,
                                           u"9\tt-fail\tx-t-fail"_s}));
 
-  // Without files the header counts the tracks alone.
+  // Tab in a cell's editor ends the edit there and leaves the focus with the grid, not the window's next control.
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  grid.FocusCell(0, grid.Model().ColumnIndexByKey(u"cn_title"));
+  ASSERT_TRUE(grid.EditFocusedCell(u"Edited"_s));
+  QWidget *editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor && (editor == grid.EditControl() || grid.EditControl()->isAncestorOf(editor)));
+  QTest::keyClick(editor, Qt::Key_Tab);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.Editing(); }, 2000));
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(grid.Grid()));
+  EXPECT_EQ(grid.Model().GetContent(u"cn_title"_s, 0), u"Edited"_s);
+
+  // Shift+Ctrl+C and Shift+Ctrl+V, wherever the focus is, are the grid's copy to spreadsheet and paste (whose
+  // questions are answered).
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{int(mrOk), false}; });
+  const auto noInterceptor = qScopeGuard([] { SetMessageInterceptor({}); });
+  QTimer closeAsked;
+  QObject::connect(&closeAsked, &QTimer::timeout, [] {
+    if (auto *asked = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+      asked->reject();
+  });
+  closeAsked.start(20);
+  for (const auto &[key, action] : {std::pair{Qt::Key_V, "PasteFromClipboardAction"}, {Qt::Key_C, "CopyToExcelAction"}}) {
+    QSignalSpy triggered(grid.Action(QLatin1String(action)), &QAction::triggered);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.SearchButton(), key, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(triggered.count(), 1) << action;
+  }
+  closeAsked.stop();
+
+  // The focused row's file below the grid; a row past the files names none.
+  ASSERT_NE(form.SourceFileEdit(), nullptr);
+  EXPECT_TRUE(form.SourceFileEdit()->isReadOnly());
+  const QString folder = MakeTempDir(u"picked"_s);
+  files.AddFileEx(QString(), folder + u"/2.mp3"_s, QString(), 0, false, true, false);
+  const struct
+  {
+    int Row;
+    QString File, Header;
+    bool Explore;
+  } rows[] = {
+      {1, u"/music/abba/1.mp3"_s, u"3 selected files, file 2"_s, false},
+      {2, folder + u"/2.mp3"_s, u"3 selected files, file 3"_s, true},
+      {0, u"/music/abba/0.mp3"_s, u"3 selected files, file 1"_s, false},
+  };
+  for (const auto &r : rows) {
+    grid.FocusCell(r.Row, 1);
+    EXPECT_EQ(form.SourceFileEdit()->text(), r.File) << r.Row;
+    EXPECT_EQ(form.HeaderInfoLabel()->text(), r.Header) << r.Row;
+    EXPECT_EQ(form.ExploreButton()->isEnabled(), r.Explore) << r.Row;
+  }
+  files.DeleteFile(2);
+  grid.FocusCell(2, 1);
+  EXPECT_EQ(form.HeaderInfoLabel()->text(), u"2 selected files"_s);
+  EXPECT_EQ(form.SourceFileEdit()->text(), u"/music/abba/0.mp3"_s) << "a row without a file leaves the field";
+
+  // Without files the header counts the tracks alone, and no file is shown.
   TDownloadForm alone(nullptr, *c, dmTrackInformation, u"ABBA"_s, u"Arrival"_s);
   alone.show();
   ASSERT_TRUE(Settled(alone));
   ASSERT_TRUE(QTest::qWaitFor([&] { return alone.TrackGrid()->Model().rowCount() == 3; }, 5000));
   EXPECT_EQ(alone.HeaderInfoLabel()->text(), u"3 tracks downloaded"_s);
+  EXPECT_EQ(alone.SourceFileEdit(), nullptr);
+}
+
+// The tag editor's files: OK writes the rows into each file's ID3v2 cache, over the cache already there (an edit
+// not yet written) or else the file's own tags, leaving the locked fields; mutagen reads the caches back.
+TEST_F(DownloadFormTest, TrackInformationOfFilesGoesIntoTheirTagCachesLeavingLockedFields)
+{
+  WriteFakePlugin(Folder, u"tracks"_s, u"Track Finder"_s, u"track-info-files"_s, QString::fromUtf16(kTrackPluginBody));
+  const auto c = MakeController();
+  RegisterDownloadWindows([&c] { return c.get(); });
+  const auto unregister = qScopeGuard([] { RegisterDownloadWindows({}); });
+  const QString music = MakeTempDir(u"music"_s);
+  TToolFileList files(MakeTempDir(u"caches"_s) + u'/');
+  for (int i = 0; i < 2; ++i) {
+    const QString file = music + u"/%1.mp3"_s.arg(i);
+    const QString made = MakeToneMp3(file, 440 + 100 * i, u"Old Artist"_s, u"Kept Album"_s);
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    files.AddFile(file, -1, false);
+  }
+  // The first file has an edit in its cache that is not written yet.
+  {
+    TQWJAudioFile edit;
+    edit.LoadFromFile(files.GetFilename(0));
+    edit.RemapTagContentsToID3v2();
+    edit.SetGenre(u"Edited Genre"_s);
+    edit.SaveID3v2CacheAsFile(files.GetID3v2CacheFilename(0));
+  }
+  QTimer poll;
+  QString gridAlbum;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto *form = dynamic_cast<TDownloadForm *>(QApplication::activeModalWidget());
+    if (!form || !form->TrackGrid() || form->TrackGrid()->Model().rowCount() == 0)
+      return;
+    gridAlbum = form->TrackGrid()->Model().GetContent(u"cn_album"_s, 0);
+    form->accept();
+  });
+  poll.start(20);
+  TPluginXMLParser answer;
+  TTrackGetterLockedFields locked;
+  locked.Album = true;
+  TToolWindowRequest request;
+  request.Mode = u"Files"_s;
+  request.Argument = QVariantMap{{u"Answer"_s, QVariant::fromValue(&answer)}, {u"Artist"_s, u"ABBA"_s},
+                                 {u"Album"_s, u"Arrival"_s}, {u"Caches"_s, QVariant::fromValue(&files)},
+                                 {u"Locked"_s, QVariant::fromValue(locked)}};
+  ASSERT_TRUE(OpenToolWindow(u"DownloadForm"_s, request, u"Track Information (Files)"_s));
+  ASSERT_EQ(answer.AlbumCount(), 1);
+
+  const char *script = R"(
+import sys
+from mutagen.id3 import ID3
+for f in sys.argv[1:]:
+    t = ID3(f)
+    print('|'.join(str(t[k]) if k in t else '-' for k in ('TIT2', 'TPE1', 'TALB', 'TCON', 'TRCK')))
+)";
+  QByteArray out, err;
+  ASSERT_EQ(RunProgram(SystemPython(), {u"-c"_s, QLatin1String(script), files.GetID3v2CacheFilename(0),
+                                        files.GetID3v2CacheFilename(1)},
+                       &out, &err),
+            0)
+      << err.toStdString();
+  // The answer names no track artist: the cells left empty keep the files' own; the album the grid held is not
+  // written over the locked one.
+  EXPECT_EQ(gridAlbum, u"Arrival"_s);
+  EXPECT_EQ(QString::fromUtf8(out).toStdString(), "When I Kissed the Teacher|Old Artist|Kept Album|Edited Genre|1/3\n"
+                                                  "Dancing Queen|Old Artist|Kept Album|-|2/3\n");
+  EXPECT_TRUE(files.GetModified(0));
+  EXPECT_TRUE(files.GetModified(1));
+  // The files themselves are written only when the tag editor saves.
+  TQWJAudioFile file;
+  file.LoadFromFile(files.GetFilename(1));
+  EXPECT_EQ(file.Title(), QString());
 }
 
 TEST_F(DownloadFormTest, AudioCDResultsRowsComeBackOnOK)

@@ -37,6 +37,7 @@
 #include "tageditor/controls/QWJSpeedButtonMaskEdit.h"
 #include "ui/controls/QWJSpeedButtonSpin.h"
 #include "shell/commands/ToolWindows.h"
+#include "tags/QWJAudioFile.h"
 #include "tags/ToolFileList.h"
 #include "ui/controls/QWJBitBtn.h"
 #include "ui/forms/MessageBoxesTesting.h"
@@ -1257,6 +1258,42 @@ TEST_F(TagEditorWindow, DownloadsGoIntoThePageAndTheCache)
   SetMessageInterceptor({});
   ASSERT_EQ(FMessages.size(), 1);
   EXPECT_TRUE(FMessages[0].contains(QStringLiteral("Track Information (Files)"))) << FMessages[0].toStdString();
+
+  // With the window: it is handed the editor's files to write their caches, with the page's locked fields; the
+  // page then shows what it wrote into the cache of the file shown.
+  QStringList windows;
+  RegisterToolWindow(QStringLiteral("DownloadForm"), [&](const TToolWindowRequest &ARequest) {
+    const QVariantMap argument = ARequest.Argument.toMap();
+    auto *caches = argument.value(QStringLiteral("Caches")).value<TToolFileList *>();
+    const auto locked = argument.value(QStringLiteral("Locked")).value<TTrackGetterLockedFields>();
+    windows << QStringLiteral("%1 %2 title %3 album %4 publisher %5")
+                   .arg(ARequest.Mode)
+                   .arg(caches == &w->FileList())
+                   .arg(locked.Title)
+                   .arg(locked.Album)
+                   .arg(locked.Publisher);
+    if (!caches)
+      return false;
+    TQWJAudioFile cache;
+    const bool cached = QFileInfo::exists(caches->GetID3v2CacheFilename(1));
+    cache.LoadFromFile(cached ? caches->GetID3v2CacheFilename(1) : caches->GetFilename(1));
+    if (!cached)
+      cache.RemapTagContentsToID3v2();
+    cache.SetTitle(QStringLiteral("Downloaded Title"));
+    cache.SaveID3v2CacheAsFile(caches->GetID3v2CacheFilename(1));
+    caches->SetModified(1, true);
+    return true;
+  });
+  const auto noWindow = qScopeGuard([] { RegisterToolWindow(QStringLiteral("DownloadForm"), {}); });
+  w->EditPage()->SetAllLocked(true);
+  const TTrackGetterLockedFields locked = w->EditPage()->GetLockedFields();
+  ASSERT_TRUE(locked.Title && locked.Album);
+  w->DownloadTrackInfomationAudioCDAction->trigger();
+  w->EditPage()->SetAllLocked(false);
+  w->DownloadTrackInfomationAction->trigger();
+  EXPECT_EQ(windows, (QStringList{QStringLiteral("AudioCD 1 title 1 album 1 publisher %1").arg(locked.Publisher),
+                                  QStringLiteral("Files 1 title 0 album 0 publisher 0")}));
+  EXPECT_EQ(w->EditPage()->GetContainerItem(QStringLiteral("TITL"))->Content(), QStringLiteral("Downloaded Title"));
   w->Ask = [](const QString &, const QString &) { return int(QMessageBox::Yes); };
   w->CancelButton()->click();
 }

@@ -3,12 +3,14 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "core/xml/PluginXMLParser.h"
 #include "database/TavrinDataModule.h"
 #include "foundation/Journal.h"
 #include "libraryupdate/AddFilesManager.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/AddFilesCommands.h"
+#include "shell/commands/ToolWindows.h"
 #include "shell/library/VolumePicker.h"
 #include "ui/forms/MessageBoxes.h"
 #include "viewkit/grid/DataEnterAudioCD.h"
@@ -18,8 +20,11 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -48,6 +53,17 @@ TAddCustomItemsForm::TAddCustomItemsForm(QWidget *AOwner, TAddCustomItemsService
   FGrid->setObjectName(QStringLiteral("DataEnterFrame"));
   layout->addWidget(FGrid, 1);
   auto *gridButtons = new QHBoxLayout;
+  // "Download": track information looked up by the plug-ins for the album of the selected row.
+  auto *downloadMenu = new QMenu(this);
+  QAction *downloadTracks = downloadMenu->addAction(QStringLiteral("Track Information (Audio CD)"));
+  downloadTracks->setObjectName(QStringLiteral("DownloadTrackInfoAction"));
+  connect(downloadTracks, &QAction::triggered, this, [this] { DownloadTrackInfo(); });
+  auto *download = new QToolButton(EmbedPanel());
+  download->setObjectName(QStringLiteral("DownloadButton"));
+  download->setText(QStringLiteral("Download"));
+  download->setMenu(downloadMenu);
+  download->setPopupMode(QToolButton::InstantPopup);
+  gridButtons->addWidget(download);
   for (const char *name : {"AddTrackAction", "RemoveTrackAction", "ApplyAction"}) {
     QAction *action = FGrid->Action(QString::fromLatin1(name));
     if (!action)
@@ -124,6 +140,38 @@ void TAddCustomItemsForm::SelectVolume()
     self->FLibID = self->FServices.LibraryOfVolume ? self->FServices.LibraryOfVolume(AVolumeID) : -1;
     self->ShowVolume();
   });
+}
+
+void TAddCustomItemsForm::DownloadTrackInfo()
+{
+  const TDataEnterModel &model = FGrid->Model();
+  const std::vector<int> selected = FGrid->SelectedRows();
+  const int row = FGrid->FocusedRow() >= 0 ? FGrid->FocusedRow() : !selected.empty() ? selected.front() : 0;
+  QString artist, album;
+  int cd = -1;
+  if (row < model.rowCount()) {
+    artist = model.GetContent(u"cn_albumartist", row);
+    if (artist.isEmpty())
+      artist = model.GetContent(u"cn_artist", row);
+    album = model.GetContent(u"cn_album", row);
+    cd = model.GetContentInt(u"cn_currentcd", row);
+  }
+  TPluginXMLParser answer;
+  TToolWindowRequest request;
+  request.Mode = QStringLiteral("Files");
+  request.Owner = this;
+  request.Argument = QVariantMap{{QStringLiteral("Answer"), QVariant::fromValue(&answer)},
+                                 {QStringLiteral("Artist"), artist},
+                                 {QStringLiteral("Album"), album},
+                                 {QStringLiteral("Tracks"), QString()},
+                                 {QStringLiteral("CD"), cd}};
+  if (!OpenToolWindow(QStringLiteral("DownloadForm"), request, QStringLiteral("Track Information (Audio CD)")) ||
+      answer.AlbumCount() == 0)
+    return;
+  FGrid->SetDoNoAdjustTrackNumbers(true);
+  FGrid->PopulateFromXML(QString(), nullptr, &answer, -1);
+  FGrid->SetDoNoAdjustTrackNumbers(false);
+  FGrid->Grid()->viewport()->update();
 }
 
 void TAddCustomItemsForm::PerformShiftCtrlC()

@@ -43,6 +43,9 @@ public:
                                    std::function<void(bool)> ADone = {});
 
   void SelectVolume();
+  // "Track Information (Audio CD)": the plug-ins' window on the selected row's album artist (else its artist),
+  // album and CD; the result taken fills the rows with its own track numbers.
+  void DownloadTrackInfo();
   TDataEnterFrame *Grid() const { return FGrid; }
   QLabel *VolumeLabel() const { return FVolumeLabel; }
   QPushButton *OKButton() const { return FOKButton; }

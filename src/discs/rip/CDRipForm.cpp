@@ -5,6 +5,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
+#include "core/xml/PluginXMLParser.h"
 #include "database/TavrinDataModule.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QToolButton>
+#include <QMenu>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -123,6 +126,23 @@ TCDRipForm::TCDRipForm(QWidget *AOwner, TCDRipServices AServices)
   auto *trackLayout = new QVBoxLayout(trackBox);
   FGrid = new TDataEnterFrame(trackBox);
   FGrid->setObjectName(QStringLiteral("DataEnterFrame"));
+  // "Download": the album picture and the disc's track information through the plug-ins' windows.
+  auto *downloadMenu = new QMenu(this);
+  auto *downloadPicture = downloadMenu->addAction(QStringLiteral("Album Picture"));
+  downloadPicture->setObjectName(QStringLiteral("DownloadAlbumPictureAction"));
+  connect(downloadPicture, &QAction::triggered, this, [this] { DownloadAlbumPicture(); });
+  auto *downloadTracks = downloadMenu->addAction(QStringLiteral("Track Information (Audio CD)"));
+  downloadTracks->setObjectName(QStringLiteral("DownloadTrackInfoAction"));
+  connect(downloadTracks, &QAction::triggered, this, [this] { DownloadTrackInfo(); });
+  auto *download = new QToolButton(trackBox);
+  download->setObjectName(QStringLiteral("DownloadButton"));
+  download->setText(QStringLiteral("Download"));
+  download->setMenu(downloadMenu);
+  download->setPopupMode(QToolButton::InstantPopup);
+  auto *gridBar = new QHBoxLayout;
+  gridBar->addWidget(download);
+  gridBar->addStretch(1);
+  trackLayout->addLayout(gridBar);
   trackLayout->addWidget(FGrid);
   splitter->addWidget(albumBox);
   splitter->addWidget(trackBox);
@@ -164,9 +184,6 @@ TCDRipForm::TCDRipForm(QWidget *AOwner, TCDRipServices AServices)
   // The album pane's values go into every row as a field is left.
   FAlbumPane->InitContents(FServices.CachedValues);
   FAlbumPane->SetUseCapitalizerAction(FGrid->Action(QStringLiteral("UseCapitalizerAction")));
-  auto *downloadPicture = new QAction(QStringLiteral("Download Picture"), this);
-  downloadPicture->setObjectName(QStringLiteral("DownloadAlbumPictureAction"));
-  connect(downloadPicture, &QAction::triggered, this, [this] { DownloadAlbumPicture(); });
   FAlbumPane->SetDownloadImageAction(downloadPicture);
   TTavrinSession *session = TTavrinSession::GetInstance();
   FAlbumPane->DisableGenreControl();
@@ -428,6 +445,24 @@ void TCDRipForm::StartRip(const std::vector<int> &ATicked)
   FJob->Start();
 }
 
+void TCDRipForm::DownloadTrackInfo()
+{
+  if (!FServices.DownloadAudioCDInfo || Ripping())
+    return;
+  TPluginXMLParser answer;
+  if (!FServices.DownloadAudioCDInfo(this, FDevice, answer) || answer.AlbumCount() == 0)
+    return;
+  TStaticAlbumData data;
+  FAlbumPane->GetContents(data);
+  if (!FillFromAudioCDModel(*FGrid, answer, true, data))
+    return;
+  FGrid->Grid()->viewport()->update();
+  // The pane takes the answer without writing it back: the rows have it already.
+  FInitialized = false;
+  FAlbumPane->SetContent(data);
+  FInitialized = true;
+}
+
 void TCDRipForm::DownloadAlbumPicture()
 {
   if (!FServices.DownloadAlbumPicture || Ripping())
@@ -593,6 +628,14 @@ TCDRipServices ProgramCDRipServices()
     OpenToolWindow(QStringLiteral("PluginDownloadImageForm"), TToolWindowRequest{{}, {}, {}, 0, AOwner},
                    QStringLiteral("Album picture"));
     return QString();
+  };
+  s.DownloadAudioCDInfo = [](QWidget *AOwner, const QString &ADevice, TPluginXMLParser &AAnswer) {
+    TToolWindowRequest request;
+    request.Mode = QStringLiteral("AudioCD");
+    request.Owner = AOwner;
+    request.Argument = QVariantMap{{QStringLiteral("Answer"), QVariant::fromValue(&AAnswer)},
+                                   {QStringLiteral("Drive"), ADevice}};
+    return OpenToolWindow(QStringLiteral("DownloadForm"), request, QStringLiteral("Track Information (Audio CD)"));
   };
   s.Options = ProgramCDRipSettingsServices();
   s.CachedValues = TAlbumInfoFrame::LibraryCachedValues();

@@ -26,6 +26,7 @@ namespace tavrin {
 
 class TDataEnterFrame;
 class TDiscReader;
+class TPluginXMLParser;
 class TTranscodeProgressForm;
 struct TDiscReading;
 
@@ -46,6 +47,8 @@ struct TCDRipServices
   // An album picture of the artist (empty for a various-artists album) and album looked up by the plug-ins: its
   // file, empty without one.
   std::function<QString(QWidget *AOwner, const QString &AArtist, const QString &AAlbum)> DownloadAlbumPicture;
+  // The plug-ins' window over the disc in ADevice: true after the user took a result, which is then in AAnswer.
+  std::function<bool(QWidget *AOwner, const QString &ADevice, TPluginXMLParser &AAnswer)> DownloadAudioCDInfo;
   TAlbumInfoFrame::TCachedValues CachedValues;
   // What "Options..." opens the ripper's options with.
   TCDRipSettingsServices Options;
@@ -73,6 +76,9 @@ public:
   // album becomes the pane's picture, and the attached picture of every row (a front cover) where the grid
   // shows that column.
   void DownloadAlbumPicture();
+  // "Track Information (Audio CD)": the result the user takes in the plug-ins' window fills the rows (its own track
+  // numbers) and the album pane.
+  void DownloadTrackInfo();
 
   TDataEnterFrame *Grid() const { return FGrid; }
   TAlbumInfoFrame *AlbumPane() const { return FAlbumPane; }

@@ -17,6 +17,7 @@
 #include "services/musicinfo/pages/MIBFavourites.h"
 #include "services/musicinfo/pipeline/AlbumRenderClass.h"
 #include "services/musicinfo/pipeline/MIBPageGetters.h"
+#include "services/player/NowPlayingMetaDataManager.h"
 #include "services/playlists/PLSDataModule.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/NavigationCommands.h"
@@ -311,9 +312,8 @@ void TMIBBrowserFileList::CreatePageCommands()
   });
   add("DownloadArtistAction", "Artist", "Download Artist Information...", [this] { DownloadArtistInfo(); });
   add("DownloadAlbumInfoAction", "Album", "Download Album Information...", [this] { DownloadAlbumInfo(); });
-  // The download of every artist of the album has no command of its own.
-  add("DownloadAlbumArtistsAction", "", "Download Artist Information (All Artists on Album)...", [] {});
-  FActions.value(QStringLiteral("DownloadAlbumArtistsAction"))->setEnabled(false);
+  add("DownloadAlbumArtistsAction", "Album", "Download Artist Information (All Artists on Album)...",
+      [this] { DownloadAlbumArtistsInfo(); });
 }
 
 void TMIBBrowserFileList::CreatePopupMenu()
@@ -348,15 +348,52 @@ void TMIBBrowserFileList::CreatePopupMenu()
 void TMIBBrowserFileList::DownloadArtistInfo()
 {
   const QString artist = PageArtist();
-  if (artist.isEmpty())
+  if (!artist.isEmpty())
+    DownloadArtistsInfo(artist, FActions.value(QStringLiteral("DownloadArtistAction"))->text());
+}
+
+void TMIBBrowserFileList::DownloadAlbumArtistsInfo()
+{
+  const int id = PageAlbumID();
+  TAdoConnection *con = TDatabaseCommandHelper::MainConnection();
+  if (id == -1 || !con)
     return;
-  QString answer;
-  TToolWindowRequest request{QStringLiteral("Artist"), artist, {}, 0, window()};
-  request.Answer = [&answer](const QVariant &AAnswer) { answer = AAnswer.toString(); };
-  OpenToolWindow(QStringLiteral("DownloadForm"), request, FActions.value(QStringLiteral("DownloadArtistAction"))->text());
-  if (!answer.isEmpty())
+  // Every artist of the album's tracks, in track order, each once.
+  QStringList names;
+  for (auto rs = con->Query(QStringLiteral("SELECT tblArtist_x_Detail.artist FROM tblArtist_x_Detail INNER JOIN tblDetail "
+                                           "ON tblDetail.detail_id = tblArtist_x_Detail.Detail_ID WHERE tblDetail.album_id = ? "
+                                           "ORDER BY tblDetail.current_cd, tblDetail.current_track, tblDetail.detail_id, "
+                                           "tblArtist_x_Detail.OrderNumber"),
+                            {id});
+       !rs->Eof(); rs->MoveNext()) {
+    const QString name = rs->Field(0).toString().trimmed();
+    if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive))
+      names << name;
+  }
+  if (!names.isEmpty())
+    DownloadArtistsInfo(names, FActions.value(QStringLiteral("DownloadAlbumArtistsAction"))->text());
+}
+
+void TMIBBrowserFileList::DownloadArtistsInfo(const QVariant &AArtists, const QString &ACaption)
+{
+  // The information taken is written into the artists' records; the page then shows it.
+  TToolWindowRequest request{QStringLiteral("Artist"), AArtists, {}, 0, window()};
+  if (OpenToolWindow(QStringLiteral("ArtistInfoDownload"), request, ACaption))
     FActions.value(QStringLiteral("RefreshAction"))->trigger();
 }
+
+namespace {
+
+// The now-playing page made again, as it stands, for the file that plays (a file playing one of its subtracks
+// keeps the page the player gave it).
+void RefreshNowPlayingPage()
+{
+  TNowPlayingMetaDataManager &meta = TNowPlayingMetaDataManager::GetInstance();
+  if (meta.PageBuild() && !meta.PageBuild()->NothingPlaying() && !meta.Data().Empty && meta.Data().SubtrackXML.isEmpty())
+    meta.UpdateNowPlayingData(true);
+}
+
+} // namespace
 
 void TMIBBrowserFileList::DownloadAlbumInfo()
 {
@@ -372,7 +409,10 @@ void TMIBBrowserFileList::DownloadAlbumInfo()
   actions->BypassPartyMode = true;
   const QPointer<TMIBBrowserFileList> self(this);
   actions->DownloadAlbumPicture(id, artist, album, [self](const QString &AStored) {
-    if (self && !AStored.isEmpty())
+    if (AStored.isEmpty())
+      return;
+    RefreshNowPlayingPage();
+    if (self)
       self->RefreshView();
   });
   actions->BypassPartyMode = bypass;

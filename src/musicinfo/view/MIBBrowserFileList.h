@@ -93,6 +93,9 @@ private:
   // when information came back), the picture search for the album (party mode asked first; the page refreshed
   // once a picture was stored).
   void DownloadArtistInfo();
+  void DownloadAlbumArtistsInfo();
+  // The artist information window on one name (a text) or several (a list).
+  void DownloadArtistsInfo(const QVariant &AArtists, const QString &ACaption);
   void DownloadAlbumInfo();
   // The active page's artist name (resolved) on an artist page, its album id on an album page; empty and -1
   // elsewhere.

@@ -2,6 +2,7 @@
 
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
+#include "core/translation/TavrinTranslationEngine.h"
 #include "core/xml/PluginXMLParser.h"
 #include "database/DatabaseCommandHelper.h"
 #include "foundation/UserFolders.h"
@@ -17,7 +18,10 @@
 #include "ui/look/ResourceDataModule.h"
 #include "viewkit/grid/DataEnterFrame.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -212,6 +216,10 @@ TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TD
     FGrid->LoadSettings(Glo()->Reg()->PREFS_ActiveTrackDownloadTemplate(), ttTrackDownload);
     if (FTrack.FileList)
       FGrid->AssignFileList(FTrack.FileList);
+    // The window's Shift+Ctrl+C and Shift+Ctrl+V run the grid's actions wherever the focus is; the actions' own
+    // keys would make the keys ambiguous, so that neither ran.
+    for (const QString &name : {u"CopyToExcelAction"_s, u"PasteFromClipboardAction"_s})
+      FGrid->Action(name)->setShortcut(QKeySequence());
     split->addWidget(FGrid);
   } else {
     FFrame = new TArtistResultFrame(split);
@@ -220,6 +228,22 @@ TDownloadForm::TDownloadForm(QWidget *AOwner, TPluginController &AController, TD
   split->setStretchFactor(0, 2);
   split->setStretchFactor(1, 3);
   page->addWidget(split, 1);
+  if (AMode == dmTrackInformation && FTrack.FileList && FTrack.FileList->Count() > 0) {
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(u"Source filename:"_s, EmbedPanel()));
+    FSourceFile = new QLineEdit(EmbedPanel());
+    FSourceFile->setObjectName(u"SourceFilenameEdit"_s);
+    FSourceFile->setReadOnly(true);
+    fileRow->addWidget(FSourceFile, 1);
+    FExplore = new QPushButton(u"Explore..."_s, EmbedPanel());
+    FExplore->setObjectName(u"ExploreButton"_s);
+    FExplore->setEnabled(false);
+    fileRow->addWidget(FExplore);
+    page->addLayout(fileRow);
+    connect(FExplore, &QPushButton::clicked, this,
+            [this] { TZ9Global::ExploreFolder(QFileInfo(FSourceFile->text()).absolutePath()); });
+    connect(FGrid, &TDataEnterFrame::ChangeTrack, this, &TDownloadForm::ChangeFileEvent);
+  }
 
   auto *options = new QPushButton(u"Options..."_s, this);
   options->setObjectName(u"OptionsButton"_s);
@@ -696,24 +720,62 @@ QString TDownloadForm::DownloadLyrics(QWidget *AOwner, TPluginController &AContr
   return form.exec() == QDialog::Accepted ? form.AcceptedArtist() : QString();
 }
 
+void TDownloadForm::PerformShiftCtrlC()
+{
+  if (QAction *copy = FGrid ? FGrid->Action(u"CopyToExcelAction"_s) : nullptr)
+    copy->trigger();
+}
+
+void TDownloadForm::PerformShiftCtrlV()
+{
+  if (QAction *paste = FGrid ? FGrid->Action(u"PasteFromClipboardAction"_s) : nullptr)
+    paste->trigger();
+}
+
+void TDownloadForm::ChangeFileEvent()
+{
+  const auto text = [](int AIndex, const char *AEnglish) {
+    const QString t = TTavrinTranslationEngine::GetInstance().GetSectionString(u"TrackEditor"_s, AIndex);
+    return t.isEmpty() ? QString::fromLatin1(AEnglish) : t;
+  };
+  const int count = FTrack.FileList->Count();
+  const int row = FGrid->FocusedRow();
+  const QString files = text(3, "selected files");
+  if (row >= count) {
+    HeaderInfoLabel()->setText(u"%1 %2"_s.arg(count).arg(files));
+    return;
+  }
+  const QString file = row >= 0 ? FTrack.FileList->GetFilename(row) : QString();
+  FSourceFile->setText(file);
+  FExplore->setEnabled(!file.isEmpty() && QFileInfo(file).absoluteDir().exists());
+  HeaderInfoLabel()->setText(row < 0 ? u"%1 %2"_s.arg(count).arg(files)
+                                     : u"%1 %2 %3"_s.arg(count).arg(text(2, "selected files, file")).arg(row + 1));
+}
+
 bool TDownloadForm::DownloadTrackInfo(QWidget *AOwner, TPluginController &AController, const QString &AArtist,
                                       const QString &ATitle, const QString &AExtraInfo, TToolFileList *AFileList,
-                                      TPluginXMLParser &AAnswer, int ASelectedCD)
+                                      TPluginXMLParser &AAnswer, int ASelectedCD, bool AWriteCaches,
+                                      const TTrackGetterLockedFields &ALockedFields)
 {
   TDownloadForm form(AOwner, AController, dmTrackInformation, AArtist, ATitle, {AExtraInfo, AFileList, ASelectedCD});
   if (form.exec() != QDialog::Accepted || !form.TrackGrid()->ResultSelected())
     return false;
   form.TrackGrid()->ExportAsXML(AAnswer);
+  if (AWriteCaches && AFileList)
+    form.TrackGrid()->CreateCacheFiles(ALockedFields, AFileList);
   return true;
 }
 
 bool TDownloadForm::DownloadAudioCDInfo(QWidget *AOwner, TPluginController &AController, const QString &ADrive,
-                                        TPluginXMLParser &AAnswer)
+                                        TPluginXMLParser &AAnswer, TToolFileList *ACaches,
+                                        const TTrackGetterLockedFields &ALockedFields)
 {
   TDownloadForm form(AOwner, AController, dmAudioCDInformation, {}, {}, {ADrive, nullptr, -1});
   if (form.exec() != QDialog::Accepted || !form.TrackGrid()->ResultSelected())
     return false;
   form.TrackGrid()->ExportAsXML(AAnswer);
+  if (ACaches)
+    form.TrackGrid()->CreateCacheFiles(ALockedFields, ACaches);
   return true;
 }
 
@@ -767,18 +829,21 @@ void RegisterDownloadWindows(std::function<TPluginController *()> AController)
       MessageDlg(TActionDataModule::NotAvailableText(caption), mtInformation, QMessageBox::Ok);
       return false;
     }
+    auto *caches = track.value(u"Caches"_s).value<TToolFileList *>();
+    const auto locked = track.value(u"Locked"_s).value<TTrackGetterLockedFields>();
     if (audioCD)
       return TDownloadForm::DownloadAudioCDInfo(ARequest.Owner, *controller, track.value(u"Drive"_s).toString(),
-                                                *answer);
+                                                *answer, caches, locked);
     if (files) {
       // The grid's rows stand for the caller's files, in their order.
       TToolFileList list;
       for (const QString &file : ARequest.Files)
         list.AddFile(file, -1, false);
+      TToolFileList *rows = caches ? caches : list.Count() > 0 ? &list : nullptr;
       return TDownloadForm::DownloadTrackInfo(ARequest.Owner, *controller, track.value(u"Artist"_s).toString(),
                                               track.value(u"Album"_s).toString(), track.value(u"Tracks"_s).toString(),
-                                              list.Count() > 0 ? &list : nullptr, *answer,
-                                              track.value(u"CD"_s, -1).toInt());
+                                              rows, *answer, track.value(u"CD"_s, -1).toInt(), caches != nullptr,
+                                              locked);
     }
     TDownloadForm form(ARequest.Owner, *controller, dmArtistInformation, ARequest.Argument.toString());
     if (form.exec() != QDialog::Accepted || form.AcceptedArtist().isEmpty())

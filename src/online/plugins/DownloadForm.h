@@ -13,7 +13,9 @@
 // window "LyricsDownloadForm" (the argument: artist and title; the answer: the lyrics). In the modes "Files" and
 // "AudioCD" the argument is a map: "Answer" the caller's TPluginXMLParser * that OK fills from the grid (required),
 // "Artist", "Album", "Tracks" (the plug-ins' track description) and "CD" for files, whose names are the request's
-// files, or "Drive" for a disc; the window answers true after OK with rows.
+// files, or "Drive" for a disc; the window answers true after OK with rows. "Caches", a TToolFileList * (for files
+// also the grid's list in place of the request's files), has the rows written into its items' tag caches on OK,
+// leaving the fields "Locked" (a TTrackGetterLockedFields) names.
 //
 //   TArtistInformationResult r = TDownloadForm::DownloadArtistInfo(owner, controller, u"ABBA"_s);
 //   TPluginXMLParser answer;
@@ -109,13 +111,17 @@ public:
   // The lyrics of the result chosen; empty after Cancel, and after an error when no plug-in gives lyrics.
   static QString DownloadLyrics(QWidget *AOwner, TPluginController &AController, const QString &AArtist,
                                 const QString &ATitle);
-  // Track information for files: true after OK with rows in the grid, which then go into AAnswer.
+  // Track information for files: true after OK with rows in the grid, which then go into AAnswer. With
+  // AWriteCaches the rows are also written into the tag caches of AFileList's items, leaving ALockedFields.
   static bool DownloadTrackInfo(QWidget *AOwner, TPluginController &AController, const QString &AArtist,
                                 const QString &ATitle, const QString &AExtraInfo, TToolFileList *AFileList,
-                                TPluginXMLParser &AAnswer, int ASelectedCD);
-  // Track information of the disc in ADrive: true after OK with rows in the grid, which then go into AAnswer.
+                                TPluginXMLParser &AAnswer, int ASelectedCD, bool AWriteCaches = false,
+                                const TTrackGetterLockedFields &ALockedFields = {});
+  // Track information of the disc in ADrive: true after OK with rows in the grid, which then go into AAnswer and,
+  // with ACaches, into the tag caches of its items, leaving ALockedFields.
   static bool DownloadAudioCDInfo(QWidget *AOwner, TPluginController &AController, const QString &ADrive,
-                                  TPluginXMLParser &AAnswer);
+                                  TPluginXMLParser &AAnswer, TToolFileList *ACaches = nullptr,
+                                  const TTrackGetterLockedFields &ALockedFields = {});
   // The shown artist as cache text (artist mode) or the lyrics shown (lyrics mode), after OK.
   QString AcceptedArtist() const { return FAccepted; }
 
@@ -149,6 +155,13 @@ public:
   QPushButton *BackButton() const { return FBack; }
   QPushButton *NextButton() const { return FNext; }
   QLabel *NoResultsPanel() const { return FNoResults; }
+  // The track mode's panel of the file the grid's focused row stands for (only with the caller's files).
+  QLineEdit *SourceFileEdit() const { return FSourceFile; }
+  QPushButton *ExploreButton() const { return FExplore; }
+
+  // Shift+Ctrl+C and Shift+Ctrl+V: the grid's copy to spreadsheet and paste in the track modes.
+  void PerformShiftCtrlC() override;
+  void PerformShiftCtrlV() override;
 
 protected:
   void done(int AResult) override;
@@ -170,6 +183,7 @@ private:
   void FocusMoved(const QModelIndex &ACurrent, const QModelIndex &APrevious);
   void SearchClicked();
   void Page(int ADelta);
+  void ChangeFileEvent();
 
   TPluginController &FController;
   TDownloadMode FMode;
@@ -205,6 +219,8 @@ private:
   QStandardItemModel *FModel = nullptr;
   TArtistResultFrame *FFrame = nullptr;
   TDataEnterFrame *FGrid = nullptr;
+  QLineEdit *FSourceFile = nullptr;
+  QPushButton *FExplore = nullptr;
 };
 
 // Registers the tool windows "DownloadForm" (artist information, track information of files or of a disc),

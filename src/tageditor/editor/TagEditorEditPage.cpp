@@ -544,6 +544,23 @@ bool TTagEditorEditWizardPageFrame::AnyLockedControls() const
   return std::any_of(FControlList.begin(), FControlList.end(), [](const auto &c) { return c->IsLocked(); });
 }
 
+TTrackGetterLockedFields TTagEditorEditWizardPageFrame::GetLockedFields() const
+{
+  static const std::pair<const char *, bool TTrackGetterLockedFields::*> kFields[] = {
+      {"TCOMM", &TTrackGetterLockedFields::Comment},     {"TRCK", &TTrackGetterLockedFields::Track},
+      {"TRECY", &TTrackGetterLockedFields::ReleaseDate}, {"TITL", &TTrackGetterLockedFields::Title},
+      {"TTSO", &TTrackGetterLockedFields::TitleSortOrder}, {"TLAN", &TTrackGetterLockedFields::Language},
+      {"TGEN", &TTrackGetterLockedFields::Genre},         {"TBPM", &TTrackGetterLockedFields::BPM},
+      {"TLYRI", &TTrackGetterLockedFields::Lyrics},       {"TREM", &TTrackGetterLockedFields::Remix},
+      {"TSUB", &TTrackGetterLockedFields::Subtitle},      {"TMART", &TTrackGetterLockedFields::Artist},
+      {"TALB", &TTrackGetterLockedFields::Album},         {"TPUB", &TTrackGetterLockedFields::Publisher}};
+  TTrackGetterLockedFields locked;
+  for (const auto &[key, field] : kFields)
+    if (const TAbstractContainer *c = GetContainerItem(QLatin1String(key)))
+      locked.*field = c->IsLocked();
+  return locked;
+}
+
 bool TTagEditorEditWizardPageFrame::AnythingChanged() const
 {
   return std::any_of(FControlList.begin(), FControlList.end(),

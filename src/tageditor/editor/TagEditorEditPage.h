@@ -10,6 +10,7 @@
 // alone, and a rating or popularity entry is written only when the user chose another one (the entry is a step,
 // the file may hold any value).
 
+#include "core/global/Z9DataTypes.h"
 #include "tageditor/DTEContainerClasses.h"
 #include "tageditor/FieldNameTranslator.h"
 #include "tageditor/editor/DTEControlCreator.h"
@@ -75,6 +76,8 @@ public:
   // State.
   void ClearControls(bool AAutoInc);
   bool AnyLockedControls() const;
+  // Which of the fields a download may fill are locked on the page (a field the page lacks is not).
+  TTrackGetterLockedFields GetLockedFields() const;
   bool AnythingChanged() const;
   int CurrentTrack() const;
   void SetCurrentTrack(int AValue);

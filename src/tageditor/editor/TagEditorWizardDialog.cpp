@@ -455,9 +455,14 @@ void TTagEditorWizardDialog::BuildDownloadMenu(QToolBar *ABar)
 void TTagEditorWizardDialog::DownloadTrackInformation(bool AAudioCD)
 {
   // The look-up window writes what the user accepts into the files' caches; the page then reads them again.
+  // The page's own edits go into its file's cache first: the rows start from the caches.
+  if (FDTETagFrame && FFieldsCreated)
+    CacheOrRemove();
   TTrackInfoDownload request;
   request.AudioCD = AAudioCD;
-  request.WriteTagCaches = true;
+  request.WriteTagCaches = &FFileList;
+  if (FDTETagFrame)
+    request.LockedFields = FDTETagFrame->GetLockedFields();
   for (int i = 0; i < FFileList.Count(); ++i)
     request.Files << FFileList.GetFilename(i);
   request.Artist = PageText("TMART");

@@ -86,13 +86,13 @@ bool TFileListTaggerDownloads::DownloadTrackInfo(QWidget *AOwner, const TTrackIn
 {
   TToolWindowRequest request;
   request.Owner = AOwner;
-  // The window fills the answer only: writing the files' caches from its grid is not there yet, so the callers
-  // that want them written are told so.
-  if (ARequest.WriteTagCaches)
-    return OpenToolWindow(QStringLiteral("TrackCacheDownloadForm"), request, ARequest.Command);
   request.Mode = ARequest.AudioCD ? QStringLiteral("AudioCD") : QStringLiteral("Files");
   // The window fills AAnswer from its grid on OK.
   QVariantMap argument{{QStringLiteral("Answer"), QVariant::fromValue(&AAnswer)}};
+  if (ARequest.WriteTagCaches) {
+    argument.insert(QStringLiteral("Caches"), QVariant::fromValue(ARequest.WriteTagCaches));
+    argument.insert(QStringLiteral("Locked"), QVariant::fromValue(ARequest.LockedFields));
+  }
   if (ARequest.AudioCD) {
     argument.insert(QStringLiteral("Drive"), QString());
   } else {

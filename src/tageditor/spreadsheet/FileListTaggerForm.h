@@ -52,9 +52,10 @@ struct TTrackInfoDownload
   int CD = -1;
   QStringList Files;
   bool AudioCD = false;
-  // The caller wants the files' tag caches written from the window's grid (the tag editor's pages), not only the
-  // answer.
-  bool WriteTagCaches = false;
+  // Where the caller wants the window's rows written into its items' tag caches (the tag editor's pages) besides
+  // the answer: the list (its items are then the rows' files), and the fields the rows leave as they are.
+  TToolFileList *WriteTagCaches = nullptr;
+  TTrackGetterLockedFields LockedFields;
   QString Command;
 };
 

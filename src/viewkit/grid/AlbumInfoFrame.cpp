@@ -471,14 +471,20 @@ TAlbumInfoFrame::TCachedValues TAlbumInfoFrame::LibraryCachedValues()
 bool FillFromAudioCDAnswer(TDataEnterFrame &AGrid, const QString &AAnswer, bool AKeepRows, TStaticAlbumData &AData,
                            QString *ADrive)
 {
-  AGrid.SetForcedOverwriteMode(true);
-  AGrid.SetDoNoAdjustTrackNumbers(AKeepRows);
   const std::unique_ptr<TPluginXMLParser> parsed = TPluginXMLParser::CreateWithContent(AAnswer);
   parsed->ProcessDocument();
-  AGrid.PopulateFromXML(AAnswer, nullptr, parsed.get(), -1);
+  return FillFromAudioCDModel(AGrid, *parsed, AKeepRows, AData, ADrive);
+}
+
+bool FillFromAudioCDModel(TDataEnterFrame &AGrid, TPluginXMLParser &AModel, bool AKeepRows, TStaticAlbumData &AData,
+                          QString *ADrive)
+{
+  AGrid.SetForcedOverwriteMode(true);
+  AGrid.SetDoNoAdjustTrackNumbers(AKeepRows);
+  AGrid.PopulateFromXML(QString(), nullptr, &AModel, -1);
   AGrid.SetForcedOverwriteMode(false);
   AGrid.SetDoNoAdjustTrackNumbers(false);
-  const TAlbumItem *album = parsed->AlbumCount() > 0 ? parsed->GetAlbum(0) : nullptr;
+  const TAlbumItem *album = AModel.AlbumCount() > 0 ? AModel.GetAlbum(0) : nullptr;
   if (!album)
     return false;
   AData.Album = album->Title;

@@ -131,6 +131,7 @@ private:
 bool ApplyAlbumFieldToGrid(const TAlbumInfoFrame &APanel, QWidget *AControl, TDataEnterModel &AModel);
 
 class TDataEnterFrame;
+class TPluginXMLParser;
 
 // An audio-CD plug-in's answer (its album XML) into the rows of AGrid, overwriting: AKeepRows keeps the rows and
 // their track numbers, else the rows become the answer's tracks. With an album in the answer, AData (the pane's
@@ -138,5 +139,8 @@ class TDataEnterFrame;
 // type, an empty subtitle, and ADrive the drive the album names; false when the answer holds no album.
 bool FillFromAudioCDAnswer(TDataEnterFrame &AGrid, const QString &AAnswer, bool AKeepRows, TStaticAlbumData &AData,
                            QString *ADrive = nullptr);
+// The same from an answer already read (the download window's).
+bool FillFromAudioCDModel(TDataEnterFrame &AGrid, TPluginXMLParser &AModel, bool AKeepRows, TStaticAlbumData &AData,
+                          QString *ADrive = nullptr);
 
 } // namespace tavrin

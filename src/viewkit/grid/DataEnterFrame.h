@@ -40,6 +40,7 @@ class TSelectEditFieldsForm;
 class TPropertyEditLink;
 class TToolFileList;
 class TDataEnterGridView;
+struct TTrackGetterLockedFields;
 
 // What the grid asks of dialogs: the editors of the multi-line fields (lyrics, involved people, musician credits,
 // comments, pictures, biography) and the filename-to-tag dialogs. This base, which a frame starts with, says each
@@ -192,6 +193,10 @@ public:
                        int AStoredCDIndex);
   // The rows as a plug-in answer model: one album from the first row, one track per row.
   void ExportAsXML(TPluginXMLParser &AModel) const;
+  // The rows written into the tag caches of AExternalFileList's items (the grid's file list when none) under the
+  // grid's save ID3v1 and Lyrics3 switches, leaving the locked fields (DataEnterCreateCacheFiles); a row that
+  // fails is told to the user and the others are written. False when some row failed or there was no list.
+  bool CreateCacheFiles(const TTrackGetterLockedFields &ALockedFields, TToolFileList *AExternalFileList = nullptr);
   void SetForcedOverwriteMode(bool AValue) { FModel->SetForcedOverwriteMode(AValue); }
   void SetDoNoAdjustTrackNumbers(bool AValue) { FDoNoAdjustTrackNumbers = AValue; }
   void SetForceAdjustNodeCount(bool AValue) { FForceAdjustNodeCount = AValue; }

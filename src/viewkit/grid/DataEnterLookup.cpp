@@ -4,6 +4,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/xml/PluginXMLParser.h"
+#include "viewkit/grid/DataEnterSave.h"
 #include "viewkit/grid/DataEnterTexts.h"
 #include "tags/ToolFileList.h"
 #include "ui/forms/MessageBoxes.h"
@@ -190,6 +191,19 @@ bool TDataEnterFrame::PopulateFromXML(const QString &AContent, TToolFileList *AF
   }
   FModel->AutoSetSortOrder();
   return first->TrackCount() == 0;
+}
+
+bool TDataEnterFrame::CreateCacheFiles(const TTrackGetterLockedFields &ALockedFields, TToolFileList *AExternalFileList)
+{
+  TToolFileList *list = AExternalFileList ? AExternalFileList : FFileList;
+  if (!list)
+    return false;
+  const QStringList errors =
+      DataEnterCreateCacheFiles(*FModel, *list, ALockedFields, Action(u"SaveID3v1Action"_s)->isChecked(),
+                                Action(u"SaveLyrics3Action"_s)->isChecked());
+  for (const QString &error : errors)
+    MessageDlg(error, mtError, QMessageBox::Ok);
+  return errors.isEmpty();
 }
 
 void TDataEnterFrame::ExportAsXML(TPluginXMLParser &AModel) const

@@ -2,6 +2,8 @@
 
 #include "services/tagwrite/TagWriterQueue.h"
 
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
@@ -10,6 +12,7 @@
 #include "services/tagwrite/TagWriteService.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
+#include "tags/QWJAudioFileHelper.h"
 #include "ui/forms/ProgressForms.h"
 #include "viewkit/grid/DataEnterPictures.h"
 
@@ -305,6 +308,57 @@ QStringList DataEnterWriteFiles(const TDataEnterModel &AModel, const TToolFileLi
     } catch (const std::exception &e) {
       errors << QString::fromUtf8(e.what());
     }
+  }
+  return errors;
+}
+
+QStringList DataEnterCreateCacheFiles(const TDataEnterModel &AModel, TToolFileList &AList,
+                                      const TTrackGetterLockedFields &ALockedFields, bool ASaveID3v1,
+                                      bool ASaveLyrics3)
+{
+  QStringList errors;
+  const auto &rows = AModel.Rows();
+  const bool checkedOnly = AModel.WorkingMode() == wmCDRip;
+  const bool trueID3v23 = Glo()->Reg()->PREFS_TrueID323(), taggingTime = Glo()->Reg()->PREFS_SaveTDTG();
+  int item = 0;
+  for (int row = 0; row < int(rows.size()) && item < AList.Count(); ++row) {
+    if (checkedOnly && !rows[size_t(row)].Checked)
+      continue;
+    const QString file = AList.GetFilename(item);
+    const QString id3v2 = AList.GetID3v2CacheFilename(item), id3v1 = AList.GetID3v1CacheFilename(item),
+                  lyrics3 = AList.GetLyrics3CacheFilename(item);
+    try {
+      TQWJAudioFile af(false, false, !TTavrinSession::GetInstance()->SaveInCompatibleMode());
+      const bool fromCache = QFileInfo::exists(id3v2);
+      if (fromCache)
+        af.LoadFromFile(id3v2);
+      else if (QFileInfo::exists(file))
+        af.LoadFromFile(file);
+      af.SetPaddingSize(quint32(qMax(0, Glo()->Reg()->PREFS_PadSize())));
+      if (!fromCache)
+        af.RemapTagContentsToID3v2();
+      // The ID3v1 and Lyrics3 caches are made again from the ID3v2 values.
+      af.InvalidateTags(true, true, false, false, false);
+      DataEnterMapNodeToAudioFile(AModel, row, af, ALockedFields, true);
+      if (!trueID3v23)
+        af.SetTaggingTime(taggingTime ? TQWJAudioFileHelper::GetCurrentDateTime() : TQWJAudioFileDateRecord());
+      try {
+        af.SaveID3v2CacheAsFile(id3v2);
+        if (ASaveID3v1 && !TQWJClassHelperBase::IsFLACFile(file))
+          af.SaveID3v1CacheAsFile(id3v1, false, false);
+        if (ASaveLyrics3 && TQWJClassHelperBase::IsMPEGFile(file))
+          af.SaveLyrics3v2CacheAsFile(lyrics3);
+      } catch (...) {
+        // Half a set of caches would be taken for an edit.
+        for (const QString &f : {id3v2, id3v1, lyrics3})
+          QFile::remove(f);
+        throw;
+      }
+      AList.SetModified(item, true);
+    } catch (const std::exception &e) {
+      errors << QString::fromUtf8(e.what());
+    }
+    ++item;
   }
   return errors;
 }

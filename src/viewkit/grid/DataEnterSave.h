@@ -78,6 +78,16 @@ QStringList DataEnterWriteFiles(const TDataEnterModel &AModel, const TToolFileLi
                                 const TTrackGetterLockedFields &ALockedFields,
                                 const TTagWriteService::TSettings &ASettings);
 
+// The rows written into their items' tag caches in the list's cache folder, in the caller's thread: the k-th row
+// used (in CD-rip mode only the checked rows) goes with item k. Each starts from the item's ID3v2 cache when there
+// is one (edits not yet written stay), else from its file, else from nothing; locked fields and empty cells keep
+// what was there. The ID3v2 cache is written, with ASaveID3v1 the ID3v1 cache and with ASaveLyrics3 the Lyrics3
+// cache of an MPEG file, and the item is marked modified. Answers the messages of rows whose caches could not be
+// written (none of their caches stays); the other rows are written.
+QStringList DataEnterCreateCacheFiles(const TDataEnterModel &AModel, TToolFileList &AList,
+                                      const TTrackGetterLockedFields &ALockedFields, bool ASaveID3v1,
+                                      bool ASaveLyrics3);
+
 // The grid's save log: each line "[time]text" is appended to the file (never rewritten whole).
 class TDataEnterSaveLog
 {
