@@ -8,6 +8,7 @@
 // Goal: 1.5 times the reference. The main thread's share of a track change (starting the build, taking its
 // result) is counted beside it.
 #include "PlayedLibrary.h"
+#include "core/global/StartupManager.h"
 #include "services/musicinfo/nowplaying/NowPlayingPage.h"
 
 #include <benchmark/benchmark.h>
@@ -42,6 +43,8 @@ struct TPlayedTracks
     Pages = Lib.Dir.filePath(QStringLiteral("pages")) + QLatin1Char('/');
     QDir().mkpath(Music);
     QDir().mkpath(Pages);
+    // The user's template folders as the program's start-up leaves them, the skins among them.
+    TStartupManager::VerifyTemplates();
     TAdoConnection con(Lib.Params);
     for (int i = 0; i < kChanges * 2; ++i) {
       const int id = 1 + (i * 2477) % kTracks;

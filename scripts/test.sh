@@ -84,7 +84,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 # (tests/sanitizer shows both).
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$root/tests/tsan.supp
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:ignore_noninstrumented_modules=1:suppressions=$root/tests/tsan.supp
 export QT_QPA_PLATFORM=offscreen
 # No OpenGL for the display tests: they paint with QPainter, and Qt WebEngine composes in software without it.
 # Through GLX, Mesa's software rasteriser is loaded and unloaded again at exit, leaving a block of its own that

@@ -68,6 +68,15 @@ template <typename F> void InvokeQueued(QObject *AReceiver, F AFunction)
   QMetaObject::invokeMethod(AReceiver, detail::TQueuedCall<F>(std::move(AFunction)), Qt::QueuedConnection);
 }
 
+// QMetaObject::invokeMethod(AReceiver, AFunction, Qt::BlockingQueuedConnection), for a worker that waits for the
+// receiver's thread to run AFunction: the call sees what the worker did before, and the worker what the call did
+// (Qt frees its copy of the call on either thread, after the call's end is marked).
+template <typename F> void InvokeBlocking(QObject *AReceiver, F AFunction)
+{
+  QMetaObject::invokeMethod(AReceiver, detail::TQueuedCall<F>(std::move(AFunction)), Qt::BlockingQueuedConnection);
+  TakeOver(&detail::gQueuedCallDoneKey);
+}
+
 class TWorkerThread : public QThread
 {
 public:

@@ -5,6 +5,7 @@
 #include "foundation/IntegerList.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
+#include "foundation/WorkerThread.h"
 #include "core/settings/TavrinSession.h"
 #include "core/translation/TavrinTranslationEngine.h"
 #include "tags/ToolFileList.h"
@@ -62,7 +63,11 @@ void TManagementDataModule::UpdateCache(TAdoConnection *ACon)
     TIntegerList reload;
     for (int id : ids)
       reload.Add(id);
-    QMetaObject::invokeMethod(&cache, [reload] { TDataCacheManager::GetInstance().UpdateAffectedIDs(reload); });
+    const auto update = [reload] { TDataCacheManager::GetInstance().UpdateAffectedIDs(reload); };
+    if (QThread::currentThread() == cache.thread())
+      update();
+    else
+      InvokeQueued(&cache, update);
   }
   // A cached track gives the album of its row as it stands now, which is what the reload puts in the cache (the
   // cache still holds the old record until then); a track the cache does not hold gives none.

@@ -20,6 +20,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_THREAD__)
+#include <dlfcn.h>
+#include <sched.h>
+
+#include <cstdarg>
+
+// Qt starts a child program (QProcess) by clone() with CLONE_VM | CLONE_VFORK: the child runs in the starting
+// thread's memory, with its thread-local data, until it executes the program. ThreadSanitizer does not intercept
+// clone(), so what its runtime does in the child (the calls it intercepts there) happens to the starting thread's
+// own state, and afterwards it has lost what that thread did before: every later hand-off from it shows as a
+// race. In the ThreadSanitizer build the child gets a copy of the memory instead; the parent still waits until the
+// child has executed the program or failed, and Qt learns either through its pipe as before.
+extern "C" int clone(int (*AFunction)(void *), void *AStack, int AFlags, void *AArgument, ...)
+{
+  va_list rest;
+  va_start(rest, AArgument);
+  pid_t *parentTid = va_arg(rest, pid_t *);
+  void *tls = va_arg(rest, void *);
+  pid_t *childTid = va_arg(rest, pid_t *);
+  va_end(rest);
+  using TClone = int (*)(int (*)(void *), void *, int, void *, ...);
+  static const auto next = reinterpret_cast<TClone>(dlsym(RTLD_NEXT, "clone"));
+  if ((AFlags & CLONE_VM) && (AFlags & CLONE_VFORK))
+    AFlags &= ~CLONE_VM;
+  return next(AFunction, AStack, AFlags, AArgument, parentTid, tls, childTid);
+}
+#endif
+
 namespace tavrin::test {
 #ifdef TAVRIN_TEST_GLOBAL
 void MakeProcessGlobal();

@@ -255,6 +255,11 @@ TEST_P(TRenameRunnerTest, ARowThatCannotBeWrittenMovesItsChunkBack)
 // it is one, and through an injected EXDEV), SIGKILLed at a random moment, then settled as the next start does.
 TEST_P(TRenameRunnerTest, KilledRunsLeaveEveryFileOnceWhereItsRowSays)
 {
+#if defined(__SANITIZE_THREAD__)
+  // The child is forked from a program with threads and starts threads of its own without executing a program:
+  // ThreadSanitizer's runtime does not follow that (it meets the parent's thread records again).
+  GTEST_SKIP() << "a forked child with threads of its own is beyond ThreadSanitizer";
+#endif
   constexpr int kFiles = 2000;
   constexpr int kRounds = 20;
   MakeFiles(kFiles);

@@ -5,6 +5,7 @@
 
 #include "common/TestSupport.h"
 #include "core/settings/TavrinSession.h"
+#include "database/cache/TrackDataCache.h"
 #include "libraryupdate/AlbumDetailUpdate.h"
 #include "libraryupdate/ManagementDataModule.h"
 #include "libraryupdate/ManagementTestDatabase.h"
@@ -14,6 +15,7 @@
 #include "tags/TagCacheWriters.h"
 #include "tags/ToolFileList.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -146,6 +148,8 @@ TEST_P(TagEditorDatabaseThread, RowsFollowTheirCachesInOneRun)
   EXPECT_EQ(FProgress, 3); // two modified files and the last phase
   EXPECT_TRUE(FResumed);
   EXPECT_FALSE(TTavrinSession::GetInstance()->UpdatingDatabase());
+  // The worker asked for the track cache first; the cache still lives on the main thread, where its reloads end.
+  EXPECT_EQ(TDataCacheManager::GetInstance().thread(), QCoreApplication::instance()->thread());
 }
 
 TEST_P(TagEditorDatabaseThread, AFailingRowRollsTheRunBackAndTheWriterGoesOn)

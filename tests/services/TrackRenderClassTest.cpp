@@ -7,8 +7,13 @@
 #include "common/TestSupport.h"
 #include "common/TestTranslation.h"
 #include "core/XmlTestSupport.h"
+#include "core/files/FileVolumeList.h"
+#include "core/settings/TavrinSession.h"
+#include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "foundation/UserFolders.h"
+#include "libraryupdate/AddFilesManager.h"
+#include "libraryupdate/ManagementDataModule.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform_ado/AdoTestEngines.h"
 #include "services/musicinfo/pipeline/MIBRenderWorker.h"
@@ -16,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +275,77 @@ TEST_P(TrackRenderOnEngine, SummaryOfATrackAndOfItsSubtrack)
   EXPECT_EQ(XPath(missing, QStringLiteral("concat(/track/@available, '|', count(/track/lyrics/lyrics-content), '|', "
                                           "/track/lyrics/lyrics-content)")),
             QStringLiteral("0|1|"));
+}
+
+// The summary describes the track as the library holds it: tags that mutagen wrote into a file come back in it
+// once the library has added the file, the lyrics read from the file itself.
+TEST_P(TrackRenderOnEngine, TagsOfAnAddedFileComeBackInTheSummary)
+{
+  const QString python = SystemPython();
+  const QString file = FMusic + QStringLiteral("/tagged.mp3");
+  if (python.isEmpty() || !MakeSilentMp3(file))
+    GTEST_SKIP() << "python with mutagen and ffmpeg are needed";
+  ASSERT_EQ(RunProgram(python, {QStringLiteral("-c"),
+                                QStringLiteral("import sys\nfrom mutagen.id3 import ID3, TIT2, TPE1, TALB, TCON, TRCK, "
+                                               "TPOS, TCOM, TDRC, USLT\nt = ID3()\n"
+                                               "t.add(TIT2(encoding=3, text='Blåbær & <Co>'))\n"
+                                               "t.add(TPE1(encoding=3, text='Nina Kin'))\n"
+                                               "t.add(TALB(encoding=3, text='Shore'))\n"
+                                               "t.add(TCON(encoding=3, text='Bossa'))\n"
+                                               "t.add(TRCK(encoding=3, text='3/12'))\n"
+                                               "t.add(TPOS(encoding=3, text='1/2'))\n"
+                                               "t.add(TCOM(encoding=3, text='Ana'))\n"
+                                               "t.add(TDRC(encoding=3, text='1999'))\n"
+                                               "t.add(USLT(encoding=3, lang='eng', desc='', text='Sea\\nfoam'))\n"
+                                               "t.save(sys.argv[1])"),
+                                file}),
+            0);
+  FCon->Execute(QStringLiteral("INSERT INTO tblLibraries (LibraryName) VALUES ('Lib')"));
+  FCon->Execute(QStringLiteral("INSERT INTO tblVolumes (Library_ID, VolumeName) VALUES (?, 'Vol')"),
+                {FCon->Scalar(QStringLiteral("SELECT Max(Library_ID) FROM tblLibraries"))});
+  const int volume = FCon->Scalar(QStringLiteral("SELECT Max(Volume_ID) FROM tblVolumes")).toInt();
+  DbSession().SetDatabaseType(uint8_t(GetParam() == TTestEngine::MariaDb ? dtMySQL : dtAccess));
+  DbSession().SetConnectionParams(FDb->Params());
+  const auto restore = qScopeGuard([] {
+    DbSession().SetDatabaseType(0);
+    DbSession().SetConnectionParams(TAdoConnectParams());
+  });
+  TFileVolumeList list;
+  list.AddItem(file, volume, true);
+  TManagementDataModule management;
+  TAddFilesManager job(list, FDb->Params(), true, QString(), {}, &management);
+  job.Start();
+  job.Wait();
+  ASSERT_EQ(job.FilesAdded(), 1) << qPrintable(job.StartError());
+  const int id = FCon->Scalar(QStringLiteral("SELECT detail_id FROM tblDetail WHERE filename = 'tagged.mp3'")).toInt();
+
+  const QString xmlFile = MakeTempDir(QStringLiteral("added")) + QStringLiteral("/summary.xml");
+  const QString summary = TTrackRenderClass::GetTrackXMLDataForSummary(id, QStringLiteral("UTF-8"), QString(), xmlFile,
+                                                                       QStringLiteral("sum_"), -1, true, FCon.get());
+  EXPECT_EQ(XmllintErrors(xmlFile), QString());
+  const struct
+  {
+    const char *Path, *Value;
+  } cases[] = {
+      {"/track/@name", "Blåbær & <Co>"},
+      {"/track/@album", "Shore"},
+      {"/track/@track", "3/12"},
+      {"/track/@cd", "1/2"},
+      {"/track/@available", "-1"},
+      {"/track/fields/field[@name='title']", "Blåbær & <Co>"},
+      {"/track/fields/field[@name='artist']/text()", "Nina Kin"},
+      {"/track/fields/field[@name='album']", "Shore"},
+      {"/track/fields/field[@name='genre']", "Bossa"},
+      {"/track/fields/field[@name='composer']", "Ana"},
+      {"/track/fields/field[@name='recyear']", "1999"},
+      {"/track/fields/field[@name='current_track']", "3"},
+      {"/track/fields/field[@name='total_tracks']", "12"},
+      {"/track/artists/artist/@name", "Nina Kin"},
+      {"/track/lyrics/lyrics-content", "Sea<br/>foam"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(XPath(summary, QStringLiteral("normalize-space(%1)").arg(QLatin1String(c.Path))), QString::fromUtf8(c.Value))
+        << c.Path;
 }
 
 // The pipeline's track page is the transform xsltproc makes of the same XML with the same parameters, plus the

@@ -12,6 +12,7 @@
 #include "database/cache/SQLDetailIDCache.h"
 #include "database/cache/TrackCacheThread.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QDebug>
 #include <QElapsedTimer>
@@ -143,6 +144,10 @@ TDataCacheManager &TDataCacheManager::GetInstance()
 
 TDataCacheManager::TDataCacheManager()
 {
+  // Its loads start and end by queued calls to it: it lives on the main thread whichever thread asks for it first
+  // (a worker of the tag editor may), not on a worker that ends before the calls arrive.
+  if (QCoreApplication *app = QCoreApplication::instance())
+    moveToThread(app->thread());
   // A blank track under the key 0, as the lists expect until the first clear.
   FCache.InsertIfMissing(std::make_shared<TKVXTrack>());
 }

@@ -1,5 +1,6 @@
 #include "services/player/TagEditorPlayerService.h"
 
+#include "foundation/WorkerThread.h"
 #include "services/player/AbstractPlayer.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ void TTagEditorPlayerService::OnPlayerThread(const std::function<void(TAbstractP
   if (!app || QThread::currentThread() == app->thread())
     run();
   else
-    QMetaObject::invokeMethod(app, run, Qt::BlockingQueuedConnection);
+    InvokeBlocking(app, run);
 }
 
 QString TTagEditorPlayerService::ActiveFile() const

@@ -67,6 +67,9 @@ TNowPlayingPageResult TNowPlayingInfoWorkerThread::Build(const TNowPlayingPageRe
       // The page goes without the data around the track.
       result.ErrorMessage = QString::fromUtf8(e.what());
     }
+    // The data file is made anew rather than replaced: ext4 writes a file renamed over an existing one out to the
+    // disc at once (its guard for replaced files), which took a tenth of the page's time.
+    QFile::remove(ARequest.XMLFile);
     try {
       TTrackRenderClass::GetTrackXMLDataForSummary(ARequest.Track.ID, ARequest.CharSet, fragment, ARequest.XMLFile,
                                                    QStringLiteral("ear_"), ARequest.SubtrackIndex, true, con.Get());

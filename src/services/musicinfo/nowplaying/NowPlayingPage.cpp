@@ -38,14 +38,21 @@ QString TNowPlayingPage::NewPageName() const
   return FTempFolder + QStringLiteral("ear_") + QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".html");
 }
 
+namespace {
+
+QByteArray EmptyEARDocument()
+{
+  return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<EARData>\r\n</EARData>\r\n");
+}
+
+} // namespace
+
 void TNowPlayingPage::WriteEmptyEARDocument()
 {
   TFileReplaceOptions options;
   options.Mode = 0600;
   options.Sync = false;
-  ReplaceFileContent(FEARXMLFile,
-                     QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<EARData>\r\n</EARData>\r\n"),
-                     options);
+  ReplaceFileContent(FEARXMLFile, QByteArray("\xEF\xBB\xBF") + EmptyEARDocument(), options);
 }
 
 void TNowPlayingPage::UpdateNowPlayingData(const TNowPlayingPageRequest &ARequest)
@@ -133,8 +140,9 @@ void TNowPlayingPage::RenderEmptyEARDocument()
   AddToLog(QStringLiteral("RenderEmptyEarXSL: ") + FEARXSLFile, elInfo, true);
   TEARRenderClass render(FEARXSLFile, QStringLiteral("UTF-8"));
   render.SetTempDirectory(FTempFolder);
-  const QString page = render.RenderDocument(FEARXMLFile, QStringLiteral("ear_"));
-  FEARHTMLName = page.isEmpty() ? NewPageName() : page;
+  // From the text written, not the file: a running build makes the file anew meanwhile.
+  const QString page = NewPageName();
+  FEARHTMLName = render.RenderDocumentFromMemory(QString::fromUtf8(EmptyEARDocument()), page) ? page : NewPageName();
   FNothingPlaying = true;
 }
 
