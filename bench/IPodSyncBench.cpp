@@ -1,6 +1,6 @@
 // iPods over the generated corpus (distinct MP3s, tags differing file by file), in one run:
-// - 2,000 MP3s copied to an empty fake iPod as the send-to-iPod command copies them (each file's tags read, its
-//   track made and copied through the iPod layer, one database write) beside a bare loop over libgpod (a track with
+// - 2,000 MP3s copied to an empty fake iPod as the send-to-iPod command copies them (the files' tags read ahead on
+//   other threads, each file's track made and copied through the iPod layer, one database write) beside a bare loop over libgpod (a track with
 //   a title, the copy, one write);
 // - a synchronisation's plan of the 2,000 files (FLAC-only target formats, so each one is converted and looked for
 //   among the device's tracks) against a device of 10,000 tracks beside reading the same files' tags alone.
@@ -11,6 +11,7 @@
 #include "services/devices/ipod/IPodSyncPlan.h"
 
 #include "CorpusBenchMain.h"
+#include "libraryupdate/TagReadAhead.h"
 #include "tags/QWJAudioFile.h"
 
 #include <benchmark/benchmark.h>
@@ -73,10 +74,16 @@ void BM_CopyFilesToIpod(benchmark::State &AState)
     ipod::TIpodConnector connector([root] { return QList<ipod::TMountedVolume>{{root, {}}}; });
     connector.Refresh();
     AState.ResumeTiming();
-    for (const QString &file : files) {
-      TIpodTagValues values;
-      ReadIpodTagValues(file, values);
-      copied += connector.AddTrack(0, file, IpodTrackFromTags(file, values), -1) == ipod::arCopied;
+    // As the command does: the tags read ahead on other threads while the files before are copied.
+    TTagReadAhead<TIpodTagValues> reader(int(files.size()), DefaultTagReaderThreads(), 64,
+                                         [&files](int AIndex, TQWJAudioFile &AReader) {
+                                           TIpodTagValues values;
+                                           ReadIpodTagValues(AReader, files.at(AIndex), values);
+                                           return values;
+                                         });
+    for (int i = 0; i < files.size(); ++i) {
+      const TIpodTagValues values = reader.Take(i).value_or(TIpodTagValues{});
+      copied += connector.AddTrack(0, files.at(i), IpodTrackFromTags(files.at(i), values), -1) == ipod::arCopied;
     }
     connector.SaveChanges(0);
   }

@@ -440,78 +440,23 @@ QString FindPictureInRelatedFolders(const QStringList &APictures, const TAddedAl
 
 TAddFilesReadAhead::TAddFilesReadAhead(int ACount, int AThreads, int AWindow, TReadFunction ARead,
                                        std::function<bool()> AGate, std::function<void()> ABetween)
-  : FCount(ACount), FWindow(std::max(1, AWindow)), FRead(std::move(ARead)), FGate(std::move(AGate)),
-    FBetween(std::move(ABetween))
+  : TTagReadAhead<TAddFileRecord>(
+        ACount, AThreads, AWindow,
+        [read = std::move(ARead)](int AIndex, TQWJAudioFile &AFile) {
+          try {
+            return read(AIndex, AFile);
+          } catch (const std::exception &e) {
+            TAddFileRecord record;
+            record.Failure = QStringLiteral(": (Load: \"%1\" - std::exception)").arg(QString::fromLocal8Bit(e.what()));
+            return record;
+          }
+        },
+        std::move(AGate), std::move(ABetween),
+        [](TAddFileRecord &ARecord) {
+          if (!ARecord.TagPicture.isEmpty())
+            QFile::remove(ARecord.TagPicture);
+        })
 {
-  for (int i = 0; i < std::max(1, AThreads); ++i) {
-    FThreads.push_back(std::make_unique<TFunctionThread>([this] { ReaderLoop(); }));
-    FThreads.back()->start();
-  }
-}
-
-TAddFilesReadAhead::~TAddFilesReadAhead()
-{
-  {
-    std::lock_guard lock(FLock);
-    FStop = true;
-  }
-  FChanged.notify_all();
-  for (const std::unique_ptr<TFunctionThread> &t : FThreads)
-    t->wait();
-  // Pictures read for files that were never written.
-  for (const auto &[index, record] : FReady)
-    if (!record.TagPicture.isEmpty())
-      QFile::remove(record.TagPicture);
-}
-
-void TAddFilesReadAhead::ReaderLoop()
-{
-  TQWJAudioFile file;
-  for (;;) {
-    int index;
-    {
-      std::unique_lock lock(FLock);
-      FChanged.wait(lock, [this] { return FStop || FNext >= FCount || FNext < FWanted + FWindow; });
-      if (FStop || FNext >= FCount)
-        return;
-      index = FNext++;
-    }
-    if (!FGate()) {
-      std::lock_guard lock(FLock);
-      FStop = true;
-      FChanged.notify_all();
-      return;
-    }
-    TAddFileRecord record;
-    try {
-      record = FRead(index, file);
-    } catch (const std::exception &e) {
-      record.Failure = QStringLiteral(": (Load: \"%1\" - std::exception)").arg(QString::fromLocal8Bit(e.what()));
-    }
-    {
-      std::lock_guard lock(FLock);
-      FReady.emplace(index, std::move(record));
-    }
-    FChanged.notify_all();
-    if (FBetween)
-      FBetween();
-  }
-}
-
-std::optional<TAddFileRecord> TAddFilesReadAhead::Take(int AIndex)
-{
-  std::unique_lock lock(FLock);
-  FWanted = AIndex;
-  FChanged.notify_all();
-  FChanged.wait(lock, [&] { return FReady.count(AIndex) > 0 || FStop; });
-  const auto it = FReady.find(AIndex);
-  if (it == FReady.end())
-    return std::nullopt;
-  TAddFileRecord record = std::move(it->second);
-  FReady.erase(it);
-  FWanted = AIndex + 1;
-  FChanged.notify_all();
-  return record;
 }
 
 TAlbumPicturesAhead::TAlbumPicturesAhead(const QStringList &APictures, TScaleFunction AScale)
@@ -751,8 +696,7 @@ void TAddFilesWorker::Execute()
   context.FilenameWidth = DetailColumnWidth("filename");
   if (!FFoundPictures.isEmpty() && FJob.FAddMode != damCustomCDA && FJob.FAddMode != damCustomItems)
     context.Pictures = FPicturesAhead.get();
-  const int threads = FJob.FReaderThreads > 0 ? FJob.FReaderThreads
-                                              : std::clamp(QThread::idealThreadCount(), 1, 8);
+  const int threads = FJob.FReaderThreads > 0 ? FJob.FReaderThreads : DefaultTagReaderThreads();
   FThreads = threads;
   TAddFilesReadAhead reader(
       n, threads, kReadAhead,

@@ -6,6 +6,7 @@
 
 #include "core/helpers/MultipleArtists.h"
 #include "foundation/WorkerThread.h"
+#include "libraryupdate/TagReadAhead.h"
 
 #include <QList>
 #include <QPair>
@@ -80,38 +81,14 @@ QString FindPictureInRelatedFolders(const QStringList &APictures, const TAddedAl
 
 } // namespace addfiles
 
-// Reads the records of files 0..ACount-1 on several workers, at most AWindow ahead of the one taken last.
-// The readers wait at the job's pause gate before each file and stop when the job is asked to end. They hand
-// their records to the job's worker through a guarded queue, not by signals: that worker runs no event loop.
-class TAddFilesReadAhead
+// The add-files job's records read ahead (see TTagReadAhead): a reader that throws gives a failed record, and
+// the tag pictures of records never taken are removed.
+class TAddFilesReadAhead : public TTagReadAhead<TAddFileRecord>
 {
 public:
-  using TReadFunction = std::function<TAddFileRecord(int AIndex, TQWJAudioFile &AFile)>;
-  // ABetween, when given, runs on a reader after each record it has handed over.
+  using TReadFunction = TTagReadAhead<TAddFileRecord>::TReadFunction;
   TAddFilesReadAhead(int ACount, int AThreads, int AWindow, TReadFunction ARead, std::function<bool()> AGate,
                      std::function<void()> ABetween = {});
-  ~TAddFilesReadAhead();
-  TAddFilesReadAhead(const TAddFilesReadAhead &) = delete;
-  TAddFilesReadAhead &operator=(const TAddFilesReadAhead &) = delete;
-
-  // The record of file AIndex (taken in rising order); nothing when the job was asked to end first.
-  std::optional<TAddFileRecord> Take(int AIndex);
-
-private:
-  void ReaderLoop();
-
-  const int FCount;
-  const int FWindow;
-  TReadFunction FRead;
-  std::function<bool()> FGate;
-  std::function<void()> FBetween;
-  std::mutex FLock;
-  std::condition_variable FChanged;
-  int FNext = 0;
-  int FWanted = 0;
-  bool FStop = false;
-  std::map<int, TAddFileRecord> FReady;
-  std::vector<std::unique_ptr<TFunctionThread>> FThreads;
 };
 
 // Album pictures scaled ahead on the reading threads. A reader that has read a file asks for the picture that

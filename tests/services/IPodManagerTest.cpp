@@ -257,6 +257,16 @@ TEST_F(TIPodManagerFixture, CopiesFilesAndReportsEachResult)
   EXPECT_EQ(QFileInfo(root + tracks[0].toObject().value(QStringLiteral("file")).toString()).size(),
             QFileInfo(song).size());
   EXPECT_EQ(Manager->LastAddedTrack().TrackID, 0);  // the last add failed: it names no track
+
+  // Each file goes with its own tags (read ahead, past a file the device does not play): the other song is new,
+  // the first one is there already.
+  Manager->Connector().SetFreeSpaceProbe(nullptr);
+  Results.clear();
+  Manager->CopyFilesToDevice(0, {unsupported, other, song}, -1);
+  ASSERT_EQ(Results.size(), 3);
+  EXPECT_EQ(Results[1].Text, QStringLiteral("File \"other.mp3\" copied"));
+  EXPECT_EQ(Results[2].Text, QStringLiteral("File \"song.mp3\" already exists on the device"));
+  EXPECT_EQ(ReadFakeIpod(root).value(QStringLiteral("tracks")).toArray().size(), 2);
 }
 
 TEST_F(TIPodManagerFixture, TheFirstNoticeOnlyBroadcastsTheNextReReads)

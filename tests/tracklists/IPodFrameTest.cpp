@@ -20,6 +20,7 @@
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
+#include "services/player/LastFMController.h"
 #include "core/xml/TemplateParser.h"
 #include "shell/commands/ToolWindows.h"
 #include "shell/views/ViewContext.h"
@@ -71,6 +72,7 @@ struct TFramedIpod
   std::unique_ptr<TIPodFrame> Frame;
   QStringList Boxes;
   int Answer = mrYes;
+  bool Tick = false;  // the boxes' don't-show-again box
 
   void MakeDevice()
   {
@@ -114,7 +116,7 @@ struct TFramedIpod
     Manager->SaveChanges(0);
     SetMessageInterceptor([this](const TMessageRequest &ARequest) {
       Boxes << ARequest.Text;
-      return TMessageAnswer{Answer, false};
+      return TMessageAnswer{Answer, Tick};
     });
     TIPodFrame::SetManager(Manager.get());
     Frame = TTavrinAbstractBrowserSubViewFrame::CreateView<TIPodFrame>(false);
@@ -546,7 +548,8 @@ TEST_F(IPodFrame, CopyTracksToDeviceSendsThePickersFilesIntoThePlaylistShown)
 }
 
 // The header's menu: "Columns" (the command, then the device's column templates, the one shown in bold) and
-// Auto-fit; a template chosen is shown, kept for the next start, and is the bold one the next time.
+// Auto-fit; a template chosen is shown, kept for the next start (also as the list's column file), and is the bold
+// one the next time.
 TEST_F(IPodFrame, TheColumnsMenuOffersTheDevicesTemplatesAndKeepsTheChoice)
 {
   const QString root = MakeTempDir(QStringLiteral("ipodtemplates"));
@@ -573,6 +576,9 @@ TEST_F(IPodFrame, TheColumnsMenuOffersTheDevicesTemplatesAndKeepsTheChoice)
       entry->trigger();
   EXPECT_EQ(Glo()->Reg()->IPodBrowserColumnTemplate(), other);
   EXPECT_EQ(Frame->Container().ColumnFile(), other);
+  EXPECT_EQ(Glo()->Reg()->ReadStringDef(TRegTavrin::KeyPath(QLatin1String(kIPodListKey)), QStringLiteral("Column File"),
+                                        QString()),
+            other);
   EXPECT_EQ(bold(), (QHash<QString, bool>{{QStringLiteral("Mine"), false}, {QStringLiteral("Other"), true}}));
   const QList<QAction *> header = Frame->HeaderMenu()->actions();
   ASSERT_EQ(header.size(), 3);
@@ -582,9 +588,28 @@ TEST_F(IPodFrame, TheColumnsMenuOffersTheDevicesTemplatesAndKeepsTheChoice)
 
 // Synchronize iPod Playdata to Library: nothing selected gives the information; the plays the device counted since
 // the library last saw it (given to the device by libgpod's checker, as a device that played it does) reach the
-// library track its id names, on a worker behind the progress window; Cancel answered No lets the run go on.
+// library track its id names, on a worker behind the progress window; Cancel answered No lets the run go on. With
+// Last.fm to be updated, the Last.fm controller is asked to submit its cache once the run has ended.
 TEST_P(IPodFrameLibrary, ThePlaysTheDeviceCountedReachTheLibraryTracks)
 {
+  struct TPosting : TLastFMController
+  {
+    int &Posts;
+    explicit TPosting(int &APosts) : Posts(APosts) {}
+    void PostCache() override { ++Posts; }
+  };
+  int posts = 0;
+  SetLastFMController(std::make_unique<TPosting>(posts));
+  TTavrinSession &session = *Glo()->Session();
+  session.SetLastFMUserName(QStringLiteral("listener"));
+  session.SetLastFMPassword(QStringLiteral("secret"));
+  Glo()->Reg()->SetUpdateLastFmWhenSyncPCNTIpod(true);
+  const auto lastFm = qScopeGuard([&session] {
+    SetLastFMController(nullptr);
+    session.SetLastFMUserName(QString());
+    session.SetLastFMPassword(QString());
+    Glo()->Reg()->SetUpdateLastFmWhenSyncPCNTIpod(false);
+  });
   const qint64 played = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).toSecsSinceEpoch();
   ASSERT_EQ(RunProgram(BuildPath(TAVRIN_IPOD_CHECK),
                        {QStringLiteral("plays"), Root, QStringLiteral("Beta"), QStringLiteral("4"),
@@ -605,6 +630,7 @@ TEST_P(IPodFrameLibrary, ThePlaysTheDeviceCountedReachTheLibraryTracks)
   Frame->Action(QStringLiteral("SyncBackAction"))->trigger();
   EXPECT_EQ(Boxes.size(), 1);
   EXPECT_FALSE(Frame->PlayDataSyncRunning());
+  EXPECT_EQ(posts, 0);
 
   Frame->SelectAll();
   Frame->Action(QStringLiteral("SyncBackAction"))->trigger();
@@ -617,6 +643,7 @@ TEST_P(IPodFrameLibrary, ThePlaysTheDeviceCountedReachTheLibraryTracks)
   EXPECT_EQ(Boxes, QStringList{QStringLiteral("Do you really want to cancel the synchronization?")});
   EXPECT_TRUE(QTest::qWaitFor([this] { return !Frame->PlayDataSyncRunning(); }, 60000));
   EXPECT_FALSE(Frame->PlayDataProgress());
+  EXPECT_EQ(posts, 1);
   const auto counter = [this](const char *ATitle) {
     return Con()
         .Query(QStringLiteral("SELECT PlayCounter FROM tblDetail WHERE title = ?"), {QLatin1String(ATitle)})
@@ -626,6 +653,35 @@ TEST_P(IPodFrameLibrary, ThePlaysTheDeviceCountedReachTheLibraryTracks)
   EXPECT_EQ(counter("Beta"), 4);
   EXPECT_EQ(counter("Alpha"), 0);
   EXPECT_EQ(counter("Gamma"), 0);
+}
+
+// A device whose database libgpod cannot write (a phone's model in its SysInfo) keeps its play data where they
+// cannot be read either: the command warns and runs nothing, and the warning ticked away stays away.
+TEST_F(IPodFrame, ThePlayDataOfAPhoneAreRefusedWithAWarningThatCanBeKeptAway)
+{
+  const QString sysinfo = Root + QStringLiteral("/iPod_Control/Device/SysInfo");
+  QByteArray info = ReadAll(sysinfo);
+  ASSERT_TRUE(info.contains("ModelNumStr: MB147"));
+  WriteAll(sysinfo, info.replace("ModelNumStr: MB147", "ModelNumStr: MA712"));
+  ASSERT_TRUE(Manager->RefreshDevices());
+  ASSERT_FALSE(Manager->CanWrite(0));
+  const auto restore = qScopeGuard(
+      [] { DSAIdentsSetState(DSADefaultStorage(), QStringLiteral("datasync_iphone"), true); });
+  Frame->PopulateByDevice(0);
+  Frame->SelectAll();
+  const QStringList warning{QStringLiteral("The play data of this device cannot be read.")};
+  Answer = mrOk;
+  for (const bool tick : {false, true}) {
+    Boxes.clear();
+    Tick = tick;
+    Frame->Action(QStringLiteral("SyncBackAction"))->trigger();
+    EXPECT_EQ(Boxes, warning) << tick;
+    EXPECT_FALSE(Frame->PlayDataSyncRunning());
+  }
+  Boxes.clear();
+  Frame->Action(QStringLiteral("SyncBackAction"))->trigger();
+  EXPECT_EQ(Boxes, QStringList());
+  EXPECT_FALSE(Frame->PlayDataSyncRunning());
 }
 
 // The title follows the selection: the device's totals, the one selected track, or how many of how many are
@@ -660,8 +716,9 @@ TEST_F(IPodFrame, TheTitleFollowsTheSelection)
   EXPECT_TRUE(Frame->TitleLabel()->text().endsWith(QStringLiteral(" selected")));
 }
 
-// Rows dragged with the mouse: in a playlist the dragged row takes its new place (Apply writes it); a plain click
-// on a selected row chooses it alone; in the whole device's list a drag changes no order.
+// Rows dragged with the mouse: in a playlist the dragged row takes its new place (Apply writes it), the session's
+// track-list dragging flag set while the drag lasts; a plain click on a selected row chooses it alone; in the
+// whole device's list a drag changes no order.
 TEST_F(IPodFrame, APlaylistsRowsDraggedWithTheMouseTakeTheirNewPlace)
 {
   Frame->resize(700, 400);
@@ -671,16 +728,20 @@ TEST_F(IPodFrame, APlaylistsRowsDraggedWithTheMouseTakeTheirNewPlace)
   const auto centre = [this](int ARow) {
     return Frame->Tree()->visualRect(Frame->Container().Model().index(ARow, 0)).center();
   };
+  bool flagged = false;
   const auto drag = [&](int AFrom, int ATo) {
     QTest::mousePress(viewport, Qt::LeftButton, {}, centre(AFrom));
     QTest::mouseMove(viewport, centre(AFrom) + QPoint(0, QApplication::startDragDistance() + 2));
     QTest::mouseMove(viewport, centre(ATo));
+    flagged = TTavrinSession::GetInstance()->FBModeDragging();
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(ATo));
   };
   Frame->PopulatePlaylist(0, MixIndex());
   ASSERT_EQ(Titles(), (QStringList{QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("Beta")}));
   Select(2); // Beta up to the top
   drag(2, 0);
+  EXPECT_TRUE(flagged);
+  EXPECT_FALSE(TTavrinSession::GetInstance()->FBModeDragging());
   EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Gamma"), QStringLiteral("Alpha")}));
   EXPECT_TRUE(Frame->PlaylistDirtyPanel()->isVisibleTo(Frame.get()));
   Frame->Action(QStringLiteral("ApplyOrderAction"))->trigger();

@@ -379,13 +379,18 @@ int TIpodConnector::AddTrack(int ADevice, const QString &ASourceFile, const TIpo
       d->LastError = QStringLiteral("The file %1 cannot be found.").arg(ASourceFile);
       return arFailed;
     }
+    // One walk over the device's tracks for both the twin and the highest id: a copy of thousands of files
+    // makes it once per file. The numbers are compared first, the texts only when they agree.
     const QByteArray artist = ATrack.Artist.toUtf8(), album = ATrack.Album.toUtf8(), title = ATrack.Title.toUtf8();
+    // libgpod numbers the tracks only when it writes; until then a new track takes the next free id.
+    guint32 highest = 0;
     for (GList *l = device.Db->tracks; l; l = l->next) {
       const auto *t = static_cast<const Itdb_Track *>(l->data);
-      if (g_strcmp0(t->artist ? t->artist : "", artist.constData()) == 0 &&
-          g_strcmp0(t->album ? t->album : "", album.constData()) == 0 &&
-          g_strcmp0(t->title ? t->title : "", title.constData()) == 0 && t->track_nr == ATrack.TrackNumber &&
-          t->tracklen == ATrack.Length) {
+      highest = std::max(highest, t->id);
+      if (t->track_nr == ATrack.TrackNumber && t->tracklen == ATrack.Length &&
+          g_strcmp0(t->title ? t->title : "", title.constData()) == 0 &&
+          g_strcmp0(t->artist ? t->artist : "", artist.constData()) == 0 &&
+          g_strcmp0(t->album ? t->album : "", album.constData()) == 0) {
         d->LastError = QStringLiteral("The track is on the iPod already.");
         return arAlreadyThere;
       }
@@ -420,10 +425,6 @@ int TIpodConnector::AddTrack(int ADevice, const QString &ASourceFile, const TIpo
     track->time_added = static_cast<time_t>(QDateTime::currentSecsSinceEpoch());
     track->time_modified = track->time_added;
 
-    // libgpod numbers the tracks only when it writes; until then a new track takes the next free id.
-    guint32 highest = 0;
-    for (GList *l = device.Db->tracks; l; l = l->next)
-      highest = std::max(highest, static_cast<const Itdb_Track *>(l->data)->id);
     track->id = highest + 1;
     itdb_track_add(device.Db, track, -1);
     itdb_playlist_add_track(itdb_playlist_mpl(device.Db), track, -1);

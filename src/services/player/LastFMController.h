@@ -33,6 +33,8 @@ public:
   // it starts to close and on again when the close is cancelled.
   virtual void EnableSubmitTimer() {}
   virtual void DisableSubmitTimer() {}
+  // Starts the submission of the scrobble cache unless one runs.
+  virtual void PostCache() {}
 };
 
 // The registered controller, else the stand-in.

@@ -13,6 +13,7 @@
 #include "services/devices/ipod/IPodManager.h"
 #include "services/online/lastfm/AudioScrobblerCache.h"
 #include "services/online/lastfm/IPodPlaySync.h"
+#include "services/player/LastFMController.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
 #include "tracklists/ipod/SelectIPodPlaylistForm.h"
@@ -130,6 +131,20 @@ void TIPodContainer::CreateColumnsFromFile(const QString &AFilename)
     fallback.push_back(c);
   }
   ShowColumnFile(AFilename, ttctIPod, fallback);
+  Glo()->Reg()->WriteStringValue(TRegTavrin::KeyPath(QLatin1String(kIPodListKey)), QStringLiteral("Column File"),
+                                 AFilename);
+}
+
+void TIPodContainer::StartDrag()
+{
+  TQWJContainer::StartDrag();
+  TTavrinSession::GetInstance()->SetFBModeDragging(true);
+}
+
+void TIPodContainer::EndDrag()
+{
+  TQWJContainer::EndDrag();
+  TTavrinSession::GetInstance()->SetFBModeDragging(false);
 }
 
 TIPodContainer::~TIPodContainer()
@@ -845,6 +860,7 @@ void TIPodFrame::SyncBackActionExecute()
                mtInformation, QMessageBox::Ok);
     return;
   }
+  FPlayDataUpdateLastFM = updateLastFM;
   const QString serial = DevSerial();
   QList<TSyncIpodPCNTItem> items;
   for (const int row : FContainer->SelectedRows()) {
@@ -892,8 +908,10 @@ void TIPodFrame::PlayDataSyncDone(const QList<TLastFMIPodItem> &APlays)
 {
   if (FProgress)
     FProgress->close();
-  // The plays are sent with the scrobble cache's next submission.
+  // The plays join the scrobble cache; with Last.fm to be updated its submission starts now.
   TSyncIpodWithLastFMThread::QueuePlays(TAudioScrobblerCache::GetInstance(), APlays);
+  if (FPlayDataUpdateLastFM)
+    LastFMController().PostCache();
   // The worker has ended; it goes once its completion has returned.
   if (TSyncIpodWithLastFMThread *done = FSyncThread.release())
     QMetaObject::invokeMethod(

@@ -46,6 +46,9 @@ struct TIPodPlayDataLibrary
   std::function<TAdoConnectParams()> Connection;
 };
 
+// The list's own key below the product key: the column file it shows is kept there as "Column File".
+inline constexpr const char *kIPodListKey = "WQNE";
+
 // The playlist number of the first on-the-go playlist (9999 + n for on-the-go playlist n).
 inline constexpr int kFirstOTGPlaylist = 9999;
 
@@ -57,7 +60,11 @@ public:
   TIPodContainer(QTreeView *ATree, const QString &AColumnFile, QObject *AParent = nullptr);
   // Columns the user resized are kept in their template.
   ~TIPodContainer() override;
+  // The columns of AFilename, which is kept as the list's column file.
   void CreateColumnsFromFile(const QString &AFilename);
+  // A drag of rows marks the session's track-list dragging flag while it lasts.
+  void StartDrag() override;
+  void EndDrag() override;
   bool OrderChanged() const { return FOrderChanged; }
   // Setting it tells OnDirtyChanged.
   void SetOrderChanged(bool AValue);
@@ -178,6 +185,7 @@ private:
   bool FRowDrag = false;
   std::unique_ptr<TSyncIpodWithLastFMThread> FSyncThread;
   QPointer<TSmallProgressForm> FProgress;
+  bool FPlayDataUpdateLastFM = false;
 };
 
 void RegisterIPodView();

@@ -6,6 +6,7 @@
 #include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "foundation/Journal.h"
+#include "libraryupdate/TagReadAhead.h"
 #include "platform/xml/Xml.h"
 #include "tags/QWJAbstractFile.h"
 #include "tags/QWJAudioFile.h"
@@ -21,6 +22,9 @@
 namespace tavrin {
 
 namespace {
+
+// How far a copy of files reads their tags ahead of the one it sends.
+constexpr int kCopyReadAhead = 64;
 
 int NumberOr0(const QString &AText)
 {
@@ -83,25 +87,30 @@ QString IPodFriendlyName(const TIPodDevice &ADevice)
 bool ReadIpodTagValues(const QString &AFile, TIpodTagValues &AValues)
 {
   TQWJAudioFile file;
-  if (!LoadSyncFileTags(file, AFile))
+  return ReadIpodTagValues(file, AFile, AValues);
+}
+
+bool ReadIpodTagValues(TQWJAudioFile &AReader, const QString &AFile, TIpodTagValues &AValues)
+{
+  if (!LoadSyncFileTags(AReader, AFile))
     return false;
-  AValues.Album = file.Album();
-  AValues.AlbumArtist = file.AlbumArtist();
-  AValues.Artist = file.Artist();
-  AValues.Comment = file.Comment();
-  AValues.Composer = file.Composer();
-  AValues.Genre = file.Genre();
-  AValues.Title = file.Title();
-  AValues.Remix = file.Remix();
-  AValues.Lyrics = file.Lyrics();
-  AValues.TotalTracks = file.TotalTrack();
-  AValues.CDNumber = file.CurrentCD();
-  AValues.TotalCDs = file.TotalCD();
-  AValues.TrackNumber = file.CurrentTrack();
-  AValues.Year = file.ReleaseDate().Year;
-  AValues.Rating = file.Rating();
-  AValues.ReleaseType = file.ReleaseType();
-  if (TQWJAbstractFile *format = file.ActiveFileClass()) {
+  AValues.Album = AReader.Album();
+  AValues.AlbumArtist = AReader.AlbumArtist();
+  AValues.Artist = AReader.Artist();
+  AValues.Comment = AReader.Comment();
+  AValues.Composer = AReader.Composer();
+  AValues.Genre = AReader.Genre();
+  AValues.Title = AReader.Title();
+  AValues.Remix = AReader.Remix();
+  AValues.Lyrics = AReader.Lyrics();
+  AValues.TotalTracks = AReader.TotalTrack();
+  AValues.CDNumber = AReader.CurrentCD();
+  AValues.TotalCDs = AReader.TotalCD();
+  AValues.TrackNumber = AReader.CurrentTrack();
+  AValues.Year = AReader.ReleaseDate().Year;
+  AValues.Rating = AReader.Rating();
+  AValues.ReleaseType = AReader.ReleaseType();
+  if (TQWJAbstractFile *format = AReader.ActiveFileClass()) {
     AValues.Bitrate = format->Bitrate();
     AValues.DurationSeconds = static_cast<int>(format->Duration());
   }
@@ -513,11 +522,17 @@ void TIPodDeviceManager::EndSync(int ADevice)
 
 int TIPodDeviceManager::CopyFileToDevice(int ADevice, const QString &AFile, int APlaylist)
 {
-  AddToLog(QStringLiteral("CopyFileToDevice begin: ") + AFile, elInfo, true);
   TIpodTagValues values;
   ReadIpodTagValues(AFile, values);
+  return CopyFileToDevice(ADevice, AFile, values, APlaylist);
+}
+
+int TIPodDeviceManager::CopyFileToDevice(int ADevice, const QString &AFile, const TIpodTagValues &AValues,
+                                         int APlaylist)
+{
+  AddToLog(QStringLiteral("CopyFileToDevice begin: ") + AFile, elInfo, true);
   AddToLog(QStringLiteral("Tag Data Read"), elInfo, true);
-  const ipod::TIpodTrackRecord track = IpodTrackFromTags(AFile, values);
+  const ipod::TIpodTrackRecord track = IpodTrackFromTags(AFile, AValues);
   AddToLog(QStringLiteral("Tag Data Set"), elInfo, true);
   int result = ipod::arFailed;
   try {
@@ -529,7 +544,7 @@ int TIPodDeviceManager::CopyFileToDevice(int ADevice, const QString &AFile, int 
   // Only an add that went through names a track of its own: the last id would be another file's.
   FLastAddedTrack = TAddedIpodTrack{};
   FLastAddedTrack.TrackID = result == ipod::arCopied ? FConnector->LastAddedTrackID() : 0;
-  FLastAddedTrack.Album = values.Album;
+  FLastAddedTrack.Album = AValues.Album;
   FLastAddedTrack.OriginalFilename = AFile;
   return result;
 }
@@ -550,18 +565,35 @@ void TIPodDeviceManager::CopyFilesToDevice(int ADevice, const QStringList &AFile
   try {
     StartSync(ADevice);
     const TTavrinSession *session = TTavrinSession::GetInstance();
+    // Which files the device plays, and those files' tags read ahead on other threads while the ones before
+    // them are copied.
+    QList<bool> playable;
+    QStringList supported;
     for (const QString &file : AFiles) {
+      playable << (session ? session->IsSupportedIpodFile(file)
+                           : TTavrinSession::IPodAudioFilesFilter().toLower().split(u';').contains(
+                                 QStringLiteral("*.") + QFileInfo(file).suffix().toLower()));
+      if (playable.back())
+        supported << file;
+    }
+    TTagReadAhead<TIpodTagValues> reader(int(supported.size()), DefaultTagReaderThreads(), kCopyReadAhead,
+                                         [&supported](int AIndex, TQWJAudioFile &AReader) {
+                                           TIpodTagValues values;
+                                           ReadIpodTagValues(AReader, supported.at(AIndex), values);
+                                           return values;
+                                         });
+    int next = 0;
+    for (int i = 0; i < AFiles.size(); ++i) {
+      const QString &file = AFiles.at(i);
       const QString name = QFileInfo(file).fileName();
-      const bool supported = session ? session->IsSupportedIpodFile(file)
-                                     : TTavrinSession::IPodAudioFilesFilter().toLower().split(u';').contains(
-                                           QStringLiteral("*.") + QFileInfo(file).suffix().toLower());
-      if (!supported) {
+      if (!playable.at(i)) {
         ++summary.FilesNotSupported;
         items.append({true, QStringLiteral("File format of file \"%1\" is not supported").arg(name)});
         continue;
       }
+      const std::optional<TIpodTagValues> values = reader.Take(next++);
       AddToLog(QStringLiteral("Before CopyFileToDevice"), elInfo, true);
-      const int r = CopyFileToDevice(ADevice, file, APlaylist);
+      const int r = CopyFileToDevice(ADevice, file, values.value_or(TIpodTagValues{}), APlaylist);
       AddToLog(QStringLiteral("After CopyFileToDevice. Res: %1").arg(r), elInfo, true);
       switch (r) {
       case ipod::arCopied:

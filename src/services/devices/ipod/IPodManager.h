@@ -27,6 +27,8 @@
 
 namespace tavrin {
 
+class TQWJAudioFile;
+
 struct TIPodDevice
 {
   QString DriveLetter;  // the mount point
@@ -67,6 +69,8 @@ struct TIpodTagValues
 };
 // The tags of AFile through the audio-file facade; false when it cannot be read.
 bool ReadIpodTagValues(const QString &AFile, TIpodTagValues &AValues);
+// The same, loaded into a reader the caller keeps (one per thread).
+bool ReadIpodTagValues(TQWJAudioFile &AReader, const QString &AFile, TIpodTagValues &AValues);
 // The track record the add hands the connector (its File is the source).
 ipod::TIpodTrackRecord IpodTrackFromTags(const QString &AFile, const TIpodTagValues &AValues);
 
@@ -179,8 +183,11 @@ public:
 
   // One file to the device with its tags (one of ipod::TIpodAddResult); LastAddedTrack tells what was added.
   int CopyFileToDevice(int ADevice, const QString &AFile, int APlaylist);
+  // The same with the file's tags read already.
+  int CopyFileToDevice(int ADevice, const QString &AFile, const TIpodTagValues &AValues, int APlaylist);
   const TAddedIpodTrack &LastAddedTrack() const { return FLastAddedTrack; }
-  // Files to the device (the send-to-iPod commands): each supported one added, the results shown.
+  // Files to the device (the send-to-iPod commands): each supported one added, the results shown. The files'
+  // tags are read ahead on other threads while the ones before them are copied.
   void CopyFilesToDevice(int ADevice, const QStringList &AFiles, int APlaylist);
 
   // ISyncDeviceManager

@@ -93,10 +93,16 @@ void TIpodTrackIndex::LogNoMatch(const TIpodMatchTags &ATags, QStringList &ALog)
 bool ReadIpodMatchTags(const QString &AFile, TIpodMatchTags &ATags, qint64 *AFileSize)
 {
   TQWJAudioFile tags;
-  if (!LoadSyncFileTags(tags, AFile))
+  return ReadIpodMatchTags(tags, AFile, ATags, AFileSize);
+}
+
+bool ReadIpodMatchTags(TQWJAudioFile &AReader, const QString &AFile, TIpodMatchTags &ATags, qint64 *AFileSize)
+{
+  if (!LoadSyncFileTags(AReader, AFile))
     return false;
-  ATags = TIpodMatchTags{tags.Artist(), tags.Album(), tags.Title(), tags.Remix(), tags.CurrentTrack(), tags.TotalTrack(), 0};
-  const TQWJAbstractFile *format = tags.ActiveFileClass();
+  ATags = TIpodMatchTags{AReader.Artist(),       AReader.Album(),      AReader.Title(), AReader.Remix(),
+                         AReader.CurrentTrack(), AReader.TotalTrack(), 0};
+  const TQWJAbstractFile *format = AReader.ActiveFileClass();
   if (format)
     ATags.DurationSeconds = static_cast<int>(format->Duration());
   if (AFileSize)

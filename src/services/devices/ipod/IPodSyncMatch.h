@@ -17,6 +17,8 @@
 
 namespace tavrin {
 
+class TQWJAudioFile;
+
 namespace ipod {
 class TIpodConnector;
 }
@@ -65,6 +67,9 @@ private:
 // A file's tags as the match compares them, of its active format (its size in AFileSize when asked); false when it
 // cannot be read.
 bool ReadIpodMatchTags(const QString &AFile, TIpodMatchTags &ATags, qint64 *AFileSize = nullptr);
+// The same, loaded into a reader the caller keeps (one per thread).
+bool ReadIpodMatchTags(TQWJAudioFile &AReader, const QString &AFile, TIpodMatchTags &ATags,
+                       qint64 *AFileSize = nullptr);
 
 // Every track of the device (connector device index ADevice), in its order.
 QList<TIPodTrack> ReadIpodTracks(ipod::TIpodConnector &AConnector, int ADevice);

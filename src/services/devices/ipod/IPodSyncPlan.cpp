@@ -1,6 +1,7 @@
 #include "services/devices/ipod/IPodSyncPlan.h"
 
 #include "foundation/Paths.h"
+#include "libraryupdate/TagReadAhead.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -13,6 +14,24 @@ TIpodSyncPlan PlanIpodSync(TIpodSyncInputs AInputs)
   const TDeviceSyncTemplate &t = *AInputs.Template;
   const QStringList extensions =
       SyncExtensions(t.SupportedFileFormats.isEmpty() ? QString::fromLatin1(kDefaultIPodFormats) : t.SupportedFileFormats);
+  // The tags each converted file is matched by, read once with the file. The files are read on several threads
+  // while the device's tracks are logged and indexed, and taken all at once (their records are small).
+  struct TReadFile
+  {
+    bool Read = false;
+    bool Transcode = false;
+    TIpodMatchTags Tags;
+  };
+  TTagReadAhead<TReadFile> reader(
+      int(AInputs.Files.size()), DefaultTagReaderThreads(), int(AInputs.Files.size()),
+      [&](int AIndex, TQWJAudioFile &AFile) {
+        TReadFile read;
+        const QString &file = AInputs.Files.at(AIndex);
+        read.Read = ReadIpodMatchTags(AFile, file, read.Tags);
+        if (read.Read)
+          read.Transcode = NeedsTranscoding(t, file, extensions, AInputs.Reader);
+        return read;
+      });
   plan.Log << QStringLiteral("Extensions: ") << extensions.join(QLatin1Char('\n'));
   plan.DeviceTracks = std::move(AInputs.DeviceTracks);
   plan.Log << QStringLiteral("1. Get Tracks On Device");
@@ -40,14 +59,16 @@ TIpodSyncPlan PlanIpodSync(TIpodSyncInputs AInputs)
 
   plan.Log << QStringLiteral("2. Build result list");
   const QString target = paths::WithTrailingSlash(t.DevicePath);
-  // The tags each converted file is matched by, read once with the file.
   QList<std::optional<TIpodMatchTags>> matchTags;
   QSet<int> albums;
-  for (const QString &file : AInputs.Files) {
-    TIpodMatchTags tags;
-    if (!ReadIpodMatchTags(file, tags))
+  TIpodTrackIndex index(plan.DeviceTracks);
+  std::vector<TReadFile> records = reader.TakeAll();
+  for (int i = 0; i < AInputs.Files.size(); ++i) {
+    const QString &file = AInputs.Files.at(i);
+    TReadFile &read = records[size_t(i)];
+    if (!read.Read)
       continue;
-    const bool transcode = NeedsTranscoding(t, file, extensions, AInputs.Reader);
+    const bool transcode = read.Transcode;
     QString name = paths::NameOf(file);
     if (transcode)
       name = QFileInfo(name).completeBaseName() + SyncTargetExtension(t.EncodingMode);
@@ -70,12 +91,11 @@ TIpodSyncPlan PlanIpodSync(TIpodSyncInputs AInputs)
     }
     std::optional<TIpodMatchTags> match;
     if (transcode)
-      match = tags;
+      match = std::move(read.Tags);
     plan.Destinations << std::move(item);
     matchTags << std::move(match);
   }
 
-  TIpodTrackIndex index(plan.DeviceTracks);
   QStringList planned;
   QSet<QString> plannedKeys;
   for (int i = 0; i < plan.Destinations.size(); ++i) {

@@ -25,6 +25,7 @@ struct TIpodSyncInputs
   QString TranscodingFolder;
   // The library's album of a file, -1 outside the library; none: no pictures.
   std::function<int(const QString &AFile)> AlbumIDOf;
+  // Called on the plan's reading threads, several at once.
   TSyncAudioReader Reader = ReadSyncAudioFacts;
   // The device's tracks (ReadIpodTracks), in its order.
   QList<TIPodTrack> DeviceTracks;

@@ -51,7 +51,7 @@ public:
   void SubmitTimerTimer();
   // Starts a submission unless one runs; any thread may call it (another thread's call is carried out on the
   // controller's).
-  void PostCache();
+  void PostCache() override;
   bool Submitting() const;
   // At shut-down: the timer stops and a running submission is ended and waited for.
   void WaitForThread();

@@ -1,0 +1,157 @@
+#pragma once
+
+// Files read ahead on several threads, each with a tag reader of its own, handed one by one to a consumer that
+// takes them in list order. The add-files job reads its track rows this way; a device plan reads its files' tags.
+
+#include "foundation/WorkerThread.h"
+#include "tags/QWJAudioFile.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tavrin {
+
+// The readers a job starts unless told otherwise: one per core it may use, at most 8.
+inline int DefaultTagReaderThreads()
+{
+  return std::clamp(QThread::idealThreadCount(), 1, 8);
+}
+
+// Reads the records of files 0..ACount-1 on AThreads workers, at most AWindow ahead of the one taken last.
+// The readers wait at AGate before each file (false ends the reading) and hand their records over through a
+// guarded queue, not by signals, so the consumer needs no event loop. ARead must be safe to call on several
+// threads at once; it is given the reader's own tag reader to load the file into.
+template <typename TRecord> class TTagReadAhead
+{
+public:
+  using TReadFunction = std::function<TRecord(int AIndex, TQWJAudioFile &AFile)>;
+  // ABetween, when given, runs on a reader after each record it has handed over; ADiscard, when given, is
+  // handed every record that was read but never taken.
+  TTagReadAhead(int ACount, int AThreads, int AWindow, TReadFunction ARead, std::function<bool()> AGate = {},
+                std::function<void()> ABetween = {}, std::function<void(TRecord &)> ADiscard = {})
+      : FCount(ACount), FWindow(std::max(1, AWindow)), FRead(std::move(ARead)), FGate(std::move(AGate)),
+        FBetween(std::move(ABetween)), FDiscard(std::move(ADiscard))
+  {
+    for (int i = 0; i < std::clamp(AThreads, 1, std::max(1, ACount)); ++i) {
+      FThreads.push_back(std::make_unique<TFunctionThread>([this] { ReaderLoop(); }));
+      FThreads.back()->start();
+    }
+  }
+
+  ~TTagReadAhead()
+  {
+    {
+      std::lock_guard lock(FLock);
+      FStop = true;
+    }
+    FChanged.notify_all();
+    for (const std::unique_ptr<TFunctionThread> &t : FThreads)
+      t->wait();
+    if (FDiscard)
+      for (auto &[index, record] : FReady)
+        FDiscard(record);
+  }
+
+  TTagReadAhead(const TTagReadAhead &) = delete;
+  TTagReadAhead &operator=(const TTagReadAhead &) = delete;
+
+  // The record of file AIndex (taken in rising order); nothing when the gate ended the reading first.
+  std::optional<TRecord> Take(int AIndex)
+  {
+    std::unique_lock lock(FLock);
+    FWanted = AIndex;
+    FChanged.notify_all();
+    FChanged.wait(lock, [&] { return FReady.count(AIndex) > 0 || FStop; });
+    const auto it = FReady.find(AIndex);
+    if (it == FReady.end())
+      return std::nullopt;
+    TRecord record = std::move(it->second);
+    FReady.erase(it);
+    FTaken = AIndex + 1;
+    FWanted = AIndex + 1;
+    FChanged.notify_all();
+    return record;
+  }
+
+  // Every record from the next one not taken to the last, in order, once all are read (fewer when the gate
+  // ended the reading: those read up to the first one missing). The readers then run on without a window.
+  std::vector<TRecord> TakeAll()
+  {
+    std::unique_lock lock(FLock);
+    FWanted = FCount;
+    FAll = true;
+    FChanged.notify_all();
+    FChanged.wait(lock, [&] { return FDone == FCount || FStop; });
+    std::vector<TRecord> records;
+    records.reserve(FReady.size());
+    for (auto it = FReady.begin(); it != FReady.end() && it->first == FTaken + int(records.size());) {
+      records.push_back(std::move(it->second));
+      it = FReady.erase(it);
+    }
+    FTaken += int(records.size());
+    return records;
+  }
+
+private:
+  void ReaderLoop()
+  {
+    TQWJAudioFile file;
+    for (;;) {
+      int index;
+      {
+        std::unique_lock lock(FLock);
+        FChanged.wait(lock, [this] { return FStop || FNext >= FCount || FNext < FWanted + FWindow; });
+        if (FStop || FNext >= FCount)
+          return;
+        index = FNext++;
+      }
+      if (FGate && !FGate()) {
+        std::lock_guard lock(FLock);
+        FStop = true;
+        FChanged.notify_all();
+        return;
+      }
+      TRecord record = FRead(index, file);
+      bool wanted;
+      {
+        std::lock_guard lock(FLock);
+        FReady.emplace(index, std::move(record));
+        ++FDone;
+        // Only the record the consumer waits for wakes it: a wake per record costs more than reading a small one.
+        wanted = FAll ? FDone == FCount : index == FWanted;
+      }
+      if (wanted)
+        FChanged.notify_all();
+      if (FBetween)
+        FBetween();
+    }
+  }
+
+  const int FCount;
+  const int FWindow;
+  TReadFunction FRead;
+  std::function<bool()> FGate;
+  std::function<void()> FBetween;
+  std::function<void(TRecord &)> FDiscard;
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  int FNext = 0;
+  int FWanted = 0;
+  int FTaken = 0;
+  int FDone = 0;
+  bool FAll = false;
+  bool FStop = false;
+  std::map<int, TRecord> FReady;
+  std::vector<std::unique_ptr<TFunctionThread>> FThreads;
+};
+
+} // namespace tavrin
