@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QListView>
 #include <QTest>
@@ -317,6 +318,26 @@ TEST_F(AlbumPictureManagerTest, FiltersLocksLoadedFileAndFullSizeView)
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(form.Count(), 3) << "the list kept";
   EXPECT_TRUE(form.Item(0)->StateChanged());
+}
+
+TEST_F(AlbumPictureManagerTest, StoredThumbnailForAGonePictureFile)
+{
+  // The stored file gone, the album row's thumbnail (made by ImageMagick) is what the cell shows.
+  const QString thumb = Dir + u"/row.jpg"_s;
+  ASSERT_EQ(RunProgram(u"convert"_s, {u"-size"_s, u"128x128"_s, u"xc:#8040c0"_s, thumb}), 0);
+  QFile f(thumb);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  Con->Execute(u"UPDATE tblAlbums SET AlbumPicturePath = ?, AlbumPicture = ? WHERE Album_ID = 3"_s,
+               {Dir + u"/gone.jpg"_s, f.readAll()});
+  const auto c = MakeController();
+  TCMForm form(nullptr, *c, {3});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Item(0)->InitialState != aisUndefined; }, 5000));
+  EXPECT_EQ(form.StatusText(0), u"Source Image Not Found"_s);
+  const QImage *shown = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = form.StoredThumbnail(0)) != nullptr; }, 10000));
+  EXPECT_EQ(shown->size(), QSize(128, 128));
+  EXPECT_TRUE(Near(shown->pixel(64, 64), 0x8040c0));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "foundation/UserFolders.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
+#include "online/pictures/CoverManagerDataModule.h"
 #include "online/pictures/PluginDownloadImageForm.h"
 #include "services/online/pictures/PictureMatching.h"
 #include "services/online/plugins/PluginController.h"
@@ -138,7 +139,10 @@ public:
     const TCoverItem *active = item->ActiveItem();
     QImage picture;
     if (active && !active->IsEmptyItem) {
-      if (active->ImageInfo.IsLocal) {
+      if (active->ImageInfo.IsLocal && item->LocalPictureNotFound) {
+        if (const QImage *stored = const_cast<TCMForm &>(FForm).StoredThumbnail(AIndex.row()))
+          picture = *stored;
+      } else if (active->ImageInfo.IsLocal) {
         const auto found = FPictures.Local.find(item);
         if (found != FPictures.Local.end())
           picture = found->second;
@@ -333,6 +337,9 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   connect(FSave, &QPushButton::clicked, this, [this] { SaveChanges(); });
   connect(FCancelDownload, &QPushButton::clicked, this, &TCMForm::CancelDownload);
   connect(FMatch, &QPushButton::clicked, this, &TCMForm::MatchFromFilesAction);
+  // The stored thumbnails, for albums whose picture file is gone; a cell repaints when one comes.
+  FThumbnails = std::make_unique<TCoverManagerDataModule>();
+  FThumbnails->SetImageCachedCallback([this](TCoverManagerDataModule &) { FList->viewport()->update(); });
   setSizeGripEnabled(true);
   AfterConstruction();
   SizeBeforeShowing(this, QSize(860, 620));
@@ -342,6 +349,7 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
 
 TCMForm::~TCMForm()
 {
+  FThumbnails->KillThread();
   StopMatching();
   if (FLoadThread)
     static_cast<TFunctionThread *>(FLoadThread.get())->wait();
@@ -349,6 +357,15 @@ TCMForm::~TCMForm()
     FThread->CancelThread();
     FThread->wait();
   }
+}
+
+const QImage *TCMForm::StoredThumbnail(int AIndex)
+{
+  const TTSAlbumItem *item = Item(AIndex);
+  if (!item)
+    return nullptr;
+  const TTavrinImageCacheItem *stored = FThumbnails->GetVisibleImageItemByIDCacheData(item->AlbumID);
+  return stored && !stored->IsEmpty() ? &stored->Image : nullptr;
 }
 
 TTSAlbumItem *TCMForm::Item(int AIndex) const

@@ -35,6 +35,7 @@ class QThread;
 namespace tavrin {
 
 class TActionDataModule;
+class TCoverManagerDataModule;
 class TPluginController;
 struct TCMPictures;
 
@@ -66,6 +67,8 @@ public:
   // Reads the item's stored picture, once (drawing its cell does, and a background timer for the others).
   void EnsureRead(int AIndex);
   TTSAlbumItem *Item(int AIndex) const;
+  // The album's stored thumbnail for a cell whose stored picture file is gone; nothing while it is on its way.
+  const QImage *StoredThumbnail(int AIndex);
   // The cell's status line ("No Picture", "Picture: 2/3, Size: 600x600 (Front)", ...).
   QString StatusText(int AIndex) const;
   void PrevCover(int AIndex);
@@ -116,6 +119,7 @@ private:
   std::vector<std::unique_ptr<TTSAlbumItem>> FItems;
   std::unique_ptr<TTSDownloadThead> FThread;
   std::unique_ptr<TCMPictures> FPictures;
+  std::unique_ptr<TCoverManagerDataModule> FThumbnails;
   std::unique_ptr<QThread> FMatchThread;
   std::unique_ptr<QThread> FLoadThread;
   std::shared_ptr<std::atomic<bool>> FMatchCancelled;
