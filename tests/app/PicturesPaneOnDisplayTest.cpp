@@ -1,8 +1,9 @@
 // The pictures pane in the program on a virtual X display, as a new user meets it: two albums with covers in the
 // library, the album browser shown, the pane switched on through View > Panes > Pictures, then each album clicked
 // (alone, then with its track) shows the album's cover large in the pane; switched to the playing track's picture
-// by its menu, the pane follows each track that starts playing and not the album chosen. docs/screenshots/pictures-pane.png comes from
-// here (TAVRIN_SCREENSHOT_TO names a file in the folder the pictures go to).
+// by its menu, the pane follows each track that starts playing and not the album chosen.
+// docs/screenshots/pictures-pane.png comes from here (TAVRIN_SCREENSHOT_TO names a file in the folder the pictures
+// go to).
 #include "app/KeyedDisplayTest.h"
 
 #include "common/TestSupport.h"

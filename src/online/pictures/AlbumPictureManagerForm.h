@@ -5,8 +5,9 @@
 // album after the other, and shows each album's first downloaded picture; the arrows beside a cell's picture step
 // through its candidates (the placeholder first: no picture), the lock at its top left keeps it out of downloads.
 // "Search for pictures from disc" proposes for each album a picture of a folder tree the user picks (the album's
-// own folder first, then the folders around it), walked and decoded in a worker. "Save changes" stores what changed: a downloaded candidate fetched by its plug-in and placed as the settings
-// say, a local one placed, the placeholder removing the album's picture. Nothing is written before.
+// own folder first, then the folders around it), walked and decoded in a worker. "Save changes" stores what
+// changed: a downloaded candidate fetched by its plug-in and placed as the settings say, a local one placed, the
+// placeholder removing the album's picture. Nothing is written before.
 //
 // The tool windows "PictureManager" (mode "Albums": album ids) and "AlbumPictureDownload" (the same, the
 // download started at once). The download's thumbnails are decoded by its plug-in threads.
