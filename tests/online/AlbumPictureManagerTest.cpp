@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QListView>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace tavrin::test {
 namespace {
@@ -338,6 +339,33 @@ TEST_F(AlbumPictureManagerTest, StoredThumbnailForAGonePictureFile)
   ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = form.StoredThumbnail(0)) != nullptr; }, 10000));
   EXPECT_EQ(shown->size(), QSize(128, 128));
   EXPECT_TRUE(Near(shown->pixel(64, 64), 0x8040c0));
+}
+
+TEST_F(AlbumPictureManagerTest, InformationPanelOfTheSelectedAlbum)
+{
+  Con->Execute(u"UPDATE tblAlbums SET TotalLength = 3725, TotalItems = 3, AlbumSubtitle = '', ReleaseYear = -1, "
+               u"TotalCDs = 2, AlbumLabel = 'Polar' WHERE Album_ID = 1"_s);
+  const std::tuple<const char *, int, int, const char *> tracks[] = {
+      {"b.mp3", 2, 1, "Dum Dum Diddle"}, {"a.mp3", 1, 1, "When I Kissed the Teacher"}, {"c.mp3", 0, 0, "Intro"}};
+  for (const auto &[file, track, cd, title] : tracks)
+    Con->Execute(u"INSERT INTO tblDetail (Album_ID, path, filename, current_track, current_cd, artist, title) "
+                 u"VALUES (1, '/m/ABBA/Arrival', ?, ?, ?, 'ABBA', ?)"_s,
+                 {QString::fromUtf8(file), track, cd, QString::fromUtf8(title)});
+  const auto c = MakeController();
+  TCMForm form(nullptr, *c, {1, 2});
+  EXPECT_EQ(form.InformationValue(0), QString()) << "nothing selected";
+  form.List()->setCurrentIndex(form.List()->model()->index(0, 0));
+  const QStringList values{u"Arrival"_s, u"ABBA"_s, u"01:02:05"_s, u"3"_s, u" - "_s, u" - "_s, u"2"_s, u"Polar"_s};
+  for (int i = 0; i < values.size(); ++i)
+    EXPECT_EQ(form.InformationValue(i), values[i]) << i;
+  // By disc, then track; a track or disc of 0 shows nothing.
+  QStringList files;
+  for (int i = 0; i < form.InformationFiles()->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem *row = form.InformationFiles()->topLevelItem(i);
+    files << row->text(0) + u'|' + row->text(1) + u'|' + row->text(4);
+  }
+  EXPECT_EQ(files, (QStringList{u"/m/ABBA/Arrival/c.mp3||"_s, u"/m/ABBA/Arrival/a.mp3|1|1"_s,
+                                u"/m/ABBA/Arrival/b.mp3|2|1"_s}));
 }
 
 } // namespace

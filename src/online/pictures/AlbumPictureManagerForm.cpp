@@ -3,7 +3,9 @@
 #include "core/pictures/PictureScaler.h"
 #include "database/AlbumPictureStore.h"
 #include "database/DatabaseCommandHelper.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "foundation/UserFolders.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -39,6 +42,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <map>
@@ -315,7 +319,29 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   FList->setModel(FModel);
   FList->setItemDelegate(new TCMDelegate(*this, *FPictures, FList));
   FList->viewport()->installEventFilter(this);
-  page->addWidget(FList, 1);
+  // The information panel beside the list: the selected album's facts and files.
+  auto *body = new QHBoxLayout;
+  body->addWidget(FList, 1);
+  FInfo = new QWidget(EmbedPanel());
+  FInfo->setObjectName(u"InformationPanel"_s);
+  FInfo->setFixedWidth(250);
+  auto *info = new QVBoxLayout(FInfo);
+  info->setContentsMargins(4, 0, 0, 0);
+  auto *facts = new QFormLayout;
+  const char *const captions[] = {"Album:", "Artist:", "Total Time:", "Tracks:", "Album Subtitle:",
+                                  "Rel. Year:", "Discs:", "Publisher", "Dimensions:"};
+  for (int i = 0; i < 9; ++i) {
+    FInfoCaptions[i] = new QLabel(QString::fromLatin1(captions[i]), FInfo);
+    FInfoValues[i] = new QLabel(FInfo);
+    FInfoValues[i]->setObjectName(u"InfoValue%1"_s.arg(i));
+    FInfoValues[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    facts->addRow(FInfoCaptions[i], FInfoValues[i]);
+  }
+  info->addLayout(facts);
+  // The file list is made with the first album shown.
+  info->addStretch(1);
+  body->addWidget(FInfo);
+  page->addLayout(body, 1);
 
   auto *close = new QPushButton(u"Close"_s, this);
   close->setObjectName(u"CloseButton"_s);
@@ -333,6 +359,8 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
     }
     EnsureRead(FBackgroundIndex++);
   });
+  connect(FList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex &ACurrent) { ShowInformation(ACurrent.isValid() ? ACurrent.row() : -1); });
   connect(FDownload, &QPushButton::clicked, this, &TCMForm::Download);
   connect(FSave, &QPushButton::clicked, this, [this] { SaveChanges(); });
   connect(FCancelDownload, &QPushButton::clicked, this, &TCMForm::CancelDownload);
@@ -454,6 +482,7 @@ void TCMForm::Fill()
   if (!FItems.empty())
     FBackground->start();
   FHeader->setText(u"  Albums - %1 albums"_s.arg(FItems.size()));
+  ShowInformation(-1);
 }
 
 QString TCMForm::StatusText(int AIndex) const
@@ -661,6 +690,77 @@ void TCMForm::ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, 
   request.AlbumArtist = item.Artist;
   request.ExistingFilename = file;
   actions->AddUpdateAlbumPicture(request, [next](bool AStored, const QString &) { next(AStored); });
+}
+
+void TCMForm::ShowInformation(int AIndex)
+{
+  static const char *const captions[] = {"Album:", "Artist:", "Total Time:", "Tracks:", "Album Subtitle:",
+                                         "Rel. Year:", "Discs:", "Publisher", "Dimensions:"};
+  if (FInfoFiles)
+    FInfoFiles->clear();
+  EnsureRead(AIndex);
+  const TTSAlbumItem *item = Item(AIndex);
+  for (int i = 0; i < 9; ++i) {
+    FInfoCaptions[i]->setText(QString::fromLatin1(captions[i]));
+    FInfoCaptions[i]->setVisible(item || i == 0);
+    FInfoValues[i]->clear();
+  }
+  if (!item) {
+    FInfoCaptions[0]->setText(u"No album selected"_s);
+    return;
+  }
+  if (!FInfoFiles) {
+    FInfoFiles = new QTreeWidget(FInfo);
+    FInfoFiles->setObjectName(u"FileList"_s);
+    FInfoFiles->setRootIsDecorated(false);
+    FInfoFiles->setHeaderLabels({u"Filename"_s, u"Track"_s, u"Artist"_s, u"Title"_s, u"CD"_s});
+    auto *info = static_cast<QVBoxLayout *>(FInfo->layout());
+    delete info->takeAt(info->count() - 1);
+    info->addWidget(FInfoFiles, 1);
+  }
+  const auto shown = [](const QString &AValue) { return AValue.isEmpty() ? u" - "_s : AValue; };
+  try {
+    TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+    con->ReadRows(u"SELECT AlbumName, AlbumArtist, TotalLength, TotalItems, AlbumSubtitle, ReleaseYear, TotalCDs, "
+                  u"AlbumLabel FROM tblAlbums WHERE Album_ID = ?"_s,
+                  {item->AlbumID}, [&](const TAdoRow &ARow) {
+                    const QString year = ARow.Value(5).toString();
+                    const QString values[] = {
+                        ARow.Value(0).toString(),
+                        ARow.Value(1).toString(),
+                        ARow.Value(2).isNull() ? QString()
+                                               : TQWJClassHelper::FormatTime(ARow.Value(2).toLongLong(),
+                                                                             ARow.Value(2).toLongLong() >= 3600),
+                        ARow.Value(3).toString(),
+                        ARow.Value(4).toString(),
+                        year == u"-1"_s ? QString() : year,
+                        ARow.Value(6).toString(),
+                        ARow.Value(7).toString(),
+                        item->DefaultSizeString};
+                    for (int i = 0; i < 9; ++i)
+                      FInfoValues[i]->setText(shown(values[i]));
+                    return false;
+                  });
+    con->ReadRows(u"SELECT path, filename, current_track, artist, title, current_cd FROM tblDetail WHERE Album_ID = ? "
+                  u"ORDER BY current_cd, current_track"_s,
+                  {item->AlbumID}, [this](const TAdoRow &ARow) {
+                    const int track = ARow.Value(2).toInt(), cd = ARow.Value(5).toInt();
+                    auto *row = new QTreeWidgetItem(FInfoFiles);
+                    row->setText(0, paths::Join(ARow.Value(0).toString(), ARow.Value(1).toString()));
+                    row->setText(1, track > 0 ? QString::number(track) : QString());
+                    row->setText(2, ARow.Value(3).toString());
+                    row->setText(3, ARow.Value(4).toString());
+                    row->setText(4, cd > 0 ? QString::number(cd) : QString());
+                    return true;
+                  });
+  } catch (const std::exception &e) {
+    AddToLog(u"Album Picture Manager: %1"_s.arg(QString::fromUtf8(e.what())), elError);
+  }
+}
+
+QString TCMForm::InformationValue(int AField) const
+{
+  return AField >= 0 && AField < 9 ? FInfoValues[AField]->text() : QString();
 }
 
 void TCMForm::LockAllWithPictures()

@@ -31,6 +31,7 @@ class QListView;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QTreeWidget;
 class QThread;
 
 namespace tavrin {
@@ -77,6 +78,11 @@ public:
   void ToggleLock(int AIndex);
   void RemovePicture(int AIndex);
   void Revert(int AIndex);
+  // The information panel: the album's facts and its files; -1: none selected.
+  void ShowInformation(int AIndex);
+  QWidget *InformationPanel() const { return FInfo; }
+  QTreeWidget *InformationFiles() const { return FInfoFiles; }
+  QString InformationValue(int AField) const;
   // "Lock all with pictures": every item read, exactly those that had a picture locked.
   void LockAllWithPictures();
   // "Load picture from file": the dialog starts in the folder of the album's stored picture.
@@ -138,6 +144,10 @@ private:
   QPushButton *FCancelDownload = nullptr;
   QPushButton *FMatch = nullptr;
   QAction *FWithPictures = nullptr;
+  QWidget *FInfo = nullptr;
+  QLabel *FInfoCaptions[9] = {};
+  QLabel *FInfoValues[9] = {};
+  QTreeWidget *FInfoFiles = nullptr;
   QAction *FWithoutPictures = nullptr;
   QWidget *FMatchBar = nullptr;
   QLabel *FMatchStatus = nullptr;
