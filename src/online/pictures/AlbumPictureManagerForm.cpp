@@ -359,8 +359,12 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
     }
     EnsureRead(FBackgroundIndex++);
   });
-  connect(FList->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex &ACurrent) { ShowInformation(ACurrent.isValid() ? ACurrent.row() : -1); });
+  // An album clicked (or chosen by the keys) is shown; the current cell the list sets by itself when it takes the
+  // focus is not.
+  connect(FList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QModelIndexList chosen = FList->selectionModel()->selectedIndexes();
+    ShowInformation(chosen.isEmpty() ? -1 : chosen.front().row());
+  });
   connect(FDownload, &QPushButton::clicked, this, &TCMForm::Download);
   connect(FSave, &QPushButton::clicked, this, [this] { SaveChanges(); });
   connect(FCancelDownload, &QPushButton::clicked, this, &TCMForm::CancelDownload);
