@@ -1,7 +1,7 @@
 // The album browser's picture download in the program on a virtual X display, as a new user with two picture
-// plug-ins meets it: the album's pop-up menu "Download" > "Album picture" opens the album picture manager, which
-// searches at once; the user steps to the second downloaded picture, saves and closes, and the album browser shows
-// the new cover. The plug-ins are the tests' Python scripts, their pictures made by ImageMagick.
+// plug-ins meets it: both albums checked, the pop-up menu's "Download" > "Album picture" opens the album picture
+// manager on them, which searches at once; the user steps one album to its second downloaded picture, the other
+// back to its own and locks it, saves and closes, and the album browser shows the one new cover. The plug-ins are the tests' Python scripts, their pictures made by ImageMagick.
 // docs/screenshots/album-picture-download.png comes from here (TAVRIN_SCREENSHOT_TO names a file in its folder).
 
 #include "app/KeyedDisplayTest.h"
@@ -36,7 +36,7 @@ protected:
   }
 };
 
-TEST_F(AlbumPictureDownloadOnDisplayTest, TheSecondPictureOfAPluginBecomesTheAlbumsCover)
+TEST_F(AlbumPictureDownloadOnDisplayTest, TwoAlbumsSteppedLockedAndSaved)
 {
   if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("convert")) ||
       !HaveProgram(QStringLiteral("import")))
@@ -60,32 +60,48 @@ TEST_F(AlbumPictureDownloadOnDisplayTest, TheSecondPictureOfAPluginBecomesTheAlb
   if (HasFatalFailure())
     return;
 
-  // "Amber Fields" chosen, its pop-up menu: "Download" (the eighth entry) > "Album picture".
+  // Both albums checked (the pop-up menu's "Select" > "Select All"), then "Download" (the eighth entry) >
+  // "Album picture".
   const auto at = [&](const QString &AWindow, int AX, int AY, const QStringList &AClick) {
     return Xdo(QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), AWindow, QString::number(AX),
                            QString::number(AY)} +
                AClick)
         .has_value();
   };
+  const auto menu = [&](int ADowns) {
+    const int before = int(VisibleWindows(Display(), *run).size());
+    if (!at(window, 60, 190, {QStringLiteral("click"), QStringLiteral("3")}) ||
+        !QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() > before; }, 10000))
+      return false;
+    return Keys(QStringList(ADowns, QStringLiteral("Down")) << QStringLiteral("Right") << QStringLiteral("Return"));
+  };
   ASSERT_TRUE(at(window, 60, 190, {QStringLiteral("click"), QStringLiteral("1")}));
-  const int before = int(VisibleWindows(Display(), *run).size());
-  ASSERT_TRUE(at(window, 60, 190, {QStringLiteral("click"), QStringLiteral("3")}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() > before; }, 10000));
-  ASSERT_TRUE(Keys(QStringList(8, QStringLiteral("Down")) << QStringLiteral("Right") << QStringLiteral("Return")));
+  ASSERT_TRUE(menu(4));
+  QTest::qWait(500);
+  ASSERT_TRUE(menu(8));
   const QString manager = FocusedWindow(*run, QStringLiteral("^Album Picture Manager$"));
   ASSERT_FALSE(manager.isEmpty()) << WindowNames(*run).toStdString();
 
-  // Both plug-ins asked; the album shows the first downloaded picture, yellow.
+  // Both plug-ins asked; each album shows its first downloaded picture, yellow.
   const QString calls = plugins + QStringLiteral("/b-covers.calls");
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(calls).isFile(); }, 30000)) << "the second plug-in not asked";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return PixelsNear(Shot(manager, run->Home()), QColor(0xe0, 0xe0, 0x20)) > 4000; },
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PixelsNear(Shot(manager, run->Home()), QColor(0xe0, 0xe0, 0x20)) > 20000; },
                               30000))
-      << "no downloaded picture shown";
-  // The first cell's next arrow (beside its picture), then "Save changes" and "Close".
-  ASSERT_TRUE(at(manager, 26 + 188, 123 + 60, {QStringLiteral("click"), QStringLiteral("1")}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return PixelsNear(Shot(manager, run->Home()), QColor(0x20, 0xc0, 0x20)) > 4000; },
-                              10000))
-      << "the second picture not shown";
+      << "no downloaded pictures shown";
+  // The cells' arrows stand beside their pictures, the lock at the corner: "Amber Fields" steps to the second
+  // picture (green), "Blue Hour" back to its own (blue) and is locked.
+  const QPoint amber(26, 123), blue(26 + 228, 123);
+  ASSERT_TRUE(at(manager, amber.x() + 188, amber.y() + 60, {QStringLiteral("click"), QStringLiteral("1")}));
+  ASSERT_TRUE(at(manager, blue.x() + 36, blue.y() + 60, {QStringLiteral("click"), QStringLiteral("1")}));
+  ASSERT_TRUE(at(manager, blue.x() + 8, blue.y() + 8, {QStringLiteral("click"), QStringLiteral("1")}));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage shot = Shot(manager, run->Home());
+        return PixelsNear(shot, QColor(0x20, 0xc0, 0x20)) > 4000 && PixelsNear(shot, QColor(30, 60, 210)) > 4000 &&
+               PixelsNear(shot, QColor(0xe0, 0xe0, 0x20)) < 100;
+      },
+      10000))
+      << "the stepped pictures not shown";
   Picture(manager, QStringLiteral("album-picture-download.png"));
   ASSERT_TRUE(at(manager, 379, 79, {QStringLiteral("click"), QStringLiteral("1")}));
   QTest::qWait(2500);
