@@ -3,6 +3,12 @@
 // cell, and the time of each page step of a scroll, beside a bare QListView in icon mode over the same files that
 // decodes a picture when its cell asks for it, in the same run and at the same size. Counters: the 95th
 // percentile of the scroll steps in milliseconds (printed with SI prefixes) and the pictures decoded by the end.
+//
+// "Search for pictures from disc" over a tree of 20,000 pictures in the folders of 2,000 albums (10 a folder, a
+// tenth of the albums with theirs in a subfolder only): the time from the start of the search in the open window
+// to the proposals shown with the pictures of the visible cells, beside the least such a search must do, a bare
+// QDirIterator walk of the tree collecting the pictures plus each album's query for its track folder. Counter:
+// the time until every proposed picture is decoded.
 
 #include "online/pictures/AlbumPictureManagerForm.h"
 
@@ -11,11 +17,13 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
 #include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRow.h"
 #include "services/online/plugins/PluginController.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractListModel>
+#include <QDirIterator>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -37,6 +45,24 @@ constexpr int kAlbums = 10000;
 constexpr int kScrollSteps = 30;
 const QSize kWindow(1000, 700);
 
+// The program's connection, and the one its workers open, on this database.
+void UseDatabase(TAdoConnection &ACon)
+{
+  TDatabaseCommandHelper::SetMainConnection(&ACon);
+  DbSession().SetDatabaseType(uint8_t(dtAccess));
+  DbSession().SetConnectionParams(ACon.Params());
+}
+
+std::unique_ptr<TAdoConnection> MakeFileDatabase(const QString &AFile)
+{
+  TAdoConnectParams params;
+  params.Engine = TAdoEngine::Sqlite;
+  params.File = AFile;
+  auto con = std::make_unique<TAdoConnection>(params);
+  schema::CreateSchema(*con, dtAccess, schema::kCurrentMinor);
+  return con;
+}
+
 struct TCorpus
 {
   QTemporaryDir Dir;
@@ -50,14 +76,7 @@ TCorpus &Corpus()
 {
   static TCorpus *corpus = [] {
     auto *c = new TCorpus;
-    TAdoConnectParams params;
-    params.Engine = TAdoEngine::Sqlite;
-    params.File = c->Dir.filePath(QStringLiteral("collection.db"));
-    c->Con = std::make_unique<TAdoConnection>(params);
-    schema::CreateSchema(*c->Con, dtAccess, schema::kCurrentMinor);
-    TDatabaseCommandHelper::SetMainConnection(c->Con.get());
-    DbSession().SetDatabaseType(uint8_t(dtAccess));
-    DbSession().SetConnectionParams(params);
+    c->Con = MakeFileDatabase(c->Dir.filePath(QStringLiteral("collection.db")));
     QRandomGenerator rng(20261229);
     c->Con->Execute(QStringLiteral("BEGIN"));
     for (int i = 1; i <= kAlbums; ++i) {
@@ -84,6 +103,7 @@ TCorpus &Corpus()
     c->Con->Execute(QStringLiteral("COMMIT"));
     return c;
   }();
+  UseDatabase(*corpus->Con);
   return *corpus;
 }
 
@@ -197,7 +217,124 @@ void BM_BareIconListFirstPaintAndScroll(benchmark::State &AState)
   AState.counters["cells_decoded"] = decoded;
 }
 
+constexpr int kMatchAlbums = 2000, kPicturesPerAlbum = 10;
+
+struct TMatchCorpus
+{
+  QTemporaryDir Dir;
+  std::unique_ptr<TAdoConnection> Con;
+  QString Root;
+  QList<int> IDs;
+};
+
+TMatchCorpus &MatchCorpus()
+{
+  static TMatchCorpus *corpus = [] {
+    auto *c = new TMatchCorpus;
+    c->Con = MakeFileDatabase(c->Dir.filePath(QStringLiteral("collection.db")));
+    c->Root = c->Dir.filePath(QStringLiteral("music"));
+    QRandomGenerator rng(20261230);
+    const char *const names[] = {"back.jpg", "cd.jpg", "inlay.jpg", "inside1.jpg", "inside2.jpg",
+                                 "booklet1.png", "booklet2.png", "tray.jpg", "obi.gif"};
+    c->Con->Execute(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= kMatchAlbums; ++i) {
+      const QString artist = QStringLiteral("Artist %1").arg(i % 300, 3, 10, QLatin1Char('0'));
+      const QString album = QStringLiteral("Album %1").arg(i, 4, 10, QLatin1Char('0'));
+      const QString folder = c->Root + QLatin1Char('/') + artist + QLatin1Char('/') + album + QLatin1Char('/');
+      // A tenth keep their pictures in a subfolder only.
+      const QString pictures = i % 10 == 0 ? folder + QStringLiteral("scans/") : folder;
+      QDir().mkpath(pictures);
+      QImage front(300, 300, QImage::Format_RGB888);
+      front.fill(QColor(int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256))));
+      front.save(pictures + QStringLiteral("front.jpg"), "JPEG", 85);
+      QImage small(16, 16, QImage::Format_RGB888);
+      for (const char *name : names) {
+        small.fill(QColor(int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256))));
+        const QString file = pictures + QLatin1String(name);
+        small.save(file, file.endsWith(QLatin1String(".gif")) ? "PNG" : nullptr);
+      }
+      c->Con->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist) VALUES (?, ?, ?)"),
+                      {i, album, artist});
+      for (int t = 1; t <= kPicturesPerAlbum; ++t)
+        c->Con->Execute(QStringLiteral("INSERT INTO tblDetail (Album_ID, path, filename) VALUES (?, ?, ?)"),
+                        {i, folder, QStringLiteral("%1 Track.mp3").arg(t, 2, 10, QLatin1Char('0'))});
+      c->IDs << i;
+    }
+    c->Con->Execute(QStringLiteral("COMMIT"));
+    return c;
+  }();
+  UseDatabase(*corpus->Con);
+  return *corpus;
+}
+
+// The least a search must do: the tree walked for the pictures, each album's track folder read.
+void BM_BareWalkAndAlbumQueries(benchmark::State &AState)
+{
+  TMatchCorpus &corpus = MatchCorpus();
+  qsizetype found = 0;
+  for (auto _ : AState) {
+    QElapsedTimer clock;
+    clock.start();
+    QStringList pictures;
+    QDirIterator it(corpus.Root,
+                    {QStringLiteral("*.jpg"), QStringLiteral("*.jpe"), QStringLiteral("*.jpeg"),
+                     QStringLiteral("*.png"), QStringLiteral("*.gif"), QStringLiteral("*.bmp")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+      pictures << it.next();
+    TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+    QStringList folders;
+    for (const int id : corpus.IDs)
+      con->ReadRows(QStringLiteral("SELECT DISTINCT tblDetail.path, tblAlbums.AlbumName, tblAlbums.AlbumArtist FROM "
+                                   "tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE "
+                                   "(tblAlbums.Album_ID = ?)"),
+                    {id}, [&folders](const TAdoRow &ARow) {
+                      folders << ARow.Value(0).toString();
+                      return false;
+                    });
+    AState.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    found = pictures.size();
+    benchmark::DoNotOptimize(folders);
+  }
+  AState.counters["pictures"] = double(found);
+}
+
+void BM_ManagerSearchPicturesFromDisc(benchmark::State &AState)
+{
+  TMatchCorpus &corpus = MatchCorpus();
+  QTemporaryDir none;
+  TPluginController plugins(QStringList{none.path()}, none.path());
+  std::vector<double> all;
+  int given = 0;
+  for (auto _ : AState) {
+    // The window open on the albums, as the user has it before the search.
+    auto form = std::make_unique<TCMForm>(nullptr, plugins, corpus.IDs);
+    form->resize(kWindow);
+    ShowAndLayOut(*form, *form->List());
+    QElapsedTimer clock;
+    clock.start();
+    bool shown = false;
+    form->MatchFromFolder(corpus.Root, [&](int AGiven) {
+      given = AGiven;
+      shown = true;
+    });
+    // The proposals, then the visible cells' pictures (the first cell's arrives with them), painted.
+    while (!shown || (form->Item(0)->ActiveItem() && form->Item(0)->ActiveItem()->ImageInfo.Width == 0))
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    form->List()->viewport()->repaint();
+    AState.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    while (form->Matching())
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    all.push_back(double(clock.nsecsElapsed()) / 1e6);
+    form.reset();
+  }
+  AState.counters["albums_given"] = given;
+  AState.counters["all_pictures_ms"] = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
+}
+
 } // namespace
 
+BENCHMARK(BM_BareWalkAndAlbumQueries)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManagerSearchPicturesFromDisc)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareIconListFirstPaintAndScroll)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManagerFirstPaintAndScroll)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -90,6 +90,7 @@
 #include "online/pictures/AlbumPictureManagerForm.h"
 #include "online/pictures/PicturesPaneFrame.h"
 #include "online/pictures/PluginDownloadImageForm.h"
+#include "online/pictures/SelectAlbumPictureForm.h"
 #include "online/plugins/DownloadForm.h"
 #include "online/update/UpdateCheckForm.h"
 #include "services/online/lastfm/LastFMOnlineController.h"
@@ -569,8 +570,11 @@ public:
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallPictureTagCommands(*actions, FServices.Modules().Management);
     // "Album picture...": the picture plug-ins' search for the album.
-    if (TActionDataModule *actions = TActionDataModule::Instance())
+    if (TActionDataModule *actions = TActionDataModule::Instance()) {
       InstallAlbumPictureSearch(*actions, &ProgramPluginController);
+      // "Select Picture": the original or the thumbnail for the commands that write pictures.
+      InstallSelectAlbumPictureForm(*actions);
+    }
     // "Rename Files...": the rename window on the selection.
     if (TActionDataModule *actions = TActionDataModule::Instance())
       InstallRenameWizardCommand(*actions);

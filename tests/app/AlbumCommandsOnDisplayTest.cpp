@@ -80,10 +80,11 @@ TEST_F(AlbumCommandsOnDisplayTest, HoverIconsPictureToFolderAndTheRemoveQuestion
   // Album view tools (the tenth entry) > Save Album Picture to Album Folder (its fourth item): which picture.
   ASSERT_NO_FATAL_FAILURE(popup());
   ASSERT_TRUE(Keys(downs(10) << QStringLiteral("Right") << downs(3) << QStringLiteral("Return")));
-  const QString choice = FocusedWindow(*run, QStringLiteral("^Album Picture$"));
+  const QString choice = FocusedWindow(*run, QStringLiteral("^Select Picture$"));
   ASSERT_FALSE(choice.isEmpty()) << WindowNames(*run).toStdString();
   Picture(choice, QStringLiteral("album-picture-to-folder.png"));
-  // The original picture (the default button): the cover file copied beside the music under the album's name.
+  // The original picture (checked, OK the default button): the cover file copied beside the music under the
+  // album's name.
   ASSERT_TRUE(Keys({QStringLiteral("Return")}));
   const QString placed = amber + QStringLiteral("/Generator - Amber Fields.jpg");
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(placed).isFile(); }, 20000))

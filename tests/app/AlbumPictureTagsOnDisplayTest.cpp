@@ -103,8 +103,8 @@ TEST_F(AlbumPictureTagsOnDisplayTest, SaveToTagsWritesTheAlbumsPictureIntoItsTra
   Picture(QStringLiteral("root"), QStringLiteral("album-picture-tags.png"));
   ASSERT_TRUE(Keys({QStringLiteral("Return")}));
 
-  // The question which picture: the default button writes the album's original picture.
-  ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Album Picture$")).isEmpty()) << WindowNames(*run).toStdString();
+  // "Select Picture": OK, the default, writes the album's original picture.
+  ASSERT_FALSE(FocusedWindow(*run, QStringLiteral("^Select Picture$")).isEmpty()) << WindowNames(*run).toStdString();
   ASSERT_TRUE(Keys({QStringLiteral("Return")}));
   for (const QString &track : tracks) {
     SCOPED_TRACE(track.toStdString());

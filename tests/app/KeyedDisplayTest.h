@@ -20,6 +20,7 @@
 #include <QtCore/qtestsupport_core.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -276,9 +277,12 @@ protected:
   // A fresh user's program with the folder in its library, then the sidebar view of a key shown (AView: the view
   // name of the frame's journal line); AWindow the main window. Callers check HasFatalFailure.
   void StartWithLibraryInView(std::unique_ptr<TProgramRun> &run, QString &window, const QString &folder,
-                              const QString &key, const QString &view)
+                              const QString &key, const QString &view,
+                              const std::function<void(TProgramRun &)> &ABeforeStart = {})
   {
     run = Desktop.Program(QString());
+    if (ABeforeStart)
+      ABeforeStart(*run);
     StartWithLibrary(*run, window, folder);
     if (HasFatalFailure())
       return;
@@ -291,10 +295,11 @@ protected:
   // A fresh user's program with MakeTwoCoveredAlbums' albums in AMusic in its library, the album browser showing
   // both; AFiles gets the tones. Callers check HasFatalFailure.
   void StartWithTwoCoveredAlbums(std::unique_ptr<TProgramRun> &run, QString &window, const QString &AMusic,
-                                 QStringList &AFiles)
+                                 QStringList &AFiles, int ASeconds = 1,
+                                 const std::function<void(TProgramRun &)> &ABeforeStart = {})
   {
-    ASSERT_NO_FATAL_FAILURE(MakeTwoCoveredAlbums(AMusic, AFiles));
-    StartWithLibraryInView(run, window, AMusic, QStringLiteral("F10"), QStringLiteral("AlbumBrowser"));
+    ASSERT_NO_FATAL_FAILURE(MakeTwoCoveredAlbums(AMusic, AFiles, ASeconds));
+    StartWithLibraryInView(run, window, AMusic, QStringLiteral("F10"), QStringLiteral("AlbumBrowser"), ABeforeStart);
     if (HasFatalFailure())
       return;
     ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: 2 albums")))
@@ -325,8 +330,8 @@ protected:
     ASSERT_EQ(RunProgram(QStringLiteral("ffmpeg"), args << AFile, nullptr, &err, 60000), 0) << err.constData();
   }
   // Two albums by "Generator" in AMusic, "Amber Fields" (a red folder.jpg) and "Blue Hour" (blue), one tone each
-  // ("01 Track.mp3"); AFiles gets the tones.
-  static void MakeTwoCoveredAlbums(const QString &AMusic, QStringList &AFiles)
+  // ("01 Track.mp3", ASeconds long); AFiles gets the tones.
+  static void MakeTwoCoveredAlbums(const QString &AMusic, QStringList &AFiles, int ASeconds = 1)
   {
     int n = 0;
     for (const char *album : {"Amber Fields", "Blue Hour"}) {
@@ -338,7 +343,8 @@ protected:
       AFiles << folder + QStringLiteral("/01 Track.mp3");
       ASSERT_NO_FATAL_FAILURE(MakeTone(AFiles.back(), 220 * ++n,
                                        {QStringLiteral("title=Track"), QStringLiteral("album=") + QLatin1String(album),
-                                        QStringLiteral("artist=Generator")}));
+                                        QStringLiteral("artist=Generator")},
+                                       ASeconds));
     }
   }
   // How many pixels of the picture lie near the colour.

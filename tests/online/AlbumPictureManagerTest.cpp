@@ -5,6 +5,7 @@
 // with their paths), removing a picture, and closing with changes asking first.
 
 #include "online/pictures/AlbumPictureManagerForm.h"
+#include "online/pictures/PluginDownloadImageForm.h"
 
 #include "services/online/plugins/PluginController.h"
 
@@ -23,9 +24,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QListView>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace tavrin::test {
 namespace {
@@ -192,6 +195,177 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
   EXPECT_TRUE(StoredPicture(2).first.isEmpty());
   form.reject();
   EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(AlbumPictureManagerTest, PicturesFromDiscForTheUnlockedAlbums)
+{
+  // The albums' track folders, each with its pictures; "cover_back.jpg" is left out by the exclude list.
+  const QString music = Dir + u"/music"_s;
+  const auto picture = [](const QString &AFile, int ASize, QColor AColour) {
+    QDir().mkpath(QFileInfo(AFile).path());
+    QImage image(ASize, ASize, QImage::Format_RGB32);
+    image.fill(AColour);
+    return image.save(AFile);
+  };
+  ASSERT_TRUE(picture(music + u"/ABBA/Arrival/back.jpg"_s, 200, QColor(0x20, 0x20, 0xc0)));
+  ASSERT_TRUE(picture(music + u"/ABBA/Arrival/front.jpg"_s, 400, QColor(0xc0, 0x20, 0x20)));
+  ASSERT_TRUE(picture(music + u"/ACDC/cover_back.jpg"_s, 100, QColor(0x20, 0x20, 0xc0)));
+  ASSERT_TRUE(picture(music + u"/ACDC/folder.png"_s, 300, QColor(0x20, 0xc0, 0x20)));
+  ASSERT_TRUE(picture(music + u"/George/cover.jpg"_s, 300, QColor(0xc0, 0xc0, 0x20)));
+  const std::pair<int, QString> tracks[] = {
+      {1, music + u"/ABBA/Arrival/"_s}, {2, music + u"/ACDC/"_s}, {3, music + u"/George/"_s}};
+  for (const auto &[album, path] : tracks)
+    Con->Execute(u"INSERT INTO tblDetail (Album_ID, path, filename) VALUES (?, ?, 't.mp3')"_s, {album, path});
+  const auto c = MakeController();
+  TCMForm form(nullptr, *c, {1, 2, 3});
+  form.show();
+  form.ToggleLock(2);
+  std::optional<int> given;
+  form.MatchFromFolder(music, [&given](int AGiven) { given = AGiven; });
+  EXPECT_TRUE(form.Matching());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return given.has_value(); }, 30000));
+  EXPECT_EQ(*given, 2);
+  // The pictures follow the proposals, decoded by the worker.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Matching(); }, 30000));
+  QTest::qWait(50);
+  EXPECT_EQ(form.StatusText(0), u"Size: 400x400 (Local File)"_s);
+  EXPECT_EQ(form.StatusText(1), u"Size: 300x300 (Local File)"_s);
+  EXPECT_EQ(form.Item(0)->MatchedFilename, music + u"/ABBA/Arrival/front.jpg"_s);
+  EXPECT_EQ(form.Item(1)->MatchedFilename, music + u"/ACDC/folder.png"_s);
+  EXPECT_TRUE(form.Item(0)->StateChanged());
+  EXPECT_TRUE(form.Item(1)->StateChanged()) << "an album with a picture takes the one from disc";
+  EXPECT_EQ(form.StatusText(2), u"No Picture"_s) << "the locked album";
+  EXPECT_FALSE(form.Item(2)->StateChanged());
+
+  std::optional<int> saved;
+  form.SaveChanges([&saved](int ASaved) { saved = ASaved; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 30000));
+  EXPECT_EQ(*saved, 2);
+  EXPECT_TRUE(Near(StoredPicture(1).second, 0xc02020));
+  EXPECT_TRUE(Near(StoredPicture(2).second, 0x20c020));
+  EXPECT_TRUE(StoredPicture(3).first.isEmpty());
+  // The stored thumbnail as ImageMagick reads it.
+  const QString thumb = Dir + u"/thumb.bin"_s;
+  QFile out(thumb);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(Con->Scalar(u"SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 1"_s).toByteArray());
+  out.close();
+  QByteArray identified;
+  ASSERT_EQ(RunProgram(u"identify"_s, {u"-format"_s, u"%m %wx%h"_s, thumb}, &identified), 0);
+  EXPECT_EQ(identified, "JPEG 128x128");
+  const QString path = Con->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 1"_s).toString();
+  EXPECT_EQ(QFileInfo(path).absolutePath(), Dir + u"/pictures"_s);
+  EXPECT_TRUE(Near(QImage(path).pixel(10, 10), 0xc02020)) << path.toStdString();
+}
+
+TEST_F(AlbumPictureManagerTest, FiltersLocksLoadedFileAndFullSizeView)
+{
+  // Album 2 has a stored picture file and thumbnail; the others have neither.
+  Con->Execute(u"UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = 2"_s, {QByteArray("thumbnail")});
+  const auto c = MakeController();
+  TCMForm form(nullptr, *c, {1, 2, 3});
+  const auto albums = [&form] {
+    QStringList names;
+    for (int i = 0; i < form.Count(); ++i)
+      names << form.Item(i)->Album;
+    return names;
+  };
+  // Either filter item alone filters by the stored thumbnail; both or neither list all.
+  const std::tuple<bool, bool, QStringList> filters[] = {
+      {true, false, {u"Back in Black"_s}},
+      {false, true, {u"Arrival"_s, u"Cloud Nine"_s}},
+      {true, true, {u"Arrival"_s, u"Back in Black"_s, u"Cloud Nine"_s}},
+      {false, false, {u"Arrival"_s, u"Back in Black"_s, u"Cloud Nine"_s}},
+  };
+  for (const auto &[with, without, expected] : filters) {
+    form.WithPicturesFilter()->setChecked(with);
+    form.WithoutPicturesFilter()->setChecked(without);
+    form.WithPicturesFilter()->triggered(with);
+    EXPECT_EQ(albums(), expected) << with << without;
+  }
+
+  // Only the album with a picture is locked.
+  form.LockAllWithPictures();
+  EXPECT_EQ((std::vector<bool>{form.Item(0)->Locked, form.Item(1)->Locked, form.Item(2)->Locked}),
+            (std::vector<bool>{false, true, false}));
+  // "Remove picture" on an album without one changes nothing.
+  form.RemovePicture(2);
+  EXPECT_FALSE(form.Item(2)->StateChanged());
+
+  // A file loaded for an album: decoded in the background, then shown, changed, and viewed at full size.
+  QImage picked(500, 400, QImage::Format_RGB32);
+  picked.fill(QColor(0x30, 0x90, 0xc0));
+  const QString file = Dir + u"/picked.png"_s;
+  ASSERT_TRUE(picked.save(file));
+  form.LoadPictureFromFile(0, file);
+  EXPECT_TRUE(form.Item(0)->StateChanged());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.StatusText(0) == u"Size: 500x400 (Local File)"_s; }, 5000))
+      << form.StatusText(0).toStdString();
+  QImage viewed;
+  TPluginDownloadImageForm::SetPictureShower([&viewed](QWidget *, const QImage &APicture) { viewed = APicture; });
+  EXPECT_TRUE(form.ViewFullSize(0));
+  TPluginDownloadImageForm::SetPictureShower({});
+  EXPECT_EQ(viewed.size(), QSize(500, 400));
+  EXPECT_FALSE(form.ViewFullSize(2)) << "no picture to view";
+
+  // Closing asks about the loaded file; the filter asks the same before the list is read again.
+  int asked = 0;
+  SetMessageInterceptor([&asked](const TMessageRequest &) {
+    ++asked;
+    return TMessageAnswer{mrNo, false};
+  });
+  form.WithPicturesFilter()->setChecked(true);
+  form.WithPicturesFilter()->triggered(true);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(form.Count(), 3) << "the list kept";
+  EXPECT_TRUE(form.Item(0)->StateChanged());
+}
+
+TEST_F(AlbumPictureManagerTest, StoredThumbnailForAGonePictureFile)
+{
+  // The stored file gone, the album row's thumbnail (made by ImageMagick) is what the cell shows.
+  const QString thumb = Dir + u"/row.jpg"_s;
+  ASSERT_EQ(RunProgram(u"convert"_s, {u"-size"_s, u"128x128"_s, u"xc:#8040c0"_s, thumb}), 0);
+  QFile f(thumb);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  Con->Execute(u"UPDATE tblAlbums SET AlbumPicturePath = ?, AlbumPicture = ? WHERE Album_ID = 3"_s,
+               {Dir + u"/gone.jpg"_s, f.readAll()});
+  const auto c = MakeController();
+  TCMForm form(nullptr, *c, {3});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Item(0)->InitialState != aisUndefined; }, 5000));
+  EXPECT_EQ(form.StatusText(0), u"Source Image Not Found"_s);
+  const QImage *shown = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = form.StoredThumbnail(0)) != nullptr; }, 10000));
+  EXPECT_EQ(shown->size(), QSize(128, 128));
+  EXPECT_TRUE(Near(shown->pixel(64, 64), 0x8040c0));
+}
+
+TEST_F(AlbumPictureManagerTest, InformationPanelOfTheSelectedAlbum)
+{
+  Con->Execute(u"UPDATE tblAlbums SET TotalLength = 3725, TotalItems = 3, AlbumSubtitle = '', ReleaseYear = -1, "
+               u"TotalCDs = 2, AlbumLabel = 'Polar' WHERE Album_ID = 1"_s);
+  const std::tuple<const char *, int, int, const char *> tracks[] = {
+      {"b.mp3", 2, 1, "Dum Dum Diddle"}, {"a.mp3", 1, 1, "When I Kissed the Teacher"}, {"c.mp3", 0, 0, "Intro"}};
+  for (const auto &[file, track, cd, title] : tracks)
+    Con->Execute(u"INSERT INTO tblDetail (Album_ID, path, filename, current_track, current_cd, artist, title) "
+                 u"VALUES (1, '/m/ABBA/Arrival', ?, ?, ?, 'ABBA', ?)"_s,
+                 {QString::fromUtf8(file), track, cd, QString::fromUtf8(title)});
+  const auto c = MakeController();
+  TCMForm form(nullptr, *c, {1, 2});
+  EXPECT_EQ(form.InformationValue(0), QString()) << "nothing selected";
+  form.List()->setCurrentIndex(form.List()->model()->index(0, 0));
+  const QStringList values{u"Arrival"_s, u"ABBA"_s, u"01:02:05"_s, u"3"_s, u" - "_s, u" - "_s, u"2"_s, u"Polar"_s};
+  for (int i = 0; i < values.size(); ++i)
+    EXPECT_EQ(form.InformationValue(i), values[i]) << i;
+  // By disc, then track; a track or disc of 0 shows nothing.
+  QStringList files;
+  for (int i = 0; i < form.InformationFiles()->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem *row = form.InformationFiles()->topLevelItem(i);
+    files << row->text(0) + u'|' + row->text(1) + u'|' + row->text(4);
+  }
+  EXPECT_EQ(files, (QStringList{u"/m/ABBA/Arrival/c.mp3||"_s, u"/m/ABBA/Arrival/a.mp3|1|1"_s,
+                                u"/m/ABBA/Arrival/b.mp3|2|1"_s}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "browser/albums/AlbumTreeModel.h"
 #include "browser/albums/AlbumViewDataModule.h"
 #include "browser/explorer/ExplorerNodeCommands.h"
+#include "browser/summary/SummaryItems.h"
 #include "viewkit/filters/FilterFrame.h"
 #include "shell/views/BrowserSubViewFactory.h"
 #include "viewkit/menus/MenuItems.h"
@@ -1504,6 +1505,10 @@ void TAlbumBrowserViewFrame::HandOver(const QModelIndex &AIndex)
   const TSQLCondition where = AlbumCondition(item->AlbumID);
   BrowserEventManager().CastNotification(itfUpdateCustomArgument, QVariant::fromValue(where));
   BrowserEventManager().CastNotification(albSelectAlbum, QVariant::fromValue(where));
+  if (Glo()->IsSummaryActive() || TTavrinSession::GetInstance()->PicturesPaneVisible()) {
+    TAlbumItemObject carried(*item);
+    BrowserEventManager().CastNotification(qeAlbumSelected, QVariant(-1), &carried);
+  }
 }
 
 void TAlbumBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)

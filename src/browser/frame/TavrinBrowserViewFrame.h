@@ -127,6 +127,8 @@ public:
   bool GetContentFilterVisible() const;
   void ShowPicturesPane();
   void HidePicturesPane();
+  // With the pictures pane switched on, it shows the playing file's pictures when that is its mode.
+  void ShowPlayingPictures();
   bool GetLeftSidebarVisible() const;
   bool GetRightSidebarVisible() const;
   bool GetPlayQueueVisible() const;

@@ -216,6 +216,14 @@ void TTavrinBrowserViewFrame::OnTavrinEvent(TTavrinEvent AEventType, const QVari
   }
 }
 
+void TTavrinBrowserViewFrame::ShowPlayingPictures()
+{
+  if (!FFrameActions.value(QStringLiteral("ToggleAPICAction"))->isChecked())
+    return;
+  if (auto *pane = Calls<IPicturesPaneView>(BrowserViewNames::PicturesPane))
+    pane->ShowNowPlayingAPICInPanel();
+}
+
 void TTavrinBrowserViewFrame::DelegateEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject)
 {
   TTavrinBrowserEventManager &browser = BrowserEventManager();
@@ -279,6 +287,8 @@ void TTavrinBrowserViewFrame::DelegateEvent(TTavrinEvent AEventType, const QVari
       else if (auto *ear = Calls<INowPlayingPageView>(page))
         ear->ReloadData();
     }
+    // The playing track's data is read by now, its album picture among it.
+    ShowPlayingPictures();
     break;
   case ghRateFilesDBE:
     if (auto *details = Calls<ITrackListView>(BrowserViewNames::DatabaseBrowserFileList))

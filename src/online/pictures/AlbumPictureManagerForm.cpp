@@ -3,18 +3,31 @@
 #include "core/pictures/PictureScaler.h"
 #include "database/AlbumPictureStore.h"
 #include "database/DatabaseCommandHelper.h"
+#include "core/helpers/QWJClassHelper.h"
 #include "foundation/Journal.h"
+#include "foundation/Paths.h"
 #include "foundation/UserFolders.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
+#include "online/pictures/CoverManagerDataModule.h"
+#include "online/pictures/PluginDownloadImageForm.h"
+#include "services/online/pictures/PictureMatching.h"
 #include "services/online/plugins/PluginController.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
+#include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
+#include "core/global/Z9Global.h"
+#include "core/settings/RegTavrin.h"
+#include "core/translation/TavrinTranslationEngine.h"
+#include "foundation/WorkerThread.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -22,12 +35,14 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <map>
@@ -43,6 +58,19 @@ constexpr int kCellWidth = 224, kCellHeight = 204, kBox = 128;
 constexpr int kMaxResultsPerPlugin = 5;
 
 QPoint PictureOrigin(const QRect &ACell) { return {ACell.left() + (ACell.width() - kBox) / 2, ACell.top() + 4}; }
+
+// A picture file sized from its header first, then read straight at the cell's size (a JPEG decodes scaled); null
+// when it is none or too large. AFull gets the size the header gives.
+QImage ReadFittedPicture(const QString &AFile, QSize &AFull)
+{
+  QImageReader reader(AFile);
+  reader.setAllocationLimit(kPictureAllocationMiB);
+  AFull = reader.size();
+  if (!AFull.isValid() || qint64(AFull.width()) * AFull.height() > kMaxBitmapPixels)
+    return {};
+  reader.setScaledSize(AFull.scaled(kBox, kBox, Qt::KeepAspectRatio).boundedTo(AFull));
+  return reader.read();
+}
 
 class TCMModel : public QAbstractListModel
 {
@@ -115,7 +143,10 @@ public:
     const TCoverItem *active = item->ActiveItem();
     QImage picture;
     if (active && !active->IsEmptyItem) {
-      if (active->ImageInfo.IsLocal) {
+      if (active->ImageInfo.IsLocal && item->LocalPictureNotFound) {
+        if (const QImage *stored = const_cast<TCMForm &>(FForm).StoredThumbnail(AIndex.row()))
+          picture = *stored;
+      } else if (active->ImageInfo.IsLocal) {
         const auto found = FPictures.Local.find(item);
         if (found != FPictures.Local.end())
           picture = found->second;
@@ -215,12 +246,29 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   auto *tools = new QHBoxLayout;
   FDownload = new QPushButton(u"Download pictures"_s, EmbedPanel());
   FDownload->setObjectName(u"DownloadButton"_s);
+  FMatch = new QPushButton(u"Search for pictures from disc"_s, EmbedPanel());
+  FMatch->setObjectName(u"MatchFromFilesButton"_s);
   FSave = new QPushButton(u"Save changes"_s, EmbedPanel());
   FSave->setObjectName(u"ApplyButton"_s);
-  for (QPushButton *b : {FDownload, FSave}) {
+  for (QPushButton *b : {FDownload, FMatch, FSave}) {
     b->setAutoDefault(false);
     tools->addWidget(b);
   }
+  // The filter menu drops from its button.
+  auto *filter = new QPushButton(u"Filter"_s, EmbedPanel());
+  filter->setObjectName(u"FilterButton"_s);
+  filter->setAutoDefault(false);
+  auto *filterMenu = new QMenu(filter);
+  filterMenu->setObjectName(u"FilterMenu"_s);
+  FWithPictures = filterMenu->addAction(u"Show items with pictures"_s);
+  FWithoutPictures = filterMenu->addAction(u"Show items without pictures"_s);
+  for (QAction *a : {FWithPictures, FWithoutPictures}) {
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, &TCMForm::FilterChanged);
+  }
+  connect(filter, &QPushButton::clicked, filterMenu,
+          [filter, filterMenu] { filterMenu->popup(filter->mapToGlobal(filter->rect().bottomLeft())); });
+  tools->addWidget(filter);
   tools->addStretch();
   FDownloadBar = new QWidget(EmbedPanel());
   auto *bar = new QHBoxLayout(FDownloadBar);
@@ -236,6 +284,24 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   bar->addWidget(FCancelDownload);
   FDownloadBar->hide();
   tools->addWidget(FDownloadBar);
+  // The matching's progress, with its Cancel.
+  FMatchBar = new QWidget(EmbedPanel());
+  auto *matchBar = new QHBoxLayout(FMatchBar);
+  matchBar->setContentsMargins(0, 0, 0, 0);
+  FMatchStatus = new QLabel(FMatchBar);
+  FMatchStatus->setObjectName(u"MatchStatus"_s);
+  FMatchProgress = new QProgressBar(FMatchBar);
+  FMatchProgress->setMaximumWidth(160);
+  FMatchProgress->setTextVisible(false);
+  auto *cancelMatch = new QPushButton(u"Cancel"_s, FMatchBar);
+  cancelMatch->setObjectName(u"CancelMatchButton"_s);
+  cancelMatch->setAutoDefault(false);
+  connect(cancelMatch, &QPushButton::clicked, this, &TCMForm::CancelMatching);
+  matchBar->addWidget(FMatchStatus);
+  matchBar->addWidget(FMatchProgress);
+  matchBar->addWidget(cancelMatch);
+  FMatchBar->hide();
+  tools->addWidget(FMatchBar);
   page->addLayout(tools);
   FHeader = new QLabel(EmbedPanel());
   FHeader->setObjectName(u"ListHeader"_s);
@@ -253,7 +319,29 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   FList->setModel(FModel);
   FList->setItemDelegate(new TCMDelegate(*this, *FPictures, FList));
   FList->viewport()->installEventFilter(this);
-  page->addWidget(FList, 1);
+  // The information panel beside the list: the selected album's facts and files.
+  auto *body = new QHBoxLayout;
+  body->addWidget(FList, 1);
+  FInfo = new QWidget(EmbedPanel());
+  FInfo->setObjectName(u"InformationPanel"_s);
+  FInfo->setFixedWidth(250);
+  auto *info = new QVBoxLayout(FInfo);
+  info->setContentsMargins(4, 0, 0, 0);
+  auto *facts = new QFormLayout;
+  const char *const captions[] = {"Album:", "Artist:", "Total Time:", "Tracks:", "Album Subtitle:",
+                                  "Rel. Year:", "Discs:", "Publisher", "Dimensions:"};
+  for (int i = 0; i < 9; ++i) {
+    FInfoCaptions[i] = new QLabel(QString::fromLatin1(captions[i]), FInfo);
+    FInfoValues[i] = new QLabel(FInfo);
+    FInfoValues[i]->setObjectName(u"InfoValue%1"_s.arg(i));
+    FInfoValues[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    facts->addRow(FInfoCaptions[i], FInfoValues[i]);
+  }
+  info->addLayout(facts);
+  // The file list is made with the first album shown.
+  info->addStretch(1);
+  body->addWidget(FInfo);
+  page->addLayout(body, 1);
 
   auto *close = new QPushButton(u"Close"_s, this);
   close->setObjectName(u"CloseButton"_s);
@@ -271,9 +359,19 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
     }
     EnsureRead(FBackgroundIndex++);
   });
+  // An album clicked (or chosen by the keys) is shown; the current cell the list sets by itself when it takes the
+  // focus is not.
+  connect(FList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QModelIndexList chosen = FList->selectionModel()->selectedIndexes();
+    ShowInformation(chosen.isEmpty() ? -1 : chosen.front().row());
+  });
   connect(FDownload, &QPushButton::clicked, this, &TCMForm::Download);
   connect(FSave, &QPushButton::clicked, this, [this] { SaveChanges(); });
   connect(FCancelDownload, &QPushButton::clicked, this, &TCMForm::CancelDownload);
+  connect(FMatch, &QPushButton::clicked, this, &TCMForm::MatchFromFilesAction);
+  // The stored thumbnails, for albums whose picture file is gone; a cell repaints when one comes.
+  FThumbnails = std::make_unique<TCoverManagerDataModule>();
+  FThumbnails->SetImageCachedCallback([this](TCoverManagerDataModule &) { FList->viewport()->update(); });
   setSizeGripEnabled(true);
   AfterConstruction();
   SizeBeforeShowing(this, QSize(860, 620));
@@ -283,10 +381,23 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
 
 TCMForm::~TCMForm()
 {
+  FThumbnails->KillThread();
+  StopMatching();
+  if (FLoadThread)
+    static_cast<TFunctionThread *>(FLoadThread.get())->wait();
   if (FThread) {
     FThread->CancelThread();
     FThread->wait();
   }
+}
+
+const QImage *TCMForm::StoredThumbnail(int AIndex)
+{
+  const TTSAlbumItem *item = Item(AIndex);
+  if (!item)
+    return nullptr;
+  const TTavrinImageCacheItem *stored = FThumbnails->GetVisibleImageItemByIDCacheData(item->AlbumID);
+  return stored && !stored->IsEmpty() ? &stored->Image : nullptr;
 }
 
 TTSAlbumItem *TCMForm::Item(int AIndex) const
@@ -319,16 +430,13 @@ void TCMForm::ReadLocalPicture(TTSAlbumItem &AItem)
     AItem.InitialState = aisPicture;
     AItem.LoadCoverFromFileNotFound(AItem.LocalPictureFile);
     AItem.LocalPictureNotFound = false;
-    // Sized from its header first, then read straight at the cell's size (a JPEG decodes scaled).
-    QImageReader reader(AItem.LocalPictureFile);
-    reader.setAllocationLimit(kPictureAllocationMiB);
-    const QSize full = reader.size();
+    QSize full;
+    const QImage shown = ReadFittedPicture(AItem.LocalPictureFile, full);
     TImageMatchInfo &info = AItem.ActiveItem()->ImageInfo;
     if (full.isValid() && qint64(full.width()) * full.height() <= kMaxBitmapPixels) {
       info.Width = full.width();
       info.Height = full.height();
-      reader.setScaledSize(full.scaled(kBox, kBox, Qt::KeepAspectRatio).boundedTo(full));
-      if (const QImage shown = reader.read(); !shown.isNull())
+      if (!shown.isNull())
         pictures.Local[&AItem] = shown;
     }
     AItem.DefaultSizeString = u"%1x%2 pixels"_s.arg(info.Width).arg(info.Height);
@@ -342,6 +450,11 @@ void TCMForm::ReadLocalPicture(TTSAlbumItem &AItem)
 void TCMForm::Fill()
 {
   std::vector<std::unique_ptr<TTSAlbumItem>> items;
+  // One of the two filter items alone filters; both or neither show all.
+  const bool with = FWithPictures->isChecked(), without = FWithoutPictures->isChecked();
+  const QString pictureFilter = with == without ? QString()
+                                : with          ? u" AND (tblAlbums.AlbumPicture IS NOT NULL)"_s
+                                                : u" AND (tblAlbums.AlbumPicture IS NULL)"_s;
   if (!FAlbumIDs.isEmpty()) {
     QStringList marks;
     QVariantList ids;
@@ -351,8 +464,8 @@ void TCMForm::Fill()
     }
     try {
       TDatabaseCommandHelper::CreateConnection()->ReadRows(
-          u"SELECT Album_ID, AlbumName, AlbumArtist, AlbumPicturePath FROM tblAlbums WHERE Album_ID IN (%1) "
-          u"ORDER BY AlbumName"_s.arg(marks.join(u", "_s)),
+          u"SELECT Album_ID, AlbumName, AlbumArtist, AlbumPicturePath FROM tblAlbums WHERE Album_ID IN (%1)%2 "
+          u"ORDER BY AlbumName"_s.arg(marks.join(u", "_s), pictureFilter),
           ids, [&items](const TAdoRow &ARow) {
             auto item = std::make_unique<TTSAlbumItem>();
             item->AlbumID = ARow.Value(0).toInt();
@@ -373,6 +486,7 @@ void TCMForm::Fill()
   if (!FItems.empty())
     FBackground->start();
   FHeader->setText(u"  Albums - %1 albums"_s.arg(FItems.size()));
+  ShowInformation(-1);
 }
 
 QString TCMForm::StatusText(int AIndex) const
@@ -397,6 +511,14 @@ QString TCMForm::StatusText(int AIndex) const
       .arg(info.Width)
       .arg(info.Height)
       .arg(active->PluginSource);
+}
+
+bool TCMForm::MayLoseChanges(const QString &AIf)
+{
+  return !HasUnsavedChanges() ||
+         MessageDlg(u"There are changes that are not yet saved.\r\nThese changes will be lost if %1.\r\n\r\nWould "
+                    u"you like to continue?"_s.arg(AIf),
+                    mtConfirmation, QMessageBox::Yes | QMessageBox::No) == mrYes;
 }
 
 bool TCMForm::HasUnsavedChanges() const
@@ -459,10 +581,7 @@ void TCMForm::Download()
 {
   if (FThread)
     return;
-  if (HasUnsavedChanges() &&
-      MessageDlg(u"There are changes that are not yet saved.\r\nThese changes will be lost if you download new "
-                 u"results.\r\n\r\nWould you like to continue?"_s,
-                 mtConfirmation, QMessageBox::Yes | QMessageBox::No) != mrYes)
+  if (!MayLoseChanges(u"you download new results"_s))
     return;
   ReadAll();
   const std::vector<int> plugins = FController.GetSelectedPluginsAsList(TPluginController::dtAlbumPictures);
@@ -577,6 +696,330 @@ void TCMForm::ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, 
   actions->AddUpdateAlbumPicture(request, [next](bool AStored, const QString &) { next(AStored); });
 }
 
+void TCMForm::ShowInformation(int AIndex)
+{
+  static const char *const captions[] = {"Album:", "Artist:", "Total Time:", "Tracks:", "Album Subtitle:",
+                                         "Rel. Year:", "Discs:", "Publisher", "Dimensions:"};
+  if (FInfoFiles)
+    FInfoFiles->clear();
+  EnsureRead(AIndex);
+  const TTSAlbumItem *item = Item(AIndex);
+  for (int i = 0; i < 9; ++i) {
+    FInfoCaptions[i]->setText(QString::fromLatin1(captions[i]));
+    FInfoCaptions[i]->setVisible(item || i == 0);
+    FInfoValues[i]->clear();
+  }
+  if (!item) {
+    FInfoCaptions[0]->setText(u"No album selected"_s);
+    return;
+  }
+  if (!FInfoFiles) {
+    FInfoFiles = new QTreeWidget(FInfo);
+    FInfoFiles->setObjectName(u"FileList"_s);
+    FInfoFiles->setRootIsDecorated(false);
+    FInfoFiles->setHeaderLabels({u"Filename"_s, u"Track"_s, u"Artist"_s, u"Title"_s, u"CD"_s});
+    auto *info = static_cast<QVBoxLayout *>(FInfo->layout());
+    delete info->takeAt(info->count() - 1);
+    info->addWidget(FInfoFiles, 1);
+  }
+  const auto shown = [](const QString &AValue) { return AValue.isEmpty() ? u" - "_s : AValue; };
+  try {
+    TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+    con->ReadRows(u"SELECT AlbumName, AlbumArtist, TotalLength, TotalItems, AlbumSubtitle, ReleaseYear, TotalCDs, "
+                  u"AlbumLabel FROM tblAlbums WHERE Album_ID = ?"_s,
+                  {item->AlbumID}, [&](const TAdoRow &ARow) {
+                    const QString year = ARow.Value(5).toString();
+                    const QString values[] = {
+                        ARow.Value(0).toString(),
+                        ARow.Value(1).toString(),
+                        ARow.Value(2).isNull() ? QString()
+                                               : TQWJClassHelper::FormatTime(ARow.Value(2).toLongLong(),
+                                                                             ARow.Value(2).toLongLong() >= 3600),
+                        ARow.Value(3).toString(),
+                        ARow.Value(4).toString(),
+                        year == u"-1"_s ? QString() : year,
+                        ARow.Value(6).toString(),
+                        ARow.Value(7).toString(),
+                        item->DefaultSizeString};
+                    for (int i = 0; i < 9; ++i)
+                      FInfoValues[i]->setText(shown(values[i]));
+                    return false;
+                  });
+    con->ReadRows(u"SELECT path, filename, current_track, artist, title, current_cd FROM tblDetail WHERE Album_ID = ? "
+                  u"ORDER BY current_cd, current_track"_s,
+                  {item->AlbumID}, [this](const TAdoRow &ARow) {
+                    const int track = ARow.Value(2).toInt(), cd = ARow.Value(5).toInt();
+                    auto *row = new QTreeWidgetItem(FInfoFiles);
+                    row->setText(0, paths::Join(ARow.Value(0).toString(), ARow.Value(1).toString()));
+                    row->setText(1, track > 0 ? QString::number(track) : QString());
+                    row->setText(2, ARow.Value(3).toString());
+                    row->setText(3, ARow.Value(4).toString());
+                    row->setText(4, cd > 0 ? QString::number(cd) : QString());
+                    return true;
+                  });
+  } catch (const std::exception &e) {
+    AddToLog(u"Album Picture Manager: %1"_s.arg(QString::fromUtf8(e.what())), elError);
+  }
+}
+
+QString TCMForm::InformationValue(int AField) const
+{
+  return AField >= 0 && AField < 9 ? FInfoValues[AField]->text() : QString();
+}
+
+void TCMForm::LockAllWithPictures()
+{
+  ReadAll();
+  for (auto &item : FItems)
+    item->Locked = item->InitialState == aisPicture;
+  Repaint();
+}
+
+void TCMForm::LoadPictureAction(int AIndex)
+{
+  const TTSAlbumItem *item = Item(AIndex);
+  if (!item)
+    return;
+  QString folder;
+  try {
+    const QString stored = TDatabaseCommandHelper::CreateConnection()
+                               ->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"_s, {item->AlbumID})
+                               .toString();
+    if (!stored.isEmpty())
+      folder = QFileInfo(stored).absolutePath();
+  } catch (const std::exception &e) {
+    AddToLog(u"Album Picture Manager: %1"_s.arg(QString::fromUtf8(e.what())), elError);
+  }
+  const QString file = QFileDialog::getOpenFileName(
+      this, u"Load picture from file"_s, folder,
+      u"Pictures (*.jpg *.jpeg *.jpe *.png *.gif *.bmp *.JPG *.JPEG *.PNG *.GIF *.BMP);;All files (*)"_s);
+  if (!file.isEmpty())
+    LoadPictureFromFile(AIndex, file);
+}
+
+void TCMForm::LoadPictureFromFile(int AIndex, const QString &AFile)
+{
+  EnsureRead(AIndex);
+  TTSAlbumItem *item = Item(AIndex);
+  if (!item || AFile.isEmpty())
+    return;
+  item->LocalPictureChanged = true;
+  item->LoadCoverFromFileNotFound(AFile);
+  item->LocalPictureNotFound = false;
+  FPictures->Local.erase(item);
+  Repaint();
+  // Decoded and fitted in the background; the cell shows it when it comes, unless the item moved on by then.
+  if (FLoadThread)
+    static_cast<TFunctionThread *>(FLoadThread.get())->wait();
+  auto result = std::make_shared<std::pair<QSize, QImage>>();
+  auto *thread = new TFunctionThread([result, AFile] { result->second = ReadFittedPicture(AFile, result->first); });
+  FLoadThread.reset(thread);
+  connect(thread, &QThread::finished, this, [this, thread, result, AIndex, AFile] {
+    static_cast<TFunctionThread *>(thread)->wait();
+    TTSAlbumItem *item = Item(AIndex);
+    TCoverItem *active = item ? item->ActiveItem() : nullptr;
+    if (active && active->ImageInfo.IsLocal && active->ImageInfo.FullSizeURL == AFile) {
+      active->ImageInfo.Width = result->first.width();
+      active->ImageInfo.Height = result->first.height();
+      if (!result->second.isNull())
+        FPictures->Local[item] = result->second;
+      Repaint();
+    }
+  });
+  thread->start();
+}
+
+bool TCMForm::ViewFullSize(int AIndex)
+{
+  const TTSAlbumItem *item = Item(AIndex);
+  const TCoverItem *active = item ? item->ActiveItem() : nullptr;
+  if (!active || active->IsEmptyItem || active->ImageInfo.FullSizeURL.isEmpty())
+    return false;
+  return ShowFullSizePicture(this, active->ImageInfo.FullSizeURL, active->ImageInfo.IsLocal);
+}
+
+void TCMForm::FilterChanged()
+{
+  // The clicked item stays as it is when the user keeps the changes.
+  if (!MayLoseChanges(u"the view is changed"_s))
+    return;
+  Fill();
+}
+
+// ---- pictures from disc
+
+void TCMForm::MatchFromFilesAction()
+{
+  if (FMatchThread || FSaving)
+    return;
+  if (DSAMessageDlgEx(TTavrinTranslationEngine::GetInstance().MiscString(338), mtConfirmation,
+                      QMessageBox::Yes | QMessageBox::No, mrYes, u"CM Match Covers"_s, DSADefaultStorage()) != mrYes)
+    return;
+  TBrowseForFolderForm::SelectFolder(this, Glo()->Reg()->DBE_AddPicLastPath(), false,
+                                     [self = QPointer<TCMForm>(this)](bool AOk, const QString &AFolder) {
+                                       if (!self || !AOk || AFolder.isEmpty())
+                                         return;
+                                       Glo()->Reg()->SetDBE_AddPicLastPath(AFolder);
+                                       self->MatchFromFolder(AFolder);
+                                     });
+}
+
+void TCMForm::MatchFromFolder(const QString &AFolder, std::function<void(int)> ADone)
+{
+  if (FMatchThread || FSaving || FThread)
+    return;
+  ReadAll();
+  QStringList excludes;
+  Glo()->Reg()->GetDBPicsExcludeListAsList(excludes);
+  std::vector<int> ids;
+  for (const auto &item : FItems)
+    ids.push_back(item->AlbumID);
+  // The pictures are decoded from the first visible cell on, so that what the user sees comes first.
+  std::vector<int> order;
+  int visible = 0;
+  {
+    const QModelIndex top = FList->indexAt(QPoint(FList->spacing() + 1, FList->spacing() + 1));
+    const int first = top.isValid() ? top.row() : 0;
+    const QRect view = FList->viewport()->rect();
+    for (int i = first; i < Count(); ++i) {
+      order.push_back(i);
+      if (FList->visualRect(FModel->index(i, 0)).intersects(view))
+        visible = int(order.size());
+    }
+    for (int i = 0; i < first; ++i)
+      order.push_back(i);
+  }
+  auto cancelled = std::make_shared<std::atomic<bool>>(false);
+  FMatchCancelled = cancelled;
+  const int total = Count();
+  QPointer<TCMForm> self(this);
+  // Hands the decoded pictures (with their full sizes) to the cells that took them, in the window's thread.
+  using TShown = std::vector<std::pair<int, std::pair<QString, QImage>>>;
+  const auto handOver = [self](TShown AShown, std::vector<QSize> ASizes) {
+    InvokeQueued(qApp, [self, AShown = std::move(AShown), ASizes = std::move(ASizes)] {
+      if (!self)
+        return;
+      for (const auto &[index, picture] : AShown) {
+        TTSAlbumItem *item = self->Item(index);
+        TCoverItem *active = item ? item->ActiveItem() : nullptr;
+        if (!active || !active->ImageInfo.IsLocal || active->ImageInfo.FullSizeURL != picture.first)
+          continue;
+        active->ImageInfo.Width = ASizes[size_t(index)].width();
+        active->ImageInfo.Height = ASizes[size_t(index)].height();
+        if (!picture.second.isNull())
+          self->FPictures->Local[item] = picture.second;
+      }
+      self->Repaint();
+    });
+  };
+  // The walk, the matching and the pictures' decoding in the worker: the proposals are shown first, then their
+  // pictures, those of the visible cells at once, the others in batches.
+  auto *thread = new TFunctionThread([AFolder, excludes, ids, order, visible, cancelled, total, self, handOver,
+                                      ADone] {
+    const auto stop = [cancelled] { return cancelled->load(); };
+    std::vector<QString> matches;
+    try {
+      const QStringList pictures = CollectPictureFiles(AFolder, excludes, stop);
+      TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+      // The position shown some twenty times a second, not at every album.
+      QElapsedTimer clock;
+      clock.start();
+      qint64 shownAt = -1000;
+      matches = MatchAlbumPictures(*con, pictures, ids, [self, total, &clock, &shownAt](int APosition) {
+        if (APosition < total && clock.elapsed() - shownAt < 50)
+          return;
+        shownAt = clock.elapsed();
+        InvokeQueued(qApp, [self, APosition, total] {
+          if (!self || !self->FMatchThread)
+            return;
+          self->FMatchProgress->setRange(0, total);
+          self->FMatchProgress->setValue(APosition);
+          self->FMatchStatus->setText(u"Matching album picture %1 of %2"_s.arg(APosition).arg(total));
+        });
+      }, stop);
+    } catch (const std::exception &e) {
+      AddToLog(u"MatchByPath: %1"_s.arg(QString::fromUtf8(e.what())), elError);
+    }
+    matches.resize(ids.size());
+    std::vector<QSize> sizes(ids.size());
+    TShown shown;
+    size_t next = 0;
+    const auto decodeUpTo = [&](size_t AEnd) {
+      for (; next < order.size() && next < AEnd; ++next) {
+        const int i = order[next];
+        if (!matches[size_t(i)].isEmpty())
+          shown.push_back({i, {matches[size_t(i)], ReadFittedPicture(matches[size_t(i)], sizes[size_t(i)])}});
+      }
+    };
+    decodeUpTo(size_t(visible));
+    InvokeQueued(qApp, [self, matches, ADone] {
+      if (self)
+        self->ApplyMatches(matches, ADone);
+    });
+    handOver(std::move(shown), sizes);
+    shown = {};
+    while (next < order.size() && !stop()) {
+      decodeUpTo(next + 32);
+      handOver(std::move(shown), sizes);
+      shown = {};
+    }
+  });
+  FMatchThread.reset(thread);
+  FMatchStatus->setText(u"Matching Pictures"_s);
+  FMatchProgress->setRange(0, 0);
+  FMatchBar->show();
+  for (QPushButton *b : {FDownload, FMatch, FSave})
+    b->setEnabled(false);
+  connect(thread, &QThread::finished, this, [this, thread] {
+    if (FMatchThread.get() != thread)
+      return;
+    static_cast<TFunctionThread *>(thread)->wait();
+    FMatchThread.reset();
+  });
+  thread->start();
+}
+
+void TCMForm::ApplyMatches(const std::vector<QString> &AMatches, const std::function<void(int)> &ADone)
+{
+  FMatchBar->hide();
+  for (QPushButton *b : {FDownload, FMatch, FSave})
+    b->setEnabled(true);
+  // Only visible, unlocked albums take what was found; the others keep their pictures. Their pictures and sizes
+  // follow from the worker.
+  int given = 0;
+  for (size_t i = 0; i < FItems.size() && i < AMatches.size(); ++i) {
+    TTSAlbumItem &item = *FItems[i];
+    const QString &match = AMatches[i];
+    if (match.isEmpty() || item.Locked || FList->isRowHidden(int(i)))
+      continue;
+    item.MatchedFilename = match;
+    item.LocalPictureChanged = true;
+    item.LoadCoverFromFileNotFound(match);
+    item.LocalPictureNotFound = false;
+    FPictures->Local.erase(&item);
+    ++given;
+  }
+  Repaint();
+  if (ADone)
+    ADone(given);
+}
+
+void TCMForm::CancelMatching()
+{
+  if (FMatchCancelled)
+    FMatchCancelled->store(true);
+}
+
+void TCMForm::StopMatching()
+{
+  if (!FMatchThread)
+    return;
+  CancelMatching();
+  std::unique_ptr<QThread> thread = std::move(FMatchThread);
+  static_cast<TFunctionThread *>(thread.get())->wait();
+  FMatchBar->hide();
+}
+
 bool TCMForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
   if (AWatched == FList->viewport()) {
@@ -605,6 +1048,8 @@ bool TCMForm::eventFilter(QObject *AWatched, QEvent *AEvent)
       if (row >= 0) {
         menu.addAction(u"Previous picture"_s, this, [this, row] { PrevCover(row); });
         menu.addAction(u"Next picture"_s, this, [this, row] { NextCover(row); });
+        menu.addAction(u"Load picture from file"_s, this, [this, row] { LoadPictureAction(row); });
+        menu.addAction(u"View fullsize picture"_s, this, [this, row] { ViewFullSize(row); });
         menu.addAction(u"Remove picture"_s, this, [this, row] { RemovePicture(row); });
         menu.addAction(u"Revert"_s, this, [this, row] { Revert(row); });
         menu.addSeparator();
@@ -619,6 +1064,7 @@ bool TCMForm::eventFilter(QObject *AWatched, QEvent *AEvent)
           item->Locked = false;
         Repaint();
       });
+      menu.addAction(u"Lock all with pictures"_s, this, &TCMForm::LockAllWithPictures);
       menu.exec(static_cast<QContextMenuEvent *>(AEvent)->globalPos());
       return true;
     }
@@ -639,6 +1085,7 @@ void TCMForm::done(int AResult)
     FThread->wait();
     FThread.reset();
   }
+  StopMatching();
   TUIBaseForm::done(AResult);
 }
 

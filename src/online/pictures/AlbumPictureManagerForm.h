@@ -4,8 +4,10 @@
 // line and its names. "Download pictures" asks every selected album-picture plug-in for the unlocked albums, one
 // album after the other, and shows each album's first downloaded picture; the arrows beside a cell's picture step
 // through its candidates (the placeholder first: no picture), the lock at its top left keeps it out of downloads.
-// "Save changes" stores what changed: a downloaded candidate fetched by its plug-in and placed as the settings
-// say, a local one placed, the placeholder removing the album's picture. Nothing is written before.
+// "Search for pictures from disc" proposes for each album a picture of a folder tree the user picks (the album's
+// own folder first, then the folders around it), walked and decoded in a worker. "Save changes" stores what
+// changed: a downloaded candidate fetched by its plug-in and placed as the settings say, a local one placed, the
+// placeholder removing the album's picture. Nothing is written before.
 //
 // The tool windows "PictureManager" (mode "Albums": album ids) and "AlbumPictureDownload" (the same, the
 // download started at once). The download's thumbnails are decoded by its plug-in threads.
@@ -17,20 +19,25 @@
 
 #include <QList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QAbstractListModel;
+class QAction;
 class QLabel;
 class QListView;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QTreeWidget;
+class QThread;
 
 namespace tavrin {
 
 class TActionDataModule;
+class TCoverManagerDataModule;
 class TPluginController;
 struct TCMPictures;
 
@@ -49,11 +56,21 @@ public:
   // Stores every changed item, then reads the list again; ADone(saved count) when all are done.
   void SaveChanges(std::function<void(int)> ADone = {});
   bool HasUnsavedChanges() const;
+  // "Search for pictures from disc": asks, lets the user pick the folder, then matches from it.
+  void MatchFromFilesAction();
+  // Proposes the pictures of AFolder's tree (minus the exclude list) for the unlocked albums; ADone(albums given
+  // a picture) once they are shown; the pictures follow as the worker decodes them, those of the visible cells
+  // first. A cancelled run shows what it proposed so far.
+  void MatchFromFolder(const QString &AFolder, std::function<void(int)> ADone = {});
+  void CancelMatching();
+  bool Matching() const { return FMatchThread != nullptr; }
 
   int Count() const { return int(FItems.size()); }
   // Reads the item's stored picture, once (drawing its cell does, and a background timer for the others).
   void EnsureRead(int AIndex);
   TTSAlbumItem *Item(int AIndex) const;
+  // The album's stored thumbnail for a cell whose stored picture file is gone; nothing while it is on its way.
+  const QImage *StoredThumbnail(int AIndex);
   // The cell's status line ("No Picture", "Picture: 2/3, Size: 600x600 (Front)", ...).
   QString StatusText(int AIndex) const;
   void PrevCover(int AIndex);
@@ -61,10 +78,27 @@ public:
   void ToggleLock(int AIndex);
   void RemovePicture(int AIndex);
   void Revert(int AIndex);
+  // The information panel: the album's facts and its files; -1: none selected.
+  void ShowInformation(int AIndex);
+  QWidget *InformationPanel() const { return FInfo; }
+  QTreeWidget *InformationFiles() const { return FInfoFiles; }
+  QString InformationValue(int AField) const;
+  // "Lock all with pictures": every item read, exactly those that had a picture locked.
+  void LockAllWithPictures();
+  // "Load picture from file": the dialog starts in the folder of the album's stored picture.
+  void LoadPictureAction(int AIndex);
+  // The file as the item's new picture, decoded in the background.
+  void LoadPictureFromFile(int AIndex, const QString &AFile);
+  // "View fullsize picture": the active candidate in a picture window of ours.
+  bool ViewFullSize(int AIndex);
+  // The "Filter" menu's "Show items with pictures" and "Show items without pictures" (both or neither: all).
+  QAction *WithPicturesFilter() const { return FWithPictures; }
+  QAction *WithoutPicturesFilter() const { return FWithoutPictures; }
 
   QListView *List() const { return FList; }
   QPushButton *DownloadButton() const { return FDownload; }
   QPushButton *SaveButton() const { return FSave; }
+  QPushButton *MatchButton() const { return FMatch; }
   // Where a cell's commands are (in the list's viewport).
   static QRect PrevArea(const QRect &ACell);
   static QRect NextArea(const QRect &ACell);
@@ -80,6 +114,11 @@ private:
   void ReadAll();
   void DownloadEnded();
   void Repaint();
+  void StopMatching();
+  // True when nothing is unsaved or the user lets the changes go ("...will be lost if <AIf>...").
+  bool MayLoseChanges(const QString &AIf);
+  void FilterChanged();
+  void ApplyMatches(const std::vector<QString> &AMatches, const std::function<void(int)> &ADone);
   void ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, std::function<void(int)> ADone);
 
   TPluginController &FController;
@@ -87,6 +126,10 @@ private:
   std::vector<std::unique_ptr<TTSAlbumItem>> FItems;
   std::unique_ptr<TTSDownloadThead> FThread;
   std::unique_ptr<TCMPictures> FPictures;
+  std::unique_ptr<TCoverManagerDataModule> FThumbnails;
+  std::unique_ptr<QThread> FMatchThread;
+  std::unique_ptr<QThread> FLoadThread;
+  std::shared_ptr<std::atomic<bool>> FMatchCancelled;
   QTimer *FBackground = nullptr;
   int FBackgroundIndex = 0;
   bool FSaving = false;
@@ -99,6 +142,16 @@ private:
   QPushButton *FDownload = nullptr;
   QPushButton *FSave = nullptr;
   QPushButton *FCancelDownload = nullptr;
+  QPushButton *FMatch = nullptr;
+  QAction *FWithPictures = nullptr;
+  QWidget *FInfo = nullptr;
+  QLabel *FInfoCaptions[9] = {};
+  QLabel *FInfoValues[9] = {};
+  QTreeWidget *FInfoFiles = nullptr;
+  QAction *FWithoutPictures = nullptr;
+  QWidget *FMatchBar = nullptr;
+  QLabel *FMatchStatus = nullptr;
+  QProgressBar *FMatchProgress = nullptr;
 };
 
 // Registers "PictureManager" and "AlbumPictureDownload" over the program's plug-in controller.

@@ -9,6 +9,7 @@
 //   RegisterPicturesPaneView(sources);   // the browser frame makes it as "PicturesPane"
 
 #include "core/global/Z9DataTypes.h"
+#include "shell/views/BrowserSubViewCalls.h"
 #include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 
 #include <QImage>
@@ -36,7 +37,7 @@ struct TPicturesPaneSources
   std::function<void(const QString &)> OpenPicture;        // the original picture with the desktop's viewer
 };
 
-class TPicturesPaneFrame : public TTavrinAbstractBrowserSubViewFrame
+class TPicturesPaneFrame : public TTavrinAbstractBrowserSubViewFrame, public IPicturesPaneView
 {
 public:
   enum TMode { pmAttached = 0, pmNowPlaying = 1, pmAlbum = 2 };
@@ -47,7 +48,7 @@ public:
   void OnTavrinEvent(TTavrinEvent AEventType, const QVariant &AValue, QObject *AObject) override;
 
   void ShowAPICInPanel(const QString &AFilename);
-  void ShowNowPlayingAPICInPanel();
+  void ShowNowPlayingAPICInPanel() override;
   void ShowAlbumPictureInPanel(int AAlbumID);
   void UpdatePictureActions();
 

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -395,31 +396,42 @@ bool TPluginDownloadImageForm::ViewFullSize()
   if (address.isEmpty())
     return false;
   AddToLog(u"PictureURL(View): "_s + address, elInfo, true);
-  // Only a web address of a picture is fetched; a local program or file a plug-in names is never opened.
-  const QUrl url(address, QUrl::StrictMode);
-  static const QStringList pictureSuffixes{u"bmp"_s, u"jpg"_s, u"jpeg"_s, u"png"_s, u"gif"_s};
+  return ShowFullSizePicture(this, address, false);
+}
+
+bool ShowFullSizePicture(QWidget *AOwner, const QString &AAddress, bool ALocal)
+{
   QImage picture;
-  if (url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s) &&
-      pictureSuffixes.contains(QFileInfo(url.path()).suffix().toLower())) {
-    http::TRequest request;
-    request.Url = url;
-    request.MaxAnswerBytes = kMaxFullSizeBytes;
-    const TTavrinSession &s = *Glo()->Session();
-    request.Proxy = {s.ProxyAddress(), s.ProxyPort(), s.ProxyUsername(), s.ProxyPassword()};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const http::TResponse response = http::Fetch(request);
-    QApplication::restoreOverrideCursor();
-    if (response.Ok)
-      picture = DecodeFullSizePicture(response.Body);
+  if (ALocal) {
+    QFile file(AAddress);
+    if (QFileInfo(AAddress).isFile() && file.open(QIODevice::ReadOnly) && file.size() <= kMaxFullSizeBytes)
+      picture = DecodeFullSizePicture(file.readAll());
+  } else {
+    // Only a web address of a picture is fetched; a local program or file a plug-in names is never opened.
+    const QUrl url(AAddress.trimmed(), QUrl::StrictMode);
+    static const QStringList pictureSuffixes{u"bmp"_s, u"jpg"_s, u"jpeg"_s, u"png"_s, u"gif"_s};
+    if (url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s) &&
+        pictureSuffixes.contains(QFileInfo(url.path()).suffix().toLower())) {
+      http::TRequest request;
+      request.Url = url;
+      request.MaxAnswerBytes = kMaxFullSizeBytes;
+      const TTavrinSession &s = *Glo()->Session();
+      request.Proxy = {s.ProxyAddress(), s.ProxyPort(), s.ProxyUsername(), s.ProxyPassword()};
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      const http::TResponse response = http::Fetch(request);
+      QApplication::restoreOverrideCursor();
+      if (response.Ok)
+        picture = DecodeFullSizePicture(response.Body);
+    }
   }
   if (picture.isNull()) {
     MessageDlg(kOriginalNotDownloaded, mtError, QMessageBox::Ok);
     return false;
   }
   if (PictureShower())
-    PictureShower()(this, picture);
+    PictureShower()(AOwner, picture);
   else
-    ShowPictureWindow(this, picture);
+    ShowPictureWindow(AOwner, picture);
   return true;
 }
 

@@ -98,6 +98,10 @@ private:
 
 // Decodes a full-size picture's bytes: sized from the header first, refused beyond the program's picture limits.
 QImage DecodeFullSizePicture(const QByteArray &ABytes);
+// Shows a candidate's full-size picture in a picture window of ours (or by the shower set above): a local file
+// (ALocal) read, else only an http or https address of a picture fetched (5 s to connect, 12 s, 20 MiB); decoded
+// within the picture limits. False, after "The original picture could not be downloaded", when there is none.
+bool ShowFullSizePicture(QWidget *AOwner, const QString &AAddress, bool ALocal);
 
 // Registers the tool window "PluginDownloadImageForm" over the program's plug-in controller.
 void RegisterPictureSearchWindow(std::function<TPluginController *()> AController);

@@ -217,8 +217,14 @@ public:
   // Asks which picture to write (the original offered only when AOriginalExists); aptUndefined is a cancel.
   using TAlbumPictureChoice = std::function<void(bool AOriginalExists, std::function<void(TAlbumPictureType)>)>;
   void SetAlbumPictureChoice(TAlbumPictureChoice AChoice) { FAlbumPictureChoice = std::move(AChoice); }
+  // The program's dialog for it (AForFolder: into the album's folder, else into tags; AArtist: an artist's picture);
+  // without one, a question box asks.
+  using TAlbumPictureDialog = std::function<void(QWidget *AOwner, bool AOriginalExists, bool AForFolder, bool AArtist,
+                                                 std::function<void(TAlbumPictureType)>)>;
+  void SetAlbumPictureDialog(TAlbumPictureDialog ADialog) { FAlbumPictureDialog = std::move(ADialog); }
   // Asks it (AForFolder: for saving into the album's folder, else for the tags), without an event loop of its own.
-  void ChooseAlbumPictureType(bool AOriginalExists, bool AForFolder, std::function<void(TAlbumPictureType)> AAnswer);
+  void ChooseAlbumPictureType(bool AOriginalExists, bool AForFolder, std::function<void(TAlbumPictureType)> AAnswer,
+                              bool AArtist = false);
   // Writes the album's picture as front cover into the selected files (through actApplyFrontCover): an album
   // without a stored picture says so; the stored picture is first written as a JPEG file of its own in the
   // private temporary folder.
@@ -346,6 +352,7 @@ private:
   TAlbumPictureSearch FAlbumPictureSearch;
   TRemovePictureQuestion FRemovePictureQuestion;
   TAlbumPictureChoice FAlbumPictureChoice;
+  TAlbumPictureDialog FAlbumPictureDialog;
   TPictureTagWriter FPictureTagWriter;
   TTrackValueCommand FTrackValueCommand;
   TSelectedToolFiles FSelectedToolFiles;

@@ -209,14 +209,16 @@ void TActionDataModule::ChooseTagPictures(bool AArtist, const QList<int> &AIDs,
   // One item: its original is offered when its file is there; several: the originals are offered.
   const bool originalExists =
       AIDs.size() > 1 || (!items[0].Original.isEmpty() && QFileInfo(items[0].Original).isFile());
-  ChooseAlbumPictureType(originalExists, false, chosen);
+  ChooseAlbumPictureType(originalExists, false, chosen, AArtist);
 }
 
 void TActionDataModule::ChooseAlbumPictureType(bool AOriginalExists, bool AForFolder,
-                                               std::function<void(TAlbumPictureType)> AAnswer)
+                                               std::function<void(TAlbumPictureType)> AAnswer, bool AArtist)
 {
   if (FAlbumPictureChoice)
     FAlbumPictureChoice(AOriginalExists, std::move(AAnswer));
+  else if (FAlbumPictureDialog)
+    FAlbumPictureDialog(FOwner, AOriginalExists, AForFolder, AArtist, std::move(AAnswer));
   else
     AskAlbumPictureType(FOwner, AOriginalExists, AForFolder, std::move(AAnswer));
 }

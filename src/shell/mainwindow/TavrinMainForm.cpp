@@ -305,6 +305,9 @@ TTavrinMainForm::TTavrinMainForm(QWidget *owner, TClock AClock) : QMainWindow(ow
   Log(QStringLiteral("Setup hotkeys"));
   Glo()->SetStatusBarRef(FMainStatusBar);
   Glo()->SetStatusbarButton(FStatusBarButton);
+  // The information plug-ins and the importers; a server has none.
+  if (!server)
+    Glo()->InitializePlugins();
 
   if (!server) {
     Log(QStringLiteral("Before Set Theme"), elInfo, true);

@@ -144,6 +144,15 @@ public:
   virtual void ReloadData() {}
 };
 
+// The pictures pane ("PicturesPane").
+class IPicturesPaneView
+{
+public:
+  virtual ~IPicturesPaneView() = default;
+  // The playing file's pictures, when the pane shows those.
+  virtual void ShowNowPlayingAPICInPanel() {}
+};
+
 // The quick tag editor ("Quick Edit").
 class IQuickEditView
 {

@@ -1,0 +1,304 @@
+#include "services/online/pictures/PictureMatching.h"
+
+#include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoRow.h"
+#include "platform/fileio/NativeFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace tavrin {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString WithDelimiter(const QString &APath)
+{
+  return APath.endsWith(u'/') ? APath : APath + u'/';
+}
+
+QString FolderOf(const QString &APath) { return APath.left(APath.lastIndexOf(u'/') + 1); }
+
+QString MatchKey(const QString &AArtist, const QString &AAlbum)
+{
+  return u"%1 - %2"_s.arg(AArtist, AAlbum).toLower();
+}
+
+bool NameHit(const QString &ALowerName, const QString &AKey)
+{
+  return ALowerName.contains(AKey) || ALowerName.contains(u"front"_s) || ALowerName.contains(u"f-"_s) ||
+         ALowerName.contains(u"cover"_s) || ALowerName.contains(u"_a"_s);
+}
+
+// The pictures grouped by folder, each folder's pictures in list order, the folders in order of first appearance.
+class TPictureIndex
+{
+public:
+  explicit TPictureIndex(const QStringList &APictures) : FPictures(APictures)
+  {
+    for (int i = 0; i < APictures.size(); ++i) {
+      const QString folder = FolderOf(APictures[i]);
+      auto it = FByFolder.find(folder);
+      if (it == FByFolder.end()) {
+        it = FByFolder.insert(folder, {});
+        FFolders << folder;
+      }
+      it->push_back(i);
+    }
+  }
+
+  QString InAlbumFolder(const QString &ATrackPath, const QString &AKey) const
+  {
+    const auto it = FByFolder.constFind(WithDelimiter(ATrackPath));
+    if (it == FByFolder.constEnd() || it->empty())
+      return {};
+    for (const int i : *it)
+      if (NameHit(QFileInfo(FPictures[i]).fileName().toLower(), AKey))
+        return FPictures[i];
+    return FPictures[it->front()];
+  }
+
+  QString NearAlbumFolder(const QString &ATrackPath, const QString &AKey) const
+  {
+    const QString album = WithDelimiter(ATrackPath);
+    std::vector<int> candidates;
+    for (const QString &folder : FFolders)
+      if (folder.contains(album) || album.contains(folder)) {
+        const std::vector<int> &in = FByFolder[folder];
+        candidates.insert(candidates.end(), in.begin(), in.end());
+      }
+    std::sort(candidates.begin(), candidates.end());
+    QString best, bestFolder;
+    for (const int i : candidates) {
+      const QString folder = FolderOf(FPictures[i]);
+      if (folder.size() > bestFolder.size() ||
+          (folder.size() == bestFolder.size() && NameHit(FPictures[i].toLower(), AKey))) {
+        best = FPictures[i];
+        bestFolder = folder;
+      }
+    }
+    return best;
+  }
+
+private:
+  const QStringList &FPictures;
+  QHash<QString, std::vector<int>> FByFolder;
+  QStringList FFolders;
+};
+
+bool Cancelled(const TMatchCancelled &ACancelled) { return ACancelled && ACancelled(); }
+
+} // namespace
+
+bool IsPictureFileName(const QString &AFileName)
+{
+  static const QStringList kExtensions{u".jpg"_s, u".jpe"_s, u".jpeg"_s, u".png"_s, u".gif"_s, u".bmp"_s};
+  for (const QString &extension : kExtensions)
+    if (AFileName.size() > extension.size() && AFileName.endsWith(extension, Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
+bool IsExcludedPicture(const QString &APath, const QStringList &AExcludes)
+{
+  const QStringList parts = APath.split(u'/', Qt::SkipEmptyParts);
+  for (const QString &entry : AExcludes) {
+    if (entry.isEmpty())
+      continue;
+    if (entry.contains(u'/')) {
+      if (APath.contains(entry))
+        return true;
+      continue;
+    }
+    for (const QString &part : parts)
+      if (part.contains(entry))
+        return true;
+  }
+  return false;
+}
+
+QStringList CollectPictureFiles(const QString &AFolder, const QStringList &AExcludes, const TMatchCancelled &ACancelled)
+{
+  QStringList found;
+  // Entries holding "/" are looked for in whole paths; the others in the parts, a folder's name once for all of
+  // its files.
+  QStringList inParts, inPaths;
+  for (const QString &entry : AExcludes)
+    if (!entry.isEmpty())
+      (entry.contains(u'/') ? inPaths : inParts) << entry;
+  const auto partExcluded = [&inParts](QStringView APart) {
+    return std::any_of(inParts.begin(), inParts.end(), [APart](const QString &AEntry) { return APart.contains(AEntry); });
+  };
+  // Depth first, a folder's files before its subfolders, both in byte order of their names; the folder's own
+  // parts' verdict goes down with it.
+  struct TFolder
+  {
+    QByteArray Path;
+    bool Excluded;
+  };
+  QString root = QDir::cleanPath(AFolder);
+  std::vector<TFolder> pending{{NativeFileName(root), IsExcludedPicture(root + u'/', inParts)}};
+  while (!pending.empty() && !(ACancelled && ACancelled())) {
+    const TFolder folder = std::move(pending.back());
+    pending.pop_back();
+    // Nothing below an excluded folder can be kept.
+    if (folder.Excluded)
+      continue;
+    DIR *dir = opendir(folder.Path.constData());
+    if (!dir)
+      continue;
+    std::vector<QByteArray> files, folders;
+    while (const dirent *entry = readdir(dir)) {
+      const char *name = entry->d_name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+        continue;
+      unsigned char type = entry->d_type;
+      if (type == DT_UNKNOWN) {
+        // A file system that does not tell: asked, without following a link.
+        struct stat st;
+        if (fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+          continue;
+        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+      }
+      if (type == DT_DIR)
+        folders.emplace_back(name);
+      else if (type == DT_REG)
+        files.emplace_back(name);
+    }
+    closedir(dir);
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    const QByteArray slashed = folder.Path.endsWith('/') ? folder.Path : folder.Path + '/';
+    const QString base = FileNameFromNative(slashed);
+    for (const QByteArray &file : files) {
+      const QString name = FileNameFromNative(file);
+      if (!IsPictureFileName(name) || partExcluded(name))
+        continue;
+      const QString path = base + name;
+      if (std::any_of(inPaths.begin(), inPaths.end(), [&path](const QString &AEntry) { return path.contains(AEntry); }))
+        continue;
+      found << path;
+    }
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+      pending.push_back({slashed + *it, partExcluded(FileNameFromNative(*it))});
+  }
+  return found;
+}
+
+QString FindPictureInAlbumFolder(const QStringList &APictures, const QString &ATrackPath, const QString &AArtist,
+                                 const QString &AAlbum)
+{
+  return TPictureIndex(APictures).InAlbumFolder(ATrackPath, MatchKey(AArtist, AAlbum));
+}
+
+QString FindPictureNearAlbumFolder(const QStringList &APictures, const QString &ATrackPath, const QString &AArtist,
+                                   const QString &AAlbum, const std::function<bool(const QString &)> &AGiven)
+{
+  const QString best = TPictureIndex(APictures).NearAlbumFolder(ATrackPath, MatchKey(AArtist, AAlbum));
+  return best.isEmpty() || (AGiven && AGiven(best)) ? QString() : best;
+}
+
+std::vector<QString> MatchAlbumPictures(TAdoConnection &ACon, const QStringList &APictures,
+                                        const std::vector<int> &AAlbumIDs, const std::function<void(int)> &AProgress,
+                                        const TMatchCancelled &ACancelled)
+{
+  struct TTrackFolder
+  {
+    QString Path, Album, Artist;
+  };
+  const TPictureIndex index(APictures);
+  std::vector<QString> matches(AAlbumIDs.size());
+  std::vector<std::optional<TTrackFolder>> folders(AAlbumIDs.size());
+  int count = 0;
+  const auto report = [&] {
+    ++count;
+    if (AProgress)
+      AProgress(count / 2);
+  };
+  // An album whose tracks lie in several folders is matched by one of them.
+  const auto folderOf = [&](int AAlbumID) {
+    std::optional<TTrackFolder> row;
+    ACon.ReadRows(u"SELECT DISTINCT tblDetail.path, tblAlbums.AlbumName, tblAlbums.AlbumArtist FROM tblAlbums "
+                  u"INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE (tblAlbums.Album_ID = ?)"_s,
+                  {AAlbumID}, [&](const TAdoRow &ARow) {
+                    row = TTrackFolder{ARow.Value(0).toString(), ARow.Value(1).toString(), ARow.Value(2).toString()};
+                    return false;
+                  });
+    return row;
+  };
+  for (size_t i = 0; i < AAlbumIDs.size(); ++i) {
+    if (Cancelled(ACancelled))
+      return matches;
+    folders[i] = folderOf(AAlbumIDs[i]);
+    if (folders[i])
+      matches[i] = index.InAlbumFolder(folders[i]->Path, MatchKey(folders[i]->Artist, folders[i]->Album));
+    report();
+  }
+  QSet<QString> given;
+  for (const QString &match : matches)
+    if (!match.isEmpty())
+      given.insert(match);
+  for (size_t i = 0; i < AAlbumIDs.size(); ++i) {
+    if (Cancelled(ACancelled))
+      return matches;
+    if (matches[i].isEmpty() && folders[i]) {
+      const QString best = index.NearAlbumFolder(folders[i]->Path, MatchKey(folders[i]->Artist, folders[i]->Album));
+      if (!best.isEmpty() && !given.contains(best)) {
+        matches[i] = best;
+        given.insert(best);
+      }
+    }
+    report();
+  }
+  return matches;
+}
+
+QString ArtistPictureBaseName(const QString &APath)
+{
+  const QString name = QFileInfo(APath).fileName();
+  const int dot = name.lastIndexOf(u'.');
+  if (dot < 0)
+    return name;
+  QString base = name;
+  return base.remove(name.mid(dot), Qt::CaseSensitive);
+}
+
+bool SameArtistName(const QString &A, const QString &B)
+{
+  if (A.size() != B.size())
+    return false;
+  for (qsizetype i = 0; i < A.size(); ++i) {
+    QChar a = A[i], b = B[i];
+    if (a.unicode() >= u'a' && a.unicode() <= u'z')
+      a = QChar(a.unicode() - 32);
+    if (b.unicode() >= u'a' && b.unicode() <= u'z')
+      b = QChar(b.unicode() - 32);
+    if (a != b)
+      return false;
+  }
+  return true;
+}
+
+std::vector<QString> MatchArtistPictures(const QStringList &APictures, const QStringList &AArtists)
+{
+  std::vector<QString> matches(size_t(AArtists.size()));
+  for (const QString &picture : APictures) {
+    const QString base = ArtistPictureBaseName(picture);
+    for (qsizetype i = 0; i < AArtists.size(); ++i)
+      if (SameArtistName(AArtists[i], base))
+        matches[size_t(i)] = picture;
+  }
+  return matches;
+}
+
+} // namespace tavrin
