@@ -348,11 +348,11 @@ TEST_F(MusicInfoOnDisplayTest, AReviewWrittenFromTheAlbumPageShowsThereWithAWork
   ASSERT_TRUE(reviewBand(link));
   EXPECT_LT(link.first, 5);
 
-  // The page's menu: past the downloads to "Edit", its first enabled item.
+  // The page's menu: past the three downloads to "Edit", its first enabled item.
   ASSERT_TRUE(Click(window, buttons->x() + 400, buttons->y() - 80, 3));
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(Display(), *run).size() > 1; }, 10000));
-  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right"),
-                    QStringLiteral("Return")}));
+  ASSERT_TRUE(Keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                    QStringLiteral("Right"), QStringLiteral("Return")}));
   const QString editor = FocusedWindow(*run, QStringLiteral("^Edit Album Review$"));
   ASSERT_FALSE(editor.isEmpty()) << WindowNames(*run).toStdString();
   const QRect place = WindowGeometry(Display(), editor);

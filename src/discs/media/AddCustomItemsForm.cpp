@@ -63,7 +63,6 @@ TAddCustomItemsForm::TAddCustomItemsForm(QWidget *AOwner, TAddCustomItemsService
   download->setText(QStringLiteral("Download"));
   download->setMenu(downloadMenu);
   download->setPopupMode(QToolButton::InstantPopup);
-  gridButtons->addWidget(download);
   for (const char *name : {"AddTrackAction", "RemoveTrackAction", "ApplyAction"}) {
     QAction *action = FGrid->Action(QString::fromLatin1(name));
     if (!action)
@@ -73,6 +72,8 @@ TAddCustomItemsForm::TAddCustomItemsForm(QWidget *AOwner, TAddCustomItemsService
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     gridButtons->addWidget(button);
   }
+  // After the row's own buttons, which keep their places.
+  gridButtons->addWidget(download);
   gridButtons->addStretch(1);
   layout->addLayout(gridButtons);
 
