@@ -88,9 +88,9 @@ TEST_F(AlbumPictureDownloadOnDisplayTest, TwoAlbumsSteppedLockedAndSaved)
   ASSERT_TRUE(QTest::qWaitFor([&] { return PixelsNear(Shot(manager, run->Home()), QColor(0xe0, 0xe0, 0x20)) > 20000; },
                               30000))
       << "no downloaded pictures shown";
-  // The cells' arrows stand beside their pictures, the lock at the corner: "Amber Fields" steps to the second
-  // picture (green), "Blue Hour" back to its own (blue) and is locked.
-  const QPoint amber(26, 123), blue(26 + 228, 123);
+  // The cells stand right of the library tree, their arrows beside their pictures, the lock at the corner:
+  // "Amber Fields" steps to the second picture (green), "Blue Hour" back to its own (blue) and is locked.
+  const QPoint amber(26 + 213, 123), blue(26 + 213 + 228, 123);
   ASSERT_TRUE(at(manager, amber.x() + 188, amber.y() + 60, {QStringLiteral("click"), QStringLiteral("1")}));
   ASSERT_TRUE(at(manager, blue.x() + 36, blue.y() + 60, {QStringLiteral("click"), QStringLiteral("1")}));
   ASSERT_TRUE(at(manager, blue.x() + 8, blue.y() + 8, {QStringLiteral("click"), QStringLiteral("1")}));
@@ -105,7 +105,7 @@ TEST_F(AlbumPictureDownloadOnDisplayTest, TwoAlbumsSteppedLockedAndSaved)
   Picture(manager, QStringLiteral("album-picture-download.png"));
   ASSERT_TRUE(at(manager, 379, 79, {QStringLiteral("click"), QStringLiteral("1")}));
   QTest::qWait(2500);
-  ASSERT_TRUE(at(manager, 808, 599, {QStringLiteral("click"), QStringLiteral("1")}));
+  ASSERT_TRUE(at(manager, 1048, 599, {QStringLiteral("click"), QStringLiteral("1")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return FocusedWindow(*run, QStringLiteral("^Album Picture Manager$")).isEmpty(); },
                               10000));
 

@@ -43,6 +43,22 @@ public:
   {
     return FFrame->BrowseToNode(TMusicLibraryType(ANodeType), AText);
   }
+  void AddSelectionNode(const TSQLCondition &ACondition) override
+  {
+    FFrame->SetGetSelectionArg([ACondition] { return ACondition; });
+    FFrame->AddSelectionNode();
+  }
+  void SelectLastNode() override
+  {
+    TMusicLibraryModel *model = FFrame->Model();
+    QModelIndex last;
+    for (QModelIndex parent; model->rowCount(parent) > 0;)
+      parent = last = model->index(model->rowCount(parent) - 1, 0, parent);
+    if (!last.isValid())
+      return;
+    FFrame->Tree()->setCurrentIndex(last);
+    FFrame->Tree()->setFocus();
+  }
   QList<TTrackPickerNode> CheckedNodes() const override
   {
     QList<TTrackPickerNode> nodes;

@@ -48,6 +48,11 @@ public:
     return false;
   }
 
+  // Appends the top-level node of the host's selection, whose tracks are ACondition.
+  virtual void AddSelectionNode(const TSQLCondition &ACondition) { (void)ACondition; }
+  // Selects and focuses the very last node: the last root, then down through the last children it has.
+  virtual void SelectLastNode() {}
+
   std::function<void()> OnSelectionChanged;
   std::function<void()> OnCheckChanged;
 };
