@@ -460,7 +460,7 @@ TEST_P(AlbumPictureManagerTreeTest, NodesListTheirAlbums)
     EXPECT_EQ(Albums(form), expected) << row << withPictures;
   }
 
-  // A loaded file is a change: No keeps the list and the change, Yes lists the node chosen.
+  // A loaded file is a change: No keeps the list, the change and the node, Yes lists the node chosen.
   QImage picked(40, 40, QImage::Format_RGB32);
   picked.fill(Qt::red);
   ASSERT_TRUE(picked.save(Dir + u"/picked.png"_s));
@@ -469,6 +469,8 @@ TEST_P(AlbumPictureManagerTreeTest, NodesListTheirAlbums)
   ASSERT_TRUE(form.Item(0)->StateChanged());
   SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrNo, false}; });
   view->setCurrentIndex(model->index(0, 0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->currentIndex() == model->index(last, 0); }, 2000))
+      << "the node before not chosen again";
   EXPECT_EQ(Albums(form), (QStringList{u"Arrival"_s, u"Cloud Nine"_s}));
   EXPECT_TRUE(form.Item(0)->StateChanged());
   SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrYes, false}; });

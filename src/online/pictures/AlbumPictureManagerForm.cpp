@@ -387,11 +387,13 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   SizeBeforeShowing(this, QSize(1100, 620));
   FController.EnsurePlugins();
   if (FTree) {
-    // Choosing a node lists its albums; the changes not saved yet are given up only when the user says so (and
-    // are kept, the list as it was, when not).
+    // Choosing a node lists its albums; the changes not saved yet are given up only when the user says so, else
+    // the node before stays chosen.
     FTree->OnSelectionChanged = [this] {
       if (MayLoseChanges(u"the view is changed"_s))
         Fill();
+      else
+        FTree->KeepPreviousNode();
     };
     FTree->SelectLastNode();
   } else {
