@@ -1,7 +1,8 @@
 // The album browser's picture download in the program on a virtual X display, as a new user with two picture
-// plug-ins meets it: both albums checked, the pop-up menu's "Download" > "Album picture" opens the album picture
-// manager on them, which searches at once; the user steps one album to its second downloaded picture, the other
-// back to its own and locks it, saves and closes, and the album browser shows the one new cover. The plug-ins are the tests' Python scripts, their pictures made by ImageMagick.
+// plug-ins meets it: three albums checked, the pop-up menu's "Download" > "Album picture" opens the album picture
+// manager on them, which searches at once; the user steps one album to its second downloaded picture, another
+// back to its own and locks it, leaves the third (which had none) on its first, saves and closes, and the album
+// browser shows the two new covers. The plug-ins are the tests' Python scripts, their pictures made by ImageMagick.
 // docs/screenshots/album-picture-download.png comes from here (TAVRIN_SCREENSHOT_TO names a file in its folder).
 
 #include "app/KeyedDisplayTest.h"
@@ -36,7 +37,7 @@ protected:
   }
 };
 
-TEST_F(AlbumPictureDownloadOnDisplayTest, TwoAlbumsSteppedLockedAndSaved)
+TEST_F(AlbumPictureDownloadOnDisplayTest, ThreeAlbumsSteppedLockedAndSaved)
 {
   if (Display().isEmpty() || !HaveProgram(QStringLiteral("ffmpeg")) || !HaveProgram(QStringLiteral("convert")) ||
       !HaveProgram(QStringLiteral("import")))
@@ -47,8 +48,14 @@ TEST_F(AlbumPictureDownloadOnDisplayTest, TwoAlbumsSteppedLockedAndSaved)
   std::unique_ptr<TProgramRun> run;
   QString window;
   QString plugins;
-  // The user's plug-in folder: one plug-in with a yellow and a green picture, one with none.
-  StartWithTwoCoveredAlbums(run, window, music.path(), files, 1, [&plugins](TProgramRun &ARun) {
+  // A third album without a picture; the user's plug-in folder: one plug-in with a yellow and a green picture, one
+  // with none.
+  StartWithTwoCoveredAlbums(run, window, music.path(), files, 1, [&](TProgramRun &ARun) {
+    const QString bare = music.path() + QStringLiteral("/Cloud Nine");
+    ASSERT_TRUE(QDir().mkpath(bare));
+    ASSERT_NO_FATAL_FAILURE(MakeTone(bare + QStringLiteral("/01 Track.mp3"), 880,
+                                     {QStringLiteral("title=Track"), QStringLiteral("album=Cloud Nine"),
+                                      QStringLiteral("artist=Generator")}));
     plugins = ARun.Home() + QStringLiteral("/data/Corvalenti Software/Tavrin 7/Data/plugins");
     ASSERT_TRUE(QDir().mkpath(plugins));
     ASSERT_TRUE(QFile::setPermissions(plugins, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -60,7 +67,7 @@ TEST_F(AlbumPictureDownloadOnDisplayTest, TwoAlbumsSteppedLockedAndSaved)
   if (HasFatalFailure())
     return;
 
-  // Both albums checked (the pop-up menu's "Select" > "Select All"), then "Download" (the eighth entry) >
+  // All three albums checked (the pop-up menu's "Select" > "Select All"), then "Download" (the eighth entry) >
   // "Album picture".
   const auto at = [&](const QString &AWindow, int AX, int AY, const QStringList &AClick) {
     return Xdo(QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), AWindow, QString::number(AX),
@@ -82,15 +89,17 @@ TEST_F(AlbumPictureDownloadOnDisplayTest, TwoAlbumsSteppedLockedAndSaved)
   const QString manager = FocusedWindow(*run, QStringLiteral("^Album Picture Manager$"));
   ASSERT_FALSE(manager.isEmpty()) << WindowNames(*run).toStdString();
 
-  // Both plug-ins asked; each album shows its first downloaded picture, yellow.
+  // Both plug-ins asked; each album shows its first downloaded picture, yellow, the three on the tree's selection
+  // node.
   const QString calls = plugins + QStringLiteral("/b-covers.calls");
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(calls).isFile(); }, 30000)) << "the second plug-in not asked";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return PixelsNear(Shot(manager, run->Home()), QColor(0xe0, 0xe0, 0x20)) > 20000; },
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PixelsNear(Shot(manager, run->Home()), QColor(0xe0, 0xe0, 0x20)) > 32000; },
                               30000))
       << "no downloaded pictures shown";
-  // The cells' arrows stand beside their pictures, the lock at the corner: "Amber Fields" steps to the second
-  // picture (green), "Blue Hour" back to its own (blue) and is locked.
-  const QPoint amber(26, 123), blue(26 + 228, 123);
+  // The cells stand right of the library tree, their arrows beside their pictures, the lock at the corner:
+  // "Amber Fields" steps to the second picture (green), "Blue Hour" back to its own (blue) and is locked, "Cloud
+  // Nine" keeps the first (yellow).
+  const QPoint amber(26 + 213, 123), blue(26 + 213 + 228, 123);
   ASSERT_TRUE(at(manager, amber.x() + 188, amber.y() + 60, {QStringLiteral("click"), QStringLiteral("1")}));
   ASSERT_TRUE(at(manager, blue.x() + 36, blue.y() + 60, {QStringLiteral("click"), QStringLiteral("1")}));
   ASSERT_TRUE(at(manager, blue.x() + 8, blue.y() + 8, {QStringLiteral("click"), QStringLiteral("1")}));
@@ -98,14 +107,14 @@ TEST_F(AlbumPictureDownloadOnDisplayTest, TwoAlbumsSteppedLockedAndSaved)
       [&] {
         const QImage shot = Shot(manager, run->Home());
         return PixelsNear(shot, QColor(0x20, 0xc0, 0x20)) > 4000 && PixelsNear(shot, QColor(30, 60, 210)) > 4000 &&
-               PixelsNear(shot, QColor(0xe0, 0xe0, 0x20)) < 100;
+               PixelsNear(shot, QColor(0xe0, 0xe0, 0x20)) > 4000 && PixelsNear(shot, QColor(0xe0, 0xe0, 0x20)) < 20000;
       },
       10000))
       << "the stepped pictures not shown";
   Picture(manager, QStringLiteral("album-picture-download.png"));
   ASSERT_TRUE(at(manager, 379, 79, {QStringLiteral("click"), QStringLiteral("1")}));
   QTest::qWait(2500);
-  ASSERT_TRUE(at(manager, 808, 599, {QStringLiteral("click"), QStringLiteral("1")}));
+  ASSERT_TRUE(at(manager, 1048, 599, {QStringLiteral("click"), QStringLiteral("1")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return FocusedWindow(*run, QStringLiteral("^Album Picture Manager$")).isEmpty(); },
                               10000));
 
@@ -119,6 +128,10 @@ TEST_F(AlbumPictureDownloadOnDisplayTest, TwoAlbumsSteppedLockedAndSaved)
       20000))
       << "the album browser does not show the new cover";
   EXPECT_GT(PixelsNear(Shot(window, run->Home()).copy(0, 250, 270, 100), QColor(30, 60, 210)), 4000);
+  // The album that had none has the yellow picture.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return PixelsNear(Shot(window, run->Home()), QColor(0xe0, 0xe0, 0x20)) > 4000; }, 20000))
+      << "the third album does not show its new cover";
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->StdErr().constData();
 }
 

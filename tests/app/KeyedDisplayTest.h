@@ -302,7 +302,9 @@ protected:
     StartWithLibraryInView(run, window, AMusic, QStringLiteral("F10"), QStringLiteral("AlbumBrowser"), ABeforeStart);
     if (HasFatalFailure())
       return;
-    ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: 2 albums")))
+    // ABeforeStart may have added albums of its own.
+    const qsizetype albums = QDir(AMusic).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    ASSERT_TRUE(run->WaitForJournal(QStringLiteral("TAlbumBrowserViewFrame.CreateAlbumList: %1 albums").arg(albums)))
         << run->JournalText().right(3000).toStdString();
   }
   // A tone of AFrequency Hz and ASeconds made by ffmpeg as AFile, with the tags given as "key=value".

@@ -9,7 +9,10 @@
 
 #include "services/online/plugins/PluginController.h"
 
+#include "browser/explorer/ExplorerPickerTree.h"
 #include "common/FakePlugins.h"
+#include "database/CollectionTestDatabase.h"
+#include "database/RegTavrinDatabaseSettings.h"
 #include "common/TestSupport.h"
 #include "online/FileCollection.h"
 #include "core/settings/TavrinSession.h"
@@ -20,6 +23,7 @@
 #include "platform/ado/AdoConnection.h"
 #include "shell/commands/ActionDataModule.h"
 #include "ui/forms/MessageBoxesTesting.h"
+#include "viewkit/pickers/TrackPickerTree.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,7 @@
 #include <QImage>
 #include <QListView>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace tavrin::test {
@@ -367,6 +372,114 @@ TEST_F(AlbumPictureManagerTest, InformationPanelOfTheSelectedAlbum)
   EXPECT_EQ(files, (QStringList{u"/m/ABBA/Arrival/c.mp3||"_s, u"/m/ABBA/Arrival/a.mp3|1|1"_s,
                                 u"/m/ABBA/Arrival/b.mp3|2|1"_s}));
 }
+
+// The manager's tree on each engine: opened for albums it lists them on the tree's last node, another node lists
+// that node's albums, and a change not saved yet is given up only when the user says so.
+class AlbumPictureManagerTreeTest : public TCollectionEngineTest
+{
+protected:
+  QString Folder = MakePluginFolder();
+  QString Dir = MakeTempDir(u"manager-tree"_s);
+  void SetUp() override
+  {
+    TCollectionEngineTest::SetUp();
+    if (IsSkipped())
+      return;
+    // 4 has no tracks, so no node of the library holds it; 2 has a stored picture.
+    FCon->Execute(u"INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'L')"_s);
+    FCon->Execute(u"INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'V')"_s);
+    FCon->Execute(u"INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumPicturePath, AlbumPicture) VALUES "
+                  u"(1, 'Arrival', 'ABBA', NULL, NULL), (2, 'Back in Black', 'AC/DC', '/gone.jpg', ?), "
+                  u"(3, 'Cloud Nine', 'George', NULL, NULL), (4, 'Drafts', 'D', NULL, NULL)"_s,
+                  {QByteArray("thumbnail")});
+    for (const int album : {1, 1, 2, 3})
+      FCon->Execute(u"INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename) VALUES (1, ?, '/m/', 't.mp3')"_s,
+                    {album});
+    TDatabaseCommandHelper::SetMainConnection(FCon.get());
+    // The program's settings and session name the engine and the connection's parameters.
+    const TDatabaseType engine = IsMySql() ? dtMySQL : dtAccess;
+    FType = TRegTavrinDatabaseSettings().DatabaseType().value_or(dtAccess);
+    FSessionType = DbSession().DatabaseType();
+    FParams = DbSession().ConnectionParams();
+    TRegTavrinDatabaseSettings().SetDatabaseType(engine);
+    DbSession().SetDatabaseType(uint8_t(engine));
+    DbSession().SetConnectionParams(FDb->Params());
+    RegisterExplorerPickerTree();
+    FController = std::make_unique<TPluginController>(QStringList{Folder}, Dir, plugins::THostLimits{},
+                                                      [](int) { return QString(); });
+  }
+  void TearDown() override
+  {
+    SetMessageInterceptor({});
+    SetTrackPickerTreeFactory(nullptr);
+    if (FController) {
+      TRegTavrinDatabaseSettings().SetDatabaseType(FType);
+      DbSession().SetDatabaseType(FSessionType);
+      DbSession().SetConnectionParams(FParams);
+      TDatabaseCommandHelper::SetMainConnection(nullptr);
+    }
+  }
+  static QStringList Albums(const TCMForm &AForm)
+  {
+    QStringList names;
+    for (int i = 0; i < AForm.Count(); ++i)
+      names << AForm.Item(i)->Album;
+    return names;
+  }
+  int FType = dtAccess;
+  uint8_t FSessionType = 0;
+  TAdoConnectParams FParams;
+  std::unique_ptr<TPluginController> FController;
+};
+
+TEST_P(AlbumPictureManagerTreeTest, NodesListTheirAlbums)
+{
+  TCMForm form(nullptr, *FController, {3, 1});
+  ASSERT_TRUE(form.LibraryTree());
+  auto *view = form.LibraryTree()->Widget()->findChild<QTreeView *>();
+  ASSERT_TRUE(view);
+  QAbstractItemModel *model = view->model();
+  const int last = model->rowCount() - 1;
+  // Opened for albums: the selection node, the tree's last, is chosen and lists just those.
+  EXPECT_EQ(view->currentIndex(), model->index(last, 0));
+  EXPECT_EQ(Albums(form), (QStringList{u"Arrival"_s, u"Cloud Nine"_s}));
+
+  // The entire library (the first root) lists every album with tracks; another root lists none. The filter
+  // applies to the node's albums.
+  const std::tuple<int, bool, QStringList> nodes[] = {
+      {0, false, {u"Arrival"_s, u"Back in Black"_s, u"Cloud Nine"_s}},
+      {0, true, {u"Back in Black"_s}},
+      {1, false, {}},
+      {last, true, {}},
+      {last, false, {u"Arrival"_s, u"Cloud Nine"_s}},
+  };
+  for (const auto &[row, withPictures, expected] : nodes) {
+    form.WithPicturesFilter()->setChecked(withPictures);
+    view->setCurrentIndex(model->index(row, 0));
+    form.WithPicturesFilter()->triggered(withPictures);
+    EXPECT_EQ(Albums(form), expected) << row << withPictures;
+  }
+
+  // A loaded file is a change: No keeps the list, the change and the node, Yes lists the node chosen.
+  QImage picked(40, 40, QImage::Format_RGB32);
+  picked.fill(Qt::red);
+  ASSERT_TRUE(picked.save(Dir + u"/picked.png"_s));
+  ASSERT_EQ(form.Count(), 2);
+  form.LoadPictureFromFile(0, Dir + u"/picked.png"_s);
+  ASSERT_TRUE(form.Item(0)->StateChanged());
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrNo, false}; });
+  view->setCurrentIndex(model->index(0, 0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->currentIndex() == model->index(last, 0); }, 2000))
+      << "the node before not chosen again";
+  EXPECT_EQ(Albums(form), (QStringList{u"Arrival"_s, u"Cloud Nine"_s}));
+  EXPECT_TRUE(form.Item(0)->StateChanged());
+  SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrYes, false}; });
+  view->setCurrentIndex(model->index(1, 0));
+  EXPECT_EQ(form.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, AlbumPictureManagerTreeTest, ::testing::Values(TTestEngine::Sqlite), EngineName);
+INSTANTIATE_TEST_SUITE_P(MariaDb, AlbumPictureManagerTreeTest, ::testing::Values(TTestEngine::MariaDb), EngineName);
 
 } // namespace
 } // namespace tavrin::test

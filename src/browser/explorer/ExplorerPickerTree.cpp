@@ -5,6 +5,8 @@
 #include "core/global/Z9DataTypes.h"
 #include "viewkit/pickers/TrackPickerTree.h"
 
+#include <QPersistentModelIndex>
+#include <QTimer>
 #include <QTreeView>
 
 namespace tavrin {
@@ -21,8 +23,13 @@ public:
     // The entire library is current from the start, as the picker's list shows it.
     FFrame->Tree()->setCurrentIndex(FFrame->Model()->index(0, 0));
     QObject::connect(FFrame, &TMETreeFrame::NodeChanged, FFrame, [this] {
+      if (FReturning)
+        return;
+      FKeep = false;
       if (OnSelectionChanged)
         OnSelectionChanged();
+      if (!FKeep)
+        FShown = FFrame->Tree()->currentIndex();
     });
     QObject::connect(FFrame, &TMETreeFrame::CheckChanged, FFrame, [this] {
       if (OnCheckChanged)
@@ -42,6 +49,33 @@ public:
   bool BrowseTo(int ANodeType, const QString &AText) override
   {
     return FFrame->BrowseToNode(TMusicLibraryType(ANodeType), AText);
+  }
+  void AddSelectionNode(const TSQLCondition &ACondition) override
+  {
+    FFrame->SetGetSelectionArg([ACondition] { return ACondition; });
+    FFrame->AddSelectionNode();
+  }
+  void SelectLastNode() override
+  {
+    TMusicLibraryModel *model = FFrame->Model();
+    QModelIndex last;
+    for (QModelIndex parent; model->rowCount(parent) > 0;)
+      parent = last = model->index(model->rowCount(parent) - 1, 0, parent);
+    if (!last.isValid())
+      return;
+    FFrame->Tree()->setCurrentIndex(last);
+    FFrame->Tree()->setFocus();
+  }
+  void KeepPreviousNode() override
+  {
+    FKeep = true;
+    QTimer::singleShot(0, FFrame, [this] {
+      if (!FShown.isValid())
+        return;
+      FReturning = true;
+      FFrame->Tree()->setCurrentIndex(FShown);
+      FReturning = false;
+    });
   }
   QList<TTrackPickerNode> CheckedNodes() const override
   {
@@ -68,6 +102,8 @@ private:
   }
 
   TMETreeFrame *FFrame; // owned by the picker's window
+  QPersistentModelIndex FShown; // the node the host last took
+  bool FKeep = false, FReturning = false;
 };
 
 } // namespace

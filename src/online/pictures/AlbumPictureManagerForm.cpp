@@ -3,6 +3,7 @@
 #include "core/pictures/PictureScaler.h"
 #include "database/AlbumPictureStore.h"
 #include "database/DatabaseCommandHelper.h"
+#include "database/DatabaseFromHelper.h"
 #include "core/helpers/QWJClassHelper.h"
 #include "foundation/Journal.h"
 #include "foundation/Paths.h"
@@ -17,6 +18,7 @@
 #include "shell/commands/ToolWindows.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
+#include "viewkit/pickers/TrackPickerTree.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
 #include "core/translation/TavrinTranslationEngine.h"
@@ -321,6 +323,14 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   FList->viewport()->installEventFilter(this);
   // The information panel beside the list: the selected album's facts and files.
   auto *body = new QHBoxLayout;
+  FTree = MakeTrackPickerTree(EmbedPanel());
+  if (FTree) {
+    FTree->Widget()->setFixedWidth(207);
+    body->addWidget(FTree->Widget());
+    // Opened for albums, the tree ends with a node of just those.
+    if (!FAlbumIDs.isEmpty())
+      FTree->AddSelectionNode(TSQLCondition::IDList(u"tblDetail.album_id"_s, FAlbumIDs));
+  }
   body->addWidget(FList, 1);
   FInfo = new QWidget(EmbedPanel());
   FInfo->setObjectName(u"InformationPanel"_s);
@@ -374,9 +384,21 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   FThumbnails->SetImageCachedCallback([this](TCoverManagerDataModule &) { FList->viewport()->update(); });
   setSizeGripEnabled(true);
   AfterConstruction();
-  SizeBeforeShowing(this, QSize(860, 620));
+  SizeBeforeShowing(this, QSize(1100, 620));
   FController.EnsurePlugins();
-  Fill();
+  if (FTree) {
+    // Choosing a node lists its albums; the changes not saved yet are given up only when the user says so, else
+    // the node before stays chosen.
+    FTree->OnSelectionChanged = [this] {
+      if (MayLoseChanges(u"the view is changed"_s))
+        Fill();
+      else
+        FTree->KeepPreviousNode();
+    };
+    FTree->SelectLastNode();
+  } else {
+    Fill();
+  }
 }
 
 TCMForm::~TCMForm()
@@ -453,28 +475,42 @@ void TCMForm::Fill()
   // One of the two filter items alone filters; both or neither show all.
   const bool with = FWithPictures->isChecked(), without = FWithoutPictures->isChecked();
   const QString pictureFilter = with == without ? QString()
-                                : with          ? u" AND (tblAlbums.AlbumPicture IS NOT NULL)"_s
-                                                : u" AND (tblAlbums.AlbumPicture IS NULL)"_s;
-  if (!FAlbumIDs.isEmpty()) {
-    QStringList marks;
-    QVariantList ids;
-    for (const int id : FAlbumIDs) {
-      marks << u"?"_s;
-      ids << id;
+                                : with          ? u"(tblAlbums.AlbumPicture IS NOT NULL)"_s
+                                                : u"(tblAlbums.AlbumPicture IS NULL)"_s;
+  const QString select = u"SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumArtist, "
+                         u"tblAlbums.AlbumPicturePath "_s;
+  TSQLCondition statement;
+  if (FTree) {
+    // The albums of the chosen node's tracks; a root other than the entire library lists none.
+    const std::optional<TTrackPickerNode> node = FTree->SelectedNode();
+    if (node && (!node->IsRoot || node->IsEntireLibrary)) {
+      TSQLCondition where = node->Where;
+      if (!pictureFilter.isEmpty())
+        where += where.IsEmpty() ? pictureFilter : u" AND "_s + pictureFilter;
+      statement = TSQLCondition(select, where.Values);
+      statement.SQL += TDatabaseFromHelper::GetFromArgument(select + where.SQL, true, false,
+                                                            TDatabaseConnection::ConnectionType());
+      statement.SQL += where.IsEmpty() ? u" "_s : u" WHERE "_s + where.SQL;
+      statement.SQL += u" ORDER BY tblAlbums.AlbumName"_s;
     }
+  } else if (!FAlbumIDs.isEmpty()) {
+    // Without the explorer: the albums given, whether or not they have tracks.
+    statement = TSQLCondition::IDList(u"Album_ID"_s, FAlbumIDs);
+    statement.SQL = u"SELECT Album_ID, AlbumName, AlbumArtist, AlbumPicturePath FROM tblAlbums WHERE "_s +
+                    statement.SQL + (pictureFilter.isEmpty() ? QString() : u"AND "_s + pictureFilter) +
+                    u" ORDER BY AlbumName"_s;
+  }
+  if (!statement.IsEmpty()) {
     try {
-      TDatabaseCommandHelper::CreateConnection()->ReadRows(
-          u"SELECT Album_ID, AlbumName, AlbumArtist, AlbumPicturePath FROM tblAlbums WHERE Album_ID IN (%1)%2 "
-          u"ORDER BY AlbumName"_s.arg(marks.join(u", "_s), pictureFilter),
-          ids, [&items](const TAdoRow &ARow) {
-            auto item = std::make_unique<TTSAlbumItem>();
-            item->AlbumID = ARow.Value(0).toInt();
-            item->Album = ARow.Value(1).toString();
-            item->Artist = ARow.Value(2).toString();
-            item->LocalPictureFile = ARow.Value(3).toString();
-            items.push_back(std::move(item));
-            return true;
-          });
+      TDatabaseCommandHelper::CreateConnection()->ReadRows(statement.SQL, statement.Values, [&items](const TAdoRow &ARow) {
+        auto item = std::make_unique<TTSAlbumItem>();
+        item->AlbumID = ARow.Value(0).toInt();
+        item->Album = ARow.Value(1).toString();
+        item->Artist = ARow.Value(2).toString();
+        item->LocalPictureFile = ARow.Value(3).toString();
+        items.push_back(std::move(item));
+        return true;
+      });
     } catch (const std::exception &e) {
       AddToLog(u"Album Picture Manager: %1"_s.arg(QString::fromUtf8(e.what())), elError);
     }

@@ -38,6 +38,7 @@ namespace tavrin {
 
 class TActionDataModule;
 class TCoverManagerDataModule;
+class ITrackPickerTree;
 class TPluginController;
 struct TCMPictures;
 
@@ -82,6 +83,7 @@ public:
   void ShowInformation(int AIndex);
   QWidget *InformationPanel() const { return FInfo; }
   QTreeWidget *InformationFiles() const { return FInfoFiles; }
+  ITrackPickerTree *LibraryTree() const { return FTree.get(); }
   QString InformationValue(int AField) const;
   // "Lock all with pictures": every item read, exactly those that had a picture locked.
   void LockAllWithPictures();
@@ -123,6 +125,8 @@ private:
 
   TPluginController &FController;
   QList<int> FAlbumIDs;
+  // The music explorer's tree on the left, which chooses the albums listed (none when no explorer is there).
+  std::unique_ptr<ITrackPickerTree> FTree;
   std::vector<std::unique_ptr<TTSAlbumItem>> FItems;
   std::unique_ptr<TTSDownloadThead> FThread;
   std::unique_ptr<TCMPictures> FPictures;

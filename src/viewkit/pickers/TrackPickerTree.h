@@ -48,6 +48,14 @@ public:
     return false;
   }
 
+  // Appends the top-level node of the host's selection, whose tracks are ACondition.
+  virtual void AddSelectionNode(const TSQLCondition &ACondition) { (void)ACondition; }
+  // Selects and focuses the very last node: the last root, then down through the last children it has.
+  virtual void SelectLastNode() {}
+  // Called from OnSelectionChanged: the node chosen before stays the chosen one (selected again once the tree has
+  // finished with the user's click), and no OnSelectionChanged comes for the return.
+  virtual void KeepPreviousNode() {}
+
   std::function<void()> OnSelectionChanged;
   std::function<void()> OnCheckChanged;
 };
