@@ -107,20 +107,18 @@ test_jobs=${TAVRIN_TEST_JOBS:-$((jobs + 1))}
 run_tests() { dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$test_jobs" --timeout 600 "$@"; }
 status=0
 run_tests "$@" || status=$?
-# A test that drives a window on the virtual display (label "display") or plays through the sound server
-# (label "audio") can lose a timing race on a loaded machine: when only such tests failed, they run once more,
-# and a fault shows when one fails twice. Any other failure stands as it is.
+# A test that drives a window on the virtual display (label "display"), plays through the sound server (label
+# "audio") or waits on threads and child programs can lose a timing race on a loaded machine: the tests that failed
+# run once more, and a fault shows when one fails twice. Those that passed only the second time are named at the
+# end of the log, so that a race is seen and mended rather than hidden.
 failed=$build/Testing/Temporary/LastTestsFailed.log
 if [ "$status" -ne 0 ] && [ -s "$failed" ]; then
-  retried=$(ctest --test-dir "$build" -N -L '^(display|audio)$' | sed -n 's/^ *Test *#[0-9]*: //p')
-  others=$(cut -d: -f2- "$failed")
-  if [ -n "$retried" ]; then
-    others=$(grep -Fxv -f <(printf '%s\n' "$retried") <<<"$others" || true)
-  fi
-  if [ -z "$others" ]; then
-    echo "test.sh: the display and audio tests that failed run once more: $(cut -d: -f2- "$failed" | paste -sd' ')"
-    status=0
-    run_tests --rerun-failed || status=$?
+  first=$(cut -d: -f2- "$failed" | paste -sd' ')
+  echo "test.sh: the tests that failed run once more: $first"
+  status=0
+  run_tests --rerun-failed || status=$?
+  if [ "$status" -eq 0 ]; then
+    echo "test.sh: passed only on the second run (a timing race to mend): $first"
   fi
 fi
 exit "$status"

@@ -116,6 +116,8 @@ TEST(MTPSyncRun, StopsBeforeAnyChangeOrSendsTheItemsAndRemovesStrays)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QLatin1String(r.Box))) << boxes[0].toStdString();
     EXPECT_EQ(device->Tree(QStringLiteral("65537")), before);
+    // The run's end refreshes the list, whose probe holds a session of its own for a moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.Refreshing(); }, 5000));
     EXPECT_EQ(device->OpenSessions(), 0);
   }
 
@@ -126,6 +128,7 @@ TEST(MTPSyncRun, StopsBeforeAnyChangeOrSendsTheItemsAndRemovesStrays)
             (QStringList{QStringLiteral("Band/"), QStringLiteral("Band/Record/"), QStringLiteral("Band/Record/one.mp3"),
                          QStringLiteral("Band/Record/two.mp3"), QStringLiteral("Music/"), QStringLiteral("Music/keep.txt")}));
   EXPECT_EQ(CodecOf(player + QStringLiteral("/65537/Band/Record/two.mp3")), QStringLiteral("mp3"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.Refreshing(); }, 5000));
   EXPECT_EQ(device->OpenSessions(), 0);
   const TInformationSummary &summary = actions.Sync().InformationSummary();
   EXPECT_EQ(summary.SynchronizedFiles, 2);
