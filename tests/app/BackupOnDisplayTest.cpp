@@ -205,8 +205,14 @@ TEST_F(BackupOnDisplayTest, BackupThenRestoreOnAFreshProfile)
   ASSERT_FALSE(finished.isEmpty()) << qPrintable(second->JournalText());
   Picture(QStringLiteral("restore.png"));
   EXPECT_TRUE(VisibleWindows(Display(), *second).contains(finished)) << "the program waits for the message's OK";
-  Keys(finished, {QStringLiteral("Return")});
-  EXPECT_EQ(second->WaitForExit(), 0) << "the program ends after a restore";
+  // OK, sent again while the box stays: on a busy machine a key that came before the box took the keyboard is lost.
+  bool answered = false;
+  for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
+    Keys(finished, {QStringLiteral("Return")});
+    answered = WaitUntilUnmapped(Display(), *second, finished);
+  }
+  EXPECT_TRUE(answered) << "the message stayed after OK";
+  EXPECT_EQ(second->WaitForExit(), 0) << "the program ends after a restore\n" << qPrintable(second->JournalText());
 
   // Started again, on the restored database in the new profile's data folder.
   const QString active = StoredText(second->Home(), QStringLiteral("Preferences\\Paths"), QStringLiteral("Recent Database"));
