@@ -422,6 +422,25 @@ TIPodDeviceManager *ProgramIPods()
   return manager;
 }
 
+// The device track list's library, over the main window's data module: the ids it holds for a device's tracks (its
+// "Synchronized" column) and where the device's play data go.
+TIPodViewServices ProgramIPodViewServices()
+{
+  const auto data = [] { return ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr; };
+  TIPodViewServices services;
+  services.SyncIDs = [data](const QString &ASerial) {
+    TIntegerList ids;
+    if (TTavrinDataModule *dm = data())
+      dm->GetIPodSyncIDList(ASerial, ids);
+    QList<int> list;
+    for (int i = 0; i < ids.Count(); ++i)
+      list << ids[i];
+    return list;
+  };
+  services.PlayData = {data, [] { return TTavrinSession::GetInstance()->ConnectionParams(); }};
+  return services;
+}
+
 // The players' library: libmtp; a test build also offers one in-process player over the folder that
 // TAVRIN_PSEUDO_PLAYER names (its storage 65537 a folder of that name inside it).
 std::shared_ptr<mtp::TMTPLibrary> ProgramMTPLibrary()
@@ -686,19 +705,7 @@ public:
         return player ? player->GetActiveFile() : QString();
       };
       InstallDeviceSendCommands(*actions, std::move(send));
-      // The device track list's "Synchronized" column: the ids the library holds for the device.
-      TIPodFrame::SetSyncIDSource([](const QString &ASerial) {
-        TIntegerList ids;
-        if (TTavrinDataModule *dm = ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr)
-          dm->GetIPodSyncIDList(ASerial, ids);
-        QList<int> list;
-        for (int i = 0; i < ids.Count(); ++i)
-          list << ids[i];
-        return list;
-      });
-      // Its play data into the library, and the music explorer's commands that reach the list.
-      TIPodFrame::SetPlayDataLibrary({[] { return ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr; },
-                                      [] { return TTavrinSession::GetInstance()->ConnectionParams(); }});
+      // The music explorer's commands that reach the device track list.
       if (TIPodDeviceManager *ipods = ProgramIPods())
         ipods->SetViewCalls(
             [] {
@@ -800,13 +807,13 @@ void RegisterServices()
   pages.Data = [] { return ProgramMainForm() ? ProgramMainForm()->DataModule() : nullptr; };
   // The artist editor of the pages works on an artist data module of its own over the program's connection.
   pages.ArtistInfo = [] { return std::make_unique<TArtistViewDataModule>(); };
-  pages.ArtistEditor = std::make_shared<TEditArtistInfoService>();
+  pages.ArtistEditor = std::make_shared<TEditArtistInfoService>(&ProgramPluginController);
   auto controller = std::make_shared<TTavrinController>(pages);
   RegisterAutomationClasses(ProgramAutomation(), controller, pages);
   RegisterMIBBrowserView(std::make_shared<TMIBHistory>(), controller, &TAlbumItemObject::ForAlbum);
   // The music information's editors, on the program's connection.
   RegisterMIBEditors();
-  RegisterArtistInfoEditor(pages.ArtistInfo);
+  RegisterArtistInfoEditor(pages.ArtistInfo, &ProgramPluginController);
   RegisterMIBFrame();
   // The now-playing page the metadata manager has built for each track the player starts.
   TNowPlayingMetaDataManager::GetInstance().SetPageBuild(MakeNowPlayingPageBuild());
@@ -814,8 +821,9 @@ void RegisterServices()
   RegisterNowPlayingView([] { return ProgramQueue(); });
   RegisterQuickFilterView();
   RegisterITunesFilterView();
-  // The track lists: the database list's view and the column templates of the track-list manager.
-  RegisterTrackLists();
+  // The track lists: the database list's view, the device track list and the column templates of the track-list
+  // manager.
+  RegisterTrackLists(ProgramIPodViewServices());
   // The album browser's and the cover flow's track panes.
   RegisterAlbumDetailsFileList();
   RegisterThumbnailBrowserFileList();
@@ -858,7 +866,7 @@ void RegisterServices()
     return TArtistTaggingChanges{c.ArtistChanged(),  c.PublisherChanged(), c.GenreChanged(),      c.RelYearChanged(),
                                  c.RelTypeChanged(), c.RecYearChanged(),   c.TempoChanged(),      c.MoodChanged(),
                                  c.PreferenceChanged(), c.SituationChanged()};
-  }, std::make_shared<TEditArtistInfoService>());
+  }, std::make_shared<TEditArtistInfoService>(&ProgramPluginController));
   // Tracks removed from the library by any view stay in the queue as plain files.
   SetRemovedTracksListener([](const QList<int> &AIDs) {
     if (auto *queue = ProgramQueue())
@@ -942,7 +950,6 @@ void RegisterServices()
     pane.OpenPicture = [](const QString &AFile) { TShell::OpenDocument(AFile); };
     RegisterPicturesPaneView(std::move(pane));
   }
-  TEditArtistInfoForm::SetFingerprintPlugins(&ProgramPluginController);
 }
 
 TTavrinMainForm *ProgramMainWindow()

@@ -121,8 +121,8 @@ const std::array<TEditArtistInfoForm::TRelationPage, 8> &TEditArtistInfoForm::Re
   return pages;
 }
 
-TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModule)
-    : TUIBaseForm(AOwner, QLatin1String(kEditArtistForm)), FModule(AModule)
+TEditArtistInfoForm::TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModule, TFingerprintPlugins APlugins)
+    : TUIBaseForm(AOwner, QLatin1String(kEditArtistForm)), FModule(AModule), FPlugins(std::move(APlugins))
 {
   setWindowTitle(QStringLiteral("Edit Artist/Group Information"));
   ToolNameLabel()->setText(QStringLiteral("Edit Artist/Group Information"));
@@ -582,24 +582,9 @@ void TEditArtistInfoForm::DownloadArtistPicture()
   }
 }
 
-namespace {
-
-std::function<TPluginController *()> &FingerprintPlugins()
-{
-  static std::function<TPluginController *()> plugins;
-  return plugins;
-}
-
-} // namespace
-
-void TEditArtistInfoForm::SetFingerprintPlugins(std::function<TPluginController *()> AController)
-{
-  FingerprintPlugins() = std::move(AController);
-}
-
 void TEditArtistInfoForm::DownloadByPUID()
 {
-  TPluginController *controller = FingerprintPlugins() ? FingerprintPlugins()() : nullptr;
+  TPluginController *controller = FPlugins ? FPlugins() : nullptr;
   if (!controller) {
     NotAvailable("DownloadByPUIDAction");
     return;
@@ -1172,9 +1157,9 @@ bool TEditArtistInfoForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 
 TEditArtistInfoForm *TEditArtistInfoForm::EditArtistInfo(QWidget *AOwner, IArtistInfoData &AModule,
                                                          int AArtistID, const QString &AArtistName, int ADefaultTab,
-                                                         std::function<void(bool)> ADone)
+                                                         std::function<void(bool)> ADone, TFingerprintPlugins APlugins)
 {
-  auto *form = new TEditArtistInfoForm(AOwner, AModule);
+  auto *form = new TEditArtistInfoForm(AOwner, AModule, std::move(APlugins));
   try {
     form->LoadArtist(AArtistID, AArtistName);
   } catch (const std::exception &e) {

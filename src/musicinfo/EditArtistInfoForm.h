@@ -44,6 +44,9 @@ class TPluginController;
 class TMIBHtmlEdit;
 struct TPUIDItem;
 
+// The plug-ins the fingerprint download asks (the program's controller); without them the command is not available.
+using TFingerprintPlugins = std::function<TPluginController *()>;
+
 class TEditArtistInfoForm : public TUIBaseForm
 {
   Q_OBJECT
@@ -59,14 +62,14 @@ public:
   };
   static const std::array<TRelationPage, 8> &RelationPages();
 
-  TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModule);
+  TEditArtistInfoForm(QWidget *AOwner, IArtistInfoData &AModule, TFingerprintPlugins APlugins = {});
   ~TEditArtistInfoForm() override;
 
   // Opens the dialog on the artist and page (window-modal, no event loop of its own); ADone(true) once OK
   // stored the edits.
   static TEditArtistInfoForm *EditArtistInfo(QWidget *AOwner, IArtistInfoData &AModule, int AArtistID,
                                              const QString &AArtistName, int ADefaultTab,
-                                             std::function<void(bool)> ADone);
+                                             std::function<void(bool)> ADone, TFingerprintPlugins APlugins = {});
 
   void LoadArtist(int AArtistID, const QString &AArtistName);
   // What OK does once the sort-order question (when asked) was answered Yes: everything stored. A database
@@ -123,9 +126,6 @@ public:
   // a group), the aliases replace, similar artists, group members and member-of are appended.
   void MergeArtistAnswer(const QString &AXML, bool AStoredIsGroup);
   bool PUIDDownloadRunning() const { return FPUIDThread != nullptr; }
-  // The plug-ins the fingerprint download asks (the program's controller, set by the composition root); without
-  // them the command is not available.
-  static void SetFingerprintPlugins(std::function<TPluginController *()> AController);
 
 protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
@@ -152,6 +152,7 @@ private:
   void StorePUIDs(const std::vector<TPUIDItem> &AItems);
 
   IArtistInfoData &FModule;
+  TFingerprintPlugins FPlugins;
   int FArtistID = -1;
   QString FArtistName;
   QString FInitialPicture;
@@ -191,19 +192,25 @@ private:
   bool FStoredIsGroup = false, FCancelledPUID = false, FResultsFound = false;
 };
 
-// The dialog as the artist browser asks for it.
+// The dialog as the artist browser and the pages' controller ask for it, its fingerprint download on APlugins.
 class TEditArtistInfoService : public IArtistInfoEditor
 {
 public:
+  explicit TEditArtistInfoService(TFingerprintPlugins APlugins = {}) : FPlugins(std::move(APlugins)) {}
   void EditArtistInfo(QWidget *AOwner, IArtistInfoData &AModule, int AArtistID, const QString &AArtistName,
                       int ADefaultTab, std::function<void()> ASaved) override
   {
-    TEditArtistInfoForm::EditArtistInfo(AOwner, AModule, AArtistID, AArtistName, ADefaultTab,
-                                        [ASaved = std::move(ASaved)](bool AStored) {
-                                          if (AStored && ASaved)
-                                            ASaved();
-                                        });
+    TEditArtistInfoForm::EditArtistInfo(
+        AOwner, AModule, AArtistID, AArtistName, ADefaultTab,
+        [ASaved = std::move(ASaved)](bool AStored) {
+          if (AStored && ASaved)
+            ASaved();
+        },
+        FPlugins);
   }
+
+private:
+  TFingerprintPlugins FPlugins;
 };
 
 } // namespace tavrin

@@ -55,11 +55,11 @@ public:
 
 } // namespace
 
-void RegisterTrackLists()
+void RegisterTrackLists(TIPodViewServices AIPod)
 {
   RegisterDatabaseBrowserFileListView();
   RegisterFBFileListView();
-  RegisterIPodView();
+  RegisterIPodView(std::move(AIPod));
   TVTManager::SetColumnStore(std::make_unique<TTemplateColumnStore>());
 }
 

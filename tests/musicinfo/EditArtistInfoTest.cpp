@@ -826,7 +826,7 @@ TEST_P(ArtistInformation, ADownloadByFingerprintsMergesAndStoresTheIds)
          "<relation><ArtistName>Roxette</ArtistName><RelationType>1</RelationType></relation>"
          "<relation><ArtistName>Polar</ArtistName><RelationType>4</RelationType></relation></relations></artist>");
   TPluginController plugins(QStringList{folder}, TempFolder());
-  TEditArtistInfoForm::SetFingerprintPlugins([&plugins] { return &plugins; });
+  const TFingerprintPlugins fingerprints = [&plugins] { return &plugins; };
   LoopbackHttpServer stub(R"({"status":"ok","results":[{"id":"9ff43b6a-4f16-427c-93c2-92307ca505e0","score":0.9}]})",
                           "200 OK", "application/json");
   qputenv("TAVRIN_ACOUSTID_URL", "http://127.0.0.1:" + QByteArray::number(stub.Port()) + "/v2/lookup");
@@ -834,7 +834,6 @@ TEST_P(ArtistInformation, ADownloadByFingerprintsMergesAndStoresTheIds)
   const auto restore = qScopeGuard([] {
     qunsetenv("TAVRIN_ACOUSTID_URL");
     TRegTavrinDatabaseSettings().SetAcoustIDKey(QString());
-    TEditArtistInfoForm::SetFingerprintPlugins({});
     TDatabaseCommandHelper::SetMainConnection(nullptr);
   });
   QStringList messages;
@@ -845,7 +844,7 @@ TEST_P(ArtistInformation, ADownloadByFingerprintsMergesAndStoresTheIds)
   const QString id = QStringLiteral("9ff43b6a-4f16-427c-93c2-92307ca505e0");
   {
     QSignalSpy written(&TTagWriterQueue::Instance(), &TTagWriterQueue::RunFinished);
-    TEditArtistInfoForm form(nullptr, *FModule);
+    TEditArtistInfoForm form(nullptr, *FModule, fingerprints);
     form.LoadArtist(1, QStringLiteral("Abba"));
     form.RelationMemo(2)->setPlainText(QStringLiteral("Agnetha"));
     form.Action(QStringLiteral("DownloadByPUIDAction"))->trigger();
@@ -872,7 +871,7 @@ TEST_P(ArtistInformation, ADownloadByFingerprintsMergesAndStoresTheIds)
   plugin("");
   plugins.ReadPlugins();
   QFile::remove(asked);
-  TEditArtistInfoForm form(nullptr, *FModule);
+  TEditArtistInfoForm form(nullptr, *FModule, fingerprints);
   form.LoadArtist(1, QStringLiteral("Abba"));
   form.Action(QStringLiteral("DownloadByPUIDAction"))->trigger();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.PUIDDownloadRunning(); }, 60000));

@@ -118,15 +118,18 @@ struct TFramedIpod
       Boxes << ARequest.Text;
       return TMessageAnswer{Answer, Tick};
     });
-    TIPodFrame::SetManager(Manager.get());
-    Frame = TTavrinAbstractBrowserSubViewFrame::CreateView<TIPodFrame>(false);
+    MakeFrame();
+  }
+  // The device track list on the device's manager and AServices' library.
+  void MakeFrame(TIPodViewServices AServices = {})
+  {
+    AServices.Manager = Manager.get();
+    Frame = TTavrinAbstractBrowserSubViewFrame::CreateView<TIPodFrame>(false, std::move(AServices));
   }
   void ClearDevice()
   {
     SetMessageInterceptor({});
     Frame.reset();
-    TIPodFrame::SetManager(nullptr);
-    TIPodFrame::SetSyncIDSource({});
   }
   int MixIndex()
   {
@@ -213,10 +216,10 @@ TEST_F(IPodFrame, TheDeviceIsListedInAlbumOrderWithTheStoredIdsSynchronized)
     if (t.toObject().value(QStringLiteral("title")).toString() == u"Alpha")
       alphaID = t.toObject().value(QStringLiteral("id")).toInt();
   QString askedSerial;
-  TIPodFrame::SetSyncIDSource([&](const QString &ASerial) {
+  MakeFrame({.SyncIDs = [&](const QString &ASerial) {
     askedSerial = ASerial;
     return QList<int>{alphaID};
-  });
+  }});
   Frame->PopulateByDevice(0);
   EXPECT_EQ(askedSerial, Manager->GetDevice(0)->SerialNumber);
   EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
@@ -623,8 +626,7 @@ TEST_P(IPodFrameLibrary, ThePlaysTheDeviceCountedReachTheLibraryTracks)
     FDm->UpdateIPodID(serial, QStringLiteral("/m/") + title + QStringLiteral(".mp3"),
                       t.toObject().value(QStringLiteral("id")).toInt());
   }
-  TIPodFrame::SetPlayDataLibrary({[this] { return FDm.get(); }, [this] { return Con().Params(); }});
-  const auto restore = qScopeGuard([] { TIPodFrame::SetPlayDataLibrary({}); });
+  MakeFrame({.PlayData = {[this] { return FDm.get(); }, [this] { return Con().Params(); }}});
   Frame->PopulateByDevice(0);
   Boxes.clear();
   Frame->Action(QStringLiteral("SyncBackAction"))->trigger();

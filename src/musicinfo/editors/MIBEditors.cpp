@@ -166,9 +166,11 @@ void RegisterMIBEditors()
   });
 }
 
-void RegisterArtistInfoEditor(std::function<std::unique_ptr<IArtistInfoData>()> AData)
+void RegisterArtistInfoEditor(std::function<std::unique_ptr<IArtistInfoData>()> AData,
+                              std::function<TPluginController *()> APlugins)
 {
-  RegisterModelessToolWindow(QStringLiteral("ArtistInfoEditor"), [AData = std::move(AData)](const TToolWindowRequest &ARequest) {
+  RegisterModelessToolWindow(QStringLiteral("ArtistInfoEditor"), [AData = std::move(AData), APlugins = std::move(APlugins)](
+                                                                     const TToolWindowRequest &ARequest) {
     const QString argument = ARequest.Argument.toString().trimmed();
     if (argument.isEmpty() || !AData)
       return false;
@@ -183,11 +185,13 @@ void RegisterArtistInfoEditor(std::function<std::unique_ptr<IArtistInfoData>()> 
       if (!ResolveArtist(mib, argument, id, name))
         return false;
     }
-    return TEditArtistInfoForm::EditArtistInfo(OwnerOf(ARequest), *data, id, name, ARequest.Page,
-                                               [data, finished = ARequest.Finished](bool AStored) {
-                                                 if (finished)
-                                                   finished(AStored, TToolFileList());
-                                               }) != nullptr;
+    return TEditArtistInfoForm::EditArtistInfo(
+               OwnerOf(ARequest), *data, id, name, ARequest.Page,
+               [data, finished = ARequest.Finished](bool AStored) {
+                 if (finished)
+                   finished(AStored, TToolFileList());
+               },
+               APlugins) != nullptr;
   });
 }
 

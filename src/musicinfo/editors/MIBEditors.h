@@ -7,7 +7,8 @@
 // "ArtistManagement" in the modes "Artists", "Countries" and "Publishers" lists the rows to rename or delete.
 // "DiscographyEditor" opens the discography of an artist named as for "ArtistInfoEditor".
 // "ArtistInfoEditor" opens the artist information editor on an artist name (or "id_" and an artist id; a name
-// not yet an artist becomes one) and on the request's page, over the artist data AData makes.
+// not yet an artist becomes one) and on the request's page, over the artist data AData makes, its fingerprint
+// download on APlugins.
 
 #include <functional>
 #include <memory>
@@ -15,8 +16,10 @@
 namespace tavrin {
 
 class IArtistInfoData;
+class TPluginController;
 
 void RegisterMIBEditors();
-void RegisterArtistInfoEditor(std::function<std::unique_ptr<IArtistInfoData>()> AData);
+void RegisterArtistInfoEditor(std::function<std::unique_ptr<IArtistInfoData>()> AData,
+                              std::function<TPluginController *()> APlugins = {});
 
 } // namespace tavrin

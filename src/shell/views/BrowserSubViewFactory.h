@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <tuple>
+#include <utility>
 
 namespace tavrin {
 
@@ -23,15 +25,22 @@ public:
   virtual std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) = 0;
 };
 
-// The factory of a view that CreateView<T> makes with nothing more than the register flag.
-template <class T>
+// The factory of a view that CreateView<T> makes with the register flag and a copy of the arguments the factory
+// was made with (none: the register flag alone).
+template <class T, class... TArgs>
 class TBrowserSubViewFactoryOf : public TBrowserSubViewFactory
 {
 public:
+  explicit TBrowserSubViewFactoryOf(TArgs... AArgs) : FArgs(std::move(AArgs)...) {}
   std::unique_ptr<TTavrinAbstractBrowserSubViewFrame> Create(bool ARegister) override
   {
-    return TTavrinAbstractBrowserSubViewFrame::CreateView<T>(ARegister);
+    return std::apply(
+        [ARegister](const TArgs &...AArgs) { return TTavrinAbstractBrowserSubViewFrame::CreateView<T>(ARegister, AArgs...); },
+        FArgs);
   }
+
+private:
+  std::tuple<TArgs...> FArgs;
 };
 
 // Registers the factory of a view name, replacing any before it; nullptr puts the stand-in back.

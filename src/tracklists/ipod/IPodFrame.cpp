@@ -45,24 +45,6 @@ namespace tavrin {
 
 namespace {
 
-TIPodDeviceManager *&ManagerSlot()
-{
-  static TIPodDeviceManager *manager = nullptr;
-  return manager;
-}
-
-std::function<QList<int>(const QString &)> &SyncIDSource()
-{
-  static std::function<QList<int>(const QString &)> source;
-  return source;
-}
-
-TIPodPlayDataLibrary &PlayDataLibrary()
-{
-  static TIPodPlayDataLibrary library;
-  return library;
-}
-
 QString Misc(int AIndex, const char *AFallback)
 {
   const QString text = TTavrinTranslationEngine::GetInstance().MiscString(AIndex);
@@ -166,7 +148,7 @@ TIPodFrame *&LiveIPodFrame()
   return frame;
 }
 
-TIPodFrame::TIPodFrame() = default;
+TIPodFrame::TIPodFrame(TIPodViewServices AServices) : FServices(std::move(AServices)) {}
 
 TIPodFrame::~TIPodFrame()
 {
@@ -181,19 +163,16 @@ TIPodFrame::~TIPodFrame()
 
 TIPodFrame *TIPodFrame::LiveInstance() { return LiveIPodFrame(); }
 
-void TIPodFrame::SetManager(TIPodDeviceManager *AManager) { ManagerSlot() = AManager; }
-void TIPodFrame::SetSyncIDSource(std::function<QList<int>(const QString &)> ASource)
-{
-  SyncIDSource() = std::move(ASource);
-}
-
-void TIPodFrame::SetPlayDataLibrary(TIPodPlayDataLibrary ALibrary) { PlayDataLibrary() = std::move(ALibrary); }
-
 TIPodDeviceManager *TIPodFrame::Manager() const
 {
-  if (ManagerSlot())
-    return ManagerSlot();
+  if (FServices.Manager)
+    return FServices.Manager;
   return dynamic_cast<TIPodDeviceManager *>(TIPodManager::GetInstance());
+}
+
+QList<int> TIPodFrame::SyncIDs() const
+{
+  return FServices.SyncIDs ? FServices.SyncIDs(DevSerial()) : QList<int>();
 }
 
 void TIPodFrame::CreateAndRegister(bool ARegister)
@@ -517,7 +496,7 @@ void TIPodFrame::PopulateByDevice(int ADevice)
   FActivePlaylist = -1;
   FContainer->ClearItemList();
   FActiveDevice = ADevice;
-  FSyncIDList = SyncIDSource() ? SyncIDSource()(DevSerial()) : QList<int>();
+  FSyncIDList = SyncIDs();
   ipod::TIpodConnector &connector = manager->Connector();
   const int index = manager->ConnectorIndex(ADevice);
   const QString mount = manager->DriveLetter(ADevice);
@@ -542,7 +521,7 @@ void TIPodFrame::PopulatePlaylist(int ADevice, int APlaylist)
   FActiveDevice = manager && manager->GetDevice(ADevice) ? ADevice : -1;
   FTitle->setText(Misc(475, "iPod"));
   if (FActiveDevice >= 0) {
-    FSyncIDList = SyncIDSource() ? SyncIDSource()(DevSerial()) : QList<int>();
+    FSyncIDList = SyncIDs();
     ipod::TIpodConnector &connector = manager->Connector();
     const int index = manager->ConnectorIndex(ADevice);
     const QString mount = manager->DriveLetter(ADevice);
@@ -853,7 +832,7 @@ void TIPodFrame::SyncBackActionExecute()
     MessageDlg(Misc(485, "Enter your Last.fm user name and password in the options first."), mtError, QMessageBox::Ok);
     return;
   }
-  const TIPodPlayDataLibrary &library = PlayDataLibrary();
+  const TIPodPlayDataLibrary &library = FServices.PlayData;
   TTavrinDataModule *data = library.DataModule ? library.DataModule() : nullptr;
   if (!data || !library.Connection) {
     MessageDlg(TActionDataModule::NotAvailableText(QStringLiteral("Synchronize iPod Playdata to Library")),
@@ -935,9 +914,10 @@ void TIPodFrame::CancelPlayDataSync()
     FSyncThread->TerminateThread();
 }
 
-void RegisterIPodView()
+void RegisterIPodView(TIPodViewServices AServices)
 {
-  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::IPodList), std::make_unique<TBrowserSubViewFactoryOf<TIPodFrame>>());
+  SetBrowserSubViewFactory(QLatin1String(BrowserViewNames::IPodList),
+                           std::make_unique<TBrowserSubViewFactoryOf<TIPodFrame, TIPodViewServices>>(std::move(AServices)));
 }
 
 } // namespace tavrin

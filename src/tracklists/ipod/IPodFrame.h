@@ -16,6 +16,7 @@
 #include "shell/views/TavrinAbstractBrowserSubViewFrame.h"
 #include "shell/views/ViewContext.h"
 #include "tracklists/container/QWJContainer.h"
+#include "tracklists/ipod/IPodViewServices.h"
 
 #include <QList>
 #include <QPoint>
@@ -36,15 +37,6 @@ namespace tavrin {
 class TIPodDeviceManager;
 class TSmallProgressForm;
 class TSyncIpodWithLastFMThread;
-class TTavrinDataModule;
-struct TAdoConnectParams;
-
-// What the play-data command takes into the library with: the program's data module and its connection.
-struct TIPodPlayDataLibrary
-{
-  std::function<TTavrinDataModule *()> DataModule;
-  std::function<TAdoConnectParams()> Connection;
-};
 
 // The list's own key below the product key: the column file it shows is kept there as "Column File".
 inline constexpr const char *kIPodListKey = "WQNE";
@@ -81,14 +73,9 @@ private:
 class TIPodFrame : public TTavrinAbstractBrowserSubViewFrame, public ITrackListCommands
 {
 public:
-  TIPodFrame();
+  explicit TIPodFrame(TIPodViewServices AServices = {});
   ~TIPodFrame() override;
 
-  // The device layer's manager the view reads (by default the registered one); the library's stored ids of a
-  // device's tracks by its serial (by default none).
-  static void SetManager(TIPodDeviceManager *AManager);
-  static void SetSyncIDSource(std::function<QList<int>(const QString &ASerial)> ASource);
-  static void SetPlayDataLibrary(TIPodPlayDataLibrary ALibrary);
   // The list the browser frame made, while it lives (the music explorer's device commands reach it so).
   static TIPodFrame *LiveInstance();
 
@@ -158,6 +145,7 @@ protected:
 
 private:
   TIPodDeviceManager *Manager() const;
+  QList<int> SyncIDs() const;
   void UpdateActionStates();
   void OrderDirtyChanged();
   // The title per the selection: the device's totals, the one selected track, or the selection's totals.
@@ -168,6 +156,7 @@ private:
   void BuildMenus();
   void PlayDataSyncDone(const QList<TLastFMIPodItem> &APlays);
 
+  TIPodViewServices FServices;
   QTreeView *FTree = nullptr;
   QLabel *FTitle = nullptr;
   QWidget *FDirtyPanel = nullptr;
@@ -188,6 +177,7 @@ private:
   bool FPlayDataUpdateLastFM = false;
 };
 
-void RegisterIPodView();
+// The view's factory with the browser frame, every view it makes on AServices.
+void RegisterIPodView(TIPodViewServices AServices);
 
 } // namespace tavrin
