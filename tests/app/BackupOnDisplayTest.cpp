@@ -316,9 +316,17 @@ TEST_F(BackupOnDisplayTest, RemapPathFromAMusicExplorerFolder)
   // The detailed journal tells of each node whose children the explorer's worker built.
   run->Start({QStringLiteral("/LOG_STARTUP")});
   ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
+  // The list cache fills after start, its progress window over the main window for a moment on a busy machine:
+  // the walk begins once it is done.
+  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("Detail cache completed"))) << qPrintable(run->JournalText());
   const QString main = MainWindowOf(Display(), *run);
   ASSERT_FALSE(main.isEmpty());
   Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+  const auto explorerLines = [&] {
+    QStringList lines = run->JournalText().split(QLatin1Char('\n'));
+    lines = lines.filter(QStringLiteral("Music explorer: "));
+    return lines.join(QLatin1Char('\n')).toStdString();
+  };
   const auto builtNodes = [&] { return run->JournalText().count(QStringLiteral("Music explorer: ")); };
   // "My Computer", the second node of the explorer.
   Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), main, QStringLiteral("86"), QStringLiteral("168"),
@@ -327,7 +335,7 @@ TEST_F(BackupOnDisplayTest, RemapPathFromAMusicExplorerFolder)
   for (int i = 0; i < levels + 2; ++i) {
     const qsizetype before = builtNodes();
     Keys(main, {QStringLiteral("Right")});
-    EXPECT_TRUE(BackupWaitFor([&] { return builtNodes() > before; }, 20000)) << "level " << i;
+    EXPECT_TRUE(BackupWaitFor([&] { return builtNodes() > before; }, 20000)) << "level " << i << "\n" << explorerLines();
     Keys(main, {QStringLiteral("Down")});
   }
   QString remap;
