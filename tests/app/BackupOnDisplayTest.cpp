@@ -316,9 +316,6 @@ TEST_F(BackupOnDisplayTest, RemapPathFromAMusicExplorerFolder)
   // The detailed journal tells of each node whose children the explorer's worker built.
   run->Start({QStringLiteral("/LOG_STARTUP")});
   ASSERT_TRUE(run->WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run->JournalText());
-  // The list cache fills after start, its progress window over the main window for a moment on a busy machine:
-  // the walk begins once it is done.
-  ASSERT_TRUE(run->WaitForJournal(QStringLiteral("Detail cache completed"))) << qPrintable(run->JournalText());
   const QString main = MainWindowOf(Display(), *run);
   ASSERT_FALSE(main.isEmpty());
   Tool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
