@@ -325,14 +325,28 @@ TEST_F(BackupOnDisplayTest, RemapPathFromAMusicExplorerFolder)
     return lines.join(QLatin1Char('\n')).toStdString();
   };
   const auto builtNodes = [&] { return run->JournalText().count(QStringLiteral("Music explorer: ")); };
+  // The first list load fills the track cache behind a small window-modal window, which takes the keys meant for
+  // the tree while it shows (on a busy machine for seconds): each key waits until it is gone.
+  const auto cacheWindowGone = [&] {
+    return BackupWaitFor(
+        [&] {
+          for (const QString &w : VisibleWindows(Display(), *run))
+            if (Name(w) == QLatin1String("Caching database items, please wait"))
+              return false;
+          return true;
+        },
+        30000);
+  };
   // "My Computer", the second node of the explorer.
   Tool({QStringLiteral("mousemove"), QStringLiteral("--window"), main, QStringLiteral("86"), QStringLiteral("168"),
         QStringLiteral("click"), QStringLiteral("1")});
   // Each level opened (its folders read by the explorer's worker), then down to its first folder.
   for (int i = 0; i < levels + 2; ++i) {
     const qsizetype before = builtNodes();
+    EXPECT_TRUE(cacheWindowGone());
     Keys(main, {QStringLiteral("Right")});
     EXPECT_TRUE(BackupWaitFor([&] { return builtNodes() > before; }, 20000)) << "level " << i << "\n" << explorerLines();
+    EXPECT_TRUE(cacheWindowGone());
     Keys(main, {QStringLiteral("Down")});
   }
   QString remap;
