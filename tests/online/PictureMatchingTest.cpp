@@ -64,6 +64,29 @@ TEST(PictureMatchingTest, LoosePassAroundTheAlbumsFolder)
   EXPECT_EQ(FindPictureNearAlbumFolder(level, u"/m/A/"_s, u"A"_s, u"B"_s, none), u"/m/A/s2/cover.jpg"_s);
 }
 
+// Near is any folder holding the album folder's path or held in it, anywhere in the text, not only above or below.
+TEST(PictureMatchingTest, LoosePassComparesFoldersAsTexts)
+{
+  const TStrictCase cases[] = {
+      {"a mirror tree holding the album's path", {u"/pics/m/X/Deep/front.jpg"_s}, u"/m/X/Deep/"_s,
+       u"/pics/m/X/Deep/front.jpg"_s},
+      {"a folder held in the middle of the album's path", {u"/m/X/a.jpg"_s}, u"/mirror/m/X/Deep/"_s,
+       u"/m/X/a.jpg"_s},
+      {"the root folder", {u"/top.jpg"_s}, u"/m/A/"_s, u"/top.jpg"_s},
+      {"the deeper of a folder above and one below", {u"/m/p.jpg"_s, u"/m/A/B/q.jpg"_s}, u"/m/A/"_s,
+       u"/m/A/B/q.jpg"_s},
+      {"a name holding the folder's name is another folder", {u"/m/XA/b.jpg"_s, u"/m/AX/c.jpg"_s}, u"/m/A/"_s,
+       QString()},
+      {"a folder with spaces", {u"/music/A B/c.jpg"_s}, u"/A B/"_s, u"/music/A B/c.jpg"_s},
+      {"a relative folder held in the album's path", {u"m/A/b.jpg"_s}, u"/x/m/A/"_s, u"m/A/b.jpg"_s},
+      {"a relative folder below a name of the album's", {u"m/A/sub/b.jpg"_s}, u"/m/A/"_s, QString()},
+      {"a relative album path", {u"/m/A/sub/c.jpg"_s}, u"A"_s, u"/m/A/sub/c.jpg"_s},
+  };
+  const auto none = [](const QString &) { return false; };
+  for (const TStrictCase &c : cases)
+    EXPECT_EQ(FindPictureNearAlbumFolder(c.Pictures, c.TrackPath, u"A"_s, u"B"_s, none), c.Expected) << c.Name;
+}
+
 TEST(PictureMatchingTest, ExcludeListEntriesWithinPathParts)
 {
   const QStringList excludes{u"_back"_s, u"(inlay)"_s, u"Private/Scans"_s, QString()};
