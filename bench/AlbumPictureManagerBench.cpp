@@ -3,8 +3,9 @@
 // the time from opening the window to its first paint with the music explorer's tree on the left (its selection
 // node chosen, which lists the albums) and every visible cell, and the time of each page step of a scroll, beside
 // a bare QListView in icon mode over the same files that decodes a picture when its cell asks for it, in the same
-// run and at the same size. Counters: the 95th percentile of the scroll steps in milliseconds (printed with SI
-// prefixes) and the pictures decoded by the end.
+// run and at the same size; and beside the least the window must do more than that list, the list over the
+// albums' rows read in one statement. Counters: the 95th percentile of the scroll steps in milliseconds (printed
+// with SI prefixes) and the pictures decoded by the end.
 //
 // "Search for pictures from disc" over a tree of 20,000 pictures in the folders of 2,000 albums (10 a folder, a
 // tenth of the albums with theirs in a subfolder only): the time from the start of the search in the open window
@@ -15,6 +16,7 @@
 #include "online/pictures/AlbumPictureManagerForm.h"
 
 #include "browser/explorer/ExplorerPickerTree.h"
+#include "core/helpers/SQLCondition.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
@@ -38,6 +40,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -208,16 +211,17 @@ private:
   const QStringList &FFiles;
 };
 
-void BM_BareIconListFirstPaintAndScroll(benchmark::State &AState)
+// The bare list over the files AFiles gives when it is called inside the timing.
+void BareIconListFirstPaintAndScroll(benchmark::State &AState, const std::function<QStringList()> &AFiles)
 {
-  TCorpus &corpus = Corpus();
   std::vector<double> steps;
   int decoded = 0;
   for (auto _ : AState) {
     QElapsedTimer clock;
     clock.start();
+    const QStringList files = AFiles();
     auto view = std::make_unique<QListView>();
-    TBareModel model(corpus.Files);
+    TBareModel model(files);
     view->setViewMode(QListView::IconMode);
     view->setResizeMode(QListView::Adjust);
     view->setMovement(QListView::Static);
@@ -235,6 +239,32 @@ void BM_BareIconListFirstPaintAndScroll(benchmark::State &AState)
   }
   AState.counters["scroll_p95_ms"] = Percentile95(steps);
   AState.counters["cells_decoded"] = decoded;
+}
+
+void BM_BareIconListFirstPaintAndScroll(benchmark::State &AState)
+{
+  TCorpus &corpus = Corpus();
+  BareIconListFirstPaintAndScroll(AState, [&corpus] { return corpus.Files; });
+}
+
+// The least the window must do beyond the bare list: the albums asked for that have tracks, with their picture
+// files, read in name order in one statement.
+void BM_BareIconListWithAlbumQueryFirstPaintAndScroll(benchmark::State &AState)
+{
+  TCorpus &corpus = Corpus();
+  BareIconListFirstPaintAndScroll(AState, [&corpus] {
+    TSQLCondition ids = TSQLCondition::IDList(QStringLiteral("Album_ID"), corpus.IDs);
+    QStringList files;
+    TDatabaseCommandHelper::CreateConnection()->ReadRows(
+        QStringLiteral("SELECT Album_ID, AlbumName, AlbumArtist, AlbumPicturePath FROM tblAlbums WHERE ") + ids.SQL +
+            QStringLiteral(" AND EXISTS (SELECT 1 FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID) "
+                           "ORDER BY AlbumName"),
+        ids.Values, [&files](const TAdoRow &ARow) {
+          files << ARow.Value(3).toString();
+          return true;
+        });
+    return files;
+  });
 }
 
 constexpr int kMatchAlbums = 2000, kPicturesPerAlbum = 10;
@@ -359,4 +389,5 @@ void BM_ManagerSearchPicturesFromDisc(benchmark::State &AState)
 BENCHMARK(BM_BareWalkAndAlbumQueries)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManagerSearchPicturesFromDisc)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareIconListFirstPaintAndScroll)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareIconListWithAlbumQueryFirstPaintAndScroll)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManagerFirstPaintAndScroll)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
