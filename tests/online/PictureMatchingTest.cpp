@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace tavrin::test {
 namespace {
 
@@ -186,6 +188,32 @@ TEST_P(PictureMatchingDatabaseTest, CancelledRunKeepsWhatItFound)
       MatchAlbumPictures(*FCon, Pictures, Albums, {}, [&] { return ++checks > 2; });
   EXPECT_EQ(matches, (std::vector<QString>{u"/m/ABBA/Arrival/front.jpg"_s, u"/m/Shared/one.jpg"_s, QString(),
                                            QString(), QString(), QString()}));
+}
+
+// More albums than one statement reads: each still gets its own folder's picture, in the order asked.
+TEST_P(PictureMatchingDatabaseTest, ManyAlbumsEachWithItsOwnFolder)
+{
+  constexpr int kFirst = 100, kCount = 1234;
+  std::vector<int> albums;
+  QStringList pictures;
+  for (int start = 0; start < kCount; start += 200) {
+    QStringList albumRows, trackRows;
+    for (int id = kFirst + start; id < kFirst + std::min(kCount, start + 200); ++id) {
+      albumRows << u"(%1, 'Album %1', 'Artist')"_s.arg(id);
+      trackRows << u"(%1, '/many/%1/', 't.mp3')"_s.arg(id);
+      pictures << u"/many/%1/cover.jpg"_s.arg(id);
+      albums.push_back(id);
+    }
+    FCon->Execute(u"INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist) VALUES "_s + albumRows.join(u", "_s));
+    FCon->Execute(u"INSERT INTO tblDetail (Album_ID, path, filename) VALUES "_s + trackRows.join(u", "_s));
+  }
+  // Asked in another order than stored, with an album without tracks among them.
+  std::reverse(albums.begin(), albums.end());
+  albums.insert(albums.begin() + 700, 6);
+  const std::vector<QString> matches = MatchAlbumPictures(*FCon, pictures, albums);
+  ASSERT_EQ(matches.size(), albums.size());
+  for (size_t i = 0; i < albums.size(); ++i)
+    EXPECT_EQ(matches[i], albums[i] == 6 ? QString() : u"/many/%1/cover.jpg"_s.arg(albums[i])) << albums[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, PictureMatchingDatabaseTest, ::testing::Values(TTestEngine::Sqlite), EngineName);

@@ -1,5 +1,6 @@
 #include "services/online/pictures/PictureMatching.h"
 
+#include "core/helpers/SQLCondition.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
 #include "platform/fileio/NativeFile.h"
@@ -283,23 +284,34 @@ std::vector<QString> MatchAlbumPictures(TAdoConnection &ACon, const QStringList 
     if (AProgress)
       AProgress(count / 2);
   };
-  // An album whose tracks lie in several folders is matched by one of them.
-  const auto folderOf = [&](int AAlbumID) {
-    std::optional<TTrackFolder> row;
-    ACon.ReadRows(u"SELECT DISTINCT tblDetail.path, tblAlbums.AlbumName, tblAlbums.AlbumArtist FROM tblAlbums "
-                  u"INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE (tblAlbums.Album_ID = ?)"_s,
-                  {AAlbumID}, [&](const TAdoRow &ARow) {
-                    row = TTrackFolder{ARow.Value(0).toString(), ARow.Value(1).toString(), ARow.Value(2).toString()};
-                    return false;
+  // An album whose tracks lie in several folders is matched by one of them. The folders are read a few hundred
+  // albums a statement, as the first pass reaches them.
+  constexpr size_t kAlbumsAStatement = 500;
+  QHash<int, TTrackFolder> read;
+  size_t readUpTo = 0;
+  const auto readFrom = [&](size_t AFirst) {
+    const size_t end = std::min(AAlbumIDs.size(), AFirst + kAlbumsAStatement);
+    const TSQLCondition ids = TSQLCondition::IDList(
+        u"tblAlbums.Album_ID"_s, std::vector<int>(AAlbumIDs.begin() + qsizetype(AFirst), AAlbumIDs.begin() + qsizetype(end)));
+    ACon.ReadRows(u"SELECT DISTINCT tblAlbums.Album_ID, tblDetail.path, tblAlbums.AlbumName, tblAlbums.AlbumArtist "
+                  u"FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE "_s + ids.SQL,
+                  ids.Values, [&](const TAdoRow &ARow) {
+                    const int id = ARow.Value(0).toInt();
+                    if (!read.contains(id))
+                      read.insert(id, {ARow.Value(1).toString(), ARow.Value(2).toString(), ARow.Value(3).toString()});
+                    return true;
                   });
-    return row;
+    readUpTo = end;
   };
   for (size_t i = 0; i < AAlbumIDs.size(); ++i) {
     if (Cancelled(ACancelled))
       return matches;
-    folders[i] = folderOf(AAlbumIDs[i]);
-    if (folders[i])
+    if (i >= readUpTo)
+      readFrom(i);
+    if (const auto found = read.constFind(AAlbumIDs[i]); found != read.constEnd()) {
+      folders[i] = *found;
       matches[i] = index.InAlbumFolder(folders[i]->Path, MatchKey(folders[i]->Artist, folders[i]->Album));
+    }
     report();
   }
   QSet<QString> given;
