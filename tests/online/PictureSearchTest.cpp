@@ -171,14 +171,21 @@ QByteArray PngHeaderOnly(quint32 AWidth, quint32 AHeight)
          chunk("IEND", {});
 }
 
-TEST_F(PictureSearchTest, PickedAndFullSizePictures)
+// A PNG of one colour.
+QByteArray PngOf(QSize ASize, QColor AColour)
 {
-  QImage served(400, 300, QImage::Format_RGB32);
-  served.fill(QColor(0x30, 0x90, 0xd0));
+  QImage image(ASize, QImage::Format_RGB32);
+  image.fill(AColour);
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  served.save(&buffer, "PNG");
+  image.save(&buffer, "PNG");
+  return png;
+}
+
+TEST_F(PictureSearchTest, PickedAndFullSizePictures)
+{
+  const QByteArray png = PngOf(QSize(400, 300), QColor(0x30, 0x90, 0xd0));
   LoopbackHttpServer server(png, "200 OK", "image/png");
   const QString base = u"http://127.0.0.1:%1"_s.arg(server.Port());
   WriteFakePicturePlugin(Folder, u"a-covers"_s, u"Cover Finder"_s, {u"c02020"_s, u"gone"_s}, base);
@@ -249,14 +256,8 @@ TEST_F(PictureSearchTest, PickedAndFullSizePictures)
 
 TEST_F(PictureSearchTest, FullSizeViewWhileCandidatesArrive)
 {
-  QImage served(320, 200, QImage::Format_RGB32);
-  served.fill(QColor(0xd0, 0x90, 0x30));
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  served.save(&buffer, "PNG");
   // The server holds its answer until it is released: the view waits on it while the rest arrives.
-  LoopbackHttpServer server(png, "200 OK", "image/png", true);
+  LoopbackHttpServer server(PngOf(QSize(320, 200), QColor(0xd0, 0x90, 0x30)), "200 OK", "image/png", true);
   const QString gate = QDir(MakeTempDir(u"gate"_s)).filePath(u"go"_s);
   WriteFakePicturePlugin(Folder, u"a-covers"_s, u"Cover Finder"_s, {u"c02020"_s, gate, u"20c020"_s, u"2020c0"_s},
                          u"http://127.0.0.1:%1"_s.arg(server.Port()));
