@@ -1,17 +1,22 @@
-// The album picture manager over 10,000 albums, each with a distinct stored picture file (a 128 x 128 JPEG of
-// its own colours), on the file database: the time from opening the window to its first paint with every visible
-// cell, and the time of each page step of a scroll, beside a bare QListView in icon mode over the same files that
-// decodes a picture when its cell asks for it, in the same run and at the same size. Counters: the 95th
-// percentile of the scroll steps in milliseconds (printed with SI prefixes) and the pictures decoded by the end.
+// The album picture manager over 10,000 albums (ten tracks each), each with a distinct stored picture file (a
+// 128 x 128 JPEG of its own colours), on the file database, opened for all of them as from the album browser:
+// the time from opening the window to its first paint with the music explorer's tree on the left (its selection
+// node chosen, which lists the albums) and every visible cell, and the time of each page step of a scroll, beside
+// a bare QListView in icon mode over the same files that decodes a picture when its cell asks for it, in the same
+// run and at the same size; and beside the least the window must do more than that list, the list over the
+// albums' rows read in one statement. Counters: the 95th percentile of the scroll steps in milliseconds (printed
+// with SI prefixes) and the pictures decoded by the end.
 //
 // "Search for pictures from disc" over a tree of 20,000 pictures in the folders of 2,000 albums (10 a folder, a
 // tenth of the albums with theirs in a subfolder only): the time from the start of the search in the open window
-// to the proposals shown with the pictures of the visible cells, beside the least such a search must do, a bare
-// QDirIterator walk of the tree collecting the pictures plus each album's query for its track folder. Counter:
-// the time until every proposed picture is decoded.
+// (the explorer's tree beside the albums) to the proposals shown with the pictures of the visible cells, beside
+// the least such a search must do, a bare QDirIterator walk of the tree collecting the pictures plus each album's
+// query for its track folder. Counter: the time until every proposed picture is decoded.
 
 #include "online/pictures/AlbumPictureManagerForm.h"
 
+#include "browser/explorer/ExplorerPickerTree.h"
+#include "core/helpers/SQLCondition.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
@@ -19,6 +24,7 @@
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
 #include "services/online/plugins/PluginController.h"
+#include "viewkit/pickers/TrackPickerTree.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +40,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +67,9 @@ std::unique_ptr<TAdoConnection> MakeFileDatabase(const QString &AFile)
   params.File = AFile;
   auto con = std::make_unique<TAdoConnection>(params);
   schema::CreateSchema(*con, dtAccess, schema::kCurrentMinor);
+  // The tracks' library and volume.
+  con->Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'Main')"));
+  con->Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
   return con;
 }
 
@@ -95,10 +105,15 @@ TCorpus &Corpus()
       image.save(file, "JPEG", 85);
       c->Files << file;
       c->IDs << i;
+      const QString album = QStringLiteral("Album %1").arg(i, 5, 10, QLatin1Char('0'));
+      const QString artist = QStringLiteral("Artist %1").arg(i % 700);
       c->Con->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumPicturePath) "
                                      "VALUES (?, ?, ?, ?)"),
-                      {i, QStringLiteral("Album %1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Artist %1").arg(i % 700),
-                       file});
+                      {i, album, artist, file});
+      const QString folder = QStringLiteral("/music/%1/%2/").arg(artist, album);
+      for (int t = 1; t <= 10; ++t)
+        c->Con->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename) VALUES (1, ?, ?, ?)"),
+                        {i, folder, QStringLiteral("%1 Track.mp3").arg(t, 2, 10, QLatin1Char('0'))});
     }
     c->Con->Execute(QStringLiteral("COMMIT"));
     return c;
@@ -107,8 +122,9 @@ TCorpus &Corpus()
   return *corpus;
 }
 
-// Shown as the user sees it: the window exposed (events served until then), its list laid out.
-void ShowAndLayOut(QWidget &AWindow, QListView &AList)
+// Shown as the user sees it: the window exposed (events served until then), its list laid out and painted, and
+// the widget beside it (when there is one) painted.
+void ShowAndLayOut(QWidget &AWindow, QListView &AList, QWidget *ABeside = nullptr)
 {
   AWindow.show();
   QElapsedTimer limit;
@@ -117,6 +133,8 @@ void ShowAndLayOut(QWidget &AWindow, QListView &AList)
     QApplication::processEvents();
   AList.doItemsLayout();
   AList.viewport()->repaint();
+  if (ABeside)
+    ABeside->repaint();
 }
 
 double Percentile95(std::vector<double> AValues)
@@ -145,15 +163,18 @@ void BM_ManagerFirstPaintAndScroll(benchmark::State &AState)
   TCorpus &corpus = Corpus();
   QTemporaryDir none;
   TPluginController plugins(QStringList{none.path()}, none.path());
+  // The program's explorer tree, as its start registers it.
+  RegisterExplorerPickerTree();
   std::vector<double> steps;
-  int read = 0;
+  int read = 0, listed = 0;
   for (auto _ : AState) {
     QElapsedTimer clock;
     clock.start();
     auto form = std::make_unique<TCMForm>(nullptr, plugins, corpus.IDs);
     form->resize(kWindow);
-    ShowAndLayOut(*form, *form->List());
+    ShowAndLayOut(*form, *form->List(), form->LibraryTree() ? form->LibraryTree()->Widget() : nullptr);
     AState.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    listed = form->Count();
     const std::vector<double> run = ScrollSteps(*form->List());
     steps.insert(steps.end(), run.begin(), run.end());
     read = 0;
@@ -161,8 +182,10 @@ void BM_ManagerFirstPaintAndScroll(benchmark::State &AState)
       read += form->Item(i)->InitialState != aisUndefined ? 1 : 0;
     form.reset();
   }
+  SetTrackPickerTreeFactory(nullptr);
   AState.counters["scroll_p95_ms"] = Percentile95(steps);
   AState.counters["cells_decoded"] = read;
+  AState.counters["albums_listed"] = listed;
 }
 
 // The reference: a bare icon list whose cells decode their file when they are asked for their picture.
@@ -188,16 +211,17 @@ private:
   const QStringList &FFiles;
 };
 
-void BM_BareIconListFirstPaintAndScroll(benchmark::State &AState)
+// The bare list over the files AFiles gives when it is called inside the timing.
+void BareIconListFirstPaintAndScroll(benchmark::State &AState, const std::function<QStringList()> &AFiles)
 {
-  TCorpus &corpus = Corpus();
   std::vector<double> steps;
   int decoded = 0;
   for (auto _ : AState) {
     QElapsedTimer clock;
     clock.start();
+    const QStringList files = AFiles();
     auto view = std::make_unique<QListView>();
-    TBareModel model(corpus.Files);
+    TBareModel model(files);
     view->setViewMode(QListView::IconMode);
     view->setResizeMode(QListView::Adjust);
     view->setMovement(QListView::Static);
@@ -215,6 +239,32 @@ void BM_BareIconListFirstPaintAndScroll(benchmark::State &AState)
   }
   AState.counters["scroll_p95_ms"] = Percentile95(steps);
   AState.counters["cells_decoded"] = decoded;
+}
+
+void BM_BareIconListFirstPaintAndScroll(benchmark::State &AState)
+{
+  TCorpus &corpus = Corpus();
+  BareIconListFirstPaintAndScroll(AState, [&corpus] { return corpus.Files; });
+}
+
+// The least the window must do beyond the bare list: the albums asked for that have tracks, with their picture
+// files, read in name order in one statement.
+void BM_BareIconListWithAlbumQueryFirstPaintAndScroll(benchmark::State &AState)
+{
+  TCorpus &corpus = Corpus();
+  BareIconListFirstPaintAndScroll(AState, [&corpus] {
+    TSQLCondition ids = TSQLCondition::IDList(QStringLiteral("Album_ID"), corpus.IDs);
+    QStringList files;
+    TDatabaseCommandHelper::CreateConnection()->ReadRows(
+        QStringLiteral("SELECT Album_ID, AlbumName, AlbumArtist, AlbumPicturePath FROM tblAlbums WHERE ") + ids.SQL +
+            QStringLiteral(" AND EXISTS (SELECT 1 FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID) "
+                           "ORDER BY AlbumName"),
+        ids.Values, [&files](const TAdoRow &ARow) {
+          files << ARow.Value(3).toString();
+          return true;
+        });
+    return files;
+  });
 }
 
 constexpr int kMatchAlbums = 2000, kPicturesPerAlbum = 10;
@@ -256,7 +306,7 @@ TMatchCorpus &MatchCorpus()
       c->Con->Execute(QStringLiteral("INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist) VALUES (?, ?, ?)"),
                       {i, album, artist});
       for (int t = 1; t <= kPicturesPerAlbum; ++t)
-        c->Con->Execute(QStringLiteral("INSERT INTO tblDetail (Album_ID, path, filename) VALUES (?, ?, ?)"),
+        c->Con->Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename) VALUES (1, ?, ?, ?)"),
                         {i, folder, QStringLiteral("%1 Track.mp3").arg(t, 2, 10, QLatin1Char('0'))});
       c->IDs << i;
     }
@@ -304,6 +354,7 @@ void BM_ManagerSearchPicturesFromDisc(benchmark::State &AState)
   TMatchCorpus &corpus = MatchCorpus();
   QTemporaryDir none;
   TPluginController plugins(QStringList{none.path()}, none.path());
+  RegisterExplorerPickerTree();
   std::vector<double> all;
   int given = 0;
   for (auto _ : AState) {
@@ -328,6 +379,7 @@ void BM_ManagerSearchPicturesFromDisc(benchmark::State &AState)
     all.push_back(double(clock.nsecsElapsed()) / 1e6);
     form.reset();
   }
+  SetTrackPickerTreeFactory(nullptr);
   AState.counters["albums_given"] = given;
   AState.counters["all_pictures_ms"] = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
 }
@@ -337,4 +389,5 @@ void BM_ManagerSearchPicturesFromDisc(benchmark::State &AState)
 BENCHMARK(BM_BareWalkAndAlbumQueries)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManagerSearchPicturesFromDisc)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareIconListFirstPaintAndScroll)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareIconListWithAlbumQueryFirstPaintAndScroll)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManagerFirstPaintAndScroll)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -23,12 +23,13 @@ report_times() {
 test_flags="-O1 -g1"
 tsan_dirs=()
 if [ "${TAVRIN_TSAN:-0}" = 1 ]; then
-  # The ThreadSanitizer run: the code that threads share (settings, session, database, audio engine, players
-  # and the service layer's workers), in a build of its own.
+  # The ThreadSanitizer run: the code that threads share (settings, session, database, audio engine, players,
+  # the service layer's workers and the online windows' download, picture and matching threads), in a build of
+  # its own.
   build=${TAVRIN_BUILD_DIR:-build/tsan}
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$test_flags" \
     -DTAVRIN_SANITIZE=OFF -DTAVRIN_TSAN=ON -DTAVRIN_TESTS=ON >/dev/null
-  tsan_dirs=(core platform_ado database platform_audio player services)
+  tsan_dirs=(core platform_ado database platform_audio player services online)
   cmake --build "$build" -j "$jobs" $(printf -- '--target test_%s ' "${tsan_dirs[@]}")
 else
   build=${TAVRIN_BUILD_DIR:-build/test}

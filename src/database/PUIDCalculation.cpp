@@ -3,8 +3,6 @@
 #include "foundation/Journal.h"
 #include "platform/fingerprint/AcousticFingerprint.h"
 
-#include <QMutexLocker>
-
 namespace tavrin {
 
 TGetPUIDWaitThread::TGetPUIDWaitThread(const QStringList &AFileList, const QString &AKey, QObject *AParent)
@@ -21,60 +19,59 @@ TGetPUIDWaitThread::~TGetPUIDWaitThread()
 
 void TPausableWorkerThread::PauseThread()
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   FPaused = true;
 }
 
 void TPausableWorkerThread::UnpauseThread()
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   FPaused = false;
-  FResumed.wakeAll();
+  FResumed.notify_all();
 }
 
 void TPausableWorkerThread::TerminateThread()
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   FAborted = true;
-  FResumed.wakeAll();
+  FResumed.notify_all();
 }
 
 bool TPausableWorkerThread::Aborted() const
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   return FAborted;
 }
 
 bool TPausableWorkerThread::Paused() const
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   return FPaused;
 }
 
 QString TGetPUIDWaitThread::PUID() const
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   return FPUID;
 }
 
 QString TGetPUIDWaitThread::PUIDFilename() const
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   return FFilename;
 }
 
 bool TPausableWorkerThread::Proceed()
 {
-  QMutexLocker lock(&FLock);
-  while (FPaused && !FAborted)
-    FResumed.wait(&FLock);
+  std::unique_lock lock(FLock);
+  FResumed.wait(lock, [this] { return !FPaused || FAborted; });
   return !FAborted;
 }
 
 void TGetPUIDWaitThread::Notify(const TPUIDNotification &ANotice)
 {
   // Checked and sent under the lock, so that nothing follows TerminateThread.
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   if (!FAborted)
     Q_EMIT Notification(ANotice);
 }
@@ -96,7 +93,7 @@ void TGetPUIDWaitThread::run()
     if (puid.isEmpty())
       AddToLog(QStringLiteral("No PUID for %1: %2").arg(file, why), elWarning);
     {
-      QMutexLocker lock(&FLock);
+      std::lock_guard lock(FLock);
       FPUID = puid;
       FFilename = file;
     }

@@ -7,10 +7,11 @@
 #include "foundation/WorkerThread.h"
 
 #include <QMetaType>
-#include <QMutex>
 #include <QStringList>
 #include <QThread>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace tavrin {
 
@@ -41,11 +42,13 @@ protected:
   // Waits while paused; false when the run was ended meanwhile.
   bool Proceed();
 
-  mutable QMutex FLock;
+  // The standard library's, whose waits ThreadSanitizer follows (a QMutex's unlock inside QWaitCondition::wait
+  // happens in Qt's uninstrumented library).
+  mutable std::mutex FLock;
   bool FAborted = false;
 
 private:
-  QWaitCondition FResumed;
+  std::condition_variable FResumed;
   bool FPaused = false;
 };
 

@@ -121,8 +121,9 @@ elif member == 13:
 // A picture plug-in (album and artist pictures): for each colour ("c02020") a 200 x 150 thumbnail made by
 // ImageMagick in its call's folder and the full-size address "<ABase>/full-<colour><ASuffix>", streamed one by one
 // with the first as a front cover and the others as back covers; member 7 makes the full-size picture of the
-// address's colour (300 x 300) in its call's folder and names it, and names nothing for the colour "gone". Each
-// call adds its member and arguments, a line each, to "<plug-in>.calls" beside it.
+// address's colour (300 x 300) in its call's folder and names it, and names nothing for the colour "gone". An
+// entry that is an absolute path is no picture: the stream waits there until that file exists. Each call adds its
+// member and arguments, a line each, to "<plug-in>.calls" beside it.
 inline QString WriteFakePicturePlugin(const QString &AFolder, const QString &AFile, const QString &AName,
                                       const QStringList &AColours, const QString &ABase,
                                       const QString &ASuffix = QStringLiteral(".png"))
@@ -141,6 +142,10 @@ base, suffix, name = '%2', '%3', '%4'
 if member in (5, 6):
     out('<pictures>')
     for i, c in enumerate(colours):
+        if c.startswith('/'):
+            while not os.path.exists(c):
+                time.sleep(0.02)
+            continue
         thumb = os.path.join(os.environ['TMPDIR'], 't%d.png' % i)
         subprocess.run(['convert', '-size', '200x150', 'xc:#' + (c if c != 'gone' else '808080'), thumb], check=True)
         out('<picture><thumbnail>%s</thumbnail><full-size-url>%s/full-%s%s</full-size-url><source-url>%s/</source-url>'

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace tavrin::test {
 namespace {
 
@@ -62,6 +64,29 @@ TEST(PictureMatchingTest, LoosePassAroundTheAlbumsFolder)
   // At the same depth a later name hit replaces an earlier one; a later picture without a hit does not.
   const QStringList level{u"/m/A/s1/a.jpg"_s, u"/m/A/s2/cover.jpg"_s, u"/m/A/s3/b.jpg"_s};
   EXPECT_EQ(FindPictureNearAlbumFolder(level, u"/m/A/"_s, u"A"_s, u"B"_s, none), u"/m/A/s2/cover.jpg"_s);
+}
+
+// Near is any folder holding the album folder's path or held in it, anywhere in the text, not only above or below.
+TEST(PictureMatchingTest, LoosePassComparesFoldersAsTexts)
+{
+  const TStrictCase cases[] = {
+      {"a mirror tree holding the album's path", {u"/pics/m/X/Deep/front.jpg"_s}, u"/m/X/Deep/"_s,
+       u"/pics/m/X/Deep/front.jpg"_s},
+      {"a folder held in the middle of the album's path", {u"/m/X/a.jpg"_s}, u"/mirror/m/X/Deep/"_s,
+       u"/m/X/a.jpg"_s},
+      {"the root folder", {u"/top.jpg"_s}, u"/m/A/"_s, u"/top.jpg"_s},
+      {"the deeper of a folder above and one below", {u"/m/p.jpg"_s, u"/m/A/B/q.jpg"_s}, u"/m/A/"_s,
+       u"/m/A/B/q.jpg"_s},
+      {"a name holding the folder's name is another folder", {u"/m/XA/b.jpg"_s, u"/m/AX/c.jpg"_s}, u"/m/A/"_s,
+       QString()},
+      {"a folder with spaces", {u"/music/A B/c.jpg"_s}, u"/A B/"_s, u"/music/A B/c.jpg"_s},
+      {"a relative folder held in the album's path", {u"m/A/b.jpg"_s}, u"/x/m/A/"_s, u"m/A/b.jpg"_s},
+      {"a relative folder below a name of the album's", {u"m/A/sub/b.jpg"_s}, u"/m/A/"_s, QString()},
+      {"a relative album path", {u"/m/A/sub/c.jpg"_s}, u"A"_s, u"/m/A/sub/c.jpg"_s},
+  };
+  const auto none = [](const QString &) { return false; };
+  for (const TStrictCase &c : cases)
+    EXPECT_EQ(FindPictureNearAlbumFolder(c.Pictures, c.TrackPath, u"A"_s, u"B"_s, none), c.Expected) << c.Name;
 }
 
 TEST(PictureMatchingTest, ExcludeListEntriesWithinPathParts)
@@ -163,6 +188,32 @@ TEST_P(PictureMatchingDatabaseTest, CancelledRunKeepsWhatItFound)
       MatchAlbumPictures(*FCon, Pictures, Albums, {}, [&] { return ++checks > 2; });
   EXPECT_EQ(matches, (std::vector<QString>{u"/m/ABBA/Arrival/front.jpg"_s, u"/m/Shared/one.jpg"_s, QString(),
                                            QString(), QString(), QString()}));
+}
+
+// More albums than one statement reads: each still gets its own folder's picture, in the order asked.
+TEST_P(PictureMatchingDatabaseTest, ManyAlbumsEachWithItsOwnFolder)
+{
+  constexpr int kFirst = 100, kCount = 1234;
+  std::vector<int> albums;
+  QStringList pictures;
+  for (int start = 0; start < kCount; start += 200) {
+    QStringList albumRows, trackRows;
+    for (int id = kFirst + start; id < kFirst + std::min(kCount, start + 200); ++id) {
+      albumRows << u"(%1, 'Album %1', 'Artist')"_s.arg(id);
+      trackRows << u"(%1, '/many/%1/', 't.mp3')"_s.arg(id);
+      pictures << u"/many/%1/cover.jpg"_s.arg(id);
+      albums.push_back(id);
+    }
+    FCon->Execute(u"INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist) VALUES "_s + albumRows.join(u", "_s));
+    FCon->Execute(u"INSERT INTO tblDetail (Album_ID, path, filename) VALUES "_s + trackRows.join(u", "_s));
+  }
+  // Asked in another order than stored, with an album without tracks among them.
+  std::reverse(albums.begin(), albums.end());
+  albums.insert(albums.begin() + 700, 6);
+  const std::vector<QString> matches = MatchAlbumPictures(*FCon, pictures, albums);
+  ASSERT_EQ(matches.size(), albums.size());
+  for (size_t i = 0; i < albums.size(); ++i)
+    EXPECT_EQ(matches[i], albums[i] == 6 ? QString() : u"/many/%1/cover.jpg"_s.arg(albums[i])) << albums[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, PictureMatchingDatabaseTest, ::testing::Values(TTestEngine::Sqlite), EngineName);

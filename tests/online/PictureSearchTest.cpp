@@ -1,8 +1,9 @@
 // The picture search offscreen over fake picture plug-ins (thumbnails made by ImageMagick, full-size pictures
 // served on loopback): the various-artists name in album mode searches no artist, no selected plug-in starts
 // nothing, the pages Back, Next and Search ask, thumbnails decoded off the main thread, the picked picture
-// fetched by its plug-in (and one that is gone), the full-size view of a fetched PNG, an address without a
-// picture's extension refused, and a header claiming 60000 x 60000 pixels refused before anything is decoded.
+// fetched by its plug-in (and one that is gone), the full-size view of a fetched PNG, one asked for while the
+// candidates are still arriving, an address without a picture's extension refused, and a header claiming
+// 60000 x 60000 pixels refused before anything is decoded.
 
 #include "online/pictures/PluginDownloadImageForm.h"
 
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QtEndian>
 
 
@@ -169,14 +171,21 @@ QByteArray PngHeaderOnly(quint32 AWidth, quint32 AHeight)
          chunk("IEND", {});
 }
 
-TEST_F(PictureSearchTest, PickedAndFullSizePictures)
+// A PNG of one colour.
+QByteArray PngOf(QSize ASize, QColor AColour)
 {
-  QImage served(400, 300, QImage::Format_RGB32);
-  served.fill(QColor(0x30, 0x90, 0xd0));
+  QImage image(ASize, QImage::Format_RGB32);
+  image.fill(AColour);
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  served.save(&buffer, "PNG");
+  image.save(&buffer, "PNG");
+  return png;
+}
+
+TEST_F(PictureSearchTest, PickedAndFullSizePictures)
+{
+  const QByteArray png = PngOf(QSize(400, 300), QColor(0x30, 0x90, 0xd0));
   LoopbackHttpServer server(png, "200 OK", "image/png");
   const QString base = u"http://127.0.0.1:%1"_s.arg(server.Port());
   WriteFakePicturePlugin(Folder, u"a-covers"_s, u"Cover Finder"_s, {u"c02020"_s, u"gone"_s}, base);
@@ -243,6 +252,65 @@ TEST_F(PictureSearchTest, PickedAndFullSizePictures)
 
   EXPECT_TRUE(DecodeFullSizePicture(PngHeaderOnly(60000, 60000)).isNull());
   EXPECT_FALSE(DecodeFullSizePicture(png).isNull());
+}
+
+TEST_F(PictureSearchTest, FullSizeViewWhileCandidatesArrive)
+{
+  // The server holds its answer until it is released: the view waits on it while the rest arrives.
+  LoopbackHttpServer server(PngOf(QSize(320, 200), QColor(0xd0, 0x90, 0x30)), "200 OK", "image/png", true);
+  const QString gate = QDir(MakeTempDir(u"gate"_s)).filePath(u"go"_s);
+  WriteFakePicturePlugin(Folder, u"a-covers"_s, u"Cover Finder"_s, {u"c02020"_s, gate, u"20c020"_s, u"2020c0"_s},
+                         u"http://127.0.0.1:%1"_s.arg(server.Port()));
+  const auto c = MakeController();
+  QList<QImage> shown;
+  TPluginDownloadImageForm::SetPictureShower([&](QWidget *, const QImage &APicture) { shown << APicture; });
+  const auto unset = qScopeGuard([] { TPluginDownloadImageForm::SetPictureShower({}); });
+  QStringList errors;
+  SetMessageInterceptor([&](const TMessageRequest &ARequest) {
+    errors << ARequest.Text;
+    return TMessageAnswer{};
+  });
+
+  TPluginDownloadImageForm form(nullptr, *c);
+  form.SetArgs(u"ABBA"_s, u"Gold"_s, true);
+  form.show();
+  form.Search(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Candidates() == 1; }, 20000));
+  ASSERT_EQ(form.RunningThreads(), 1);
+  QListView *list = form.ThumbnailList();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+  ASSERT_TRUE(form.ViewButton()->isEnabled());
+  // The plug-in goes on once the view has asked; the answer comes only after both later candidates are in.
+  int arrivedDuringView = 0;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (server.Requests() == 1 && !QFileInfo::exists(gate))
+      (void)QFile(gate).open(QIODevice::WriteOnly);
+    if (form.Candidates() == 3 && arrivedDuringView == 0) {
+      arrivedDuringView = form.ThumbnailList()->model()->rowCount() - 1;
+      server.Release();
+    }
+  });
+  watch.start();
+  const auto released = qScopeGuard([&] { server.Release(); });
+  EXPECT_TRUE(form.ViewFullSize());
+  watch.stop();
+  EXPECT_EQ(arrivedDuringView, 2);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].size(), QSize(320, 200));
+  EXPECT_EQ(shown[0].pixel(5, 5) & 0xffffff, 0xd09030u);
+  EXPECT_TRUE(errors.isEmpty());
+  // Nothing was lost: every candidate listed with its thumbnail, the chosen one still chosen.
+  ASSERT_TRUE(Ended(form));
+  ASSERT_EQ(form.Candidates(), 3);
+  EXPECT_EQ(list->model()->rowCount(), 3);
+  QStringList colours;
+  for (int i = 0; i < 3; ++i)
+    colours << u"%1"_s.arg(uint(form.Candidate(i)->CanvasBitmap.pixel(64, 64) & 0xffffff), 6, 16, QChar(u'0'));
+  EXPECT_EQ(colours, (QStringList{u"c02020"_s, u"20c020"_s, u"2020c0"_s}));
+  EXPECT_TRUE(form.OKButton()->isEnabled());
+  EXPECT_TRUE(form.Candidate(0)->ImageInfo.FullSizeURL.endsWith(u"full-c02020.png"_s));
 }
 
 } // namespace

@@ -3,10 +3,9 @@
 #include "database/DatabaseCommandHelper.h"
 #include "foundation/Journal.h"
 
-#include <QMutex>
-#include <QWaitCondition>
-
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 
 namespace tavrin {
 
@@ -17,18 +16,18 @@ public:
 
   void Post(std::function<void(TAdoConnection &)> AJob)
   {
-    QMutexLocker lock(&FLock);
+    std::lock_guard lock(FLock);
     FJobs.push_back(std::move(AJob));
-    FWake.wakeOne();
+    FWake.notify_one();
   }
 
   void Stop()
   {
     {
-      QMutexLocker lock(&FLock);
+      std::lock_guard lock(FLock);
       FStop = true;
       FJobs.clear();
-      FWake.wakeOne();
+      FWake.notify_one();
     }
     wait();
   }
@@ -40,9 +39,8 @@ protected:
     for (;;) {
       std::function<void(TAdoConnection &)> job;
       {
-        QMutexLocker lock(&FLock);
-        while (!FStop && FJobs.empty())
-          FWake.wait(&FLock);
+        std::unique_lock lock(FLock);
+        FWake.wait(lock, [this] { return FStop || !FJobs.empty(); });
         if (FStop)
           break;
         job = std::move(FJobs.front());
@@ -61,8 +59,10 @@ protected:
 
 private:
   std::function<TConnectionLease()> FOpen;
-  QMutex FLock;
-  QWaitCondition FWake;
+  // The standard library's, whose waits ThreadSanitizer follows (a QMutex's unlock inside QWaitCondition::wait
+  // happens in Qt's uninstrumented library).
+  std::mutex FLock;
+  std::condition_variable FWake;
   std::deque<std::function<void(TAdoConnection &)>> FJobs;
   bool FStop = false;
 };

@@ -50,7 +50,7 @@ TSyncIpodWithLastFMThread::~TSyncIpodWithLastFMThread()
 
 int TSyncIpodWithLastFMThread::ItemsDone() const
 {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   return FItemsDone;
 }
 
@@ -77,7 +77,7 @@ void TSyncIpodWithLastFMThread::run()
                                         newCounter, toLastFm, &con))
         return;
       if (FUpdateLastFM && toLastFm) {
-        QMutexLocker lock(&FLock);
+        std::lock_guard lock(FLock);
         FLastFMLocalCache.append({item.Artist, item.Title, item.Album, item.Length, item.LastPlayed});
       }
       // A missing file keeps its library row merged; only its tags are not written.
@@ -93,11 +93,11 @@ void TSyncIpodWithLastFMThread::run()
         if (!TThrededTagUpdateManager::ApplyTags(job, item.KVXID, false, database.get(), false, nullptr))
           throw std::runtime_error("the tags could not be written");
       }
-      QMutexLocker lock(&FLock);
+      std::lock_guard lock(FLock);
       ++FItemsDone;
     }
     {
-      QMutexLocker lock(&FLock);
+      std::lock_guard lock(FLock);
       std::stable_sort(FLastFMLocalCache.begin(), FLastFMLocalCache.end(),
                        [](const TLastFMIPodItem &A, const TLastFMIPodItem &B) { return A.LastPlayed < B.LastPlayed; });
     }
@@ -113,7 +113,7 @@ void TSyncIpodWithLastFMThread::Finished()
   wait();
   QList<TLastFMIPodItem> plays;
   {
-    QMutexLocker lock(&FLock);
+    std::lock_guard lock(FLock);
     plays = FLastFMLocalCache;
   }
   if (FDone)

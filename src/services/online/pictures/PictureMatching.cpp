@@ -1,5 +1,6 @@
 #include "services/online/pictures/PictureMatching.h"
 
+#include "core/helpers/SQLCondition.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoRow.h"
 #include "platform/fileio/NativeFile.h"
@@ -40,20 +41,39 @@ bool NameHit(const QString &ALowerName, const QString &AKey)
          ALowerName.contains(u"cover"_s) || ALowerName.contains(u"_a"_s);
 }
 
+// The text between a folder's last two delimiters ("/m/A/" gives "A", "/" gives "").
+QStringView LastPart(QStringView AFolder)
+{
+  const QStringView inside = AFolder.chopped(1);
+  return inside.mid(inside.lastIndexOf(u'/') + 1);
+}
+
 // The pictures grouped by folder, each folder's pictures in list order, the folders in order of first appearance.
+//
+// The folders around an album's folder are those holding its path or held in it. Both paths start and end with a
+// delimiter, so the shorter one's last part, delimiters on both sides, is a whole part of the longer one: only
+// the folders with the album folder's last part among theirs can hold it, and only those whose last part is one of
+// the album folder's parts can lie in it. The folders are indexed by both, and only those are compared.
 class TPictureIndex
 {
 public:
   explicit TPictureIndex(const QStringList &APictures) : FPictures(APictures)
   {
+    // The walk gives a folder's pictures one after the other: the folder is looked up when it changes.
+    std::vector<int> *current = nullptr;
+    QStringView currentFolder;
     for (int i = 0; i < APictures.size(); ++i) {
-      const QString folder = FolderOf(APictures[i]);
-      auto it = FByFolder.find(folder);
-      if (it == FByFolder.end()) {
-        it = FByFolder.insert(folder, {});
-        FFolders << folder;
+      const QStringView folder = QStringView(APictures[i]).left(APictures[i].lastIndexOf(u'/') + 1);
+      if (!current || folder != currentFolder) {
+        auto it = FByFolder.find(folder.toString());
+        if (it == FByFolder.end()) {
+          it = FByFolder.insert(folder.toString(), {});
+          AddFolder(it.key());
+        }
+        current = &*it;
+        currentFolder = folder;
       }
-      it->push_back(i);
+      current->push_back(i);
     }
   }
 
@@ -63,7 +83,7 @@ public:
     if (it == FByFolder.constEnd() || it->empty())
       return {};
     for (const int i : *it)
-      if (NameHit(QFileInfo(FPictures[i]).fileName().toLower(), AKey))
+      if (NameHit(QStringView(FPictures[i]).mid(FPictures[i].lastIndexOf(u'/') + 1).toString().toLower(), AKey))
         return FPictures[i];
     return FPictures[it->front()];
   }
@@ -71,12 +91,32 @@ public:
   QString NearAlbumFolder(const QString &ATrackPath, const QString &AKey) const
   {
     const QString album = WithDelimiter(ATrackPath);
+    std::vector<int> near;
+    const auto take = [&](int AFolder) {
+      const QString &folder = FFolders[AFolder];
+      if (folder.contains(album) || album.contains(folder))
+        near.push_back(AFolder);
+    };
+    const QStringView last = LastPart(album);
+    if (!album.startsWith(u'/') || last.isEmpty()) {
+      for (int f = 0; f < int(FFolders.size()); ++f)
+        take(f);
+    } else {
+      for (const int f : FByPart.value(last.toString()))
+        take(f);
+      for (const QStringView part : QStringView(album).split(u'/'))
+        for (const int f : FByLastPart.value(part.toString()))
+          take(f);
+      for (const int f : FUnrooted)
+        take(f);
+      std::sort(near.begin(), near.end());
+      near.erase(std::unique(near.begin(), near.end()), near.end());
+    }
     std::vector<int> candidates;
-    for (const QString &folder : FFolders)
-      if (folder.contains(album) || album.contains(folder)) {
-        const std::vector<int> &in = FByFolder[folder];
-        candidates.insert(candidates.end(), in.begin(), in.end());
-      }
+    for (const int f : near) {
+      const std::vector<int> &in = FByFolder[FFolders[f]];
+      candidates.insert(candidates.end(), in.begin(), in.end());
+    }
     std::sort(candidates.begin(), candidates.end());
     QString best, bestFolder;
     for (const int i : candidates) {
@@ -91,9 +131,28 @@ public:
   }
 
 private:
+  void AddFolder(const QString &AFolder)
+  {
+    const int f = int(FFolders.size());
+    FFolders.push_back(AFolder);
+    if (!AFolder.startsWith(u'/')) {
+      FUnrooted.push_back(f);
+      return;
+    }
+    FByLastPart[LastPart(AFolder).toString()].push_back(f);
+    QSet<QStringView> seen;
+    for (const QStringView part : QStringView(AFolder).split(u'/'))
+      if (!seen.contains(part)) {
+        seen.insert(part);
+        FByPart[part.toString()].push_back(f);
+      }
+  }
+
   const QStringList &FPictures;
   QHash<QString, std::vector<int>> FByFolder;
-  QStringList FFolders;
+  std::vector<QString> FFolders;
+  QHash<QString, std::vector<int>> FByPart, FByLastPart;
+  std::vector<int> FUnrooted;
 };
 
 bool Cancelled(const TMatchCancelled &ACancelled) { return ACancelled && ACancelled(); }
@@ -225,23 +284,34 @@ std::vector<QString> MatchAlbumPictures(TAdoConnection &ACon, const QStringList 
     if (AProgress)
       AProgress(count / 2);
   };
-  // An album whose tracks lie in several folders is matched by one of them.
-  const auto folderOf = [&](int AAlbumID) {
-    std::optional<TTrackFolder> row;
-    ACon.ReadRows(u"SELECT DISTINCT tblDetail.path, tblAlbums.AlbumName, tblAlbums.AlbumArtist FROM tblAlbums "
-                  u"INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE (tblAlbums.Album_ID = ?)"_s,
-                  {AAlbumID}, [&](const TAdoRow &ARow) {
-                    row = TTrackFolder{ARow.Value(0).toString(), ARow.Value(1).toString(), ARow.Value(2).toString()};
-                    return false;
+  // An album whose tracks lie in several folders is matched by one of them. The folders are read a few hundred
+  // albums a statement, as the first pass reaches them.
+  constexpr size_t kAlbumsAStatement = 500;
+  QHash<int, TTrackFolder> read;
+  size_t readUpTo = 0;
+  const auto readFrom = [&](size_t AFirst) {
+    const size_t end = std::min(AAlbumIDs.size(), AFirst + kAlbumsAStatement);
+    const TSQLCondition ids = TSQLCondition::IDList(
+        u"tblAlbums.Album_ID"_s, std::vector<int>(AAlbumIDs.begin() + qsizetype(AFirst), AAlbumIDs.begin() + qsizetype(end)));
+    ACon.ReadRows(u"SELECT DISTINCT tblAlbums.Album_ID, tblDetail.path, tblAlbums.AlbumName, tblAlbums.AlbumArtist "
+                  u"FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = tblDetail.Album_ID WHERE "_s + ids.SQL,
+                  ids.Values, [&](const TAdoRow &ARow) {
+                    const int id = ARow.Value(0).toInt();
+                    if (!read.contains(id))
+                      read.insert(id, {ARow.Value(1).toString(), ARow.Value(2).toString(), ARow.Value(3).toString()});
+                    return true;
                   });
-    return row;
+    readUpTo = end;
   };
   for (size_t i = 0; i < AAlbumIDs.size(); ++i) {
     if (Cancelled(ACancelled))
       return matches;
-    folders[i] = folderOf(AAlbumIDs[i]);
-    if (folders[i])
+    if (i >= readUpTo)
+      readFrom(i);
+    if (const auto found = read.constFind(AAlbumIDs[i]); found != read.constEnd()) {
+      folders[i] = *found;
       matches[i] = index.InAlbumFolder(folders[i]->Path, MatchKey(folders[i]->Artist, folders[i]->Album));
+    }
     report();
   }
   QSet<QString> given;

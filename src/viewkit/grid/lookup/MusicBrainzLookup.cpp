@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -401,7 +400,7 @@ void TAlbumInfoPUIDDownloadWaitThread::Notify(const QString &AOperation, int AIn
 {
   if (!Proceed())
     return;
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   if (!FAborted)
     Q_EMIT Notification({QString(), AOperation, AIndex, int(FList.size()), false, APUID});
 }
