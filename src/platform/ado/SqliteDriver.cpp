@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <string.h>
 #include <utility>
 #include <vector>
@@ -304,6 +307,18 @@ bool FoldedRowMatches(const TFoldedPattern &pattern, const unsigned char *row, i
   return false;
 }
 
+// Keeps what a function made of its pattern (its second argument, the same for the whole statement) for the
+// statement's later rows; nothing, with the statement's error given, when SQLite could not keep it.
+template <class T> T *KeepForStatement(sqlite3_context *context, T *made)
+{
+  sqlite3_set_auxdata(context, 1, made, [](void *p) { delete static_cast<T *>(p); });
+  // SQLite may free it at once (no memory): ask again.
+  auto *kept = static_cast<T *>(sqlite3_get_auxdata(context, 1));
+  if (!kept)
+    sqlite3_result_error_nomem(context);
+  return kept;
+}
+
 // tavrin_search(folded, pattern): whether any value of a tavrin_fold row matches the LIKE pattern (escape "!")
 // as the folding LIKE matches it against that value.
 void FoldedSearch(sqlite3_context *context, int, sqlite3_value **argv)
@@ -312,17 +327,187 @@ void FoldedSearch(sqlite3_context *context, int, sqlite3_value **argv)
     return;
   auto *pattern = static_cast<TFoldedPattern *>(sqlite3_get_auxdata(context, 1));
   if (!pattern) {
-    pattern = new TFoldedPattern(ReadFoldedPattern(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1])));
-    sqlite3_set_auxdata(context, 1, pattern, [](void *p) { delete static_cast<TFoldedPattern *>(p); });
-    // SQLite may free it at once (no memory): ask again.
-    pattern = static_cast<TFoldedPattern *>(sqlite3_get_auxdata(context, 1));
-    if (!pattern) {
-      sqlite3_result_error_nomem(context);
+    pattern = KeepForStatement(
+        context, new TFoldedPattern(ReadFoldedPattern(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]))));
+    if (!pattern)
       return;
-    }
   }
   const auto *row = static_cast<const unsigned char *>(sqlite3_value_blob(argv[0]));
   sqlite3_result_int(context, FoldedRowMatches(*pattern, row, sqlite3_value_bytes(argv[0])) ? 1 : 0);
+}
+
+// The folded rows of one database file held in memory as of one stamp of them (tblDetailFoldedStamp, which
+// every change of tblDetailFolded sets to a new random value through that table's own triggers), so that a search
+// of one or two letters reads one block of memory instead of every page of the table. A statement reads the stamp
+// and, when it differs from the block's, the rows themselves in its own snapshot, so the block it matches against
+// is always what that snapshot holds: an edit, an add or a delete by any connection or process gives a new stamp.
+struct TFoldedRows
+{
+  QByteArray File;
+  qint64 Stamp = 0;
+  std::vector<qint64> Ids;
+  std::vector<std::pair<const unsigned char *, int>> Rows;  // each id's bytes, in Blocks
+
+  void Append(qint64 AId, const void *AData, int ASize)
+  {
+    const size_t size = size_t(std::max(ASize, 0));
+    if (Blocks.empty() || size > FFree) {
+      const size_t block = std::max(kBlock, size);
+      Blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(block));
+      FFree = block;
+      FNext = Blocks.back().get();
+    }
+    if (size)
+      std::memcpy(FNext, AData, size);
+    Ids.push_back(AId);
+    Rows.emplace_back(FNext, int(size));
+    FNext += size;
+    FFree -= size;
+  }
+
+private:
+  // The bytes in blocks filled one after the other: one growing block would be copied at every doubling and
+  // could hold twice the bytes.
+  static constexpr size_t kBlock = size_t(1) << 20;
+  std::vector<std::unique_ptr<unsigned char[]>> Blocks;
+  unsigned char *FNext = nullptr;
+  size_t FFree = 0;
+};
+
+class TFoldedRowsStore
+{
+public:
+  static TFoldedRowsStore &Instance()
+  {
+    static TFoldedRowsStore store;
+    return store;
+  }
+
+  std::shared_ptr<const TFoldedRows> Find(const QByteArray &AFile, qint64 AStamp)
+  {
+    const std::lock_guard<std::mutex> lock(FMutex);
+    for (const auto &rows : FRows)
+      if (rows->File == AFile && rows->Stamp == AStamp)
+        return rows;
+    return {};
+  }
+
+  // Keeps the newest block of each file, of a few files at most (a user has one library open).
+  void Keep(std::shared_ptr<const TFoldedRows> ARows)
+  {
+    const std::lock_guard<std::mutex> lock(FMutex);
+    std::erase_if(FRows, [&](const auto &rows) { return rows->File == ARows->File; });
+    FRows.insert(FRows.begin(), std::move(ARows));
+    if (FRows.size() > kFiles)
+      FRows.resize(kFiles);
+  }
+
+private:
+  static constexpr size_t kFiles = 2;
+  std::mutex FMutex;
+  std::vector<std::shared_ptr<const TFoldedRows>> FRows;
+};
+
+// Every folded row of the connection's database, as its current snapshot holds them; nothing when they cannot be
+// read (the error is the caller's to give).
+std::shared_ptr<TFoldedRows> ReadFoldedRows(sqlite3 *db, QString &AError)
+{
+  auto rows = std::make_shared<TFoldedRows>();
+  sqlite3_stmt *stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT Detail_ID, Folded FROM tblDetailFolded", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const void *data = sqlite3_column_blob(stmt, 1);
+    rows->Append(sqlite3_column_int64(stmt, 0), data, data ? sqlite3_column_bytes(stmt, 1) : 0);
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_DONE)
+    AError = QString::fromUtf8(sqlite3_errmsg(db));
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? rows : nullptr;
+}
+
+// The ids whose folded row matches one pattern: a bit each up to the largest id when the ids lie close enough
+// together, else the ids sorted.
+struct TFoldedFound
+{
+  std::vector<uint64_t> Bits;
+  std::vector<qint64> Sorted;
+  bool UseBits = true;
+
+  bool Has(qint64 AId) const
+  {
+    if (UseBits)
+      return AId >= 0 && size_t(AId) / 64 < Bits.size() && (Bits[size_t(AId) / 64] >> (AId % 64) & 1u);
+    return std::binary_search(Sorted.begin(), Sorted.end(), AId);
+  }
+};
+
+TFoldedFound MatchFoldedRows(const TFoldedRows &ARows, const TFoldedPattern &APattern)
+{
+  TFoldedFound found;
+  qint64 largest = -1;
+  bool negative = false;
+  for (const qint64 id : ARows.Ids) {
+    largest = std::max(largest, id);
+    negative = negative || id < 0;
+  }
+  found.UseBits = !negative && largest < qint64(ARows.Ids.size()) * 64 + 65536;
+  if (found.UseBits)
+    found.Bits.assign(size_t(largest / 64 + 1), 0);
+  for (size_t i = 0; i < ARows.Ids.size(); ++i) {
+    if (FoldedRowMatches(APattern, ARows.Rows[i].first, ARows.Rows[i].second)) {
+      const qint64 id = ARows.Ids[i];
+      if (found.UseBits)
+        found.Bits[size_t(id) / 64] |= uint64_t(1) << (id % 64);
+      else
+        found.Sorted.push_back(id);
+    }
+  }
+  std::sort(found.Sorted.begin(), found.Sorted.end());
+  return found;
+}
+
+// tavrin_search_id(id, pattern, stamp): whether the folded row of track id matches the LIKE pattern (escape "!"),
+// as tavrin_search(Folded, pattern) of that row says, given the stamp of the folded rows as the statement reads it
+// ("(SELECT Stamp FROM tblDetailFoldedStamp)"). The rows are matched once per statement, from memory while the
+// stamp is unchanged; without a stamp, or on a database without a file, from the table every time.
+void FoldedSearchById(sqlite3_context *context, int, sqlite3_value **argv)
+{
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return;
+  auto *found = static_cast<TFoldedFound *>(sqlite3_get_auxdata(context, 1));
+  if (!found) {
+    sqlite3 *db = sqlite3_context_db_handle(context);
+    const char *name = sqlite3_db_filename(db, "main");
+    const QByteArray file = name ? QByteArray(name) : QByteArray();
+    const bool stamped = sqlite3_value_type(argv[2]) == SQLITE_INTEGER && !file.isEmpty();
+    const qint64 stamp = sqlite3_value_int64(argv[2]);
+    try {
+      std::shared_ptr<const TFoldedRows> rows = stamped ? TFoldedRowsStore::Instance().Find(file, stamp) : nullptr;
+      if (!rows) {
+        QString error;
+        std::shared_ptr<TFoldedRows> read = ReadFoldedRows(db, error);
+        if (!read) {
+          sqlite3_result_error(context, error.toUtf8().constData(), -1);
+          return;
+        }
+        read->File = file;
+        read->Stamp = stamp;
+        if (stamped)
+          TFoldedRowsStore::Instance().Keep(read);
+        rows = std::move(read);
+      }
+      const TFoldedPattern pattern = ReadFoldedPattern(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]));
+      found = new TFoldedFound(MatchFoldedRows(*rows, pattern));
+    } catch (const std::bad_alloc &) {
+      sqlite3_result_error_nomem(context);
+      return;
+    }
+    found = KeepForStatement(context, found);
+    if (!found)
+      return;
+  }
+  sqlite3_result_int(context, found->Has(sqlite3_value_int64(argv[0])) ? 1 : 0);
 }
 
 // The current row of a stepped statement. The text of a column declared as a date is a date-time.
@@ -493,6 +678,9 @@ public:
     RegisterSqliteFoldRow(FDb);
     sqlite3_create_function_v2(FDb, "tavrin_search", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                FoldedSearch, nullptr, nullptr, nullptr);
+    // It reads the folded rows' table itself: for the program's own statements, never a trigger's or a view's.
+    sqlite3_create_function_v2(FDb, "tavrin_search_id", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, FoldedSearchById,
+                               nullptr, nullptr, nullptr);
     try {
       Run(QStringLiteral("PRAGMA foreign_keys = ON"), {}, false);
       Run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, true);
