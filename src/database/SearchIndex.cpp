@@ -296,13 +296,10 @@ TSQLCondition Candidates(const QString &word)
 
 TSQLCondition FoldedMatch(const QString &likePattern)
 {
-  // The stamp is read in the statement's own snapshot, with the rows the list reads. The bounds leave out no row
-  // that has folded values; they have SQLite read the tracks in id order, page after page, where it would
-  // otherwise walk the index of the list's order and jump to another page for nearly every track found.
+  // The stamp is read in the statement's own snapshot, with the rows the list reads.
   return TSQLCondition(
-      QStringLiteral("(tblDetail.Detail_ID BETWEEN (SELECT min(Detail_ID) FROM %1) AND (SELECT max(Detail_ID) FROM "
-                     "%1) AND tavrin_search_id(tblDetail.Detail_ID, ?, (SELECT Stamp FROM %2)))")
-          .arg(kFoldedTable, kStampTable),
+      QStringLiteral("(tblDetail.Detail_ID IN (SELECT id FROM tavrin_search_ids(?, (SELECT Stamp FROM %1))))")
+          .arg(kStampTable),
       {likePattern});
 }
 

@@ -56,7 +56,7 @@ TSQLCondition Candidates(const QString &word);
 // The condition of the tracks of which any searched column matches the LIKE pattern (escape "!") as the folding
 // LIKE matches it: the same rows as the LIKE over every column, read from each row's folded values
 // (tblDetailFolded, made with the index and kept by triggers) instead of folding every value at every search.
-// The connection holds those values in memory between searches while their stamp (tblDetailFoldedStamp, set
+// The process holds those values in memory between searches while their stamp (tblDetailFoldedStamp, set
 // anew at every change of them by any writer) stays the same. File database only.
 TSQLCondition FoldedMatch(const QString &likePattern);
 

@@ -333,7 +333,7 @@ TEST(SQLSearchFoldedValues, ShortWordsFollowEveryWriterOfTheLibrary)
       }
   };
   ASSERT_TRUE(TSQLSearchManager::GetSQLQuery(dtAccess, sstAll, QStringLiteral("ov"), sslaUndefined, false)
-                  .SQL.contains(QLatin1String("tavrin_search_id")));
+                  .SQL.contains(QLatin1String("tavrin_search_ids")));
   EXPECT_EQ(found(c, QStringLiteral("ov"), true), (std::set<int>{1}));
 
   const struct

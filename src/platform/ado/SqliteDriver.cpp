@@ -307,18 +307,6 @@ bool FoldedRowMatches(const TFoldedPattern &pattern, const unsigned char *row, i
   return false;
 }
 
-// Keeps what a function made of its pattern (its second argument, the same for the whole statement) for the
-// statement's later rows; nothing, with the statement's error given, when SQLite could not keep it.
-template <class T> T *KeepForStatement(sqlite3_context *context, T *made)
-{
-  sqlite3_set_auxdata(context, 1, made, [](void *p) { delete static_cast<T *>(p); });
-  // SQLite may free it at once (no memory): ask again.
-  auto *kept = static_cast<T *>(sqlite3_get_auxdata(context, 1));
-  if (!kept)
-    sqlite3_result_error_nomem(context);
-  return kept;
-}
-
 // tavrin_search(folded, pattern): whether any value of a tavrin_fold row matches the LIKE pattern (escape "!")
 // as the folding LIKE matches it against that value.
 void FoldedSearch(sqlite3_context *context, int, sqlite3_value **argv)
@@ -327,10 +315,14 @@ void FoldedSearch(sqlite3_context *context, int, sqlite3_value **argv)
     return;
   auto *pattern = static_cast<TFoldedPattern *>(sqlite3_get_auxdata(context, 1));
   if (!pattern) {
-    pattern = KeepForStatement(
-        context, new TFoldedPattern(ReadFoldedPattern(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]))));
-    if (!pattern)
+    pattern = new TFoldedPattern(ReadFoldedPattern(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1])));
+    sqlite3_set_auxdata(context, 1, pattern, [](void *p) { delete static_cast<TFoldedPattern *>(p); });
+    // SQLite may free it at once (no memory): ask again.
+    pattern = static_cast<TFoldedPattern *>(sqlite3_get_auxdata(context, 1));
+    if (!pattern) {
+      sqlite3_result_error_nomem(context);
       return;
+    }
   }
   const auto *row = static_cast<const unsigned char *>(sqlite3_value_blob(argv[0]));
   sqlite3_result_int(context, FoldedRowMatches(*pattern, row, sqlite3_value_bytes(argv[0])) ? 1 : 0);
@@ -426,89 +418,176 @@ std::shared_ptr<TFoldedRows> ReadFoldedRows(sqlite3 *db, QString &AError)
   return rc == SQLITE_DONE ? rows : nullptr;
 }
 
-// The ids whose folded row matches one pattern: a bit each up to the largest id when the ids lie close enough
-// together, else the ids sorted.
-struct TFoldedFound
+// The ids, ascending, whose folded row matches the pattern.
+std::vector<qint64> MatchFoldedRows(const TFoldedRows &ARows, const TFoldedPattern &APattern)
 {
-  std::vector<uint64_t> Bits;
-  std::vector<qint64> Sorted;
-  bool UseBits = true;
-
-  bool Has(qint64 AId) const
-  {
-    if (UseBits)
-      return AId >= 0 && size_t(AId) / 64 < Bits.size() && (Bits[size_t(AId) / 64] >> (AId % 64) & 1u);
-    return std::binary_search(Sorted.begin(), Sorted.end(), AId);
-  }
-};
-
-TFoldedFound MatchFoldedRows(const TFoldedRows &ARows, const TFoldedPattern &APattern)
-{
-  TFoldedFound found;
-  qint64 largest = -1;
-  bool negative = false;
-  for (const qint64 id : ARows.Ids) {
-    largest = std::max(largest, id);
-    negative = negative || id < 0;
-  }
-  found.UseBits = !negative && largest < qint64(ARows.Ids.size()) * 64 + 65536;
-  if (found.UseBits)
-    found.Bits.assign(size_t(largest / 64 + 1), 0);
-  for (size_t i = 0; i < ARows.Ids.size(); ++i) {
-    if (FoldedRowMatches(APattern, ARows.Rows[i].first, ARows.Rows[i].second)) {
-      const qint64 id = ARows.Ids[i];
-      if (found.UseBits)
-        found.Bits[size_t(id) / 64] |= uint64_t(1) << (id % 64);
-      else
-        found.Sorted.push_back(id);
-    }
-  }
-  std::sort(found.Sorted.begin(), found.Sorted.end());
+  std::vector<qint64> found;
+  for (size_t i = 0; i < ARows.Ids.size(); ++i)
+    if (FoldedRowMatches(APattern, ARows.Rows[i].first, ARows.Rows[i].second))
+      found.push_back(ARows.Ids[i]);
+  if (!std::is_sorted(found.begin(), found.end()))
+    std::sort(found.begin(), found.end());
   return found;
 }
 
-// tavrin_search_id(id, pattern, stamp): whether the folded row of track id matches the LIKE pattern (escape "!"),
-// as tavrin_search(Folded, pattern) of that row says, given the stamp of the folded rows as the statement reads it
-// ("(SELECT Stamp FROM tblDetailFoldedStamp)"). The rows are matched once per statement, from memory while the
-// stamp is unchanged; without a stamp, or on a database without a file, from the table every time.
-void FoldedSearchById(sqlite3_context *context, int, sqlite3_value **argv)
+// tavrin_search_ids(pattern, stamp): a table of the ids (column id, ascending) of the tracks whose folded row
+// matches the LIKE pattern (escape "!"), as tavrin_search(Folded, pattern) of each row says, given the stamp of
+// the folded rows as the statement reads it ("(SELECT Stamp FROM tblDetailFoldedStamp)"). The rows are matched
+// from memory while the stamp is unchanged; without a stamp, or on a database without a file, read from the table
+// every time. "Detail_ID IN (SELECT id FROM tavrin_search_ids(...))" has SQLite read just the tracks found, in id
+// order, as it would from a list of their ids.
+struct TFoundIdsTable : sqlite3_vtab
 {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-    return;
-  auto *found = static_cast<TFoldedFound *>(sqlite3_get_auxdata(context, 1));
-  if (!found) {
-    sqlite3 *db = sqlite3_context_db_handle(context);
-    const char *name = sqlite3_db_filename(db, "main");
-    const QByteArray file = name ? QByteArray(name) : QByteArray();
-    const bool stamped = sqlite3_value_type(argv[2]) == SQLITE_INTEGER && !file.isEmpty();
-    const qint64 stamp = sqlite3_value_int64(argv[2]);
-    try {
-      std::shared_ptr<const TFoldedRows> rows = stamped ? TFoldedRowsStore::Instance().Find(file, stamp) : nullptr;
-      if (!rows) {
-        QString error;
-        std::shared_ptr<TFoldedRows> read = ReadFoldedRows(db, error);
-        if (!read) {
-          sqlite3_result_error(context, error.toUtf8().constData(), -1);
-          return;
-        }
-        read->File = file;
-        read->Stamp = stamp;
-        if (stamped)
-          TFoldedRowsStore::Instance().Keep(read);
-        rows = std::move(read);
-      }
-      const TFoldedPattern pattern = ReadFoldedPattern(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]));
-      found = new TFoldedFound(MatchFoldedRows(*rows, pattern));
-    } catch (const std::bad_alloc &) {
-      sqlite3_result_error_nomem(context);
-      return;
-    }
-    found = KeepForStatement(context, found);
-    if (!found)
-      return;
-  }
-  sqlite3_result_int(context, found->Has(sqlite3_value_int64(argv[0])) ? 1 : 0);
+  sqlite3 *Db = nullptr;
+};
+
+struct TFoundIdsCursor : sqlite3_vtab_cursor
+{
+  std::vector<qint64> Ids;
+  size_t At = 0;
+};
+
+enum : int { kFoundId, kFoundPattern, kFoundStamp };
+
+int FoundIdsConnect(sqlite3 *db, void *, int, const char *const *, sqlite3_vtab **table, char **)
+{
+  const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(id INTEGER, pattern HIDDEN, stamp HIDDEN)");
+  if (rc != SQLITE_OK)
+    return rc;
+  // It reads the folded rows' table itself: for the program's own statements, never a trigger's or a view's.
+  sqlite3_vtab_config(db, SQLITE_VTAB_DIRECTONLY);
+  auto *made = new (std::nothrow) TFoundIdsTable;
+  if (!made)
+    return SQLITE_NOMEM;
+  made->Db = db;
+  *table = made;
+  return SQLITE_OK;
 }
+
+int FoundIdsDisconnect(sqlite3_vtab *table)
+{
+  delete static_cast<TFoundIdsTable *>(table);
+  return SQLITE_OK;
+}
+
+// The pattern is required, the stamp taken when given; the ids come ascending.
+int FoundIdsBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
+{
+  int pattern = -1, stamp = -1;
+  for (int i = 0; i < info->nConstraint; ++i) {
+    const auto &c = info->aConstraint[i];
+    if (c.op != SQLITE_INDEX_CONSTRAINT_EQ)
+      continue;
+    if (c.iColumn == kFoundPattern)
+      pattern = c.usable ? i : -2;
+    else if (c.iColumn == kFoundStamp && c.usable)
+      stamp = i;
+  }
+  if (pattern < 0)
+    return pattern == -2 ? SQLITE_CONSTRAINT : SQLITE_ERROR;
+  info->aConstraintUsage[pattern].argvIndex = 1;
+  info->aConstraintUsage[pattern].omit = 1;
+  if (stamp >= 0) {
+    info->aConstraintUsage[stamp].argvIndex = 2;
+    info->aConstraintUsage[stamp].omit = 1;
+  }
+  info->idxNum = stamp >= 0 ? 1 : 0;
+  info->estimatedCost = 1000;
+  info->estimatedRows = 1000;
+  if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == kFoundId && !info->aOrderBy[0].desc)
+    info->orderByConsumed = 1;
+  return SQLITE_OK;
+}
+
+int FoundIdsOpen(sqlite3_vtab *, sqlite3_vtab_cursor **cursor)
+{
+  auto *made = new (std::nothrow) TFoundIdsCursor;
+  if (!made)
+    return SQLITE_NOMEM;
+  *cursor = made;
+  return SQLITE_OK;
+}
+
+int FoundIdsClose(sqlite3_vtab_cursor *cursor)
+{
+  delete static_cast<TFoundIdsCursor *>(cursor);
+  return SQLITE_OK;
+}
+
+int FoundIdsFail(sqlite3_vtab *table, const QString &AError)
+{
+  sqlite3_free(table->zErrMsg);
+  table->zErrMsg = sqlite3_mprintf("%s", AError.toUtf8().constData());
+  return SQLITE_ERROR;
+}
+
+int FoundIdsFilter(sqlite3_vtab_cursor *base, int idxNum, const char *, int argc, sqlite3_value **argv)
+{
+  auto *cursor = static_cast<TFoundIdsCursor *>(base);
+  auto *table = static_cast<TFoundIdsTable *>(base->pVtab);
+  cursor->Ids.clear();
+  cursor->At = 0;
+  if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL)
+    return SQLITE_OK;
+  sqlite3_value *stampValue = idxNum == 1 && argc > 1 ? argv[1] : nullptr;
+  const char *name = sqlite3_db_filename(table->Db, "main");
+  const QByteArray file = name ? QByteArray(name) : QByteArray();
+  const bool stamped = stampValue && sqlite3_value_type(stampValue) == SQLITE_INTEGER && !file.isEmpty();
+  const qint64 stamp = stamped ? sqlite3_value_int64(stampValue) : 0;
+  try {
+    std::shared_ptr<const TFoldedRows> rows = stamped ? TFoldedRowsStore::Instance().Find(file, stamp) : nullptr;
+    if (!rows) {
+      QString error;
+      std::shared_ptr<TFoldedRows> read = ReadFoldedRows(table->Db, error);
+      if (!read)
+        return FoundIdsFail(table, error);
+      read->File = file;
+      read->Stamp = stamp;
+      if (stamped)
+        TFoldedRowsStore::Instance().Keep(read);
+      rows = std::move(read);
+    }
+    cursor->Ids = MatchFoldedRows(*rows, ReadFoldedPattern(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0])));
+  } catch (const std::bad_alloc &) {
+    return SQLITE_NOMEM;
+  }
+  return SQLITE_OK;
+}
+
+int FoundIdsNext(sqlite3_vtab_cursor *cursor)
+{
+  ++static_cast<TFoundIdsCursor *>(cursor)->At;
+  return SQLITE_OK;
+}
+
+int FoundIdsEof(sqlite3_vtab_cursor *base)
+{
+  const auto *cursor = static_cast<TFoundIdsCursor *>(base);
+  return cursor->At >= cursor->Ids.size() ? 1 : 0;
+}
+
+int FoundIdsColumn(sqlite3_vtab_cursor *base, sqlite3_context *context, int column)
+{
+  const auto *cursor = static_cast<TFoundIdsCursor *>(base);
+  if (column == kFoundId)
+    sqlite3_result_int64(context, cursor->Ids[cursor->At]);
+  return SQLITE_OK;
+}
+
+int FoundIdsRowid(sqlite3_vtab_cursor *base, sqlite3_int64 *rowid)
+{
+  *rowid = sqlite3_int64(static_cast<TFoundIdsCursor *>(base)->At + 1);
+  return SQLITE_OK;
+}
+
+// Eponymous only (no xCreate): no one can make a table of it in a database file.
+const sqlite3_module kFoundIdsModule = {
+    /* iVersion */ 0,          /* xCreate */ nullptr,     FoundIdsConnect, FoundIdsBestIndex, FoundIdsDisconnect,
+    /* xDestroy */ nullptr,    FoundIdsOpen,              FoundIdsClose,   FoundIdsFilter,    FoundIdsNext,
+    FoundIdsEof,               FoundIdsColumn,            FoundIdsRowid,   /* xUpdate */ nullptr,
+    /* xBegin */ nullptr,      /* xSync */ nullptr,       /* xCommit */ nullptr, /* xRollback */ nullptr,
+    /* xFindFunction */ nullptr, /* xRename */ nullptr,   /* xSavepoint */ nullptr, /* xRelease */ nullptr,
+    /* xRollbackTo */ nullptr, /* xShadowName */ nullptr};
 
 // The current row of a stepped statement. The text of a column declared as a date is a date-time.
 class TSqliteRow final : public TAdoEngineRow<TSqliteRow>
@@ -678,9 +757,7 @@ public:
     RegisterSqliteFoldRow(FDb);
     sqlite3_create_function_v2(FDb, "tavrin_search", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                FoldedSearch, nullptr, nullptr, nullptr);
-    // It reads the folded rows' table itself: for the program's own statements, never a trigger's or a view's.
-    sqlite3_create_function_v2(FDb, "tavrin_search_id", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, FoldedSearchById,
-                               nullptr, nullptr, nullptr);
+    sqlite3_create_module_v2(FDb, "tavrin_search_ids", &kFoundIdsModule, nullptr, nullptr);
     try {
       Run(QStringLiteral("PRAGMA foreign_keys = ON"), {}, false);
       Run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, true);
