@@ -2,8 +2,11 @@
 // TrackListBenchList.h (every track cached, 1600 x 1000, offscreen). Beside it in the same run: the same search driven
 // directly, the search's SQL made, the same list loaded with it and painted; and the least any search giving those
 // rows costs, the same list loaded with the same ids read from a table of them. Each timed search is the first of its
-// text ("kvasa", a word, and "ov", two letters): nothing answers it from an earlier run. One search a repetition:
-// the median and the worst of the repetitions are what a user meets.
+// text ("kvasa", a word, and "ov", two letters): no list of ids answers it from an earlier run. One search a
+// repetition: the median and the worst of the repetitions are what a user meets. As in the program, the folded values
+// a word of one or two letters is matched against are read into memory by the first such search of the process (the
+// search view's first "ov", inside its timing: a user's first short search of a session) and read from there while
+// the library is unchanged; that repetition's time is the worst of its benchmark.
 //
 //   search view   a word typed, the Search button clicked, the list's load of the matching ids and its first frame
 //   direct        the same word's SQL, the same load and frame
@@ -63,8 +66,9 @@ namespace {
 constexpr int kConditions = 40;
 
 // The texts searched: a word about 0.5 % of the titles hold (some 500 tracks), and two letters as a user has typed
-// them when the search first runs. Each searched in every field.
-const QString kSearchTexts[] = {QStringLiteral("kvasa"), QStringLiteral("ov")};
+// them when the search first runs: "ov", which half the tracks hold, and "kv", the start of that word, which few
+// do. Each searched in every field.
+const QString kSearchTexts[] = {QStringLiteral("kvasa"), QStringLiteral("ov"), QStringLiteral("kv")};
 
 int RowsShown(const TList &AList)
 {
@@ -79,19 +83,25 @@ void TimeSearches(benchmark::State &state, TList &AList, const std::function<voi
 {
   const QString text = kSearchTexts[state.range(0)];
   int rows = 0;
+  double grew = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TSQLDetailIDCacheClass::GetInstance().ClearCache();
     AList.Load();
     AList.Paint();
+    const double before = HeapInUse();
     state.ResumeTiming();
     ASearch(text);
     state.PauseTiming();
     rows = RowsShown(AList);
+    grew = std::max(grew, HeapInUse() - before);
     state.ResumeTiming();
   }
   state.SetLabel(text.toStdString());
   state.counters["rows"] = rows;
+  // What a search leaves held: the list's rows and, after the first search of one or two letters in the process
+  // (the search view's, which runs first), the folded values kept in memory.
+  state.counters["heap_grew_MB"] = grew / 1e6;
 }
 
 // The ids each text finds, in a table of the library (made once, by the search's own condition, untimed): the floor
@@ -410,11 +420,11 @@ double Worst(const std::vector<double> &AValues)
   return AValues.empty() ? 0 : *std::max_element(AValues.begin(), AValues.end());
 }
 
-BENCHMARK(BM_SearchButton_SearchView)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1)
+BENCHMARK(BM_SearchButton_SearchView)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1)
     ->Repetitions(9)->ComputeStatistics("worst", Worst);
-BENCHMARK(BM_SearchButton_Direct)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1)
+BENCHMARK(BM_SearchButton_Direct)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1)
     ->Repetitions(9)->ComputeStatistics("worst", Worst);
-BENCHMARK(BM_SearchButton_Floor)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1)
+BENCHMARK(BM_SearchButton_Floor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1)
     ->Repetitions(9)->ComputeStatistics("worst", Worst);
 BENCHMARK(BM_QueryEditorOpen40)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
     ->ReportAggregatesOnly(false);

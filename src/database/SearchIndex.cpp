@@ -15,6 +15,12 @@ const QString kFoldedTable = QStringLiteral("tblDetailFolded");
 const QString kFoldedInsertTrigger = QStringLiteral("tblDetailSearch_folded_ai");
 const QString kFoldedDeleteTrigger = QStringLiteral("tblDetailSearch_folded_ad");
 const QString kFoldedUpdateTrigger = QStringLiteral("tblDetailSearch_folded_au");
+// A random value set anew by every change of the folded values (the table's own triggers, so that no writer can
+// miss it): a search holding the values in memory knows by it whether they are still the table's.
+const QString kStampTable = QStringLiteral("tblDetailFoldedStamp");
+const QString kStampTriggers[] = {QStringLiteral("tblDetailSearch_stamp_ai"), QStringLiteral("tblDetailSearch_stamp_ad"),
+                                  QStringLiteral("tblDetailSearch_stamp_au")};
+const QString kNewStamp = QStringLiteral("UPDATE tblDetailFoldedStamp SET Stamp = random()");
 
 bool IsAsciiRun(const QString &run)
 {
@@ -59,6 +65,38 @@ QString SchemaSql(TAdoConnection &connection, const QString &name)
   return connection.Scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {name}).toString();
 }
 
+// The trigger of the stamp after an insert (0), a delete (1) or an update (2) of the folded values.
+QString StampTriggerSql(int event)
+{
+  const char *const events[] = {"INSERT", "DELETE", "UPDATE"};
+  return QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN %4; END")
+      .arg(kStampTriggers[event], QLatin1String(events[event]), kFoldedTable, kNewStamp);
+}
+
+// The stamp of the folded values and the triggers that set it: made, or made again when not as they should be.
+void EnsureFoldedStamp(TAdoConnection &connection)
+{
+  const QString table = QStringLiteral("CREATE TABLE %1 (Stamp INTEGER NOT NULL)").arg(kStampTable);
+  QStringList triggers;
+  for (int i = 0; i < 3; ++i)
+    triggers << StampTriggerSql(i);
+  bool sound = SchemaSql(connection, kStampTable) == table &&
+               connection.Scalar(QStringLiteral("SELECT count(*) FROM %1").arg(kStampTable)).toInt() == 1;
+  for (int i = 0; i < 3 && sound; ++i)
+    sound = SchemaSql(connection, kStampTriggers[i]) == triggers[i];
+  if (sound)
+    return;
+  TAdoWriteScope transaction(connection);
+  for (const QString &trigger : kStampTriggers)
+    connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger));
+  connection.Execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kStampTable));
+  connection.Execute(table);
+  connection.Execute(QStringLiteral("INSERT INTO %1 (Stamp) VALUES (random())").arg(kStampTable));
+  for (const QString &trigger : triggers)
+    connection.Execute(trigger);
+  transaction.Commit();
+}
+
 // The folded values kept with each row: made, or made again when its table or a trigger is not as it should
 // be (rebuilding tblDetail drops the triggers).
 void EnsureFolded(TAdoConnection &connection)
@@ -79,8 +117,10 @@ void EnsureFolded(TAdoConnection &connection)
                kFoldedTable, FoldSql(QStringLiteral("new")));
   const QString insert = FoldedInsertTriggerSql();
   if (SchemaSql(connection, kFoldedTable) == table && SchemaSql(connection, kFoldedInsertTrigger) == insert &&
-      SchemaSql(connection, kFoldedDeleteTrigger) == remove && SchemaSql(connection, kFoldedUpdateTrigger) == update)
+      SchemaSql(connection, kFoldedDeleteTrigger) == remove && SchemaSql(connection, kFoldedUpdateTrigger) == update) {
+    EnsureFoldedStamp(connection);
     return;
+  }
   TAdoWriteScope transaction(connection);
   for (const QString &trigger : {kFoldedInsertTrigger, kFoldedDeleteTrigger, kFoldedUpdateTrigger})
     connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger));
@@ -91,6 +131,9 @@ void EnsureFolded(TAdoConnection &connection)
   connection.Execute(update);
   connection.Execute(QStringLiteral("INSERT INTO %1 (Detail_ID, Folded) SELECT Detail_ID, %2 FROM tblDetail")
                          .arg(kFoldedTable, FoldSql(QStringLiteral("tblDetail"))));
+  // Made after the rows (their triggers went with the table), with a stamp no earlier values had.
+  EnsureFoldedStamp(connection);
+  connection.Execute(kNewStamp);
   transaction.Commit();
 }
 
@@ -186,8 +229,13 @@ TInsertBatch::TInsertBatch(TAdoConnection &connection) : FConnection(connection)
   FLastBefore = connection.Scalar(QStringLiteral("SELECT coalesce(max(Detail_ID), 0) FROM tblDetail")).toLongLong();
   if (FActive)
     connection.Execute(QStringLiteral("DROP TRIGGER %1").arg(kInsertTrigger));
-  if (FFoldedActive)
+  if (FFoldedActive) {
     connection.Execute(QStringLiteral("DROP TRIGGER %1").arg(kFoldedInsertTrigger));
+    // One new stamp at the end rather than one for every row.
+    FStampActive = TriggerExists(connection, kStampTriggers[0]);
+    if (FStampActive)
+      connection.Execute(QStringLiteral("DROP TRIGGER %1").arg(kStampTriggers[0]));
+  }
 }
 
 void TInsertBatch::Finish()
@@ -209,6 +257,11 @@ void TInsertBatch::Finish()
                             .arg(kFoldedTable, FoldSql(QStringLiteral("tblDetail"))),
                         {FLastBefore});
     FConnection.Execute(FoldedInsertTriggerSql());
+  }
+  if (FStampActive) {
+    FStampActive = false;
+    FConnection.Execute(kNewStamp);
+    FConnection.Execute(StampTriggerSql(0));
   }
 }
 
@@ -243,8 +296,10 @@ TSQLCondition Candidates(const QString &word)
 
 TSQLCondition FoldedMatch(const QString &likePattern)
 {
+  // The stamp is read in the statement's own snapshot, with the rows the list reads.
   return TSQLCondition(
-      QStringLiteral("(tblDetail.Detail_ID IN (SELECT Detail_ID FROM %1 WHERE tavrin_search(Folded, ?)))").arg(kFoldedTable),
+      QStringLiteral("(tblDetail.Detail_ID IN (SELECT id FROM tavrin_search_ids(?, (SELECT Stamp FROM %1))))")
+          .arg(kStampTable),
       {likePattern});
 }
 

@@ -45,6 +45,7 @@ private:
   qint64 FLastBefore = 0;
   bool FActive = false;
   bool FFoldedActive = false;
+  bool FStampActive = false;
 };
 
 // "tblDetail.Detail_ID IN (...)" for a search word with "*", "?", "%" and "_" as wildcards, or an empty
@@ -52,10 +53,11 @@ private:
 // (runs outside ASCII fold differently in the index).
 TSQLCondition Candidates(const QString &word);
 
-// "tblDetail.Detail_ID IN (...)" for the tracks of which any searched column matches the LIKE pattern (escape
-// "!") as the folding LIKE matches it: the same rows as the LIKE over every column, read from each row's
-// folded values (tblDetailFolded, made with the index and kept by triggers) instead of folding every value at
-// every search. File database only.
+// The condition of the tracks of which any searched column matches the LIKE pattern (escape "!") as the folding
+// LIKE matches it: the same rows as the LIKE over every column, read from each row's folded values
+// (tblDetailFolded, made with the index and kept by triggers) instead of folding every value at every search.
+// The process holds those values in memory between searches while their stamp (tblDetailFoldedStamp, set
+// anew at every change of them by any writer) stays the same. File database only.
 TSQLCondition FoldedMatch(const QString &likePattern);
 
 } // namespace searchindex

@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 #include "database/SearchIndex.h"
 #include "database/TavrinDataModule.h"
 #include "query/QueryTestLibrary.h"
@@ -5,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -277,5 +280,102 @@ TEST_P(SearchIndexEngines, EveryWordFindsTheScansTracksAsRowsChange)
 
 INSTANTIATE_TEST_SUITE_P(Engines, SearchIndexEngines, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
+
+} // namespace
+
+namespace {
+
+// A word of one or two letters is matched against the folded values held in memory once a search has read them.
+// Every later write, by the searching connection, another connection, another process (SQLite's own shell), a
+// batch add or a transaction undone, is seen by the next search on either connection: each gives the rows of the
+// LIKE over every column.
+TEST(SQLSearchFoldedValues, ShortWordsFollowEveryWriterOfTheLibrary)
+{
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection c(db.Params());
+  schema::CreateSchema(c, dtAccess, schema::kCurrentMinor);
+  TAdoConnection other(db.Params());
+  c.Execute(QStringLiteral("INSERT INTO tblLibraries (Library_ID, LibraryName) VALUES (1, 'L')"));
+  c.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'V')"));
+  const auto track = [](TAdoConnection &on, int id, const char *column, const char *value) {
+    on.Execute(QStringLiteral("INSERT INTO tblDetail (Detail_ID, Volume_ID, %1) VALUES (?, 1, ?)").arg(QLatin1String(column)),
+               {id, QString::fromUtf8(value)});
+  };
+  track(c, 1, "title", "Love Overdrive");
+  track(c, 2, "artist", "Öl und Wasser");
+  track(c, 3, "album", "50% off_sale");
+  track(c, 4, "comment", "Straße");
+  track(c, 5, "title", "nothing");
+  // The other process writes through the program's name collation and folding, as its triggers need.
+  const auto shell = [&](const char *sql) {
+    QByteArray err;
+    EXPECT_EQ(test::RunProgram(QStringLiteral("sqlite3"),
+                               {QStringLiteral("-bail"), QStringLiteral("-cmd"),
+                                QStringLiteral(".load %1").arg(test::BuildPath(TAVRIN_SQLITE_COLLATION)),
+                                db.Params().File, QString::fromUtf8(sql)},
+                               nullptr, &err),
+              0)
+        << err.toStdString();
+  };
+  const auto found = [](TAdoConnection &on, const QString &word, bool folded) {
+    const TSQLCondition w = TSQLSearchManager::GetSQLQuery(dtAccess, sstAll, word, sslaUndefined, false, {}, {}, folded);
+    std::set<int> ids;
+    for (auto rs = on.Query(QStringLiteral("SELECT Detail_ID FROM tblDetail WHERE ") + w.SQL, w.Values); !rs->Eof();
+         rs->MoveNext())
+      ids.insert(rs->Field(0).toInt());
+    return ids;
+  };
+  const auto compare = [&](const std::string &stage) {
+    for (TAdoConnection *on : {&c, &other})
+      for (const char *w : {"o", "OV", "ö", "Öl", "ß", "ss", "%", "_", "v_", "f_", "0%", "é", "😀", "!"}) {
+        SCOPED_TRACE(stage + (on == &c ? " (searching connection) " : " (other connection) ") + w);
+        EXPECT_EQ(found(*on, QString::fromUtf8(w), true), found(*on, QString::fromUtf8(w), false));
+      }
+  };
+  ASSERT_TRUE(TSQLSearchManager::GetSQLQuery(dtAccess, sstAll, QStringLiteral("ov"), sslaUndefined, false)
+                  .SQL.contains(QLatin1String("tavrin_search_ids")));
+  EXPECT_EQ(found(c, QStringLiteral("ov"), true), (std::set<int>{1}));
+
+  const struct
+  {
+    const char *Stage;
+    std::function<void()> Change;
+  } changes[] = {
+      {"read", [] {}},
+      {"edited here", [&] { c.Execute(QStringLiteral("UPDATE tblDetail SET title = 'Övid' WHERE Detail_ID = 5")); }},
+      {"added by another connection", [&] { track(other, 6, "genre", "ovation"); }},
+      {"edited by another connection",
+       [&] { other.Execute(QStringLiteral("UPDATE tblDetail SET album = NULL, title = 'ok' WHERE Detail_ID = 3")); }},
+      {"edited by another process", [&] { shell("UPDATE tblDetail SET comment = 'Sträßchen 😀' WHERE Detail_ID = 4;"); }},
+      {"added by another process",
+       [&] { shell("INSERT INTO tblDetail (Detail_ID, Volume_ID, publisher) VALUES (7, 1, 'ÉDITIONS_ov');"); }},
+      {"deleted by another process", [&] { shell("DELETE FROM tblDetail WHERE Detail_ID = 1;"); }},
+      {"id changed", [&] { c.Execute(QStringLiteral("UPDATE tblDetail SET Detail_ID = 9 WHERE Detail_ID = 2")); }},
+      {"added in a batch",
+       [&] {
+         TAdoWriteScope write(c);
+         searchindex::TInsertBatch batch(c);
+         c.Execute(QStringLiteral("INSERT INTO tblDetail (Volume_ID, title) VALUES (1, 'Batch ov'), (1, 'ölig')"));
+         batch.Finish();
+         write.Commit();
+       }},
+      {"undone",
+       [&] {
+         {
+           TAdoWriteScope write(c);
+           c.Execute(QStringLiteral("UPDATE tblDetail SET title = 'ÖV sieben' WHERE Detail_ID = 5"));
+           c.Execute(QStringLiteral("DELETE FROM tblDetail WHERE Detail_ID = 6"));
+           compare("inside the transaction");
+         }
+         c.Execute(QStringLiteral("UPDATE tblDetail SET PlayCounter = 2 WHERE Detail_ID = 5"));
+       }},
+  };
+  for (const auto &change : changes) {
+    change.Change();
+    compare(change.Stage);
+  }
+  EXPECT_EQ(found(c, QStringLiteral("ov"), true), (std::set<int>{6, 7, 10}));
+  EXPECT_EQ(found(other, QStringLiteral("ö"), true), (std::set<int>{5, 9, 11}));
+}
 
 } // namespace

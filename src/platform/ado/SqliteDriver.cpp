@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <string.h>
 #include <utility>
 #include <vector>
@@ -325,6 +328,267 @@ void FoldedSearch(sqlite3_context *context, int, sqlite3_value **argv)
   sqlite3_result_int(context, FoldedRowMatches(*pattern, row, sqlite3_value_bytes(argv[0])) ? 1 : 0);
 }
 
+// The folded rows of one database file held in memory as of one stamp of them (tblDetailFoldedStamp, which
+// every change of tblDetailFolded sets to a new random value through that table's own triggers), so that a search
+// of one or two letters reads one block of memory instead of every page of the table. A statement reads the stamp
+// and, when it differs from the block's, the rows themselves in its own snapshot, so the block it matches against
+// is always what that snapshot holds: an edit, an add or a delete by any connection or process gives a new stamp.
+struct TFoldedRows
+{
+  QByteArray File;
+  qint64 Stamp = 0;
+  std::vector<qint64> Ids;
+  std::vector<std::pair<const unsigned char *, int>> Rows;  // each id's bytes, in Blocks
+
+  void Append(qint64 AId, const void *AData, int ASize)
+  {
+    const size_t size = size_t(std::max(ASize, 0));
+    if (Blocks.empty() || size > FFree) {
+      const size_t block = std::max(kBlock, size);
+      Blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(block));
+      FFree = block;
+      FNext = Blocks.back().get();
+    }
+    if (size)
+      std::memcpy(FNext, AData, size);
+    Ids.push_back(AId);
+    Rows.emplace_back(FNext, int(size));
+    FNext += size;
+    FFree -= size;
+  }
+
+private:
+  // The bytes in blocks filled one after the other: one growing block would be copied at every doubling and
+  // could hold twice the bytes.
+  static constexpr size_t kBlock = size_t(1) << 20;
+  std::vector<std::unique_ptr<unsigned char[]>> Blocks;
+  unsigned char *FNext = nullptr;
+  size_t FFree = 0;
+};
+
+class TFoldedRowsStore
+{
+public:
+  static TFoldedRowsStore &Instance()
+  {
+    static TFoldedRowsStore store;
+    return store;
+  }
+
+  std::shared_ptr<const TFoldedRows> Find(const QByteArray &AFile, qint64 AStamp)
+  {
+    const std::lock_guard<std::mutex> lock(FMutex);
+    for (const auto &rows : FRows)
+      if (rows->File == AFile && rows->Stamp == AStamp)
+        return rows;
+    return {};
+  }
+
+  // Keeps the newest block of each file, of a few files at most (a user has one library open).
+  void Keep(std::shared_ptr<const TFoldedRows> ARows)
+  {
+    const std::lock_guard<std::mutex> lock(FMutex);
+    std::erase_if(FRows, [&](const auto &rows) { return rows->File == ARows->File; });
+    FRows.insert(FRows.begin(), std::move(ARows));
+    if (FRows.size() > kFiles)
+      FRows.resize(kFiles);
+  }
+
+private:
+  static constexpr size_t kFiles = 2;
+  std::mutex FMutex;
+  std::vector<std::shared_ptr<const TFoldedRows>> FRows;
+};
+
+// Every folded row of the connection's database, as its current snapshot holds them; nothing when they cannot be
+// read (the error is the caller's to give).
+std::shared_ptr<TFoldedRows> ReadFoldedRows(sqlite3 *db, QString &AError)
+{
+  auto rows = std::make_shared<TFoldedRows>();
+  sqlite3_stmt *stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT Detail_ID, Folded FROM tblDetailFolded", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const void *data = sqlite3_column_blob(stmt, 1);
+    rows->Append(sqlite3_column_int64(stmt, 0), data, data ? sqlite3_column_bytes(stmt, 1) : 0);
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_DONE)
+    AError = QString::fromUtf8(sqlite3_errmsg(db));
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? rows : nullptr;
+}
+
+// The ids, ascending, whose folded row matches the pattern.
+std::vector<qint64> MatchFoldedRows(const TFoldedRows &ARows, const TFoldedPattern &APattern)
+{
+  std::vector<qint64> found;
+  for (size_t i = 0; i < ARows.Ids.size(); ++i)
+    if (FoldedRowMatches(APattern, ARows.Rows[i].first, ARows.Rows[i].second))
+      found.push_back(ARows.Ids[i]);
+  if (!std::is_sorted(found.begin(), found.end()))
+    std::sort(found.begin(), found.end());
+  return found;
+}
+
+// tavrin_search_ids(pattern, stamp): a table of the ids (column id, ascending) of the tracks whose folded row
+// matches the LIKE pattern (escape "!"), as tavrin_search(Folded, pattern) of each row says, given the stamp of
+// the folded rows as the statement reads it ("(SELECT Stamp FROM tblDetailFoldedStamp)"). The rows are matched
+// from memory while the stamp is unchanged; without a stamp, or on a database without a file, read from the table
+// every time. "Detail_ID IN (SELECT id FROM tavrin_search_ids(...))" has SQLite read just the tracks found, in id
+// order, as it would from a list of their ids.
+struct TFoundIdsTable : sqlite3_vtab
+{
+  sqlite3 *Db = nullptr;
+};
+
+struct TFoundIdsCursor : sqlite3_vtab_cursor
+{
+  std::vector<qint64> Ids;
+  size_t At = 0;
+};
+
+enum : int { kFoundId, kFoundPattern, kFoundStamp };
+
+int FoundIdsConnect(sqlite3 *db, void *, int, const char *const *, sqlite3_vtab **table, char **)
+{
+  const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(id INTEGER, pattern HIDDEN, stamp HIDDEN)");
+  if (rc != SQLITE_OK)
+    return rc;
+  // It reads the folded rows' table itself: for the program's own statements, never a trigger's or a view's.
+  sqlite3_vtab_config(db, SQLITE_VTAB_DIRECTONLY);
+  auto *made = new (std::nothrow) TFoundIdsTable;
+  if (!made)
+    return SQLITE_NOMEM;
+  made->Db = db;
+  *table = made;
+  return SQLITE_OK;
+}
+
+int FoundIdsDisconnect(sqlite3_vtab *table)
+{
+  delete static_cast<TFoundIdsTable *>(table);
+  return SQLITE_OK;
+}
+
+// The pattern is required, the stamp taken when given; the ids come ascending.
+int FoundIdsBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
+{
+  int pattern = -1, stamp = -1;
+  for (int i = 0; i < info->nConstraint; ++i) {
+    const auto &c = info->aConstraint[i];
+    if (c.op != SQLITE_INDEX_CONSTRAINT_EQ)
+      continue;
+    if (c.iColumn == kFoundPattern)
+      pattern = c.usable ? i : -2;
+    else if (c.iColumn == kFoundStamp && c.usable)
+      stamp = i;
+  }
+  if (pattern < 0)
+    return pattern == -2 ? SQLITE_CONSTRAINT : SQLITE_ERROR;
+  info->aConstraintUsage[pattern].argvIndex = 1;
+  info->aConstraintUsage[pattern].omit = 1;
+  if (stamp >= 0) {
+    info->aConstraintUsage[stamp].argvIndex = 2;
+    info->aConstraintUsage[stamp].omit = 1;
+  }
+  info->idxNum = stamp >= 0 ? 1 : 0;
+  info->estimatedCost = 1000;
+  info->estimatedRows = 1000;
+  if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == kFoundId && !info->aOrderBy[0].desc)
+    info->orderByConsumed = 1;
+  return SQLITE_OK;
+}
+
+int FoundIdsOpen(sqlite3_vtab *, sqlite3_vtab_cursor **cursor)
+{
+  auto *made = new (std::nothrow) TFoundIdsCursor;
+  if (!made)
+    return SQLITE_NOMEM;
+  *cursor = made;
+  return SQLITE_OK;
+}
+
+int FoundIdsClose(sqlite3_vtab_cursor *cursor)
+{
+  delete static_cast<TFoundIdsCursor *>(cursor);
+  return SQLITE_OK;
+}
+
+int FoundIdsFail(sqlite3_vtab *table, const QString &AError)
+{
+  sqlite3_free(table->zErrMsg);
+  table->zErrMsg = sqlite3_mprintf("%s", AError.toUtf8().constData());
+  return SQLITE_ERROR;
+}
+
+int FoundIdsFilter(sqlite3_vtab_cursor *base, int idxNum, const char *, int argc, sqlite3_value **argv)
+{
+  auto *cursor = static_cast<TFoundIdsCursor *>(base);
+  auto *table = static_cast<TFoundIdsTable *>(base->pVtab);
+  cursor->Ids.clear();
+  cursor->At = 0;
+  if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL)
+    return SQLITE_OK;
+  sqlite3_value *stampValue = idxNum == 1 && argc > 1 ? argv[1] : nullptr;
+  const char *name = sqlite3_db_filename(table->Db, "main");
+  const QByteArray file = name ? QByteArray(name) : QByteArray();
+  const bool stamped = stampValue && sqlite3_value_type(stampValue) == SQLITE_INTEGER && !file.isEmpty();
+  const qint64 stamp = stamped ? sqlite3_value_int64(stampValue) : 0;
+  try {
+    std::shared_ptr<const TFoldedRows> rows = stamped ? TFoldedRowsStore::Instance().Find(file, stamp) : nullptr;
+    if (!rows) {
+      QString error;
+      std::shared_ptr<TFoldedRows> read = ReadFoldedRows(table->Db, error);
+      if (!read)
+        return FoundIdsFail(table, error);
+      read->File = file;
+      read->Stamp = stamp;
+      if (stamped)
+        TFoldedRowsStore::Instance().Keep(read);
+      rows = std::move(read);
+    }
+    cursor->Ids = MatchFoldedRows(*rows, ReadFoldedPattern(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0])));
+  } catch (const std::bad_alloc &) {
+    return SQLITE_NOMEM;
+  }
+  return SQLITE_OK;
+}
+
+int FoundIdsNext(sqlite3_vtab_cursor *cursor)
+{
+  ++static_cast<TFoundIdsCursor *>(cursor)->At;
+  return SQLITE_OK;
+}
+
+int FoundIdsEof(sqlite3_vtab_cursor *base)
+{
+  const auto *cursor = static_cast<TFoundIdsCursor *>(base);
+  return cursor->At >= cursor->Ids.size() ? 1 : 0;
+}
+
+int FoundIdsColumn(sqlite3_vtab_cursor *base, sqlite3_context *context, int column)
+{
+  const auto *cursor = static_cast<TFoundIdsCursor *>(base);
+  if (column == kFoundId)
+    sqlite3_result_int64(context, cursor->Ids[cursor->At]);
+  return SQLITE_OK;
+}
+
+int FoundIdsRowid(sqlite3_vtab_cursor *base, sqlite3_int64 *rowid)
+{
+  *rowid = sqlite3_int64(static_cast<TFoundIdsCursor *>(base)->At + 1);
+  return SQLITE_OK;
+}
+
+// Eponymous only (no xCreate): no one can make a table of it in a database file.
+const sqlite3_module kFoundIdsModule = {
+    /* iVersion */ 0,          /* xCreate */ nullptr,     FoundIdsConnect, FoundIdsBestIndex, FoundIdsDisconnect,
+    /* xDestroy */ nullptr,    FoundIdsOpen,              FoundIdsClose,   FoundIdsFilter,    FoundIdsNext,
+    FoundIdsEof,               FoundIdsColumn,            FoundIdsRowid,   /* xUpdate */ nullptr,
+    /* xBegin */ nullptr,      /* xSync */ nullptr,       /* xCommit */ nullptr, /* xRollback */ nullptr,
+    /* xFindFunction */ nullptr, /* xRename */ nullptr,   /* xSavepoint */ nullptr, /* xRelease */ nullptr,
+    /* xRollbackTo */ nullptr, /* xShadowName */ nullptr};
+
 // The current row of a stepped statement. The text of a column declared as a date is a date-time.
 class TSqliteRow final : public TAdoEngineRow<TSqliteRow>
 {
@@ -493,6 +757,7 @@ public:
     RegisterSqliteFoldRow(FDb);
     sqlite3_create_function_v2(FDb, "tavrin_search", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                FoldedSearch, nullptr, nullptr, nullptr);
+    sqlite3_create_module_v2(FDb, "tavrin_search_ids", &kFoundIdsModule, nullptr, nullptr);
     try {
       Run(QStringLiteral("PRAGMA foreign_keys = ON"), {}, false);
       Run(QStringLiteral("PRAGMA journal_mode = WAL"), {}, true);
