@@ -38,7 +38,8 @@ public:
   // handed every record that was read but never taken.
   TTagReadAhead(int ACount, int AThreads, int AWindow, TReadFunction ARead, std::function<bool()> AGate = {},
                 std::function<void()> ABetween = {}, std::function<void(TRecord &)> ADiscard = {})
-      : FCount(ACount), FWindow(std::max(1, AWindow)), FRead(std::move(ARead)), FGate(std::move(AGate)),
+      : FCount(ACount), FWindow(std::max(1, AWindow)), FBatch(std::max(1, FWindow / 8)), FRead(std::move(ARead)),
+        FGate(std::move(AGate)),
         FBetween(std::move(ABetween)), FDiscard(std::move(ADiscard))
   {
     for (int i = 0; i < std::clamp(AThreads, 1, std::max(1, ACount)); ++i) {
@@ -53,7 +54,8 @@ public:
       std::lock_guard lock(FLock);
       FStop = true;
     }
-    FChanged.notify_all();
+    FReaders.notify_all();
+    FConsumer.notify_all();
     for (const std::unique_ptr<TFunctionThread> &t : FThreads)
       t->wait();
     if (FDiscard)
@@ -69,8 +71,8 @@ public:
   {
     std::unique_lock lock(FLock);
     FWanted = AIndex;
-    FChanged.notify_all();
-    FChanged.wait(lock, [&] { return FReady.count(AIndex) > 0 || FStop; });
+    WakeReaders();
+    FConsumer.wait(lock, [&] { return FReady.count(AIndex) > 0 || FStop; });
     const auto it = FReady.find(AIndex);
     if (it == FReady.end())
       return std::nullopt;
@@ -78,7 +80,7 @@ public:
     FReady.erase(it);
     FTaken = AIndex + 1;
     FWanted = AIndex + 1;
-    FChanged.notify_all();
+    WakeReaders();
     return record;
   }
 
@@ -89,8 +91,8 @@ public:
     std::unique_lock lock(FLock);
     FWanted = FCount;
     FAll = true;
-    FChanged.notify_all();
-    FChanged.wait(lock, [&] { return FDone == FCount || FStop; });
+    FReaders.notify_all();
+    FConsumer.wait(lock, [&] { return FDone == FCount || FStop; });
     std::vector<TRecord> records;
     records.reserve(FReady.size());
     for (auto it = FReady.begin(); it != FReady.end() && it->first == FTaken + int(records.size());) {
@@ -102,6 +104,15 @@ public:
   }
 
 private:
+  // Readers waiting on a full window are woken once it has room for a batch of files (an eighth of it), not for
+  // each record taken: a wake per record woke every reader, and they took the consumer's core from it. Called
+  // with the lock held.
+  void WakeReaders()
+  {
+    if (FReadersWaiting > 0 && FNext + FBatch <= FWanted + FWindow)
+      FReaders.notify_all();
+  }
+
   void ReaderLoop()
   {
     TQWJAudioFile file;
@@ -109,15 +120,23 @@ private:
       int index;
       {
         std::unique_lock lock(FLock);
-        FChanged.wait(lock, [this] { return FStop || FNext >= FCount || FNext < FWanted + FWindow; });
+        const auto mayRead = [this] { return FStop || FNext >= FCount || FNext < FWanted + FWindow; };
+        if (!mayRead()) {
+          ++FReadersWaiting;
+          FReaders.wait(lock, mayRead);
+          --FReadersWaiting;
+        }
         if (FStop || FNext >= FCount)
           return;
         index = FNext++;
       }
       if (FGate && !FGate()) {
-        std::lock_guard lock(FLock);
-        FStop = true;
-        FChanged.notify_all();
+        {
+          std::lock_guard lock(FLock);
+          FStop = true;
+        }
+        FReaders.notify_all();
+        FConsumer.notify_all();
         return;
       }
       TRecord record = FRead(index, file);
@@ -130,7 +149,7 @@ private:
         wanted = FAll ? FDone == FCount : index == FWanted;
       }
       if (wanted)
-        FChanged.notify_all();
+        FConsumer.notify_one();
       if (FBetween)
         FBetween();
     }
@@ -138,16 +157,19 @@ private:
 
   const int FCount;
   const int FWindow;
+  const int FBatch;
   TReadFunction FRead;
   std::function<bool()> FGate;
   std::function<void()> FBetween;
   std::function<void(TRecord &)> FDiscard;
   std::mutex FLock;
-  std::condition_variable FChanged;
+  std::condition_variable FReaders;   // a reader may read on, or the reading ends
+  std::condition_variable FConsumer;  // the record waited for is there, or the reading ends
   int FNext = 0;
   int FWanted = 0;
   int FTaken = 0;
   int FDone = 0;
+  int FReadersWaiting = 0;
   bool FAll = false;
   bool FStop = false;
   std::map<int, TRecord> FReady;
