@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -103,6 +104,18 @@ public:
     return records;
   }
 
+  // Records the consumer is done with, destroyed on a reader: their memory comes from the readers' own allocator
+  // arenas, and freeing it on the consumer's thread kept the consumer waiting on the readers' arena locks.
+  void Release(std::vector<TRecord> &&ARecords)
+  {
+    std::lock_guard lock(FLock);
+    if (FSpent.empty())
+      FSpent = std::move(ARecords);
+    else
+      std::move(ARecords.begin(), ARecords.end(), std::back_inserter(FSpent));
+    ARecords.clear();
+  }
+
 private:
   // Readers waiting on a full window are woken once it has room for a batch of files (an eighth of it), not for
   // each record taken: a wake per record woke every reader, and they took the consumer's core from it. Called
@@ -141,8 +154,10 @@ private:
       }
       TRecord record = FRead(index, file);
       bool wanted;
+      std::vector<TRecord> spent;
       {
         std::lock_guard lock(FLock);
+        spent.swap(FSpent);
         FReady.emplace(index, std::move(record));
         ++FDone;
         // Only the record the consumer waits for wakes it: a wake per record costs more than reading a small one.
@@ -173,6 +188,7 @@ private:
   bool FAll = false;
   bool FStop = false;
   std::map<int, TRecord> FReady;
+  std::vector<TRecord> FSpent;
   std::vector<std::unique_ptr<TFunctionThread>> FThreads;
 };
 
