@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <functional>
 #include <iterator>
@@ -18,6 +19,9 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace tavrin {
 
@@ -128,6 +132,11 @@ private:
 
   void ReaderLoop()
   {
+    // The readers run ahead of a consumer that is the slower side: where they meet on a core, it goes first.
+    const id_t self = id_t(gettid());
+    errno = 0;
+    if (const int nice = getpriority(PRIO_PROCESS, self); errno == 0)
+      setpriority(PRIO_PROCESS, self, std::min(nice + 5, 19));
     TQWJAudioFile file;
     for (;;) {
       int index;
