@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # libraries
   zlib1g-dev libsqlite3-dev libmariadb-dev unixodbc-dev tdsodbc freetds-dev libsqliteodbc
-  libsodium-dev libsecret-1-dev libxml2-dev libxslt1-dev libpcre2-dev
+  libsodium-dev libsecret-1-dev libjpeg-dev libxml2-dev libxslt1-dev libpcre2-dev
   libogg-dev libvorbis-dev libflac-dev libtag1-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libpulse-dev libasound2-dev libcdio-dev libcdio-paranoia-dev
   libdiscid-dev

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <memory>
 
 namespace tavrin {
@@ -136,19 +137,32 @@ struct TReadContext
 
 using TRowValues = QList<QPair<const char *, QVariant>>;
 
-// The track row's insert statement: the volume first, then the values in the order they were set.
+// The track row's insert statement: the volume first, then the values in the order they were set. Files of one
+// kind set the same columns, so each reader thread makes the text once per sequence of columns and the rows share
+// it (the names are static texts: the same pointers stand for the same columns).
 void MakeRowStatement(TAddFileRecord &ARecord, int AVolumeID, const TRowValues &AValues)
 {
-  QString columns = QStringLiteral("volume_id");
-  QString marks = QStringLiteral("?");
+  thread_local std::map<std::vector<const char *>, QString> texts;
+  std::vector<const char *> key;
+  key.reserve(size_t(AValues.size()));
   ARecord.RowValues.reserve(AValues.size() + 1);
   ARecord.RowValues.append(AVolumeID);
   for (const auto &[column, value] : AValues) {
-    columns += QStringLiteral(", ") + QLatin1String(column);
-    marks += QStringLiteral(", ?");
+    key.push_back(column);
     ARecord.RowValues.append(value);
   }
-  ARecord.RowSql = QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)").arg(columns, marks);
+  auto text = texts.find(key);
+  if (text == texts.end()) {
+    QString columns = QStringLiteral("volume_id");
+    QString marks = QStringLiteral("?");
+    for (const char *column : key) {
+      columns += QStringLiteral(", ") + QLatin1String(column);
+      marks += QStringLiteral(", ?");
+    }
+    text = texts.emplace(std::move(key), QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)").arg(columns, marks))
+               .first;
+  }
+  ARecord.RowSql = text->second;
 }
 
 bool IsColumn(const TDetailTagColumn &AColumn, const char *AName) { return std::strcmp(AColumn.Column, AName) == 0; }
@@ -914,7 +928,12 @@ void TAddFilesWorker::AddFileRows(int AStart, int AEnd, TAddFilesReadAhead &ARea
     group.emplace_back(i, std::move(*record));
     if (group.size() == kGroup || i + 1 == AEnd) {
       WriteRows(group);
+      std::vector<TAddFileRecord> written;
+      written.reserve(group.size());
+      for (auto &[index, row] : group)
+        written.push_back(std::move(row));
       group.clear();
+      AReader.Release(std::move(written));
     }
     if ((i & 3) == 3 || i + 1 == AEnd)
       Report(afsAddingFiles);

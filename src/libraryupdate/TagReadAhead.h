@@ -9,14 +9,19 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace tavrin {
 
@@ -38,7 +43,8 @@ public:
   // handed every record that was read but never taken.
   TTagReadAhead(int ACount, int AThreads, int AWindow, TReadFunction ARead, std::function<bool()> AGate = {},
                 std::function<void()> ABetween = {}, std::function<void(TRecord &)> ADiscard = {})
-      : FCount(ACount), FWindow(std::max(1, AWindow)), FRead(std::move(ARead)), FGate(std::move(AGate)),
+      : FCount(ACount), FWindow(std::max(1, AWindow)), FBatch(std::max(1, FWindow / 8)), FRead(std::move(ARead)),
+        FGate(std::move(AGate)),
         FBetween(std::move(ABetween)), FDiscard(std::move(ADiscard))
   {
     for (int i = 0; i < std::clamp(AThreads, 1, std::max(1, ACount)); ++i) {
@@ -53,7 +59,8 @@ public:
       std::lock_guard lock(FLock);
       FStop = true;
     }
-    FChanged.notify_all();
+    FReaders.notify_all();
+    FConsumer.notify_all();
     for (const std::unique_ptr<TFunctionThread> &t : FThreads)
       t->wait();
     if (FDiscard)
@@ -69,8 +76,8 @@ public:
   {
     std::unique_lock lock(FLock);
     FWanted = AIndex;
-    FChanged.notify_all();
-    FChanged.wait(lock, [&] { return FReady.count(AIndex) > 0 || FStop; });
+    WakeReaders();
+    FConsumer.wait(lock, [&] { return FReady.count(AIndex) > 0 || FStop; });
     const auto it = FReady.find(AIndex);
     if (it == FReady.end())
       return std::nullopt;
@@ -78,7 +85,7 @@ public:
     FReady.erase(it);
     FTaken = AIndex + 1;
     FWanted = AIndex + 1;
-    FChanged.notify_all();
+    WakeReaders();
     return record;
   }
 
@@ -89,8 +96,8 @@ public:
     std::unique_lock lock(FLock);
     FWanted = FCount;
     FAll = true;
-    FChanged.notify_all();
-    FChanged.wait(lock, [&] { return FDone == FCount || FStop; });
+    FReaders.notify_all();
+    FConsumer.wait(lock, [&] { return FDone == FCount || FStop; });
     std::vector<TRecord> records;
     records.reserve(FReady.size());
     for (auto it = FReady.begin(); it != FReady.end() && it->first == FTaken + int(records.size());) {
@@ -101,36 +108,72 @@ public:
     return records;
   }
 
+  // Records the consumer is done with, destroyed on a reader: their memory comes from the readers' own allocator
+  // arenas, and freeing it on the consumer's thread kept the consumer waiting on the readers' arena locks.
+  void Release(std::vector<TRecord> &&ARecords)
+  {
+    std::lock_guard lock(FLock);
+    if (FSpent.empty())
+      FSpent = std::move(ARecords);
+    else
+      std::move(ARecords.begin(), ARecords.end(), std::back_inserter(FSpent));
+    ARecords.clear();
+  }
+
 private:
+  // Readers waiting on a full window are woken once it has room for a batch of files (an eighth of it), not for
+  // each record taken: a wake per record woke every reader, and they took the consumer's core from it. Called
+  // with the lock held.
+  void WakeReaders()
+  {
+    if (FReadersWaiting > 0 && FNext + FBatch <= FWanted + FWindow)
+      FReaders.notify_all();
+  }
+
   void ReaderLoop()
   {
+    // The readers run ahead of a consumer that is the slower side: where they meet on a core, it goes first.
+    const id_t self = id_t(gettid());
+    errno = 0;
+    if (const int nice = getpriority(PRIO_PROCESS, self); errno == 0)
+      setpriority(PRIO_PROCESS, self, std::min(nice + 5, 19));
     TQWJAudioFile file;
     for (;;) {
       int index;
       {
         std::unique_lock lock(FLock);
-        FChanged.wait(lock, [this] { return FStop || FNext >= FCount || FNext < FWanted + FWindow; });
+        const auto mayRead = [this] { return FStop || FNext >= FCount || FNext < FWanted + FWindow; };
+        if (!mayRead()) {
+          ++FReadersWaiting;
+          FReaders.wait(lock, mayRead);
+          --FReadersWaiting;
+        }
         if (FStop || FNext >= FCount)
           return;
         index = FNext++;
       }
       if (FGate && !FGate()) {
-        std::lock_guard lock(FLock);
-        FStop = true;
-        FChanged.notify_all();
+        {
+          std::lock_guard lock(FLock);
+          FStop = true;
+        }
+        FReaders.notify_all();
+        FConsumer.notify_all();
         return;
       }
       TRecord record = FRead(index, file);
       bool wanted;
+      std::vector<TRecord> spent;
       {
         std::lock_guard lock(FLock);
+        spent.swap(FSpent);
         FReady.emplace(index, std::move(record));
         ++FDone;
         // Only the record the consumer waits for wakes it: a wake per record costs more than reading a small one.
         wanted = FAll ? FDone == FCount : index == FWanted;
       }
       if (wanted)
-        FChanged.notify_all();
+        FConsumer.notify_one();
       if (FBetween)
         FBetween();
     }
@@ -138,19 +181,23 @@ private:
 
   const int FCount;
   const int FWindow;
+  const int FBatch;
   TReadFunction FRead;
   std::function<bool()> FGate;
   std::function<void()> FBetween;
   std::function<void(TRecord &)> FDiscard;
   std::mutex FLock;
-  std::condition_variable FChanged;
+  std::condition_variable FReaders;   // a reader may read on, or the reading ends
+  std::condition_variable FConsumer;  // the record waited for is there, or the reading ends
   int FNext = 0;
   int FWanted = 0;
   int FTaken = 0;
   int FDone = 0;
+  int FReadersWaiting = 0;
   bool FAll = false;
   bool FStop = false;
   std::map<int, TRecord> FReady;
+  std::vector<TRecord> FSpent;
   std::vector<std::unique_ptr<TFunctionThread>> FThreads;
 };
 

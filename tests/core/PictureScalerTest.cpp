@@ -1,11 +1,17 @@
 #include "core/pictures/PictureScaler.h"
 #include "core/ReferencePictureScaler.h"
+#include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 using namespace tavrin;
 
@@ -149,6 +155,101 @@ TEST(PictureScaler, AlbumJpegsKeepTheirBytes)
     const QByteArray jpeg = NormalisePictureToJpeg(file, 128, QColor(200, 210, 220), c.FillBackground, 85);
     ASSERT_FALSE(jpeg.isEmpty());
     EXPECT_EQ(QCryptographicHash::hash(jpeg, QCryptographicHash::Sha1).toHex().toStdString(), c.Sha1);
+  }
+}
+
+// The album JPEG of a decoded picture: scaled into the box and encoded as the stored ones are.
+QByteArray AlbumJpegOf(const QImage &APicture, const QColor &ABackground, int AQuality)
+{
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(ScalePictureIntoBox(APicture, 128, 128, ABackground).save(&buffer, "JPEG", AQuality));
+  return jpeg;
+}
+
+// JPEG covers of the kinds ImageMagick writes give the album JPEG of the pixels ImageMagick itself decodes from
+// them: however the file is decoded, a stored thumbnail shows the same pixels. Files of other kinds, cut short or
+// small enough to be kept as they are give the album JPEG of what Qt's reader decodes. The orientation a file's
+// Exif block states is not applied (Qt's reader does not apply it either).
+TEST(PictureScaler, JpegCoversGiveThePixelsImageMagickDecodes)
+{
+  const QString convert = QStringLiteral("/usr/bin/convert");
+  if (!QFileInfo::exists(convert))
+    GTEST_SKIP() << "ImageMagick is not installed";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  enum TReference { Magick, QtReader };
+  struct TCase
+  {
+    const char *Name;
+    QSize Size;
+    QStringList Options;
+    TReference Reference;
+    bool Rotated = false;    // an Exif block saying "turn by 90 degrees" put in
+    int KeepPercent = 100;   // the file cut short
+  };
+  const auto options = [](std::initializer_list<const char *> AList) {
+    QStringList list;
+    for (const char *option : AList)
+      list << QString::fromLatin1(option);
+    return list;
+  };
+  const TCase cases[] = {
+      {"4:2:0", {420, 300}, options({"-sampling-factor", "4:2:0"}), Magick},
+      {"4:2:2, odd size", {331, 257}, options({"-sampling-factor", "4:2:2"}), Magick},
+      {"4:4:4", {300, 300}, options({"-sampling-factor", "4:4:4"}), Magick},
+      {"progressive", {500, 400}, options({"-interlace", "JPEG"}), Magick},
+      {"restart markers", {380, 300}, options({"-define", "jpeg:restart-interval=2"}), Magick},
+      {"grey", {333, 333}, options({"-colorspace", "Gray"}), Magick},
+      {"tall, low quality", {90, 700}, options({"-quality", "40"}), Magick},
+      {"Exif orientation", {420, 300}, {}, Magick, true},
+      {"CMYK", {300, 300}, options({"-colorspace", "CMYK"}), QtReader},
+      {"cut short", {420, 300}, {}, QtReader, false, 60},
+      {"fits the box", {120, 90}, {}, QtReader},
+  };
+  const QColor back(200, 210, 220);
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString source = dir.filePath(QStringLiteral("source.png")), file = dir.filePath(QStringLiteral("cover.jpg"));
+    ASSERT_TRUE(PatternPicture(c.Size.width(), c.Size.height(), QImage::Format_RGB32).save(source));
+    ASSERT_EQ(test::RunProgram(convert, QStringList{source} << c.Options << file), 0);
+    QFile edit(file);
+    ASSERT_TRUE(edit.open(QIODevice::ReadOnly));
+    QByteArray bytes = edit.readAll();
+    edit.close();
+    if (c.Rotated) {
+      // APP1 "Exif": a little-endian TIFF header and one entry, Orientation (0x112) = 6.
+      const QByteArray exif = QByteArray("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 32);
+      bytes.insert(2, QByteArray("\xFF\xE1") + char(0) + char(exif.size() + 2) + exif);
+    }
+    bytes.truncate(bytes.size() * c.KeepPercent / 100);
+    ASSERT_TRUE(edit.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    edit.write(bytes);
+    edit.close();
+
+    QImage decoded;
+    if (c.Reference == Magick) {
+      QByteArray raw;
+      ASSERT_EQ(test::RunProgram(convert,
+                                 {QStringLiteral("-define"), QStringLiteral("jpeg:dct-method=islow"), file,
+                                  QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")},
+                                 &raw),
+                0);
+      ASSERT_EQ(raw.size(), qsizetype(c.Size.width()) * c.Size.height() * 3);
+      decoded = QImage(c.Size, QImage::Format_RGB888);
+      for (int y = 0; y < c.Size.height(); ++y)
+        std::memcpy(decoded.scanLine(y), raw.constData() + qsizetype(y) * c.Size.width() * 3,
+                    size_t(c.Size.width()) * 3);
+    } else {
+      decoded = QImageReader(file).read();
+      ASSERT_FALSE(decoded.isNull());
+      if (decoded.format() != QImage::Format_RGB32)
+        decoded = decoded.convertToFormat(QImage::Format_RGB888);
+    }
+    const QByteArray jpeg = NormalisePictureToJpeg(file, 128, back, false, 85);
+    ASSERT_FALSE(jpeg.isEmpty());
+    EXPECT_TRUE(jpeg == AlbumJpegOf(decoded, back, 85));
   }
 }
 

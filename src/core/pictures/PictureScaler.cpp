@@ -11,9 +11,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 #include <vector>
+
+#include <jpeglib.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -149,7 +153,8 @@ template <class TSum, class TAcc, class TLayout>
 void ResampleRows(const QImage &ASource, QImage &ADest, const TAxisTaps &AX, const TAxisTaps &AY)
 {
   const int rowBytes = ASource.width() * TLayout::Size;
-  std::vector<TSum> column(static_cast<size_t>(rowBytes));
+  // One sum more than the row has: the four-lane read of a 24-bit row's last pixel takes it (and drops it).
+  std::vector<TSum> column(static_cast<size_t>(rowBytes) + 1);
   const auto round = [](TAcc ASum) { return uchar(std::clamp<TAcc>((ASum + 32768) >> 16, 0, 255)); };
   // Plain pointers and sizes in locals: the byte stores below could otherwise alias them and force reloads.
   const TSum *sums = column.data();
@@ -158,17 +163,18 @@ void ResampleRows(const QImage &ASource, QImage &ADest, const TAxisTaps &AX, con
   for (int y = 0; y < height; ++y) {
     const int first = AY.Start[y], last = AY.Start[y + 1];
     if (first == last)
-      std::fill(column.begin(), column.end(), TSum(0));
+      std::fill(column.begin(), column.begin() + rowBytes, TSum(0));
     for (int k = first; k < last; ++k)
       AddWeightedRow(column.data(), ASource.constScanLine(AY.Index[k]), AY.Weight[k], rowBytes, k == first);
     uchar *out = ADest.scanLine(y);
 #ifdef __SSE2__
-    if constexpr (std::is_same_v<TSum, quint16> && TLayout::Size == 4) {
-      // A pixel's four 16-bit sums at once, each product taken whole to 32 bits from its low and high halves.
+    if constexpr (std::is_same_v<TSum, quint16>) {
+      // A pixel's four 16-bit sums at once (of a 24-bit pixel, its three and the next one's first, not used),
+      // each product taken whole to 32 bits from its low and high halves.
       for (int x = 0; x < width; ++x) {
         __m128i acc = _mm_setzero_si128();
         for (int k = start[x], end = start[x + 1]; k < end; ++k) {
-          const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(sums + index[k] * 4));
+          const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(sums + index[k] * TLayout::Size));
           const __m128i w = _mm_set1_epi16(short(weight[k]));
           acc = _mm_add_epi32(acc, _mm_unpacklo_epi16(_mm_mullo_epi16(p, w), _mm_mulhi_epu16(p, w)));
         }
@@ -295,12 +301,141 @@ QSize BitmapHeaderSize(const QString &AFilename)
   return QSize(int(width), int(height));
 }
 
+// JPEG files of the usual kinds (YCbCr or grey) decoded by libjpeg straight into 24-bit rows. Qt's reader asks
+// the same library for the same decoding (its defaults) but then widens every pixel to 32 bits, which took as long
+// as the decoding itself. Only POD state lives between setjmp and a longjmp from the library's error handler.
+class TPlainJpegDecoder
+{
+public:
+  explicit TPlainJpegDecoder(const QByteArray &AData) : FData(AData)
+  {
+    FInfo.err = jpeg_std_error(&FError.Manager);
+    FError.Manager.error_exit = [](j_common_ptr AInfo) {
+      std::longjmp(reinterpret_cast<TError *>(AInfo->err)->Jump, 1);
+    };
+    // Warnings are counted, not printed: a file that raises one is left to Qt's reader.
+    FError.Manager.output_message = [](j_common_ptr) {};
+  }
+  ~TPlainJpegDecoder()
+  {
+    if (FCreated)
+      jpeg_destroy_decompress(&FInfo);
+  }
+  TPlainJpegDecoder(const TPlainJpegDecoder &) = delete;
+  TPlainJpegDecoder &operator=(const TPlainJpegDecoder &) = delete;
+
+  // The header read and the file found to be of a kind decoded here; its size then set.
+  bool ReadHeader(QSize &ASize)
+  {
+    if (setjmp(FError.Jump))
+      return false;
+    jpeg_create_decompress(&FInfo);
+    FCreated = true;
+    jpeg_mem_src(&FInfo, reinterpret_cast<const unsigned char *>(FData.constData()),
+                 static_cast<unsigned long>(FData.size()));
+    if (jpeg_read_header(&FInfo, TRUE) != JPEG_HEADER_OK)
+      return false;
+    const bool plain = (FInfo.jpeg_color_space == JCS_YCbCr && FInfo.num_components == 3) ||
+                       (FInfo.jpeg_color_space == JCS_GRAYSCALE && FInfo.num_components == 1);
+    if (!plain || FInfo.image_width == 0 || FInfo.image_height == 0 || FInfo.image_width > INT_MAX ||
+        FInfo.image_height > INT_MAX)
+      return false;
+    ASize = QSize(int(FInfo.image_width), int(FInfo.image_height));
+    return true;
+  }
+
+  // The pixels into AImage (24-bit, of the header's size); false on an error or a warning.
+  bool ReadRows(QImage &AImage)
+  {
+    uchar *const bits = AImage.bits();
+    const qsizetype stride = AImage.bytesPerLine();
+    const unsigned height = unsigned(AImage.height());
+    if (setjmp(FError.Jump))
+      return false;
+    FInfo.out_color_space = JCS_RGB;
+    if (!jpeg_start_decompress(&FInfo) || FInfo.output_components != 3 || FInfo.output_height != height)
+      return false;
+    while (FInfo.output_scanline < FInfo.output_height) {
+      JSAMPROW rows[4];
+      const unsigned at = FInfo.output_scanline;
+      const unsigned count = std::min(4u, FInfo.output_height - at);
+      for (unsigned i = 0; i < count; ++i)
+        rows[i] = bits + stride * qsizetype(at + i);
+      if (jpeg_read_scanlines(&FInfo, rows, count) == 0)
+        return false;
+    }
+    jpeg_finish_decompress(&FInfo);
+    return FError.Manager.num_warnings == 0;
+  }
+
+private:
+  struct TError
+  {
+    jpeg_error_mgr Manager;
+    std::jmp_buf Jump;
+  };
+  const QByteArray &FData;
+  jpeg_decompress_struct FInfo{};
+  TError FError{};
+  bool FCreated = false;
+};
+
+// A decoded picture (24- or 32-bit, opaque) scaled into the box and encoded.
+TNormalisedPicture EncodeAlbumPicture(const QImage &APicture, int ABox, const QColor &ABackground, int AQuality)
+{
+  TNormalisedPicture result;
+  const QImage scaled = ScalePictureIntoBox(APicture, ABox, ABox, ABackground);
+  QBuffer buffer(&result.Jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  if (!scaled.save(&buffer, "JPEG", std::clamp(AQuality, 0, 100))) {
+    result.Jpeg.clear();
+    return result;
+  }
+  result.Verdict = TPictureVerdict::Made;
+  return result;
+}
+
+// Files larger than this are left to Qt's reader, which reads them in pieces.
+constexpr qint64 kPlainJpegMaxBytes = 64LL << 20;
+
+// A JPEG file of the usual kind that is larger than the box, decoded here; nothing (a null picture) leaves the file
+// to Qt's reader: any other file, a JPEG of another kind, one with a fault, or one that fits the box as it is (that
+// one is stored as decoded, with what Qt's reader keeps of its header). ATooLarge is set when the size is refused.
+QImage ReadPlainJpeg(const QString &AFilename, int ABox, bool &ATooLarge)
+{
+  QFile file(AFilename);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kPlainJpegMaxBytes || file.peek(3) != "\xFF\xD8\xFF")
+    return {};
+  const QByteArray data = file.readAll();
+  TPlainJpegDecoder decoder(data);
+  QSize size;
+  if (!decoder.ReadHeader(size) || (size.width() <= ABox && size.height() <= ABox) ||
+      qint64(size.width()) * size.height() <= 24)
+    return {};
+  if (qint64(size.width()) * size.height() > 2048LL * 2048) {
+    ATooLarge = true;
+    return {};
+  }
+  QImage picture(size, QImage::Format_RGB888);
+  if (picture.isNull() || !decoder.ReadRows(picture))
+    return {};
+  return picture;
+}
+
 } // namespace
 
 TNormalisedPicture NormalisePictureFile(const QString &AFilename, int ABox, const QColor &ABackground,
                                         bool AFillBackground, int AQuality)
 {
   TNormalisedPicture result;
+  bool tooLarge = false;
+  if (const QImage plain = ReadPlainJpeg(AFilename, ABox, tooLarge); !plain.isNull() || tooLarge) {
+    if (tooLarge) {
+      result.Verdict = TPictureVerdict::TooLarge;
+      return result;
+    }
+    return EncodeAlbumPicture(plain, ABox, ABackground, AQuality);
+  }
   QImageReader reader(AFilename);
   reader.setAllocationLimit(kPictureAllocationMiB);
   const bool bitmap = reader.format() == "bmp";
@@ -339,15 +474,7 @@ TNormalisedPicture NormalisePictureFile(const QString &AFilename, int ABox, cons
     // The scaler and the JPEG writer read 32-bit pixels as they are; other forms become 24-bit here.
     picture = picture.convertToFormat(QImage::Format_RGB888);
   }
-  const QImage scaled = ScalePictureIntoBox(picture, ABox, ABox, ABackground);
-  QBuffer buffer(&result.Jpeg);
-  buffer.open(QIODevice::WriteOnly);
-  if (!scaled.save(&buffer, "JPEG", std::clamp(AQuality, 0, 100))) {
-    result.Jpeg.clear();
-    return result;
-  }
-  result.Verdict = TPictureVerdict::Made;
-  return result;
+  return EncodeAlbumPicture(picture, ABox, ABackground, AQuality);
 }
 
 } // namespace tavrin
