@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <functional>
+#include <string_view>
 #include <QFile>
 #include <QImage>
 #include <QListView>
@@ -127,12 +129,13 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
   TCMForm form(nullptr, *c, {3, 1, 2, 99});
   form.show();
   ASSERT_EQ(form.Count(), 3);
-  // Read as their cells are drawn (or by the background timer).
+  // Read as their cells are drawn (or by the background timer), the stored picture decoded in the background.
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.Item(2)->InitialState != aisUndefined; }, 5000));
   EXPECT_EQ(form.Item(0)->Album, u"Arrival"_s);
   EXPECT_EQ(form.Item(1)->Album, u"Back in Black"_s);
   EXPECT_EQ(form.StatusText(0), u"No Picture"_s);
-  EXPECT_EQ(form.StatusText(1), u"Size: 300x300 (Local File)"_s);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.StatusText(1) == u"Size: 300x300 (Local File)"_s; }, 5000))
+      << form.StatusText(1).toStdString();
   EXPECT_EQ(form.StatusText(2), u"No Picture"_s) << "an empty path counts as none";
   EXPECT_FALSE(form.HasUnsavedChanges());
 
@@ -200,6 +203,52 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
   EXPECT_TRUE(StoredPicture(2).first.isEmpty());
   form.reject();
   EXPECT_FALSE(form.isVisible());
+}
+
+// The colour in the middle of the picture box of the cell, as the list shows it.
+QRgb CellPictureColour(TCMForm &AForm, int AIndex)
+{
+  const QImage shown = AForm.List()->viewport()->grab().toImage();
+  const QRect cell = AForm.List()->visualRect(AForm.List()->model()->index(AIndex, 0));
+  return shown.pixel(cell.left() + cell.width() / 2, cell.top() + 4 + 64) & 0xffffffu;
+}
+
+TEST_F(AlbumPictureManagerTest, StoredPicturesAreDecodedOffTheWindowsThread)
+{
+  const auto c = MakeController();
+  QImage picked(500, 400, QImage::Format_RGB32);
+  picked.fill(QColor(0x30, 0x90, 0xc0));
+  const QString file = Dir + u"/picked.png"_s;
+  ASSERT_TRUE(picked.save(file));
+  // What the user does while the stored picture of "Back in Black" is on its way, and what the cell shows then.
+  const std::tuple<const char *, std::function<void(TCMForm &)>, QString, QRgb> cases[] = {
+      {"nothing", [](TCMForm &) {}, u"Size: 300x300 (Local File)"_s, 0x909020},
+      {"another file loaded", [&file](TCMForm &AForm) { AForm.LoadPictureFromFile(1, file); },
+       u"Size: 500x400 (Local File)"_s, 0x3090c0},
+      {"the list refilled", [](TCMForm &AForm) { AForm.WithPicturesFilter()->triggered(false); },
+       u"Size: 300x300 (Local File)"_s, 0x909020},
+      {"reverted", [](TCMForm &AForm) { AForm.Revert(1); }, u"Size: 300x300 (Local File)"_s, 0x909020},
+  };
+  for (const auto &[what, action, expected, colour] : cases) {
+    SCOPED_TRACE(what);
+    const QString status = expected;
+    TCMForm form(nullptr, *c, {1, 2, 3});
+    form.show();
+    // Drawn: the items are read, but no stored picture can have come yet, as none is decoded by this thread.
+    form.List()->doItemsLayout();
+    EXPECT_TRUE(Near(CellPictureColour(form, 1), 0xeeeeee)) << "the empty box";
+    ASSERT_EQ(form.Item(1)->InitialState, aisPicture);
+    EXPECT_EQ(form.StatusText(1), u"Information not yet read"_s);
+    form.ShowInformation(1);
+    EXPECT_EQ(form.InformationValue(8), u" - "_s);
+    action(form);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.StatusText(1) == status; }, 5000)) << form.StatusText(1).toStdString();
+    QTest::qWait(100);
+    EXPECT_EQ(form.StatusText(1), status) << "a picture that came late left out";
+    EXPECT_TRUE(Near(CellPictureColour(form, 1), colour)) << std::hex << CellPictureColour(form, 1);
+    if (std::string_view(what) == "nothing")
+      EXPECT_EQ(form.InformationValue(8), u"300x300 pixels"_s) << "the panel shows the size when it comes";
+  }
 }
 
 TEST_F(AlbumPictureManagerTest, PicturesFromDiscForTheUnlockedAlbums)

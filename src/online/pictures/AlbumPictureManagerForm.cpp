@@ -47,7 +47,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 
 namespace tavrin {
 
@@ -103,11 +105,90 @@ private:
 
 } // namespace
 
-// The pictures the cells show, made once per candidate: the stored picture read at filling, the downloaded ones as
-// their threads fitted them.
+namespace {
+
+// Decodes the albums' stored picture files, one after the other, the one asked last first (the cells just drawn
+// come before those asked earlier); each picture with the size its header gave goes to ADone, in the worker.
+class TCMStoredPictureReader : public TWorkerThread
+{
+public:
+  using TDone = std::function<void(quint64 ARequest, const QString &AFile, QSize AFull, QImage APicture)>;
+  explicit TCMStoredPictureReader(TDone ADone) : FDone(std::move(ADone)) {}
+  ~TCMStoredPictureReader() override { Stop(); }
+  TCMStoredPictureReader(const TCMStoredPictureReader &) = delete;
+  TCMStoredPictureReader &operator=(const TCMStoredPictureReader &) = delete;
+
+  void Ask(quint64 ARequest, const QString &AFile)
+  {
+    {
+      std::lock_guard lock(FLock);
+      if (FStopped)
+        return;
+      FAsked.push_back({ARequest, AFile});
+    }
+    FWake.notify_one();
+    if (!FStarted) {
+      FStarted = true;
+      start(QThread::LowPriority);
+    }
+  }
+  // Drops what is not decoded yet.
+  void Forget()
+  {
+    std::lock_guard lock(FLock);
+    FAsked.clear();
+  }
+  void Stop()
+  {
+    {
+      std::lock_guard lock(FLock);
+      FStopped = true;
+      FAsked.clear();
+    }
+    FWake.notify_all();
+    wait();
+  }
+
+protected:
+  void run() override
+  {
+    for (;;) {
+      std::pair<quint64, QString> next;
+      {
+        std::unique_lock lock(FLock);
+        FWake.wait(lock, [this] { return FStopped || !FAsked.empty(); });
+        if (FStopped)
+          return;
+        next = std::move(FAsked.back());
+        FAsked.pop_back();
+      }
+      QSize full;
+      QImage picture = ReadFittedPicture(next.second, full);
+      FDone(next.first, next.second, full, std::move(picture));
+    }
+  }
+
+private:
+  TDone FDone;
+  std::mutex FLock;
+  std::condition_variable FWake;
+  std::vector<std::pair<quint64, QString>> FAsked;
+  bool FStopped = false;
+  bool FStarted = false;
+};
+
+} // namespace
+
+// The pictures the cells show, made once per candidate: the stored picture as the reader decoded it, the
+// downloaded ones as their threads fitted them.
 struct TCMPictures
 {
   std::map<const TTSAlbumItem *, QImage> Local;
+  // The items whose stored picture is being decoded, with the number of their request: a picture that comes for
+  // an item no longer waiting for it (the list refilled, another file loaded, reverted) is dropped.
+  std::map<const TTSAlbumItem *, quint64> Reading;
+  quint64 LastRequest = 0;
+  std::unique_ptr<TCMStoredPictureReader> Reader;
 };
 
 namespace {
@@ -160,7 +241,9 @@ public:
       APainter->fillRect(box, QColor(0xee, 0xee, 0xee));
       APainter->setPen(QColor(0x80, 0x80, 0x80));
       APainter->drawRect(box.adjusted(0, 0, -1, -1));
-      APainter->drawText(box, Qt::AlignCenter, u"No Picture"_s);
+      // A stored picture on its way leaves the box empty.
+      if (!FPictures.Reading.count(item))
+        APainter->drawText(box, Qt::AlignCenter, u"No Picture"_s);
     } else {
       APainter->drawImage(origin.x() + (kBox - picture.width()) / 2, origin.y() + (kBox - picture.height()) / 2, picture);
     }
@@ -382,6 +465,14 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   // The stored thumbnails, for albums whose picture file is gone; a cell repaints when one comes.
   FThumbnails = std::make_unique<TCoverManagerDataModule>();
   FThumbnails->SetImageCachedCallback([this](TCoverManagerDataModule &) { FList->viewport()->update(); });
+  // The stored pictures of the items, decoded off this thread; the reader is stopped before the window goes, and
+  // what it posted to the window goes with it.
+  FPictures->Reader = std::make_unique<TCMStoredPictureReader>(
+      [this](quint64 ARequest, const QString &AFile, QSize AFull, QImage APicture) {
+        InvokeQueued(this, [this, ARequest, AFile, AFull, APicture = std::move(APicture)] {
+          StoredPictureRead(ARequest, AFile, AFull, APicture);
+        });
+      });
   setSizeGripEnabled(true);
   AfterConstruction();
   SizeBeforeShowing(this, QSize(1100, 620));
@@ -403,6 +494,7 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
 
 TCMForm::~TCMForm()
 {
+  FPictures->Reader->Stop();
   FThumbnails->KillThread();
   StopMatching();
   if (FLoadThread)
@@ -443,6 +535,7 @@ void TCMForm::ReadLocalPicture(TTSAlbumItem &AItem)
 {
   TCMPictures &pictures = *FPictures;
   pictures.Local.erase(&AItem);
+  pictures.Reading.erase(&AItem);
   if (AItem.LocalPictureFile.isEmpty()) {
     AItem.InitialState = aisNoPicture;
     AItem.EmptyCandidates();
@@ -452,21 +545,41 @@ void TCMForm::ReadLocalPicture(TTSAlbumItem &AItem)
     AItem.InitialState = aisPicture;
     AItem.LoadCoverFromFileNotFound(AItem.LocalPictureFile);
     AItem.LocalPictureNotFound = false;
-    QSize full;
-    const QImage shown = ReadFittedPicture(AItem.LocalPictureFile, full);
-    TImageMatchInfo &info = AItem.ActiveItem()->ImageInfo;
-    if (full.isValid() && qint64(full.width()) * full.height() <= kMaxBitmapPixels) {
-      info.Width = full.width();
-      info.Height = full.height();
-      if (!shown.isNull())
-        pictures.Local[&AItem] = shown;
-    }
-    AItem.DefaultSizeString = u"%1x%2 pixels"_s.arg(info.Width).arg(info.Height);
+    // Decoded in the background: the cell shows the picture, and the panel its size, when it comes.
+    const quint64 request = ++pictures.LastRequest;
+    pictures.Reading[&AItem] = request;
+    pictures.Reader->Ask(request, AItem.LocalPictureFile);
   } else {
     AItem.InitialState = aisPicture;
     AItem.LoadCoverFromFileNotFound(AItem.LocalPictureFile);
     AItem.DefaultSizeString = u"Dimensions not known"_s;
   }
+}
+
+void TCMForm::StoredPictureRead(quint64 ARequest, const QString &AFile, QSize AFull, const QImage &APicture)
+{
+  TCMPictures &pictures = *FPictures;
+  const auto waiting = std::find_if(pictures.Reading.begin(), pictures.Reading.end(),
+                                    [ARequest](const auto &AEntry) { return AEntry.second == ARequest; });
+  if (waiting == pictures.Reading.end())
+    return;
+  auto *item = const_cast<TTSAlbumItem *>(waiting->first);
+  pictures.Reading.erase(waiting);
+  // The stored picture is candidate 1 (a download keeps it).
+  if (item->TotalMatches() < 2 || !item->MatchList[1]->ImageInfo.IsLocal ||
+      item->MatchList[1]->ImageInfo.FullSizeURL != AFile)
+    return;
+  TImageMatchInfo &info = item->MatchList[1]->ImageInfo;
+  if (AFull.isValid() && qint64(AFull.width()) * AFull.height() <= kMaxBitmapPixels) {
+    info.Width = AFull.width();
+    info.Height = AFull.height();
+    if (!APicture.isNull())
+      pictures.Local[item] = APicture;
+  }
+  item->DefaultSizeString = u"%1x%2 pixels"_s.arg(info.Width).arg(info.Height);
+  if (item == FShownItem)
+    FInfoValues[8]->setText(item->DefaultSizeString);
+  FList->viewport()->update();
 }
 
 void TCMForm::Fill()
@@ -515,6 +628,9 @@ void TCMForm::Fill()
       AddToLog(u"Album Picture Manager: %1"_s.arg(QString::fromUtf8(e.what())), elError);
     }
   }
+  FPictures->Reader->Forget();
+  FPictures->Reading.clear();
+  FShownItem = nullptr;
   FItems = std::move(items);
   FPictures->Local.clear();
   FBackgroundIndex = 0;
@@ -530,7 +646,8 @@ QString TCMForm::StatusText(int AIndex) const
   const TTSAlbumItem *item = Item(AIndex);
   if (!item)
     return {};
-  if (item->InitialState == aisUndefined)
+  if (item->InitialState == aisUndefined ||
+      (item->CoverIndex == 1 && !item->LocalPictureChanged && FPictures->Reading.count(item)))
     return u"Information not yet read"_s;
   if (FThread && item->State == asPending)
     return FThread->ActiveIndex() == AIndex ? u"Downloading"_s : u"Pending"_s;
@@ -740,6 +857,7 @@ void TCMForm::ShowInformation(int AIndex)
     FInfoFiles->clear();
   EnsureRead(AIndex);
   const TTSAlbumItem *item = Item(AIndex);
+  FShownItem = item;
   for (int i = 0; i < 9; ++i) {
     FInfoCaptions[i]->setText(QString::fromLatin1(captions[i]));
     FInfoCaptions[i]->setVisible(item || i == 0);
@@ -843,6 +961,7 @@ void TCMForm::LoadPictureFromFile(int AIndex, const QString &AFile)
   item->LoadCoverFromFileNotFound(AFile);
   item->LocalPictureNotFound = false;
   FPictures->Local.erase(item);
+  FPictures->Reading.erase(item);
   Repaint();
   // Decoded and fitted in the background; the cell shows it when it comes, unless the item moved on by then.
   if (FLoadThread)
@@ -1033,6 +1152,7 @@ void TCMForm::ApplyMatches(const std::vector<QString> &AMatches, const std::func
     item.LoadCoverFromFileNotFound(match);
     item.LocalPictureNotFound = false;
     FPictures->Local.erase(&item);
+    FPictures->Reading.erase(&item);
     ++given;
   }
   Repaint();

@@ -113,6 +113,8 @@ protected:
 private:
   void Fill();
   void ReadLocalPicture(TTSAlbumItem &AItem);
+  // A stored picture the reader decoded, for the item that asked for it if it still waits for it.
+  void StoredPictureRead(quint64 ARequest, const QString &AFile, QSize AFull, const QImage &APicture);
   void ReadAll();
   void DownloadEnded();
   void Repaint();
@@ -152,6 +154,7 @@ private:
   QLabel *FInfoCaptions[9] = {};
   QLabel *FInfoValues[9] = {};
   QTreeWidget *FInfoFiles = nullptr;
+  const TTSAlbumItem *FShownItem = nullptr;
   QAction *FWithoutPictures = nullptr;
   QWidget *FMatchBar = nullptr;
   QLabel *FMatchStatus = nullptr;
