@@ -23,6 +23,7 @@
 #include "platform/ado/AdoConnection.h"
 #include "shell/commands/ActionDataModule.h"
 #include "ui/forms/MessageBoxesTesting.h"
+#include "ui/forms/ProgressForms.h"
 #include "viewkit/pickers/TrackPickerTree.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,9 @@
 #include <string_view>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
+#include <QProgressBar>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -174,8 +177,14 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
 
   std::optional<int> saved;
   form.SaveChanges([&saved](int ASaved) { saved = ASaved; });
+  // The shared progress window counts the two changes while they are stored, and goes when they are.
+  ASSERT_TRUE(TNewProgressForm::Instance());
+  EXPECT_EQ(TNewProgressForm::Instance()->ProgressBar()->maximum(), 2);
+  EXPECT_EQ(TNewProgressForm::Instance()->ProgressBar()->value(), 1);
+  EXPECT_EQ(TNewProgressForm::Instance()->FilenameLabel()->text(), u"Processing album"_s);
   ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 30000));
   EXPECT_EQ(*saved, 2);
+  EXPECT_FALSE(TNewProgressForm::Instance());
   const auto [arrival, arrivalColour] = StoredPicture(1);
   EXPECT_EQ(arrival, QSize(128, 128));
   EXPECT_TRUE(Near(arrivalColour, 0xc02020)) << std::hex << arrivalColour;
@@ -525,6 +534,28 @@ TEST_P(AlbumPictureManagerTreeTest, NodesListTheirAlbums)
   SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrYes, false}; });
   view->setCurrentIndex(model->index(1, 0));
   EXPECT_EQ(form.Count(), 0);
+}
+
+TEST_P(AlbumPictureManagerTreeTest, SortNamesWithTheSortOrderSetting)
+{
+  FCon->Execute(u"UPDATE tblAlbums SET AlbumSortOrder = AlbumName, ArtistSortOrder = AlbumArtist"_s);
+  FCon->Execute(u"UPDATE tblAlbums SET AlbumSortOrder = 'Aaa Cloud Nine', ArtistSortOrder = 'Harrison, George' "
+                u"WHERE Album_ID = 3"_s);
+  const bool before = DbSession().UseSortOrder();
+  // The names shown and the order: the albums' own, or with the setting their sort names.
+  const std::pair<bool, QStringList> cases[] = {
+      {false, {u"Arrival|ABBA"_s, u"Back in Black|AC/DC"_s, u"Cloud Nine|George"_s}},
+      {true, {u"Aaa Cloud Nine|Harrison, George"_s, u"Arrival|ABBA"_s, u"Back in Black|AC/DC"_s}},
+  };
+  for (const auto &[sortNames, expected] : cases) {
+    DbSession().SetUseSortOrder(sortNames);
+    TCMForm form(nullptr, *FController, {1, 2, 3});
+    QStringList shown;
+    for (int i = 0; i < form.Count(); ++i)
+      shown << form.Item(i)->Album + u'|' + form.Item(i)->Artist;
+    EXPECT_EQ(shown, expected) << sortNames;
+  }
+  DbSession().SetUseSortOrder(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, AlbumPictureManagerTreeTest, ::testing::Values(TTestEngine::Sqlite), EngineName);

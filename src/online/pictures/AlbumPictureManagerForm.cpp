@@ -18,6 +18,7 @@
 #include "shell/commands/ToolWindows.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/forms/ProgressForms.h"
 #include "viewkit/pickers/TrackPickerTree.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -590,8 +591,13 @@ void TCMForm::Fill()
   const QString pictureFilter = with == without ? QString()
                                 : with          ? u"(tblAlbums.AlbumPicture IS NOT NULL)"_s
                                                 : u"(tblAlbums.AlbumPicture IS NULL)"_s;
-  const QString select = u"SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumArtist, "
-                         u"tblAlbums.AlbumPicturePath "_s;
+  // With the session's sort order the cells show (and the searches use) the albums' sort names.
+  const bool sortNames = Glo()->Session()->UseSortOrder();
+  const QString select = sortNames ? u"SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumSortorder, "
+                                     u"tblAlbums.ArtistSortOrder, tblAlbums.AlbumPicturePath "_s
+                                   : u"SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName, "
+                                     u"tblAlbums.AlbumArtist, tblAlbums.AlbumPicturePath "_s;
+  const QString order = sortNames ? u"ORDER BY tblAlbums.AlbumSortorder"_s : u"ORDER BY tblAlbums.AlbumName"_s;
   TSQLCondition statement;
   if (FTree) {
     // The albums of the chosen node's tracks; a root other than the entire library lists none.
@@ -604,14 +610,13 @@ void TCMForm::Fill()
       statement.SQL += TDatabaseFromHelper::GetFromArgument(select + where.SQL, true, false,
                                                             TDatabaseConnection::ConnectionType());
       statement.SQL += where.IsEmpty() ? u" "_s : u" WHERE "_s + where.SQL;
-      statement.SQL += u" ORDER BY tblAlbums.AlbumName"_s;
+      statement.SQL += u" "_s + order;
     }
   } else if (!FAlbumIDs.isEmpty()) {
     // Without the explorer: the albums given, whether or not they have tracks.
     statement = TSQLCondition::IDList(u"Album_ID"_s, FAlbumIDs);
-    statement.SQL = u"SELECT Album_ID, AlbumName, AlbumArtist, AlbumPicturePath FROM tblAlbums WHERE "_s +
-                    statement.SQL + (pictureFilter.isEmpty() ? QString() : u"AND "_s + pictureFilter) +
-                    u" ORDER BY AlbumName"_s;
+    statement.SQL = select + u"FROM tblAlbums WHERE "_s + statement.SQL +
+                    (pictureFilter.isEmpty() ? QString() : u"AND "_s + pictureFilter) + u" "_s + order;
   }
   if (!statement.IsEmpty()) {
     try {
@@ -792,12 +797,16 @@ void TCMForm::SaveChanges(std::function<void(int)> ADone)
   FSaving = true;
   FSave->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  FSaveIndex = 0;
+  if (!pending->empty())
+    TNewProgressForm::ShowProgressDialog(int(pending->size()), ptApplyingPictures, false);
   ApplyNext(pending, 0, std::move(ADone));
 }
 
 void TCMForm::ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, std::function<void(int)> ADone)
 {
   if (APending->empty()) {
+    TNewProgressForm::DeleteProgress();
     QApplication::restoreOverrideCursor();
     FSaving = false;
     FSave->setEnabled(true);
@@ -809,6 +818,9 @@ void TCMForm::ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, 
   }
   const int index = APending->front();
   APending->erase(APending->begin());
+  TNewProgressForm::UpdateProgress(u"Processing album"_s);
+  if (FSaveIndex++ % 4 == 0)
+    Repaint();
   const TTSAlbumItem &item = *FItems[size_t(index)];
   const auto next = [this, APending, ASaved, ADone](bool AStored) {
     QTimer::singleShot(0, this, [this, APending, ASaved, ADone, AStored] { ApplyNext(APending, ASaved + (AStored ? 1 : 0), ADone); });

@@ -140,6 +140,7 @@ private:
   int FBackgroundIndex = 0;
   bool FSaving = false;
   int FSavedCount = 0;
+  int FSaveIndex = 0;
 
   QListView *FList = nullptr;
   QAbstractListModel *FModel = nullptr;
