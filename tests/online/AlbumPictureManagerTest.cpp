@@ -9,6 +9,7 @@
 
 #include "services/online/plugins/PluginController.h"
 
+#include "browser/artists/ArtistViewDataModule.h"
 #include "browser/explorer/ExplorerPickerTree.h"
 #include "common/FakePlugins.h"
 #include "database/CollectionTestDatabase.h"
@@ -119,6 +120,17 @@ protected:
     return {picture.size(), picture.isNull() ? 0u : picture.pixel(picture.width() / 2, picture.height() / 2) & 0xffffffu};
   }
 };
+
+// A stored picture's kind and size as ImageMagick's identify reads it (through the file AFile).
+QByteArray Identify(const QByteArray &AStored, const QString &AFile)
+{
+  QFile out(AFile);
+  if (!out.open(QIODevice::WriteOnly) || out.write(AStored) != AStored.size())
+    return "not written";
+  out.close();
+  QByteArray identified;
+  return RunProgram(u"identify"_s, {u"-format"_s, u"%m %wx%h"_s, AFile}, &identified) == 0 ? identified : "unreadable";
+}
 
 bool Near(QRgb AColour, QRgb AExpected)
 {
@@ -308,14 +320,9 @@ TEST_F(AlbumPictureManagerTest, PicturesFromDiscForTheUnlockedAlbums)
   EXPECT_TRUE(Near(StoredPicture(2).second, 0x20c020));
   EXPECT_TRUE(StoredPicture(3).first.isEmpty());
   // The stored thumbnail as ImageMagick reads it.
-  const QString thumb = Dir + u"/thumb.bin"_s;
-  QFile out(thumb);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(Con->Scalar(u"SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 1"_s).toByteArray());
-  out.close();
-  QByteArray identified;
-  ASSERT_EQ(RunProgram(u"identify"_s, {u"-format"_s, u"%m %wx%h"_s, thumb}, &identified), 0);
-  EXPECT_EQ(identified, "JPEG 128x128");
+  EXPECT_EQ(Identify(Con->Scalar(u"SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 1"_s).toByteArray(),
+                     Dir + u"/thumb.bin"_s),
+            "JPEG 128x128");
   const QString path = Con->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 1"_s).toString();
   EXPECT_EQ(QFileInfo(path).absolutePath(), Dir + u"/pictures"_s);
   EXPECT_TRUE(Near(QImage(path).pixel(10, 10), 0xc02020)) << path.toStdString();
@@ -556,6 +563,106 @@ TEST_P(AlbumPictureManagerTreeTest, SortNamesWithTheSortOrderSetting)
     EXPECT_EQ(shown, expected) << sortNames;
   }
   DbSession().SetUseSortOrder(before);
+}
+
+TEST_P(AlbumPictureManagerTreeTest, ArtistModeListsMatchesSavesAndRemoves)
+{
+  if (!HaveProgram(u"identify"_s))
+    GTEST_SKIP() << "ImageMagick's identify is not installed";
+  // ABBA has no picture; AC/DC a stored thumbnail whose file is gone; George is not asked for.
+  QImage thumb(128, 128, QImage::Format_RGB32);
+  thumb.fill(QColor(0x80, 0x40, 0xc0));
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && thumb.save(&buffer, "JPEG"));
+  FCon->Execute(u"INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistPicturePath, ArtistPicture) VALUES "
+                u"(1, 'ABBA', NULL, NULL), (2, 'AC/DC', '/gone/acdc.jpg', ?), (3, 'George', NULL, NULL)"_s,
+                {jpeg});
+  for (const auto &[artist, album, name] : {std::tuple{1, 1, "ABBA"}, {2, 2, "AC/DC"}, {3, 3, "George"}})
+    FCon->Execute(u"INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) "
+                  u"SELECT ?, Detail_ID, ?, 0 FROM tblDetail WHERE Album_ID = ?"_s,
+                  {artist, QString::fromUtf8(name), album});
+  // Placed into the artist folder under the artist's name.
+  TTavrinSession &s = DbSession();
+  const auto mode = s.Pictures_ArtistMode();
+  const QString folder = s.Pictures_ArtistCustomFolder();
+  s.SetPictures_ArtistMode(pamoExtractToFolder);
+  s.SetPictures_ArtistCustomFolder(Dir + u"/artists"_s);
+  const QString pictures = Dir + u"/pictures"_s;
+  QDir().mkpath(pictures + u"/sub"_s);
+  QImage abba(300, 200, QImage::Format_RGB32);
+  abba.fill(QColor(0xc0, 0x20, 0x20));
+  ASSERT_TRUE(abba.save(pictures + u"/sub/abba.jpg.jpg"_s));
+
+  WriteFakePicturePlugin(Folder, u"a-covers"_s, u"Cover Finder"_s, {u"c02020"_s, u"20c020"_s}, u"http://127.0.0.1:9"_s);
+  TCMForm form(nullptr, *FController, {2, 1}, std::make_unique<TArtistViewDataModule>());
+  form.show();
+  EXPECT_TRUE(form.ArtistMode());
+  EXPECT_EQ(form.windowTitle(), u"Artist Picture Manager"_s);
+  EXPECT_TRUE(form.InformationPanel()->isHidden());
+  ASSERT_EQ(Albums(form), (QStringList{u"ABBA"_s, u"AC/DC"_s}));
+  EXPECT_EQ(form.Item(1)->Artist, u"AC/DC"_s);
+  EXPECT_EQ(form.List()->visualRect(form.List()->model()->index(0, 0)).size(), QSize(224, 188));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Item(1)->InitialState != aisUndefined; }, 5000));
+  EXPECT_EQ(form.StatusText(0), u"No Picture"_s);
+  EXPECT_EQ(form.StatusText(1), u"Source Image Not Found"_s);
+  // The gone file's cell shows the artist's stored thumbnail.
+  const QImage *shown = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = form.StoredThumbnail(1)) != nullptr; }, 10000));
+  EXPECT_TRUE(Near(shown->pixel(64, 64), 0x8040c0));
+  // The filter items: a picture counts with both its thumbnail and its path.
+  const std::tuple<bool, bool, QStringList> filters[] = {
+      {true, false, {u"AC/DC"_s}}, {false, true, {u"ABBA"_s}}, {false, false, {u"ABBA"_s, u"AC/DC"_s}}};
+  for (const auto &[with, without, expected] : filters) {
+    form.WithPicturesFilter()->setChecked(with);
+    form.WithoutPicturesFilter()->setChecked(without);
+    form.WithPicturesFilter()->triggered(with);
+    EXPECT_EQ(Albums(form), expected) << with << without;
+  }
+
+  // The artist-picture search: by the artist's name, the first picture shown.
+  form.ToggleLock(1);
+  form.Download();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Downloading(); }, 30000));
+  const QStringList calls =
+      QString::fromUtf8(ReadAll(QDir(Folder).filePath(u"a-covers.calls"_s))).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_TRUE(calls[0].startsWith(u"5\t"_s) && calls[0].contains(u"ABBA"_s)) << calls[0].toStdString();
+  EXPECT_EQ(form.StatusText(0), u"Picture: 1/2, Size: 600x600 (Cover Finder)"_s);
+  EXPECT_TRUE(form.Item(0)->StateChanged());
+  form.Revert(0);
+  form.ToggleLock(1);
+
+  // From disc by the pictures' names, then saved.
+  std::optional<int> given;
+  form.MatchFromFolder(pictures, [&given](int AGiven) { given = AGiven; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return given.has_value(); }, 30000));
+  EXPECT_EQ(*given, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Matching(); }, 30000));
+  EXPECT_EQ(form.Item(0)->MatchedFilename, pictures + u"/sub/abba.jpg.jpg"_s);
+  EXPECT_FALSE(form.Item(1)->StateChanged());
+  std::optional<int> saved;
+  form.SaveChanges([&saved](int ASaved) { saved = ASaved; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 30000));
+  EXPECT_EQ(*saved, 1);
+  const QString path = FCon->Scalar(u"SELECT ArtistPicturePath FROM tblArtists WHERE Artist_ID = 1"_s).toString();
+  EXPECT_EQ(QFileInfo(path).absolutePath(), Dir + u"/artists"_s);
+  EXPECT_TRUE(QFileInfo(path).fileName().startsWith(u"ABBA"_s)) << path.toStdString();
+  EXPECT_EQ(Identify(FCon->Scalar(u"SELECT ArtistPicture FROM tblArtists WHERE Artist_ID = 1"_s).toByteArray(),
+                     Dir + u"/stored.bin"_s),
+            "JPEG 128x128");
+
+  // Read again: the new picture is the artist's own; removing it is a change that clears it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Item(0)->InitialState == aisPicture; }, 5000));
+  form.RemovePicture(0);
+  EXPECT_TRUE(form.Item(0)->StateChanged());
+  saved.reset();
+  form.SaveChanges([&saved](int ASaved) { saved = ASaved; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 30000));
+  EXPECT_EQ(*saved, 1);
+  EXPECT_TRUE(FCon->Scalar(u"SELECT ArtistPicture FROM tblArtists WHERE Artist_ID = 1"_s).isNull());
+  s.SetPictures_ArtistMode(mode);
+  s.SetPictures_ArtistCustomFolder(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, AlbumPictureManagerTreeTest, ::testing::Values(TTestEngine::Sqlite), EngineName);

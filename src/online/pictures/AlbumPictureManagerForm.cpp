@@ -1,5 +1,6 @@
 #include "online/pictures/AlbumPictureManagerForm.h"
 
+#include "core/pictures/PictureManager.h"
 #include "core/pictures/PictureScaler.h"
 #include "database/AlbumPictureStore.h"
 #include "database/DatabaseCommandHelper.h"
@@ -58,7 +59,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kCellWidth = 224, kCellHeight = 204, kBox = 128;
+constexpr int kCellWidth = 224, kCellHeight = 204, kArtistCellHeight = 188, kBox = 128;
 // At most this many pictures from each plug-in per album.
 constexpr int kMaxResultsPerPlugin = 5;
 
@@ -201,7 +202,10 @@ public:
       : QStyledItemDelegate(AParent), FForm(AForm), FPictures(APictures)
   {
   }
-  QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {kCellWidth, kCellHeight}; }
+  QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+  {
+    return {kCellWidth, FForm.ArtistMode() ? kArtistCellHeight : kCellHeight};
+  }
   void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
   {
     // An item is read when its cell is first drawn.
@@ -293,9 +297,14 @@ public:
       APainter->drawText(r, Qt::AlignHCenter | Qt::AlignVCenter,
                          QFontMetrics(AFont).elidedText(AText, Qt::ElideRight, r.width()));
     };
-    line(48, italic, QColor(0x80, 0x80, 0x80), FForm.StatusText(AIndex.row()));
-    line(32, bold, QColor(0x30, 0x30, 0x30), item->Album);
-    line(16, AOption.font, QColor(0x50, 0x50, 0x50), item->Artist);
+    if (FForm.ArtistMode()) {
+      line(32, italic, QColor(0x80, 0x80, 0x80), FForm.StatusText(AIndex.row()));
+      line(16, bold, QColor(0x30, 0x30, 0x30), item->Artist);
+    } else {
+      line(48, italic, QColor(0x80, 0x80, 0x80), FForm.StatusText(AIndex.row()));
+      line(32, bold, QColor(0x30, 0x30, 0x30), item->Album);
+      line(16, AOption.font, QColor(0x50, 0x50, 0x50), item->Artist);
+    }
     APainter->restore();
   }
 
@@ -320,19 +329,25 @@ QRect TCMForm::NextArea(const QRect &ACell)
 
 QRect TCMForm::LockArea(const QRect &ACell) { return QRect(ACell.topLeft(), QSize(16, 16)); }
 
-TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs)
-    : TUIBaseForm(AOwner, u"CMForm"_s), FController(AController), FAlbumIDs(AAlbumIDs),
+TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs,
+                 std::unique_ptr<IArtistInfoData> AArtists)
+    : TUIBaseForm(AOwner, u"CMForm"_s), FController(AController), FAlbumIDs(AAlbumIDs), FArtists(std::move(AArtists)),
       FPictures(std::make_unique<TCMPictures>())
 {
   setObjectName(u"CMForm"_s);
-  setWindowTitle(u"Album Picture Manager"_s);
-  ToolNameLabel()->setText(u"Album Picture Manager"_s);
-  HeaderInfoLabel()->setText(u"The Album Picture Manager is a useful tool for managing your album pictures"_s);
+  const QString caption = ArtistMode() ? u"Artist Picture Manager"_s : u"Album Picture Manager"_s;
+  setWindowTitle(caption);
+  ToolNameLabel()->setText(caption);
+  HeaderInfoLabel()->setText(
+      ArtistMode() ? u"The Artist Picture Manager is a useful tool for managing your artist pictures"_s
+                   : u"The Album Picture Manager is a useful tool for managing your album pictures"_s);
   auto *page = new QVBoxLayout(EmbedPanel());
   auto *tools = new QHBoxLayout;
-  FDownload = new QPushButton(u"Download pictures"_s, EmbedPanel());
+  FDownload = new QPushButton(ArtistMode() ? u"Download artist pictures"_s : u"Download pictures"_s, EmbedPanel());
   FDownload->setObjectName(u"DownloadButton"_s);
-  FMatch = new QPushButton(u"Search for pictures from disc"_s, EmbedPanel());
+  FMatch = new QPushButton(ArtistMode() ? u"Search for artist pictures from disc"_s
+                                        : u"Search for pictures from disc"_s,
+                           EmbedPanel());
   FMatch->setObjectName(u"MatchFromFilesButton"_s);
   FSave = new QPushButton(u"Save changes"_s, EmbedPanel());
   FSave->setObjectName(u"ApplyButton"_s);
@@ -411,9 +426,10 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   if (FTree) {
     FTree->Widget()->setFixedWidth(207);
     body->addWidget(FTree->Widget());
-    // Opened for albums, the tree ends with a node of just those.
+    // Opened for albums (artists), the tree ends with a node of just those.
     if (!FAlbumIDs.isEmpty())
-      FTree->AddSelectionNode(TSQLCondition::IDList(u"tblDetail.album_id"_s, FAlbumIDs));
+      FTree->AddSelectionNode(
+          TSQLCondition::IDList(ArtistMode() ? u"tblArtists.Artist_ID"_s : u"tblDetail.album_id"_s, FAlbumIDs));
   }
   body->addWidget(FList, 1);
   FInfo = new QWidget(EmbedPanel());
@@ -435,6 +451,8 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   // The file list is made with the first album shown.
   info->addStretch(1);
   body->addWidget(FInfo);
+  // The artists have no information panel.
+  FInfo->setVisible(!ArtistMode());
   page->addLayout(body, 1);
 
   auto *close = new QPushButton(u"Close"_s, this);
@@ -465,6 +483,7 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   connect(FMatch, &QPushButton::clicked, this, &TCMForm::MatchFromFilesAction);
   // The stored thumbnails, for albums whose picture file is gone; a cell repaints when one comes.
   FThumbnails = std::make_unique<TCoverManagerDataModule>();
+  FThumbnails->SetArtistMode(ArtistMode());
   FThumbnails->SetImageCachedCallback([this](TCoverManagerDataModule &) { FList->viewport()->update(); });
   // The stored pictures of the items, decoded off this thread; the reader is stopped before the window goes, and
   // what it posted to the window goes with it.
@@ -588,16 +607,29 @@ void TCMForm::Fill()
   std::vector<std::unique_ptr<TTSAlbumItem>> items;
   // One of the two filter items alone filters; both or neither show all.
   const bool with = FWithPictures->isChecked(), without = FWithoutPictures->isChecked();
-  const QString pictureFilter = with == without ? QString()
-                                : with          ? u"(tblAlbums.AlbumPicture IS NOT NULL)"_s
-                                                : u"(tblAlbums.AlbumPicture IS NULL)"_s;
+  const QString pictureFilter =
+      with == without ? QString()
+      : ArtistMode()  ? (with ? u"((tblArtists.ArtistPicture IS NOT NULL) AND (tblArtists.ArtistPicturePath IS NOT NULL))"_s
+                              : u"((tblArtists.ArtistPicture IS NULL) OR (tblArtists.ArtistPicturePath IS NULL))"_s)
+      : with          ? u"(tblAlbums.AlbumPicture IS NOT NULL)"_s
+                      : u"(tblAlbums.AlbumPicture IS NULL)"_s;
   // With the session's sort order the cells show (and the searches use) the albums' sort names.
   const bool sortNames = Glo()->Session()->UseSortOrder();
-  const QString select = sortNames ? u"SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumSortorder, "
-                                     u"tblAlbums.ArtistSortOrder, tblAlbums.AlbumPicturePath "_s
-                                   : u"SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName, "
-                                     u"tblAlbums.AlbumArtist, tblAlbums.AlbumPicturePath "_s;
-  const QString order = sortNames ? u"ORDER BY tblAlbums.AlbumSortorder"_s : u"ORDER BY tblAlbums.AlbumName"_s;
+  // The artists: the name in both name fields (with the sort order the sort name is shown, the name kept in a
+  // fifth column for the searches).
+  const bool artists = ArtistMode();
+  const QString select =
+      artists ? (sortNames ? u"SELECT DISTINCT tblArtists.Artist_ID, tblArtists.ArtistSortorder, "
+                             u"tblArtists.ArtistSortorder, tblArtists.ArtistPicturePath, tblArtists.ArtistName "_s
+                           : u"SELECT DISTINCT tblArtists.Artist_ID, tblArtists.ArtistName, tblArtists.ArtistName, "
+                             u"tblArtists.ArtistPicturePath "_s)
+      : sortNames ? u"SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumSortorder, "
+                    u"tblAlbums.ArtistSortOrder, tblAlbums.AlbumPicturePath "_s
+                  : u"SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName, "
+                    u"tblAlbums.AlbumArtist, tblAlbums.AlbumPicturePath "_s;
+  const QString order = artists ? (sortNames ? u"ORDER BY tblArtists.ArtistSortorder"_s : u"ORDER BY tblArtists.ArtistName"_s)
+                        : sortNames ? u"ORDER BY tblAlbums.AlbumSortorder"_s
+                                    : u"ORDER BY tblAlbums.AlbumName"_s;
   TSQLCondition statement;
   if (FTree) {
     // The albums of the chosen node's tracks; a root other than the entire library lists none.
@@ -614,17 +646,18 @@ void TCMForm::Fill()
     }
   } else if (!FAlbumIDs.isEmpty()) {
     // Without the explorer: the albums given, whether or not they have tracks.
-    statement = TSQLCondition::IDList(u"Album_ID"_s, FAlbumIDs);
-    statement.SQL = select + u"FROM tblAlbums WHERE "_s + statement.SQL +
+    statement = TSQLCondition::IDList(artists ? u"tblArtists.Artist_ID"_s : u"tblAlbums.Album_ID"_s, FAlbumIDs);
+    statement.SQL = select + (artists ? u"FROM tblArtists WHERE "_s : u"FROM tblAlbums WHERE "_s) + statement.SQL +
                     (pictureFilter.isEmpty() ? QString() : u"AND "_s + pictureFilter) + u" "_s + order;
   }
   if (!statement.IsEmpty()) {
     try {
-      TDatabaseCommandHelper::CreateConnection()->ReadRows(statement.SQL, statement.Values, [&items](const TAdoRow &ARow) {
+      const bool searchName = artists && sortNames;
+      TDatabaseCommandHelper::CreateConnection()->ReadRows(statement.SQL, statement.Values, [&items, searchName](const TAdoRow &ARow) {
         auto item = std::make_unique<TTSAlbumItem>();
         item->AlbumID = ARow.Value(0).toInt();
-        item->Album = ARow.Value(1).toString();
-        item->Artist = ARow.Value(2).toString();
+        item->Album = ARow.Value(searchName ? 4 : 1).toString();
+        item->Artist = ARow.Value(searchName ? 4 : 2).toString();
         item->LocalPictureFile = ARow.Value(3).toString();
         items.push_back(std::move(item));
         return true;
@@ -642,7 +675,8 @@ void TCMForm::Fill()
   static_cast<TCMModel *>(FModel)->Reset();
   if (!FItems.empty())
     FBackground->start();
-  FHeader->setText(u"  Albums - %1 albums"_s.arg(FItems.size()));
+  FHeader->setText(ArtistMode() ? u"  Artists - %1 artists"_s.arg(FItems.size())
+                                : u"  Albums - %1 albums"_s.arg(FItems.size()));
   ShowInformation(-1);
 }
 
@@ -742,8 +776,10 @@ void TCMForm::Download()
   if (!MayLoseChanges(u"you download new results"_s))
     return;
   ReadAll();
-  const std::vector<int> plugins = FController.GetSelectedPluginsAsList(TPluginController::dtAlbumPictures);
+  const std::vector<int> plugins = FController.GetSelectedPluginsAsList(
+      ArtistMode() ? TPluginController::dtArtistPictures : TPluginController::dtAlbumPictures);
   FThread = std::make_unique<TTSDownloadThead>(&FItems, this, FController.Host(), kMaxResultsPerPlugin);
+  FThread->ArtistMode = ArtistMode();
   FThread->AssignPluginList(plugins);
   FThread->Callback = [this](TTSDownloadThead &AThread) {
     // The album just done shows its first downloaded picture.
@@ -818,7 +854,7 @@ void TCMForm::ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, 
   }
   const int index = APending->front();
   APending->erase(APending->begin());
-  TNewProgressForm::UpdateProgress(u"Processing album"_s);
+  TNewProgressForm::UpdateProgress(ArtistMode() ? u"Processing artist"_s : u"Processing album"_s);
   if (FSaveIndex++ % 4 == 0)
     Repaint();
   const TTSAlbumItem &item = *FItems[size_t(index)];
@@ -827,6 +863,12 @@ void TCMForm::ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, 
   };
   const TCoverItem *active = item.ActiveItem();
   if (!active || active->IsEmptyItem) {
+    if (FArtists) {
+      // The artist loses its picture (its file stays).
+      FArtists->DeleteArtistPicture(item.AlbumID);
+      next(true);
+      return;
+    }
     // The album loses its picture.
     try {
       TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
@@ -848,6 +890,17 @@ void TCMForm::ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, 
     // The plug-in that found the picture fetches it into its call's folder; we keep a copy.
     file = FController.FetchPicture(active->PluginSource, active->ImageInfo.FullSizeURL, TempFolder());
   }
+  if (FArtists) {
+    // Placed by the artist-picture settings under the artist's name (which says what went wrong), then stored.
+    bool error = false;
+    const QString placed = file.isEmpty() || !QFileInfo(file).isFile()
+                               ? QString()
+                               : TPictureManager::CopyArtistPicture(file, item.Artist, error);
+    if (!placed.isEmpty() && !error)
+      FArtists->ReplaceArtistPicture(placed, item.AlbumID);
+    next(!placed.isEmpty() && !error);
+    return;
+  }
   TActionDataModule *actions = TActionDataModule::Instance();
   if (file.isEmpty() || !QFileInfo(file).isFile() || !actions) {
     next(false);
@@ -868,7 +921,7 @@ void TCMForm::ShowInformation(int AIndex)
   if (FInfoFiles)
     FInfoFiles->clear();
   EnsureRead(AIndex);
-  const TTSAlbumItem *item = Item(AIndex);
+  const TTSAlbumItem *item = ArtistMode() ? nullptr : Item(AIndex);
   FShownItem = item;
   for (int i = 0; i < 9; ++i) {
     FInfoCaptions[i]->setText(QString::fromLatin1(captions[i]));
@@ -948,9 +1001,12 @@ void TCMForm::LoadPictureAction(int AIndex)
     return;
   QString folder;
   try {
-    const QString stored = TDatabaseCommandHelper::CreateConnection()
-                               ->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"_s, {item->AlbumID})
-                               .toString();
+    const QString stored =
+        TDatabaseCommandHelper::CreateConnection()
+            ->Scalar(ArtistMode() ? u"SELECT ArtistPicturePath FROM tblArtists WHERE Artist_ID = ?"_s
+                                  : u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"_s,
+                     {item->AlbumID})
+            .toString();
     if (!stored.isEmpty())
       folder = QFileInfo(stored).absolutePath();
   } catch (const std::exception &e) {
@@ -1039,8 +1095,12 @@ void TCMForm::MatchFromFolder(const QString &AFolder, std::function<void(int)> A
   QStringList excludes;
   Glo()->Reg()->GetDBPicsExcludeListAsList(excludes);
   std::vector<int> ids;
-  for (const auto &item : FItems)
+  QStringList artists;
+  for (const auto &item : FItems) {
     ids.push_back(item->AlbumID);
+    artists << item->Artist;
+  }
+  const bool artistMode = ArtistMode();
   // The pictures are decoded from the first visible cell on, so that what the user sees comes first.
   std::vector<int> order;
   int visible = 0;
@@ -1081,29 +1141,35 @@ void TCMForm::MatchFromFolder(const QString &AFolder, std::function<void(int)> A
   };
   // The walk, the matching and the pictures' decoding in the worker: the proposals are shown first, then their
   // pictures, those of the visible cells at once, the others in batches.
-  auto *thread = new TFunctionThread([AFolder, excludes, ids, order, visible, cancelled, total, self, handOver,
-                                      ADone] {
+  auto *thread = new TFunctionThread([AFolder, excludes, ids, artists, artistMode, order, visible, cancelled, total,
+                                      self, handOver, ADone] {
     const auto stop = [cancelled] { return cancelled->load(); };
     std::vector<QString> matches;
     try {
       const QStringList pictures = CollectPictureFiles(AFolder, excludes, stop);
-      TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
-      // The position shown some twenty times a second, not at every album.
-      QElapsedTimer clock;
-      clock.start();
-      qint64 shownAt = -1000;
-      matches = MatchAlbumPictures(*con, pictures, ids, [self, total, &clock, &shownAt](int APosition) {
-        if (APosition < total && clock.elapsed() - shownAt < 50)
-          return;
-        shownAt = clock.elapsed();
-        InvokeQueued(qApp, [self, APosition, total] {
-          if (!self || !self->FMatchThread)
+      // Artists by the pictures' names; albums by their folders, through the database.
+      if (artistMode) {
+        if (!stop())
+          matches = MatchArtistPictures(pictures, artists);
+      } else {
+        TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+        // The position shown some twenty times a second, not at every album.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 shownAt = -1000;
+        matches = MatchAlbumPictures(*con, pictures, ids, [self, total, &clock, &shownAt](int APosition) {
+          if (APosition < total && clock.elapsed() - shownAt < 50)
             return;
-          self->FMatchProgress->setRange(0, total);
-          self->FMatchProgress->setValue(APosition);
-          self->FMatchStatus->setText(u"Matching album picture %1 of %2"_s.arg(APosition).arg(total));
-        });
-      }, stop);
+          shownAt = clock.elapsed();
+          InvokeQueued(qApp, [self, APosition, total] {
+            if (!self || !self->FMatchThread)
+              return;
+            self->FMatchProgress->setRange(0, total);
+            self->FMatchProgress->setValue(APosition);
+            self->FMatchStatus->setText(u"Matching album picture %1 of %2"_s.arg(APosition).arg(total));
+          });
+        }, stop);
+      }
     } catch (const std::exception &e) {
       AddToLog(u"MatchByPath: %1"_s.arg(QString::fromUtf8(e.what())), elError);
     }
@@ -1257,9 +1323,10 @@ void TCMForm::done(int AResult)
   TUIBaseForm::done(AResult);
 }
 
-bool TCMForm::TSDownload(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs, bool AAutoStart)
+bool TCMForm::TSDownload(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs, bool AAutoStart,
+                         std::unique_ptr<IArtistInfoData> AArtists)
 {
-  TCMForm form(AOwner, AController, AAlbumIDs);
+  TCMForm form(AOwner, AController, AAlbumIDs, std::move(AArtists));
   if (AAutoStart)
     QTimer::singleShot(500, &form, &TCMForm::Download);
   form.exec();
@@ -1282,18 +1349,22 @@ QList<int> IdsOf(const QVariant &AArgument)
 
 } // namespace
 
-void RegisterAlbumPictureManager(std::function<TPluginController *()> AController)
+void RegisterAlbumPictureManager(std::function<TPluginController *()> AController,
+                                 std::function<std::unique_ptr<IArtistInfoData>()> AArtists)
 {
   for (const bool autoStart : {false, true})
     RegisterToolWindow(autoStart ? u"AlbumPictureDownload"_s : u"PictureManager"_s,
-                       [AController, autoStart](const TToolWindowRequest &ARequest) {
+                       [AController, AArtists, autoStart](const TToolWindowRequest &ARequest) {
                          TPluginController *controller = AController ? AController() : nullptr;
-                         if (!controller || ARequest.Mode != u"Albums"_s) {
+                         const bool artists = ARequest.Mode == u"Artists"_s;
+                         std::unique_ptr<IArtistInfoData> data = artists && AArtists ? AArtists() : nullptr;
+                         if (!controller || (ARequest.Mode != u"Albums"_s && !data)) {
                            MessageDlg(TActionDataModule::NotAvailableText(u"Download Artist Pictures"_s),
                                       mtInformation, QMessageBox::Ok);
                            return false;
                          }
-                         return TCMForm::TSDownload(ARequest.Owner, *controller, IdsOf(ARequest.Argument), autoStart);
+                         return TCMForm::TSDownload(ARequest.Owner, *controller, IdsOf(ARequest.Argument), autoStart,
+                                                    std::move(data));
                        });
 }
 

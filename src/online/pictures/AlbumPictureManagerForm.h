@@ -9,13 +9,17 @@
 // changed: a downloaded candidate fetched by its plug-in and placed as the settings say, a local one placed, the
 // placeholder removing the album's picture. Nothing is written before.
 //
-// The tool windows "PictureManager" (mode "Albums": album ids) and "AlbumPictureDownload" (the same, the
-// download started at once). The download's thumbnails are decoded by its plug-in threads.
+// The tool windows "PictureManager" (mode "Albums": album ids; mode "Artists": artist ids) and
+// "AlbumPictureDownload" (the same, the download started at once). The download's thumbnails are decoded by its
+// plug-in threads. Given the artist data of the program (its store of artist pictures) the window works on
+// artists: their pictures, the artist-picture plug-ins, no album information.
 //
 //   TCMForm::TSDownload(owner, controller, {12, 13}, true);
+//   TCMForm::TSDownload(owner, controller, {4}, false, std::move(artistData));
 
 #include "services/online/plugins/PluginDownloadThreads.h"
 #include "ui/forms/UIBaseForm.h"
+#include "viewkit/artists/ArtistInfoEditor.h"
 
 #include <QList>
 
@@ -45,11 +49,14 @@ struct TCMPictures;
 class TCMForm : public TUIBaseForm
 {
 public:
-  TCMForm(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs);
+  TCMForm(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs,
+          std::unique_ptr<IArtistInfoData> AArtists = {});
   ~TCMForm() override;
 
   // Shows the window modally; true when something was saved.
-  static bool TSDownload(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs, bool AAutoStart);
+  static bool TSDownload(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs, bool AAutoStart,
+                         std::unique_ptr<IArtistInfoData> AArtists = {});
+  bool ArtistMode() const { return FArtists != nullptr; }
 
   void Download();
   void CancelDownload();
@@ -127,6 +134,7 @@ private:
 
   TPluginController &FController;
   QList<int> FAlbumIDs;
+  std::unique_ptr<IArtistInfoData> FArtists;
   // The music explorer's tree on the left, which chooses the albums listed (none when no explorer is there).
   std::unique_ptr<ITrackPickerTree> FTree;
   std::vector<std::unique_ptr<TTSAlbumItem>> FItems;
@@ -162,7 +170,9 @@ private:
   QProgressBar *FMatchProgress = nullptr;
 };
 
-// Registers "PictureManager" and "AlbumPictureDownload" over the program's plug-in controller.
-void RegisterAlbumPictureManager(std::function<TPluginController *()> AController);
+// Registers "PictureManager" and "AlbumPictureDownload" over the program's plug-in controller; AArtists makes the
+// artist data the artist mode works on (without it that mode is not available).
+void RegisterAlbumPictureManager(std::function<TPluginController *()> AController,
+                                 std::function<std::unique_ptr<IArtistInfoData>()> AArtists = {});
 
 } // namespace tavrin
