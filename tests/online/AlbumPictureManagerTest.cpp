@@ -29,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QCursor>
 #include <functional>
 #include <string_view>
 #include <QFile>
@@ -38,6 +40,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -270,6 +273,53 @@ TEST_F(AlbumPictureManagerTest, StoredPicturesAreDecodedOffTheWindowsThread)
     if (std::string_view(what) == "nothing")
       EXPECT_EQ(form.InformationValue(8), u"300x300 pixels"_s) << "the panel shows the size when it comes";
   }
+}
+
+TEST_F(AlbumPictureManagerTest, CellCommandsUnderTheMouse)
+{
+  const auto c = MakeController();
+  TCMForm form(nullptr, *c, {1, 2, 3});
+  form.show();
+  QListView *list = form.List();
+  QWidget *viewport = list->viewport();
+  list->doItemsLayout();
+  // "Arrival" has no picture (the placeholder alone), "Back in Black" shows its stored one (candidate 1 of 2).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.StatusText(1) == u"Size: 300x300 (Local File)"_s; }, 5000));
+  const auto cell = [&](int ARow) { return list->visualRect(list->model()->index(ARow, 0)); };
+  using C = TCMForm;
+  const std::tuple<int, QRect (*)(const QRect &), C::THoverCommand> areas[] = {
+      {1, &C::PrevArea, C::hcPrevCover},     {1, &C::NextArea, C::hcUndefined},
+      {1, &C::LockArea, C::hcToggleLock},    {1, &C::ViewArea, C::hcViewOrgPicture},
+      {1, &C::LoadArea, C::hcLoadPicture},   {0, &C::PrevArea, C::hcUndefined},
+      {0, &C::ViewArea, C::hcUndefined},     {0, &C::LoadArea, C::hcLoadPicture},
+  };
+  for (const auto &[row, area, command] : areas)
+    EXPECT_EQ(form.CommandAt(row, area(cell(row)).center()), command) << row << ' ' << int(command);
+  EXPECT_EQ(form.CommandAt(1, cell(1).center()), C::hcUndefined) << "the picture itself";
+
+  // Hovered: the cell and its command, with the command's hint; a click runs it, and does nothing where the
+  // command cannot act (the previous arrow before the first candidate).
+  const QPoint prev = C::PrevArea(cell(1)).center();
+  QTest::mouseMove(viewport, prev);
+  EXPECT_EQ(form.HoveredRow(), 1);
+  EXPECT_EQ(form.HoveredCommand(), C::hcPrevCover);
+  QHelpEvent help(QEvent::ToolTip, prev, viewport->mapToGlobal(prev));
+  QApplication::sendEvent(viewport, &help);
+  EXPECT_EQ(QToolTip::text(), u"Previous picture"_s);
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, prev);
+  EXPECT_EQ(form.StatusText(1), u"No Picture"_s);
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, prev);
+  EXPECT_EQ(form.Item(1)->CoverIndex, 0);
+  EXPECT_EQ(form.HoveredCommand(), C::hcUndefined);
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, C::LockArea(cell(0)).center());
+  EXPECT_TRUE(form.Item(0)->Locked);
+  EXPECT_EQ(form.HoveredRow(), 0);
+
+  // The mouse gone from the list: the hover look goes within a quarter second or so.
+  QCursor::setPos(viewport->mapToGlobal(C::LockArea(cell(0)).center()));
+  QTest::qWait(300);
+  QCursor::setPos(viewport->mapToGlobal(QPoint(-400, -400)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.HoveredRow() == -1; }, 600));
 }
 
 TEST_F(AlbumPictureManagerTest, PicturesFromDiscForTheUnlockedAlbums)

@@ -46,6 +46,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -216,7 +217,7 @@ public:
     APainter->save();
     const QRect cell = AOption.rect;
     APainter->fillRect(cell, Qt::white);
-    const bool changed = item->StateChanged(), hovered = AOption.state & QStyle::State_MouseOver;
+    const bool changed = item->StateChanged(), hovered = FForm.HoveredRow() == AIndex.row();
     if (changed || hovered) {
       QColor back = AOption.palette.color(QPalette::Highlight);
       back.setAlpha(changed ? 90 : 35);
@@ -252,8 +253,23 @@ public:
     } else {
       APainter->drawImage(origin.x() + (kBox - picture.width()) / 2, origin.y() + (kBox - picture.height()) / 2, picture);
     }
-    // The arrows beside the picture, when there is more than one candidate.
-    if (item->State == asFound && item->TotalMatches() > 1) {
+    // The hovered cell's commands: the arrows beside the picture when there is more than one candidate, the
+    // full-size view and the file picker at the top right; dimmed where they cannot act.
+    const auto enabledColour = [](bool AEnabled) { return AEnabled ? QColor(0x30, 0x60, 0xb0) : QColor(0xc8, 0xc8, 0xc8); };
+    APainter->setRenderHint(QPainter::Antialiasing);
+    if (hovered) {
+      const QRect view = TCMForm::ViewArea(cell).adjusted(2, 2, -2, -2);
+      APainter->setPen(QPen(enabledColour(TCMForm::CanViewFullSize(*item)), 1.8));
+      APainter->setBrush(Qt::NoBrush);
+      APainter->drawEllipse(QRect(view.topLeft(), QSize(8, 8)));
+      APainter->drawLine(view.topLeft() + QPoint(7, 7), view.bottomRight());
+      const QRect load = TCMForm::LoadArea(cell).adjusted(1, 3, -1, -2);
+      const QColor loadColour = enabledColour(item->State == asFound);
+      APainter->setPen(QPen(loadColour, 1.2));
+      APainter->drawRect(QRect(load.left(), load.top() + 2, load.width() - 1, load.height() - 3));
+      APainter->fillRect(QRect(load.left(), load.top(), load.width() / 2, 3), loadColour);
+    }
+    if (hovered && item->State == asFound && item->TotalMatches() > 1) {
       const auto arrow = [&](const QRect &AArea, bool ALeft, bool AEnabled) {
         QPainterPath path;
         const QPointF c = QRectF(AArea).center();
@@ -267,17 +283,15 @@ public:
           path.lineTo(c.x() - 5, c.y() + 7);
         }
         path.closeSubpath();
-        APainter->setRenderHint(QPainter::Antialiasing);
-        APainter->fillPath(path, AEnabled ? QColor(0x30, 0x60, 0xb0) : QColor(0xc8, 0xc8, 0xc8));
+        APainter->fillPath(path, enabledColour(AEnabled));
       };
       arrow(TCMForm::PrevArea(cell), true, item->CoverIndex > 0);
       arrow(TCMForm::NextArea(cell), false, item->CoverIndex < item->TotalMatches() - 1);
     }
-    // The lock: filled when locked.
-    {
+    // The lock, closed when locked; open only on the hovered cell.
+    if (hovered || item->Locked) {
       const QRect lock = TCMForm::LockArea(cell).adjusted(3, 2, -3, -2);
       const QRect body(lock.left(), lock.top() + lock.height() / 2 - 1, lock.width(), lock.height() / 2 + 1);
-      APainter->setRenderHint(QPainter::Antialiasing);
       const QColor colour = item->Locked ? QColor(0xb0, 0x70, 0x10) : QColor(0xb8, 0xb8, 0xb8);
       APainter->setPen(QPen(colour, 1.5));
       APainter->drawArc(QRect(lock.left() + 2, lock.top(), lock.width() - 4, lock.height() - 2), 0, 180 * 16);
@@ -328,6 +342,100 @@ QRect TCMForm::NextArea(const QRect &ACell)
 }
 
 QRect TCMForm::LockArea(const QRect &ACell) { return QRect(ACell.topLeft(), QSize(16, 16)); }
+
+QRect TCMForm::ViewArea(const QRect &ACell) { return QRect(QPoint(ACell.right() - 15, ACell.top()), QSize(16, 16)); }
+
+QRect TCMForm::LoadArea(const QRect &ACell) { return QRect(QPoint(ACell.right() - 15, ACell.top() + 20), QSize(16, 16)); }
+
+bool TCMForm::CanViewFullSize(const TTSAlbumItem &AItem)
+{
+  const TCoverItem *active = AItem.ActiveItem();
+  return AItem.State == asFound && active && !active->IsEmptyItem && !active->ImageInfo.FullSizeURL.isEmpty();
+}
+
+TCMForm::THoverCommand TCMForm::CommandAt(int ARow, const QPoint &AAt) const
+{
+  const TTSAlbumItem *item = Item(ARow);
+  if (!item)
+    return hcUndefined;
+  const QRect cell = FList->visualRect(FModel->index(ARow, 0));
+  // The first area that holds the point decides; its command only where it can act.
+  const bool found = item->State == asFound;
+  if (PrevArea(cell).contains(AAt))
+    return found && item->CoverIndex > 0 ? hcPrevCover : hcUndefined;
+  if (LockArea(cell).contains(AAt))
+    return hcToggleLock;
+  if (NextArea(cell).contains(AAt))
+    return found && item->CoverIndex < item->TotalMatches() - 1 ? hcNextCover : hcUndefined;
+  if (ViewArea(cell).contains(AAt))
+    return CanViewFullSize(*item) ? hcViewOrgPicture : hcUndefined;
+  if (LoadArea(cell).contains(AAt))
+    return found ? hcLoadPicture : hcUndefined;
+  return hcUndefined;
+}
+
+QString TCMForm::HintText(THoverCommand ACommand)
+{
+  switch (ACommand) {
+  case hcViewOrgPicture:
+    return u"View the picture at full size"_s;
+  case hcPrevCover:
+    return u"Previous picture"_s;
+  case hcNextCover:
+    return u"Next picture"_s;
+  case hcLoadPicture:
+    return u"Load a picture from a file"_s;
+  case hcToggleLock:
+    return u"Lock or unlock: a locked item is left out of downloads and searches"_s;
+  case hcUndefined:
+    break;
+  }
+  return {};
+}
+
+void TCMForm::HoverAt(const QPoint &AAt)
+{
+  if (FSaving)
+    return;
+  FList->viewport()->unsetCursor();
+  const int before = FHoverRow;
+  FHoverRow = -1;
+  FHoverCommand = hcUndefined;
+  const QModelIndex index = FList->indexAt(AAt);
+  if (!index.isValid()) {
+    if (before >= 0 && before < Count())
+      FList->viewport()->update(FList->visualRect(FModel->index(before, 0)));
+    return;
+  }
+  FHoverCommand = CommandAt(index.row(), AAt);
+  if (FHoverCommand != hcUndefined)
+    FList->viewport()->setCursor(Qt::PointingHandCursor);
+  FHoverRow = index.row();
+  FList->viewport()->update();
+}
+
+void TCMForm::RunCommand(THoverCommand ACommand, int ARow)
+{
+  switch (ACommand) {
+  case hcViewOrgPicture:
+    ViewFullSize(ARow);
+    break;
+  case hcPrevCover:
+    PrevCover(ARow);
+    break;
+  case hcNextCover:
+    NextCover(ARow);
+    break;
+  case hcLoadPicture:
+    LoadPictureAction(ARow);
+    break;
+  case hcToggleLock:
+    ToggleLock(ARow);
+    break;
+  case hcUndefined:
+    break;
+  }
+}
 
 TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs,
                  std::unique_ptr<IArtistInfoData> AArtists)
@@ -461,6 +569,20 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   ButtonBar()->addStretch();
   ButtonBar()->addWidget(close);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  // The hover look goes within a quarter second of the mouse leaving the list.
+  FHoverTimer = new QTimer(this);
+  FHoverTimer->setInterval(250);
+  connect(FHoverTimer, &QTimer::timeout, this, [this] {
+    QWidget *under = QApplication::widgetAt(QCursor::pos());
+    if (under && (under == FList || under == FList->viewport())) {
+      FMouseOverList = true;
+    } else if (FMouseOverList) {
+      FMouseOverList = false;
+      FHoverRow = -1;
+      FHoverCommand = hcUndefined;
+      FList->viewport()->update();
+    }
+  });
   // The items not drawn yet are read in the background, one a tick.
   FBackground = new QTimer(this);
   FBackground->setInterval(150);
@@ -672,9 +794,15 @@ void TCMForm::Fill()
   FItems = std::move(items);
   FPictures->Local.clear();
   FBackgroundIndex = 0;
+  FHoverRow = -1;
+  FHoverCommand = hcUndefined;
   static_cast<TCMModel *>(FModel)->Reset();
-  if (!FItems.empty())
+  if (!FItems.empty()) {
     FBackground->start();
+    FHoverTimer->start();
+  } else {
+    FHoverTimer->stop();
+  }
   FHeader->setText(ArtistMode() ? u"  Artists - %1 artists"_s.arg(FItems.size())
                                 : u"  Albums - %1 albums"_s.arg(FItems.size()));
   ShowInformation(-1);
@@ -1257,24 +1385,27 @@ void TCMForm::StopMatching()
 bool TCMForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
   if (AWatched == FList->viewport()) {
-    if (AEvent->type() == QEvent::MouseButtonPress) {
-      const QPoint at = static_cast<QMouseEvent *>(AEvent)->position().toPoint();
-      const QModelIndex index = FList->indexAt(at);
-      if (index.isValid() && static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton) {
-        const QRect cell = FList->visualRect(index);
-        if (PrevArea(cell).contains(at)) {
-          PrevCover(index.row());
-          return true;
-        }
-        if (NextArea(cell).contains(at)) {
-          NextCover(index.row());
-          return true;
-        }
-        if (LockArea(cell).contains(at)) {
-          ToggleLock(index.row());
-          return true;
-        }
+    if (AEvent->type() == QEvent::MouseMove) {
+      HoverAt(static_cast<QMouseEvent *>(AEvent)->position().toPoint());
+    } else if (AEvent->type() == QEvent::MouseButtonPress) {
+      if (FSaving)
+        return true;
+      // The press is where the mouse is now, even when no move came before it.
+      HoverAt(static_cast<QMouseEvent *>(AEvent)->position().toPoint());
+      if (FHoverRow >= 0 && FHoverCommand != hcUndefined &&
+          static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton) {
+        RunCommand(FHoverCommand, FHoverRow);
+        return true;
       }
+    } else if (AEvent->type() == QEvent::ToolTip) {
+      // A hint only for a command of the hovered cell.
+      auto *help = static_cast<QHelpEvent *>(AEvent);
+      const QString hint = FList->indexAt(help->pos()).row() == FHoverRow ? HintText(FHoverCommand) : QString();
+      if (hint.isEmpty())
+        QToolTip::hideText();
+      else
+        QToolTip::showText(help->globalPos(), hint, FList->viewport());
+      return true;
     } else if (AEvent->type() == QEvent::ContextMenu) {
       const QPoint at = static_cast<QContextMenuEvent *>(AEvent)->pos();
       const int row = FList->indexAt(at).row();

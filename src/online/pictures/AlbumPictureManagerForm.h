@@ -112,6 +112,16 @@ public:
   static QRect PrevArea(const QRect &ACell);
   static QRect NextArea(const QRect &ACell);
   static QRect LockArea(const QRect &ACell);
+  static QRect ViewArea(const QRect &ACell);
+  static QRect LoadArea(const QRect &ACell);
+  static bool CanViewFullSize(const TTSAlbumItem &AItem);
+  // The commands of a cell under the mouse: the one whose area holds the point, when it can act there.
+  enum THoverCommand { hcUndefined, hcViewOrgPicture, hcPrevCover, hcNextCover, hcLoadPicture, hcToggleLock };
+  THoverCommand CommandAt(int ARow, const QPoint &AAt) const;
+  static QString HintText(THoverCommand ACommand);
+  // The cell under the mouse (-1: none) and its command there.
+  int HoveredRow() const { return FHoverRow; }
+  THoverCommand HoveredCommand() const { return FHoverCommand; }
 
 protected:
   void done(int AResult) override;
@@ -129,6 +139,8 @@ private:
   // True when nothing is unsaved or the user lets the changes go ("...will be lost if <AIf>...").
   bool MayLoseChanges(const QString &AIf);
   void FilterChanged();
+  void HoverAt(const QPoint &AAt);
+  void RunCommand(THoverCommand ACommand, int ARow);
   void ApplyMatches(const std::vector<QString> &AMatches, const std::function<void(int)> &ADone);
   void ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, std::function<void(int)> ADone);
 
@@ -145,6 +157,10 @@ private:
   std::unique_ptr<QThread> FLoadThread;
   std::shared_ptr<std::atomic<bool>> FMatchCancelled;
   QTimer *FBackground = nullptr;
+  QTimer *FHoverTimer = nullptr;
+  int FHoverRow = -1;
+  THoverCommand FHoverCommand = hcUndefined;
+  bool FMouseOverList = false;
   int FBackgroundIndex = 0;
   bool FSaving = false;
   int FSavedCount = 0;
