@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
+#include <QSplitter>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
@@ -229,6 +230,14 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
   EXPECT_FALSE(form.isVisible());
 }
 
+// Shown with its panels and cells laid out, nothing else that was posted handled yet.
+void ShowLaidOut(TCMForm &AForm)
+{
+  AForm.show();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  AForm.List()->doItemsLayout();
+}
+
 // The colour in the middle of the picture box of the cell, as the list shows it.
 QRgb CellPictureColour(TCMForm &AForm, int AIndex)
 {
@@ -257,9 +266,8 @@ TEST_F(AlbumPictureManagerTest, StoredPicturesAreDecodedOffTheWindowsThread)
     SCOPED_TRACE(what);
     const QString status = expected;
     TCMForm form(nullptr, *c, {1, 2, 3});
-    form.show();
+    ShowLaidOut(form);
     // Drawn: the items are read, but no stored picture can have come yet, as none is decoded by this thread.
-    form.List()->doItemsLayout();
     EXPECT_TRUE(Near(CellPictureColour(form, 1), 0xeeeeee)) << "the empty box";
     ASSERT_EQ(form.Item(1)->InitialState, aisPicture);
     EXPECT_EQ(form.StatusText(1), u"Information not yet read"_s);
@@ -279,10 +287,9 @@ TEST_F(AlbumPictureManagerTest, CellCommandsUnderTheMouse)
 {
   const auto c = MakeController();
   TCMForm form(nullptr, *c, {1, 2, 3});
-  form.show();
+  ShowLaidOut(form);
   QListView *list = form.List();
   QWidget *viewport = list->viewport();
-  list->doItemsLayout();
   // "Arrival" has no picture (the placeholder alone), "Back in Black" shows its stored one (candidate 1 of 2).
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.StatusText(1) == u"Size: 300x300 (Local File)"_s; }, 5000));
   const auto cell = [&](int ARow) { return list->visualRect(list->model()->index(ARow, 0)); };
@@ -593,6 +600,38 @@ TEST_P(AlbumPictureManagerTreeTest, NodesListTheirAlbums)
   EXPECT_EQ(form.Count(), 0);
 }
 
+TEST_P(AlbumPictureManagerTreeTest, SidebarsHideShowAndFollowTheSplitter)
+{
+  TCMForm form(nullptr, *FController, {3, 1});
+  form.show();
+  QSplitter *splitter = form.Sidebars();
+  QWidget *tree = form.LibraryTree()->Widget();
+  const std::tuple<QAction *, QWidget *, int> sidebars[] = {{form.LeftSidebarAction(), tree, 207},
+                                                            {form.RightSidebarAction(), form.InformationPanel(), 250}};
+  for (const auto &[action, panel, width] : sidebars) {
+    SCOPED_TRACE(action->text().toStdString());
+    EXPECT_TRUE(action->isChecked());
+    EXPECT_TRUE(panel->isVisible());
+    action->trigger();
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_FALSE(panel->isVisible());
+    action->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    // Dragged shut, the panel hides and its toggle is unchecked; shown again it has its width back.
+    QList<int> sizes = splitter->sizes();
+    const int at = splitter->indexOf(panel);
+    sizes[1] += sizes[at];
+    sizes[at] = 0;
+    splitter->setSizes(sizes);
+    Q_EMIT splitter->splitterMoved(at == 0 ? 0 : splitter->width(), at == 0 ? 1 : at);
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_FALSE(panel->isVisible());
+    action->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(splitter->sizes().at(at), width);
+  }
+}
+
 TEST_P(AlbumPictureManagerTreeTest, SortNamesWithTheSortOrderSetting)
 {
   FCon->Execute(u"UPDATE tblAlbums SET AlbumSortOrder = AlbumName, ArtistSortOrder = AlbumArtist"_s);
@@ -650,6 +689,7 @@ TEST_P(AlbumPictureManagerTreeTest, ArtistModeListsMatchesSavesAndRemoves)
   EXPECT_TRUE(form.ArtistMode());
   EXPECT_EQ(form.windowTitle(), u"Artist Picture Manager"_s);
   EXPECT_TRUE(form.InformationPanel()->isHidden());
+  EXPECT_FALSE(form.RightSidebarAction()->isChecked()) << "nor its toggle";
   ASSERT_EQ(Albums(form), (QStringList{u"ABBA"_s, u"AC/DC"_s}));
   EXPECT_EQ(form.Item(1)->Artist, u"AC/DC"_s);
   EXPECT_EQ(form.List()->visualRect(form.List()->model()->index(0, 0)).size(), QSize(224, 188));

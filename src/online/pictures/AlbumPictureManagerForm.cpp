@@ -45,7 +45,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QSplitter>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -60,6 +62,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int kTreeWidth = 207, kInfoWidth = 250;
 constexpr int kCellWidth = 224, kCellHeight = 204, kArtistCellHeight = 188, kBox = 128;
 // At most this many pictures from each plug-in per album.
 constexpr int kMaxResultsPerPlugin = 5;
@@ -529,20 +532,21 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   FList->setItemDelegate(new TCMDelegate(*this, *FPictures, FList));
   FList->viewport()->installEventFilter(this);
   // The information panel beside the list: the selected album's facts and files.
-  auto *body = new QHBoxLayout;
+  FSplitter = new QSplitter(Qt::Horizontal, EmbedPanel());
+  FSplitter->setObjectName(u"Sidebars"_s);
+  FSplitter->setChildrenCollapsible(true);
+  auto *body = FSplitter;
   FTree = MakeTrackPickerTree(EmbedPanel());
   if (FTree) {
-    FTree->Widget()->setFixedWidth(207);
     body->addWidget(FTree->Widget());
     // Opened for albums (artists), the tree ends with a node of just those.
     if (!FAlbumIDs.isEmpty())
       FTree->AddSelectionNode(
           TSQLCondition::IDList(ArtistMode() ? u"tblArtists.Artist_ID"_s : u"tblDetail.album_id"_s, FAlbumIDs));
   }
-  body->addWidget(FList, 1);
+  body->addWidget(FList);
   FInfo = new QWidget(EmbedPanel());
   FInfo->setObjectName(u"InformationPanel"_s);
-  FInfo->setFixedWidth(250);
   auto *info = new QVBoxLayout(FInfo);
   info->setContentsMargins(4, 0, 0, 0);
   auto *facts = new QFormLayout;
@@ -559,9 +563,49 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   // The file list is made with the first album shown.
   info->addStretch(1);
   body->addWidget(FInfo);
-  // The artists have no information panel.
-  FInfo->setVisible(!ArtistMode());
-  page->addLayout(body, 1);
+  FSplitter->setStretchFactor(FSplitter->indexOf(FList), 1);
+  FSplitter->setSizes(FTree ? QList<int>{kTreeWidth, 600, kInfoWidth} : QList<int>{600, kInfoWidth});
+  page->addWidget(FSplitter, 1);
+  // The sidebars' toggles; the artists have no information panel, nor its toggle.
+  FLeftSidebar = new QAction(u"Hide/show Left Sidebar"_s, this);
+  FRightSidebar = new QAction(u"Hide/show Right Sidebar"_s, this);
+  for (const auto &sidebar : {std::tuple{FLeftSidebar, FTree ? FTree->Widget() : nullptr, kTreeWidth},
+                              std::tuple{FRightSidebar, FInfo, kInfoWidth}}) {
+    QAction *action = std::get<0>(sidebar);
+    QWidget *panel = std::get<1>(sidebar);
+    const int width = std::get<2>(sidebar);
+    auto *button = new QToolButton(EmbedPanel());
+    button->setDefaultAction(action);
+    action->setCheckable(true);
+    action->setChecked(panel != nullptr);
+    button->setVisible(panel != nullptr && !(panel == FInfo && ArtistMode()));
+    tools->addWidget(button);
+    if (!panel)
+      continue;
+    connect(action, &QAction::toggled, this, [this, panel, width](bool AShown) {
+      panel->setVisible(AShown);
+      if (AShown && panel->width() == 0) {
+        QList<int> sizes = FSplitter->sizes();
+        const int at = FSplitter->indexOf(panel), list = FSplitter->indexOf(FList);
+        sizes[list] = qMax(0, sizes[list] - width);
+        sizes[at] = width;
+        FSplitter->setSizes(sizes);
+      }
+    });
+  }
+  FRightSidebar->setChecked(!ArtistMode());
+  // A panel dragged shut hides (its toggle unchecked); one dragged open shows.
+  connect(FSplitter, &QSplitter::splitterMoved, this, [this] {
+    for (auto [action, panel] : {std::pair{FLeftSidebar, FTree ? FTree->Widget() : nullptr}, std::pair{FRightSidebar, FInfo}}) {
+      if (!panel)
+        continue;
+      const int width = FSplitter->sizes().at(FSplitter->indexOf(panel));
+      if (width == 0 && action->isChecked())
+        action->setChecked(false);
+      else if (width > 0 && !action->isChecked())
+        action->setChecked(true);
+    }
+  });
 
   auto *close = new QPushButton(u"Close"_s, this);
   close->setObjectName(u"CloseButton"_s);

@@ -33,6 +33,7 @@ class QAction;
 class QLabel;
 class QListView;
 class QProgressBar;
+class QSplitter;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
@@ -103,6 +104,11 @@ public:
   // The "Filter" menu's "Show items with pictures" and "Show items without pictures" (both or neither: all).
   QAction *WithPicturesFilter() const { return FWithPictures; }
   QAction *WithoutPicturesFilter() const { return FWithoutPictures; }
+  // "Hide/show Left Sidebar" (the tree) and "Hide/show Right Sidebar" (the information panel), checked while
+  // their panel shows; the splitter between them and the list.
+  QAction *LeftSidebarAction() const { return FLeftSidebar; }
+  QAction *RightSidebarAction() const { return FRightSidebar; }
+  QSplitter *Sidebars() const { return FSplitter; }
 
   QListView *List() const { return FList; }
   QPushButton *DownloadButton() const { return FDownload; }
@@ -181,6 +187,9 @@ private:
   QTreeWidget *FInfoFiles = nullptr;
   const TTSAlbumItem *FShownItem = nullptr;
   QAction *FWithoutPictures = nullptr;
+  QAction *FLeftSidebar = nullptr;
+  QAction *FRightSidebar = nullptr;
+  QSplitter *FSplitter = nullptr;
   QWidget *FMatchBar = nullptr;
   QLabel *FMatchStatus = nullptr;
   QProgressBar *FMatchProgress = nullptr;
