@@ -38,6 +38,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QMimeData>
+#include <QUrl>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QTest>
@@ -327,6 +329,64 @@ TEST_F(AlbumPictureManagerTest, CellCommandsUnderTheMouse)
   QTest::qWait(300);
   QCursor::setPos(viewport->mapToGlobal(QPoint(-400, -400)));
   EXPECT_TRUE(QTest::qWaitFor([&] { return form.HoveredRow() == -1; }, 600));
+}
+
+TEST_F(AlbumPictureManagerTest, PicturesDroppedOnACell)
+{
+  const auto c = MakeController();
+  const auto picture = [this](const QString &AName, QSize ASize, const char *AFormat) {
+    QImage image(ASize, QImage::Format_RGB32);
+    image.fill(QColor(0x30, 0x90, 0xc0));
+    const QString file = Dir + u'/' + AName;
+    return image.save(file, AFormat) ? file : QString();
+  };
+  const QString png = picture(u"dropped.png"_s, {320, 240}, "PNG");
+  const QString bmp = picture(u"dropped.bmp"_s, {200, 100}, "BMP");
+  const QString text = Dir + u"/notes.txt"_s;
+  ASSERT_TRUE(QFile(text).open(QIODevice::WriteOnly));
+  const auto files = [](const QStringList &AFiles) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString &f : AFiles)
+      urls << QUrl::fromLocalFile(f);
+    data->setUrls(urls);
+    return data;
+  };
+  QImage copied(150, 150, QImage::Format_RGB32);
+  copied.fill(QColor(0x30, 0x90, 0xc0));
+  auto image = std::make_unique<QMimeData>();
+  image->setImageData(copied);
+  // What is dropped on "Arrival", what it then shows, and the kind of the file its picture is taken from.
+  const std::tuple<const char *, std::unique_ptr<QMimeData>, QString, QByteArray> cases[] = {
+      {"a picture file", files({png}), u"Size: 320x240 (Local File)"_s, "PNG 320x240"},
+      {"a bitmap file", files({bmp}), u"Size: 200x100 (Local File)"_s, "JPEG 200x100"},
+      {"a copied picture", std::move(image), u"Size: 150x150 (Local File)"_s, "JPEG 150x150"},
+      {"two files", files({png, bmp}), u"No Picture"_s, QByteArray()},
+      {"not a picture", files({text}), u"No Picture"_s, QByteArray()},
+  };
+  for (const auto &[what, data, shows, kind] : cases) {
+    SCOPED_TRACE(what);
+    const QString status = shows;
+    TCMForm form(nullptr, *c, {1, 2, 3});
+    ShowLaidOut(form);
+    // Dropped where the cell is, as the list's viewport gets it.
+    QWidget *viewport = form.List()->viewport();
+    const QPoint at = form.List()->visualRect(form.List()->model()->index(0, 0)).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_EQ(enter.isAccepted(), !kind.isEmpty()) << "offered";
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(drop.isAccepted(), !kind.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.StatusText(0) == status; }, 5000)) << form.StatusText(0).toStdString();
+    EXPECT_EQ(form.Item(0)->StateChanged(), !kind.isEmpty());
+    if (!kind.isEmpty()) {
+      const QString taken = form.Item(0)->ActiveItem()->ImageInfo.FullSizeURL;
+      QByteArray identified;
+      ASSERT_EQ(RunProgram(u"identify"_s, {u"-format"_s, u"%m %wx%h"_s, taken}, &identified), 0);
+      EXPECT_EQ(identified, kind) << taken.toStdString();
+    }
+  }
 }
 
 TEST_F(AlbumPictureManagerTest, PicturesFromDiscForTheUnlockedAlbums)

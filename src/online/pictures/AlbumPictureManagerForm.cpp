@@ -20,6 +20,7 @@
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"
+#include "ui/look/QWJGraphicHelper.h"
 #include "viewkit/pickers/TrackPickerTree.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -37,7 +38,12 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListView>
+#include <QDir>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QTemporaryFile>
+#include <QUrl>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPainter>
@@ -531,6 +537,7 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   FList->setModel(FModel);
   FList->setItemDelegate(new TCMDelegate(*this, *FPictures, FList));
   FList->viewport()->installEventFilter(this);
+  FList->viewport()->setAcceptDrops(true);
   // The information panel beside the list: the selected album's facts and files.
   FSplitter = new QSplitter(Qt::Horizontal, EmbedPanel());
   FSplitter->setObjectName(u"Sidebars"_s);
@@ -683,6 +690,8 @@ TCMForm::~TCMForm()
   FPictures->Reader->Stop();
   FThumbnails->KillThread();
   StopMatching();
+  if (FConvertThread)
+    static_cast<TFunctionThread *>(FConvertThread.get())->wait();
   if (FLoadThread)
     static_cast<TFunctionThread *>(FLoadThread.get())->wait();
   if (FThread) {
@@ -832,6 +841,7 @@ void TCMForm::Fill()
       AddToLog(u"Album Picture Manager: %1"_s.arg(QString::fromUtf8(e.what())), elError);
     }
   }
+  ++FFillCount;
   FPictures->Reader->Forget();
   FPictures->Reading.clear();
   FShownItem = nullptr;
@@ -1224,6 +1234,66 @@ void TCMForm::LoadPictureFromFile(int AIndex, const QString &AFile)
   thread->start();
 }
 
+bool TCMForm::DropOnCell(int AIndex, const QMimeData &AData)
+{
+  if (!Item(AIndex))
+    return false;
+  // The JPEG copy is made in the background (a bitmap file is decoded there, through its header's size first),
+  // then loaded as the item's picture, unless the list was filled again meanwhile.
+  std::function<QString()> make;
+  const QList<QUrl> urls = AData.urls();
+  if (urls.size() == 1 && urls.front().isLocalFile()) {
+    const QString file = urls.front().toLocalFile();
+    if (!TQWJGraphicHelper::IsImageFile(file) || !QFileInfo(file).isFile())
+      return false;
+    if (!TQWJGraphicHelper::IsBMPFile(file)) {
+      LoadPictureFromFile(AIndex, file);
+      return true;
+    }
+    make = [file] {
+      const QSize full = QImageReader(file).size();
+      if (!full.isValid() || qint64(full.width()) * full.height() > kMaxBitmapPixels)
+        return QString();
+      return TQWJGraphicHelper::ConvertToJPG(file);
+    };
+  } else if (urls.isEmpty() && AData.hasImage()) {
+    const QImage image = qvariant_cast<QImage>(AData.imageData());
+    if (image.isNull() || qint64(image.width()) * image.height() > kMaxBitmapPixels)
+      return false;
+    make = [image] {
+      // A file of our own that no one else can have made or be writing; it stays for the saving.
+      QTemporaryFile file(QDir(TempFolder()).filePath(u"cm-drop-XXXXXX.jpg"_s));
+      file.setAutoRemove(false);
+      if (!file.open() || !image.convertToFormat(QImage::Format_RGB888).save(&file, "JPEG", 90)) {
+        file.remove();
+        return QString();
+      }
+      return file.fileName();
+    };
+  } else {
+    return false;
+  }
+  const int fill = FFillCount;
+  auto made = std::make_shared<QString>();
+  auto *thread = new TFunctionThread([made, make] {
+    try {
+      *made = make();
+    } catch (const std::exception &e) {
+      AddToLog(u"Album Picture Manager: %1"_s.arg(QString::fromUtf8(e.what())), elError);
+    }
+  });
+  if (FConvertThread)
+    static_cast<TFunctionThread *>(FConvertThread.get())->wait();
+  FConvertThread.reset(thread);
+  connect(thread, &QThread::finished, this, [this, thread, made, fill, AIndex] {
+    static_cast<TFunctionThread *>(thread)->wait();
+    if (fill == FFillCount && !made->isEmpty())
+      LoadPictureFromFile(AIndex, *made);
+  });
+  thread->start();
+  return true;
+}
+
 bool TCMForm::ViewFullSize(int AIndex)
 {
   const TTSAlbumItem *item = Item(AIndex);
@@ -1441,6 +1511,25 @@ bool TCMForm::eventFilter(QObject *AWatched, QEvent *AEvent)
         RunCommand(FHoverCommand, FHoverRow);
         return true;
       }
+    } else if (AEvent->type() == QEvent::DragEnter || AEvent->type() == QEvent::DragMove) {
+      // A single picture file, or a picture, over a cell.
+      auto *drag = static_cast<QDropEvent *>(AEvent);
+      const QList<QUrl> urls = drag->mimeData()->urls();
+      const bool picture = urls.size() == 1 ? urls.front().isLocalFile() && TQWJGraphicHelper::IsImageFile(urls.front().toLocalFile())
+                                            : urls.isEmpty() && drag->mimeData()->hasImage();
+      if (picture && !FSaving && FList->indexAt(drag->position().toPoint()).isValid())
+        drag->acceptProposedAction();
+      else
+        drag->ignore();
+      return true;
+    } else if (AEvent->type() == QEvent::Drop) {
+      auto *drop = static_cast<QDropEvent *>(AEvent);
+      const int row = FList->indexAt(drop->position().toPoint()).row();
+      if (!FSaving && row >= 0 && DropOnCell(row, *drop->mimeData()))
+        drop->acceptProposedAction();
+      else
+        drop->ignore();
+      return true;
     } else if (AEvent->type() == QEvent::ToolTip) {
       // A hint only for a command of the hovered cell.
       auto *help = static_cast<QHelpEvent *>(AEvent);

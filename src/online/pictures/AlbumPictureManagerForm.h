@@ -32,6 +32,7 @@ class QAbstractListModel;
 class QAction;
 class QLabel;
 class QListView;
+class QMimeData;
 class QProgressBar;
 class QSplitter;
 class QPushButton;
@@ -99,6 +100,9 @@ public:
   void LoadPictureAction(int AIndex);
   // The file as the item's new picture, decoded in the background.
   void LoadPictureFromFile(int AIndex, const QString &AFile);
+  // Something dropped on a cell: one picture file (a bitmap file as a JPEG copy) or a picture (saved as a JPEG),
+  // loaded as the item's picture; false when it is neither.
+  bool DropOnCell(int AIndex, const QMimeData &AData);
   // "View fullsize picture": the active candidate in a picture window of ours.
   bool ViewFullSize(int AIndex);
   // The "Filter" menu's "Show items with pictures" and "Show items without pictures" (both or neither: all).
@@ -161,6 +165,8 @@ private:
   std::unique_ptr<TCoverManagerDataModule> FThumbnails;
   std::unique_ptr<QThread> FMatchThread;
   std::unique_ptr<QThread> FLoadThread;
+  std::unique_ptr<QThread> FConvertThread;
+  int FFillCount = 0;
   std::shared_ptr<std::atomic<bool>> FMatchCancelled;
   QTimer *FBackground = nullptr;
   QTimer *FHoverTimer = nullptr;
