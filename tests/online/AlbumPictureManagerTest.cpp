@@ -5,6 +5,7 @@
 // with their paths), removing a picture, and closing with changes asking first.
 
 #include "online/pictures/AlbumPictureManagerForm.h"
+#include "online/pictures/CoverManagerDataModule.h"
 #include "online/pictures/PluginDownloadImageForm.h"
 
 #include "services/online/plugins/PluginController.h"
@@ -35,7 +36,9 @@
 #include <functional>
 #include <string_view>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
@@ -526,6 +529,25 @@ TEST_F(AlbumPictureManagerTest, StoredThumbnailForAGonePictureFile)
   ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = form.StoredThumbnail(0)) != nullptr; }, 10000));
   EXPECT_EQ(shown->size(), QSize(128, 128));
   EXPECT_TRUE(Near(shown->pixel(64, 64), 0x8040c0));
+}
+
+TEST_F(AlbumPictureManagerTest, ThumbnailSizeWhileOpenAndAfter)
+{
+  TTavrinSession &s = DbSession();
+  const uint8_t before = s.ThumbnailModeSize();
+  s.SetThumbnailModeSize(96);
+  const auto c = MakeController();
+  {
+    TCMForm form(nullptr, *c, {1});
+    EXPECT_EQ(s.ThumbnailModeSize(), 128);
+    EXPECT_EQ(form.Thumbnails().Box(), 128) << "the stored thumbnails at the cells' size";
+    // Two screens of 170 x 144 cells, as long as that stays below 200.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const int cells = (screen.width() / 170) * (screen.height() / 144);
+    EXPECT_EQ(form.Thumbnails().CacheSize(), 2 * cells < 200 ? 2 * cells : cells);
+  }
+  EXPECT_EQ(s.ThumbnailModeSize(), 96) << "the thumbnail views' own size back";
+  s.SetThumbnailModeSize(before);
 }
 
 TEST_F(AlbumPictureManagerTest, InformationPanelOfTheSelectedAlbum)

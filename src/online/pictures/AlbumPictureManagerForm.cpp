@@ -655,8 +655,14 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   connect(FCancelDownload, &QPushButton::clicked, this, &TCMForm::CancelDownload);
   connect(FMatch, &QPushButton::clicked, this, &TCMForm::MatchFromFilesAction);
   // The stored thumbnails, for albums whose picture file is gone; a cell repaints when one comes.
+  // The thumbnail size is the cells' while the window is open (the module fits its thumbnails to it), the one
+  // before when it goes; the cache holds two screens of thumbnail cells when that is a small number, else one.
+  FThumbnailModeSize = Glo()->Session()->ThumbnailModeSize();
+  Glo()->Session()->SetThumbnailModeSize(kBox);
   FThumbnails = std::make_unique<TCoverManagerDataModule>();
   FThumbnails->SetArtistMode(ArtistMode());
+  const int screen = TCoverManagerDataModule::ScreenMinimum();
+  FThumbnails->SetCacheSize(2 * screen < 200 ? 2 * screen : screen);
   FThumbnails->SetImageCachedCallback([this](TCoverManagerDataModule &) { FList->viewport()->update(); });
   // The stored pictures of the items, decoded off this thread; the reader is stopped before the window goes, and
   // what it posted to the window goes with it.
@@ -689,6 +695,7 @@ TCMForm::~TCMForm()
 {
   FPictures->Reader->Stop();
   FThumbnails->KillThread();
+  Glo()->Session()->SetThumbnailModeSize(FThumbnailModeSize);
   StopMatching();
   if (FConvertThread)
     static_cast<TFunctionThread *>(FConvertThread.get())->wait();

@@ -93,6 +93,7 @@ public:
   QWidget *InformationPanel() const { return FInfo; }
   QTreeWidget *InformationFiles() const { return FInfoFiles; }
   ITrackPickerTree *LibraryTree() const { return FTree.get(); }
+  TCoverManagerDataModule &Thumbnails() const { return *FThumbnails; }
   QString InformationValue(int AField) const;
   // "Lock all with pictures": every item read, exactly those that had a picture locked.
   void LockAllWithPictures();
@@ -167,6 +168,7 @@ private:
   std::unique_ptr<QThread> FLoadThread;
   std::unique_ptr<QThread> FConvertThread;
   int FFillCount = 0;
+  uint8_t FThumbnailModeSize = 128;
   std::shared_ptr<std::atomic<bool>> FMatchCancelled;
   QTimer *FBackground = nullptr;
   QTimer *FHoverTimer = nullptr;
