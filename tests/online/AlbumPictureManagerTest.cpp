@@ -531,6 +531,34 @@ TEST_F(AlbumPictureManagerTest, StoredThumbnailForAGonePictureFile)
   EXPECT_TRUE(Near(shown->pixel(64, 64), 0x8040c0));
 }
 
+TEST_F(AlbumPictureManagerTest, ThreeCandidatesRevertAndSavingNothing)
+{
+  // Two plug-ins: three pictures for "Back in Black", which has its own.
+  WriteFakePicturePlugin(Folder, u"b-covers"_s, u"Cover Vault"_s, {u"2020c0"_s}, u"http://127.0.0.1:9"_s);
+  const auto c = MakeController();
+  TCMForm form(nullptr, *c, {2});
+  form.Download();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Downloading(); }, 30000));
+  EXPECT_TRUE(form.StatusText(0).startsWith(u"Picture: 1/3, Size: 600x600 ("_s)) << form.StatusText(0).toStdString();
+  form.NextCover(0);
+  EXPECT_TRUE(form.StatusText(0).startsWith(u"Picture: 2/3, "_s)) << form.StatusText(0).toStdString();
+  EXPECT_TRUE(form.HasUnsavedChanges());
+  // Reverted: unchanged, read again (its own picture) when next drawn.
+  form.Revert(0);
+  EXPECT_FALSE(form.HasUnsavedChanges());
+  EXPECT_EQ(form.Item(0)->CoverIndex, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.StatusText(0) == u"Size: 300x300 (Local File)"_s; }, 5000));
+  // Saving with nothing changed stores nothing and reads the list again.
+  const TTSAlbumItem *before = form.Item(0);
+  std::optional<int> saved;
+  form.SaveChanges([&saved](int ASaved) { saved = ASaved; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 5000));
+  EXPECT_EQ(*saved, 0);
+  ASSERT_EQ(form.Count(), 1);
+  EXPECT_NE(form.Item(0), before) << "the list not read again";
+  EXPECT_EQ(form.Item(0)->InitialState, aisUndefined);
+}
+
 TEST_F(AlbumPictureManagerTest, ThumbnailSizeWhileOpenAndAfter)
 {
   TTavrinSession &s = DbSession();
