@@ -24,6 +24,7 @@
 #include "foundation/UserFolders.h"
 #include "platform/ado/AdoConnection.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/options/SettingsForm.h"
 #include "ui/forms/MessageBoxesTesting.h"
 #include "ui/forms/ProgressForms.h"
 #include "viewkit/pickers/TrackPickerTree.h"
@@ -44,6 +45,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTest>
 #include <QToolTip>
@@ -165,7 +167,14 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
 
   form.ToggleLock(2);
   form.Download();
+  // Nothing that reads the list again or changes the search while it runs.
+  const auto usable = [&form] {
+    return std::vector<bool>{form.SaveButton()->isEnabled(), form.OptionsButton()->isEnabled(),
+                             form.WithPicturesFilter()->isEnabled(), form.WithoutPicturesFilter()->isEnabled()};
+  };
+  EXPECT_EQ(usable(), std::vector<bool>(4, false));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Downloading(); }, 30000));
+  EXPECT_EQ(usable(), std::vector<bool>(4, true));
   EXPECT_EQ(Searched(), (QStringList{u"Arrival"_s, u"Back in Black"_s}));
   // Each album shows its first downloaded picture, decoded by the plug-in's thread.
   EXPECT_EQ(form.Item(0)->CoverIndex, 1);
@@ -557,6 +566,13 @@ TEST_F(AlbumPictureManagerTest, ThreeCandidatesRevertAndSavingNothing)
   ASSERT_EQ(form.Count(), 1);
   EXPECT_NE(form.Item(0), before) << "the list not read again";
   EXPECT_EQ(form.Item(0)->InitialState, aisUndefined);
+
+  // "Options..." opens the plug-in options over the window.
+  form.OptionsButton()->click();
+  auto *options = form.findChild<TSettingsForm *>();
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->ActivePage(), 16);
+  options->reject();
 }
 
 TEST_F(AlbumPictureManagerTest, ThumbnailSizeWhileOpenAndAfter)

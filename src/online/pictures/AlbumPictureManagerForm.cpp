@@ -17,6 +17,7 @@
 #include "services/online/plugins/PluginController.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
+#include "shell/options/SettingsForm.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
 #include "ui/forms/ProgressForms.h"
@@ -614,6 +615,15 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
     }
   });
 
+  // The plug-in options of the pictures looked for.
+  FOptions = new QPushButton(u"Options..."_s, this);
+  FOptions->setObjectName(u"OptionsButton"_s);
+  FOptions->setAutoDefault(false);
+  ButtonBar()->addWidget(FOptions);
+  connect(FOptions, &QPushButton::clicked, this, [this] {
+    TSettingsForm::ShowPluginOptions(
+        ArtistMode() ? TPluginController::dtArtistPictures : TPluginController::dtAlbumPictures, {}, this);
+  });
   auto *close = new QPushButton(u"Close"_s, this);
   close->setObjectName(u"CloseButton"_s);
   close->setAutoDefault(false);
@@ -981,7 +991,7 @@ void TCMForm::Download()
   };
   connect(FThread.get(), &QThread::finished, this, &TCMForm::DownloadEnded, Qt::QueuedConnection);
   FDownload->setEnabled(false);
-  FSave->setEnabled(false);
+  EnableWhileDownloading(false);
   FDownloadBar->show();
   FThread->start();
 }
@@ -1000,8 +1010,18 @@ void TCMForm::DownloadEnded()
   FThread.reset();
   FDownloadBar->hide();
   FDownload->setEnabled(true);
-  FSave->setEnabled(true);
+  EnableWhileDownloading(true);
   Repaint();
+}
+
+void TCMForm::EnableWhileDownloading(bool AEnabled)
+{
+  // Nothing that would read the list again or change what is searched for while the search runs.
+  for (QWidget *w : {static_cast<QWidget *>(FSave), static_cast<QWidget *>(FOptions), FTree ? FTree->Widget() : nullptr})
+    if (w)
+      w->setEnabled(AEnabled);
+  FWithPictures->setEnabled(AEnabled);
+  FWithoutPictures->setEnabled(AEnabled);
 }
 
 void TCMForm::SaveChanges(std::function<void(int)> ADone)
@@ -1014,6 +1034,7 @@ void TCMForm::SaveChanges(std::function<void(int)> ADone)
     FThread.reset();
     FDownloadBar->hide();
     FDownload->setEnabled(true);
+    EnableWhileDownloading(true);
   }
   auto pending = std::make_shared<std::vector<int>>();
   for (int i = 0; i < Count(); ++i)

@@ -119,6 +119,7 @@ public:
   QPushButton *DownloadButton() const { return FDownload; }
   QPushButton *SaveButton() const { return FSave; }
   QPushButton *MatchButton() const { return FMatch; }
+  QPushButton *OptionsButton() const { return FOptions; }
   // Where a cell's commands are (in the list's viewport).
   static QRect PrevArea(const QRect &ACell);
   static QRect NextArea(const QRect &ACell);
@@ -151,6 +152,7 @@ private:
   bool MayLoseChanges(const QString &AIf);
   void FilterChanged();
   void HoverAt(const QPoint &AAt);
+  void EnableWhileDownloading(bool AEnabled);
   void RunCommand(THoverCommand ACommand, int ARow);
   void ApplyMatches(const std::vector<QString> &AMatches, const std::function<void(int)> &ADone);
   void ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, std::function<void(int)> ADone);
@@ -188,6 +190,7 @@ private:
   QPushButton *FSave = nullptr;
   QPushButton *FCancelDownload = nullptr;
   QPushButton *FMatch = nullptr;
+  QPushButton *FOptions = nullptr;
   QAction *FWithPictures = nullptr;
   QWidget *FInfo = nullptr;
   QLabel *FInfoCaptions[9] = {};
