@@ -619,7 +619,7 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   FOptions = new QPushButton(u"Options..."_s, this);
   FOptions->setObjectName(u"OptionsButton"_s);
   FOptions->setAutoDefault(false);
-  ButtonBar()->addWidget(FOptions);
+  ButtonBar()->insertWidget(0, FOptions);
   connect(FOptions, &QPushButton::clicked, this, [this] {
     TSettingsForm::ShowPluginOptions(
         ArtistMode() ? TPluginController::dtArtistPictures : TPluginController::dtAlbumPictures, {}, this);
