@@ -149,6 +149,22 @@ bool Near(QRgb AColour, QRgb AExpected)
          std::abs(qBlue(AColour) - qBlue(AExpected)) < 12;
 }
 
+// Shown with its panels and cells laid out, nothing else that was posted handled yet.
+void ShowLaidOut(TCMForm &AForm)
+{
+  AForm.show();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  AForm.List()->doItemsLayout();
+}
+
+// The colour at AAt in the picture box of the cell (its middle by default), as the list shows it.
+QRgb CellPictureColour(TCMForm &AForm, int AIndex, QPoint AAt = {64, 64})
+{
+  const QImage shown = AForm.List()->viewport()->grab().toImage();
+  const QRect cell = AForm.List()->visualRect(AForm.List()->model()->index(AIndex, 0));
+  return shown.pixel(cell.left() + (cell.width() - 128) / 2 + AAt.x(), cell.top() + 4 + AAt.y()) & 0xffffffu;
+}
+
 TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
 {
   const auto c = MakeController();
@@ -173,6 +189,14 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
                              form.WithPicturesFilter()->isEnabled(), form.WithoutPicturesFilter()->isEnabled()};
   };
   EXPECT_EQ(usable(), std::vector<bool>(4, false));
+  // The search waits in this thread for the first album: that one is being searched, the next waits, the locked
+  // one is left out; their signs at the box's corner.
+  EXPECT_EQ(form.StatusText(0), u"Downloading"_s);
+  EXPECT_EQ(form.StatusText(1), u"Pending"_s);
+  EXPECT_EQ(form.StatusText(2), u"No Picture"_s);
+  EXPECT_TRUE(Near(CellPictureColour(form, 0, {92, 96}), 0x3060b0)) << std::hex << CellPictureColour(form, 0, {92, 96});
+  EXPECT_TRUE(Near(CellPictureColour(form, 1, {92, 96}), 0x909090)) << std::hex << CellPictureColour(form, 1, {92, 96});
+  EXPECT_TRUE(Near(CellPictureColour(form, 2, {92, 96}), 0xeeeeee)) << std::hex << CellPictureColour(form, 2, {92, 96});
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Downloading(); }, 30000));
   EXPECT_EQ(usable(), std::vector<bool>(4, true));
   EXPECT_EQ(Searched(), (QStringList{u"Arrival"_s, u"Back in Black"_s}));
@@ -242,22 +266,6 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
   EXPECT_TRUE(StoredPicture(2).first.isEmpty());
   form.reject();
   EXPECT_FALSE(form.isVisible());
-}
-
-// Shown with its panels and cells laid out, nothing else that was posted handled yet.
-void ShowLaidOut(TCMForm &AForm)
-{
-  AForm.show();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  AForm.List()->doItemsLayout();
-}
-
-// The colour in the middle of the picture box of the cell, as the list shows it.
-QRgb CellPictureColour(TCMForm &AForm, int AIndex)
-{
-  const QImage shown = AForm.List()->viewport()->grab().toImage();
-  const QRect cell = AForm.List()->visualRect(AForm.List()->model()->index(AIndex, 0));
-  return shown.pixel(cell.left() + cell.width() / 2, cell.top() + 4 + 64) & 0xffffffu;
 }
 
 TEST_F(AlbumPictureManagerTest, StoredPicturesAreDecodedOffTheWindowsThread)
@@ -538,6 +546,9 @@ TEST_F(AlbumPictureManagerTest, StoredThumbnailForAGonePictureFile)
   ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = form.StoredThumbnail(0)) != nullptr; }, 10000));
   EXPECT_EQ(shown->size(), QSize(128, 128));
   EXPECT_TRUE(Near(shown->pixel(64, 64), 0x8040c0));
+  // The cell shows it, with the sign of the gone file at its top left.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Near(CellPictureColour(form, 0), 0x8040c0); }, 5000));
+  EXPECT_TRUE(Near(CellPictureColour(form, 0, {4, 8}), 0xd03030)) << std::hex << CellPictureColour(form, 0, {4, 8});
 }
 
 TEST_F(AlbumPictureManagerTest, ThreeCandidatesRevertAndSavingNothing)

@@ -263,10 +263,39 @@ public:
     } else {
       APainter->drawImage(origin.x() + (kBox - picture.width()) / 2, origin.y() + (kBox - picture.height()) / 2, picture);
     }
+    APainter->setRenderHint(QPainter::Antialiasing);
+    // During a download: the album being searched and those still to come carry a sign at the box's corner.
+    if (FForm.Downloading() && item->State == asPending) {
+      const bool active = FForm.DownloadingIndex() == AIndex.row();
+      const QRect sign(origin + QPoint(84, 84), QSize(40, 40));
+      APainter->setPen(Qt::NoPen);
+      APainter->setBrush(active ? QColor(0x30, 0x60, 0xb0) : QColor(0x90, 0x90, 0x90));
+      APainter->drawEllipse(sign);
+      APainter->setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+      const QPoint c = sign.center();
+      if (active) {  // an arrow down
+        APainter->drawLine(c + QPoint(0, -10), c + QPoint(0, 9));
+        APainter->drawLine(c + QPoint(-7, 2), c + QPoint(0, 9));
+        APainter->drawLine(c + QPoint(7, 2), c + QPoint(0, 9));
+      } else {  // the hands of a clock
+        APainter->drawLine(c, c + QPoint(0, -11));
+        APainter->drawLine(c, c + QPoint(8, 0));
+      }
+    }
+    // A stored picture file that is gone: a sign at the box's top left.
+    if (item->LocalPictureNotFound && item->CoverIndex == 1) {
+      const QRect sign(origin, QSize(16, 16));
+      APainter->setPen(Qt::NoPen);
+      APainter->setBrush(QColor(0xd0, 0x30, 0x30));
+      APainter->drawEllipse(sign);
+      APainter->setPen(QPen(Qt::white, 2));
+      APainter->drawLine(sign.center() + QPoint(0, -4), sign.center() + QPoint(0, 1));
+      APainter->drawPoint(sign.center() + QPoint(0, 4));
+    }
+    APainter->setBrush(Qt::NoBrush);
     // The hovered cell's commands: the arrows beside the picture when there is more than one candidate, the
     // full-size view and the file picker at the top right; dimmed where they cannot act.
     const auto enabledColour = [](bool AEnabled) { return AEnabled ? QColor(0x30, 0x60, 0xb0) : QColor(0xc8, 0xc8, 0xc8); };
-    APainter->setRenderHint(QPainter::Antialiasing);
     if (hovered) {
       const QRect view = TCMForm::ViewArea(cell).adjusted(2, 2, -2, -2);
       APainter->setPen(QPen(enabledColour(TCMForm::CanViewFullSize(*item)), 1.8));
@@ -975,6 +1004,10 @@ void TCMForm::Download()
   if (!MayLoseChanges(u"you download new results"_s))
     return;
   ReadAll();
+  // Every album the search will ask for waits for it from now on.
+  for (auto &item : FItems)
+    if (!item->Locked)
+      item->Reset();
   const std::vector<int> plugins = FController.GetSelectedPluginsAsList(
       ArtistMode() ? TPluginController::dtArtistPictures : TPluginController::dtAlbumPictures);
   FThread = std::make_unique<TTSDownloadThead>(&FItems, this, FController.Host(), kMaxResultsPerPlugin);
@@ -995,6 +1028,8 @@ void TCMForm::Download()
   FDownloadBar->show();
   FThread->start();
 }
+
+int TCMForm::DownloadingIndex() const { return FThread ? FThread->ActiveIndex() : -1; }
 
 void TCMForm::CancelDownload()
 {

@@ -63,6 +63,8 @@ public:
   void Download();
   void CancelDownload();
   bool Downloading() const { return FThread != nullptr; }
+  // The album the download asks for now (-1: none).
+  int DownloadingIndex() const;
   // Stores every changed item, then reads the list again; ADone(saved count) when all are done.
   void SaveChanges(std::function<void(int)> ADone = {});
   bool HasUnsavedChanges() const;
