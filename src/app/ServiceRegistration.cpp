@@ -920,7 +920,7 @@ void RegisterServices()
   // Artist information looked up through the information plug-ins.
   RegisterDownloadWindows(&ProgramPluginController);
   RegisterPictureSearchWindow(&ProgramPluginController);
-  RegisterAlbumPictureManager(&ProgramPluginController);
+  RegisterAlbumPictureManager(&ProgramPluginController, pages.ArtistInfo);
   // The pictures panel of the browser frame.
   {
     const auto frame = []() -> TTavrinBrowserViewFrame * {

@@ -5,10 +5,12 @@
 // with their paths), removing a picture, and closing with changes asking first.
 
 #include "online/pictures/AlbumPictureManagerForm.h"
+#include "online/pictures/CoverManagerDataModule.h"
 #include "online/pictures/PluginDownloadImageForm.h"
 
 #include "services/online/plugins/PluginController.h"
 
+#include "browser/artists/ArtistViewDataModule.h"
 #include "browser/explorer/ExplorerPickerTree.h"
 #include "common/FakePlugins.h"
 #include "database/CollectionTestDatabase.h"
@@ -22,16 +24,31 @@
 #include "foundation/UserFolders.h"
 #include "platform/ado/AdoConnection.h"
 #include "shell/commands/ActionDataModule.h"
+#include "shell/options/SettingsForm.h"
 #include "ui/forms/MessageBoxesTesting.h"
+#include "ui/forms/ProgressForms.h"
 #include "viewkit/pickers/TrackPickerTree.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QCursor>
+#include <functional>
+#include <string_view>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
+#include <QLabel>
 #include <QListView>
+#include <QMimeData>
+#include <QUrl>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -115,10 +132,37 @@ protected:
   }
 };
 
+// A stored picture's kind and size as ImageMagick's identify reads it (through the file AFile).
+QByteArray Identify(const QByteArray &AStored, const QString &AFile)
+{
+  QFile out(AFile);
+  if (!out.open(QIODevice::WriteOnly) || out.write(AStored) != AStored.size())
+    return "not written";
+  out.close();
+  QByteArray identified;
+  return RunProgram(u"identify"_s, {u"-format"_s, u"%m %wx%h"_s, AFile}, &identified) == 0 ? identified : "unreadable";
+}
+
 bool Near(QRgb AColour, QRgb AExpected)
 {
   return std::abs(qRed(AColour) - qRed(AExpected)) < 12 && std::abs(qGreen(AColour) - qGreen(AExpected)) < 12 &&
          std::abs(qBlue(AColour) - qBlue(AExpected)) < 12;
+}
+
+// Shown with its panels and cells laid out, nothing else that was posted handled yet.
+void ShowLaidOut(TCMForm &AForm)
+{
+  AForm.show();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  AForm.List()->doItemsLayout();
+}
+
+// The colour at AAt in the picture box of the cell (its middle by default), as the list shows it.
+QRgb CellPictureColour(TCMForm &AForm, int AIndex, QPoint AAt = {64, 64})
+{
+  const QImage shown = AForm.List()->viewport()->grab().toImage();
+  const QRect cell = AForm.List()->visualRect(AForm.List()->model()->index(AIndex, 0));
+  return shown.pixel(cell.left() + (cell.width() - 128) / 2 + AAt.x(), cell.top() + 4 + AAt.y()) & 0xffffffu;
 }
 
 TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
@@ -127,18 +171,34 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
   TCMForm form(nullptr, *c, {3, 1, 2, 99});
   form.show();
   ASSERT_EQ(form.Count(), 3);
-  // Read as their cells are drawn (or by the background timer).
+  // Read as their cells are drawn (or by the background timer), the stored picture decoded in the background.
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.Item(2)->InitialState != aisUndefined; }, 5000));
   EXPECT_EQ(form.Item(0)->Album, u"Arrival"_s);
   EXPECT_EQ(form.Item(1)->Album, u"Back in Black"_s);
   EXPECT_EQ(form.StatusText(0), u"No Picture"_s);
-  EXPECT_EQ(form.StatusText(1), u"Size: 300x300 (Local File)"_s);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.StatusText(1) == u"Size: 300x300 (Local File)"_s; }, 5000))
+      << form.StatusText(1).toStdString();
   EXPECT_EQ(form.StatusText(2), u"No Picture"_s) << "an empty path counts as none";
   EXPECT_FALSE(form.HasUnsavedChanges());
 
   form.ToggleLock(2);
   form.Download();
+  // Nothing that reads the list again or changes the search while it runs.
+  const auto usable = [&form] {
+    return std::vector<bool>{form.SaveButton()->isEnabled(), form.OptionsButton()->isEnabled(),
+                             form.WithPicturesFilter()->isEnabled(), form.WithoutPicturesFilter()->isEnabled()};
+  };
+  EXPECT_EQ(usable(), std::vector<bool>(4, false));
+  // The search waits in this thread for the first album: that one is being searched, the next waits, the locked
+  // one is left out; their signs at the box's corner.
+  EXPECT_EQ(form.StatusText(0), u"Downloading"_s);
+  EXPECT_EQ(form.StatusText(1), u"Pending"_s);
+  EXPECT_EQ(form.StatusText(2), u"No Picture"_s);
+  EXPECT_TRUE(Near(CellPictureColour(form, 0, {92, 96}), 0x3060b0)) << std::hex << CellPictureColour(form, 0, {92, 96});
+  EXPECT_TRUE(Near(CellPictureColour(form, 1, {92, 96}), 0x909090)) << std::hex << CellPictureColour(form, 1, {92, 96});
+  EXPECT_TRUE(Near(CellPictureColour(form, 2, {92, 96}), 0xeeeeee)) << std::hex << CellPictureColour(form, 2, {92, 96});
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Downloading(); }, 30000));
+  EXPECT_EQ(usable(), std::vector<bool>(4, true));
   EXPECT_EQ(Searched(), (QStringList{u"Arrival"_s, u"Back in Black"_s}));
   // Each album shows its first downloaded picture, decoded by the plug-in's thread.
   EXPECT_EQ(form.Item(0)->CoverIndex, 1);
@@ -171,8 +231,14 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
 
   std::optional<int> saved;
   form.SaveChanges([&saved](int ASaved) { saved = ASaved; });
+  // The shared progress window counts the two changes while they are stored, and goes when they are.
+  ASSERT_TRUE(TNewProgressForm::Instance());
+  EXPECT_EQ(TNewProgressForm::Instance()->ProgressBar()->maximum(), 2);
+  EXPECT_EQ(TNewProgressForm::Instance()->ProgressBar()->value(), 1);
+  EXPECT_EQ(TNewProgressForm::Instance()->FilenameLabel()->text(), u"Processing album"_s);
   ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 30000));
   EXPECT_EQ(*saved, 2);
+  EXPECT_FALSE(TNewProgressForm::Instance());
   const auto [arrival, arrivalColour] = StoredPicture(1);
   EXPECT_EQ(arrival, QSize(128, 128));
   EXPECT_TRUE(Near(arrivalColour, 0xc02020)) << std::hex << arrivalColour;
@@ -200,6 +266,147 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
   EXPECT_TRUE(StoredPicture(2).first.isEmpty());
   form.reject();
   EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(AlbumPictureManagerTest, StoredPicturesAreDecodedOffTheWindowsThread)
+{
+  const auto c = MakeController();
+  QImage picked(500, 400, QImage::Format_RGB32);
+  picked.fill(QColor(0x30, 0x90, 0xc0));
+  const QString file = Dir + u"/picked.png"_s;
+  ASSERT_TRUE(picked.save(file));
+  // What the user does while the stored picture of "Back in Black" is on its way, and what the cell shows then.
+  const std::tuple<const char *, std::function<void(TCMForm &)>, QString, QRgb> cases[] = {
+      {"nothing", [](TCMForm &) {}, u"Size: 300x300 (Local File)"_s, 0x909020},
+      {"another file loaded", [&file](TCMForm &AForm) { AForm.LoadPictureFromFile(1, file); },
+       u"Size: 500x400 (Local File)"_s, 0x3090c0},
+      {"the list refilled", [](TCMForm &AForm) { AForm.WithPicturesFilter()->triggered(false); },
+       u"Size: 300x300 (Local File)"_s, 0x909020},
+      {"reverted", [](TCMForm &AForm) { AForm.Revert(1); }, u"Size: 300x300 (Local File)"_s, 0x909020},
+  };
+  for (const auto &[what, action, expected, colour] : cases) {
+    SCOPED_TRACE(what);
+    const QString status = expected;
+    TCMForm form(nullptr, *c, {1, 2, 3});
+    ShowLaidOut(form);
+    // Drawn: the items are read, but no stored picture can have come yet, as none is decoded by this thread.
+    EXPECT_TRUE(Near(CellPictureColour(form, 1), 0xeeeeee)) << "the empty box";
+    ASSERT_EQ(form.Item(1)->InitialState, aisPicture);
+    EXPECT_EQ(form.StatusText(1), u"Information not yet read"_s);
+    form.ShowInformation(1);
+    EXPECT_EQ(form.InformationValue(8), u" - "_s);
+    action(form);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.StatusText(1) == status; }, 5000)) << form.StatusText(1).toStdString();
+    QTest::qWait(100);
+    EXPECT_EQ(form.StatusText(1), status) << "a picture that came late left out";
+    EXPECT_TRUE(Near(CellPictureColour(form, 1), colour)) << std::hex << CellPictureColour(form, 1);
+    if (std::string_view(what) == "nothing")
+      EXPECT_EQ(form.InformationValue(8), u"300x300 pixels"_s) << "the panel shows the size when it comes";
+  }
+}
+
+TEST_F(AlbumPictureManagerTest, CellCommandsUnderTheMouse)
+{
+  const auto c = MakeController();
+  TCMForm form(nullptr, *c, {1, 2, 3});
+  ShowLaidOut(form);
+  QListView *list = form.List();
+  QWidget *viewport = list->viewport();
+  // "Arrival" has no picture (the placeholder alone), "Back in Black" shows its stored one (candidate 1 of 2).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.StatusText(1) == u"Size: 300x300 (Local File)"_s; }, 5000));
+  const auto cell = [&](int ARow) { return list->visualRect(list->model()->index(ARow, 0)); };
+  using C = TCMForm;
+  const std::tuple<int, QRect (*)(const QRect &), C::THoverCommand> areas[] = {
+      {1, &C::PrevArea, C::hcPrevCover},     {1, &C::NextArea, C::hcUndefined},
+      {1, &C::LockArea, C::hcToggleLock},    {1, &C::ViewArea, C::hcViewOrgPicture},
+      {1, &C::LoadArea, C::hcLoadPicture},   {0, &C::PrevArea, C::hcUndefined},
+      {0, &C::ViewArea, C::hcUndefined},     {0, &C::LoadArea, C::hcLoadPicture},
+  };
+  for (const auto &[row, area, command] : areas)
+    EXPECT_EQ(form.CommandAt(row, area(cell(row)).center()), command) << row << ' ' << int(command);
+  EXPECT_EQ(form.CommandAt(1, cell(1).center()), C::hcUndefined) << "the picture itself";
+
+  // Hovered: the cell and its command, with the command's hint; a click runs it, and does nothing where the
+  // command cannot act (the previous arrow before the first candidate).
+  const QPoint prev = C::PrevArea(cell(1)).center();
+  QTest::mouseMove(viewport, prev);
+  EXPECT_EQ(form.HoveredRow(), 1);
+  EXPECT_EQ(form.HoveredCommand(), C::hcPrevCover);
+  QHelpEvent help(QEvent::ToolTip, prev, viewport->mapToGlobal(prev));
+  QApplication::sendEvent(viewport, &help);
+  EXPECT_EQ(QToolTip::text(), u"Previous picture"_s);
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, prev);
+  EXPECT_EQ(form.StatusText(1), u"No Picture"_s);
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, prev);
+  EXPECT_EQ(form.Item(1)->CoverIndex, 0);
+  EXPECT_EQ(form.HoveredCommand(), C::hcUndefined);
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, C::LockArea(cell(0)).center());
+  EXPECT_TRUE(form.Item(0)->Locked);
+  EXPECT_EQ(form.HoveredRow(), 0);
+
+  // The mouse gone from the list: the hover look goes within a quarter second or so.
+  QCursor::setPos(viewport->mapToGlobal(C::LockArea(cell(0)).center()));
+  QTest::qWait(300);
+  QCursor::setPos(viewport->mapToGlobal(QPoint(-400, -400)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.HoveredRow() == -1; }, 600));
+}
+
+TEST_F(AlbumPictureManagerTest, PicturesDroppedOnACell)
+{
+  const auto c = MakeController();
+  const auto picture = [this](const QString &AName, QSize ASize, const char *AFormat) {
+    QImage image(ASize, QImage::Format_RGB32);
+    image.fill(QColor(0x30, 0x90, 0xc0));
+    const QString file = Dir + u'/' + AName;
+    return image.save(file, AFormat) ? file : QString();
+  };
+  const QString png = picture(u"dropped.png"_s, {320, 240}, "PNG");
+  const QString bmp = picture(u"dropped.bmp"_s, {200, 100}, "BMP");
+  const QString text = Dir + u"/notes.txt"_s;
+  ASSERT_TRUE(QFile(text).open(QIODevice::WriteOnly));
+  const auto files = [](const QStringList &AFiles) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString &f : AFiles)
+      urls << QUrl::fromLocalFile(f);
+    data->setUrls(urls);
+    return data;
+  };
+  QImage copied(150, 150, QImage::Format_RGB32);
+  copied.fill(QColor(0x30, 0x90, 0xc0));
+  auto image = std::make_unique<QMimeData>();
+  image->setImageData(copied);
+  // What is dropped on "Arrival", what it then shows, and the kind of the file its picture is taken from.
+  const std::tuple<const char *, std::unique_ptr<QMimeData>, QString, QByteArray> cases[] = {
+      {"a picture file", files({png}), u"Size: 320x240 (Local File)"_s, "PNG 320x240"},
+      {"a bitmap file", files({bmp}), u"Size: 200x100 (Local File)"_s, "JPEG 200x100"},
+      {"a copied picture", std::move(image), u"Size: 150x150 (Local File)"_s, "JPEG 150x150"},
+      {"two files", files({png, bmp}), u"No Picture"_s, QByteArray()},
+      {"not a picture", files({text}), u"No Picture"_s, QByteArray()},
+  };
+  for (const auto &[what, data, shows, kind] : cases) {
+    SCOPED_TRACE(what);
+    const QString status = shows;
+    TCMForm form(nullptr, *c, {1, 2, 3});
+    ShowLaidOut(form);
+    // Dropped where the cell is, as the list's viewport gets it.
+    QWidget *viewport = form.List()->viewport();
+    const QPoint at = form.List()->visualRect(form.List()->model()->index(0, 0)).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_EQ(enter.isAccepted(), !kind.isEmpty()) << "offered";
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(drop.isAccepted(), !kind.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.StatusText(0) == status; }, 5000)) << form.StatusText(0).toStdString();
+    EXPECT_EQ(form.Item(0)->StateChanged(), !kind.isEmpty());
+    if (!kind.isEmpty()) {
+      const QString taken = form.Item(0)->ActiveItem()->ImageInfo.FullSizeURL;
+      QByteArray identified;
+      ASSERT_EQ(RunProgram(u"identify"_s, {u"-format"_s, u"%m %wx%h"_s, taken}, &identified), 0);
+      EXPECT_EQ(identified, kind) << taken.toStdString();
+    }
+  }
 }
 
 TEST_F(AlbumPictureManagerTest, PicturesFromDiscForTheUnlockedAlbums)
@@ -250,14 +457,9 @@ TEST_F(AlbumPictureManagerTest, PicturesFromDiscForTheUnlockedAlbums)
   EXPECT_TRUE(Near(StoredPicture(2).second, 0x20c020));
   EXPECT_TRUE(StoredPicture(3).first.isEmpty());
   // The stored thumbnail as ImageMagick reads it.
-  const QString thumb = Dir + u"/thumb.bin"_s;
-  QFile out(thumb);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(Con->Scalar(u"SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 1"_s).toByteArray());
-  out.close();
-  QByteArray identified;
-  ASSERT_EQ(RunProgram(u"identify"_s, {u"-format"_s, u"%m %wx%h"_s, thumb}, &identified), 0);
-  EXPECT_EQ(identified, "JPEG 128x128");
+  EXPECT_EQ(Identify(Con->Scalar(u"SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 1"_s).toByteArray(),
+                     Dir + u"/thumb.bin"_s),
+            "JPEG 128x128");
   const QString path = Con->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 1"_s).toString();
   EXPECT_EQ(QFileInfo(path).absolutePath(), Dir + u"/pictures"_s);
   EXPECT_TRUE(Near(QImage(path).pixel(10, 10), 0xc02020)) << path.toStdString();
@@ -344,6 +546,63 @@ TEST_F(AlbumPictureManagerTest, StoredThumbnailForAGonePictureFile)
   ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = form.StoredThumbnail(0)) != nullptr; }, 10000));
   EXPECT_EQ(shown->size(), QSize(128, 128));
   EXPECT_TRUE(Near(shown->pixel(64, 64), 0x8040c0));
+  // The cell shows it, with the sign of the gone file at its top left.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Near(CellPictureColour(form, 0), 0x8040c0); }, 5000));
+  EXPECT_TRUE(Near(CellPictureColour(form, 0, {4, 8}), 0xd03030)) << std::hex << CellPictureColour(form, 0, {4, 8});
+}
+
+TEST_F(AlbumPictureManagerTest, ThreeCandidatesRevertAndSavingNothing)
+{
+  // Two plug-ins: three pictures for "Back in Black", which has its own.
+  WriteFakePicturePlugin(Folder, u"b-covers"_s, u"Cover Vault"_s, {u"2020c0"_s}, u"http://127.0.0.1:9"_s);
+  const auto c = MakeController();
+  TCMForm form(nullptr, *c, {2});
+  form.Download();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Downloading(); }, 30000));
+  EXPECT_TRUE(form.StatusText(0).startsWith(u"Picture: 1/3, Size: 600x600 ("_s)) << form.StatusText(0).toStdString();
+  form.NextCover(0);
+  EXPECT_TRUE(form.StatusText(0).startsWith(u"Picture: 2/3, "_s)) << form.StatusText(0).toStdString();
+  EXPECT_TRUE(form.HasUnsavedChanges());
+  // Reverted: unchanged, read again (its own picture) when next drawn.
+  form.Revert(0);
+  EXPECT_FALSE(form.HasUnsavedChanges());
+  EXPECT_EQ(form.Item(0)->CoverIndex, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.StatusText(0) == u"Size: 300x300 (Local File)"_s; }, 5000));
+  // Saving with nothing changed stores nothing and reads the list again.
+  const TTSAlbumItem *before = form.Item(0);
+  std::optional<int> saved;
+  form.SaveChanges([&saved](int ASaved) { saved = ASaved; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 5000));
+  EXPECT_EQ(*saved, 0);
+  ASSERT_EQ(form.Count(), 1);
+  EXPECT_NE(form.Item(0), before) << "the list not read again";
+  EXPECT_EQ(form.Item(0)->InitialState, aisUndefined);
+
+  // "Options..." opens the plug-in options over the window.
+  form.OptionsButton()->click();
+  auto *options = form.findChild<TSettingsForm *>();
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->ActivePage(), 16);
+  options->reject();
+}
+
+TEST_F(AlbumPictureManagerTest, ThumbnailSizeWhileOpenAndAfter)
+{
+  TTavrinSession &s = DbSession();
+  const uint8_t before = s.ThumbnailModeSize();
+  s.SetThumbnailModeSize(96);
+  const auto c = MakeController();
+  {
+    TCMForm form(nullptr, *c, {1});
+    EXPECT_EQ(s.ThumbnailModeSize(), 128);
+    EXPECT_EQ(form.Thumbnails().Box(), 128) << "the stored thumbnails at the cells' size";
+    // Two screens of 170 x 144 cells, as long as that stays below 200.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const int cells = (screen.width() / 170) * (screen.height() / 144);
+    EXPECT_EQ(form.Thumbnails().CacheSize(), 2 * cells < 200 ? 2 * cells : cells);
+  }
+  EXPECT_EQ(s.ThumbnailModeSize(), 96) << "the thumbnail views' own size back";
+  s.SetThumbnailModeSize(before);
 }
 
 TEST_F(AlbumPictureManagerTest, InformationPanelOfTheSelectedAlbum)
@@ -476,6 +735,161 @@ TEST_P(AlbumPictureManagerTreeTest, NodesListTheirAlbums)
   SetMessageInterceptor([](const TMessageRequest &) { return TMessageAnswer{mrYes, false}; });
   view->setCurrentIndex(model->index(1, 0));
   EXPECT_EQ(form.Count(), 0);
+}
+
+TEST_P(AlbumPictureManagerTreeTest, SidebarsHideShowAndFollowTheSplitter)
+{
+  TCMForm form(nullptr, *FController, {3, 1});
+  form.show();
+  QSplitter *splitter = form.Sidebars();
+  QWidget *tree = form.LibraryTree()->Widget();
+  const std::tuple<QAction *, QWidget *, int> sidebars[] = {{form.LeftSidebarAction(), tree, 207},
+                                                            {form.RightSidebarAction(), form.InformationPanel(), 250}};
+  for (const auto &[action, panel, width] : sidebars) {
+    SCOPED_TRACE(action->text().toStdString());
+    EXPECT_TRUE(action->isChecked());
+    EXPECT_TRUE(panel->isVisible());
+    action->trigger();
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_FALSE(panel->isVisible());
+    action->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    // Dragged shut, the panel hides and its toggle is unchecked; shown again it has its width back.
+    QList<int> sizes = splitter->sizes();
+    const int at = splitter->indexOf(panel);
+    sizes[1] += sizes[at];
+    sizes[at] = 0;
+    splitter->setSizes(sizes);
+    Q_EMIT splitter->splitterMoved(at == 0 ? 0 : splitter->width(), at == 0 ? 1 : at);
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_FALSE(panel->isVisible());
+    action->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(splitter->sizes().at(at), width);
+  }
+}
+
+TEST_P(AlbumPictureManagerTreeTest, SortNamesWithTheSortOrderSetting)
+{
+  FCon->Execute(u"UPDATE tblAlbums SET AlbumSortOrder = AlbumName, ArtistSortOrder = AlbumArtist"_s);
+  FCon->Execute(u"UPDATE tblAlbums SET AlbumSortOrder = 'Aaa Cloud Nine', ArtistSortOrder = 'Harrison, George' "
+                u"WHERE Album_ID = 3"_s);
+  const bool before = DbSession().UseSortOrder();
+  // The names shown and the order: the albums' own, or with the setting their sort names.
+  const std::pair<bool, QStringList> cases[] = {
+      {false, {u"Arrival|ABBA"_s, u"Back in Black|AC/DC"_s, u"Cloud Nine|George"_s}},
+      {true, {u"Aaa Cloud Nine|Harrison, George"_s, u"Arrival|ABBA"_s, u"Back in Black|AC/DC"_s}},
+  };
+  for (const auto &[sortNames, expected] : cases) {
+    DbSession().SetUseSortOrder(sortNames);
+    TCMForm form(nullptr, *FController, {1, 2, 3});
+    QStringList shown;
+    for (int i = 0; i < form.Count(); ++i)
+      shown << form.Item(i)->Album + u'|' + form.Item(i)->Artist;
+    EXPECT_EQ(shown, expected) << sortNames;
+  }
+  DbSession().SetUseSortOrder(before);
+}
+
+TEST_P(AlbumPictureManagerTreeTest, ArtistModeListsMatchesSavesAndRemoves)
+{
+  if (!HaveProgram(u"identify"_s))
+    GTEST_SKIP() << "ImageMagick's identify is not installed";
+  // ABBA has no picture; AC/DC a stored thumbnail whose file is gone; George is not asked for.
+  QImage thumb(128, 128, QImage::Format_RGB32);
+  thumb.fill(QColor(0x80, 0x40, 0xc0));
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && thumb.save(&buffer, "JPEG"));
+  FCon->Execute(u"INSERT INTO tblArtists (Artist_ID, ArtistName, ArtistPicturePath, ArtistPicture) VALUES "
+                u"(1, 'ABBA', NULL, NULL), (2, 'AC/DC', '/gone/acdc.jpg', ?), (3, 'George', NULL, NULL)"_s,
+                {jpeg});
+  for (const auto &[artist, album, name] : {std::tuple{1, 1, "ABBA"}, {2, 2, "AC/DC"}, {3, 3, "George"}})
+    FCon->Execute(u"INSERT INTO tblArtist_x_Detail (Artist_ID, Detail_ID, artist, OrderNumber) "
+                  u"SELECT ?, Detail_ID, ?, 0 FROM tblDetail WHERE Album_ID = ?"_s,
+                  {artist, QString::fromUtf8(name), album});
+  // Placed into the artist folder under the artist's name.
+  TTavrinSession &s = DbSession();
+  const auto mode = s.Pictures_ArtistMode();
+  const QString folder = s.Pictures_ArtistCustomFolder();
+  s.SetPictures_ArtistMode(pamoExtractToFolder);
+  s.SetPictures_ArtistCustomFolder(Dir + u"/artists"_s);
+  const QString pictures = Dir + u"/pictures"_s;
+  QDir().mkpath(pictures + u"/sub"_s);
+  QImage abba(300, 200, QImage::Format_RGB32);
+  abba.fill(QColor(0xc0, 0x20, 0x20));
+  ASSERT_TRUE(abba.save(pictures + u"/sub/abba.jpg.jpg"_s));
+
+  WriteFakePicturePlugin(Folder, u"a-covers"_s, u"Cover Finder"_s, {u"c02020"_s, u"20c020"_s}, u"http://127.0.0.1:9"_s);
+  TCMForm form(nullptr, *FController, {2, 1}, std::make_unique<TArtistViewDataModule>());
+  form.show();
+  EXPECT_TRUE(form.ArtistMode());
+  EXPECT_EQ(form.windowTitle(), u"Artist Picture Manager"_s);
+  EXPECT_TRUE(form.InformationPanel()->isHidden());
+  EXPECT_FALSE(form.RightSidebarAction()->isChecked()) << "nor its toggle";
+  ASSERT_EQ(Albums(form), (QStringList{u"ABBA"_s, u"AC/DC"_s}));
+  EXPECT_EQ(form.Item(1)->Artist, u"AC/DC"_s);
+  EXPECT_EQ(form.List()->visualRect(form.List()->model()->index(0, 0)).size(), QSize(224, 188));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Item(1)->InitialState != aisUndefined; }, 5000));
+  EXPECT_EQ(form.StatusText(0), u"No Picture"_s);
+  EXPECT_EQ(form.StatusText(1), u"Source Image Not Found"_s);
+  // The gone file's cell shows the artist's stored thumbnail.
+  const QImage *shown = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = form.StoredThumbnail(1)) != nullptr; }, 10000));
+  EXPECT_TRUE(Near(shown->pixel(64, 64), 0x8040c0));
+  // The filter items: a picture counts with both its thumbnail and its path.
+  const std::tuple<bool, bool, QStringList> filters[] = {
+      {true, false, {u"AC/DC"_s}}, {false, true, {u"ABBA"_s}}, {false, false, {u"ABBA"_s, u"AC/DC"_s}}};
+  for (const auto &[with, without, expected] : filters) {
+    form.WithPicturesFilter()->setChecked(with);
+    form.WithoutPicturesFilter()->setChecked(without);
+    form.WithPicturesFilter()->triggered(with);
+    EXPECT_EQ(Albums(form), expected) << with << without;
+  }
+
+  // The artist-picture search: by the artist's name, the first picture shown.
+  form.ToggleLock(1);
+  form.Download();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Downloading(); }, 30000));
+  const QStringList calls =
+      QString::fromUtf8(ReadAll(QDir(Folder).filePath(u"a-covers.calls"_s))).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_TRUE(calls[0].startsWith(u"5\t"_s) && calls[0].contains(u"ABBA"_s)) << calls[0].toStdString();
+  EXPECT_EQ(form.StatusText(0), u"Picture: 1/2, Size: 600x600 (Cover Finder)"_s);
+  EXPECT_TRUE(form.Item(0)->StateChanged());
+  form.Revert(0);
+  form.ToggleLock(1);
+
+  // From disc by the pictures' names, then saved.
+  std::optional<int> given;
+  form.MatchFromFolder(pictures, [&given](int AGiven) { given = AGiven; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return given.has_value(); }, 30000));
+  EXPECT_EQ(*given, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Matching(); }, 30000));
+  EXPECT_EQ(form.Item(0)->MatchedFilename, pictures + u"/sub/abba.jpg.jpg"_s);
+  EXPECT_FALSE(form.Item(1)->StateChanged());
+  std::optional<int> saved;
+  form.SaveChanges([&saved](int ASaved) { saved = ASaved; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 30000));
+  EXPECT_EQ(*saved, 1);
+  const QString path = FCon->Scalar(u"SELECT ArtistPicturePath FROM tblArtists WHERE Artist_ID = 1"_s).toString();
+  EXPECT_EQ(QFileInfo(path).absolutePath(), Dir + u"/artists"_s);
+  EXPECT_TRUE(QFileInfo(path).fileName().startsWith(u"ABBA"_s)) << path.toStdString();
+  EXPECT_EQ(Identify(FCon->Scalar(u"SELECT ArtistPicture FROM tblArtists WHERE Artist_ID = 1"_s).toByteArray(),
+                     Dir + u"/stored.bin"_s),
+            "JPEG 128x128");
+
+  // Read again: the new picture is the artist's own; removing it is a change that clears it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Item(0)->InitialState == aisPicture; }, 5000));
+  form.RemovePicture(0);
+  EXPECT_TRUE(form.Item(0)->StateChanged());
+  saved.reset();
+  form.SaveChanges([&saved](int ASaved) { saved = ASaved; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 30000));
+  EXPECT_EQ(*saved, 1);
+  EXPECT_TRUE(FCon->Scalar(u"SELECT ArtistPicture FROM tblArtists WHERE Artist_ID = 1"_s).isNull());
+  s.SetPictures_ArtistMode(mode);
+  s.SetPictures_ArtistCustomFolder(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, AlbumPictureManagerTreeTest, ::testing::Values(TTestEngine::Sqlite), EngineName);

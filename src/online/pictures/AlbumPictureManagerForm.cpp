@@ -1,5 +1,6 @@
 #include "online/pictures/AlbumPictureManagerForm.h"
 
+#include "core/pictures/PictureManager.h"
 #include "core/pictures/PictureScaler.h"
 #include "database/AlbumPictureStore.h"
 #include "database/DatabaseCommandHelper.h"
@@ -16,8 +17,11 @@
 #include "services/online/plugins/PluginController.h"
 #include "shell/commands/ActionDataModule.h"
 #include "shell/commands/ToolWindows.h"
+#include "shell/options/SettingsForm.h"
 #include "ui/forms/BrowseForFolderForm.h"
 #include "ui/forms/MessageBoxes.h"
+#include "ui/forms/ProgressForms.h"
+#include "ui/look/QWJGraphicHelper.h"
 #include "viewkit/pickers/TrackPickerTree.h"
 #include "core/global/Z9Global.h"
 #include "core/settings/RegTavrin.h"
@@ -35,7 +39,12 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListView>
+#include <QDir>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QTemporaryFile>
+#include <QUrl>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPainter>
@@ -43,11 +52,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QSplitter>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 
 namespace tavrin {
 
@@ -55,7 +69,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kCellWidth = 224, kCellHeight = 204, kBox = 128;
+constexpr int kTreeWidth = 207, kInfoWidth = 250;
+constexpr int kCellWidth = 224, kCellHeight = 204, kArtistCellHeight = 188, kBox = 128;
 // At most this many pictures from each plug-in per album.
 constexpr int kMaxResultsPerPlugin = 5;
 
@@ -103,11 +118,90 @@ private:
 
 } // namespace
 
-// The pictures the cells show, made once per candidate: the stored picture read at filling, the downloaded ones as
-// their threads fitted them.
+namespace {
+
+// Decodes the albums' stored picture files, one after the other, the one asked last first (the cells just drawn
+// come before those asked earlier); each picture with the size its header gave goes to ADone, in the worker.
+class TCMStoredPictureReader : public TWorkerThread
+{
+public:
+  using TDone = std::function<void(quint64 ARequest, const QString &AFile, QSize AFull, QImage APicture)>;
+  explicit TCMStoredPictureReader(TDone ADone) : FDone(std::move(ADone)) {}
+  ~TCMStoredPictureReader() override { Stop(); }
+  TCMStoredPictureReader(const TCMStoredPictureReader &) = delete;
+  TCMStoredPictureReader &operator=(const TCMStoredPictureReader &) = delete;
+
+  void Ask(quint64 ARequest, const QString &AFile)
+  {
+    {
+      std::lock_guard lock(FLock);
+      if (FStopped)
+        return;
+      FAsked.push_back({ARequest, AFile});
+    }
+    FWake.notify_one();
+    if (!FStarted) {
+      FStarted = true;
+      start(QThread::LowPriority);
+    }
+  }
+  // Drops what is not decoded yet.
+  void Forget()
+  {
+    std::lock_guard lock(FLock);
+    FAsked.clear();
+  }
+  void Stop()
+  {
+    {
+      std::lock_guard lock(FLock);
+      FStopped = true;
+      FAsked.clear();
+    }
+    FWake.notify_all();
+    wait();
+  }
+
+protected:
+  void run() override
+  {
+    for (;;) {
+      std::pair<quint64, QString> next;
+      {
+        std::unique_lock lock(FLock);
+        FWake.wait(lock, [this] { return FStopped || !FAsked.empty(); });
+        if (FStopped)
+          return;
+        next = std::move(FAsked.back());
+        FAsked.pop_back();
+      }
+      QSize full;
+      QImage picture = ReadFittedPicture(next.second, full);
+      FDone(next.first, next.second, full, std::move(picture));
+    }
+  }
+
+private:
+  TDone FDone;
+  std::mutex FLock;
+  std::condition_variable FWake;
+  std::vector<std::pair<quint64, QString>> FAsked;
+  bool FStopped = false;
+  bool FStarted = false;
+};
+
+} // namespace
+
+// The pictures the cells show, made once per candidate: the stored picture as the reader decoded it, the
+// downloaded ones as their threads fitted them.
 struct TCMPictures
 {
   std::map<const TTSAlbumItem *, QImage> Local;
+  // The items whose stored picture is being decoded, with the number of their request: a picture that comes for
+  // an item no longer waiting for it (the list refilled, another file loaded, reverted) is dropped.
+  std::map<const TTSAlbumItem *, quint64> Reading;
+  quint64 LastRequest = 0;
+  std::unique_ptr<TCMStoredPictureReader> Reader;
 };
 
 namespace {
@@ -119,7 +213,10 @@ public:
       : QStyledItemDelegate(AParent), FForm(AForm), FPictures(APictures)
   {
   }
-  QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {kCellWidth, kCellHeight}; }
+  QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+  {
+    return {kCellWidth, FForm.ArtistMode() ? kArtistCellHeight : kCellHeight};
+  }
   void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
   {
     // An item is read when its cell is first drawn.
@@ -130,7 +227,7 @@ public:
     APainter->save();
     const QRect cell = AOption.rect;
     APainter->fillRect(cell, Qt::white);
-    const bool changed = item->StateChanged(), hovered = AOption.state & QStyle::State_MouseOver;
+    const bool changed = item->StateChanged(), hovered = FForm.HoveredRow() == AIndex.row();
     if (changed || hovered) {
       QColor back = AOption.palette.color(QPalette::Highlight);
       back.setAlpha(changed ? 90 : 35);
@@ -160,12 +257,58 @@ public:
       APainter->fillRect(box, QColor(0xee, 0xee, 0xee));
       APainter->setPen(QColor(0x80, 0x80, 0x80));
       APainter->drawRect(box.adjusted(0, 0, -1, -1));
-      APainter->drawText(box, Qt::AlignCenter, u"No Picture"_s);
+      // A stored picture on its way leaves the box empty.
+      if (!FPictures.Reading.count(item))
+        APainter->drawText(box, Qt::AlignCenter, u"No Picture"_s);
     } else {
       APainter->drawImage(origin.x() + (kBox - picture.width()) / 2, origin.y() + (kBox - picture.height()) / 2, picture);
     }
-    // The arrows beside the picture, when there is more than one candidate.
-    if (item->State == asFound && item->TotalMatches() > 1) {
+    APainter->setRenderHint(QPainter::Antialiasing);
+    // During a download: the album being searched and those still to come carry a sign at the box's corner.
+    if (FForm.Downloading() && item->State == asPending) {
+      const bool active = FForm.DownloadingIndex() == AIndex.row();
+      const QRect sign(origin + QPoint(84, 84), QSize(40, 40));
+      APainter->setPen(Qt::NoPen);
+      APainter->setBrush(active ? QColor(0x30, 0x60, 0xb0) : QColor(0x90, 0x90, 0x90));
+      APainter->drawEllipse(sign);
+      APainter->setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+      const QPoint c = sign.center();
+      if (active) {  // an arrow down
+        APainter->drawLine(c + QPoint(0, -10), c + QPoint(0, 9));
+        APainter->drawLine(c + QPoint(-7, 2), c + QPoint(0, 9));
+        APainter->drawLine(c + QPoint(7, 2), c + QPoint(0, 9));
+      } else {  // the hands of a clock
+        APainter->drawLine(c, c + QPoint(0, -11));
+        APainter->drawLine(c, c + QPoint(8, 0));
+      }
+    }
+    // A stored picture file that is gone: a sign at the box's top left.
+    if (item->LocalPictureNotFound && item->CoverIndex == 1) {
+      const QRect sign(origin, QSize(16, 16));
+      APainter->setPen(Qt::NoPen);
+      APainter->setBrush(QColor(0xd0, 0x30, 0x30));
+      APainter->drawEllipse(sign);
+      APainter->setPen(QPen(Qt::white, 2));
+      APainter->drawLine(sign.center() + QPoint(0, -4), sign.center() + QPoint(0, 1));
+      APainter->drawPoint(sign.center() + QPoint(0, 4));
+    }
+    APainter->setBrush(Qt::NoBrush);
+    // The hovered cell's commands: the arrows beside the picture when there is more than one candidate, the
+    // full-size view and the file picker at the top right; dimmed where they cannot act.
+    const auto enabledColour = [](bool AEnabled) { return AEnabled ? QColor(0x30, 0x60, 0xb0) : QColor(0xc8, 0xc8, 0xc8); };
+    if (hovered) {
+      const QRect view = TCMForm::ViewArea(cell).adjusted(2, 2, -2, -2);
+      APainter->setPen(QPen(enabledColour(TCMForm::CanViewFullSize(*item)), 1.8));
+      APainter->setBrush(Qt::NoBrush);
+      APainter->drawEllipse(QRect(view.topLeft(), QSize(8, 8)));
+      APainter->drawLine(view.topLeft() + QPoint(7, 7), view.bottomRight());
+      const QRect load = TCMForm::LoadArea(cell).adjusted(1, 3, -1, -2);
+      const QColor loadColour = enabledColour(item->State == asFound);
+      APainter->setPen(QPen(loadColour, 1.2));
+      APainter->drawRect(QRect(load.left(), load.top() + 2, load.width() - 1, load.height() - 3));
+      APainter->fillRect(QRect(load.left(), load.top(), load.width() / 2, 3), loadColour);
+    }
+    if (hovered && item->State == asFound && item->TotalMatches() > 1) {
       const auto arrow = [&](const QRect &AArea, bool ALeft, bool AEnabled) {
         QPainterPath path;
         const QPointF c = QRectF(AArea).center();
@@ -179,17 +322,15 @@ public:
           path.lineTo(c.x() - 5, c.y() + 7);
         }
         path.closeSubpath();
-        APainter->setRenderHint(QPainter::Antialiasing);
-        APainter->fillPath(path, AEnabled ? QColor(0x30, 0x60, 0xb0) : QColor(0xc8, 0xc8, 0xc8));
+        APainter->fillPath(path, enabledColour(AEnabled));
       };
       arrow(TCMForm::PrevArea(cell), true, item->CoverIndex > 0);
       arrow(TCMForm::NextArea(cell), false, item->CoverIndex < item->TotalMatches() - 1);
     }
-    // The lock: filled when locked.
-    {
+    // The lock, closed when locked; open only on the hovered cell.
+    if (hovered || item->Locked) {
       const QRect lock = TCMForm::LockArea(cell).adjusted(3, 2, -3, -2);
       const QRect body(lock.left(), lock.top() + lock.height() / 2 - 1, lock.width(), lock.height() / 2 + 1);
-      APainter->setRenderHint(QPainter::Antialiasing);
       const QColor colour = item->Locked ? QColor(0xb0, 0x70, 0x10) : QColor(0xb8, 0xb8, 0xb8);
       APainter->setPen(QPen(colour, 1.5));
       APainter->drawArc(QRect(lock.left() + 2, lock.top(), lock.width() - 4, lock.height() - 2), 0, 180 * 16);
@@ -209,9 +350,14 @@ public:
       APainter->drawText(r, Qt::AlignHCenter | Qt::AlignVCenter,
                          QFontMetrics(AFont).elidedText(AText, Qt::ElideRight, r.width()));
     };
-    line(48, italic, QColor(0x80, 0x80, 0x80), FForm.StatusText(AIndex.row()));
-    line(32, bold, QColor(0x30, 0x30, 0x30), item->Album);
-    line(16, AOption.font, QColor(0x50, 0x50, 0x50), item->Artist);
+    if (FForm.ArtistMode()) {
+      line(32, italic, QColor(0x80, 0x80, 0x80), FForm.StatusText(AIndex.row()));
+      line(16, bold, QColor(0x30, 0x30, 0x30), item->Artist);
+    } else {
+      line(48, italic, QColor(0x80, 0x80, 0x80), FForm.StatusText(AIndex.row()));
+      line(32, bold, QColor(0x30, 0x30, 0x30), item->Album);
+      line(16, AOption.font, QColor(0x50, 0x50, 0x50), item->Artist);
+    }
     APainter->restore();
   }
 
@@ -236,19 +382,119 @@ QRect TCMForm::NextArea(const QRect &ACell)
 
 QRect TCMForm::LockArea(const QRect &ACell) { return QRect(ACell.topLeft(), QSize(16, 16)); }
 
-TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs)
-    : TUIBaseForm(AOwner, u"CMForm"_s), FController(AController), FAlbumIDs(AAlbumIDs),
+QRect TCMForm::ViewArea(const QRect &ACell) { return QRect(QPoint(ACell.right() - 15, ACell.top()), QSize(16, 16)); }
+
+QRect TCMForm::LoadArea(const QRect &ACell) { return QRect(QPoint(ACell.right() - 15, ACell.top() + 20), QSize(16, 16)); }
+
+bool TCMForm::CanViewFullSize(const TTSAlbumItem &AItem)
+{
+  const TCoverItem *active = AItem.ActiveItem();
+  return AItem.State == asFound && active && !active->IsEmptyItem && !active->ImageInfo.FullSizeURL.isEmpty();
+}
+
+TCMForm::THoverCommand TCMForm::CommandAt(int ARow, const QPoint &AAt) const
+{
+  const TTSAlbumItem *item = Item(ARow);
+  if (!item)
+    return hcUndefined;
+  const QRect cell = FList->visualRect(FModel->index(ARow, 0));
+  // The first area that holds the point decides; its command only where it can act.
+  const bool found = item->State == asFound;
+  if (PrevArea(cell).contains(AAt))
+    return found && item->CoverIndex > 0 ? hcPrevCover : hcUndefined;
+  if (LockArea(cell).contains(AAt))
+    return hcToggleLock;
+  if (NextArea(cell).contains(AAt))
+    return found && item->CoverIndex < item->TotalMatches() - 1 ? hcNextCover : hcUndefined;
+  if (ViewArea(cell).contains(AAt))
+    return CanViewFullSize(*item) ? hcViewOrgPicture : hcUndefined;
+  if (LoadArea(cell).contains(AAt))
+    return found ? hcLoadPicture : hcUndefined;
+  return hcUndefined;
+}
+
+QString TCMForm::HintText(THoverCommand ACommand)
+{
+  switch (ACommand) {
+  case hcViewOrgPicture:
+    return u"View the picture at full size"_s;
+  case hcPrevCover:
+    return u"Previous picture"_s;
+  case hcNextCover:
+    return u"Next picture"_s;
+  case hcLoadPicture:
+    return u"Load a picture from a file"_s;
+  case hcToggleLock:
+    return u"Lock or unlock: a locked item is left out of downloads and searches"_s;
+  case hcUndefined:
+    break;
+  }
+  return {};
+}
+
+void TCMForm::HoverAt(const QPoint &AAt)
+{
+  if (FSaving)
+    return;
+  FList->viewport()->unsetCursor();
+  const int before = FHoverRow;
+  FHoverRow = -1;
+  FHoverCommand = hcUndefined;
+  const QModelIndex index = FList->indexAt(AAt);
+  if (!index.isValid()) {
+    if (before >= 0 && before < Count())
+      FList->viewport()->update(FList->visualRect(FModel->index(before, 0)));
+    return;
+  }
+  FHoverCommand = CommandAt(index.row(), AAt);
+  if (FHoverCommand != hcUndefined)
+    FList->viewport()->setCursor(Qt::PointingHandCursor);
+  FHoverRow = index.row();
+  FList->viewport()->update();
+}
+
+void TCMForm::RunCommand(THoverCommand ACommand, int ARow)
+{
+  switch (ACommand) {
+  case hcViewOrgPicture:
+    ViewFullSize(ARow);
+    break;
+  case hcPrevCover:
+    PrevCover(ARow);
+    break;
+  case hcNextCover:
+    NextCover(ARow);
+    break;
+  case hcLoadPicture:
+    LoadPictureAction(ARow);
+    break;
+  case hcToggleLock:
+    ToggleLock(ARow);
+    break;
+  case hcUndefined:
+    break;
+  }
+}
+
+TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs,
+                 std::unique_ptr<IArtistInfoData> AArtists)
+    : TUIBaseForm(AOwner, u"CMForm"_s), FController(AController), FAlbumIDs(AAlbumIDs), FArtists(std::move(AArtists)),
       FPictures(std::make_unique<TCMPictures>())
 {
   setObjectName(u"CMForm"_s);
-  setWindowTitle(u"Album Picture Manager"_s);
-  ToolNameLabel()->setText(u"Album Picture Manager"_s);
-  HeaderInfoLabel()->setText(u"The Album Picture Manager is a useful tool for managing your album pictures"_s);
+  const QString caption = ArtistMode() ? u"Artist Picture Manager"_s : u"Album Picture Manager"_s;
+  setWindowTitle(caption);
+  ToolNameLabel()->setText(caption);
+  HeaderInfoLabel()->setText(
+      ArtistMode() ? u"The Artist Picture Manager is a useful tool for managing your artist pictures"_s
+                   : u"The Album Picture Manager is a useful tool for managing your album pictures"_s);
   auto *page = new QVBoxLayout(EmbedPanel());
   auto *tools = new QHBoxLayout;
-  FDownload = new QPushButton(u"Download pictures"_s, EmbedPanel());
+  FDownload = new QPushButton(ArtistMode() ? u"Download artist pictures"_s : u"Download pictures"_s, EmbedPanel());
   FDownload->setObjectName(u"DownloadButton"_s);
-  FMatch = new QPushButton(u"Search for pictures from disc"_s, EmbedPanel());
+  FMatch = new QPushButton(ArtistMode() ? u"Search for artist pictures from disc"_s
+                                        : u"Search for pictures from disc"_s,
+                           EmbedPanel());
   FMatch->setObjectName(u"MatchFromFilesButton"_s);
   FSave = new QPushButton(u"Save changes"_s, EmbedPanel());
   FSave->setObjectName(u"ApplyButton"_s);
@@ -321,20 +567,23 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   FList->setModel(FModel);
   FList->setItemDelegate(new TCMDelegate(*this, *FPictures, FList));
   FList->viewport()->installEventFilter(this);
+  FList->viewport()->setAcceptDrops(true);
   // The information panel beside the list: the selected album's facts and files.
-  auto *body = new QHBoxLayout;
+  FSplitter = new QSplitter(Qt::Horizontal, EmbedPanel());
+  FSplitter->setObjectName(u"Sidebars"_s);
+  FSplitter->setChildrenCollapsible(true);
+  auto *body = FSplitter;
   FTree = MakeTrackPickerTree(EmbedPanel());
   if (FTree) {
-    FTree->Widget()->setFixedWidth(207);
     body->addWidget(FTree->Widget());
-    // Opened for albums, the tree ends with a node of just those.
+    // Opened for albums (artists), the tree ends with a node of just those.
     if (!FAlbumIDs.isEmpty())
-      FTree->AddSelectionNode(TSQLCondition::IDList(u"tblDetail.album_id"_s, FAlbumIDs));
+      FTree->AddSelectionNode(
+          TSQLCondition::IDList(ArtistMode() ? u"tblArtists.Artist_ID"_s : u"tblDetail.album_id"_s, FAlbumIDs));
   }
-  body->addWidget(FList, 1);
+  body->addWidget(FList);
   FInfo = new QWidget(EmbedPanel());
   FInfo->setObjectName(u"InformationPanel"_s);
-  FInfo->setFixedWidth(250);
   auto *info = new QVBoxLayout(FInfo);
   info->setContentsMargins(4, 0, 0, 0);
   auto *facts = new QFormLayout;
@@ -351,14 +600,79 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   // The file list is made with the first album shown.
   info->addStretch(1);
   body->addWidget(FInfo);
-  page->addLayout(body, 1);
+  FSplitter->setStretchFactor(FSplitter->indexOf(FList), 1);
+  FSplitter->setSizes(FTree ? QList<int>{kTreeWidth, 600, kInfoWidth} : QList<int>{600, kInfoWidth});
+  page->addWidget(FSplitter, 1);
+  // The sidebars' toggles; the artists have no information panel, nor its toggle.
+  FLeftSidebar = new QAction(u"Hide/show Left Sidebar"_s, this);
+  FRightSidebar = new QAction(u"Hide/show Right Sidebar"_s, this);
+  for (const auto &sidebar : {std::tuple{FLeftSidebar, FTree ? FTree->Widget() : nullptr, kTreeWidth},
+                              std::tuple{FRightSidebar, FInfo, kInfoWidth}}) {
+    QAction *action = std::get<0>(sidebar);
+    QWidget *panel = std::get<1>(sidebar);
+    const int width = std::get<2>(sidebar);
+    auto *button = new QToolButton(EmbedPanel());
+    button->setDefaultAction(action);
+    action->setCheckable(true);
+    action->setChecked(panel != nullptr);
+    button->setVisible(panel != nullptr && !(panel == FInfo && ArtistMode()));
+    tools->addWidget(button);
+    if (!panel)
+      continue;
+    connect(action, &QAction::toggled, this, [this, panel, width](bool AShown) {
+      panel->setVisible(AShown);
+      if (AShown && panel->width() == 0) {
+        QList<int> sizes = FSplitter->sizes();
+        const int at = FSplitter->indexOf(panel), list = FSplitter->indexOf(FList);
+        sizes[list] = qMax(0, sizes[list] - width);
+        sizes[at] = width;
+        FSplitter->setSizes(sizes);
+      }
+    });
+  }
+  FRightSidebar->setChecked(!ArtistMode());
+  // A panel dragged shut hides (its toggle unchecked); one dragged open shows.
+  connect(FSplitter, &QSplitter::splitterMoved, this, [this] {
+    for (auto [action, panel] : {std::pair{FLeftSidebar, FTree ? FTree->Widget() : nullptr}, std::pair{FRightSidebar, FInfo}}) {
+      if (!panel)
+        continue;
+      const int width = FSplitter->sizes().at(FSplitter->indexOf(panel));
+      if (width == 0 && action->isChecked())
+        action->setChecked(false);
+      else if (width > 0 && !action->isChecked())
+        action->setChecked(true);
+    }
+  });
 
+  // The plug-in options of the pictures looked for.
+  FOptions = new QPushButton(u"Options..."_s, this);
+  FOptions->setObjectName(u"OptionsButton"_s);
+  FOptions->setAutoDefault(false);
+  ButtonBar()->insertWidget(0, FOptions);
+  connect(FOptions, &QPushButton::clicked, this, [this] {
+    TSettingsForm::ShowPluginOptions(
+        ArtistMode() ? TPluginController::dtArtistPictures : TPluginController::dtAlbumPictures, {}, this);
+  });
   auto *close = new QPushButton(u"Close"_s, this);
   close->setObjectName(u"CloseButton"_s);
   close->setAutoDefault(false);
   ButtonBar()->addStretch();
   ButtonBar()->addWidget(close);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  // The hover look goes within a quarter second of the mouse leaving the list.
+  FHoverTimer = new QTimer(this);
+  FHoverTimer->setInterval(250);
+  connect(FHoverTimer, &QTimer::timeout, this, [this] {
+    QWidget *under = QApplication::widgetAt(QCursor::pos());
+    if (under && (under == FList || under == FList->viewport())) {
+      FMouseOverList = true;
+    } else if (FMouseOverList) {
+      FMouseOverList = false;
+      FHoverRow = -1;
+      FHoverCommand = hcUndefined;
+      FList->viewport()->update();
+    }
+  });
   // The items not drawn yet are read in the background, one a tick.
   FBackground = new QTimer(this);
   FBackground->setInterval(150);
@@ -380,8 +694,23 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   connect(FCancelDownload, &QPushButton::clicked, this, &TCMForm::CancelDownload);
   connect(FMatch, &QPushButton::clicked, this, &TCMForm::MatchFromFilesAction);
   // The stored thumbnails, for albums whose picture file is gone; a cell repaints when one comes.
+  // The thumbnail size is the cells' while the window is open (the module fits its thumbnails to it), the one
+  // before when it goes; the cache holds two screens of thumbnail cells when that is a small number, else one.
+  FThumbnailModeSize = Glo()->Session()->ThumbnailModeSize();
+  Glo()->Session()->SetThumbnailModeSize(kBox);
   FThumbnails = std::make_unique<TCoverManagerDataModule>();
+  FThumbnails->SetArtistMode(ArtistMode());
+  const int screen = TCoverManagerDataModule::ScreenMinimum();
+  FThumbnails->SetCacheSize(2 * screen < 200 ? 2 * screen : screen);
   FThumbnails->SetImageCachedCallback([this](TCoverManagerDataModule &) { FList->viewport()->update(); });
+  // The stored pictures of the items, decoded off this thread; the reader is stopped before the window goes, and
+  // what it posted to the window goes with it.
+  FPictures->Reader = std::make_unique<TCMStoredPictureReader>(
+      [this](quint64 ARequest, const QString &AFile, QSize AFull, QImage APicture) {
+        InvokeQueued(this, [this, ARequest, AFile, AFull, APicture = std::move(APicture)] {
+          StoredPictureRead(ARequest, AFile, AFull, APicture);
+        });
+      });
   setSizeGripEnabled(true);
   AfterConstruction();
   SizeBeforeShowing(this, QSize(1100, 620));
@@ -403,8 +732,12 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
 
 TCMForm::~TCMForm()
 {
+  FPictures->Reader->Stop();
   FThumbnails->KillThread();
+  Glo()->Session()->SetThumbnailModeSize(FThumbnailModeSize);
   StopMatching();
+  if (FConvertThread)
+    static_cast<TFunctionThread *>(FConvertThread.get())->wait();
   if (FLoadThread)
     static_cast<TFunctionThread *>(FLoadThread.get())->wait();
   if (FThread) {
@@ -443,6 +776,7 @@ void TCMForm::ReadLocalPicture(TTSAlbumItem &AItem)
 {
   TCMPictures &pictures = *FPictures;
   pictures.Local.erase(&AItem);
+  pictures.Reading.erase(&AItem);
   if (AItem.LocalPictureFile.isEmpty()) {
     AItem.InitialState = aisNoPicture;
     AItem.EmptyCandidates();
@@ -452,16 +786,10 @@ void TCMForm::ReadLocalPicture(TTSAlbumItem &AItem)
     AItem.InitialState = aisPicture;
     AItem.LoadCoverFromFileNotFound(AItem.LocalPictureFile);
     AItem.LocalPictureNotFound = false;
-    QSize full;
-    const QImage shown = ReadFittedPicture(AItem.LocalPictureFile, full);
-    TImageMatchInfo &info = AItem.ActiveItem()->ImageInfo;
-    if (full.isValid() && qint64(full.width()) * full.height() <= kMaxBitmapPixels) {
-      info.Width = full.width();
-      info.Height = full.height();
-      if (!shown.isNull())
-        pictures.Local[&AItem] = shown;
-    }
-    AItem.DefaultSizeString = u"%1x%2 pixels"_s.arg(info.Width).arg(info.Height);
+    // Decoded in the background: the cell shows the picture, and the panel its size, when it comes.
+    const quint64 request = ++pictures.LastRequest;
+    pictures.Reading[&AItem] = request;
+    pictures.Reader->Ask(request, AItem.LocalPictureFile);
   } else {
     AItem.InitialState = aisPicture;
     AItem.LoadCoverFromFileNotFound(AItem.LocalPictureFile);
@@ -469,16 +797,60 @@ void TCMForm::ReadLocalPicture(TTSAlbumItem &AItem)
   }
 }
 
+void TCMForm::StoredPictureRead(quint64 ARequest, const QString &AFile, QSize AFull, const QImage &APicture)
+{
+  TCMPictures &pictures = *FPictures;
+  const auto waiting = std::find_if(pictures.Reading.begin(), pictures.Reading.end(),
+                                    [ARequest](const auto &AEntry) { return AEntry.second == ARequest; });
+  if (waiting == pictures.Reading.end())
+    return;
+  auto *item = const_cast<TTSAlbumItem *>(waiting->first);
+  pictures.Reading.erase(waiting);
+  // The stored picture is candidate 1 (a download keeps it).
+  if (item->TotalMatches() < 2 || !item->MatchList[1]->ImageInfo.IsLocal ||
+      item->MatchList[1]->ImageInfo.FullSizeURL != AFile)
+    return;
+  TImageMatchInfo &info = item->MatchList[1]->ImageInfo;
+  if (AFull.isValid() && qint64(AFull.width()) * AFull.height() <= kMaxBitmapPixels) {
+    info.Width = AFull.width();
+    info.Height = AFull.height();
+    if (!APicture.isNull())
+      pictures.Local[item] = APicture;
+  }
+  item->DefaultSizeString = u"%1x%2 pixels"_s.arg(info.Width).arg(info.Height);
+  if (item == FShownItem)
+    FInfoValues[8]->setText(item->DefaultSizeString);
+  FList->viewport()->update();
+}
+
 void TCMForm::Fill()
 {
   std::vector<std::unique_ptr<TTSAlbumItem>> items;
   // One of the two filter items alone filters; both or neither show all.
   const bool with = FWithPictures->isChecked(), without = FWithoutPictures->isChecked();
-  const QString pictureFilter = with == without ? QString()
-                                : with          ? u"(tblAlbums.AlbumPicture IS NOT NULL)"_s
-                                                : u"(tblAlbums.AlbumPicture IS NULL)"_s;
-  const QString select = u"SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumArtist, "
-                         u"tblAlbums.AlbumPicturePath "_s;
+  const QString pictureFilter =
+      with == without ? QString()
+      : ArtistMode()  ? (with ? u"((tblArtists.ArtistPicture IS NOT NULL) AND (tblArtists.ArtistPicturePath IS NOT NULL))"_s
+                              : u"((tblArtists.ArtistPicture IS NULL) OR (tblArtists.ArtistPicturePath IS NULL))"_s)
+      : with          ? u"(tblAlbums.AlbumPicture IS NOT NULL)"_s
+                      : u"(tblAlbums.AlbumPicture IS NULL)"_s;
+  // With the session's sort order the cells show (and the searches use) the albums' sort names.
+  const bool sortNames = Glo()->Session()->UseSortOrder();
+  // The artists: the name in both name fields (with the sort order the sort name is shown, the name kept in a
+  // fifth column for the searches).
+  const bool artists = ArtistMode();
+  const QString select =
+      artists ? (sortNames ? u"SELECT DISTINCT tblArtists.Artist_ID, tblArtists.ArtistSortorder, "
+                             u"tblArtists.ArtistSortorder, tblArtists.ArtistPicturePath, tblArtists.ArtistName "_s
+                           : u"SELECT DISTINCT tblArtists.Artist_ID, tblArtists.ArtistName, tblArtists.ArtistName, "
+                             u"tblArtists.ArtistPicturePath "_s)
+      : sortNames ? u"SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumSortorder, "
+                    u"tblAlbums.ArtistSortOrder, tblAlbums.AlbumPicturePath "_s
+                  : u"SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName, "
+                    u"tblAlbums.AlbumArtist, tblAlbums.AlbumPicturePath "_s;
+  const QString order = artists ? (sortNames ? u"ORDER BY tblArtists.ArtistSortorder"_s : u"ORDER BY tblArtists.ArtistName"_s)
+                        : sortNames ? u"ORDER BY tblAlbums.AlbumSortorder"_s
+                                    : u"ORDER BY tblAlbums.AlbumName"_s;
   TSQLCondition statement;
   if (FTree) {
     // The albums of the chosen node's tracks; a root other than the entire library lists none.
@@ -491,22 +863,22 @@ void TCMForm::Fill()
       statement.SQL += TDatabaseFromHelper::GetFromArgument(select + where.SQL, true, false,
                                                             TDatabaseConnection::ConnectionType());
       statement.SQL += where.IsEmpty() ? u" "_s : u" WHERE "_s + where.SQL;
-      statement.SQL += u" ORDER BY tblAlbums.AlbumName"_s;
+      statement.SQL += u" "_s + order;
     }
   } else if (!FAlbumIDs.isEmpty()) {
     // Without the explorer: the albums given, whether or not they have tracks.
-    statement = TSQLCondition::IDList(u"Album_ID"_s, FAlbumIDs);
-    statement.SQL = u"SELECT Album_ID, AlbumName, AlbumArtist, AlbumPicturePath FROM tblAlbums WHERE "_s +
-                    statement.SQL + (pictureFilter.isEmpty() ? QString() : u"AND "_s + pictureFilter) +
-                    u" ORDER BY AlbumName"_s;
+    statement = TSQLCondition::IDList(artists ? u"tblArtists.Artist_ID"_s : u"tblAlbums.Album_ID"_s, FAlbumIDs);
+    statement.SQL = select + (artists ? u"FROM tblArtists WHERE "_s : u"FROM tblAlbums WHERE "_s) + statement.SQL +
+                    (pictureFilter.isEmpty() ? QString() : u"AND "_s + pictureFilter) + u" "_s + order;
   }
   if (!statement.IsEmpty()) {
     try {
-      TDatabaseCommandHelper::CreateConnection()->ReadRows(statement.SQL, statement.Values, [&items](const TAdoRow &ARow) {
+      const bool searchName = artists && sortNames;
+      TDatabaseCommandHelper::CreateConnection()->ReadRows(statement.SQL, statement.Values, [&items, searchName](const TAdoRow &ARow) {
         auto item = std::make_unique<TTSAlbumItem>();
         item->AlbumID = ARow.Value(0).toInt();
-        item->Album = ARow.Value(1).toString();
-        item->Artist = ARow.Value(2).toString();
+        item->Album = ARow.Value(searchName ? 4 : 1).toString();
+        item->Artist = ARow.Value(searchName ? 4 : 2).toString();
         item->LocalPictureFile = ARow.Value(3).toString();
         items.push_back(std::move(item));
         return true;
@@ -515,13 +887,24 @@ void TCMForm::Fill()
       AddToLog(u"Album Picture Manager: %1"_s.arg(QString::fromUtf8(e.what())), elError);
     }
   }
+  ++FFillCount;
+  FPictures->Reader->Forget();
+  FPictures->Reading.clear();
+  FShownItem = nullptr;
   FItems = std::move(items);
   FPictures->Local.clear();
   FBackgroundIndex = 0;
+  FHoverRow = -1;
+  FHoverCommand = hcUndefined;
   static_cast<TCMModel *>(FModel)->Reset();
-  if (!FItems.empty())
+  if (!FItems.empty()) {
     FBackground->start();
-  FHeader->setText(u"  Albums - %1 albums"_s.arg(FItems.size()));
+    FHoverTimer->start();
+  } else {
+    FHoverTimer->stop();
+  }
+  FHeader->setText(ArtistMode() ? u"  Artists - %1 artists"_s.arg(FItems.size())
+                                : u"  Albums - %1 albums"_s.arg(FItems.size()));
   ShowInformation(-1);
 }
 
@@ -530,7 +913,8 @@ QString TCMForm::StatusText(int AIndex) const
   const TTSAlbumItem *item = Item(AIndex);
   if (!item)
     return {};
-  if (item->InitialState == aisUndefined)
+  if (item->InitialState == aisUndefined ||
+      (item->CoverIndex == 1 && !item->LocalPictureChanged && FPictures->Reading.count(item)))
     return u"Information not yet read"_s;
   if (FThread && item->State == asPending)
     return FThread->ActiveIndex() == AIndex ? u"Downloading"_s : u"Pending"_s;
@@ -620,8 +1004,14 @@ void TCMForm::Download()
   if (!MayLoseChanges(u"you download new results"_s))
     return;
   ReadAll();
-  const std::vector<int> plugins = FController.GetSelectedPluginsAsList(TPluginController::dtAlbumPictures);
+  // Every album the search will ask for waits for it from now on.
+  for (auto &item : FItems)
+    if (!item->Locked)
+      item->Reset();
+  const std::vector<int> plugins = FController.GetSelectedPluginsAsList(
+      ArtistMode() ? TPluginController::dtArtistPictures : TPluginController::dtAlbumPictures);
   FThread = std::make_unique<TTSDownloadThead>(&FItems, this, FController.Host(), kMaxResultsPerPlugin);
+  FThread->ArtistMode = ArtistMode();
   FThread->AssignPluginList(plugins);
   FThread->Callback = [this](TTSDownloadThead &AThread) {
     // The album just done shows its first downloaded picture.
@@ -634,10 +1024,12 @@ void TCMForm::Download()
   };
   connect(FThread.get(), &QThread::finished, this, &TCMForm::DownloadEnded, Qt::QueuedConnection);
   FDownload->setEnabled(false);
-  FSave->setEnabled(false);
+  EnableWhileDownloading(false);
   FDownloadBar->show();
   FThread->start();
 }
+
+int TCMForm::DownloadingIndex() const { return FThread ? FThread->ActiveIndex() : -1; }
 
 void TCMForm::CancelDownload()
 {
@@ -653,8 +1045,18 @@ void TCMForm::DownloadEnded()
   FThread.reset();
   FDownloadBar->hide();
   FDownload->setEnabled(true);
-  FSave->setEnabled(true);
+  EnableWhileDownloading(true);
   Repaint();
+}
+
+void TCMForm::EnableWhileDownloading(bool AEnabled)
+{
+  // Nothing that would read the list again or change what is searched for while the search runs.
+  for (QWidget *w : {static_cast<QWidget *>(FSave), static_cast<QWidget *>(FOptions), FTree ? FTree->Widget() : nullptr})
+    if (w)
+      w->setEnabled(AEnabled);
+  FWithPictures->setEnabled(AEnabled);
+  FWithoutPictures->setEnabled(AEnabled);
 }
 
 void TCMForm::SaveChanges(std::function<void(int)> ADone)
@@ -667,6 +1069,7 @@ void TCMForm::SaveChanges(std::function<void(int)> ADone)
     FThread.reset();
     FDownloadBar->hide();
     FDownload->setEnabled(true);
+    EnableWhileDownloading(true);
   }
   auto pending = std::make_shared<std::vector<int>>();
   for (int i = 0; i < Count(); ++i)
@@ -675,12 +1078,16 @@ void TCMForm::SaveChanges(std::function<void(int)> ADone)
   FSaving = true;
   FSave->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  FSaveIndex = 0;
+  if (!pending->empty())
+    TNewProgressForm::ShowProgressDialog(int(pending->size()), ptApplyingPictures, false);
   ApplyNext(pending, 0, std::move(ADone));
 }
 
 void TCMForm::ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, std::function<void(int)> ADone)
 {
   if (APending->empty()) {
+    TNewProgressForm::DeleteProgress();
     QApplication::restoreOverrideCursor();
     FSaving = false;
     FSave->setEnabled(true);
@@ -692,12 +1099,21 @@ void TCMForm::ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, 
   }
   const int index = APending->front();
   APending->erase(APending->begin());
+  TNewProgressForm::UpdateProgress(ArtistMode() ? u"Processing artist"_s : u"Processing album"_s);
+  if (FSaveIndex++ % 4 == 0)
+    Repaint();
   const TTSAlbumItem &item = *FItems[size_t(index)];
   const auto next = [this, APending, ASaved, ADone](bool AStored) {
     QTimer::singleShot(0, this, [this, APending, ASaved, ADone, AStored] { ApplyNext(APending, ASaved + (AStored ? 1 : 0), ADone); });
   };
   const TCoverItem *active = item.ActiveItem();
   if (!active || active->IsEmptyItem) {
+    if (FArtists) {
+      // The artist loses its picture (its file stays).
+      FArtists->DeleteArtistPicture(item.AlbumID);
+      next(true);
+      return;
+    }
     // The album loses its picture.
     try {
       TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
@@ -719,6 +1135,17 @@ void TCMForm::ApplyNext(std::shared_ptr<std::vector<int>> APending, int ASaved, 
     // The plug-in that found the picture fetches it into its call's folder; we keep a copy.
     file = FController.FetchPicture(active->PluginSource, active->ImageInfo.FullSizeURL, TempFolder());
   }
+  if (FArtists) {
+    // Placed by the artist-picture settings under the artist's name (which says what went wrong), then stored.
+    bool error = false;
+    const QString placed = file.isEmpty() || !QFileInfo(file).isFile()
+                               ? QString()
+                               : TPictureManager::CopyArtistPicture(file, item.Artist, error);
+    if (!placed.isEmpty() && !error)
+      FArtists->ReplaceArtistPicture(placed, item.AlbumID);
+    next(!placed.isEmpty() && !error);
+    return;
+  }
   TActionDataModule *actions = TActionDataModule::Instance();
   if (file.isEmpty() || !QFileInfo(file).isFile() || !actions) {
     next(false);
@@ -739,7 +1166,8 @@ void TCMForm::ShowInformation(int AIndex)
   if (FInfoFiles)
     FInfoFiles->clear();
   EnsureRead(AIndex);
-  const TTSAlbumItem *item = Item(AIndex);
+  const TTSAlbumItem *item = ArtistMode() ? nullptr : Item(AIndex);
+  FShownItem = item;
   for (int i = 0; i < 9; ++i) {
     FInfoCaptions[i]->setText(QString::fromLatin1(captions[i]));
     FInfoCaptions[i]->setVisible(item || i == 0);
@@ -818,9 +1246,12 @@ void TCMForm::LoadPictureAction(int AIndex)
     return;
   QString folder;
   try {
-    const QString stored = TDatabaseCommandHelper::CreateConnection()
-                               ->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"_s, {item->AlbumID})
-                               .toString();
+    const QString stored =
+        TDatabaseCommandHelper::CreateConnection()
+            ->Scalar(ArtistMode() ? u"SELECT ArtistPicturePath FROM tblArtists WHERE Artist_ID = ?"_s
+                                  : u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = ?"_s,
+                     {item->AlbumID})
+            .toString();
     if (!stored.isEmpty())
       folder = QFileInfo(stored).absolutePath();
   } catch (const std::exception &e) {
@@ -843,6 +1274,7 @@ void TCMForm::LoadPictureFromFile(int AIndex, const QString &AFile)
   item->LoadCoverFromFileNotFound(AFile);
   item->LocalPictureNotFound = false;
   FPictures->Local.erase(item);
+  FPictures->Reading.erase(item);
   Repaint();
   // Decoded and fitted in the background; the cell shows it when it comes, unless the item moved on by then.
   if (FLoadThread)
@@ -863,6 +1295,66 @@ void TCMForm::LoadPictureFromFile(int AIndex, const QString &AFile)
     }
   });
   thread->start();
+}
+
+bool TCMForm::DropOnCell(int AIndex, const QMimeData &AData)
+{
+  if (!Item(AIndex))
+    return false;
+  // The JPEG copy is made in the background (a bitmap file is decoded there, through its header's size first),
+  // then loaded as the item's picture, unless the list was filled again meanwhile.
+  std::function<QString()> make;
+  const QList<QUrl> urls = AData.urls();
+  if (urls.size() == 1 && urls.front().isLocalFile()) {
+    const QString file = urls.front().toLocalFile();
+    if (!TQWJGraphicHelper::IsImageFile(file) || !QFileInfo(file).isFile())
+      return false;
+    if (!TQWJGraphicHelper::IsBMPFile(file)) {
+      LoadPictureFromFile(AIndex, file);
+      return true;
+    }
+    make = [file] {
+      const QSize full = QImageReader(file).size();
+      if (!full.isValid() || qint64(full.width()) * full.height() > kMaxBitmapPixels)
+        return QString();
+      return TQWJGraphicHelper::ConvertToJPG(file);
+    };
+  } else if (urls.isEmpty() && AData.hasImage()) {
+    const QImage image = qvariant_cast<QImage>(AData.imageData());
+    if (image.isNull() || qint64(image.width()) * image.height() > kMaxBitmapPixels)
+      return false;
+    make = [image] {
+      // A file of our own that no one else can have made or be writing; it stays for the saving.
+      QTemporaryFile file(QDir(TempFolder()).filePath(u"cm-drop-XXXXXX.jpg"_s));
+      file.setAutoRemove(false);
+      if (!file.open() || !image.convertToFormat(QImage::Format_RGB888).save(&file, "JPEG", 90)) {
+        file.remove();
+        return QString();
+      }
+      return file.fileName();
+    };
+  } else {
+    return false;
+  }
+  const int fill = FFillCount;
+  auto made = std::make_shared<QString>();
+  auto *thread = new TFunctionThread([made, make] {
+    try {
+      *made = make();
+    } catch (const std::exception &e) {
+      AddToLog(u"Album Picture Manager: %1"_s.arg(QString::fromUtf8(e.what())), elError);
+    }
+  });
+  if (FConvertThread)
+    static_cast<TFunctionThread *>(FConvertThread.get())->wait();
+  FConvertThread.reset(thread);
+  connect(thread, &QThread::finished, this, [this, thread, made, fill, AIndex] {
+    static_cast<TFunctionThread *>(thread)->wait();
+    if (fill == FFillCount && !made->isEmpty())
+      LoadPictureFromFile(AIndex, *made);
+  });
+  thread->start();
+  return true;
 }
 
 bool TCMForm::ViewFullSize(int AIndex)
@@ -908,8 +1400,12 @@ void TCMForm::MatchFromFolder(const QString &AFolder, std::function<void(int)> A
   QStringList excludes;
   Glo()->Reg()->GetDBPicsExcludeListAsList(excludes);
   std::vector<int> ids;
-  for (const auto &item : FItems)
+  QStringList artists;
+  for (const auto &item : FItems) {
     ids.push_back(item->AlbumID);
+    artists << item->Artist;
+  }
+  const bool artistMode = ArtistMode();
   // The pictures are decoded from the first visible cell on, so that what the user sees comes first.
   std::vector<int> order;
   int visible = 0;
@@ -950,29 +1446,35 @@ void TCMForm::MatchFromFolder(const QString &AFolder, std::function<void(int)> A
   };
   // The walk, the matching and the pictures' decoding in the worker: the proposals are shown first, then their
   // pictures, those of the visible cells at once, the others in batches.
-  auto *thread = new TFunctionThread([AFolder, excludes, ids, order, visible, cancelled, total, self, handOver,
-                                      ADone] {
+  auto *thread = new TFunctionThread([AFolder, excludes, ids, artists, artistMode, order, visible, cancelled, total,
+                                      self, handOver, ADone] {
     const auto stop = [cancelled] { return cancelled->load(); };
     std::vector<QString> matches;
     try {
       const QStringList pictures = CollectPictureFiles(AFolder, excludes, stop);
-      TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
-      // The position shown some twenty times a second, not at every album.
-      QElapsedTimer clock;
-      clock.start();
-      qint64 shownAt = -1000;
-      matches = MatchAlbumPictures(*con, pictures, ids, [self, total, &clock, &shownAt](int APosition) {
-        if (APosition < total && clock.elapsed() - shownAt < 50)
-          return;
-        shownAt = clock.elapsed();
-        InvokeQueued(qApp, [self, APosition, total] {
-          if (!self || !self->FMatchThread)
+      // Artists by the pictures' names; albums by their folders, through the database.
+      if (artistMode) {
+        if (!stop())
+          matches = MatchArtistPictures(pictures, artists);
+      } else {
+        TConnectionLease con = TDatabaseCommandHelper::CreateConnection();
+        // The position shown some twenty times a second, not at every album.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 shownAt = -1000;
+        matches = MatchAlbumPictures(*con, pictures, ids, [self, total, &clock, &shownAt](int APosition) {
+          if (APosition < total && clock.elapsed() - shownAt < 50)
             return;
-          self->FMatchProgress->setRange(0, total);
-          self->FMatchProgress->setValue(APosition);
-          self->FMatchStatus->setText(u"Matching album picture %1 of %2"_s.arg(APosition).arg(total));
-        });
-      }, stop);
+          shownAt = clock.elapsed();
+          InvokeQueued(qApp, [self, APosition, total] {
+            if (!self || !self->FMatchThread)
+              return;
+            self->FMatchProgress->setRange(0, total);
+            self->FMatchProgress->setValue(APosition);
+            self->FMatchStatus->setText(u"Matching album picture %1 of %2"_s.arg(APosition).arg(total));
+          });
+        }, stop);
+      }
     } catch (const std::exception &e) {
       AddToLog(u"MatchByPath: %1"_s.arg(QString::fromUtf8(e.what())), elError);
     }
@@ -1033,6 +1535,7 @@ void TCMForm::ApplyMatches(const std::vector<QString> &AMatches, const std::func
     item.LoadCoverFromFileNotFound(match);
     item.LocalPictureNotFound = false;
     FPictures->Local.erase(&item);
+    FPictures->Reading.erase(&item);
     ++given;
   }
   Repaint();
@@ -1059,24 +1562,46 @@ void TCMForm::StopMatching()
 bool TCMForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
   if (AWatched == FList->viewport()) {
-    if (AEvent->type() == QEvent::MouseButtonPress) {
-      const QPoint at = static_cast<QMouseEvent *>(AEvent)->position().toPoint();
-      const QModelIndex index = FList->indexAt(at);
-      if (index.isValid() && static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton) {
-        const QRect cell = FList->visualRect(index);
-        if (PrevArea(cell).contains(at)) {
-          PrevCover(index.row());
-          return true;
-        }
-        if (NextArea(cell).contains(at)) {
-          NextCover(index.row());
-          return true;
-        }
-        if (LockArea(cell).contains(at)) {
-          ToggleLock(index.row());
-          return true;
-        }
+    if (AEvent->type() == QEvent::MouseMove) {
+      HoverAt(static_cast<QMouseEvent *>(AEvent)->position().toPoint());
+    } else if (AEvent->type() == QEvent::MouseButtonPress) {
+      if (FSaving)
+        return true;
+      // The press is where the mouse is now, even when no move came before it.
+      HoverAt(static_cast<QMouseEvent *>(AEvent)->position().toPoint());
+      if (FHoverRow >= 0 && FHoverCommand != hcUndefined &&
+          static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton) {
+        RunCommand(FHoverCommand, FHoverRow);
+        return true;
       }
+    } else if (AEvent->type() == QEvent::DragEnter || AEvent->type() == QEvent::DragMove) {
+      // A single picture file, or a picture, over a cell.
+      auto *drag = static_cast<QDropEvent *>(AEvent);
+      const QList<QUrl> urls = drag->mimeData()->urls();
+      const bool picture = urls.size() == 1 ? urls.front().isLocalFile() && TQWJGraphicHelper::IsImageFile(urls.front().toLocalFile())
+                                            : urls.isEmpty() && drag->mimeData()->hasImage();
+      if (picture && !FSaving && FList->indexAt(drag->position().toPoint()).isValid())
+        drag->acceptProposedAction();
+      else
+        drag->ignore();
+      return true;
+    } else if (AEvent->type() == QEvent::Drop) {
+      auto *drop = static_cast<QDropEvent *>(AEvent);
+      const int row = FList->indexAt(drop->position().toPoint()).row();
+      if (!FSaving && row >= 0 && DropOnCell(row, *drop->mimeData()))
+        drop->acceptProposedAction();
+      else
+        drop->ignore();
+      return true;
+    } else if (AEvent->type() == QEvent::ToolTip) {
+      // A hint only for a command of the hovered cell.
+      auto *help = static_cast<QHelpEvent *>(AEvent);
+      const QString hint = FList->indexAt(help->pos()).row() == FHoverRow ? HintText(FHoverCommand) : QString();
+      if (hint.isEmpty())
+        QToolTip::hideText();
+      else
+        QToolTip::showText(help->globalPos(), hint, FList->viewport());
+      return true;
     } else if (AEvent->type() == QEvent::ContextMenu) {
       const QPoint at = static_cast<QContextMenuEvent *>(AEvent)->pos();
       const int row = FList->indexAt(at).row();
@@ -1125,9 +1650,10 @@ void TCMForm::done(int AResult)
   TUIBaseForm::done(AResult);
 }
 
-bool TCMForm::TSDownload(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs, bool AAutoStart)
+bool TCMForm::TSDownload(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs, bool AAutoStart,
+                         std::unique_ptr<IArtistInfoData> AArtists)
 {
-  TCMForm form(AOwner, AController, AAlbumIDs);
+  TCMForm form(AOwner, AController, AAlbumIDs, std::move(AArtists));
   if (AAutoStart)
     QTimer::singleShot(500, &form, &TCMForm::Download);
   form.exec();
@@ -1150,18 +1676,22 @@ QList<int> IdsOf(const QVariant &AArgument)
 
 } // namespace
 
-void RegisterAlbumPictureManager(std::function<TPluginController *()> AController)
+void RegisterAlbumPictureManager(std::function<TPluginController *()> AController,
+                                 std::function<std::unique_ptr<IArtistInfoData>()> AArtists)
 {
   for (const bool autoStart : {false, true})
     RegisterToolWindow(autoStart ? u"AlbumPictureDownload"_s : u"PictureManager"_s,
-                       [AController, autoStart](const TToolWindowRequest &ARequest) {
+                       [AController, AArtists, autoStart](const TToolWindowRequest &ARequest) {
                          TPluginController *controller = AController ? AController() : nullptr;
-                         if (!controller || ARequest.Mode != u"Albums"_s) {
+                         const bool artists = ARequest.Mode == u"Artists"_s;
+                         std::unique_ptr<IArtistInfoData> data = artists && AArtists ? AArtists() : nullptr;
+                         if (!controller || (ARequest.Mode != u"Albums"_s && !data)) {
                            MessageDlg(TActionDataModule::NotAvailableText(u"Download Artist Pictures"_s),
                                       mtInformation, QMessageBox::Ok);
                            return false;
                          }
-                         return TCMForm::TSDownload(ARequest.Owner, *controller, IdsOf(ARequest.Argument), autoStart);
+                         return TCMForm::TSDownload(ARequest.Owner, *controller, IdsOf(ARequest.Argument), autoStart,
+                                                    std::move(data));
                        });
 }
 

@@ -55,14 +55,16 @@ std::optional<TAdoConnectParams> TCoverManagerDataModule::LoadParams() const
 }
 
 std::optional<QImage> TCoverManagerDataModule::ReadThumbnail(const std::optional<TAdoConnectParams> &AParams,
-                                                              int AAlbumID, int ABox)
+                                                              int AAlbumID, int ABox, bool AArtists)
 {
   try {
     // The worker's own connection: the session's, or the comparison's.
     TConnectionLease con = AParams ? TDatabaseCommandHelper::CreateConnection(*AParams, false)
                                    : TDatabaseCommandHelper::CreateConnection();
     QByteArray stored;
-    con->ReadRows(u"SELECT tblAlbums.Album_ID, tblAlbums.AlbumPicture FROM tblAlbums WHERE Album_ID = ?"_s, {AAlbumID},
+    con->ReadRows(AArtists ? u"SELECT Artist_ID, ArtistPicture FROM tblArtists WHERE Artist_ID = ?"_s
+                           : u"SELECT tblAlbums.Album_ID, tblAlbums.AlbumPicture FROM tblAlbums WHERE Album_ID = ?"_s,
+                  {AAlbumID},
                   [&stored](const TAdoRow &ARow) {
                     stored = ARow.Value(1).toByteArray();
                     return false;
@@ -82,7 +84,9 @@ void TCoverManagerDataModule::StartLoad(int AAlbumID)
   auto loaded = std::make_shared<std::optional<QImage>>();
   const std::optional<TAdoConnectParams> params = LoadParams();
   const int box = FBox;
-  auto *thread = new TFunctionThread([loaded, params, AAlbumID, box] { *loaded = ReadThumbnail(params, AAlbumID, box); });
+  const bool artists = FArtists;
+  auto *thread = new TFunctionThread(
+      [loaded, params, AAlbumID, box, artists] { *loaded = ReadThumbnail(params, AAlbumID, box, artists); });
   FThread.reset(thread);
   FLoaded = loaded;
   // The end is heard in the main thread; the module may be gone by then, so the thread's context decides.
@@ -119,7 +123,9 @@ void TCoverManagerDataModule::ForceCacheItem(int AAlbumID)
   std::optional<QImage> image;
   const std::optional<TAdoConnectParams> params = LoadParams();
   const int box = FBox;
-  TFunctionThread reader([&image, params, AAlbumID, box] { image = ReadThumbnail(params, AAlbumID, box); });
+  const bool artists = FArtists;
+  TFunctionThread reader(
+      [&image, params, AAlbumID, box, artists] { image = ReadThumbnail(params, AAlbumID, box, artists); });
   reader.start();
   reader.wait();
   if (image)

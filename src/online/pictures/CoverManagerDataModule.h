@@ -49,6 +49,8 @@ public:
   // Comparison mode: loads read through these connection settings instead of the session's.
   void SetCustomConnection(const TAdoConnectParams &AParams) { FCustom = AParams; }
   void SetDBCompParams() { FComparison = true; }
+  // Artist mode: the thumbnails are the artists' (by artist id) from their rows.
+  void SetArtistMode(bool AArtists) { FArtists = AArtists; }
   // Ends a running load and waits for it.
   void KillThread();
   QString CacheStatistics() const { return FCache.Statistics(); }
@@ -62,7 +64,8 @@ private:
   void StartLoad(int AAlbumID);
   std::optional<TAdoConnectParams> LoadParams() const;
   // In the worker: the album row's picture, decoded and fitted; nothing when the row cannot be read.
-  static std::optional<QImage> ReadThumbnail(const std::optional<TAdoConnectParams> &AParams, int AAlbumID, int ABox);
+  static std::optional<QImage> ReadThumbnail(const std::optional<TAdoConnectParams> &AParams, int AAlbumID, int ABox,
+                                             bool AArtists);
 
   TTavrinImageCacheController FCache;
   int FBox = 128;
@@ -72,6 +75,7 @@ private:
   std::function<void(TCoverManagerDataModule &)> FCallback;
   bool FSuppress = false;
   bool FComparison = false;
+  bool FArtists = false;
   TAdoConnectParams FCustom;
 };
 
