@@ -1,9 +1,9 @@
-// The album picture manager over 10,000 albums (ten tracks each), each with a distinct stored picture file (a
-// 128 x 128 JPEG of its own colours), on the file database, opened for all of them as from the album browser:
-// the time from opening the window to its first paint with the music explorer's tree on the left (its selection
-// node chosen, which lists the albums) and every visible cell, and the time of each page step of a scroll, beside
-// a bare QListView in icon mode over the same files that decodes a picture when its cell asks for it, in the same
-// run and at the same size; and beside the least the window must do more than that list, the list over the
+// The album picture manager over 10,000 albums (ten tracks each), each with a distinct stored picture file (a 128 x
+// 128 JPEG of its own colours), on the file database, opened for all of them as from the album browser: the time
+// from opening the window to its first paint with the music explorer's tree on the left (its selection node chosen,
+// which lists the albums) and every visible cell with its picture, and the time of each page step of a scroll,
+// beside a bare QListView in icon mode over the same files that decodes a picture when its cell asks for it, in the
+// same run and at the same size; and beside the least the window must do more than that list, the list over the
 // albums' rows read in one statement. Counters: the 95th percentile of the scroll steps in milliseconds (printed
 // with SI prefixes) and the pictures decoded by the end.
 //
@@ -173,6 +173,12 @@ void BM_ManagerFirstPaintAndScroll(benchmark::State &AState)
     auto form = std::make_unique<TCMForm>(nullptr, plugins, corpus.IDs);
     form->resize(kWindow);
     ShowAndLayOut(*form, *form->List(), form->LibraryTree() ? form->LibraryTree()->Widget() : nullptr);
+    // The stored pictures of the cells in view come from the window's reader thread: painted once they are in.
+    QElapsedTimer limit;
+    limit.start();
+    while (form->VisiblePicturesPending() && limit.elapsed() < 10000)
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    form->List()->viewport()->repaint();
     AState.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     listed = form->Count();
     const std::vector<double> run = ScrollSteps(*form->List());

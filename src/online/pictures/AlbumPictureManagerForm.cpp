@@ -772,6 +772,21 @@ void TCMForm::ReadAll()
     EnsureRead(i);
 }
 
+bool TCMForm::VisiblePicturesPending() const
+{
+  // The cells run left to right, then down: from the first in view to the first below it.
+  const QRect view = FList->viewport()->rect();
+  const QModelIndex first = FList->indexAt(view.topLeft() + QPoint(1, 1));
+  for (int row = first.isValid() ? first.row() : 0; row < Count(); ++row) {
+    const QRect cell = FList->visualRect(FModel->index(row, 0));
+    if (cell.top() > view.bottom())
+      break;
+    if (cell.intersects(view) && FPictures->Reading.count(FItems[size_t(row)].get()))
+      return true;
+  }
+  return false;
+}
+
 void TCMForm::ReadLocalPicture(TTSAlbumItem &AItem)
 {
   TCMPictures &pictures = *FPictures;
@@ -855,7 +870,20 @@ void TCMForm::Fill()
   if (FTree) {
     // The albums of the chosen node's tracks; a root other than the entire library lists none.
     const std::optional<TTrackPickerNode> node = FTree->SelectedNode();
-    if (node && (!node->IsRoot || node->IsEntireLibrary)) {
+    if (node && (!node->IsRoot || node->IsEntireLibrary) && !artists) {
+      // The albums of the node's tracks by their ids, read from the album table: a DISTINCT over the tracks' join
+      // took twice the time over a large library.
+      const QString ids = u"SELECT tblDetail.Album_ID "_s;
+      statement = TSQLCondition(QString(select).replace(u"SELECT DISTINCT "_s, u"SELECT "_s) +
+                                    u"FROM tblAlbums WHERE tblAlbums.Album_ID IN ("_s + ids,
+                                node->Where.Values);
+      statement.SQL += TDatabaseFromHelper::GetFromArgument(ids + node->Where.SQL, true, false,
+                                                            TDatabaseConnection::ConnectionType());
+      statement.SQL += node->Where.IsEmpty() ? u")"_s : u" WHERE "_s + node->Where.SQL + u")"_s;
+      if (!pictureFilter.isEmpty())
+        statement.SQL += u" AND "_s + pictureFilter;
+      statement.SQL += u" "_s + order;
+    } else if (node && (!node->IsRoot || node->IsEntireLibrary)) {
       TSQLCondition where = node->Where;
       if (!pictureFilter.isEmpty())
         where += where.IsEmpty() ? pictureFilter : u" AND "_s + pictureFilter;

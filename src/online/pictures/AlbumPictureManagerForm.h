@@ -81,6 +81,8 @@ public:
   // Reads the item's stored picture, once (drawing its cell does, and a background timer for the others).
   void EnsureRead(int AIndex);
   TTSAlbumItem *Item(int AIndex) const;
+  // Whether a cell in view still waits for its stored picture from the reader.
+  bool VisiblePicturesPending() const;
   // The album's stored thumbnail for a cell whose stored picture file is gone; nothing while it is on its way.
   const QImage *StoredThumbnail(int AIndex);
   // The cell's status line ("No Picture", "Picture: 2/3, Size: 600x600 (Front)", ...).
