@@ -1,8 +1,8 @@
-// The album picture manager offscreen over a file database of three albums (one with a stored picture) and two
-// fake picture plug-ins: the albums of the selection and their status lines, a locked album left out of the
-// download, each album showing its first downloaded picture ("changed"), the arrows' bounds, the numbers of the
-// status line, saving a downloaded and a stepped-to candidate (fetched by their plug-ins, stored as 128 x 128 JPEGs
-// with their paths), removing a picture, and closing with changes asking first.
+// The album picture manager offscreen over a collection of three albums (one with a stored picture), on SQLite
+// and on MariaDB, and two fake picture plug-ins: the albums of the selection and their status lines, a locked
+// album left out of the download, each album showing its first downloaded picture ("changed"), the arrows'
+// bounds, the numbers of the status line, saving a downloaded and a stepped-to candidate (fetched by their
+// plug-ins, stored as 128 x 128 JPEGs with their paths), removing a picture, and closing with changes asking first.
 
 #include "online/pictures/AlbumPictureManagerForm.h"
 #include "online/pictures/CoverManagerDataModule.h"
@@ -16,7 +16,6 @@
 #include "database/CollectionTestDatabase.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "common/TestSupport.h"
-#include "online/FileCollection.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
@@ -57,26 +56,64 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class AlbumPictureManagerTest : public ::testing::Test
+// The collection on the engine of the test, the program's main connection, and the engine and its connection's
+// parameters in the program's settings and session, as the window's threads open their own connections with them.
+class TManagerEngineTest : public TCollectionEngineTest
+{
+protected:
+  void SetUp() override
+  {
+    TCollectionEngineTest::SetUp();
+    if (IsSkipped())
+      return;
+    TDatabaseCommandHelper::SetMainConnection(FCon.get());
+    const TDatabaseType engine = IsMySql() ? dtMySQL : dtAccess;
+    FType = TRegTavrinDatabaseSettings().DatabaseType().value_or(dtAccess);
+    FSessionType = DbSession().DatabaseType();
+    FParams = DbSession().ConnectionParams();
+    TRegTavrinDatabaseSettings().SetDatabaseType(engine);
+    DbSession().SetDatabaseType(uint8_t(engine));
+    DbSession().SetConnectionParams(FDb->Params());
+    FEngineSet = true;
+  }
+  void TearDown() override
+  {
+    if (FEngineSet) {
+      TRegTavrinDatabaseSettings().SetDatabaseType(FType);
+      DbSession().SetDatabaseType(FSessionType);
+      DbSession().SetConnectionParams(FParams);
+    }
+    TDatabaseCommandHelper::SetMainConnection(nullptr);
+  }
+
+private:
+  bool FEngineSet = false;
+  int FType = dtAccess;
+  uint8_t FSessionType = 0;
+  TAdoConnectParams FParams;
+};
+
+class AlbumPictureManagerTest : public TManagerEngineTest
 {
 protected:
   QString Folder = MakePluginFolder();
   QString Dir = MakeTempDir(u"manager"_s);
-  std::unique_ptr<TAdoConnection> Con;
   std::unique_ptr<TActionDataModule> Actions;
 
   void SetUp() override
   {
+    TManagerEngineTest::SetUp();
+    if (IsSkipped())
+      return;
     if (!HaveProgram(u"convert"_s))
       GTEST_SKIP() << "ImageMagick's convert is not installed";
-    Con = OpenFileCollection(Dir);
     QImage stored(300, 300, QImage::Format_RGB32);
     stored.fill(QColor(0x90, 0x90, 0x20));
     const QString storedFile = Dir + u"/stored.png"_s;
     ASSERT_TRUE(stored.save(storedFile));
-    Con->Execute(u"INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumPicturePath) VALUES "
-                 u"(1, 'Arrival', 'ABBA', NULL), (2, 'Back in Black', 'AC/DC', ?), (3, 'Cloud Nine', 'George', '')"_s,
-                 {storedFile});
+    FCon->Execute(u"INSERT INTO tblAlbums (Album_ID, AlbumName, AlbumArtist, AlbumPicturePath) VALUES "
+                  u"(1, 'Arrival', 'ABBA', NULL), (2, 'Back in Black', 'AC/DC', ?), (3, 'Cloud Nine', 'George', '')"_s,
+                  {storedFile});
     WriteFakePicturePlugin(Folder, u"a-covers"_s, u"Cover Finder"_s, {u"c02020"_s, u"20c020"_s}, u"http://127.0.0.1:9"_s);
     Actions = std::make_unique<TActionDataModule>(nullptr);
     TActionDataModule::SetInstance(Actions.get());
@@ -101,7 +138,7 @@ protected:
     }
     TActionDataModule::SetInstance(nullptr);
     Actions.reset();
-    TDatabaseCommandHelper::SetMainConnection(nullptr);
+    TManagerEngineTest::TearDown();
   }
   TManualPictureOption FMode{};
   bool FToAlbumFolder = false;
@@ -126,8 +163,8 @@ protected:
   // The album's stored picture: its size and colour in the middle.
   std::pair<QSize, QRgb> StoredPicture(int AAlbumID)
   {
-    const QImage picture =
-        QImage::fromData(Con->Scalar(u"SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"_s, {AAlbumID}).toByteArray());
+    const QImage picture = QImage::fromData(
+        FCon->Scalar(u"SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = ?"_s, {AAlbumID}).toByteArray());
     return {picture.size(), picture.isNull() ? 0u : picture.pixel(picture.width() / 2, picture.height() / 2) & 0xffffffu};
   }
 };
@@ -165,7 +202,7 @@ QRgb CellPictureColour(TCMForm &AForm, int AIndex, QPoint AAt = {64, 64})
   return shown.pixel(cell.left() + (cell.width() - 128) / 2 + AAt.x(), cell.top() + 4 + AAt.y()) & 0xffffffu;
 }
 
-TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
+TEST_P(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
 {
   const auto c = MakeController();
   TCMForm form(nullptr, *c, {3, 1, 2, 99});
@@ -245,9 +282,9 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
   const auto [back, backColour] = StoredPicture(2);
   EXPECT_EQ(back, QSize(128, 128));
   EXPECT_TRUE(Near(backColour, 0x20c020)) << std::hex << backColour;
-  const QString path = Con->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 1"_s).toString();
+  const QString path = FCon->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 1"_s).toString();
   EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
-  const QString backPath = Con->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 2"_s).toString();
+  const QString backPath = FCon->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 2"_s).toString();
   EXPECT_EQ(QFileInfo(backPath).absolutePath(), Dir + u"/pictures"_s);
   EXPECT_TRUE(QFileInfo(backPath).fileName().startsWith(u"AC_DC - Back in Black"_s)) << backPath.toStdString();
   EXPECT_TRUE(Near(QImage(backPath).pixel(10, 10), 0x20c020)) << "the full-size picture the plug-in fetched";
@@ -262,13 +299,13 @@ TEST_F(AlbumPictureManagerTest, DownloadStepLockSaveAndRemove)
   form.SaveChanges([&saved](int ASaved) { saved = ASaved; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 30000));
   EXPECT_EQ(*saved, 1);
-  EXPECT_TRUE(Con->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 2"_s).isNull());
+  EXPECT_TRUE(FCon->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 2"_s).isNull());
   EXPECT_TRUE(StoredPicture(2).first.isEmpty());
   form.reject();
   EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(AlbumPictureManagerTest, StoredPicturesAreDecodedOffTheWindowsThread)
+TEST_P(AlbumPictureManagerTest, StoredPicturesAreDecodedOffTheWindowsThread)
 {
   const auto c = MakeController();
   QImage picked(500, 400, QImage::Format_RGB32);
@@ -305,7 +342,7 @@ TEST_F(AlbumPictureManagerTest, StoredPicturesAreDecodedOffTheWindowsThread)
   }
 }
 
-TEST_F(AlbumPictureManagerTest, CellCommandsUnderTheMouse)
+TEST_P(AlbumPictureManagerTest, CellCommandsUnderTheMouse)
 {
   const auto c = MakeController();
   TCMForm form(nullptr, *c, {1, 2, 3});
@@ -351,7 +388,7 @@ TEST_F(AlbumPictureManagerTest, CellCommandsUnderTheMouse)
   EXPECT_TRUE(QTest::qWaitFor([&] { return form.HoveredRow() == -1; }, 600));
 }
 
-TEST_F(AlbumPictureManagerTest, PicturesDroppedOnACell)
+TEST_P(AlbumPictureManagerTest, PicturesDroppedOnACell)
 {
   const auto c = MakeController();
   const auto picture = [this](const QString &AName, QSize ASize, const char *AFormat) {
@@ -409,7 +446,7 @@ TEST_F(AlbumPictureManagerTest, PicturesDroppedOnACell)
   }
 }
 
-TEST_F(AlbumPictureManagerTest, PicturesFromDiscForTheUnlockedAlbums)
+TEST_P(AlbumPictureManagerTest, PicturesFromDiscForTheUnlockedAlbums)
 {
   // The albums' track folders, each with its pictures; "cover_back.jpg" is left out by the exclude list.
   const QString music = Dir + u"/music"_s;
@@ -427,7 +464,7 @@ TEST_F(AlbumPictureManagerTest, PicturesFromDiscForTheUnlockedAlbums)
   const std::pair<int, QString> tracks[] = {
       {1, music + u"/ABBA/Arrival/"_s}, {2, music + u"/ACDC/"_s}, {3, music + u"/George/"_s}};
   for (const auto &[album, path] : tracks)
-    Con->Execute(u"INSERT INTO tblDetail (Album_ID, path, filename) VALUES (?, ?, 't.mp3')"_s, {album, path});
+    FCon->Execute(u"INSERT INTO tblDetail (Album_ID, path, filename) VALUES (?, ?, 't.mp3')"_s, {album, path});
   const auto c = MakeController();
   TCMForm form(nullptr, *c, {1, 2, 3});
   form.show();
@@ -457,18 +494,18 @@ TEST_F(AlbumPictureManagerTest, PicturesFromDiscForTheUnlockedAlbums)
   EXPECT_TRUE(Near(StoredPicture(2).second, 0x20c020));
   EXPECT_TRUE(StoredPicture(3).first.isEmpty());
   // The stored thumbnail as ImageMagick reads it.
-  EXPECT_EQ(Identify(Con->Scalar(u"SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 1"_s).toByteArray(),
+  EXPECT_EQ(Identify(FCon->Scalar(u"SELECT AlbumPicture FROM tblAlbums WHERE Album_ID = 1"_s).toByteArray(),
                      Dir + u"/thumb.bin"_s),
             "JPEG 128x128");
-  const QString path = Con->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 1"_s).toString();
+  const QString path = FCon->Scalar(u"SELECT AlbumPicturePath FROM tblAlbums WHERE Album_ID = 1"_s).toString();
   EXPECT_EQ(QFileInfo(path).absolutePath(), Dir + u"/pictures"_s);
   EXPECT_TRUE(Near(QImage(path).pixel(10, 10), 0xc02020)) << path.toStdString();
 }
 
-TEST_F(AlbumPictureManagerTest, FiltersLocksLoadedFileAndFullSizeView)
+TEST_P(AlbumPictureManagerTest, FiltersLocksLoadedFileAndFullSizeView)
 {
   // Album 2 has a stored picture file and thumbnail; the others have neither.
-  Con->Execute(u"UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = 2"_s, {QByteArray("thumbnail")});
+  FCon->Execute(u"UPDATE tblAlbums SET AlbumPicture = ? WHERE Album_ID = 2"_s, {QByteArray("thumbnail")});
   const auto c = MakeController();
   TCMForm form(nullptr, *c, {1, 2, 3});
   const auto albums = [&form] {
@@ -528,14 +565,14 @@ TEST_F(AlbumPictureManagerTest, FiltersLocksLoadedFileAndFullSizeView)
   EXPECT_TRUE(form.Item(0)->StateChanged());
 }
 
-TEST_F(AlbumPictureManagerTest, StoredThumbnailForAGonePictureFile)
+TEST_P(AlbumPictureManagerTest, StoredThumbnailForAGonePictureFile)
 {
   // The stored file gone, the album row's thumbnail (made by ImageMagick) is what the cell shows.
   const QString thumb = Dir + u"/row.jpg"_s;
   ASSERT_EQ(RunProgram(u"convert"_s, {u"-size"_s, u"128x128"_s, u"xc:#8040c0"_s, thumb}), 0);
   QFile f(thumb);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  Con->Execute(u"UPDATE tblAlbums SET AlbumPicturePath = ?, AlbumPicture = ? WHERE Album_ID = 3"_s,
+  FCon->Execute(u"UPDATE tblAlbums SET AlbumPicturePath = ?, AlbumPicture = ? WHERE Album_ID = 3"_s,
                {Dir + u"/gone.jpg"_s, f.readAll()});
   const auto c = MakeController();
   TCMForm form(nullptr, *c, {3});
@@ -551,7 +588,7 @@ TEST_F(AlbumPictureManagerTest, StoredThumbnailForAGonePictureFile)
   EXPECT_TRUE(Near(CellPictureColour(form, 0, {4, 8}), 0xd03030)) << std::hex << CellPictureColour(form, 0, {4, 8});
 }
 
-TEST_F(AlbumPictureManagerTest, ThreeCandidatesRevertAndSavingNothing)
+TEST_P(AlbumPictureManagerTest, ThreeCandidatesRevertAndSavingNothing)
 {
   // Two plug-ins: three pictures for "Back in Black", which has its own.
   WriteFakePicturePlugin(Folder, u"b-covers"_s, u"Cover Vault"_s, {u"2020c0"_s}, u"http://127.0.0.1:9"_s);
@@ -586,7 +623,7 @@ TEST_F(AlbumPictureManagerTest, ThreeCandidatesRevertAndSavingNothing)
   options->reject();
 }
 
-TEST_F(AlbumPictureManagerTest, ThumbnailSizeWhileOpenAndAfter)
+TEST_P(AlbumPictureManagerTest, ThumbnailSizeWhileOpenAndAfter)
 {
   TTavrinSession &s = DbSession();
   const uint8_t before = s.ThumbnailModeSize();
@@ -605,14 +642,14 @@ TEST_F(AlbumPictureManagerTest, ThumbnailSizeWhileOpenAndAfter)
   s.SetThumbnailModeSize(before);
 }
 
-TEST_F(AlbumPictureManagerTest, InformationPanelOfTheSelectedAlbum)
+TEST_P(AlbumPictureManagerTest, InformationPanelOfTheSelectedAlbum)
 {
-  Con->Execute(u"UPDATE tblAlbums SET TotalLength = 3725, TotalItems = 3, AlbumSubtitle = '', ReleaseYear = -1, "
+  FCon->Execute(u"UPDATE tblAlbums SET TotalLength = 3725, TotalItems = 3, AlbumSubtitle = '', ReleaseYear = -1, "
                u"TotalCDs = 2, AlbumLabel = 'Polar' WHERE Album_ID = 1"_s);
   const std::tuple<const char *, int, int, const char *> tracks[] = {
       {"b.mp3", 2, 1, "Dum Dum Diddle"}, {"a.mp3", 1, 1, "When I Kissed the Teacher"}, {"c.mp3", 0, 0, "Intro"}};
   for (const auto &[file, track, cd, title] : tracks)
-    Con->Execute(u"INSERT INTO tblDetail (Album_ID, path, filename, current_track, current_cd, artist, title) "
+    FCon->Execute(u"INSERT INTO tblDetail (Album_ID, path, filename, current_track, current_cd, artist, title) "
                  u"VALUES (1, '/m/ABBA/Arrival', ?, ?, ?, 'ABBA', ?)"_s,
                  {QString::fromUtf8(file), track, cd, QString::fromUtf8(title)});
   const auto c = MakeController();
@@ -634,14 +671,14 @@ TEST_F(AlbumPictureManagerTest, InformationPanelOfTheSelectedAlbum)
 
 // The manager's tree on each engine: opened for albums it lists them on the tree's last node, another node lists
 // that node's albums, and a change not saved yet is given up only when the user says so.
-class AlbumPictureManagerTreeTest : public TCollectionEngineTest
+class AlbumPictureManagerTreeTest : public TManagerEngineTest
 {
 protected:
   QString Folder = MakePluginFolder();
   QString Dir = MakeTempDir(u"manager-tree"_s);
   void SetUp() override
   {
-    TCollectionEngineTest::SetUp();
+    TManagerEngineTest::SetUp();
     if (IsSkipped())
       return;
     // 4 has no tracks, so no node of the library holds it; 2 has a stored picture.
@@ -654,15 +691,6 @@ protected:
     for (const int album : {1, 1, 2, 3})
       FCon->Execute(u"INSERT INTO tblDetail (Volume_ID, Album_ID, path, filename) VALUES (1, ?, '/m/', 't.mp3')"_s,
                     {album});
-    TDatabaseCommandHelper::SetMainConnection(FCon.get());
-    // The program's settings and session name the engine and the connection's parameters.
-    const TDatabaseType engine = IsMySql() ? dtMySQL : dtAccess;
-    FType = TRegTavrinDatabaseSettings().DatabaseType().value_or(dtAccess);
-    FSessionType = DbSession().DatabaseType();
-    FParams = DbSession().ConnectionParams();
-    TRegTavrinDatabaseSettings().SetDatabaseType(engine);
-    DbSession().SetDatabaseType(uint8_t(engine));
-    DbSession().SetConnectionParams(FDb->Params());
     RegisterExplorerPickerTree();
     FController = std::make_unique<TPluginController>(QStringList{Folder}, Dir, plugins::THostLimits{},
                                                       [](int) { return QString(); });
@@ -671,12 +699,7 @@ protected:
   {
     SetMessageInterceptor({});
     SetTrackPickerTreeFactory(nullptr);
-    if (FController) {
-      TRegTavrinDatabaseSettings().SetDatabaseType(FType);
-      DbSession().SetDatabaseType(FSessionType);
-      DbSession().SetConnectionParams(FParams);
-      TDatabaseCommandHelper::SetMainConnection(nullptr);
-    }
+    TManagerEngineTest::TearDown();
   }
   static QStringList Albums(const TCMForm &AForm)
   {
@@ -685,9 +708,6 @@ protected:
       names << AForm.Item(i)->Album;
     return names;
   }
-  int FType = dtAccess;
-  uint8_t FSessionType = 0;
-  TAdoConnectParams FParams;
   std::unique_ptr<TPluginController> FController;
 };
 
@@ -892,6 +912,8 @@ TEST_P(AlbumPictureManagerTreeTest, ArtistModeListsMatchesSavesAndRemoves)
   s.SetPictures_ArtistCustomFolder(folder);
 }
 
+INSTANTIATE_TEST_SUITE_P(Sqlite, AlbumPictureManagerTest, ::testing::Values(TTestEngine::Sqlite), EngineName);
+INSTANTIATE_TEST_SUITE_P(MariaDb, AlbumPictureManagerTest, ::testing::Values(TTestEngine::MariaDb), EngineName);
 INSTANTIATE_TEST_SUITE_P(Sqlite, AlbumPictureManagerTreeTest, ::testing::Values(TTestEngine::Sqlite), EngineName);
 INSTANTIATE_TEST_SUITE_P(MariaDb, AlbumPictureManagerTreeTest, ::testing::Values(TTestEngine::MariaDb), EngineName);
 
