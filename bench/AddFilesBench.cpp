@@ -10,6 +10,7 @@
 #include "BenchCache.h"
 #include "BenchClock.h"
 #include "BenchSpawn.h"
+#include "ImportBenchLibrary.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
@@ -131,14 +132,16 @@ void MakeLibrary(const TAdoConnectParams &AParams, TDatabaseType AEngine, bool A
   con.Execute(QStringLiteral("INSERT INTO tblVolumes (Volume_ID, Library_ID, VolumeName) VALUES (1, 1, 'Disc')"));
 }
 
-// The add-files job over the corpus; only the job itself is timed when a state is given.
-void Import(benchmark::State *state, const TAdoConnectParams &AParams, TDatabaseType AEngine,
-            bool ASearchIndex = true)
+// The add-files job over the corpus, into a new library unless ANewLibrary is false (the database then holds one
+// already, its volume 1 taking the files); only the job itself is timed when a state is given.
+void Import(benchmark::State *state, const TAdoConnectParams &AParams, TDatabaseType AEngine, bool ASearchIndex = true,
+            bool ANewLibrary = true)
 {
   const TCorpus &c = Corpus();
   if (state)
     state->PauseTiming();
-  MakeLibrary(AParams, AEngine, ASearchIndex);
+  if (ANewLibrary)
+    MakeLibrary(AParams, AEngine, ASearchIndex);
   DbSession().SetDatabaseType(uint8_t(AEngine));
   DbSession().SetConnectionParams(AParams);
   TFileVolumeList list;
@@ -177,6 +180,34 @@ void BM_AddFilesSqlite(benchmark::State &state)
   state.counters["search_index"] = double(state.range(0));
   // Including the making of each new database, a few milliseconds.
   state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpu) / double(state.iterations());
+}
+
+// The same job adding the corpus to a library that already holds 100,000 tracks of 5,000 artists (the import
+// benchmarks' library, copied anew for each run, its artist and genre tables first completed as the program keeps
+// them: the copy and that pass are not timed; the library's file is in the page cache as a library in use is).
+void BM_AddFilesIntoLibrarySqlite(benchmark::State &state)
+{
+  Corpus();
+  const QString library = bench::ImportBenchLibrary();
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTemporaryDir dir;
+    TAdoConnectParams params;
+    params.File = dir.path() + QStringLiteral("/bench.db");
+    if (!QFile::copy(library, params.File))
+      std::abort();
+    {
+      TAdoConnection con(params);
+      DbSession().SetDatabaseType(uint8_t(dtAccess));
+      DbSession().SetConnectionParams(params);
+      TManagementDataModule module;
+      module.UpdateArtistAndGenreTable(&con, nullptr, false);
+    }
+    state.ResumeTiming();
+    Import(&state, params, dtAccess, true, false);
+  }
+  state.SetItemsProcessed(state.iterations() * Corpus().Files.size());
+  state.counters["threads"] = Threads();
 }
 
 // The least the rows need, through SQLite's C API alone: the same track rows, as the job stored them, inserted again
@@ -359,6 +390,7 @@ void BM_AddFilesMariaDb(benchmark::State &state)
 BENCHMARK(BM_BareFacadeRead)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 // 1: with the search index the schema makes; 0: without it.
 BENCHMARK(BM_AddFilesSqlite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_AddFilesIntoLibrarySqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_TrackRowsAloneSqlite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_BeetsImport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_AddFilesMariaDb)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -801,6 +801,8 @@ void TAddFilesWorker::ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &ARe
   }
 
   TAdoTransaction chunk(FCon);
+  // The chunk's tracks are those after the greatest id before it: the genre table looks at them alone.
+  const qint64 lastDetailID = FCon.Scalar(QStringLiteral("SELECT MAX(Detail_ID) FROM tblDetail")).toLongLong();
   {
     TAdoWriteScope rows(FCon);
     bool rowsWritten = false;
@@ -856,7 +858,7 @@ void TAddFilesWorker::ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &ARe
         Report(afsUpdateStructure);
         try {
           TAdoWriteScope tables(FCon);
-          FModule->UpdateArtistAndGenreTable(&FCon, &FCon, true);
+          FModule->UpdateArtistAndGenreTable(&FCon, &FCon, true, lastDetailID);
           tables.Commit();
         } catch (const Exception &e) {
           Log(QStringLiteral("Err: UpdateArtistGenre: %1 %2").arg(e.Message(), e.ClassName()));

@@ -108,8 +108,8 @@ QString TManagementDataModule::GetMultipleArtistStringFromDatabase(int AID, TAdo
   return result;
 }
 
-void TManagementDataModule::UpdateArtistAndGenreTable(TAdoConnection *ADataset, TAdoConnection *ACommand,
-                                                      bool AFromAdd)
+void TManagementDataModule::UpdateArtistAndGenreTable(TAdoConnection *ADataset, TAdoConnection *ACommand, bool AFromAdd,
+                                                      qint64 AAfterDetailID)
 {
   if (!AFromAdd && TTavrinSession::GetInstance()->AddingFiles())
     return;
@@ -118,19 +118,22 @@ void TManagementDataModule::UpdateArtistAndGenreTable(TAdoConnection *ADataset, 
   const TDatabaseType engine = schema::EngineOf(con);
   const auto ci = [engine](const QString &AColumn) { return sqllike::CaseInsensitiveOperand(engine, AColumn); };
 
+  const bool chunk = AAfterDetailID >= 0;
   // New genres, one row per name; a track without a genre adds none.
   ExecLogged(con, QStringLiteral("genres"),
              QStringLiteral("INSERT INTO tblGenres (GenreName) SELECT MIN(tblDetail.genre) FROM tblDetail "
                             "LEFT JOIN tblGenres ON %1 = tblGenres.GenreName "
-                            "WHERE tblGenres.GenreName IS NULL AND tblDetail.genre IS NOT NULL GROUP BY %1")
-                 .arg(ci(QStringLiteral("tblDetail.genre"))));
+                            "WHERE tblGenres.GenreName IS NULL AND tblDetail.genre IS NOT NULL%2 GROUP BY %1")
+                 .arg(ci(QStringLiteral("tblDetail.genre")),
+                      chunk ? QStringLiteral(" AND tblDetail.Detail_ID > %1").arg(AAfterDetailID) : QString()));
   // New artists, one row per name, with the greatest of the sort orders its tracks give it.
   ExecLogged(con, QStringLiteral("artists"),
              QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortOrder) "
                             "SELECT MIN(tblArtist_x_Detail.artist), MAX(tblArtist_x_Detail.ArtistSortOrder) "
                             "FROM tblArtist_x_Detail LEFT JOIN tblArtists ON %1 = tblArtists.ArtistName "
-                            "WHERE tblArtists.ArtistName IS NULL GROUP BY %1")
-                 .arg(ci(QStringLiteral("tblArtist_x_Detail.artist"))));
+                            "WHERE tblArtists.ArtistName IS NULL%2 GROUP BY %1")
+                 .arg(ci(QStringLiteral("tblArtist_x_Detail.artist")),
+                      chunk ? QStringLiteral(" AND tblArtist_x_Detail.Artist_ID IS NULL") : QString()));
   // The links find their artist by name ignoring case, as the INSERT above grouped them (the link column itself
   // compares bytes on the file database). The collation stands on the link's side: on MySQL a collation said on
   // the artist column keeps its index out, and every new link read every artist.
@@ -154,10 +157,16 @@ void TManagementDataModule::UpdateArtistAndGenreTable(TAdoConnection *ADataset, 
 void TManagementDataModule::UpdateArtistPictureAndBiographyFlags(TAdoConnection *ACommand)
 {
   TConnectionLease lease = TDatabaseCommandHelper::UseConnection(ACommand);
-  for (const char *sql : {"UPDATE tblArtists SET HasPicture = 1 WHERE ArtistPicture IS NOT NULL",
-                          "UPDATE tblArtists SET HasPicture = NULL WHERE ArtistPicture IS NULL",
-                          "UPDATE tblArtists SET HasBiography = 1 WHERE Biography IS NOT NULL",
-                          "UPDATE tblArtists SET HasBiography = NULL WHERE Biography IS NULL"})
+  // Only rows whose flag is wrong are written: rewriting every artist's row on each call cost as much as the
+  // table is long.
+  for (const char *sql : {"UPDATE tblArtists SET HasPicture = 1 WHERE ArtistPicture IS NOT NULL AND "
+                          "(HasPicture IS NULL OR HasPicture <> 1)",
+                          "UPDATE tblArtists SET HasPicture = NULL WHERE ArtistPicture IS NULL AND "
+                          "HasPicture IS NOT NULL",
+                          "UPDATE tblArtists SET HasBiography = 1 WHERE Biography IS NOT NULL AND "
+                          "(HasBiography IS NULL OR HasBiography <> 1)",
+                          "UPDATE tblArtists SET HasBiography = NULL WHERE Biography IS NULL AND "
+                          "HasBiography IS NOT NULL"})
     ExecLogged(*lease, QStringLiteral("flags"), QString::fromLatin1(sql));
 }
 

@@ -152,8 +152,11 @@ public:
   QString GetMultipleArtistStringFromDatabase(int AID, TAdoConnection *AConnection = nullptr, int *ACount = nullptr);
   // New genres and artists into their tables, the artist ids of the track links, the genre styles, the
   // picture and biography flags, then the summaries of the affected artists. Nothing while files are being
-  // added, unless the add job asks (AFromAdd).
-  void UpdateArtistAndGenreTable(TAdoConnection *ADataset, TAdoConnection *ACommand, bool AFromAdd);
+  // added, unless the add job asks (AFromAdd). With AAfterDetailID >= 0 only the genres of tracks whose id is
+  // greater and the artists of links still without an artist are looked at (an add job's chunk): the same rows
+  // as the pass over every track when the tables held every name before, in time that grows with the chunk.
+  void UpdateArtistAndGenreTable(TAdoConnection *ADataset, TAdoConnection *ACommand, bool AFromAdd,
+                                 qint64 AAfterDetailID = -1);
   void UpdateArtistSummaryByArtistName(const QString &AArtist, TAdoConnection *AConnection = nullptr);
   // The artist's id (its name compared ignoring case), a row inserted when there is none; -1 on failure.
   int GetArtistID(const QString &AName, TAdoConnection *AConnection = nullptr);

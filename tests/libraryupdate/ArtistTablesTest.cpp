@@ -143,6 +143,94 @@ TEST_P(ArtistTables, SubtracksCountForNobodysTotalAndNothingRunsWhileFilesAreAdd
   EXPECT_TRUE(Artist(QStringLiteral("Mixer"), "HasBiography").isNull());
 }
 
+// An add job's chunk looks only at its own tracks and at links still without an artist; the tables must end as
+// the pass over every track leaves them. Each case adds its library (through the full pass), then its chunk,
+// then compares the chunk's pass with the full pass over the same rows (the chunk's pass undone in between).
+TEST_P(ArtistTables, AChunksPassLeavesTheTablesAsThePassOverEveryTrack)
+{
+  struct TTrack
+  {
+    const char *Artist, *Sort, *Multiple, *Genre;
+  };
+  struct TCase
+  {
+    const char *Name;
+    std::vector<TTrack> Library, Chunk;
+    const char *Flags; // run on the library before the chunk: flags left wrong by an older program
+  };
+  const std::vector<TCase> cases = {
+      {"into an empty library, names repeated ignoring case, a track without a genre",
+       {},
+       {{"Émile", "Emile A", "", "Jazz"}, {"ÉMILE", "Emile B", "", "JAZZ"}, {"Dee", "", "|Dee|feat.|The Bea|", ""}},
+       nullptr},
+      {"shared and new artists and genres",
+       {{"Ann", "", "", "Rock"}, {"The Bea", "Bea, The", "", "Folk"}},
+       {{"ANN", "Ann Z", "", "rock"}, {"Cid", "", "|Cid|with|ann|", "Folk"}, {"Cid", "Cid B", "", "Blues"}},
+       nullptr},
+      {"shared names only: nothing new, the summaries still change",
+       {{"Ann", "", "", "Rock"}, {"Bea", "", "", "Pop"}},
+       {{"bea", "", "|bea|&|ANN|", "POP"}},
+       nullptr},
+      {"flags left wrong in the library are set right",
+       {{"Ann", "", "", "Rock"}, {"Bea", "", "", "Pop"}},
+       {{"Dee", "", "", "Soul"}},
+       "UPDATE tblArtists SET HasPicture = 1, Biography = 'Born.', HasBiography = NULL"},
+  };
+  const auto rows = [this](const QString &ASQL) {
+    QStringList out;
+    for (const auto q = FCon->Query(ASQL); !q->Eof(); q->MoveNext()) {
+      QStringList fields;
+      for (int i = 0; i < q->FieldCount(); ++i)
+        fields << (q->Field(i).isNull() ? QStringLiteral("<null>") : q->Field(i).toString());
+      out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+  };
+  // Ids are left out: the server does not give back the ids an undone insert took.
+  const auto tables = [&] {
+    return QStringList{rows(QStringLiteral("SELECT GenreName, genre_style_id FROM tblGenres ORDER BY GenreName"))
+                           .join(QLatin1Char('\n')),
+                       rows(QStringLiteral("SELECT ArtistName, ArtistSortOrder, TotalItems, AvgRating, HasPicture, "
+                                           "HasBiography FROM tblArtists ORDER BY ArtistName"))
+                           .join(QLatin1Char('\n')),
+                       rows(QStringLiteral("SELECT l.Detail_ID, l.OrderNumber, l.artist, a.ArtistName FROM "
+                                           "tblArtist_x_Detail l LEFT JOIN tblArtists a ON a.Artist_ID = l.Artist_ID "
+                                           "ORDER BY l.Detail_ID, l.OrderNumber"))
+                           .join(QLatin1Char('\n'))};
+  };
+  const auto add = [this](const TTrack &ATrack) {
+    const QString genre = QString::fromUtf8(ATrack.Genre);
+    AddTrack(QString::fromUtf8(ATrack.Artist), QString::fromUtf8(ATrack.Sort), QString::fromUtf8(ATrack.Multiple), 128,
+             genre.isEmpty() ? QVariant() : QVariant(genre));
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const char *table : {"tblArtist_x_Detail", "tblDetail", "tblArtists", "tblGenres"})
+      FCon->Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    for (const TTrack &t : c.Library)
+      add(t);
+    FModule.UpdateArtistAndGenreTable(FCon.get(), nullptr, false);
+    if (c.Flags)
+      FCon->Execute(QString::fromLatin1(c.Flags));
+    const qint64 last = FCon->Scalar(QStringLiteral("SELECT MAX(Detail_ID) FROM tblDetail")).toLongLong();
+    for (const TTrack &t : c.Chunk)
+      add(t);
+    const QStringList affected = FModule.AffectedArtistsList();
+    QStringList chunk;
+    {
+      TAdoTransaction undone(*FCon);
+      FModule.UpdateArtistAndGenreTable(FCon.get(), nullptr, true, last);
+      chunk = tables();
+    }
+    for (const QString &artist : affected)
+      FModule.AddToAffectedList(artist);
+    FModule.UpdateArtistAndGenreTable(FCon.get(), nullptr, true);
+    const QStringList whole = tables();
+    EXPECT_EQ(chunk, whole);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID IS NULL")), 0);
+  }
+}
+
 // Red pictures made by ffmpeg, once per process: wide.png (400 x 200), tiny.jpg (64 x 48), square.png (256 x 256).
 const QString &RedPictures()
 {
