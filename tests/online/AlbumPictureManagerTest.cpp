@@ -757,6 +757,20 @@ TEST_P(AlbumPictureManagerTreeTest, NodesListTheirAlbums)
   EXPECT_EQ(form.Count(), 0);
 }
 
+// Opened for albums, the selection node lists those of them that have tracks, whichever they are.
+TEST_P(AlbumPictureManagerTreeTest, SelectionNodeListsTheGivenAlbumsWithTracks)
+{
+  const std::pair<QList<int>, QStringList> cases[] = {
+      {{3, 1, 4}, {u"Arrival"_s, u"Cloud Nine"_s}},
+      {{4}, {}},
+      {{2, 4, 1}, {u"Arrival"_s, u"Back in Black"_s}},
+  };
+  for (const auto &[given, expected] : cases) {
+    TCMForm form(nullptr, *FController, given);
+    EXPECT_EQ(Albums(form), expected) << given.size();
+  }
+}
+
 TEST_P(AlbumPictureManagerTreeTest, SidebarsHideShowAndFollowTheSplitter)
 {
   TCMForm form(nullptr, *FController, {3, 1});

@@ -476,6 +476,16 @@ void TCMForm::RunCommand(THoverCommand ACommand, int ARow)
   }
 }
 
+namespace {
+
+// The tracks' condition of the explorer's node of the albums (artists) the window is opened for.
+TSQLCondition GivenItemsCondition(bool AArtists, const QList<int> &AIDs)
+{
+  return TSQLCondition::IDList(AArtists ? u"tblArtists.Artist_ID"_s : u"tblDetail.album_id"_s, AIDs);
+}
+
+} // namespace
+
 TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs,
                  std::unique_ptr<IArtistInfoData> AArtists)
     : TUIBaseForm(AOwner, u"CMForm"_s), FController(AController), FAlbumIDs(AAlbumIDs), FArtists(std::move(AArtists)),
@@ -578,8 +588,7 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
     body->addWidget(FTree->Widget());
     // Opened for albums (artists), the tree ends with a node of just those.
     if (!FAlbumIDs.isEmpty())
-      FTree->AddSelectionNode(
-          TSQLCondition::IDList(ArtistMode() ? u"tblArtists.Artist_ID"_s : u"tblDetail.album_id"_s, FAlbumIDs));
+      FTree->AddSelectionNode(GivenItemsCondition(ArtistMode(), FAlbumIDs));
   }
   body->addWidget(FList);
   FInfo = new QWidget(EmbedPanel());
@@ -874,12 +883,20 @@ void TCMForm::Fill()
       // The albums of the node's tracks by their ids, read from the album table: a DISTINCT over the tracks' join
       // took twice the time over a large library.
       const QString ids = u"SELECT tblDetail.Album_ID "_s;
-      statement = TSQLCondition(QString(select).replace(u"SELECT DISTINCT "_s, u"SELECT "_s) +
-                                    u"FROM tblAlbums WHERE tblAlbums.Album_ID IN ("_s + ids,
-                                node->Where.Values);
-      statement.SQL += TDatabaseFromHelper::GetFromArgument(ids + node->Where.SQL, true, false,
-                                                            TDatabaseConnection::ConnectionType());
-      statement.SQL += node->Where.IsEmpty() ? u")"_s : u" WHERE "_s + node->Where.SQL + u")"_s;
+      const QString from = TDatabaseFromHelper::GetFromArgument(ids + node->Where.SQL, true, false,
+                                                                TDatabaseConnection::ConnectionType());
+      const QString albums = QString(select).replace(u"SELECT DISTINCT "_s, u"SELECT "_s) + u"FROM tblAlbums WHERE "_s;
+      if (!FAlbumIDs.isEmpty() && node->Where == GivenItemsCondition(false, FAlbumIDs)) {
+        // The node of the albums given: those of them with a track, each looked up by its id, rather than all
+        // their tracks gathered first.
+        statement = TSQLCondition::IDList(u"tblAlbums.Album_ID"_s, FAlbumIDs);
+        statement.SQL = albums + statement.SQL + u"AND EXISTS (SELECT 1 "_s + from +
+                        u" WHERE tblDetail.Album_ID = tblAlbums.Album_ID)"_s;
+      } else {
+        statement = TSQLCondition(albums + u"tblAlbums.Album_ID IN ("_s + ids, node->Where.Values);
+        statement.SQL += from;
+        statement.SQL += node->Where.IsEmpty() ? u")"_s : u" WHERE "_s + node->Where.SQL + u")"_s;
+      }
       if (!pictureFilter.isEmpty())
         statement.SQL += u" AND "_s + pictureFilter;
       statement.SQL += u" "_s + order;
