@@ -863,15 +863,16 @@ void TCMForm::Fill()
   // The artists: the name in both name fields (with the sort order the sort name is shown, the name kept in a
   // fifth column for the searches).
   const bool artists = ArtistMode();
-  const QString select =
-      artists ? (sortNames ? u"SELECT DISTINCT tblArtists.Artist_ID, tblArtists.ArtistSortorder, "
+  const QString columns =
+      artists ? (sortNames ? u"tblArtists.Artist_ID, tblArtists.ArtistSortorder, "
                              u"tblArtists.ArtistSortorder, tblArtists.ArtistPicturePath, tblArtists.ArtistName "_s
-                           : u"SELECT DISTINCT tblArtists.Artist_ID, tblArtists.ArtistName, tblArtists.ArtistName, "
+                           : u"tblArtists.Artist_ID, tblArtists.ArtistName, tblArtists.ArtistName, "
                              u"tblArtists.ArtistPicturePath "_s)
-      : sortNames ? u"SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumSortorder, "
-                    u"tblAlbums.ArtistSortOrder, tblAlbums.AlbumPicturePath "_s
-                  : u"SELECT DISTINCT tblAlbums.Album_ID, tblAlbums.AlbumName, "
-                    u"tblAlbums.AlbumArtist, tblAlbums.AlbumPicturePath "_s;
+      : sortNames ? u"tblAlbums.Album_ID, tblAlbums.AlbumSortorder, tblAlbums.ArtistSortOrder, tblAlbums.AlbumPicturePath "_s
+                  : u"tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumArtist, tblAlbums.AlbumPicturePath "_s;
+  // Read from its own table each row comes once; read over the tracks' join the rows need DISTINCT.
+  const QString select = u"SELECT "_s + columns;
+  const QString distinct = u"SELECT DISTINCT "_s + columns;
   const QString order = artists ? (sortNames ? u"ORDER BY tblArtists.ArtistSortorder"_s : u"ORDER BY tblArtists.ArtistName"_s)
                         : sortNames ? u"ORDER BY tblAlbums.AlbumSortorder"_s
                                     : u"ORDER BY tblAlbums.AlbumName"_s;
@@ -885,7 +886,7 @@ void TCMForm::Fill()
       const QString ids = u"SELECT tblDetail.Album_ID "_s;
       const QString from = TDatabaseFromHelper::GetFromArgument(ids + node->Where.SQL, true, false,
                                                                 TDatabaseConnection::ConnectionType());
-      const QString albums = QString(select).replace(u"SELECT DISTINCT "_s, u"SELECT "_s) + u"FROM tblAlbums WHERE "_s;
+      const QString albums = select + u"FROM tblAlbums WHERE "_s;
       if (!FAlbumIDs.isEmpty() && node->Where == GivenItemsCondition(false, FAlbumIDs)) {
         // The node of the albums given: those of them with a track, each looked up by its id, rather than all
         // their tracks gathered first.
@@ -904,8 +905,8 @@ void TCMForm::Fill()
       TSQLCondition where = node->Where;
       if (!pictureFilter.isEmpty())
         where += where.IsEmpty() ? pictureFilter : u" AND "_s + pictureFilter;
-      statement = TSQLCondition(select, where.Values);
-      statement.SQL += TDatabaseFromHelper::GetFromArgument(select + where.SQL, true, false,
+      statement = TSQLCondition(distinct, where.Values);
+      statement.SQL += TDatabaseFromHelper::GetFromArgument(distinct + where.SQL, true, false,
                                                             TDatabaseConnection::ConnectionType());
       statement.SQL += where.IsEmpty() ? u" "_s : u" WHERE "_s + where.SQL;
       statement.SQL += u" "_s + order;
