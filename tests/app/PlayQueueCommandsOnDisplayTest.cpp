@@ -80,25 +80,41 @@ protected:
     return run;
   }
 
-  // The small XEmbed tray at the top right of the display, once it has mapped its window.
+  // The small XEmbed tray at the top right of the display, once it has mapped its window. A tray that ends before
+  // it has (it can lose its start to a busy display) is started again; its output is shown when none maps.
   void StartTray(QProcess &tray)
   {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), Desktop.Display);
     tray.setProcessEnvironment(env);
-    tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                          QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                                          QStringLiteral("--height"), QStringLiteral("24")});
-    ASSERT_TRUE(tray.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor(
+    tray.setProcessChannelMode(QProcess::MergedChannels);
+    const auto start = [&] {
+      tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                            QStringLiteral("right"), QStringLiteral("--widthtype"),
+                                            QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24")});
+      return tray.waitForStarted();
+    };
+    ASSERT_TRUE(start());
+    QByteArray output;
+    int starts = 1;
+    const bool mapped = QTest::qWaitFor(
         [&] {
+          if (tray.state() == QProcess::NotRunning && starts < 3) {
+            output += tray.readAll() + QByteArrayLiteral("[trayer ended: ") + QByteArray::number(tray.exitCode()) +
+                      "]\n";
+            ++starts;
+            if (!start())
+              return false;
+          }
           return !Xdo({QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")})
                       .value_or(QString())
                       .trimmed()
                       .isEmpty();
         },
         // A tray on a loaded two-core machine can take longer than ten seconds to map its window.
-        30000));
+        30000);
+    output += tray.readAll();
+    ASSERT_TRUE(mapped) << "trayer started " << starts << " times; its output:\n" << output.constData();
   }
   // The program's icon: its window named after it inside the tray (the main window is named "Tavrin"); empty
   // when none appears within the time given.
