@@ -119,13 +119,17 @@ void TManagementDataModule::UpdateArtistAndGenreTable(TAdoConnection *ADataset, 
   const auto ci = [engine](const QString &AColumn) { return sqllike::CaseInsensitiveOperand(engine, AColumn); };
 
   const bool chunk = AAfterDetailID >= 0;
-  // New genres, one row per name; a track without a genre adds none.
+  // New genres, one row per name; a track without a genre adds none. For a chunk's tracks, SQLite grouped by
+  // walking the whole genre index (every track of the library) rather than sort the few after the id; the unary
+  // "+" (through which the collation still holds) keeps the index out of the grouping.
+  const QString genre = ci(QStringLiteral("tblDetail.genre"));
   ExecLogged(con, QStringLiteral("genres"),
              QStringLiteral("INSERT INTO tblGenres (GenreName) SELECT MIN(tblDetail.genre) FROM tblDetail "
                             "LEFT JOIN tblGenres ON %1 = tblGenres.GenreName "
-                            "WHERE tblGenres.GenreName IS NULL AND tblDetail.genre IS NOT NULL%2 GROUP BY %1")
-                 .arg(ci(QStringLiteral("tblDetail.genre")),
-                      chunk ? QStringLiteral(" AND tblDetail.Detail_ID > %1").arg(AAfterDetailID) : QString()));
+                            "WHERE tblGenres.GenreName IS NULL AND tblDetail.genre IS NOT NULL%2 GROUP BY %3")
+                 .arg(genre,
+                      chunk ? QStringLiteral(" AND tblDetail.Detail_ID > %1").arg(AAfterDetailID) : QString(),
+                      chunk && engine == dtAccess ? QStringLiteral("+") + genre : genre));
   // New artists, one row per name, with the greatest of the sort orders its tracks give it.
   ExecLogged(con, QStringLiteral("artists"),
              QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortOrder) "

@@ -921,7 +921,9 @@ private:
   }
 
   sqlite3 *FDb = nullptr;
-  TStatementCache<sqlite3_stmt, sqlite3_finalize> FStatements;
+  // Room for every statement of a long job (an add runs some sixty texts a chunk besides its lookups), so that
+  // none is prepared again at every round.
+  TStatementCache<sqlite3_stmt, sqlite3_finalize, 128> FStatements;
 };
 
 } // namespace
