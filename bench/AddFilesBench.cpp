@@ -100,6 +100,19 @@ const TCorpus &Corpus()
   return corpus;
 }
 
+// One thread's share of the bare facade read: the files from ANext on, each taken once.
+void LoadShared(const QStringList &AFiles, std::atomic<int> &ANext)
+{
+  TQWJAudioFile file;
+  for (int i = ANext++; i < AFiles.size(); i = ANext++) {
+    try {
+      file.LoadFromFile(AFiles.at(i));
+    } catch (const Exception &) {
+    }
+    benchmark::DoNotOptimize(file.Title());
+  }
+}
+
 // The facade alone: every file loaded once, the files shared out among the threads.
 void BM_BareFacadeRead(benchmark::State &state)
 {
@@ -108,16 +121,7 @@ void BM_BareFacadeRead(benchmark::State &state)
     std::atomic<int> next{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < Threads(); ++t)
-      threads.emplace_back([&] {
-        TQWJAudioFile file;
-        for (int i = next++; i < c.Files.size(); i = next++) {
-          try {
-            file.LoadFromFile(c.Files.at(i));
-          } catch (const Exception &) {
-          }
-          benchmark::DoNotOptimize(file.Title());
-        }
-      });
+      threads.emplace_back([&] { LoadShared(c.Files, next); });
     for (std::thread &t : threads)
       t.join();
   }
@@ -226,106 +230,156 @@ void BM_AddFilesIntoLibrarySqlite(benchmark::State &state)
   state.counters["threads"] = Threads();
 }
 
+// SQLite's C API alone, for the floors below: a connection with the program's name collation and row folding
+// registered (as the extension does), a statement run, a table's rows kept as SQLite holds them (each value in its
+// own storage class) and inserted again by one prepared statement.
+sqlite3 *OpenBare(const QString &AFile)
+{
+  sqlite3 *db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(AFile).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK)
+    qFatal("%s", sqlite3_errmsg(db));
+  sqlite3_create_collation_v2(db, kSqliteNameCollation, SQLITE_UTF8, nullptr, SqliteCompareFolded, nullptr);
+  RegisterSqliteFoldRow(db);
+  return db;
+}
+
+void RunBare(sqlite3 *ADb, const QString &ASql)
+{
+  char *error = nullptr;
+  if (sqlite3_exec(ADb, ASql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+    qFatal("%s: %s", error, qPrintable(ASql.left(120)));
+}
+
+qint64 CountBare(sqlite3 *ADb, const QString &ATable)
+{
+  sqlite3_stmt *stmt = nullptr;
+  const QByteArray sql = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(ATable).toUtf8();
+  if (sqlite3_prepare_v2(ADb, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK || sqlite3_step(stmt) != SQLITE_ROW)
+    qFatal("%s", sqlite3_errmsg(ADb));
+  const qint64 n = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  return n;
+}
+
+struct TBareTable
+{
+  QByteArray Insert;
+  std::vector<std::vector<sqlite3_value *>> Rows;
+  TBareTable() = default;
+  TBareTable(TBareTable &&) = default;
+  TBareTable &operator=(TBareTable &&) = default;
+  ~TBareTable()
+  {
+    for (std::vector<sqlite3_value *> &row : Rows)
+      for (sqlite3_value *v : row)
+        sqlite3_value_free(v);
+  }
+};
+
+// Every row of a table in rowid order, but for the column named ALeaveOut.
+TBareTable ReadBareTable(sqlite3 *ADb, const QString &ATable, const QString &ALeaveOut = QString())
+{
+  TBareTable table;
+  sqlite3_stmt *read = nullptr;
+  const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(ATable).toUtf8();
+  if (sqlite3_prepare_v2(ADb, sql.constData(), -1, &read, nullptr) != SQLITE_OK)
+    qFatal("%s", sqlite3_errmsg(ADb));
+  QStringList columns, marks;
+  std::vector<int> kept;
+  for (int c = 0; c < sqlite3_column_count(read); ++c) {
+    const QString name = QString::fromUtf8(sqlite3_column_name(read, c));
+    if (name.compare(ALeaveOut, Qt::CaseInsensitive) != 0) {
+      columns << QStringLiteral("\"%1\"").arg(name);
+      marks << QStringLiteral("?");
+      kept.push_back(c);
+    }
+  }
+  table.Insert =
+      QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(ATable, columns.join(u','), marks.join(u',')).toUtf8();
+  while (sqlite3_step(read) == SQLITE_ROW) {
+    std::vector<sqlite3_value *> row;
+    for (const int c : kept)
+      row.push_back(sqlite3_value_dup(sqlite3_column_value(read, c)));
+    table.Rows.push_back(std::move(row));
+  }
+  sqlite3_finalize(read);
+  return table;
+}
+
+void InsertBareRows(sqlite3 *ADb, const TBareTable &ATable)
+{
+  sqlite3_stmt *stmt = nullptr;
+  if (sqlite3_prepare_v2(ADb, ATable.Insert.constData(), int(ATable.Insert.size()), &stmt, nullptr) != SQLITE_OK)
+    qFatal("%s", sqlite3_errmsg(ADb));
+  for (const std::vector<sqlite3_value *> &row : ATable.Rows) {
+    for (size_t c = 0; c < row.size(); ++c)
+      sqlite3_bind_value(stmt, int(c) + 1, row[c]);
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+      qFatal("%s", sqlite3_errmsg(ADb));
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
+}
+
+// A new library of the program's schema and indexes, opened bare, whose search index rows and folded rows go in
+// after the track rows (WriteBareIndexRows) rather than row by row.
+sqlite3 *NewBareLibrary(const QString &AFile)
+{
+  {
+    TAdoConnectParams params;
+    params.File = AFile;
+    MakeLibrary(params, dtAccess);
+    TAdoConnection con(params);
+    con.Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_ai"));
+    con.Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_folded_ai"));
+  }
+  sqlite3 *db = OpenBare(AFile);
+  RunBare(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+  RunBare(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+  return db;
+}
+
+// The index rows and folded rows of every track, a statement each.
+void WriteBareIndexRows(sqlite3 *ADb)
+{
+  const QString columns = searchindex::Columns().join(u',');
+  RunBare(ADb, QStringLiteral("INSERT INTO tblDetailSearch (rowid, %1) SELECT Detail_ID, %1 FROM tblDetail").arg(columns));
+  RunBare(ADb, QStringLiteral("INSERT INTO tblDetailFolded (Detail_ID, Folded) SELECT Detail_ID, tavrin_fold(%1) FROM "
+                              "tblDetail")
+                   .arg(columns));
+}
+
 // The least the rows need, through SQLite's C API alone: the same track rows, as the job stored them, inserted again
-// into a new database of the same schema and indexes (the program's name collation and row folding registered, as
-// the extension does) by one prepared statement, and their search index rows and folded rows written by a statement
-// each after them, all in one
-// transaction, with nothing else (no albums, artists, pictures or reading). The track table's indexes make most of it.
+// into a new database of the same schema and indexes by one prepared statement, and their search index rows and
+// folded rows written by a statement each after them, all in one transaction, with nothing else (no albums,
+// artists, pictures or reading). The track table's indexes make most of it.
 void BM_TrackRowsAloneSqlite(benchmark::State &state)
 {
   QTemporaryDir dir;
   TAdoConnectParams first;
   first.File = dir.path() + QStringLiteral("/first.db");
   Import(nullptr, first, dtAccess);
-  const auto open = [](const QString &AFile) {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(AFile).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
-      qFatal("%s", sqlite3_errmsg(db));
-    sqlite3_create_collation_v2(db, kSqliteNameCollation, SQLITE_UTF8, nullptr, SqliteCompareFolded, nullptr);
-    RegisterSqliteFoldRow(db);
-    return db;
-  };
-  const auto run = [](sqlite3 *ADb, const QString &ASql) {
-    char *error = nullptr;
-    if (sqlite3_exec(ADb, ASql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
-      qFatal("%s: %s", error, qPrintable(ASql.left(120)));
-  };
-  // The rows as SQLite holds them, each value kept in its own storage class.
-  QStringList columns;
-  std::vector<std::vector<sqlite3_value *>> rows;
+  TBareTable tracks;
   {
-    sqlite3 *db = open(first.File);
-    sqlite3_stmt *read = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM tblDetail ORDER BY Detail_ID", -1, &read, nullptr);
-    std::vector<int> kept;
-    for (int c = 0; c < sqlite3_column_count(read); ++c) {
-      const QString name = QString::fromUtf8(sqlite3_column_name(read, c));
-      if (name.compare(QLatin1String("Album_ID"), Qt::CaseInsensitive) != 0) {
-        columns << name;
-        kept.push_back(c);
-      }
-    }
-    while (sqlite3_step(read) == SQLITE_ROW) {
-      std::vector<sqlite3_value *> row;
-      for (const int c : kept)
-        row.push_back(sqlite3_value_dup(sqlite3_column_value(read, c)));
-      rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(read);
+    sqlite3 *db = OpenBare(first.File);
+    tracks = ReadBareTable(db, QStringLiteral("tblDetail"), QStringLiteral("Album_ID"));
     sqlite3_close_v2(db);
   }
-  QStringList marks;
-  for (qsizetype i = 0; i < columns.size(); ++i)
-    marks << QStringLiteral("?");
-  const QByteArray insert =
-      QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')).toUtf8();
-  const QString indexColumns = searchindex::Columns().join(u',');
-  const QString indexRows = QStringLiteral("INSERT INTO tblDetailSearch (rowid, %1) SELECT Detail_ID, %1 FROM tblDetail")
-                                .arg(indexColumns);
-  const QString foldedRows =
-      QStringLiteral("INSERT INTO tblDetailFolded (Detail_ID, Folded) SELECT Detail_ID, tavrin_fold(%1) FROM tblDetail")
-          .arg(indexColumns);
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const QString file = dir.path() + QStringLiteral("/again-%1.db").arg(++round);
-    {
-      TAdoConnectParams params;
-      params.File = file;
-      MakeLibrary(params, dtAccess);
-      // The index rows go in after the track rows, not row by row.
-      TAdoConnection con(params);
-      con.Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_ai"));
-      con.Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_folded_ai"));
-    }
-    sqlite3 *db = open(file);
-    run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
-    run(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+    sqlite3 *db = NewBareLibrary(dir.path() + QStringLiteral("/again-%1.db").arg(++round));
     state.ResumeTiming();
-    run(db, QStringLiteral("BEGIN"));
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, insert.constData(), int(insert.size()), &stmt, nullptr) != SQLITE_OK)
-      qFatal("%s", sqlite3_errmsg(db));
-    for (const std::vector<sqlite3_value *> &row : rows) {
-      for (size_t c = 0; c < row.size(); ++c)
-        sqlite3_bind_value(stmt, int(c) + 1, row[c]);
-      if (sqlite3_step(stmt) != SQLITE_DONE)
-        qFatal("%s", sqlite3_errmsg(db));
-      sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    run(db, indexRows);
-    run(db, foldedRows);
-    run(db, QStringLiteral("COMMIT"));
+    RunBare(db, QStringLiteral("BEGIN"));
+    InsertBareRows(db, tracks);
+    WriteBareIndexRows(db);
+    RunBare(db, QStringLiteral("COMMIT"));
     state.PauseTiming();
     sqlite3_close_v2(db);
     state.ResumeTiming();
   }
-  for (std::vector<sqlite3_value *> &row : rows)
-    for (sqlite3_value *v : row)
-      sqlite3_value_free(v);
-  state.SetItemsProcessed(state.iterations() * qint64(rows.size()));
+  state.SetItemsProcessed(state.iterations() * qint64(tracks.Rows.size()));
 }
 
 // The least the whole add needs, beside the rows-alone floor above: every row of every table the job writes (the
@@ -348,42 +402,14 @@ void BM_LeastWorkSqlite(benchmark::State &state)
   TAdoConnectParams fresh;
   fresh.File = dir.path() + QStringLiteral("/fresh.db");
   MakeLibrary(fresh, dtAccess);
-  const auto open = [](const QString &AFile) {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(AFile).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
-      qFatal("%s", sqlite3_errmsg(db));
-    sqlite3_create_collation_v2(db, kSqliteNameCollation, SQLITE_UTF8, nullptr, SqliteCompareFolded, nullptr);
-    RegisterSqliteFoldRow(db);
-    return db;
-  };
-  const auto run = [](sqlite3 *ADb, const QString &ASql) {
-    char *error = nullptr;
-    if (sqlite3_exec(ADb, ASql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
-      qFatal("%s: %s", error, qPrintable(ASql.left(120)));
-  };
-  const auto count = [](sqlite3 *ADb, const QString &ATable) {
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(ATable).toUtf8();
-    if (sqlite3_prepare_v2(ADb, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK || sqlite3_step(stmt) != SQLITE_ROW)
-      qFatal("%s", sqlite3_errmsg(ADb));
-    const qint64 n = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    return n;
-  };
   // The tables the job filled: those a new library leaves empty and the job's does not. The search index and the
   // folded rows are made from the track rows as above (their own tables are the index's storage).
-  struct TTable
-  {
-    QByteArray Insert;
-    std::vector<std::vector<sqlite3_value *>> Rows;
-  };
-  std::vector<TTable> tables;
+  std::vector<TBareTable> tables;
   QStringList pictures;
   qint64 allRows = 0;
   {
-    sqlite3 *db = open(first.File);
-    sqlite3 *empty = open(fresh.File);
+    sqlite3 *db = OpenBare(first.File);
+    sqlite3 *empty = OpenBare(fresh.File);
     QStringList names;
     sqlite3_stmt *list = nullptr;
     sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' "
@@ -397,8 +423,8 @@ void BM_LeastWorkSqlite(benchmark::State &state)
     std::map<QString, QStringList> parents;
     for (const QString &name : names) {
       sqlite3_stmt *keys = nullptr;
-      sqlite3_prepare_v2(db, QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list('%1')").arg(name).toUtf8().constData(),
-                         -1, &keys, nullptr);
+      const QByteArray sql = QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list('%1')").arg(name).toUtf8();
+      sqlite3_prepare_v2(db, sql.constData(), -1, &keys, nullptr);
       while (sqlite3_step(keys) == SQLITE_ROW)
         parents[name] << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(keys, 0)));
       sqlite3_finalize(keys);
@@ -417,30 +443,12 @@ void BM_LeastWorkSqlite(benchmark::State &state)
       place(name);
     names = ordered;
     for (const QString &name : names) {
-      const qint64 before = count(empty, name), after = count(db, name);
+      const qint64 before = CountBare(empty, name), after = CountBare(db, name);
       if (after == before)
         continue;
       if (before != 0)
         qFatal("%s: a new library holds rows the job changes", qPrintable(name));
-      TTable table;
-      sqlite3_stmt *read = nullptr;
-      const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name).toUtf8();
-      if (sqlite3_prepare_v2(db, sql.constData(), -1, &read, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-      QStringList columns, marks;
-      for (int col = 0; col < sqlite3_column_count(read); ++col) {
-        columns << QStringLiteral("\"%1\"").arg(QString::fromUtf8(sqlite3_column_name(read, col)));
-        marks << QStringLiteral("?");
-      }
-      table.Insert =
-          QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(name, columns.join(u','), marks.join(u',')).toUtf8();
-      while (sqlite3_step(read) == SQLITE_ROW) {
-        std::vector<sqlite3_value *> row;
-        for (int col = 0; col < sqlite3_column_count(read); ++col)
-          row.push_back(sqlite3_value_dup(sqlite3_column_value(read, col)));
-        table.Rows.push_back(std::move(row));
-      }
-      sqlite3_finalize(read);
+      TBareTable table = ReadBareTable(db, name);
       allRows += qint64(table.Rows.size());
       tables.push_back(std::move(table));
     }
@@ -454,12 +462,6 @@ void BM_LeastWorkSqlite(benchmark::State &state)
     sqlite3_close_v2(empty);
     sqlite3_close_v2(db);
   }
-  const QString indexColumns = searchindex::Columns().join(u',');
-  const QString indexRows = QStringLiteral("INSERT INTO tblDetailSearch (rowid, %1) SELECT Detail_ID, %1 FROM tblDetail")
-                                .arg(indexColumns);
-  const QString foldedRows =
-      QStringLiteral("INSERT INTO tblDetailFolded (Detail_ID, Folded) SELECT Detail_ID, tavrin_fold(%1) FROM tblDetail")
-          .arg(indexColumns);
   const QColor background = WindowBackgroundColour();
   const int quality = int(Glo()->Reg()->DBE_ThumbnailQuality());
   double rowsMs = 0, readScaleMs = 0;
@@ -468,18 +470,7 @@ void BM_LeastWorkSqlite(benchmark::State &state)
   const double cpu = ProcessCpuMs();
   for (auto _ : state) {
     state.PauseTiming();
-    const QString file = dir.path() + QStringLiteral("/again-%1.db").arg(++round);
-    {
-      TAdoConnectParams params;
-      params.File = file;
-      MakeLibrary(params, dtAccess);
-      TAdoConnection con(params);
-      con.Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_ai"));
-      con.Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_folded_ai"));
-    }
-    sqlite3 *db = open(file);
-    run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
-    run(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+    sqlite3 *db = NewBareLibrary(dir.path() + QStringLiteral("/again-%1.db").arg(++round));
     std::atomic<int> nextFile{0}, nextPicture{0};
     std::atomic<int> scaled{0};
     state.ResumeTiming();
@@ -493,14 +484,7 @@ void BM_LeastWorkSqlite(benchmark::State &state)
         errno = 0;
         if (const int nice = getpriority(PRIO_PROCESS, self); errno == 0)
           setpriority(PRIO_PROCESS, self, std::min(nice + 5, 19));
-        TQWJAudioFile audio;
-        for (int i = nextFile++; i < c.Files.size(); i = nextFile++) {
-          try {
-            audio.LoadFromFile(c.Files.at(i));
-          } catch (const Exception &) {
-          }
-          benchmark::DoNotOptimize(audio.Title());
-        }
+        LoadShared(c.Files, nextFile);
         for (int i = nextPicture++; i < pictures.size(); i = nextPicture++)
           if (!NormalisePictureToJpeg(pictures.at(i), 128, background, false, quality).isEmpty())
             ++scaled;
@@ -508,23 +492,11 @@ void BM_LeastWorkSqlite(benchmark::State &state)
         while (now > seen && !readersEnd.compare_exchange_weak(seen, now)) {
         }
       });
-    run(db, QStringLiteral("BEGIN"));
-    for (const TTable &table : tables) {
-      sqlite3_stmt *stmt = nullptr;
-      if (sqlite3_prepare_v2(db, table.Insert.constData(), int(table.Insert.size()), &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-      for (const std::vector<sqlite3_value *> &row : table.Rows) {
-        for (size_t col = 0; col < row.size(); ++col)
-          sqlite3_bind_value(stmt, int(col) + 1, row[col]);
-        if (sqlite3_step(stmt) != SQLITE_DONE)
-          qFatal("%s", sqlite3_errmsg(db));
-        sqlite3_reset(stmt);
-      }
-      sqlite3_finalize(stmt);
-    }
-    run(db, indexRows);
-    run(db, foldedRows);
-    run(db, QStringLiteral("COMMIT"));
+    RunBare(db, QStringLiteral("BEGIN"));
+    for (const TBareTable &table : tables)
+      InsertBareRows(db, table);
+    WriteBareIndexRows(db);
+    RunBare(db, QStringLiteral("COMMIT"));
     const qint64 rowsEnd = NowNs();
     for (std::thread &t : threads)
       t.join();
@@ -536,10 +508,6 @@ void BM_LeastWorkSqlite(benchmark::State &state)
     sqlite3_close_v2(db);
     state.ResumeTiming();
   }
-  for (TTable &table : tables)
-    for (std::vector<sqlite3_value *> &row : table.Rows)
-      for (sqlite3_value *v : row)
-        sqlite3_value_free(v);
   state.SetItemsProcessed(state.iterations() * c.Files.size());
   state.counters["threads"] = Threads();
   state.counters["tables"] = double(tables.size());
