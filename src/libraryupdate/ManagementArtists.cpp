@@ -162,16 +162,15 @@ void TManagementDataModule::UpdateArtistPictureAndBiographyFlags(TAdoConnection 
 {
   TConnectionLease lease = TDatabaseCommandHelper::UseConnection(ACommand);
   // Only rows whose flag is wrong are written: rewriting every artist's row on each call cost as much as the
-  // table is long.
-  for (const char *sql : {"UPDATE tblArtists SET HasPicture = 1 WHERE ArtistPicture IS NOT NULL AND "
-                          "(HasPicture IS NULL OR HasPicture <> 1)",
-                          "UPDATE tblArtists SET HasPicture = NULL WHERE ArtistPicture IS NULL AND "
-                          "HasPicture IS NOT NULL",
-                          "UPDATE tblArtists SET HasBiography = 1 WHERE Biography IS NOT NULL AND "
-                          "(HasBiography IS NULL OR HasBiography <> 1)",
-                          "UPDATE tblArtists SET HasBiography = NULL WHERE Biography IS NULL AND "
-                          "HasBiography IS NOT NULL"})
-    ExecLogged(*lease, QStringLiteral("flags"), QString::fromLatin1(sql));
+  // table is long. One statement sets both flags of such a row, so that the table is read once (each chunk of an
+  // add reads it).
+  ExecLogged(*lease, QStringLiteral("flags"),
+             QStringLiteral("UPDATE tblArtists SET HasPicture = CASE WHEN ArtistPicture IS NULL THEN NULL ELSE 1 END, "
+                            "HasBiography = CASE WHEN Biography IS NULL THEN NULL ELSE 1 END WHERE "
+                            "(ArtistPicture IS NOT NULL AND (HasPicture IS NULL OR HasPicture <> 1)) OR "
+                            "(ArtistPicture IS NULL AND HasPicture IS NOT NULL) OR "
+                            "(Biography IS NOT NULL AND (HasBiography IS NULL OR HasBiography <> 1)) OR "
+                            "(Biography IS NULL AND HasBiography IS NOT NULL)"));
 }
 
 int TManagementDataModule::GetArtistID(const QString &AName, TAdoConnection *AConnection)
