@@ -1,7 +1,8 @@
 // Adding files to a new library: files per second of the add-files job, beside the bare facade read of the
 // same files on the same number of threads, and beside beets 1.6 importing the same files (BM_BeetsImport, skipped
 // where beets is not installed), in the same run. bench/rounds.py --ratio BM_BeetsImport BM_AddFilesSqlite gives
-// how many times beets' time the job takes within each run.
+// how many times beets' time the job takes within each run; --ratio BM_AddFilesSqlite BM_LeastWorkSqlite how far
+// the job lies above the least all of its work needs.
 //
 // The corpus (5,000 files in the eight formats, ten to an album folder with a cover) is made once by
 // tests/libraryupdate/make_add_tree.py into TAVRIN_BENCH_CACHE (default ~/.cache/tavrin-bench) and reused.
@@ -11,6 +12,9 @@
 #include "BenchClock.h"
 #include "BenchSpawn.h"
 #include "ImportBenchLibrary.h"
+#include "core/global/Z9Global.h"
+#include "core/pictures/PictureScaler.h"
+#include "core/settings/RegTavrin.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/DatabaseSchema.h"
@@ -38,9 +42,15 @@
 #include "platform/ado/SqliteSearchText.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <thread>
 #include <time.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace tavrin;
 
@@ -90,6 +100,19 @@ const TCorpus &Corpus()
   return corpus;
 }
 
+// One thread's share of the bare facade read: the files from ANext on, each taken once.
+void LoadShared(const QStringList &AFiles, std::atomic<int> &ANext)
+{
+  TQWJAudioFile file;
+  for (int i = ANext++; i < AFiles.size(); i = ANext++) {
+    try {
+      file.LoadFromFile(AFiles.at(i));
+    } catch (const Exception &) {
+    }
+    benchmark::DoNotOptimize(file.Title());
+  }
+}
+
 // The facade alone: every file loaded once, the files shared out among the threads.
 void BM_BareFacadeRead(benchmark::State &state)
 {
@@ -98,16 +121,7 @@ void BM_BareFacadeRead(benchmark::State &state)
     std::atomic<int> next{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < Threads(); ++t)
-      threads.emplace_back([&] {
-        TQWJAudioFile file;
-        for (int i = next++; i < c.Files.size(); i = next++) {
-          try {
-            file.LoadFromFile(c.Files.at(i));
-          } catch (const Exception &) {
-          }
-          benchmark::DoNotOptimize(file.Title());
-        }
-      });
+      threads.emplace_back([&] { LoadShared(c.Files, next); });
     for (std::thread &t : threads)
       t.join();
   }
@@ -163,6 +177,12 @@ void Import(benchmark::State *state, const TAdoConnectParams &AParams, TDatabase
 
 using bench::ProcessCpuMs;
 
+qint64 NowNs()
+{
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 void BM_AddFilesSqlite(benchmark::State &state)
 {
   Corpus();
@@ -210,106 +230,292 @@ void BM_AddFilesIntoLibrarySqlite(benchmark::State &state)
   state.counters["threads"] = Threads();
 }
 
+// SQLite's C API alone, for the floors below: a connection with the program's name collation and row folding
+// registered (as the extension does), a statement run, a table's rows kept as SQLite holds them (each value in its
+// own storage class) and inserted again by one prepared statement.
+sqlite3 *OpenBare(const QString &AFile)
+{
+  sqlite3 *db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(AFile).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK)
+    qFatal("%s", sqlite3_errmsg(db));
+  sqlite3_create_collation_v2(db, kSqliteNameCollation, SQLITE_UTF8, nullptr, SqliteCompareFolded, nullptr);
+  RegisterSqliteFoldRow(db);
+  return db;
+}
+
+void RunBare(sqlite3 *ADb, const QString &ASql)
+{
+  char *error = nullptr;
+  if (sqlite3_exec(ADb, ASql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+    qFatal("%s: %s", error, qPrintable(ASql.left(120)));
+}
+
+qint64 CountBare(sqlite3 *ADb, const QString &ATable)
+{
+  sqlite3_stmt *stmt = nullptr;
+  const QByteArray sql = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(ATable).toUtf8();
+  if (sqlite3_prepare_v2(ADb, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK || sqlite3_step(stmt) != SQLITE_ROW)
+    qFatal("%s", sqlite3_errmsg(ADb));
+  const qint64 n = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  return n;
+}
+
+struct TBareTable
+{
+  QByteArray Insert;
+  std::vector<std::vector<sqlite3_value *>> Rows;
+  TBareTable() = default;
+  TBareTable(TBareTable &&) = default;
+  TBareTable &operator=(TBareTable &&) = default;
+  ~TBareTable()
+  {
+    for (std::vector<sqlite3_value *> &row : Rows)
+      for (sqlite3_value *v : row)
+        sqlite3_value_free(v);
+  }
+};
+
+// Every row of a table in rowid order, but for the column named ALeaveOut.
+TBareTable ReadBareTable(sqlite3 *ADb, const QString &ATable, const QString &ALeaveOut = QString())
+{
+  TBareTable table;
+  sqlite3_stmt *read = nullptr;
+  const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(ATable).toUtf8();
+  if (sqlite3_prepare_v2(ADb, sql.constData(), -1, &read, nullptr) != SQLITE_OK)
+    qFatal("%s", sqlite3_errmsg(ADb));
+  QStringList columns, marks;
+  std::vector<int> kept;
+  for (int c = 0; c < sqlite3_column_count(read); ++c) {
+    const QString name = QString::fromUtf8(sqlite3_column_name(read, c));
+    if (name.compare(ALeaveOut, Qt::CaseInsensitive) != 0) {
+      columns << QStringLiteral("\"%1\"").arg(name);
+      marks << QStringLiteral("?");
+      kept.push_back(c);
+    }
+  }
+  table.Insert =
+      QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(ATable, columns.join(u','), marks.join(u',')).toUtf8();
+  while (sqlite3_step(read) == SQLITE_ROW) {
+    std::vector<sqlite3_value *> row;
+    for (const int c : kept)
+      row.push_back(sqlite3_value_dup(sqlite3_column_value(read, c)));
+    table.Rows.push_back(std::move(row));
+  }
+  sqlite3_finalize(read);
+  return table;
+}
+
+void InsertBareRows(sqlite3 *ADb, const TBareTable &ATable)
+{
+  sqlite3_stmt *stmt = nullptr;
+  if (sqlite3_prepare_v2(ADb, ATable.Insert.constData(), int(ATable.Insert.size()), &stmt, nullptr) != SQLITE_OK)
+    qFatal("%s", sqlite3_errmsg(ADb));
+  for (const std::vector<sqlite3_value *> &row : ATable.Rows) {
+    for (size_t c = 0; c < row.size(); ++c)
+      sqlite3_bind_value(stmt, int(c) + 1, row[c]);
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+      qFatal("%s", sqlite3_errmsg(ADb));
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
+}
+
+// A new library of the program's schema and indexes, opened bare, whose search index rows and folded rows go in
+// after the track rows (WriteBareIndexRows) rather than row by row.
+sqlite3 *NewBareLibrary(const QString &AFile)
+{
+  {
+    TAdoConnectParams params;
+    params.File = AFile;
+    MakeLibrary(params, dtAccess);
+    TAdoConnection con(params);
+    con.Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_ai"));
+    con.Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_folded_ai"));
+  }
+  sqlite3 *db = OpenBare(AFile);
+  RunBare(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+  RunBare(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+  return db;
+}
+
+// The index rows and folded rows of every track, a statement each.
+void WriteBareIndexRows(sqlite3 *ADb)
+{
+  const QString columns = searchindex::Columns().join(u',');
+  RunBare(ADb, QStringLiteral("INSERT INTO tblDetailSearch (rowid, %1) SELECT Detail_ID, %1 FROM tblDetail").arg(columns));
+  RunBare(ADb, QStringLiteral("INSERT INTO tblDetailFolded (Detail_ID, Folded) SELECT Detail_ID, tavrin_fold(%1) FROM "
+                              "tblDetail")
+                   .arg(columns));
+}
+
 // The least the rows need, through SQLite's C API alone: the same track rows, as the job stored them, inserted again
-// into a new database of the same schema and indexes (the program's name collation and row folding registered, as
-// the extension does) by one prepared statement, and their search index rows and folded rows written by a statement
-// each after them, all in one
-// transaction, with nothing else (no albums, artists, pictures or reading). The track table's indexes make most of it.
+// into a new database of the same schema and indexes by one prepared statement, and their search index rows and
+// folded rows written by a statement each after them, all in one transaction, with nothing else (no albums,
+// artists, pictures or reading). The track table's indexes make most of it.
 void BM_TrackRowsAloneSqlite(benchmark::State &state)
 {
   QTemporaryDir dir;
   TAdoConnectParams first;
   first.File = dir.path() + QStringLiteral("/first.db");
   Import(nullptr, first, dtAccess);
-  const auto open = [](const QString &AFile) {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(AFile).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
-      qFatal("%s", sqlite3_errmsg(db));
-    sqlite3_create_collation_v2(db, kSqliteNameCollation, SQLITE_UTF8, nullptr, SqliteCompareFolded, nullptr);
-    RegisterSqliteFoldRow(db);
-    return db;
-  };
-  const auto run = [](sqlite3 *ADb, const QString &ASql) {
-    char *error = nullptr;
-    if (sqlite3_exec(ADb, ASql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
-      qFatal("%s: %s", error, qPrintable(ASql.left(120)));
-  };
-  // The rows as SQLite holds them, each value kept in its own storage class.
-  QStringList columns;
-  std::vector<std::vector<sqlite3_value *>> rows;
+  TBareTable tracks;
   {
-    sqlite3 *db = open(first.File);
-    sqlite3_stmt *read = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM tblDetail ORDER BY Detail_ID", -1, &read, nullptr);
-    std::vector<int> kept;
-    for (int c = 0; c < sqlite3_column_count(read); ++c) {
-      const QString name = QString::fromUtf8(sqlite3_column_name(read, c));
-      if (name.compare(QLatin1String("Album_ID"), Qt::CaseInsensitive) != 0) {
-        columns << name;
-        kept.push_back(c);
-      }
-    }
-    while (sqlite3_step(read) == SQLITE_ROW) {
-      std::vector<sqlite3_value *> row;
-      for (const int c : kept)
-        row.push_back(sqlite3_value_dup(sqlite3_column_value(read, c)));
-      rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(read);
+    sqlite3 *db = OpenBare(first.File);
+    tracks = ReadBareTable(db, QStringLiteral("tblDetail"), QStringLiteral("Album_ID"));
     sqlite3_close_v2(db);
   }
-  QStringList marks;
-  for (qsizetype i = 0; i < columns.size(); ++i)
-    marks << QStringLiteral("?");
-  const QByteArray insert =
-      QStringLiteral("INSERT INTO tblDetail (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')).toUtf8();
-  const QString indexColumns = searchindex::Columns().join(u',');
-  const QString indexRows = QStringLiteral("INSERT INTO tblDetailSearch (rowid, %1) SELECT Detail_ID, %1 FROM tblDetail")
-                                .arg(indexColumns);
-  const QString foldedRows =
-      QStringLiteral("INSERT INTO tblDetailFolded (Detail_ID, Folded) SELECT Detail_ID, tavrin_fold(%1) FROM tblDetail")
-          .arg(indexColumns);
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const QString file = dir.path() + QStringLiteral("/again-%1.db").arg(++round);
-    {
-      TAdoConnectParams params;
-      params.File = file;
-      MakeLibrary(params, dtAccess);
-      // The index rows go in after the track rows, not row by row.
-      TAdoConnection con(params);
-      con.Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_ai"));
-      con.Execute(QStringLiteral("DROP TRIGGER tblDetailSearch_folded_ai"));
-    }
-    sqlite3 *db = open(file);
-    run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
-    run(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+    sqlite3 *db = NewBareLibrary(dir.path() + QStringLiteral("/again-%1.db").arg(++round));
     state.ResumeTiming();
-    run(db, QStringLiteral("BEGIN"));
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, insert.constData(), int(insert.size()), &stmt, nullptr) != SQLITE_OK)
-      qFatal("%s", sqlite3_errmsg(db));
-    for (const std::vector<sqlite3_value *> &row : rows) {
-      for (size_t c = 0; c < row.size(); ++c)
-        sqlite3_bind_value(stmt, int(c) + 1, row[c]);
-      if (sqlite3_step(stmt) != SQLITE_DONE)
-        qFatal("%s", sqlite3_errmsg(db));
-      sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    run(db, indexRows);
-    run(db, foldedRows);
-    run(db, QStringLiteral("COMMIT"));
+    RunBare(db, QStringLiteral("BEGIN"));
+    InsertBareRows(db, tracks);
+    WriteBareIndexRows(db);
+    RunBare(db, QStringLiteral("COMMIT"));
     state.PauseTiming();
     sqlite3_close_v2(db);
     state.ResumeTiming();
   }
-  for (std::vector<sqlite3_value *> &row : rows)
-    for (sqlite3_value *v : row)
-      sqlite3_value_free(v);
-  state.SetItemsProcessed(state.iterations() * qint64(rows.size()));
+  state.SetItemsProcessed(state.iterations() * qint64(tracks.Rows.size()));
+}
+
+// The least the whole add needs, beside the rows-alone floor above: every row of every table the job writes (the
+// tracks with their album links, albums with their thumbnails, artists, artist links, genres, and whatever else
+// it left), as the job stored them, inserted again through SQLite's C API in one transaction into a new database of
+// the same schema and indexes, the index rows and folded rows by a statement each as above; and, at the same time
+// on the job's number of threads, the bare facade read of every file and the decoding and scaling of every cover
+// the job stored, by the program's own picture scaler with the job's box, background and quality. The rows come
+// ready-made (no tag read feeds them), so the three overlap as far as the cores allow (the readers yield to the
+// row writer as the job's do): the wall time until all
+// are done is a least no add can beat, whatever it schedules. rows_ms and read_scale_ms give each side alone
+// within the same round.
+void BM_LeastWorkSqlite(benchmark::State &state)
+{
+  const TCorpus &c = Corpus();
+  QTemporaryDir dir;
+  TAdoConnectParams first;
+  first.File = dir.path() + QStringLiteral("/first.db");
+  Import(nullptr, first, dtAccess);
+  TAdoConnectParams fresh;
+  fresh.File = dir.path() + QStringLiteral("/fresh.db");
+  MakeLibrary(fresh, dtAccess);
+  // The tables the job filled: those a new library leaves empty and the job's does not. The search index and the
+  // folded rows are made from the track rows as above (their own tables are the index's storage).
+  std::vector<TBareTable> tables;
+  QStringList pictures;
+  qint64 allRows = 0;
+  {
+    sqlite3 *db = OpenBare(first.File);
+    sqlite3 *empty = OpenBare(fresh.File);
+    QStringList names;
+    sqlite3_stmt *list = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' "
+                           "AND name NOT LIKE 'sqlite%' AND name NOT LIKE 'tblDetailSearch%' AND name NOT LIKE "
+                           "'tblDetailFolded%' ORDER BY name",
+                       -1, &list, nullptr);
+    while (sqlite3_step(list) == SQLITE_ROW)
+      names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list, 0)));
+    sqlite3_finalize(list);
+    // Parents before their children, as the job writes them: each row's keys are checked as it goes in.
+    std::map<QString, QStringList> parents;
+    for (const QString &name : names) {
+      sqlite3_stmt *keys = nullptr;
+      const QByteArray sql = QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list('%1')").arg(name).toUtf8();
+      sqlite3_prepare_v2(db, sql.constData(), -1, &keys, nullptr);
+      while (sqlite3_step(keys) == SQLITE_ROW)
+        parents[name] << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(keys, 0)));
+      sqlite3_finalize(keys);
+    }
+    QStringList ordered;
+    const std::function<void(const QString &)> place = [&](const QString &AName) {
+      if (ordered.contains(AName, Qt::CaseInsensitive))
+        return;
+      for (const QString &parent : parents[AName])
+        for (const QString &other : names)
+          if (other.compare(parent, Qt::CaseInsensitive) == 0 && other.compare(AName, Qt::CaseInsensitive) != 0)
+            place(other);
+      ordered << AName;
+    };
+    for (const QString &name : names)
+      place(name);
+    names = ordered;
+    for (const QString &name : names) {
+      const qint64 before = CountBare(empty, name), after = CountBare(db, name);
+      if (after == before)
+        continue;
+      if (before != 0)
+        qFatal("%s: a new library holds rows the job changes", qPrintable(name));
+      TBareTable table = ReadBareTable(db, name);
+      allRows += qint64(table.Rows.size());
+      tables.push_back(std::move(table));
+    }
+    // The covers the job made thumbnails of.
+    sqlite3_stmt *covers = nullptr;
+    sqlite3_prepare_v2(db, "SELECT DISTINCT AlbumPicturePath FROM tblAlbums WHERE AlbumPicture IS NOT NULL", -1, &covers,
+                       nullptr);
+    while (sqlite3_step(covers) == SQLITE_ROW)
+      pictures << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(covers, 0)));
+    sqlite3_finalize(covers);
+    sqlite3_close_v2(empty);
+    sqlite3_close_v2(db);
+  }
+  const QColor background = WindowBackgroundColour();
+  const int quality = int(Glo()->Reg()->DBE_ThumbnailQuality());
+  double rowsMs = 0, readScaleMs = 0;
+  int round = 0;
+  // Including the making of each new database, as the job's count.
+  const double cpu = ProcessCpuMs();
+  for (auto _ : state) {
+    state.PauseTiming();
+    sqlite3 *db = NewBareLibrary(dir.path() + QStringLiteral("/again-%1.db").arg(++round));
+    std::atomic<int> nextFile{0}, nextPicture{0};
+    std::atomic<int> scaled{0};
+    state.ResumeTiming();
+    const qint64 start = NowNs();
+    std::atomic<qint64> readersEnd{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads(); ++t)
+      threads.emplace_back([&] {
+        // As the job's readers: the row writer, the longest side, keeps its core where they meet.
+        const id_t self = id_t(gettid());
+        errno = 0;
+        if (const int nice = getpriority(PRIO_PROCESS, self); errno == 0)
+          setpriority(PRIO_PROCESS, self, std::min(nice + 5, 19));
+        LoadShared(c.Files, nextFile);
+        for (int i = nextPicture++; i < pictures.size(); i = nextPicture++)
+          if (!NormalisePictureToJpeg(pictures.at(i), 128, background, false, quality).isEmpty())
+            ++scaled;
+        qint64 now = NowNs(), seen = readersEnd.load();
+        while (now > seen && !readersEnd.compare_exchange_weak(seen, now)) {
+        }
+      });
+    RunBare(db, QStringLiteral("BEGIN"));
+    for (const TBareTable &table : tables)
+      InsertBareRows(db, table);
+    WriteBareIndexRows(db);
+    RunBare(db, QStringLiteral("COMMIT"));
+    const qint64 rowsEnd = NowNs();
+    for (std::thread &t : threads)
+      t.join();
+    state.PauseTiming();
+    rowsMs += double(rowsEnd - start) / 1e6;
+    readScaleMs += double(readersEnd.load() - start) / 1e6;
+    if (scaled.load() != pictures.size())
+      state.SkipWithError("a cover gave no thumbnail");
+    sqlite3_close_v2(db);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * c.Files.size());
+  state.counters["threads"] = Threads();
+  state.counters["tables"] = double(tables.size());
+  state.counters["rows"] = double(allRows);
+  state.counters["covers"] = double(pictures.size());
+  state.counters["rows_ms"] = rowsMs / double(state.iterations());
+  state.counters["read_scale_ms"] = readScaleMs / double(state.iterations());
+  state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpu) / double(state.iterations());
 }
 
 // The reference: beets importing the same tree into a new library of its own, the files as they are (-A: no
@@ -392,6 +598,7 @@ BENCHMARK(BM_BareFacadeRead)->Unit(benchmark::kMillisecond)->Iterations(2)->UseR
 BENCHMARK(BM_AddFilesSqlite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_AddFilesIntoLibrarySqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_TrackRowsAloneSqlite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LeastWorkSqlite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_BeetsImport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_AddFilesMariaDb)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -240,7 +240,9 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
     r.RowPath = path;
     r.RowName = name;
     set("songlength", qint64(format->Duration()));
-    set("filesize", QFileInfo(AFilename).size());
+    // The size the reader's one fstat found; a stat of its own only where the load gave none.
+    const qint64 size = AFile.ActiveFileSize();
+    set("filesize", size > 0 ? size : QFileInfo(AFilename).size());
     set("file_timestamp", qint64(format->FileTime()));
     set("vbr_cbr", format->IsVBR() ? 1 : 0);
     set("bitrate", format->Bitrate());
@@ -274,9 +276,8 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
   // The add job's own rules over the column table: iTunes keeps the album artist of MP3 files in the band frame;
   // a row's rating falls back to its subtracks' average; the server's clean-up after each add turns ratings
   // below 25 and a BPM of 0 into NULL.
-  const QString upperName = AFilename.toUpper();
-  const bool iTunes =
-      AContext.SaveITunesTags && (upperName.endsWith(QLatin1String(".MP3")) || upperName.endsWith(QLatin1String(".MP2")));
+  const bool iTunes = AContext.SaveITunesTags && (AFilename.endsWith(QLatin1String(".MP3"), Qt::CaseInsensitive) ||
+                                                   AFilename.endsWith(QLatin1String(".MP2"), Qt::CaseInsensitive));
   QString band, bandSort;
   if (iTunes) {
     band = AFile.BandOrchestra().isEmpty() ? AFile.AlbumArtist() : AFile.BandOrchestra();
@@ -617,6 +618,9 @@ private:
   std::vector<std::pair<int, QByteArray>> FStoredPictures;
   TIntegerList FPictureAlbumIDs;
   int FChunkFilesAdded = 0;
+  // The greatest album id before the chunk: the chunk's new albums are those after it.
+  qint64 FLastAlbumID = 0;
+  bool FFirstChunk = true;
   // Threads that read files ahead, and that scale the pictures.
   int FThreads = 1;
   // The found pictures by folder, and those scaled ahead by the readers.
@@ -738,6 +742,14 @@ void TAddFilesWorker::Execute()
   }
   if (FJob.FChunkMode)
     Log(QStringLiteral("j: %1 - EndIndex. %2").arg(lastEnd).arg(n));
+  // Albums that other writers left without tracks while the job ran (they leave them to the job): once per job.
+  if (!Terminated() && FJob.JobError().isEmpty() && lastEnd > 0) {
+    try {
+      FCon.Execute(TSQLHelperManager::GetDBQDeleteUnmatchedAlbumRecords(FEngine));
+    } catch (const Exception &e) {
+      Log(QStringLiteral("Err: %1 %2").arg(e.Message(), e.ClassName()));
+    }
+  }
   // Other writers leave MySQL ratings and BPMs that the views read as missing: cleaned once per job.
   if (FEngine == dtMySQL && !Terminated() && FJob.JobError().isEmpty()) {
     try {
@@ -803,6 +815,7 @@ void TAddFilesWorker::ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &ARe
   TAdoTransaction chunk(FCon);
   // The chunk's tracks are those after the greatest id before it: the genre table looks at them alone.
   const qint64 lastDetailID = FCon.Scalar(QStringLiteral("SELECT MAX(Detail_ID) FROM tblDetail")).toLongLong();
+  FLastAlbumID = FCon.Scalar(QStringLiteral("SELECT MAX(Album_ID) FROM tblAlbums")).toLongLong();
   {
     TAdoWriteScope rows(FCon);
     bool rowsWritten = false;
@@ -890,6 +903,7 @@ void TAddFilesWorker::ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &ARe
   }
 
   chunk.Commit();
+  FFirstChunk = false;
 
   // Only now that the chunk is in the database may the caches and the session hear of it.
   FJob.FFilesAdded += FChunkFilesAdded;
@@ -1232,13 +1246,22 @@ void TAddFilesWorker::HandleAlbums()
   // 7. New albums of one name in neighbouring folders (CD1, CD2) become one. The list also holds the library's
   // albums of those names; such an album is never folded into another (it would be deleted below with its
   // review and picture): a new album next to it is folded into it instead, and two of them stay apart.
+  // New albums are those not summed up yet. The first chunk looks for them in the whole table (a job cut short
+  // may have left some); every chunk after it sums up all it makes, so that its successors look only at the ids
+  // after it (the whole table, read in every chunk, cost as much as the library is large). The unary "+" keeps
+  // SQLite from grouping along the whole name index rather than sort the few new names.
+  const QString newAlbums =
+      FFirstChunk ? QString() : QStringLiteral(" AND tblAlbums.Album_ID > %1").arg(FLastAlbumID);
+  QList<int> emptied;
   if (!Terminated()) {
-    auto rs = FCon.Query(QStringLiteral(
-        "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPath, tblAlbums.TotalItems, "
-        "tblAlbums.AlbumArtist FROM ( SELECT tblAlbums.AlbumName, Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM "
-        "tblAlbums WHERE tblAlbums.AlbumName <> '' AND tblAlbums.TotalItems = -1 GROUP BY tblAlbums.AlbumName HAVING "
-        "(((Count(tblAlbums.Album_ID))>1)) ) AS tbl1 INNER JOIN tblAlbums ON tbl1.AlbumName = tblAlbums.AlbumName "
-        "ORDER BY tblAlbums.AlbumName, tblAlbums.AlbumPath, tblAlbums.Album_ID;"));
+    auto rs = FCon.Query(
+        QStringLiteral(
+            "SELECT tblAlbums.Album_ID, tblAlbums.AlbumName, tblAlbums.AlbumPath, tblAlbums.TotalItems, "
+            "tblAlbums.AlbumArtist FROM ( SELECT tblAlbums.AlbumName, Count(tblAlbums.Album_ID) AS CountOfAlbum_ID FROM "
+            "tblAlbums WHERE tblAlbums.AlbumName <> '' AND tblAlbums.TotalItems = -1%1 GROUP BY %2tblAlbums.AlbumName "
+            "HAVING (((Count(tblAlbums.Album_ID))>1)) ) AS tbl1 INNER JOIN tblAlbums ON tbl1.AlbumName = "
+            "tblAlbums.AlbumName ORDER BY tblAlbums.AlbumName, tblAlbums.AlbumPath, tblAlbums.Album_ID;")
+            .arg(newAlbums, !FFirstChunk && FEngine == dtAccess ? QStringLiteral("+") : QString()));
     int previousID = -1;
     bool previousExisting = false;
     QString previousName, previousPath, previousArtist;
@@ -1255,6 +1278,7 @@ void TAddFilesWorker::HandleAlbums()
         const int into = existing ? id : previousID;
         FCon.Execute(QStringLiteral("UPDATE tblDetail set Album_ID = ? WHERE Album_ID = ?;"),
                      {into, existing ? previousID : id});
+        emptied.append(existing ? previousID : id);
         FCon.Execute(QStringLiteral("UPDATE tblAlbums set AlbumPath = ? WHERE Album_ID = ?;"), {common, into});
         if (existing || previousExisting) {
           // A library album took new tracks: its summary and picture are seen to with this chunk's albums.
@@ -1280,13 +1304,23 @@ void TAddFilesWorker::HandleAlbums()
     }
   }
 
-  // 8. Albums left without tracks.
-  if (!Terminated())
-    FCon.Execute(TSQLHelperManager::GetDBQDeleteUnmatchedAlbumRecords(FEngine));
+  // 8. Albums left without tracks: of those only the chunk's new ones and those folded away above can be, and
+  // they alone are looked at (the whole table, looked at in every chunk, cost as much as the library is large).
+  // Albums others left empty while the job ran go after its last chunk.
+  if (!Terminated()) {
+    QString folded;
+    for (const int id : emptied)
+      folded += (folded.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
+    FCon.Execute(QStringLiteral("DELETE FROM tblAlbums WHERE (Album_ID > ?%1) AND Downloaded = 0 AND NOT EXISTS "
+                                "(SELECT * FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID)")
+                     .arg(folded.isEmpty() ? QString() : QStringLiteral(" OR Album_ID IN (%1)").arg(folded)),
+                 {FLastAlbumID});
+  }
   // 9. The albums this chunk made.
   if (!Terminated())
-    AddAlbumsFrom(QStringLiteral(
-        "SELECT Album_ID, AlbumName, AlbumPath, AlbumArtist FROM tblAlbums WHERE TotalItems = -1 ORDER BY Album_ID"));
+    AddAlbumsFrom(QStringLiteral("SELECT Album_ID, AlbumName, AlbumPath, AlbumArtist FROM tblAlbums WHERE "
+                                 "TotalItems = -1%1 ORDER BY Album_ID")
+                      .arg(newAlbums));
   // 10. Pictures found in the tags.
   if (!FAddedAlbumsListTags.empty())
     for (TAddedAlbum &a : FAddedAlbumsList) {
@@ -1426,10 +1460,9 @@ QByteArray TAddFilesWorker::ScalePicture(const QString &AFile) const
 void TAddFilesWorker::StoreAlbumPicture(const TAddedAlbum &AAlbum, bool AKeepPath, const QByteArray &AJpeg)
 {
   try {
-    TAdoWriteScope scope(FCon);
+    // One statement, which fails as a whole: it needs no savepoint of its own.
     FCon.Execute(QStringLiteral("UPDATE tblAlbums SET AlbumPicturePath = ?, AlbumPicture = ? WHERE album_id = ?"),
                  {AKeepPath ? QVariant(AAlbum.LocatedPicture) : QVariant(), AJpeg, AAlbum.AlbumID});
-    scope.Commit();
     FStoredPictures.emplace_back(AAlbum.AlbumID, AJpeg);
   } catch (const Exception &e) {
     Log(QStringLiteral("Err: StoreAlbumPicture: %1 %2").arg(e.Message(), e.ClassName()));

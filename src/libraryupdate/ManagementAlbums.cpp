@@ -200,19 +200,17 @@ void TManagementDataModule::UpdateAlbumSummaryByAlbumID(int AID, TAdoConnection 
         {AID});
     if (paths.size() > 1)
       albumPath = GetCommonAlbumPath(paths[0], paths[1]);
+    // The album's added date is its earliest track's, on every engine.
     command.Execute(
         QStringLiteral("UPDATE tblAlbums SET TotalItems = ?, TotalSize = ?, TotalLength = ?, AlbumArtist = ?, "
                        "AvgRating = ?, ReleaseType = ?, TotalCDs = ?, PartOfSeries = ?, ReleaseYear = ?, "
-                       "AlbumSortorder = ?, AlbumSubtitle = ?, AlbumLabel = ?, ArtistSortOrder = ?, AlbumPath = ? "
-                       "WHERE (tblAlbums.album_id=?);"),
+                       "AlbumSortorder = ?, AlbumSubtitle = ?, AlbumLabel = ?, ArtistSortOrder = ?, AlbumPath = ?, "
+                       "AddedDate = (SELECT Min(tblDetail.AddedDate) FROM tblDetail WHERE tblDetail.Album_ID = "
+                       "tblAlbums.Album_ID) WHERE (tblAlbums.album_id=?);"),
         {totalItems, qint64(std::llround(f("TotalSize").toDouble())), f("TotalLength").toLongLong(), albumArtist,
          rating == 0 ? QVariant() : QVariant(rating), f("releasetype").toInt(), std::max(1, f("total_cds").toInt()),
          f("PartOfSeries"), f("relyear").toInt(), sortOrder, f("AlbumSubtitle"), f("publisher"), artistSortOrder,
          albumPath, AID});
-    // The earliest track's date on every engine.
-    command.Execute(QStringLiteral("UPDATE tblAlbums SET AddedDate = (SELECT Min(tblDetail.AddedDate) FROM tblDetail "
-                                   "WHERE tblDetail.Album_ID = tblAlbums.Album_ID) WHERE tblAlbums.Album_ID = ?"),
-                    {AID});
   } catch (const Exception &e) {
     AddToLog(QStringLiteral("Error updating album %1: %2").arg(AID).arg(e.Message()), elError);
   }

@@ -119,13 +119,17 @@ void TManagementDataModule::UpdateArtistAndGenreTable(TAdoConnection *ADataset, 
   const auto ci = [engine](const QString &AColumn) { return sqllike::CaseInsensitiveOperand(engine, AColumn); };
 
   const bool chunk = AAfterDetailID >= 0;
-  // New genres, one row per name; a track without a genre adds none.
+  // New genres, one row per name; a track without a genre adds none. For a chunk's tracks, SQLite grouped by
+  // walking the whole genre index (every track of the library) rather than sort the few after the id; the unary
+  // "+" (through which the collation still holds) keeps the index out of the grouping.
+  const QString genre = ci(QStringLiteral("tblDetail.genre"));
   ExecLogged(con, QStringLiteral("genres"),
              QStringLiteral("INSERT INTO tblGenres (GenreName) SELECT MIN(tblDetail.genre) FROM tblDetail "
                             "LEFT JOIN tblGenres ON %1 = tblGenres.GenreName "
-                            "WHERE tblGenres.GenreName IS NULL AND tblDetail.genre IS NOT NULL%2 GROUP BY %1")
-                 .arg(ci(QStringLiteral("tblDetail.genre")),
-                      chunk ? QStringLiteral(" AND tblDetail.Detail_ID > %1").arg(AAfterDetailID) : QString()));
+                            "WHERE tblGenres.GenreName IS NULL AND tblDetail.genre IS NOT NULL%2 GROUP BY %3")
+                 .arg(genre,
+                      chunk ? QStringLiteral(" AND tblDetail.Detail_ID > %1").arg(AAfterDetailID) : QString(),
+                      chunk && engine == dtAccess ? QStringLiteral("+") + genre : genre));
   // New artists, one row per name, with the greatest of the sort orders its tracks give it.
   ExecLogged(con, QStringLiteral("artists"),
              QStringLiteral("INSERT INTO tblArtists (ArtistName, ArtistSortOrder) "
@@ -158,16 +162,15 @@ void TManagementDataModule::UpdateArtistPictureAndBiographyFlags(TAdoConnection 
 {
   TConnectionLease lease = TDatabaseCommandHelper::UseConnection(ACommand);
   // Only rows whose flag is wrong are written: rewriting every artist's row on each call cost as much as the
-  // table is long.
-  for (const char *sql : {"UPDATE tblArtists SET HasPicture = 1 WHERE ArtistPicture IS NOT NULL AND "
-                          "(HasPicture IS NULL OR HasPicture <> 1)",
-                          "UPDATE tblArtists SET HasPicture = NULL WHERE ArtistPicture IS NULL AND "
-                          "HasPicture IS NOT NULL",
-                          "UPDATE tblArtists SET HasBiography = 1 WHERE Biography IS NOT NULL AND "
-                          "(HasBiography IS NULL OR HasBiography <> 1)",
-                          "UPDATE tblArtists SET HasBiography = NULL WHERE Biography IS NULL AND "
-                          "HasBiography IS NOT NULL"})
-    ExecLogged(*lease, QStringLiteral("flags"), QString::fromLatin1(sql));
+  // table is long. One statement sets both flags of such a row, so that the table is read once (each chunk of an
+  // add reads it).
+  ExecLogged(*lease, QStringLiteral("flags"),
+             QStringLiteral("UPDATE tblArtists SET HasPicture = CASE WHEN ArtistPicture IS NULL THEN NULL ELSE 1 END, "
+                            "HasBiography = CASE WHEN Biography IS NULL THEN NULL ELSE 1 END WHERE "
+                            "(ArtistPicture IS NOT NULL AND (HasPicture IS NULL OR HasPicture <> 1)) OR "
+                            "(ArtistPicture IS NULL AND HasPicture IS NOT NULL) OR "
+                            "(Biography IS NOT NULL AND (HasBiography IS NULL OR HasBiography <> 1)) OR "
+                            "(Biography IS NULL AND HasBiography IS NOT NULL)"));
 }
 
 int TManagementDataModule::GetArtistID(const QString &AName, TAdoConnection *AConnection)

@@ -34,6 +34,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace tavrin {
 
@@ -446,24 +447,31 @@ TQWJAudioFileAbstractPropertyGetter *TQWJAudioFile::Getter(TSource ASource) cons
 
 QString TQWJAudioFile::GetOptimalTextContent(TTextGetter AGetter, const char *ALyrics3Key, const char *AID3v1Key) const
 {
-  QList<TSource> order;
+  // The sources in the order they are asked; held on the stack, as every value of every file read asks.
+  TSource order[6];
+  qsizetype count = 0;
+  const auto ask = [&](std::initializer_list<TSource> ASources) {
+    for (const TSource source : ASources)
+      order[count++] = source;
+  };
   const bool ape = FGiveAPE2Priority;
   switch (FActiveFileType) {
   case aftMPEG: case aftMonkey: case aftWavePack:
-    order = {ape ? srcAPEv2 : srcID3v2, ape ? srcID3v2 : srcAPEv2, srcLyrics3, srcID3v1};
+    ask({ape ? srcAPEv2 : srcID3v2, ape ? srcID3v2 : srcAPEv2, srcLyrics3, srcID3v1});
     break;
   case aftID3v2Cache:
-    order = {ape ? srcAPEv2 : srcID3v2, ape ? srcID3v2 : srcAPEv2, srcLyrics3, srcID3v1, srcVorbis, srcMP4};
+    ask({ape ? srcAPEv2 : srcID3v2, ape ? srcID3v2 : srcAPEv2, srcLyrics3, srcID3v1, srcVorbis, srcMP4});
     break;
-  case aftMPEGPlus: order = {srcAPEv2, srcID3v1}; break;
-  case aftOGG: case aftFLAC: order = {srcVorbis}; break;
-  case aftWMA: order = {srcASF}; break;
-  case aftM4A: order = {srcMP4}; break;
-  case aftWAVE: order = {srcWAVE, srcID3v2}; break;
-  case aftLyrics3Cache: order = {srcLyrics3}; break;
+  case aftMPEGPlus: ask({srcAPEv2, srcID3v1}); break;
+  case aftOGG: case aftFLAC: ask({srcVorbis}); break;
+  case aftWMA: ask({srcASF}); break;
+  case aftM4A: ask({srcMP4}); break;
+  case aftWAVE: ask({srcWAVE, srcID3v2}); break;
+  case aftLyrics3Cache: ask({srcLyrics3}); break;
   default: return {};
   }
-  for (TSource source : order) {
+  for (qsizetype i = 0; i < count; ++i) {
+    const TSource source = order[i];
     QString value;
     if (source == srcLyrics3)
       value = *ALyrics3Key ? FLyrics3Tag->GetContentByKey(ALyrics3Key) : QString();

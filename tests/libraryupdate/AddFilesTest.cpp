@@ -889,6 +889,17 @@ TEST_P(TAddFilesEngineTest, ASecondJobJoinsTheAlbumOfAnEarlierOne)
   EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(DISTINCT Album_ID) FROM tblDetail")).toInt(), 1);
 }
 
+TEST_P(TAddFilesEngineTest, AlbumsLeftWithoutTracksByOthersGoWithTheJobFetchedOnesStay)
+{
+  // Other writers leave the albums they empty while a job runs to the job; an album fetched without tracks stays.
+  FCon->Execute(QStringLiteral("INSERT INTO tblAlbums (AlbumName, AlbumPath, TotalItems, Downloaded) VALUES "
+                               "('Emptied', '/gone', 1, 0), ('Fetched', '/web', 0, 1)"));
+  Run({Tree() + QStringLiteral("/Rock/Beta/Best/CD1/01.flac")}, false);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE AlbumName = 'Emptied'")).toInt(), 0);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblAlbums WHERE AlbumName = 'Fetched'")).toInt(), 1);
+  EXPECT_EQ(FCon->Scalar(QStringLiteral("SELECT Count(*) FROM tblAlbums")).toInt(), 2);
+}
+
 TEST_P(TAddFilesEngineTest, TracksWithoutAnArtistMakeTheirAlbum)
 {
   // Each folder's two tracks become one album of their own, tracks without an artist too (a ripped CD whose

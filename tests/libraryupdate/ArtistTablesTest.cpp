@@ -227,6 +227,14 @@ TEST_P(ArtistTables, AChunksPassLeavesTheTablesAsThePassOverEveryTrack)
     FModule.UpdateArtistAndGenreTable(FCon.get(), nullptr, true);
     const QStringList whole = tables();
     EXPECT_EQ(chunk, whole);
+    if (c.Flags) {
+      // No artist has a picture, each of the library's has a biography; the chunk's new one has neither.
+      EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE HasPicture IS NOT NULL")), 0);
+      EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE HasBiography = 1 AND Biography IS NOT NULL")),
+                2);
+      EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtists WHERE HasBiography IS NULL AND Biography IS NULL")),
+                1);
+    }
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblArtist_x_Detail WHERE Artist_ID IS NULL")), 0);
   }
 }

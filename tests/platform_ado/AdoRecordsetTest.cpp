@@ -510,6 +510,29 @@ TEST(AdoCriteria, DeepNestingIsRefusedAndLongChainsEvaluate)
   }
 }
 
+TEST(AdoDateTimeText, IsQtsTextOfTheDateAndTime)
+{
+  // The text put together from the fields against Qt's own formatter, at the edges of the four-digit years, in
+  // other time specs, with milliseconds (dropped), and where Qt's text is kept (other years, invalid values).
+  const QDateTime cases[] = {
+      QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)),
+      QDateTime(QDate(1, 1, 1), QTime(0, 0)),
+      QDateTime(QDate(999, 12, 31), QTime(9, 5, 7)),
+      QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+      QDateTime(QDate(10000, 1, 1), QTime(1, 2, 3)),
+      QDateTime(QDate(-44, 3, 15), QTime(12, 0)),
+      QDateTime(QDate(2021, 3, 28), QTime(2, 30), Qt::UTC),
+      QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::OffsetFromUTC, 3600),
+      QDateTime::fromSecsSinceEpoch(1700000000),
+      QDateTime(),
+      QDateTime(QDate(2020, 1, 1), QTime()),
+  };
+  for (const QDateTime &when : cases) {
+    SCOPED_TRACE(qPrintable(when.toString(Qt::ISODateWithMs)));
+    EXPECT_EQ(AdoDateTimeText(when), when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AdoRecordsetTest, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 

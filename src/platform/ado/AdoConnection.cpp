@@ -5,7 +5,6 @@
 #include <QMutex>
 #include <QThread>
 
-#include <atomic>
 
 namespace tavrin {
 
@@ -159,6 +158,7 @@ void TAdoConnection::BeginTrans()
     throw EAdoError(QStringLiteral("A transaction is already open on this connection"));
   Driver().Begin();
   FInTransaction = true;
+  FSavepoints = 0;
 }
 
 void TAdoConnection::CommitTrans()
@@ -188,10 +188,11 @@ TAdoWriteScope::TAdoWriteScope(TAdoConnection &connection) : FConnection(connect
     FConnection.BeginTrans();
     return;
   }
-  // Nested scopes on one connection get names of their own.
-  static std::atomic<quint64> counter{0};
-  FSavepoint = QStringLiteral("tavrin_sp%1").arg(++counter);
+  // Nested scopes on one connection get names of their own, by depth: the same few texts come again and again,
+  // and the connection's prepared statements keep them rather than each new name pushing out one in use.
+  FSavepoint = QStringLiteral("tavrin_sp%1").arg(FConnection.FSavepoints + 1);
   FConnection.Execute(QStringLiteral("SAVEPOINT ") + FSavepoint);
+  ++FConnection.FSavepoints;
 }
 
 TAdoWriteScope::~TAdoWriteScope()
@@ -211,14 +212,18 @@ TAdoWriteScope::~TAdoWriteScope()
   } catch (...) {
     // a destructor must not throw: it runs while the failure that left the scope unwinds
   }
+  if (!FSavepoint.isEmpty())
+    --FConnection.FSavepoints;
 }
 
 void TAdoWriteScope::Commit()
 {
   if (FSavepoint.isEmpty())
     FConnection.CommitTrans();
-  else
+  else {
     FConnection.Execute(QStringLiteral("RELEASE SAVEPOINT ") + FSavepoint);
+    --FConnection.FSavepoints;
+  }
   FDone = true;
 }
 

@@ -66,7 +66,10 @@ private:
   std::unique_ptr<TAdoDriver> FDriver;
   QThread *FOwner = nullptr;
   bool FInTransaction = false;
+  // The write scopes' savepoints open in the transaction, innermost last.
+  int FSavepoints = 0;
   qint64 FServerProcessId = -1;
+  friend class TAdoWriteScope;
 };
 
 // Commits on Commit(), rolls back when it goes out of scope without one (an exception on the way).

@@ -66,11 +66,10 @@ std::unique_ptr<TAdoDriver> MakeSqliteDriver();
 std::unique_ptr<TAdoDriver> MakeMariaDbDriver();
 std::unique_ptr<TAdoDriver> MakeOdbcDriver();
 
-// Text of a date-time as every engine takes it in a literal or a parameter.
-inline QString AdoDateTimeText(const QDateTime &dt)
-{
-  return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+// Text of a date-time as every engine takes it in a literal or a parameter: Qt's "yyyy-MM-dd HH:mm:ss", put
+// together from the fields for the years of four digits (Qt's formatter, asked once a row an add writes, took
+// as long as binding the rest of the row).
+QString AdoDateTimeText(const QDateTime &dt);
 QVariant AdoParseDateTime(const QString &text);
 QVariant AdoParseDateTime(QByteArrayView AText);
 

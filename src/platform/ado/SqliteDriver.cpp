@@ -52,6 +52,31 @@ QVariant AdoParseDateTime(QByteArrayView AText)
   return AdoParseDateTime(QString::fromUtf8(AText));
 }
 
+QString AdoDateTimeText(const QDateTime &dt)
+{
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  if (!d.isValid() || !t.isValid() || d.year() < 1 || d.year() > 9999)
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  char16_t text[19];
+  const auto put = [&text](int AAt, int AValue, int ADigits) {
+    for (int i = ADigits - 1; i >= 0; --i, AValue /= 10)
+      text[AAt + i] = char16_t(u'0' + AValue % 10);
+  };
+  put(0, d.year(), 4);
+  text[4] = u'-';
+  put(5, d.month(), 2);
+  text[7] = u'-';
+  put(8, d.day(), 2);
+  text[10] = u' ';
+  put(11, t.hour(), 2);
+  text[13] = u':';
+  put(14, t.minute(), 2);
+  text[16] = u':';
+  put(17, t.second(), 2);
+  return QString(reinterpret_cast<const QChar *>(text), 19);
+}
+
 QVariant AdoParseDateTime(const QString &text)
 {
   QDateTime dt = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -921,7 +946,9 @@ private:
   }
 
   sqlite3 *FDb = nullptr;
-  TStatementCache<sqlite3_stmt, sqlite3_finalize> FStatements;
+  // Room for every statement of a long job (an add runs some sixty texts a chunk besides its lookups), so that
+  // none is prepared again at every round.
+  TStatementCache<sqlite3_stmt, sqlite3_finalize, 128> FStatements;
 };
 
 } // namespace
