@@ -69,6 +69,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QString MiscText(int AIndex) { return TTavrinTranslationEngine::GetInstance().MiscString(AIndex); }
+
 constexpr int kTreeWidth = 207, kInfoWidth = 250;
 constexpr int kCellWidth = 224, kCellHeight = 204, kArtistCellHeight = 188, kBox = 128;
 // At most this many pictures from each plug-in per album.
@@ -415,21 +417,8 @@ TCMForm::THoverCommand TCMForm::CommandAt(int ARow, const QPoint &AAt) const
 
 QString TCMForm::HintText(THoverCommand ACommand)
 {
-  switch (ACommand) {
-  case hcViewOrgPicture:
-    return u"View the picture at full size"_s;
-  case hcPrevCover:
-    return u"Previous picture"_s;
-  case hcNextCover:
-    return u"Next picture"_s;
-  case hcLoadPicture:
-    return u"Load a picture from a file"_s;
-  case hcToggleLock:
-    return u"Lock or unlock: a locked item is left out of downloads and searches"_s;
-  case hcUndefined:
-    break;
-  }
-  return {};
+  // The hints stand in the language file in the commands' order: 527 the full-size view up to 531 the lock.
+  return ACommand == hcUndefined ? QString() : MiscText(526 + int(ACommand));
 }
 
 void TCMForm::HoverAt(const QPoint &AAt)
@@ -492,19 +481,16 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
       FPictures(std::make_unique<TCMPictures>())
 {
   setObjectName(u"CMForm"_s);
-  const QString caption = ArtistMode() ? u"Artist Picture Manager"_s : u"Album Picture Manager"_s;
+  const QString caption = ArtistMode() ? MiscText(498) : u"Album Picture Manager"_s;
   setWindowTitle(caption);
   ToolNameLabel()->setText(caption);
-  HeaderInfoLabel()->setText(
-      ArtistMode() ? u"The Artist Picture Manager is a useful tool for managing your artist pictures"_s
-                   : u"The Album Picture Manager is a useful tool for managing your album pictures"_s);
+  HeaderInfoLabel()->setText(ArtistMode() ? MiscText(499)
+                                          : u"The Album Picture Manager is a useful tool for managing your album pictures"_s);
   auto *page = new QVBoxLayout(EmbedPanel());
   auto *tools = new QHBoxLayout;
-  FDownload = new QPushButton(ArtistMode() ? u"Download artist pictures"_s : u"Download pictures"_s, EmbedPanel());
+  FDownload = new QPushButton(ArtistMode() ? MiscText(500) : u"Download pictures"_s, EmbedPanel());
   FDownload->setObjectName(u"DownloadButton"_s);
-  FMatch = new QPushButton(ArtistMode() ? u"Search for artist pictures from disc"_s
-                                        : u"Search for pictures from disc"_s,
-                           EmbedPanel());
+  FMatch = new QPushButton(ArtistMode() ? MiscText(501) : u"Search for pictures from disc"_s, EmbedPanel());
   FMatch->setObjectName(u"MatchFromFilesButton"_s);
   FSave = new QPushButton(u"Save changes"_s, EmbedPanel());
   FSave->setObjectName(u"ApplyButton"_s);
@@ -949,8 +935,8 @@ void TCMForm::Fill()
   } else {
     FHoverTimer->stop();
   }
-  FHeader->setText(ArtistMode() ? u"  Artists - %1 artists"_s.arg(FItems.size())
-                                : u"  Albums - %1 albums"_s.arg(FItems.size()));
+  const QString count = FillTemplate(MiscText(ArtistMode() ? 504 : 491), {QString::number(FItems.size())});
+  FHeader->setText(u"  %1 - %2"_s.arg(ArtistMode() ? MiscText(503) : u"Albums"_s, count));
   ShowInformation(-1);
 }
 
@@ -1426,7 +1412,7 @@ void TCMForm::MatchFromFilesAction()
 {
   if (FMatchThread || FSaving)
     return;
-  if (DSAMessageDlgEx(TTavrinTranslationEngine::GetInstance().MiscString(338), mtConfirmation,
+  if (DSAMessageDlgEx(MiscText(338), mtConfirmation,
                       QMessageBox::Yes | QMessageBox::No, mrYes, u"CM Match Covers"_s, DSADefaultStorage()) != mrYes)
     return;
   TBrowseForFolderForm::SelectFolder(this, Glo()->Reg()->DBE_AddPicLastPath(), false,
