@@ -785,6 +785,7 @@ TEST_P(AlbumPictureManagerTreeTest, TextsFromTheLanguageFile)
       <string index="498">Künstlerbilder verwalten</string>
       <string index="503">Künstler</string>
       <string index="504">%d Künstler</string>
+      <string index="505">Gewählter Künstler</string>
       <string index="531">Sperren</string>
     </category>
   </categories>
@@ -801,6 +802,8 @@ TEST_P(AlbumPictureManagerTreeTest, TextsFromTheLanguageFile)
     EXPECT_EQ(artists.windowTitle(), u"Künstlerbilder verwalten"_s);
     EXPECT_EQ(artists.findChild<QLabel *>(u"ListHeader"_s)->text(), u"  Künstler - 0 Künstler"_s);
     EXPECT_EQ(artists.DownloadButton()->text(), u"Download artist pictures"_s);
+    EXPECT_EQ(artists.findChild<QLabel *>(u"SelectedLegend"_s)->text(), u"Gewählter Künstler"_s);
+    EXPECT_EQ(albums.findChild<QLabel *>(u"ChangedLegend"_s)->text(), u"Changed Albums"_s);
     EXPECT_EQ(TCMForm::HintText(TCMForm::hcToggleLock), u"Sperren"_s);
     EXPECT_EQ(TCMForm::HintText(TCMForm::hcNextCover), u"Next picture"_s);
   }

@@ -48,6 +48,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPainter>
+#include <QPixmap>
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
@@ -602,7 +603,10 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   page->addLayout(tools);
   FHeader = new QLabel(EmbedPanel());
   FHeader->setObjectName(u"ListHeader"_s);
-  page->addWidget(FHeader);
+  auto *headerRow = new QHBoxLayout;
+  headerRow->addWidget(FHeader);
+  headerRow->addStretch(1);
+  page->addLayout(headerRow);
   FList = new QListView(EmbedPanel());
   FList->setObjectName(u"AlbumList"_s);
   FList->setViewMode(QListView::IconMode);
@@ -617,6 +621,30 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   FList->setItemDelegate(new TCMDelegate(*this, *FPictures, FList));
   FList->viewport()->installEventFilter(this);
   FList->viewport()->setAcceptDrops(true);
+  // The legend of the cells' looks, beside the list's header: a changed item's background, a selected item's
+  // frame, as the cells are drawn.
+  const QColor highlight = FList->palette().color(QPalette::Highlight);
+  QColor changedBack = highlight;
+  changedBack.setAlpha(90);
+  for (const auto &[name, text, changed] :
+       {std::tuple{u"ChangedLegend"_s, ArtistMode() ? MiscText(502) : u"Changed Albums"_s, true},
+        std::tuple{u"SelectedLegend"_s, ArtistMode() ? MiscText(505) : u"Selected album"_s, false}}) {
+    QPixmap swatch(12, 12);
+    swatch.fill(Qt::white);
+    QPainter painter(&swatch);
+    if (changed)
+      painter.fillRect(swatch.rect(), changedBack);
+    painter.setPen(changed ? QColor(0x80, 0x80, 0x80) : highlight);
+    painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    painter.end();
+    auto *sign = new QLabel(EmbedPanel());
+    sign->setPixmap(swatch);
+    auto *label = new QLabel(text, EmbedPanel());
+    label->setObjectName(name);
+    headerRow->addWidget(sign);
+    headerRow->addWidget(label);
+    headerRow->addSpacing(8);
+  }
   // The information panel beside the list: the selected album's facts and files.
   FSplitter = new QSplitter(Qt::Horizontal, EmbedPanel());
   FSplitter->setObjectName(u"Sidebars"_s);
