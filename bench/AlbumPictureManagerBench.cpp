@@ -4,8 +4,8 @@
 // which lists the albums) and every visible cell with its picture, and the time of each page step of a scroll,
 // beside a bare QListView in icon mode over the same files that decodes a picture when its cell asks for it, in the
 // same run and at the same size; and beside the least the window must do more than that list, the list over the
-// albums' rows read in one statement. Counters: the 95th percentile of the scroll steps in milliseconds (printed
-// with SI prefixes) and the pictures decoded by the end.
+// rows of the albums with a track in a library read in one statement. Counters: the 95th percentile of the scroll
+// steps in milliseconds (printed with SI prefixes) and the pictures decoded by the end.
 //
 // "Search for pictures from disc" over a tree of 20,000 pictures in the folders of 2,000 albums (10 a folder, a
 // tenth of the albums with theirs in a subfolder only): the time from the start of the search in the open window
@@ -16,7 +16,6 @@
 #include "online/pictures/AlbumPictureManagerForm.h"
 
 #include "browser/explorer/ExplorerPickerTree.h"
-#include "core/helpers/SQLCondition.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
@@ -253,19 +252,24 @@ void BM_BareIconListFirstPaintAndScroll(benchmark::State &AState)
   BareIconListFirstPaintAndScroll(AState, [&corpus] { return corpus.Files; });
 }
 
-// The least the window must do beyond the bare list: the albums asked for that have tracks, with their picture
-// files, read in name order in one statement.
+// The least the window must do beyond the bare list: the albums asked for that have a track in a library (a
+// volume of a library's), with their picture files, read in name order in one statement, the ids given as one
+// value.
 void BM_BareIconListWithAlbumQueryFirstPaintAndScroll(benchmark::State &AState)
 {
   TCorpus &corpus = Corpus();
   BareIconListFirstPaintAndScroll(AState, [&corpus] {
-    TSQLCondition ids = TSQLCondition::IDList(QStringLiteral("Album_ID"), corpus.IDs);
+    QStringList ids;
+    for (const int id : corpus.IDs)
+      ids << QString::number(id);
     QStringList files;
     TDatabaseCommandHelper::CreateConnection()->ReadRows(
-        QStringLiteral("SELECT Album_ID, AlbumName, AlbumArtist, AlbumPicturePath FROM tblAlbums WHERE ") + ids.SQL +
-            QStringLiteral(" AND EXISTS (SELECT 1 FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID) "
-                           "ORDER BY AlbumName"),
-        ids.Values, [&files](const TAdoRow &ARow) {
+        QStringLiteral("SELECT Album_ID, AlbumName, AlbumArtist, AlbumPicturePath FROM tblAlbums WHERE Album_ID IN "
+                       "(SELECT value FROM json_each(?)) AND EXISTS (SELECT 1 FROM tblDetail WHERE "
+                       "tblDetail.Album_ID = tblAlbums.Album_ID AND tblDetail.Volume_ID IN (SELECT "
+                       "tblVolumes.Volume_ID FROM tblLibraries INNER JOIN tblVolumes ON tblLibraries.Library_ID = "
+                       "tblVolumes.Library_ID)) ORDER BY AlbumName"),
+        {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')}, [&files](const TAdoRow &ARow) {
           files << ARow.Value(3).toString();
           return true;
         });

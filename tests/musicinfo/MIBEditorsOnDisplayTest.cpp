@@ -5,8 +5,9 @@
 // Abba's discography; an artist renamed in "Manage Artists"; a video added on the artist editor's "Videos" page;
 // Abba's information downloaded through two fake plug-ins, one result chosen and stored; Abba's picture from a
 // picture plug-in; three albums' pictures downloaded in the album picture manager, one stepped to its second
-// candidate, one back to none and locked, and saved. Pictures are taken with
-// ImageMagick's import; set TAVRIN_MIB_SCREENSHOTS to a folder to keep them (docs/screenshots/).
+// candidate, one back to none and locked, and saved; two artists' pictures downloaded in the artist picture manager
+// and saved. Pictures are taken with ImageMagick's import; set TAVRIN_MIB_SCREENSHOTS to a folder to keep them
+// (docs/screenshots/).
 #include "../ui/ProgramOnDisplay.h"
 #include "common/TestSupport.h"
 
@@ -21,6 +22,14 @@
 using namespace tavrin::test;
 
 namespace {
+
+// A colour reported by name within a JPEG's error of AExpected.
+bool Near(const QString &AName, QColor AExpected)
+{
+  const QColor c(AName);
+  return c.isValid() && std::abs(c.red() - AExpected.red()) < 12 && std::abs(c.green() - AExpected.green()) < 12 &&
+         std::abs(c.blue() - AExpected.blue()) < 12;
+}
 
 class MIBEditorsOnDisplay : public TProgramOnDisplay
 {
@@ -308,14 +317,36 @@ TEST_F(MIBEditorsOnDisplay, ThreeAlbumsPicturesDownloadedSteppedAndSaved)
         return l.section(QLatin1Char('\t'), 2);
     return QString();
   };
-  const auto near = [](const QString &AName, QColor AExpected) {
-    const QColor c(AName);
-    return c.isValid() && std::abs(c.red() - AExpected.red()) < 12 && std::abs(c.green() - AExpected.green()) < 12 &&
-           std::abs(c.blue() - AExpected.blue()) < 12;
-  };
-  EXPECT_TRUE(near(colour(1), QColor(0xc0, 0x20, 0x20))) << colour(1).toStdString();
-  EXPECT_TRUE(near(colour(2), QColor(0x20, 0xa0, 0x40))) << colour(2).toStdString();
+  EXPECT_TRUE(Near(colour(1), QColor(0xc0, 0x20, 0x20))) << colour(1).toStdString();
+  EXPECT_TRUE(Near(colour(2), QColor(0x20, 0xa0, 0x40))) << colour(2).toStdString();
   EXPECT_EQ(colour(3), QStringLiteral("none"));
+}
+
+// As a new user with a picture plug-in: the artist picture manager opened on Abba and Blondie downloads at once;
+// each artist's cell (its name only, so shorter than an album's) shows its first picture (red); the user steps
+// Blondie to its second (green) and saves: both are placed with those colours.
+TEST_F(MIBEditorsOnDisplay, TwoArtistsPicturesDownloadedAndSaved)
+{
+  Start(QStringLiteral("artistpictures"));
+  const QRect abba = Place(QStringLiteral("cell:Abba"));
+  const QRect blondie = Place(QStringLiteral("cell:Blondie"));
+  ASSERT_TRUE(abba.isValid() && blondie.isValid()) << Lines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(abba.size(), QSize(224, 188));
+  EXPECT_FALSE(FindWindow(QStringLiteral("Artist Picture Manager")).isEmpty());
+  ASSERT_TRUE(ClickAt(QPoint(blondie.x() + (blondie.width() - 128) / 2 + 140, blondie.y() + 60)));
+  QTest::qWait(500);
+  Shoot(QStringLiteral("album-picture-manager-artists.png"), QStringLiteral("cmwindow"));
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("save")).center()));
+  QTest::qWait(2500);
+  ASSERT_TRUE(ClickAt(Place(QStringLiteral("close")).center()));
+  EXPECT_EQ(Reported(QStringLiteral("closed\t")), QStringLiteral("closed\t1"));
+  QStringList placed;
+  for (const QString &l : Lines())
+    if (l.startsWith(QStringLiteral("picture\t")))
+      placed << l.section(QLatin1Char('\t'), 1);
+  ASSERT_EQ(placed.size(), 2) << Lines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Near(placed[0], QColor(0xc0, 0x20, 0x20))) << placed[0].toStdString();
+  EXPECT_TRUE(Near(placed[1], QColor(0x20, 0xa0, 0x40))) << placed[1].toStdString();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "database/CollectionTestDatabase.h"
 #include "database/RegTavrinDatabaseSettings.h"
 #include "common/TestSupport.h"
+#include "common/TestTranslation.h"
 #include "core/settings/TavrinSession.h"
 #include "database/DatabaseCommandHelper.h"
 #include "database/DatabaseEnvironment.h"
@@ -66,6 +67,7 @@ protected:
     TCollectionEngineTest::SetUp();
     if (IsSkipped())
       return;
+    TestTranslation();
     TDatabaseCommandHelper::SetMainConnection(FCon.get());
     const TDatabaseType engine = IsMySql() ? dtMySQL : dtAccess;
     FType = TRegTavrinDatabaseSettings().DatabaseType().value_or(dtAccess);
@@ -769,6 +771,43 @@ TEST_P(AlbumPictureManagerTreeTest, SelectionNodeListsTheGivenAlbumsWithTracks)
     TCMForm form(nullptr, *FController, given);
     EXPECT_EQ(Albums(form), expected) << given.size();
   }
+}
+
+// The manager's own texts come from the language file, and those it lacks from the native file.
+TEST_P(AlbumPictureManagerTreeTest, TextsFromTheLanguageFile)
+{
+  const QString language = MakeTempDir(u"manager-lang"_s) + u"/lang.xml"_s;
+  WriteAll(language, R"(<?xml version="1.0" encoding="UTF-8"?>
+<project id="#Tavrin2_translation_file" description="Test" version="1.0">
+  <categories>
+    <category name="Misc Strings">
+      <string index="491">%d Alben</string>
+      <string index="498">Künstlerbilder verwalten</string>
+      <string index="503">Künstler</string>
+      <string index="504">%d Künstler</string>
+      <string index="505">Gewählter Künstler</string>
+      <string index="531">Sperren</string>
+    </category>
+  </categories>
+</project>
+)");
+  TTavrinTranslationEngine texts;
+  texts.LoadTranslation(SourcePath("/resources/Languages/native.xml"), language);
+  const TTavrinTranslationEngine *before = &TTavrinTranslationEngine::GetInstance();
+  TTavrinTranslationEngine::SetInstance(&texts);
+  {
+    TCMForm albums(nullptr, *FController, {3, 1});
+    EXPECT_EQ(albums.findChild<QLabel *>(u"ListHeader"_s)->text(), u"  Albums - 2 Alben"_s);
+    TCMForm artists(nullptr, *FController, {1}, std::make_unique<TArtistViewDataModule>());
+    EXPECT_EQ(artists.windowTitle(), u"Künstlerbilder verwalten"_s);
+    EXPECT_EQ(artists.findChild<QLabel *>(u"ListHeader"_s)->text(), u"  Künstler - 0 Künstler"_s);
+    EXPECT_EQ(artists.DownloadButton()->text(), u"Download artist pictures"_s);
+    EXPECT_EQ(artists.findChild<QLabel *>(u"SelectedLegend"_s)->text(), u"Gewählter Künstler"_s);
+    EXPECT_EQ(albums.findChild<QLabel *>(u"ChangedLegend"_s)->text(), u"Changed Albums"_s);
+    EXPECT_EQ(TCMForm::HintText(TCMForm::hcToggleLock), u"Sperren"_s);
+    EXPECT_EQ(TCMForm::HintText(TCMForm::hcNextCover), u"Next picture"_s);
+  }
+  TTavrinTranslationEngine::SetInstance(before);
 }
 
 TEST_P(AlbumPictureManagerTreeTest, SidebarsHideShowAndFollowTheSplitter)

@@ -48,6 +48,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPainter>
+#include <QPixmap>
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
@@ -68,6 +69,8 @@ namespace tavrin {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+QString MiscText(int AIndex) { return TTavrinTranslationEngine::GetInstance().MiscString(AIndex); }
 
 constexpr int kTreeWidth = 207, kInfoWidth = 250;
 constexpr int kCellWidth = 224, kCellHeight = 204, kArtistCellHeight = 188, kBox = 128;
@@ -202,6 +205,39 @@ struct TCMPictures
   std::map<const TTSAlbumItem *, quint64> Reading;
   quint64 LastRequest = 0;
   std::unique_ptr<TCMStoredPictureReader> Reader;
+};
+
+// The rows the list was filled from: the ids, and the names and picture files (UTF-8) one after the other.
+struct TCMRows
+{
+  std::vector<int> IDs;
+  QByteArray Texts;
+  std::vector<qsizetype> Ends; // three a row: where its album, artist and file end in Texts
+
+  void Add(const TAdoRow &ARow, int AAlbum, int AArtist)
+  {
+    // One column at a time: a row may make the bytes it gives anew at each call. The id comes last, so that
+    // every row counted has its three texts.
+    for (const int column : {AAlbum, AArtist, 3}) {
+      Texts += ARow.Utf8(column);
+      Ends.push_back(Texts.size());
+    }
+    IDs.push_back(ARow.Int(0));
+  }
+  std::unique_ptr<TTSAlbumItem> Make(size_t ARow) const
+  {
+    const auto text = [this, ARow](size_t AField) {
+      const size_t at = ARow * 3 + AField;
+      const qsizetype from = at == 0 ? 0 : Ends[at - 1];
+      return QString::fromUtf8(Texts.constData() + from, Ends[at] - from);
+    };
+    auto item = std::make_unique<TTSAlbumItem>();
+    item->AlbumID = IDs[ARow];
+    item->Album = text(0);
+    item->Artist = text(1);
+    item->LocalPictureFile = text(2);
+    return item;
+  }
 };
 
 namespace {
@@ -415,21 +451,8 @@ TCMForm::THoverCommand TCMForm::CommandAt(int ARow, const QPoint &AAt) const
 
 QString TCMForm::HintText(THoverCommand ACommand)
 {
-  switch (ACommand) {
-  case hcViewOrgPicture:
-    return u"View the picture at full size"_s;
-  case hcPrevCover:
-    return u"Previous picture"_s;
-  case hcNextCover:
-    return u"Next picture"_s;
-  case hcLoadPicture:
-    return u"Load a picture from a file"_s;
-  case hcToggleLock:
-    return u"Lock or unlock: a locked item is left out of downloads and searches"_s;
-  case hcUndefined:
-    break;
-  }
-  return {};
+  // The hints stand in the language file in the commands' order: 527 the full-size view up to 531 the lock.
+  return ACommand == hcUndefined ? QString() : MiscText(526 + int(ACommand));
 }
 
 void TCMForm::HoverAt(const QPoint &AAt)
@@ -484,6 +507,26 @@ TSQLCondition GivenItemsCondition(bool AArtists, const QList<int> &AIDs)
   return TSQLCondition::IDList(AArtists ? u"tblArtists.Artist_ID"_s : u"tblDetail.album_id"_s, AIDs);
 }
 
+// "(tblAlbums.Album_ID IN (...)) " for the albums given. The file database takes the ids as one value, a JSON
+// array it reads itself, rather than bound one by one into a statement as long as the list; the servers take the
+// list of placeholders.
+TSQLCondition GivenAlbums(const QList<int> &AIDs)
+{
+  const TAdoConnection *main = TDatabaseCommandHelper::MainConnection();
+  if (!main || main->Params().Engine != TAdoEngine::Sqlite)
+    return TSQLCondition::IDList(u"tblAlbums.Album_ID"_s, AIDs);
+  QByteArray ids;
+  ids.reserve(AIDs.size() * 7 + 2);
+  ids += '[';
+  for (const int id : AIDs) {
+    if (ids.size() > 1)
+      ids += ',';
+    ids += QByteArray::number(id);
+  }
+  ids += ']';
+  return TSQLCondition(u"(tblAlbums.Album_ID IN (SELECT value FROM json_each(?))) "_s, {QString::fromLatin1(ids)});
+}
+
 } // namespace
 
 TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<int> &AAlbumIDs,
@@ -492,19 +535,16 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
       FPictures(std::make_unique<TCMPictures>())
 {
   setObjectName(u"CMForm"_s);
-  const QString caption = ArtistMode() ? u"Artist Picture Manager"_s : u"Album Picture Manager"_s;
+  const QString caption = ArtistMode() ? MiscText(498) : u"Album Picture Manager"_s;
   setWindowTitle(caption);
   ToolNameLabel()->setText(caption);
-  HeaderInfoLabel()->setText(
-      ArtistMode() ? u"The Artist Picture Manager is a useful tool for managing your artist pictures"_s
-                   : u"The Album Picture Manager is a useful tool for managing your album pictures"_s);
+  HeaderInfoLabel()->setText(ArtistMode() ? MiscText(499)
+                                          : u"The Album Picture Manager is a useful tool for managing your album pictures"_s);
   auto *page = new QVBoxLayout(EmbedPanel());
   auto *tools = new QHBoxLayout;
-  FDownload = new QPushButton(ArtistMode() ? u"Download artist pictures"_s : u"Download pictures"_s, EmbedPanel());
+  FDownload = new QPushButton(ArtistMode() ? MiscText(500) : u"Download pictures"_s, EmbedPanel());
   FDownload->setObjectName(u"DownloadButton"_s);
-  FMatch = new QPushButton(ArtistMode() ? u"Search for artist pictures from disc"_s
-                                        : u"Search for pictures from disc"_s,
-                           EmbedPanel());
+  FMatch = new QPushButton(ArtistMode() ? MiscText(501) : u"Search for pictures from disc"_s, EmbedPanel());
   FMatch->setObjectName(u"MatchFromFilesButton"_s);
   FSave = new QPushButton(u"Save changes"_s, EmbedPanel());
   FSave->setObjectName(u"ApplyButton"_s);
@@ -563,7 +603,10 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   page->addLayout(tools);
   FHeader = new QLabel(EmbedPanel());
   FHeader->setObjectName(u"ListHeader"_s);
-  page->addWidget(FHeader);
+  auto *headerRow = new QHBoxLayout;
+  headerRow->addWidget(FHeader);
+  headerRow->addStretch(1);
+  page->addLayout(headerRow);
   FList = new QListView(EmbedPanel());
   FList->setObjectName(u"AlbumList"_s);
   FList->setViewMode(QListView::IconMode);
@@ -578,6 +621,30 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   FList->setItemDelegate(new TCMDelegate(*this, *FPictures, FList));
   FList->viewport()->installEventFilter(this);
   FList->viewport()->setAcceptDrops(true);
+  // The legend of the cells' looks, beside the list's header: a changed item's background, a selected item's
+  // frame, as the cells are drawn.
+  const QColor highlight = FList->palette().color(QPalette::Highlight);
+  QColor changedBack = highlight;
+  changedBack.setAlpha(90);
+  for (const auto &[name, text, changed] :
+       {std::tuple{u"ChangedLegend"_s, ArtistMode() ? MiscText(502) : u"Changed Albums"_s, true},
+        std::tuple{u"SelectedLegend"_s, ArtistMode() ? MiscText(505) : u"Selected album"_s, false}}) {
+    QPixmap swatch(12, 12);
+    swatch.fill(Qt::white);
+    QPainter painter(&swatch);
+    if (changed)
+      painter.fillRect(swatch.rect(), changedBack);
+    painter.setPen(changed ? QColor(0x80, 0x80, 0x80) : highlight);
+    painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    painter.end();
+    auto *sign = new QLabel(EmbedPanel());
+    sign->setPixmap(swatch);
+    auto *label = new QLabel(text, EmbedPanel());
+    label->setObjectName(name);
+    headerRow->addWidget(sign);
+    headerRow->addWidget(label);
+    headerRow->addSpacing(8);
+  }
   // The information panel beside the list: the selected album's facts and files.
   FSplitter = new QSplitter(Qt::Horizontal, EmbedPanel());
   FSplitter->setObjectName(u"Sidebars"_s);
@@ -587,8 +654,10 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   if (FTree) {
     body->addWidget(FTree->Widget());
     // Opened for albums (artists), the tree ends with a node of just those.
-    if (!FAlbumIDs.isEmpty())
-      FTree->AddSelectionNode(GivenItemsCondition(ArtistMode(), FAlbumIDs));
+    if (!FAlbumIDs.isEmpty()) {
+      FGivenCondition = GivenItemsCondition(ArtistMode(), FAlbumIDs);
+      FTree->AddSelectionNode(FGivenCondition);
+    }
   }
   body->addWidget(FList);
   FInfo = new QWidget(EmbedPanel());
@@ -766,7 +835,12 @@ const QImage *TCMForm::StoredThumbnail(int AIndex)
 
 TTSAlbumItem *TCMForm::Item(int AIndex) const
 {
-  return AIndex >= 0 && AIndex < int(FItems.size()) ? FItems[size_t(AIndex)].get() : nullptr;
+  if (AIndex < 0 || AIndex >= Count())
+    return nullptr;
+  std::unique_ptr<TTSAlbumItem> &item = FItems[size_t(AIndex)];
+  if (!item)
+    item = FRows->Make(size_t(AIndex));
+  return item.get();
 }
 
 void TCMForm::EnsureRead(int AIndex)
@@ -849,7 +923,7 @@ void TCMForm::StoredPictureRead(quint64 ARequest, const QString &AFile, QSize AF
 
 void TCMForm::Fill()
 {
-  std::vector<std::unique_ptr<TTSAlbumItem>> items;
+  auto rows = std::make_unique<TCMRows>();
   // One of the two filter items alone filters; both or neither show all.
   const bool with = FWithPictures->isChecked(), without = FWithoutPictures->isChecked();
   const QString pictureFilter =
@@ -883,19 +957,21 @@ void TCMForm::Fill()
     if (node && (!node->IsRoot || node->IsEntireLibrary) && !artists) {
       // The albums of the node's tracks by their ids, read from the album table: a DISTINCT over the tracks' join
       // took twice the time over a large library.
-      const QString ids = u"SELECT tblDetail.Album_ID "_s;
-      const QString from = TDatabaseFromHelper::GetFromArgument(ids + node->Where.SQL, true, false,
-                                                                TDatabaseConnection::ConnectionType());
       const QString albums = select + u"FROM tblAlbums WHERE "_s;
-      if (!FAlbumIDs.isEmpty() && node->Where == GivenItemsCondition(false, FAlbumIDs)) {
-        // The node of the albums given: those of them with a track, each looked up by its id, rather than all
-        // their tracks gathered first.
-        statement = TSQLCondition::IDList(u"tblAlbums.Album_ID"_s, FAlbumIDs);
-        statement.SQL = albums + statement.SQL + u"AND EXISTS (SELECT 1 "_s + from +
-                        u" WHERE tblDetail.Album_ID = tblAlbums.Album_ID)"_s;
+      if (!FAlbumIDs.isEmpty() && node->Where == FGivenCondition) {
+        // The node of the albums given: those of them with a track in a library, each looked up by its id, rather
+        // than all their tracks gathered first. The libraries' volumes are read once for all the albums, not
+        // joined again for each.
+        statement = GivenAlbums(FAlbumIDs);
+        statement.SQL = albums + statement.SQL +
+                        u"AND EXISTS (SELECT 1 FROM tblDetail WHERE tblDetail.Album_ID = tblAlbums.Album_ID AND "
+                        u"tblDetail.Volume_ID IN (SELECT tblVolumes.Volume_ID FROM tblLibraries INNER JOIN "
+                        u"tblVolumes ON tblLibraries.Library_ID = tblVolumes.Library_ID))"_s;
       } else {
+        const QString ids = u"SELECT tblDetail.Album_ID "_s;
         statement = TSQLCondition(albums + u"tblAlbums.Album_ID IN ("_s + ids, node->Where.Values);
-        statement.SQL += from;
+        statement.SQL += TDatabaseFromHelper::GetFromArgument(ids + node->Where.SQL, true, false,
+                                                              TDatabaseConnection::ConnectionType());
         statement.SQL += node->Where.IsEmpty() ? u")"_s : u" WHERE "_s + node->Where.SQL + u")"_s;
       }
       if (!pictureFilter.isEmpty())
@@ -920,15 +996,12 @@ void TCMForm::Fill()
   if (!statement.IsEmpty()) {
     try {
       const bool searchName = artists && sortNames;
-      TDatabaseCommandHelper::CreateConnection()->ReadRows(statement.SQL, statement.Values, [&items, searchName](const TAdoRow &ARow) {
-        auto item = std::make_unique<TTSAlbumItem>();
-        item->AlbumID = ARow.Value(0).toInt();
-        item->Album = ARow.Value(searchName ? 4 : 1).toString();
-        item->Artist = ARow.Value(searchName ? 4 : 2).toString();
-        item->LocalPictureFile = ARow.Value(3).toString();
-        items.push_back(std::move(item));
-        return true;
-      });
+      const int album = searchName ? 4 : 1, artist = searchName ? 4 : 2;
+      TDatabaseCommandHelper::CreateConnection()->ReadRows(statement.SQL, statement.Values,
+                                                           [&rows, album, artist](const TAdoRow &ARow) {
+                                                             rows->Add(ARow, album, artist);
+                                                             return true;
+                                                           });
     } catch (const std::exception &e) {
       AddToLog(u"Album Picture Manager: %1"_s.arg(QString::fromUtf8(e.what())), elError);
     }
@@ -937,7 +1010,9 @@ void TCMForm::Fill()
   FPictures->Reader->Forget();
   FPictures->Reading.clear();
   FShownItem = nullptr;
-  FItems = std::move(items);
+  FRows = std::move(rows);
+  FItems.clear();
+  FItems.resize(FRows->IDs.size());
   FPictures->Local.clear();
   FBackgroundIndex = 0;
   FHoverRow = -1;
@@ -949,8 +1024,8 @@ void TCMForm::Fill()
   } else {
     FHoverTimer->stop();
   }
-  FHeader->setText(ArtistMode() ? u"  Artists - %1 artists"_s.arg(FItems.size())
-                                : u"  Albums - %1 albums"_s.arg(FItems.size()));
+  const QString count = FillTemplate(MiscText(ArtistMode() ? 504 : 491), {QString::number(FItems.size())});
+  FHeader->setText(u"  %1 - %2"_s.arg(ArtistMode() ? MiscText(503) : u"Albums"_s, count));
   ShowInformation(-1);
 }
 
@@ -989,7 +1064,8 @@ bool TCMForm::MayLoseChanges(const QString &AIf)
 
 bool TCMForm::HasUnsavedChanges() const
 {
-  return std::any_of(FItems.begin(), FItems.end(), [](const auto &AItem) { return AItem->StateChanged(); });
+  // An item not made yet is as it was read.
+  return std::any_of(FItems.begin(), FItems.end(), [](const auto &AItem) { return AItem && AItem->StateChanged(); });
 }
 
 void TCMForm::Repaint()
@@ -1119,7 +1195,7 @@ void TCMForm::SaveChanges(std::function<void(int)> ADone)
   }
   auto pending = std::make_shared<std::vector<int>>();
   for (int i = 0; i < Count(); ++i)
-    if (FItems[size_t(i)]->StateChanged())
+    if (FItems[size_t(i)] && FItems[size_t(i)]->StateChanged())
       pending->push_back(i);
   FSaving = true;
   FSave->setEnabled(false);
@@ -1426,7 +1502,7 @@ void TCMForm::MatchFromFilesAction()
 {
   if (FMatchThread || FSaving)
     return;
-  if (DSAMessageDlgEx(TTavrinTranslationEngine::GetInstance().MiscString(338), mtConfirmation,
+  if (DSAMessageDlgEx(MiscText(338), mtConfirmation,
                       QMessageBox::Yes | QMessageBox::No, mrYes, u"CM Match Covers"_s, DSADefaultStorage()) != mrYes)
     return;
   TBrowseForFolderForm::SelectFolder(this, Glo()->Reg()->DBE_AddPicLastPath(), false,
@@ -1572,7 +1648,7 @@ void TCMForm::ApplyMatches(const std::vector<QString> &AMatches, const std::func
   // follow from the worker.
   int given = 0;
   for (size_t i = 0; i < FItems.size() && i < AMatches.size(); ++i) {
-    TTSAlbumItem &item = *FItems[i];
+    TTSAlbumItem &item = *Item(int(i));
     const QString &match = AMatches[i];
     if (match.isEmpty() || item.Locked || FList->isRowHidden(int(i)))
       continue;
@@ -1662,13 +1738,13 @@ bool TCMForm::eventFilter(QObject *AWatched, QEvent *AEvent)
         menu.addSeparator();
       }
       menu.addAction(u"Lock all"_s, this, [this] {
-        for (auto &item : FItems)
-          item->Locked = true;
+        for (int i = 0; i < Count(); ++i)
+          Item(i)->Locked = true;
         Repaint();
       });
       menu.addAction(u"Unlock all"_s, this, [this] {
-        for (auto &item : FItems)
-          item->Locked = false;
+        for (int i = 0; i < Count(); ++i)
+          Item(i)->Locked = false;
         Repaint();
       });
       menu.addAction(u"Lock all with pictures"_s, this, &TCMForm::LockAllWithPictures);

@@ -17,6 +17,7 @@
 //   TCMForm::TSDownload(owner, controller, {12, 13}, true);
 //   TCMForm::TSDownload(owner, controller, {4}, false, std::move(artistData));
 
+#include "core/helpers/SQLCondition.h"
 #include "services/online/plugins/PluginDownloadThreads.h"
 #include "ui/forms/UIBaseForm.h"
 #include "viewkit/artists/ArtistInfoEditor.h"
@@ -47,6 +48,7 @@ class TCoverManagerDataModule;
 class ITrackPickerTree;
 class TPluginController;
 struct TCMPictures;
+struct TCMRows;
 
 class TCMForm : public TUIBaseForm
 {
@@ -163,10 +165,15 @@ private:
 
   TPluginController &FController;
   QList<int> FAlbumIDs;
+  // The tracks' condition of the tree's node of the albums (artists) given.
+  TSQLCondition FGivenCondition;
   std::unique_ptr<IArtistInfoData> FArtists;
   // The music explorer's tree on the left, which chooses the albums listed (none when no explorer is there).
   std::unique_ptr<ITrackPickerTree> FTree;
-  std::vector<std::unique_ptr<TTSAlbumItem>> FItems;
+  // One item per cell, made from the rows read when it is first needed: a long list shows before most of its
+  // items are made.
+  mutable std::vector<std::unique_ptr<TTSAlbumItem>> FItems;
+  std::unique_ptr<TCMRows> FRows;
   std::unique_ptr<TTSDownloadThead> FThread;
   std::unique_ptr<TCMPictures> FPictures;
   std::unique_ptr<TCoverManagerDataModule> FThumbnails;

@@ -259,7 +259,7 @@ int main(int argc, char **argv)
     RegisterArtistInfoEditor([&connection] { return std::make_unique<TDemoArtistData>(connection); });
     std::unique_ptr<TPluginController> plugins;
     std::unique_ptr<TActionDataModule> actions;
-    if (which == QLatin1String("manager")) {
+    if (which == QLatin1String("manager") || which == QLatin1String("artistpictures")) {
       const QString folder = TPluginController::DefaultFolders(QString()).at(1);
       QDir().mkpath(folder);
       QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -267,7 +267,8 @@ int main(int argc, char **argv)
                                            {QStringLiteral("c02020"), QStringLiteral("20a040")},
                                            QStringLiteral("http://127.0.0.1:9"));
       plugins = std::make_unique<TPluginController>(TPluginController::DefaultFolders(QString()), TempFolder());
-      RegisterAlbumPictureManager([&plugins] { return plugins.get(); });
+      RegisterAlbumPictureManager([&plugins] { return plugins.get(); },
+                                  [&connection] { return std::make_unique<TDemoArtistData>(connection); });
       actions = std::make_unique<TActionDataModule>(nullptr);
       TActionDataModule::SetInstance(actions.get());
       TTavrinSession &session = *TTavrinSession::GetInstance();
@@ -275,6 +276,9 @@ int main(int argc, char **argv)
       session.SetPictures_DownloadToAlbumFolder(false);
       session.SetPictures_CustomAlbumPictureFolder(root.path() + QStringLiteral("/pictures"));
       QDir().mkpath(root.path() + QStringLiteral("/pictures"));
+      // Artist pictures are placed into a folder of their own, named after the artist.
+      session.SetPictures_ArtistMode(pamoExtractToFolder);
+      session.SetPictures_ArtistCustomFolder(root.path() + QStringLiteral("/artists"));
       WatchForManager();
     }
     if (which == QLatin1String("download") || which == QLatin1String("picture")) {
@@ -317,6 +321,10 @@ int main(int argc, char **argv)
       window = QStringLiteral("AlbumPictureDownload");
       request.Mode = QStringLiteral("Albums");
       request.Argument = QVariantList{1, 2, 3};
+    } else if (which == QLatin1String("artistpictures")) {
+      window = QStringLiteral("AlbumPictureDownload");
+      request.Mode = QStringLiteral("Artists");
+      request.Argument = QVariantList{1, 2};
     } else if (which == QLatin1String("artists")) {
       window = QStringLiteral("ArtistManagement");
       request.Mode = QStringLiteral("Artists");
