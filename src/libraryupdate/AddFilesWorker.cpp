@@ -839,11 +839,15 @@ void TAddFilesWorker::ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &ARe
   }
 
   // Album summaries.
-  FProgress.IteratorMax = int(FAddedAlbumsList.size());
-  for (size_t i = 0; i < FAddedAlbumsList.size(); ++i) {
-    FProgress.Iterator = int(i);
-    FModule->UpdateAlbumSummaryByAlbumID(FAddedAlbumsList[i].AlbumID, &FCon, &FCon, &FCon, true);
+  {
+    QList<int> albums;
+    albums.reserve(qsizetype(FAddedAlbumsList.size()));
+    for (const TAddedAlbum &a : FAddedAlbumsList)
+      albums << a.AlbumID;
+    FProgress.Iterator = 0;
+    FProgress.IteratorMax = int(albums.size());
     Report(afsUpdateAlbums);
+    FModule->UpdateAlbumSummaries(albums, FCon);
   }
   Log(QStringLiteral("After album summaries"));
 
