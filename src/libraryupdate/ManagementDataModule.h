@@ -147,6 +147,10 @@ public:
   // into the affected list.
   void HandleMultipleArtists(int ADetailID, const TMultipleArtists &AMultipleArtists, bool AIsUpdating,
                              TAdoConnection *AConnection);
+  // The values of a new track's tblArtist_x_Detail rows onto AQueue, its artists into the affected list;
+  // WriteArtistLinks writes the rows queued, several a statement, and empties the queue.
+  void QueueArtistLinks(int ADetailID, const TMultipleArtists &AMultipleArtists, QVariantList &AQueue);
+  void WriteArtistLinks(QVariantList &AQueue, TAdoConnection &ACon);
   // The track's artists as the multiple-artists tag text: "joining word|artist|" per artist, in order.
   // ACount, when given, receives their number for this call alone (MultipleArtistCount is shared).
   QString GetMultipleArtistStringFromDatabase(int AID, TAdoConnection *AConnection = nullptr, int *ACount = nullptr);
