@@ -588,7 +588,8 @@ private:
   // The same for a whole group in one query: the folders and names of its records that the library holds.
   using TStoredFiles = QSet<QPair<QString, QString>>;
   TStoredFiles StoredOf(const std::vector<std::pair<int, TAddFileRecord>> &ARows);
-  void AppendTrackRow(const TAddFileRecord &ARecord);
+  // The track's rows; its artist links onto AArtistLinks when given (the caller writes them), else at once.
+  void AppendTrackRow(const TAddFileRecord &ARecord, QVariantList *AArtistLinks = nullptr);
   // The job cannot go on (a full disc, a server gone): the cause is the job's error, and every file from
   // AFrom on that has no failure line yet gets one.
   void EndWithError(const QString &ACause, int AFrom);
@@ -839,11 +840,15 @@ void TAddFilesWorker::ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &ARe
   }
 
   // Album summaries.
-  FProgress.IteratorMax = int(FAddedAlbumsList.size());
-  for (size_t i = 0; i < FAddedAlbumsList.size(); ++i) {
-    FProgress.Iterator = int(i);
-    FModule->UpdateAlbumSummaryByAlbumID(FAddedAlbumsList[i].AlbumID, &FCon, &FCon, &FCon, true);
+  {
+    QList<int> albums;
+    albums.reserve(qsizetype(FAddedAlbumsList.size()));
+    for (const TAddedAlbum &a : FAddedAlbumsList)
+      albums << a.AlbumID;
+    FProgress.Iterator = 0;
+    FProgress.IteratorMax = int(albums.size());
     Report(afsUpdateAlbums);
+    FModule->UpdateAlbumSummaries(albums, FCon);
   }
   Log(QStringLiteral("After album summaries"));
 
@@ -966,16 +971,20 @@ void TAddFilesWorker::WriteRows(std::vector<std::pair<int, TAddFileRecord>> &ARo
   try {
     TAdoWriteScope rows(FCon);
     TStoredFiles stored = StoredOf(ARows);
+    // The group's artist links go in a few statements after its tracks; should they fail, the group is written
+    // again file by file.
+    QVariantList links;
     for (size_t k = 0; k < ARows.size(); ++k)
       if (const TAddFileRecord &record = ARows[k].second; record.Failure.isEmpty()) {
         // A file the list names twice (in other spellings) is stored by the first of them.
         const QPair<QString, QString> file{record.RowPath, record.RowName};
         known[k] = !record.RowName.isEmpty() && stored.contains(file);
         if (!known[k]) {
-          AppendTrackRow(record);
+          AppendTrackRow(record, &links);
           stored.insert(file);
         }
       }
+    FModule->WriteArtistLinks(links, FCon);
     rows.Commit();
   } catch (const Exception &) {
     together = false;
@@ -1078,11 +1087,16 @@ void TAddFilesWorker::EndWithError(const QString &ACause, int AFrom)
   }
 }
 
-void TAddFilesWorker::AppendTrackRow(const TAddFileRecord &ARecord)
+void TAddFilesWorker::AppendTrackRow(const TAddFileRecord &ARecord, QVariantList *AArtistLinks)
 {
   FCon.Execute(ARecord.RowSql, ARecord.RowValues);
   const int id = int(FCon.LastInsertId());
-  FModule->HandleMultipleArtists(id, ARecord.Artists, false, &FCon);
+  QVariantList own;
+  QVariantList &links = AArtistLinks ? *AArtistLinks : own;
+  FModule->QueueArtistLinks(id, ARecord.Artists, links);
+  // The links are written in track order: a track's subtracks bring their own.
+  if (!AArtistLinks || !ARecord.Subtracks.isEmpty())
+    FModule->WriteArtistLinks(links, FCon);
   if (!ARecord.Comments.isEmpty())
     FModule->HandleMultipleComments(ARecord.Comments, id, &FCon);
   if (!ARecord.Lyrics.isEmpty())

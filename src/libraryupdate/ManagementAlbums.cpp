@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 namespace tavrin {
 
@@ -39,21 +41,6 @@ QString EmptyAlbum() { return Glo()->EmptyAlbum(); }
 QString EmptyArtist() { return Glo()->EmptyArtist(); }
 QString VariousArtists() { return Glo()->VariousArtists(); }
 QString AlbumOrEmpty(const QString &AAlbum) { return AAlbum.isEmpty() ? EmptyAlbum() : AAlbum; }
-
-// The distinct values of the first column, NULLs left out.
-QStringList DistinctTexts(TAdoConnection &ACon, const QString &ASQL, const QVariantList &AValues, bool *AHadNull = nullptr)
-{
-  QStringList values;
-  for (auto rs = ACon.Query(ASQL, AValues); !rs->Eof(); rs->MoveNext()) {
-    if (rs->Field(0).isNull()) {
-      if (AHadNull)
-        *AHadNull = true;
-      continue;
-    }
-    values << rs->Field(0).toString();
-  }
-  return values;
-}
 
 // A disc number from 0 to 99, or nothing.
 bool IsDiscNumber(QStringView AText)
@@ -109,50 +96,70 @@ int TManagementDataModule::GetTotalTracksForSubtrackedAlbum(int AID, TAdoConnect
   return v.isValid() ? v.toInt() : 0;
 }
 
-QString TManagementDataModule::DetermineAlbumArtist(int AAlbumID, TAdoConnection *ADataset)
+namespace {
+
+// What an album's summary is made of beyond its columns' aggregates: the distinct values its artist and artist
+// sort order are chosen from, and its first two folders in path order.
+struct TAlbumFacts {
+  QStringList AlbumArtists;     // the tracks' album artists, empty ones left out
+  QStringList FirstArtists;     // the first artists of the tracks
+  QStringList FirstSortOrders;  // the album artist sort orders of the tracks with a first artist
+  bool FirstSortOrderNull = false;
+  QStringList ArtistSortOrders; // the first artists' sort orders
+  QStringList Paths;            // at most two
+};
+
+// The albums of a list, a piece of it a statement: one album by a bound value (the statement is kept), several in
+// an IN list of the program's own integers.
+class TAlbumPieces {
+public:
+  explicit TAlbumPieces(const QList<int> &AIDs) : FIDs(AIDs) {}
+
+  // Runs ASQL (its "%1" the condition on AColumn) for every piece; AEach sees each row.
+  void Read(TAdoConnection &ACon, const QString &ASQL, const char *AColumn,
+            const std::function<void(TAdoRecordset &)> &AEach) const
+  {
+    const QLatin1String column(AColumn);
+    if (FIDs.size() == 1) {
+      for (auto rs = ACon.Query(ASQL.arg(column + QStringLiteral("=?")), {FIDs.first()}); !rs->Eof(); rs->MoveNext())
+        AEach(*rs);
+      return;
+    }
+    for (const QString &piece : sqlids::Pieces(FIDs, 4000))
+      for (auto rs = ACon.Query(ASQL.arg(column + QStringLiteral(" IN (") + piece + QLatin1Char(')'))); !rs->Eof();
+           rs->MoveNext())
+        AEach(*rs);
+  }
+
+private:
+  const QList<int> &FIDs;
+};
+
+QString ChosenAlbumArtist(const TAlbumFacts &AFacts)
 {
-  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ADataset);
-  const QStringList albumArtists = DistinctTexts(
-      *con,
-      QStringLiteral("SELECT DISTINCT tblDetail.AlbumArtist FROM tblDetail WHERE (tblDetail.album_id=?) AND "
-                     "(tblDetail.AlbumArtist IS NOT NULL) AND (tblDetail.AlbumArtist <> '');"),
-      {AAlbumID});
-  if (albumArtists.size() == 1)
-    return albumArtists.first();
-  if (albumArtists.size() > 1)
+  if (AFacts.AlbumArtists.size() == 1)
+    return AFacts.AlbumArtists.first();
+  if (AFacts.AlbumArtists.size() > 1)
     return VariousArtists();
-  const QStringList firstArtists =
-      DistinctTexts(*con,
-                    QStringLiteral("SELECT DISTINCT tblArtist_x_Detail.artist FROM tblDetail INNER JOIN tblArtist_x_Detail "
-                                   "ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID WHERE (tblDetail.album_id=?) "
-                                   "AND (tblArtist_x_Detail.OrderNumber=1) ;"),
-                    {AAlbumID});
-  return firstArtists.size() == 1 ? firstArtists.first() : VariousArtists();
+  return AFacts.FirstArtists.size() == 1 ? AFacts.FirstArtists.first() : VariousArtists();
 }
 
-QString TManagementDataModule::DetermineAlbumArtistSortOrder(int AAlbumID, TAdoConnection *ADataset)
+// A NULL among the album artist sort orders (it sorts first) leaves the choice to the artists' own.
+bool SortOrderFromAlbumArtist(const TAlbumFacts &AFacts)
 {
-  TConnectionLease con = TDatabaseCommandHelper::UseConnection(ADataset);
-  bool hadNull = false;
-  const QStringList firstStep =
-      DistinctTexts(*con,
-                    QStringLiteral("SELECT DISTINCT tblDetail.AlbumArtistSortOrder FROM tblDetail INNER JOIN "
-                                   "tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID WHERE "
-                                   "(tblDetail.album_id=?) AND (tblArtist_x_Detail.OrderNumber=1);"),
-                    {AAlbumID}, &hadNull);
-  // A NULL among the values (it sorts first) skips this step.
-  if (!hadNull && !firstStep.isEmpty())
-    return firstStep.size() == 1 ? firstStep.first() : VariousArtists();
-  const QStringList sortOrders =
-      DistinctTexts(*con,
-                    QStringLiteral("SELECT DISTINCT tblArtist_x_Detail.ArtistSortOrder FROM tblDetail INNER JOIN "
-                                   "tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID WHERE "
-                                   "(tblDetail.album_id=?) AND (tblArtist_x_Detail.OrderNumber=1) ;"),
-                    {AAlbumID});
-  if (sortOrders.size() == 1)
-    return TQWJClassHelper::GetSortOrderString(sortOrders.first(), false, DbSession().AutoSortWordList());
+  return !AFacts.FirstSortOrderNull && !AFacts.FirstSortOrders.isEmpty();
+}
+
+QString ChosenArtistSortOrder(const TAlbumFacts &AFacts)
+{
+  if (SortOrderFromAlbumArtist(AFacts))
+    return AFacts.FirstSortOrders.size() == 1 ? AFacts.FirstSortOrders.first() : VariousArtists();
+  if (AFacts.ArtistSortOrders.size() == 1)
+    return TQWJClassHelper::GetSortOrderString(AFacts.ArtistSortOrders.first(), false, DbSession().AutoSortWordList());
   return VariousArtists();
 }
+
+} // namespace
 
 void TManagementDataModule::UpdateAlbumSummaryByAlbumID(int AID, TAdoConnection *ADataset,
                                                         TAdoConnection *ASubtrackDataset, TAdoConnection *ACommand,
@@ -164,55 +171,146 @@ void TManagementDataModule::UpdateAlbumSummaryByAlbumID(int AID, TAdoConnection 
   try {
     SetLastAddedAlbumID(AID);
     TConnectionLease con = TDatabaseCommandHelper::UseConnection(ADataset);
-    TAdoConnection &command = ACommand ? *ACommand : *con;
-    const QString albumArtist = DetermineAlbumArtist(AID, con.Get());
-    {
-      QMutexLocker lock(&FLock);
-      FLastAffectedArtistName = albumArtist;
-    }
-    const QString artistSortOrder = DetermineAlbumArtistSortOrder(AID, con.Get());
-    auto rs = con->Query(QStringLiteral(
-        "SELECT tblAlbums.Album_ID, Avg(tblDetail.rating) AS AvgRating, Max(tblDetail.total_cds) AS total_cds, "
-        "Max(tblDetail.PartOfSeries) AS PartOfSeries, Max(tblDetail.relyear) AS relyear, Max(tblDetail.releasetype) AS "
-        "releasetype, Max(tblDetail.albumsortorder) AS albumsortorder, Max(tblDetail.AlbumSubtitle) AS AlbumSubtitle, "
-        "Count(tblDetail.Detail_ID) AS TotalItems, Sum(tblDetail.songlength) AS TotalLength, "
-        "Sum(tblDetail.filesize/1048576.0) AS TotalSize, Max(tblDetail.publisher) AS publisher, tblAlbums.AlbumName, "
-        "Max(tblDetail.mixmaster) AS mixmaster, Max(tblDetail.path) AS AlbumPath FROM tblAlbums INNER JOIN tblDetail ON "
-        "tblAlbums.Album_ID = tblDetail.Album_ID WHERE tblAlbums.Album_ID=? GROUP BY tblAlbums.Album_ID, "
-        "tblAlbums.AlbumName"),
-                         {AID});
-    if (rs->Eof())
-      return;
-    const auto f = [&](const char *AName) { return rs->FieldByName(QLatin1String(AName)); };
-    const QVariant average = f("AvgRating");
-    const int rating = RoundRatingToHalfStars(average.isNull() ? 0.0 : average.toDouble());
-    QString sortOrder = f("albumsortorder").toString();
+    SumUpAlbums({AID}, *con, ASubtrackDataset ? ASubtrackDataset : con.Get(), ACommand ? *ACommand : *con);
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("Error updating album %1: %2").arg(AID).arg(e.Message()), elError);
+  }
+}
+
+void TManagementDataModule::UpdateAlbumSummaries(const QList<int> &AIDs, TAdoConnection &ACon)
+{
+  if (AIDs.isEmpty())
+    return;
+  // Each album once, at its last place: the list's last album is the one last summed up.
+  QList<int> ids;
+  ids.reserve(AIDs.size());
+  for (auto id = AIDs.rbegin(); id != AIDs.rend(); ++id)
+    if (!ids.contains(*id))
+      ids.prepend(*id);
+  SetLastAddedAlbumID(AIDs.last());
+  try {
+    SumUpAlbums(ids, ACon, &ACon, ACon);
+  } catch (const Exception &e) {
+    AddToLog(QStringLiteral("Error updating albums: %1").arg(e.Message()), elError);
+    // One album at a time, so that each one that can be is summed up; each error is logged with its album.
+    for (const int id : ids)
+      UpdateAlbumSummaryByAlbumID(id, &ACon, &ACon, &ACon, true);
+  }
+}
+
+void TManagementDataModule::SumUpAlbums(const QList<int> &AIDs, TAdoConnection &ACon, TAdoConnection *ASubtrackCon,
+                                        TAdoConnection &ACommand)
+{
+  // Every album's values are read a statement for all albums (DISTINCT over album and value gives each album's
+  // distinct values under the column's own collation, as a statement per album would).
+  std::unordered_map<int, TAlbumFacts> facts;
+  facts.reserve(size_t(AIDs.size()));
+  for (const int id : AIDs)
+    facts[id];
+  const auto add = [&](TAdoRecordset &ARs, QStringList TAlbumFacts::*AList, bool TAlbumFacts::*ANull = nullptr) {
+    TAlbumFacts &f = facts[ARs.Field(0).toInt()];
+    const QVariant value = ARs.Field(1);
+    if (!value.isNull())
+      (f.*AList) << value.toString();
+    else if (ANull)
+      f.*ANull = true;
+  };
+  const TAlbumPieces all(AIDs);
+  all.Read(ACon,
+           QStringLiteral("SELECT DISTINCT tblDetail.Album_ID, tblDetail.AlbumArtist FROM tblDetail WHERE (%1) AND "
+                          "(tblDetail.AlbumArtist IS NOT NULL) AND (tblDetail.AlbumArtist <> '');"),
+           "tblDetail.Album_ID", [&](TAdoRecordset &ARs) { add(ARs, &TAlbumFacts::AlbumArtists); });
+  QList<int> withoutAlbumArtist;
+  for (const int id : AIDs)
+    if (facts[id].AlbumArtists.isEmpty())
+      withoutAlbumArtist << id;
+  if (!withoutAlbumArtist.isEmpty())
+    TAlbumPieces(withoutAlbumArtist)
+        .Read(ACon,
+              QStringLiteral("SELECT DISTINCT tblDetail.Album_ID, tblArtist_x_Detail.artist FROM tblDetail INNER JOIN "
+                             "tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID WHERE (%1) "
+                             "AND (tblArtist_x_Detail.OrderNumber=1) ;"),
+              "tblDetail.Album_ID", [&](TAdoRecordset &ARs) { add(ARs, &TAlbumFacts::FirstArtists); });
+  all.Read(ACon,
+           QStringLiteral("SELECT DISTINCT tblDetail.Album_ID, tblDetail.AlbumArtistSortOrder FROM tblDetail INNER JOIN "
+                          "tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID WHERE (%1) AND "
+                          "(tblArtist_x_Detail.OrderNumber=1);"),
+           "tblDetail.Album_ID",
+           [&](TAdoRecordset &ARs) { add(ARs, &TAlbumFacts::FirstSortOrders, &TAlbumFacts::FirstSortOrderNull); });
+  QList<int> byArtistSortOrder;
+  for (const int id : AIDs)
+    if (!SortOrderFromAlbumArtist(facts[id]))
+      byArtistSortOrder << id;
+  if (!byArtistSortOrder.isEmpty())
+    TAlbumPieces(byArtistSortOrder)
+        .Read(ACon,
+              QStringLiteral("SELECT DISTINCT tblDetail.Album_ID, tblArtist_x_Detail.ArtistSortOrder FROM tblDetail "
+                             "INNER JOIN tblArtist_x_Detail ON tblArtist_x_Detail.Detail_ID = tblDetail.Detail_ID WHERE "
+                             "(%1) AND (tblArtist_x_Detail.OrderNumber=1) ;"),
+              "tblDetail.Album_ID", [&](TAdoRecordset &ARs) { add(ARs, &TAlbumFacts::ArtistSortOrders); });
+  all.Read(ACon,
+           QStringLiteral("SELECT DISTINCT tblDetail.Album_ID, tblDetail.path FROM tblAlbums INNER JOIN tblDetail ON "
+                          "tblAlbums.Album_ID = tblDetail.Album_ID WHERE (%1) ORDER BY tblDetail.Album_ID, "
+                          "tblDetail.path;"),
+           "tblAlbums.Album_ID", [&](TAdoRecordset &ARs) {
+             TAlbumFacts &f = facts[ARs.Field(0).toInt()];
+             if (f.Paths.size() < 2 && !ARs.Field(1).isNull())
+               f.Paths << ARs.Field(1).toString();
+           });
+  {
+    QMutexLocker lock(&FLock);
+    FLastAffectedArtistName = ChosenAlbumArtist(facts[AIDs.last()]);
+  }
+
+  struct TSums {
+    int ID;
+    QVariant Average, TotalCDs, PartOfSeries, ReleaseYear, ReleaseType, SortOrder, Subtitle, Items, Length, Size,
+        Publisher, Name, Mixmaster, Path;
+  };
+  std::vector<TSums> sums;
+  sums.reserve(size_t(AIDs.size()));
+  all.Read(ACon,
+           QStringLiteral(
+               "SELECT tblAlbums.Album_ID, Avg(tblDetail.rating) AS AvgRating, Max(tblDetail.total_cds) AS total_cds, "
+               "Max(tblDetail.PartOfSeries) AS PartOfSeries, Max(tblDetail.relyear) AS relyear, "
+               "Max(tblDetail.releasetype) AS releasetype, Max(tblDetail.albumsortorder) AS albumsortorder, "
+               "Max(tblDetail.AlbumSubtitle) AS AlbumSubtitle, Count(tblDetail.Detail_ID) AS TotalItems, "
+               "Sum(tblDetail.songlength) AS TotalLength, Sum(tblDetail.filesize/1048576.0) AS TotalSize, "
+               "Max(tblDetail.publisher) AS publisher, tblAlbums.AlbumName, Max(tblDetail.mixmaster) AS mixmaster, "
+               "Max(tblDetail.path) AS AlbumPath FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = "
+               "tblDetail.Album_ID WHERE %1 GROUP BY tblAlbums.Album_ID, tblAlbums.AlbumName"),
+           "tblAlbums.Album_ID", [&](TAdoRecordset &ARs) {
+             sums.push_back({ARs.Field(0).toInt(), ARs.Field(1), ARs.Field(2), ARs.Field(3), ARs.Field(4),
+                             ARs.Field(5), ARs.Field(6), ARs.Field(7), ARs.Field(8), ARs.Field(9), ARs.Field(10),
+                             ARs.Field(11), ARs.Field(12), ARs.Field(13), ARs.Field(14)});
+           });
+  // The summaries in the list's order.
+  std::unordered_map<int, size_t> at;
+  for (size_t i = 0; i < sums.size(); ++i)
+    at[sums[i].ID] = i;
+  for (const int id : AIDs) {
+    const auto found = at.find(id);
+    if (found == at.end())
+      continue;
+    const TSums &s = sums[found->second];
+    const TAlbumFacts &f = facts[id];
+    const int rating = RoundRatingToHalfStars(s.Average.isNull() ? 0.0 : s.Average.toDouble());
+    QString sortOrder = s.SortOrder.toString();
     if (sortOrder.isEmpty())
-      sortOrder = f("AlbumName").toString();
-    const int totalItems =
-        f("mixmaster").toInt() == 1 ? GetTotalTracksForSubtrackedAlbum(AID, ASubtrackDataset ? ASubtrackDataset : con.Get())
-                                    : f("TotalItems").toInt();
-    QString albumPath = f("AlbumPath").toString();
-    const QStringList paths = DistinctTexts(
-        *con,
-        QStringLiteral("SELECT DISTINCT tblDetail.path FROM tblAlbums INNER JOIN tblDetail ON tblAlbums.Album_ID = "
-                       "tblDetail.Album_ID WHERE tblAlbums.Album_ID=? ORDER BY tblDetail.path;"),
-        {AID});
-    if (paths.size() > 1)
-      albumPath = GetCommonAlbumPath(paths[0], paths[1]);
+      sortOrder = s.Name.toString();
+    const int totalItems = s.Mixmaster.toInt() == 1 ? GetTotalTracksForSubtrackedAlbum(id, ASubtrackCon) : s.Items.toInt();
+    const QString albumPath = f.Paths.size() > 1 ? GetCommonAlbumPath(f.Paths[0], f.Paths[1]) : s.Path.toString();
     // The album's added date is its earliest track's, on every engine.
-    command.Execute(
+    ACommand.Execute(
         QStringLiteral("UPDATE tblAlbums SET TotalItems = ?, TotalSize = ?, TotalLength = ?, AlbumArtist = ?, "
                        "AvgRating = ?, ReleaseType = ?, TotalCDs = ?, PartOfSeries = ?, ReleaseYear = ?, "
                        "AlbumSortorder = ?, AlbumSubtitle = ?, AlbumLabel = ?, ArtistSortOrder = ?, AlbumPath = ?, "
                        "AddedDate = (SELECT Min(tblDetail.AddedDate) FROM tblDetail WHERE tblDetail.Album_ID = "
                        "tblAlbums.Album_ID) WHERE (tblAlbums.album_id=?);"),
-        {totalItems, qint64(std::llround(f("TotalSize").toDouble())), f("TotalLength").toLongLong(), albumArtist,
-         rating == 0 ? QVariant() : QVariant(rating), f("releasetype").toInt(), std::max(1, f("total_cds").toInt()),
-         f("PartOfSeries"), f("relyear").toInt(), sortOrder, f("AlbumSubtitle"), f("publisher"), artistSortOrder,
-         albumPath, AID});
-  } catch (const Exception &e) {
-    AddToLog(QStringLiteral("Error updating album %1: %2").arg(AID).arg(e.Message()), elError);
+        {totalItems, qint64(std::llround(s.Size.toDouble())), s.Length.toLongLong(), ChosenAlbumArtist(f),
+         rating == 0 ? QVariant() : QVariant(rating), s.ReleaseType.toInt(), std::max(1, s.TotalCDs.toInt()),
+         s.PartOfSeries, s.ReleaseYear.toInt(), sortOrder, s.Subtitle, s.Publisher, ChosenArtistSortOrder(f),
+         albumPath, id});
   }
 }
 

@@ -81,14 +81,39 @@ void TManagementDataModule::HandleMultipleArtists(int ADetailID, const TMultiple
       AddAffectedArtist(old->Field(0).toString());
     con.Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail WHERE detail_id = ?"), {ADetailID});
   }
+  QVariantList links;
+  QueueArtistLinks(ADetailID, AMultipleArtists, links);
+  WriteArtistLinks(links, con);
+}
+
+void TManagementDataModule::QueueArtistLinks(int ADetailID, const TMultipleArtists &AMultipleArtists,
+                                             QVariantList &AQueue)
+{
   for (int i = 0; i < AMultipleArtists.Count(); ++i) {
     const TMultipleArtistItem &item = AMultipleArtists.GetItem(i);
     AddAffectedArtist(item.Artist());
-    con.Execute(QStringLiteral("INSERT INTO tblArtist_x_Detail (artist_id, detail_id, ArtistFunction, OrderNumber, "
-                               "Artist, ArtistSortOrder) VALUES (NULL, ?, ?, ?, ?, ?)"),
-                {ADetailID, item.Command(), i + 1, CutToCharacters(item.Artist(), 255),
-                 CutToCharacters(item.ArtistSortorder(), 255)});
+    AQueue << ADetailID << item.Command() << i + 1 << CutToCharacters(item.Artist(), 255)
+           << CutToCharacters(item.ArtistSortorder(), 255);
   }
+}
+
+void TManagementDataModule::WriteArtistLinks(QVariantList &AQueue, TAdoConnection &ACon)
+{
+  constexpr qsizetype kValues = 5;
+  // Several rows a statement, in pieces of a few sizes only, so that their statements stay kept.
+  qsizetype at = 0;
+  while (at < AQueue.size()) {
+    const qsizetype left = (AQueue.size() - at) / kValues;
+    const qsizetype rows = left >= 64 ? 64 : left >= 16 ? 16 : left >= 4 ? 4 : 1;
+    QString sql = QStringLiteral(
+        "INSERT INTO tblArtist_x_Detail (artist_id, detail_id, ArtistFunction, OrderNumber, Artist, ArtistSortOrder) "
+        "VALUES (NULL, ?, ?, ?, ?, ?)");
+    for (qsizetype r = 1; r < rows; ++r)
+      sql += QStringLiteral(", (NULL, ?, ?, ?, ?, ?)");
+    ACon.Execute(sql, AQueue.mid(at, rows * kValues));
+    at += rows * kValues;
+  }
+  AQueue.clear();
 }
 
 QString TManagementDataModule::GetMultipleArtistStringFromDatabase(int AID, TAdoConnection *AConnection, int *ACount)

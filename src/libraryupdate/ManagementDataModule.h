@@ -147,6 +147,10 @@ public:
   // into the affected list.
   void HandleMultipleArtists(int ADetailID, const TMultipleArtists &AMultipleArtists, bool AIsUpdating,
                              TAdoConnection *AConnection);
+  // The values of a new track's tblArtist_x_Detail rows onto AQueue, its artists into the affected list;
+  // WriteArtistLinks writes the rows queued, several a statement, and empties the queue.
+  void QueueArtistLinks(int ADetailID, const TMultipleArtists &AMultipleArtists, QVariantList &AQueue);
+  void WriteArtistLinks(QVariantList &AQueue, TAdoConnection &ACon);
   // The track's artists as the multiple-artists tag text: "joining word|artist|" per artist, in order.
   // ACount, when given, receives their number for this call alone (MultipleArtistCount is shared).
   QString GetMultipleArtistStringFromDatabase(int AID, TAdoConnection *AConnection = nullptr, int *ACount = nullptr);
@@ -189,12 +193,13 @@ public:
                                    TAdoConnection *ASubtrackDataset = nullptr, TAdoConnection *ACommand = nullptr,
                                    bool AFromAdd = false);
   void UpdateAlbumSummaryByAlbumFilename(const QString &AFilename, TAdoConnection *ACon = nullptr);
+  // The same for the albums of a list (an id may come more than once), a few statements for all of them and one
+  // update each; the add job's, so it runs while files are added.
+  void UpdateAlbumSummaries(const QList<int> &AIDs, TAdoConnection &ACon);
   // At creation: recomputes the albums an upgrade left waiting, in list order, and empties the list.
   void RefreshWaitingAlbums(TIntegerList &AAlbumIDs, TAdoConnection *ACon = nullptr);
   // Tracks of an album, a track with N subtracks counted N times.
   int GetTotalTracksForSubtrackedAlbum(int AID, TAdoConnection *ADataset = nullptr);
-  QString DetermineAlbumArtist(int AAlbumID, TAdoConnection *ADataset = nullptr);
-  QString DetermineAlbumArtistSortOrder(int AAlbumID, TAdoConnection *ADataset = nullptr);
   // Deletes the album rows that no track uses (not while files are added, unless AFromAdd).
   void DeleteUnmatchedRecords(bool AFromAdd, TAdoConnection *ACon = nullptr);
   // The folder of an album whose tracks lie in the folders P1 and P2 (P1 first in path order): their common
@@ -349,6 +354,9 @@ public:
   TSubtrackManager SubtracksFromDatabase(TAdoConnection &ACon, int AParentID, std::vector<int> *AArtistLinks);
 
 private:
+  // The summaries of distinct albums: their values read on ACon, a subtracked album's tracks counted on
+  // ASubtrackCon, the rows written on ACommand. Throws on the first error.
+  void SumUpAlbums(const QList<int> &AIDs, TAdoConnection &ACon, TAdoConnection *ASubtrackCon, TAdoConnection &ACommand);
   static std::unique_ptr<TAdoRecordset> TrackRowForCache(TAdoConnection &ACon, int AID);
   static QString LyricsForCache(TAdoConnection &ACon, int AID);
   // The subtrack XML for a cache of the track: the rows' list, or the source tag's own text when the rows

@@ -294,6 +294,98 @@ TEST_P(AlbumRows, ATrackWithTwelveSubtracksCountsTwelve)
   EXPECT_EQ(AlbumValue(album, "TotalItems").toInt(), 12);
 }
 
+// The add job sums up a chunk's albums together: each album must get the summary it gets alone.
+TEST_P(AlbumRows, AlbumsSummedUpTogetherGetTheSummariesEachGetsAlone)
+{
+  std::vector<int> albums;
+  const auto album = [&](const char *AName, const std::vector<TTrack> &ATracks) {
+    albums.push_back(AddAlbum(QString::fromUtf8(AName)));
+    std::vector<int> ids;
+    for (const TTrack &t : ATracks)
+      ids.push_back(AddTrack(albums.back(), t));
+    return ids;
+  };
+  TTrack cd1, cd2, cd3;
+  cd1.Path = QStringLiteral("/m/Set/CD1");
+  cd2.Path = QStringLiteral("/m/Set/CD2");
+  cd3.Path = QStringLiteral("/m/Set/CD3");
+  cd1.TotalCds = 3;
+  cd2.Rating = 204;
+  cd3.Rating = 255;
+  album("Three discs", {cd3, cd1, cd2});
+  TTrack a, b, va;
+  a.Artist = QStringLiteral("Anna");
+  b.Artist = QStringLiteral("Bert");
+  b.Rating = 13;
+  va.AlbumArtist = QStringLiteral("Ö Album Artist");
+  album("Mixed artists", {a, b});
+  album("One album artist", {va, a, b});
+  // Album artist sort orders: one for all, one beside a NULL (the artists' own then count), two.
+  const auto sortOrders = [&](const std::vector<int> &ATracks, const QVariantList &AValues) {
+    for (size_t i = 0; i < ATracks.size(); ++i)
+      FCon->Execute(QStringLiteral("UPDATE tblDetail SET AlbumArtistSortOrder = ? WHERE Detail_ID = ?"),
+                    {AValues[qsizetype(i)], ATracks[i]});
+  };
+  sortOrders(album("Sort orders", {a, a}), {QStringLiteral("Anna, The"), QStringLiteral("Anna, The")});
+  sortOrders(album("One null sort order", {a, b}), {QStringLiteral("x"), QVariant()});
+  sortOrders(album("Two sort orders", {a, b}), {QStringLiteral("x"), QStringLiteral("y")});
+  TTrack mix;
+  mix.MixMaster = 1;
+  mix.Path = QStringLiteral("/m/Mix");
+  const int parent = album("Mix", {mix})[0];
+  for (int i = 0; i < 3; ++i) {
+    TTrack sub;
+    sub.ParentId = parent;
+    AddTrack(QVariant(), sub);
+  }
+  album("No tracks", {});
+  TTrack far1, far2;
+  far1.Path = QStringLiteral("/m/Jazz");
+  far2.Path = QStringLiteral("/m/Rock");
+  far1.AlbumSortOrder = QStringLiteral("Far, The");
+  album("Unrelated folders", {far2, far1});
+
+  const auto rows = [&] {
+    QList<QVariantList> all;
+    for (auto rs = FCon->Query(QStringLiteral(
+             "SELECT Album_ID, TotalItems, TotalSize, TotalLength, AlbumArtist, AvgRating, ReleaseType, TotalCDs, "
+             "PartOfSeries, ReleaseYear, AlbumSortorder, AlbumSubtitle, AlbumLabel, ArtistSortOrder, AlbumPath, "
+             "AddedDate FROM tblAlbums ORDER BY Album_ID"));
+         !rs->Eof(); rs->MoveNext()) {
+      QVariantList row;
+      for (int i = 0; i < 16; ++i)
+        row << rs->Field(i).toString();
+      all << row;
+    }
+    return all;
+  };
+  const auto clear = [&] {
+    FCon->Execute(QStringLiteral("UPDATE tblAlbums SET TotalItems = NULL, TotalSize = NULL, TotalLength = NULL, "
+                                 "AlbumArtist = NULL, AvgRating = NULL, TotalCDs = NULL, AlbumSortorder = NULL, "
+                                 "ArtistSortOrder = NULL, AlbumPath = NULL, AddedDate = NULL"));
+  };
+  clear();
+  for (const int id : albums)
+    FModule.UpdateAlbumSummaryByAlbumID(id, FCon.get());
+  const QList<QVariantList> alone = rows();
+  EXPECT_EQ(alone[0][14].toString(), QStringLiteral("/m/Set"));
+  EXPECT_EQ(alone[1][4].toString(), QStringLiteral("Various Artists"));
+  EXPECT_EQ(alone[3][13].toString(), QStringLiteral("Anna, The"));
+  clear();
+  // In another order, with an album twice; the job's last album is the one named last.
+  QList<int> list(albums.rbegin(), albums.rend());
+  list.append(albums[2]);
+  DbSession().SetAddingFiles(true);
+  FModule.UpdateAlbumSummaries(list, *FCon);
+  DbSession().SetAddingFiles(false);
+  const QList<QVariantList> together = rows();
+  ASSERT_EQ(together.size(), alone.size());
+  for (qsizetype i = 0; i < alone.size(); ++i)
+    EXPECT_EQ(together[i], alone[i]) << "album " << alone[i][0].toString().toStdString();
+  EXPECT_EQ(FModule.LastAddedAlbumID(), albums[2]);
+  EXPECT_EQ(FModule.LastAffectedArtistName(), QStringLiteral("Ö Album Artist"));
+}
+
 TEST_P(AlbumRows, NothingChangesWhileFilesAreAddedUnlessTheAddJobAsks)
 {
   const int album = AddAlbum(QStringLiteral("Busy"));

@@ -361,6 +361,44 @@ TEST_P(ArtistTables, AnArtistPictureIsPlacedAndKeptAsAJpegThumbnail)
   EXPECT_EQ(read, expected);
 }
 
+// An add writes a group's artist links together, several rows a statement: each track keeps its own links, in
+// order, whatever the number of rows.
+TEST_P(ArtistTables, LinksWrittenTogetherAreEachTracksOwnInOrder)
+{
+  for (const int rows : {1, 3, 5, 21, 85}) {
+    SCOPED_TRACE(rows);
+    FCon->Execute(QStringLiteral("DELETE FROM tblArtist_x_Detail"));
+    QVariantList queue;
+    QStringList expected;
+    for (int written = 0; written < rows;) {
+      FCon->Execute(QStringLiteral("INSERT INTO tblDetail (artist) VALUES ('x')"));
+      const int track = int(FCon->LastInsertId());
+      // One to three artists a track.
+      TMultipleArtists artists;
+      for (int i = 0; i < 1 + track % 3 && written < rows; ++i, ++written) {
+        const QString artist = QStringLiteral("O'Ärtist %1").arg(written);
+        artists.AddItem(i == 0 ? QString() : QStringLiteral("feat."), artist, i == 1 ? QString() : artist + QStringLiteral(", The"));
+        const TMultipleArtistItem &item = artists.GetItem(i);
+        expected << QStringLiteral("%1|%2|%3|%4|%5").arg(track).arg(item.Command()).arg(i + 1).arg(item.Artist(),
+                                                                                                   item.ArtistSortorder());
+      }
+      FModule.QueueArtistLinks(track, artists, queue);
+    }
+    FModule.WriteArtistLinks(queue, *FCon);
+    EXPECT_TRUE(queue.isEmpty());
+    QStringList stored;
+    for (auto rs = FCon->Query(QStringLiteral("SELECT Detail_ID, ArtistFunction, OrderNumber, artist, ArtistSortOrder, "
+                                              "Artist_ID FROM tblArtist_x_Detail ORDER BY Detail_ID, OrderNumber"));
+         !rs->Eof(); rs->MoveNext()) {
+      EXPECT_TRUE(rs->Field(5).isNull());
+      stored << QStringLiteral("%1|%2|%3|%4|%5")
+                    .arg(rs->Field(0).toString(), rs->Field(1).toString(), rs->Field(2).toString(),
+                         rs->Field(3).toString(), rs->Field(4).toString());
+    }
+    EXPECT_EQ(stored, expected);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ArtistTables, ::testing::Values(TTestEngine::Sqlite, TTestEngine::MariaDb),
                          EngineName);
 
