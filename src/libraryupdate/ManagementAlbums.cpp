@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tavrin {
 
@@ -184,9 +185,11 @@ void TManagementDataModule::UpdateAlbumSummaries(const QList<int> &AIDs, TAdoCon
   // Each album once, at its last place: the list's last album is the one last summed up.
   QList<int> ids;
   ids.reserve(AIDs.size());
+  std::unordered_set<int> seen;
   for (auto id = AIDs.rbegin(); id != AIDs.rend(); ++id)
-    if (!ids.contains(*id))
-      ids.prepend(*id);
+    if (seen.insert(*id).second)
+      ids << *id;
+  std::reverse(ids.begin(), ids.end());
   SetLastAddedAlbumID(AIDs.last());
   try {
     SumUpAlbums(ids, ACon, &ACon, ACon);

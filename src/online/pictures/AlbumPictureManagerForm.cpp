@@ -72,6 +72,15 @@ namespace {
 
 QString MiscText(int AIndex) { return TTavrinTranslationEngine::GetInstance().MiscString(AIndex); }
 
+// A cell's background over white: the highlight, stronger for a changed item than for the hovered one. The
+// legend beside the list shows the changed one.
+QColor CellBackground(const QPalette &APalette, bool AChanged)
+{
+  QColor back = APalette.color(QPalette::Highlight);
+  back.setAlpha(AChanged ? 90 : 35);
+  return back;
+}
+
 constexpr int kTreeWidth = 207, kInfoWidth = 250;
 constexpr int kCellWidth = 224, kCellHeight = 204, kArtistCellHeight = 188, kBox = 128;
 // At most this many pictures from each plug-in per album.
@@ -264,11 +273,8 @@ public:
     const QRect cell = AOption.rect;
     APainter->fillRect(cell, Qt::white);
     const bool changed = item->StateChanged(), hovered = FForm.HoveredRow() == AIndex.row();
-    if (changed || hovered) {
-      QColor back = AOption.palette.color(QPalette::Highlight);
-      back.setAlpha(changed ? 90 : 35);
-      APainter->fillRect(cell.adjusted(1, 1, -1, -1), back);
-    }
+    if (changed || hovered)
+      APainter->fillRect(cell.adjusted(1, 1, -1, -1), CellBackground(AOption.palette, changed));
     if (AOption.state & QStyle::State_Selected) {
       APainter->setPen(AOption.palette.color(QPalette::Highlight));
       APainter->drawRect(cell.adjusted(0, 0, -1, -1));
@@ -624,8 +630,6 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
   // The legend of the cells' looks, beside the list's header: a changed item's background, a selected item's
   // frame, as the cells are drawn.
   const QColor highlight = FList->palette().color(QPalette::Highlight);
-  QColor changedBack = highlight;
-  changedBack.setAlpha(90);
   for (const auto &[name, text, changed] :
        {std::tuple{u"ChangedLegend"_s, ArtistMode() ? MiscText(502) : u"Changed Albums"_s, true},
         std::tuple{u"SelectedLegend"_s, ArtistMode() ? MiscText(505) : u"Selected album"_s, false}}) {
@@ -633,7 +637,7 @@ TCMForm::TCMForm(QWidget *AOwner, TPluginController &AController, const QList<in
     swatch.fill(Qt::white);
     QPainter painter(&swatch);
     if (changed)
-      painter.fillRect(swatch.rect(), changedBack);
+      painter.fillRect(swatch.rect(), CellBackground(FList->palette(), true));
     painter.setPen(changed ? QColor(0x80, 0x80, 0x80) : highlight);
     painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
     painter.end();
