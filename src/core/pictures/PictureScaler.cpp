@@ -168,9 +168,9 @@ using TLayoutRgb32 = TPixelLayout<4, 1, 2, 3>;
 
 // Each destination row: the weighted source rows summed byte by byte into TSum, then the taps along the row
 // summed into TAcc and rounded. The sums are exact integers, so this order gives the same result as filtering
-// along the rows first.
+// along the rows first. The result goes into ADest's APlace.
 template <class TSum, class TAcc, class TLayout>
-void ResampleRows(const QImage &ASource, QImage &ADest, const TAxisTaps &AX, const TAxisTaps &AY)
+void ResampleRows(const QImage &ASource, QImage &ADest, const QRect &APlace, const TAxisTaps &AX, const TAxisTaps &AY)
 {
   const int rowBytes = ASource.width() * TLayout::Size;
   // One sum more than the row has: the four-lane read of a 24-bit row's last pixel takes it (and drops it).
@@ -179,14 +179,14 @@ void ResampleRows(const QImage &ASource, QImage &ADest, const TAxisTaps &AX, con
   // Plain pointers and sizes in locals: the byte stores below could otherwise alias them and force reloads.
   const TSum *sums = column.data();
   const int *start = AX.Start.data(), *index = AX.Index.data(), *weight = AX.Weight.data();
-  const int width = ADest.width(), height = ADest.height();
+  const int width = APlace.width(), height = APlace.height();
   for (int y = 0; y < height; ++y) {
     const int first = AY.Start[y], last = AY.Start[y + 1];
     if (first == last)
       std::fill(column.begin(), column.begin() + rowBytes, TSum(0));
     for (int k = first; k < last; ++k)
       AddWeightedRow(column.data(), ASource.constScanLine(AY.Index[k]), AY.Weight[k], rowBytes, k == first);
-    uchar *out = ADest.scanLine(y);
+    uchar *out = ADest.scanLine(APlace.top() + y) + APlace.left() * 3;
 #ifdef __SSE2__
     if constexpr (std::is_same_v<TSum, quint16>) {
       // A pixel's four 16-bit sums at once (of a 24-bit pixel, its three and the next one's first, not used),
@@ -232,34 +232,63 @@ void ResampleRows(const QImage &ASource, QImage &ADest, const TAxisTaps &AX, con
   }
 }
 
+// ASource resampled into APlace of ADest (24-bit, holding APlace); false when the source cannot be converted.
+bool ResampleInto(const QImage &ASource, QImage &ADest, const QRect &APlace)
+{
+  // Decoders give 32-bit pixels: those are read in place rather than copied to 24-bit first.
+  const bool wide = ASource.format() == QImage::Format_RGB32;
+  const QImage src = wide || ASource.format() == QImage::Format_RGB888 ? ASource
+                                                                        : ASource.convertToFormat(QImage::Format_RGB888);
+  if (src.isNull())
+    return false;
+  const std::shared_ptr<const TAxisTaps> keptX = KeptTriangleTaps(src.width(), APlace.width()),
+                                         keptY = KeptTriangleTaps(src.height(), APlace.height());
+  const TAxisTaps &cx = *keptX, &cy = *keptY;
+  // Each destination sample's weights sum to 256: with none below 0 a column sum stays within 255 * 256 and a
+  // pixel's within 255 * 65536, so 16 and 32 bits hold them. Rounding can in principle push a weight below 0.
+  if (cx.NonNegative && cy.NonNegative) {
+    if (wide)
+      ResampleRows<quint16, qint32, TLayoutRgb32>(src, ADest, APlace, cx, cy);
+    else
+      ResampleRows<quint16, qint32, TLayoutRgb888>(src, ADest, APlace, cx, cy);
+  } else {
+    if (wide)
+      ResampleRows<qint32, qint64, TLayoutRgb32>(src, ADest, APlace, cx, cy);
+    else
+      ResampleRows<qint32, qint64, TLayoutRgb888>(src, ADest, APlace, cx, cy);
+  }
+  return true;
+}
+
+// AImage (24-bit) filled with an opaque AColour outside AKeep, row by row: QImage::fill paints a 24-bit image
+// through QPainter, which took as long as scaling an album picture.
+void FillRgb888Around(QImage &AImage, const QColor &AColour, const QRect &AKeep)
+{
+  const uchar pixel[3] = {uchar(AColour.red()), uchar(AColour.green()), uchar(AColour.blue())};
+  const auto fill = [&pixel](uchar *ALine, int AFrom, int ATo) {
+    for (int x = AFrom; x < ATo; ++x)
+      std::memcpy(ALine + x * 3, pixel, 3);
+  };
+  for (int y = 0; y < AImage.height(); ++y) {
+    uchar *line = AImage.scanLine(y);
+    if (y >= AKeep.top() && y <= AKeep.bottom()) {
+      fill(line, 0, AKeep.left());
+      fill(line, AKeep.right() + 1, AImage.width());
+    } else {
+      fill(line, 0, AImage.width());
+    }
+  }
+}
+
 } // namespace
 
 QImage TrianglePictureResample(const QImage &ASource, int AWidth, int AHeight)
 {
   if (AWidth <= 0 || AHeight <= 0 || ASource.isNull())
     return QImage();
-  // Decoders give 32-bit pixels: those are read in place rather than copied to 24-bit first.
-  const bool wide = ASource.format() == QImage::Format_RGB32;
-  const QImage src = wide ? ASource : ASource.convertToFormat(QImage::Format_RGB888);
   QImage dst(AWidth, AHeight, QImage::Format_RGB888);
-  if (src.isNull() || dst.isNull())
+  if (dst.isNull() || !ResampleInto(ASource, dst, dst.rect()))
     return QImage();
-  const std::shared_ptr<const TAxisTaps> keptX = KeptTriangleTaps(src.width(), AWidth),
-                                         keptY = KeptTriangleTaps(src.height(), AHeight);
-  const TAxisTaps &cx = *keptX, &cy = *keptY;
-  // Each destination sample's weights sum to 256: with none below 0 a column sum stays within 255 * 256 and a
-  // pixel's within 255 * 65536, so 16 and 32 bits hold them. Rounding can in principle push a weight below 0.
-  if (cx.NonNegative && cy.NonNegative) {
-    if (wide)
-      ResampleRows<quint16, qint32, TLayoutRgb32>(src, dst, cx, cy);
-    else
-      ResampleRows<quint16, qint32, TLayoutRgb888>(src, dst, cx, cy);
-  } else {
-    if (wide)
-      ResampleRows<qint32, qint64, TLayoutRgb32>(src, dst, cx, cy);
-    else
-      ResampleRows<qint32, qint64, TLayoutRgb888>(src, dst, cx, cy);
-  }
   return dst;
 }
 
@@ -288,17 +317,27 @@ QImage FitPictureIntoBox(const QImage &ASource, QSize AFitted, int AXSize, int A
 {
   if (ASource.isNull())
     return {};
+  const QPoint at((AXSize - AFitted.width()) / 2, (AYSize - AFitted.height()) / 2);
+  const QRect place(at, AFitted);
+  if (!AFastStretch && !place.isEmpty() && QRect(0, 0, AXSize, AYSize).contains(place) &&
+      ABackground.alpha() == 255) {
+    // The usual case: the picture resampled straight into its place in the box.
+    QImage target(AXSize, AYSize, QImage::Format_RGB888);
+    if (target.isNull() || !ResampleInto(ASource, target, place))
+      return {};
+    FillRgb888Around(target, ABackground, place);
+    return target;
+  }
   const QImage work = AFastStretch ? ASource.scaled(AFitted, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                                          .convertToFormat(QImage::Format_RGB888)
                                    : TrianglePictureResample(ASource, AFitted.width(), AFitted.height());
   QImage target(AXSize, AYSize, QImage::Format_RGB888);
   target.fill(ABackground);
   // Both are 24-bit: the picture's rows are copied into the box as they are.
-  const QPoint at((AXSize - AFitted.width()) / 2, (AYSize - AFitted.height()) / 2);
-  const QRect place = QRect(at, work.size()).intersected(target.rect());
-  for (int y = place.top(); y <= place.bottom(); ++y)
-    std::memcpy(target.scanLine(y) + place.left() * 3, work.constScanLine(y - at.y()) + (place.left() - at.x()) * 3,
-                size_t(place.width()) * 3);
+  const QRect copied = QRect(at, work.size()).intersected(target.rect());
+  for (int y = copied.top(); y <= copied.bottom(); ++y)
+    std::memcpy(target.scanLine(y) + copied.left() * 3, work.constScanLine(y - at.y()) + (copied.left() - at.x()) * 3,
+                size_t(copied.width()) * 3);
   return target;
 }
 
@@ -459,13 +498,17 @@ TNormalisedPicture EncodeAlbumPicture(const QImage &APicture, int ABox, const QC
   return result;
 }
 
+// Decoded pictures up to this size use a buffer their thread keeps (a 600 x 600 one).
+constexpr qsizetype kKeptDecodeBytes = 600 * 600 * 3;
+
 // Files larger than this are left to Qt's reader, which reads them in pieces.
 constexpr qint64 kPlainJpegMaxBytes = 64LL << 20;
 
 // A JPEG file of the usual kind that is larger than the box, decoded here; nothing (a null picture) leaves the file
 // to Qt's reader: any other file, a JPEG of another kind, one with a fault, or one that fits the box as it is (that
 // one is stored as decoded, with what Qt's reader keeps of its header). ATooLarge is set when the size is refused.
-// AFitted is the size the picture takes in the box; the picture may be decoded smaller, not below that.
+// AFitted is the size the picture takes in the box; the picture may be decoded smaller, not below that. The
+// picture may lie in a buffer of the thread's: it is to be used before the thread reads the next one.
 QImage ReadPlainJpeg(const QString &AFilename, int ABox, bool &ATooLarge, QSize &AFitted)
 {
   QFile file(AFilename);
@@ -485,7 +528,19 @@ QImage ReadPlainJpeg(const QString &AFilename, int ABox, bool &ATooLarge, QSize 
   QSize decoded;
   if (!decoder.DecodedSize(AFitted, decoded))
     return {};
-  QImage picture(decoded, QImage::Format_RGB888);
+  // The pixels of a picture of the usual sizes go into a buffer the thread keeps: a new one for every cover was
+  // handed back to the system and taken again each time.
+  thread_local std::vector<uchar> kept;
+  const qsizetype stride = (qsizetype(decoded.width()) * 3 + 3) & ~qsizetype(3);
+  const qsizetype bytes = stride * decoded.height();
+  QImage picture;
+  if (bytes <= kKeptDecodeBytes) {
+    if (kept.size() < size_t(bytes))
+      kept.resize(size_t(bytes));
+    picture = QImage(kept.data(), decoded.width(), decoded.height(), stride, QImage::Format_RGB888);
+  } else {
+    picture = QImage(decoded, QImage::Format_RGB888);
+  }
   if (picture.isNull() || !decoder.ReadRows(picture))
     return {};
   return picture;
