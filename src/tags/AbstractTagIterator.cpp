@@ -10,7 +10,7 @@ TQWJAbstractTagField *TAbstractTagIterator::GetNextItem()
   return (*FSourceList)[size_t(FCollectionIterator)].get();
 }
 
-TQWJAbstractTagField *TAbstractTagIterator::GetIteratorItemByKey(const QByteArray &AKey) const
+TQWJAbstractTagField *TAbstractTagIterator::GetIteratorItemByKey(QByteArrayView AKey) const
 {
   for (const auto &field : *FSourceList)
     if (field->KeyIs(AKey))

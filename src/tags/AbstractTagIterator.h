@@ -32,8 +32,8 @@ public:
   virtual TQWJAbstractTagField *GetNextItem();
 
   // The first field in list order whose key equals AKey ignoring case; nullptr when none.
-  TQWJAbstractTagField *GetIteratorItemByKey(const QByteArray &AKey) const;
-  bool ItemExists(const QByteArray &AKey) const { return GetIteratorItemByKey(AKey) != nullptr; }
+  TQWJAbstractTagField *GetIteratorItemByKey(QByteArrayView AKey) const;
+  bool ItemExists(QByteArrayView AKey) const { return GetIteratorItemByKey(AKey) != nullptr; }
 
   const TQWJTagFieldList &SourceList() const { return *FSourceList; }
 

@@ -10,9 +10,10 @@
 
 namespace tavrin {
 
-bool TQWJAbstractTagField::KeyIs(const QByteArray &AKey) const
+bool TQWJAbstractTagField::KeyIs(QByteArrayView AKey) const
 {
-  return FKey.compare(AKey, Qt::CaseInsensitive) == 0;
+  // Case folds byte for byte: keys of other lengths differ, and most keys asked for are of other lengths.
+  return FKey.size() == AKey.size() && FKey.compare(AKey, Qt::CaseInsensitive) == 0;
 }
 
 QString TQWJAbstractTagField::ClassName() const

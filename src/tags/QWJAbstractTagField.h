@@ -19,7 +19,8 @@ public:
 
   const QByteArray &Key() const { return FKey; }
   void SetKey(const QByteArray &AKey) { FKey = AKey; }
-  bool KeyIs(const QByteArray &AKey) const;
+  // The key equals AKey ignoring case (of Latin-1 letters).
+  bool KeyIs(QByteArrayView AKey) const;
 
   // Public existence always asks the field; FExists is only the constructor's hint for subclasses.
   bool Exists() const { return GetExists(); }

@@ -11,6 +11,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace tavrin;
@@ -116,7 +118,8 @@ TEST(PictureScaler, TriangleResampleGivesThePixelsOfTheFirstForm)
 }
 
 // The album JPEGs are the same bytes as those the first form of the scaler made (digests taken from it), so a
-// faster scaler changes no stored picture.
+// faster scaler changes no stored picture; but JPEG covers about twice the box or more are decoded at a reduced
+// size now, and their digests are this form's (their pixels are checked against ImageMagick below).
 TEST(PictureScaler, AlbumJpegsKeepTheirBytes)
 {
   QTemporaryDir dir;
@@ -132,9 +135,9 @@ TEST(PictureScaler, AlbumJpegsKeepTheirBytes)
   };
   const TCase cases[] = {
       {"photo-like cover", "cover.jpg", {420, 380}, QImage::Format_RGB32, false,
-       "e3fe996bca588b809654c956abfa7df76f4c928c"},
+       "c29074cfc12252e204566aee11e3aafac9fa744b"},
       {"grey cover", "grey.jpg", {333, 333}, QImage::Format_Grayscale8, false,
-       "813b411e7a8fc2c42eae29645c4ec205724c55bc"},
+       "52759c7c5d90c8e13b5515dfabcd291f47f1ad7d"},
       {"wide picture", "wide.png", {500, 137}, QImage::Format_RGB888, false,
        "5ea4233a4974c15dcd8377fa5d8c0ab906c82712"},
       {"tall bitmap", "tall.bmp", {90, 700}, QImage::Format_RGB32, false,
@@ -158,20 +161,25 @@ TEST(PictureScaler, AlbumJpegsKeepTheirBytes)
   }
 }
 
-// The album JPEG of a decoded picture: scaled into the box and encoded as the stored ones are.
-QByteArray AlbumJpegOf(const QImage &APicture, const QColor &ABackground, int AQuality)
+// The album JPEG of a decoded picture: scaled into the box (to AFitted when given) and encoded as the stored ones
+// are.
+QByteArray AlbumJpegOf(const QImage &APicture, const QColor &ABackground, int AQuality, QSize AFitted = {})
 {
   QByteArray jpeg;
   QBuffer buffer(&jpeg);
   buffer.open(QIODevice::WriteOnly);
-  EXPECT_TRUE(ScalePictureIntoBox(APicture, 128, 128, ABackground).save(&buffer, "JPEG", AQuality));
+  const QImage boxed = AFitted.isValid() ? FitPictureIntoBox(APicture, AFitted, 128, 128, ABackground)
+                                         : ScalePictureIntoBox(APicture, 128, 128, ABackground);
+  EXPECT_TRUE(boxed.save(&buffer, "JPEG", AQuality));
   return jpeg;
 }
 
 // JPEG covers of the kinds ImageMagick writes give the album JPEG of the pixels ImageMagick itself decodes from
 // them: however the file is decoded, a stored thumbnail shows the same pixels. Files of other kinds, cut short or
-// small enough to be kept as they are give the album JPEG of what Qt's reader decodes. The orientation a file's
-// Exif block states is not applied (Qt's reader does not apply it either).
+// small enough to be kept as they are give the album JPEG of what Qt's reader decodes. A cover about twice the size
+// it takes in the box or more is decoded reduced by 2, 4 or 8, as ImageMagick decodes it when told the least size
+// wanted, and scaled to the place its full size takes. The orientation a file's Exif block states is not applied
+// (Qt's reader does not apply it either).
 TEST(PictureScaler, JpegCoversGiveThePixelsImageMagickDecodes)
 {
   const QString convert = QStringLiteral("/usr/bin/convert");
@@ -188,6 +196,7 @@ TEST(PictureScaler, JpegCoversGiveThePixelsImageMagickDecodes)
     TReference Reference;
     bool Rotated = false;    // an Exif block saying "turn by 90 degrees" put in
     int KeepPercent = 100;   // the file cut short
+    int Reduced = 1;         // decoded at 1/2, 1/4 or 1/8 of its size
   };
   const auto options = [](std::initializer_list<const char *> AList) {
     QStringList list;
@@ -196,14 +205,18 @@ TEST(PictureScaler, JpegCoversGiveThePixelsImageMagickDecodes)
     return list;
   };
   const TCase cases[] = {
-      {"4:2:0", {420, 300}, options({"-sampling-factor", "4:2:0"}), Magick},
-      {"4:2:2, odd size", {331, 257}, options({"-sampling-factor", "4:2:2"}), Magick},
-      {"4:4:4", {300, 300}, options({"-sampling-factor", "4:4:4"}), Magick},
-      {"progressive", {500, 400}, options({"-interlace", "JPEG"}), Magick},
-      {"restart markers", {380, 300}, options({"-define", "jpeg:restart-interval=2"}), Magick},
-      {"grey", {333, 333}, options({"-colorspace", "Gray"}), Magick},
-      {"tall, low quality", {90, 700}, options({"-quality", "40"}), Magick},
-      {"Exif orientation", {420, 300}, {}, Magick, true},
+      {"4:2:0", {420, 300}, options({"-sampling-factor", "4:2:0"}), Magick, false, 100, 2},
+      {"4:2:2, odd size", {331, 257}, options({"-sampling-factor", "4:2:2"}), Magick, false, 100, 2},
+      {"4:4:4", {300, 300}, options({"-sampling-factor", "4:4:4"}), Magick, false, 100, 2},
+      {"progressive, in full", {500, 400}, options({"-interlace", "JPEG"}), Magick},
+      {"restart markers", {380, 300}, options({"-define", "jpeg:restart-interval=2"}), Magick, false, 100, 2},
+      {"grey", {333, 333}, options({"-colorspace", "Gray"}), Magick, false, 100, 2},
+      {"tall, low quality", {90, 700}, options({"-quality", "40"}), Magick, false, 100, 4},
+      {"just above the box, in full", {200, 160}, options({"-sampling-factor", "4:2:0"}), Magick},
+      {"halved to the box exactly", {256, 256}, {}, Magick, false, 100, 2},
+      {"four times", {600, 560}, {}, Magick, false, 100, 4},
+      {"eight times, 4:2:2", {1100, 1000}, options({"-sampling-factor", "4:2:2"}), Magick, false, 100, 8},
+      {"Exif orientation", {420, 300}, {}, Magick, true, 100, 2},
       {"CMYK", {300, 300}, options({"-colorspace", "CMYK"}), QtReader},
       {"cut short", {420, 300}, {}, QtReader, false, 60},
       {"fits the box", {120, 90}, {}, QtReader},
@@ -231,16 +244,19 @@ TEST(PictureScaler, JpegCoversGiveThePixelsImageMagickDecodes)
     QImage decoded;
     if (c.Reference == Magick) {
       QByteArray raw;
-      ASSERT_EQ(test::RunProgram(convert,
-                                 {QStringLiteral("-define"), QStringLiteral("jpeg:dct-method=islow"), file,
-                                  QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")},
-                                 &raw),
-                0);
-      ASSERT_EQ(raw.size(), qsizetype(c.Size.width()) * c.Size.height() * 3);
-      decoded = QImage(c.Size, QImage::Format_RGB888);
-      for (int y = 0; y < c.Size.height(); ++y)
-        std::memcpy(decoded.scanLine(y), raw.constData() + qsizetype(y) * c.Size.width() * 3,
-                    size_t(c.Size.width()) * 3);
+      QStringList args = {QStringLiteral("-define"), QStringLiteral("jpeg:dct-method=islow")};
+      // ImageMagick reduces by the whole part of the least ratio of the sides to the size it is told.
+      if (c.Reduced > 1)
+        args << QStringLiteral("-define")
+             << QStringLiteral("jpeg:size=%1x%2").arg(c.Size.width() / c.Reduced).arg(c.Size.height() / c.Reduced);
+      args << file << QStringLiteral("-depth") << QStringLiteral("8") << QStringLiteral("rgb:-");
+      ASSERT_EQ(test::RunProgram(convert, args, &raw), 0);
+      const QSize size((c.Size.width() + c.Reduced - 1) / c.Reduced, (c.Size.height() + c.Reduced - 1) / c.Reduced);
+      ASSERT_EQ(raw.size(), qsizetype(size.width()) * size.height() * 3);
+      decoded = QImage(size, QImage::Format_RGB888);
+      for (int y = 0; y < size.height(); ++y)
+        std::memcpy(decoded.scanLine(y), raw.constData() + qsizetype(y) * size.width() * 3,
+                    size_t(size.width()) * 3);
     } else {
       decoded = QImageReader(file).read();
       ASSERT_FALSE(decoded.isNull());
@@ -249,7 +265,74 @@ TEST(PictureScaler, JpegCoversGiveThePixelsImageMagickDecodes)
     }
     const QByteArray jpeg = NormalisePictureToJpeg(file, 128, back, false, 85);
     ASSERT_FALSE(jpeg.isEmpty());
-    EXPECT_TRUE(jpeg == AlbumJpegOf(decoded, back, 85));
+    const QSize fitted = c.Reference == Magick ? RescaledPictureSize(c.Size, 128, 128) : QSize();
+    EXPECT_TRUE(jpeg == AlbumJpegOf(decoded, back, 85, fitted));
+  }
+}
+
+// Thumbnails of photo-like JPEG covers stay close to what an independent scaler makes of the same file, ImageMagick's
+// triangle filter over the picture decoded in full, whether the cover is decoded in full or reduced: over sizes
+// about the box, twice, four and eight times it, either way round and grey, the reduced decoding may lose only a
+// little of the likeness that decoding in full (the first form) has. (ImageMagick's pixels differ from either by
+// their own filter: a few dB below a perfect match in colour.)
+TEST(PictureScaler, ThumbnailsOfJpegCoversStayCloseToAnIndependentScaler)
+{
+  const QString convert = QStringLiteral("/usr/bin/convert");
+  if (!QFileInfo::exists(convert))
+    GTEST_SKIP() << "ImageMagick is not installed";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  struct TCase
+  {
+    const char *Name;
+    QSize Size;
+    bool Grey = false;
+  };
+  const TCase cases[] = {
+      {"just above the box", {140, 133}}, {"twice, square", {256, 256}}, {"landscape cover", {460, 300}},
+      {"portrait cover", {300, 460}},     {"grey cover", {333, 333}, true}, {"four times", {620, 512}},
+      {"eight times", {1100, 1030}},      {"long and thin", {1500, 200}},
+  };
+  // The peak signal-to-noise ratio of the picture's place in a thumbnail against ImageMagick's pixels, in dB.
+  const auto likeness = [](const QByteArray &AJpeg, const QByteArray &ARaw, QSize AFitted) {
+    const QImage thumbnail = QImage::fromData(AJpeg).convertToFormat(QImage::Format_RGB888);
+    EXPECT_EQ(thumbnail.size(), QSize(128, 128));
+    const QPoint at((128 - AFitted.width()) / 2, (128 - AFitted.height()) / 2);
+    double squares = 0;
+    for (int y = 0; y < AFitted.height(); ++y) {
+      const uchar *ours = thumbnail.constScanLine(at.y() + y) + at.x() * 3;
+      const uchar *theirs = reinterpret_cast<const uchar *>(ARaw.constData()) + qsizetype(y) * AFitted.width() * 3;
+      for (int i = 0; i < AFitted.width() * 3; ++i)
+        squares += double(ours[i] - theirs[i]) * (ours[i] - theirs[i]);
+    }
+    const double mean = squares / (double(AFitted.width()) * AFitted.height() * 3);
+    return 10 * std::log10(255.0 * 255.0 / std::max(mean, 1e-6));
+  };
+  const QColor back(200, 210, 220);
+  int seed = 0;
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = dir.filePath(QStringLiteral("cover%1.jpg").arg(seed));
+    QStringList make = {QStringLiteral("-seed"), QString::number(++seed), QStringLiteral("-size"),
+                        QStringLiteral("%1x%2").arg(c.Size.width()).arg(c.Size.height()),
+                        QStringLiteral("plasma:fractal"), QStringLiteral("-quality"), QStringLiteral("92")};
+    if (c.Grey)
+      make << QStringLiteral("-colorspace") << QStringLiteral("Gray");
+    ASSERT_EQ(test::RunProgram(convert, make << file), 0);
+    const QSize fitted = RescaledPictureSize(c.Size, 128, 128);
+    QByteArray raw;
+    ASSERT_EQ(test::RunProgram(convert,
+                               {file, QStringLiteral("-filter"), QStringLiteral("Triangle"), QStringLiteral("-resize"),
+                                QStringLiteral("%1x%2!").arg(fitted.width()).arg(fitted.height()),
+                                QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")},
+                               &raw),
+              0);
+    ASSERT_EQ(raw.size(), qsizetype(fitted.width()) * fitted.height() * 3);
+    const double now = likeness(NormalisePictureToJpeg(file, 128, back, false, 100), raw, fitted);
+    const double first = likeness(reference::NormalisePictureToJpeg(file, 128, back, 100), raw, fitted);
+    // Within 1 dB of the likeness in full, or above 40 dB (an error of 2.6 levels RMS, which no eye sees).
+    EXPECT_GE(now, 30.0);
+    EXPECT_GE(now, std::min(first - 1.0, 40.0)) << "in full " << first << " dB";
   }
 }
 

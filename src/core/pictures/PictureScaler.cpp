@@ -14,6 +14,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -85,6 +87,24 @@ TAxisTaps TriangleTaps(int ASourceLength, int ADestLength)
   return taps;
 }
 
+// The taps of the last few lengths a thread scaled between: covers of a few usual sizes share them.
+std::shared_ptr<const TAxisTaps> KeptTriangleTaps(int ASourceLength, int ADestLength)
+{
+  struct TKept
+  {
+    int Source, Dest;
+    std::shared_ptr<const TAxisTaps> Taps;
+  };
+  thread_local std::deque<TKept> kept;
+  for (const TKept &k : kept)
+    if (k.Source == ASourceLength && k.Dest == ADestLength)
+      return k.Taps;
+  if (kept.size() >= 32)
+    kept.pop_front();
+  kept.push_back({ASourceLength, ADestLength, std::make_shared<const TAxisTaps>(TriangleTaps(ASourceLength, ADestLength))});
+  return kept.back().Taps;
+}
+
 // ASum[i] = ALine[i] * AWeight (AFirst) or ASum[i] += ALine[i] * AWeight, over a whole row of bytes. Blocks of
 // a fixed length, read into a local array first, let the compiler use vector instructions at -O2.
 template <class TSum>
@@ -148,9 +168,9 @@ using TLayoutRgb32 = TPixelLayout<4, 1, 2, 3>;
 
 // Each destination row: the weighted source rows summed byte by byte into TSum, then the taps along the row
 // summed into TAcc and rounded. The sums are exact integers, so this order gives the same result as filtering
-// along the rows first.
+// along the rows first. The result goes into ADest's APlace.
 template <class TSum, class TAcc, class TLayout>
-void ResampleRows(const QImage &ASource, QImage &ADest, const TAxisTaps &AX, const TAxisTaps &AY)
+void ResampleRows(const QImage &ASource, QImage &ADest, const QRect &APlace, const TAxisTaps &AX, const TAxisTaps &AY)
 {
   const int rowBytes = ASource.width() * TLayout::Size;
   // One sum more than the row has: the four-lane read of a 24-bit row's last pixel takes it (and drops it).
@@ -159,14 +179,14 @@ void ResampleRows(const QImage &ASource, QImage &ADest, const TAxisTaps &AX, con
   // Plain pointers and sizes in locals: the byte stores below could otherwise alias them and force reloads.
   const TSum *sums = column.data();
   const int *start = AX.Start.data(), *index = AX.Index.data(), *weight = AX.Weight.data();
-  const int width = ADest.width(), height = ADest.height();
+  const int width = APlace.width(), height = APlace.height();
   for (int y = 0; y < height; ++y) {
     const int first = AY.Start[y], last = AY.Start[y + 1];
     if (first == last)
       std::fill(column.begin(), column.begin() + rowBytes, TSum(0));
     for (int k = first; k < last; ++k)
       AddWeightedRow(column.data(), ASource.constScanLine(AY.Index[k]), AY.Weight[k], rowBytes, k == first);
-    uchar *out = ADest.scanLine(y);
+    uchar *out = ADest.scanLine(APlace.top() + y) + APlace.left() * 3;
 #ifdef __SSE2__
     if constexpr (std::is_same_v<TSum, quint16>) {
       // A pixel's four 16-bit sums at once (of a 24-bit pixel, its three and the next one's first, not used),
@@ -178,11 +198,20 @@ void ResampleRows(const QImage &ASource, QImage &ADest, const TAxisTaps &AX, con
           const __m128i w = _mm_set1_epi16(short(weight[k]));
           acc = _mm_add_epi32(acc, _mm_unpacklo_epi16(_mm_mullo_epi16(p, w), _mm_mulhi_epu16(p, w)));
         }
-        alignas(16) qint32 pixel[4];
-        _mm_store_si128(reinterpret_cast<__m128i *>(pixel), acc);
-        out[x * 3] = round(pixel[TLayout::Red]);
-        out[x * 3 + 1] = round(pixel[TLayout::Green]);
-        out[x * 3 + 2] = round(pixel[TLayout::Blue]);
+        // Red, green and blue into the first three lanes, rounded, clamped to 0..255 by the saturating packs
+        // (as round does) and stored four bytes at once: the fourth is the next pixel's first, written after.
+        if constexpr (TLayout::Red != 0)
+          acc = _mm_shuffle_epi32(acc, _MM_SHUFFLE(3, TLayout::Blue, TLayout::Green, TLayout::Red));
+        const __m128i rounded = _mm_srai_epi32(_mm_add_epi32(acc, _mm_set1_epi32(32768)), 16);
+        const __m128i packed = _mm_packs_epi32(rounded, rounded);
+        const quint32 bytes = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+        if (x + 1 < width) {
+          std::memcpy(out + x * 3, &bytes, 4);
+        } else {
+          out[x * 3] = uchar(bytes);
+          out[x * 3 + 1] = uchar(bytes >> 8);
+          out[x * 3 + 2] = uchar(bytes >> 16);
+        }
       }
       continue;
     }
@@ -203,36 +232,63 @@ void ResampleRows(const QImage &ASource, QImage &ADest, const TAxisTaps &AX, con
   }
 }
 
+// ASource resampled into APlace of ADest (24-bit, holding APlace); false when the source cannot be converted.
+bool ResampleInto(const QImage &ASource, QImage &ADest, const QRect &APlace)
+{
+  // Decoders give 32-bit pixels: those are read in place rather than copied to 24-bit first.
+  const bool wide = ASource.format() == QImage::Format_RGB32;
+  const QImage src = wide || ASource.format() == QImage::Format_RGB888 ? ASource
+                                                                        : ASource.convertToFormat(QImage::Format_RGB888);
+  if (src.isNull())
+    return false;
+  const std::shared_ptr<const TAxisTaps> keptX = KeptTriangleTaps(src.width(), APlace.width()),
+                                         keptY = KeptTriangleTaps(src.height(), APlace.height());
+  const TAxisTaps &cx = *keptX, &cy = *keptY;
+  // Each destination sample's weights sum to 256: with none below 0 a column sum stays within 255 * 256 and a
+  // pixel's within 255 * 65536, so 16 and 32 bits hold them. Rounding can in principle push a weight below 0.
+  if (cx.NonNegative && cy.NonNegative) {
+    if (wide)
+      ResampleRows<quint16, qint32, TLayoutRgb32>(src, ADest, APlace, cx, cy);
+    else
+      ResampleRows<quint16, qint32, TLayoutRgb888>(src, ADest, APlace, cx, cy);
+  } else {
+    if (wide)
+      ResampleRows<qint32, qint64, TLayoutRgb32>(src, ADest, APlace, cx, cy);
+    else
+      ResampleRows<qint32, qint64, TLayoutRgb888>(src, ADest, APlace, cx, cy);
+  }
+  return true;
+}
+
+// AImage (24-bit) filled with an opaque AColour outside AKeep, row by row: QImage::fill paints a 24-bit image
+// through QPainter, which took as long as scaling an album picture.
+void FillRgb888Around(QImage &AImage, const QColor &AColour, const QRect &AKeep)
+{
+  const uchar pixel[3] = {uchar(AColour.red()), uchar(AColour.green()), uchar(AColour.blue())};
+  const auto fill = [&pixel](uchar *ALine, int AFrom, int ATo) {
+    for (int x = AFrom; x < ATo; ++x)
+      std::memcpy(ALine + x * 3, pixel, 3);
+  };
+  for (int y = 0; y < AImage.height(); ++y) {
+    uchar *line = AImage.scanLine(y);
+    if (y >= AKeep.top() && y <= AKeep.bottom()) {
+      fill(line, 0, AKeep.left());
+      fill(line, AKeep.right() + 1, AImage.width());
+    } else {
+      fill(line, 0, AImage.width());
+    }
+  }
+}
+
 } // namespace
 
 QImage TrianglePictureResample(const QImage &ASource, int AWidth, int AHeight)
 {
   if (AWidth <= 0 || AHeight <= 0 || ASource.isNull())
     return QImage();
-  // Decoders give 32-bit pixels: those are read in place rather than copied to 24-bit first.
-  const bool wide = ASource.format() == QImage::Format_RGB32;
-  const QImage src = wide ? ASource : ASource.convertToFormat(QImage::Format_RGB888);
   QImage dst(AWidth, AHeight, QImage::Format_RGB888);
-  if (src.isNull() || dst.isNull())
+  if (dst.isNull() || !ResampleInto(ASource, dst, dst.rect()))
     return QImage();
-  const TAxisTaps cx = TriangleTaps(src.width(), AWidth);
-  // Square pictures into a square box, the usual case, take the same taps both ways.
-  const bool same = src.height() == src.width() && AHeight == AWidth;
-  const TAxisTaps cyOwn = same ? TAxisTaps() : TriangleTaps(src.height(), AHeight);
-  const TAxisTaps &cy = same ? cx : cyOwn;
-  // Each destination sample's weights sum to 256: with none below 0 a column sum stays within 255 * 256 and a
-  // pixel's within 255 * 65536, so 16 and 32 bits hold them. Rounding can in principle push a weight below 0.
-  if (cx.NonNegative && cy.NonNegative) {
-    if (wide)
-      ResampleRows<quint16, qint32, TLayoutRgb32>(src, dst, cx, cy);
-    else
-      ResampleRows<quint16, qint32, TLayoutRgb888>(src, dst, cx, cy);
-  } else {
-    if (wide)
-      ResampleRows<qint32, qint64, TLayoutRgb32>(src, dst, cx, cy);
-    else
-      ResampleRows<qint32, qint64, TLayoutRgb888>(src, dst, cx, cy);
-  }
   return dst;
 }
 
@@ -252,18 +308,36 @@ QImage ScalePictureIntoBox(const QImage &ASource, int AXSize, int AYSize, const 
     return {};
   if (ASource.width() <= AXSize && ASource.height() <= AYSize && !AForce)
     return ASource;
-  const QSize size = RescaledPictureSize(ASource.size(), AXSize, AYSize);
-  const QImage work = AFastStretch ? ASource.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+  return FitPictureIntoBox(ASource, RescaledPictureSize(ASource.size(), AXSize, AYSize), AXSize, AYSize, ABackground,
+                           AFastStretch);
+}
+
+QImage FitPictureIntoBox(const QImage &ASource, QSize AFitted, int AXSize, int AYSize, const QColor &ABackground,
+                         bool AFastStretch)
+{
+  if (ASource.isNull())
+    return {};
+  const QPoint at((AXSize - AFitted.width()) / 2, (AYSize - AFitted.height()) / 2);
+  const QRect place(at, AFitted);
+  if (!AFastStretch && !place.isEmpty() && QRect(0, 0, AXSize, AYSize).contains(place) &&
+      ABackground.alpha() == 255) {
+    // The usual case: the picture resampled straight into its place in the box.
+    QImage target(AXSize, AYSize, QImage::Format_RGB888);
+    if (target.isNull() || !ResampleInto(ASource, target, place))
+      return {};
+    FillRgb888Around(target, ABackground, place);
+    return target;
+  }
+  const QImage work = AFastStretch ? ASource.scaled(AFitted, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                                          .convertToFormat(QImage::Format_RGB888)
-                                   : TrianglePictureResample(ASource, size.width(), size.height());
+                                   : TrianglePictureResample(ASource, AFitted.width(), AFitted.height());
   QImage target(AXSize, AYSize, QImage::Format_RGB888);
   target.fill(ABackground);
   // Both are 24-bit: the picture's rows are copied into the box as they are.
-  const QPoint at((AXSize - size.width()) / 2, (AYSize - size.height()) / 2);
-  const QRect place = QRect(at, work.size()).intersected(target.rect());
-  for (int y = place.top(); y <= place.bottom(); ++y)
-    std::memcpy(target.scanLine(y) + place.left() * 3, work.constScanLine(y - at.y()) + (place.left() - at.x()) * 3,
-                size_t(place.width()) * 3);
+  const QRect copied = QRect(at, work.size()).intersected(target.rect());
+  for (int y = copied.top(); y <= copied.bottom(); ++y)
+    std::memcpy(target.scanLine(y) + copied.left() * 3, work.constScanLine(y - at.y()) + (copied.left() - at.x()) * 3,
+                size_t(copied.width()) * 3);
   return target;
 }
 
@@ -344,16 +418,43 @@ public:
     return true;
   }
 
-  // The pixels into AImage (24-bit, of the header's size); false on an error or a warning.
+  // The size the pixels are decoded at: the header's, or, for a picture about twice AAtLeast each way or more, the
+  // library's own reduced decoding by 2, 4 or 8 (its fast ones), the most that keeps AAtLeast. The reduction sums
+  // each 8 x 8 block's frequencies at the smaller size, a sound shrink, and leaves the rest to the scaler; it
+  // saves most of the decoding and scaling of a large picture. Files in several scans keep their full size.
+  bool DecodedSize(QSize AAtLeast, QSize &ASize)
+  {
+    if (setjmp(FError.Jump))
+      return false;
+    FInfo.out_color_space = JCS_RGB;
+    FInfo.scale_num = 1;
+    FInfo.scale_denom = 1;
+    if (!FInfo.progressive_mode && AAtLeast.width() > 0 && AAtLeast.height() > 0)
+      for (unsigned denom : {8u, 4u, 2u}) {
+        // The library rounds a reduced side up.
+        if ((FInfo.image_width + denom - 1) / denom >= unsigned(AAtLeast.width()) &&
+            (FInfo.image_height + denom - 1) / denom >= unsigned(AAtLeast.height())) {
+          FInfo.scale_denom = denom;
+          break;
+        }
+      }
+    jpeg_calc_output_dimensions(&FInfo);
+    if (FInfo.output_width == 0 || FInfo.output_height == 0)
+      return false;
+    ASize = QSize(int(FInfo.output_width), int(FInfo.output_height));
+    return true;
+  }
+
+  // The pixels into AImage (24-bit, of the size DecodedSize gave); false on an error or a warning.
   bool ReadRows(QImage &AImage)
   {
     uchar *const bits = AImage.bits();
     const qsizetype stride = AImage.bytesPerLine();
-    const unsigned height = unsigned(AImage.height());
+    const unsigned width = unsigned(AImage.width()), height = unsigned(AImage.height());
     if (setjmp(FError.Jump))
       return false;
-    FInfo.out_color_space = JCS_RGB;
-    if (!jpeg_start_decompress(&FInfo) || FInfo.output_components != 3 || FInfo.output_height != height)
+    if (!jpeg_start_decompress(&FInfo) || FInfo.output_components != 3 || FInfo.output_height != height ||
+        FInfo.output_width != width)
       return false;
     while (FInfo.output_scanline < FInfo.output_height) {
       JSAMPROW rows[4];
@@ -380,11 +481,13 @@ private:
   bool FCreated = false;
 };
 
-// A decoded picture (24- or 32-bit, opaque) scaled into the box and encoded.
-TNormalisedPicture EncodeAlbumPicture(const QImage &APicture, int ABox, const QColor &ABackground, int AQuality)
+// A decoded picture (24- or 32-bit, opaque) scaled into the box, to AFitted when given, and encoded.
+TNormalisedPicture EncodeAlbumPicture(const QImage &APicture, int ABox, const QColor &ABackground, int AQuality,
+                                      QSize AFitted = {})
 {
   TNormalisedPicture result;
-  const QImage scaled = ScalePictureIntoBox(APicture, ABox, ABox, ABackground);
+  const QImage scaled = AFitted.isValid() ? FitPictureIntoBox(APicture, AFitted, ABox, ABox, ABackground)
+                                          : ScalePictureIntoBox(APicture, ABox, ABox, ABackground);
   QBuffer buffer(&result.Jpeg);
   buffer.open(QIODevice::WriteOnly);
   if (!scaled.save(&buffer, "JPEG", std::clamp(AQuality, 0, 100))) {
@@ -395,13 +498,18 @@ TNormalisedPicture EncodeAlbumPicture(const QImage &APicture, int ABox, const QC
   return result;
 }
 
+// Decoded pictures up to this size use a buffer their thread keeps (a 600 x 600 one).
+constexpr qsizetype kKeptDecodeBytes = 600 * 600 * 3;
+
 // Files larger than this are left to Qt's reader, which reads them in pieces.
 constexpr qint64 kPlainJpegMaxBytes = 64LL << 20;
 
 // A JPEG file of the usual kind that is larger than the box, decoded here; nothing (a null picture) leaves the file
 // to Qt's reader: any other file, a JPEG of another kind, one with a fault, or one that fits the box as it is (that
 // one is stored as decoded, with what Qt's reader keeps of its header). ATooLarge is set when the size is refused.
-QImage ReadPlainJpeg(const QString &AFilename, int ABox, bool &ATooLarge)
+// AFitted is the size the picture takes in the box; the picture may be decoded smaller, not below that. The
+// picture may lie in a buffer of the thread's: it is to be used before the thread reads the next one.
+QImage ReadPlainJpeg(const QString &AFilename, int ABox, bool &ATooLarge, QSize &AFitted)
 {
   QFile file(AFilename);
   if (!file.open(QIODevice::ReadOnly) || file.size() > kPlainJpegMaxBytes || file.peek(3) != "\xFF\xD8\xFF")
@@ -416,7 +524,23 @@ QImage ReadPlainJpeg(const QString &AFilename, int ABox, bool &ATooLarge)
     ATooLarge = true;
     return {};
   }
-  QImage picture(size, QImage::Format_RGB888);
+  AFitted = RescaledPictureSize(size, ABox, ABox);
+  QSize decoded;
+  if (!decoder.DecodedSize(AFitted, decoded))
+    return {};
+  // The pixels of a picture of the usual sizes go into a buffer the thread keeps: a new one for every cover was
+  // handed back to the system and taken again each time.
+  thread_local std::vector<uchar> kept;
+  const qsizetype stride = (qsizetype(decoded.width()) * 3 + 3) & ~qsizetype(3);
+  const qsizetype bytes = stride * decoded.height();
+  QImage picture;
+  if (bytes <= kKeptDecodeBytes) {
+    if (kept.size() < size_t(bytes))
+      kept.resize(size_t(bytes));
+    picture = QImage(kept.data(), decoded.width(), decoded.height(), stride, QImage::Format_RGB888);
+  } else {
+    picture = QImage(decoded, QImage::Format_RGB888);
+  }
   if (picture.isNull() || !decoder.ReadRows(picture))
     return {};
   return picture;
@@ -429,12 +553,13 @@ TNormalisedPicture NormalisePictureFile(const QString &AFilename, int ABox, cons
 {
   TNormalisedPicture result;
   bool tooLarge = false;
-  if (const QImage plain = ReadPlainJpeg(AFilename, ABox, tooLarge); !plain.isNull() || tooLarge) {
+  QSize fitted;
+  if (const QImage plain = ReadPlainJpeg(AFilename, ABox, tooLarge, fitted); !plain.isNull() || tooLarge) {
     if (tooLarge) {
       result.Verdict = TPictureVerdict::TooLarge;
       return result;
     }
-    return EncodeAlbumPicture(plain, ABox, ABackground, AQuality);
+    return EncodeAlbumPicture(plain, ABox, ABackground, AQuality, fitted);
   }
   QImageReader reader(AFilename);
   reader.setAllocationLimit(kPictureAllocationMiB);

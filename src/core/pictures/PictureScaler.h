@@ -23,6 +23,10 @@ QSize RescaledPictureSize(QSize ASource, int AXSize, int AYSize);
 // box's size. FastStretch takes the nearest pixel instead of the triangle filter.
 QImage ScalePictureIntoBox(const QImage &ASource, int AXSize, int AYSize, const QColor &ABackground,
                            bool AFastStretch = false, bool AForce = false);
+// The same for a picture of any size, scaled to AFitted (which the box holds) whatever its own size: a picture
+// decoded at a reduced size still takes the place its full size gives it.
+QImage FitPictureIntoBox(const QImage &ASource, QSize AFitted, int AXSize, int AYSize, const QColor &ABackground,
+                         bool AFastStretch = false);
 
 // A picture file made into the JPEG kept with an album: decoded, refused when it has 24 pixels or fewer or (not
 // being a bitmap) more than 2048 x 2048, scaled into the ABox x ABox square on ABackground (never enlarged) and
