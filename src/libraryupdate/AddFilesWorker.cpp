@@ -40,9 +40,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace tavrin {
 
@@ -562,6 +564,76 @@ void TAlbumPicturesAhead::Forget(int AIndex)
   });
 }
 
+// ---- Checkpoints beside the writer -----------------------------------------------------------------------------
+
+// Copies the log's committed pages into an SQLite database on a thread and connection of its own while the job
+// writes on, each time it is told a chunk is committed. The connection that closes last copies what is left and
+// syncs the file: without this that was the whole log at the job's end (a tenth of a 5,000-file add, most of it
+// waiting on the disc), and with the program's own connection open it fell to the next change a user made. A
+// passive checkpoint takes no lock the writer needs; the writer's own checkpoint meanwhile is skipped, not
+// waited for.
+class TCheckpointsAside
+{
+public:
+  explicit TCheckpointsAside(const TAdoConnectParams &AParams)
+      : FThread([this, AParams] { Run(AParams); })
+  {
+    FThread.start();
+  }
+
+  ~TCheckpointsAside()
+  {
+    {
+      std::lock_guard lock(FLock);
+      FStop = true;
+    }
+    FWake.notify_one();
+    FThread.wait();
+  }
+
+  TCheckpointsAside(const TCheckpointsAside &) = delete;
+  TCheckpointsAside &operator=(const TCheckpointsAside &) = delete;
+
+  void Committed()
+  {
+    {
+      std::lock_guard lock(FLock);
+      FPending = true;
+    }
+    FWake.notify_one();
+  }
+
+private:
+  void Run(const TAdoConnectParams &AParams)
+  {
+    // Like the readers, it gives way to the writer.
+    GiveWayOnSharedCores();
+    try {
+      TAdoConnection con(AParams);
+      con.Open();
+      for (;;) {
+        {
+          std::unique_lock lock(FLock);
+          FWake.wait(lock, [this] { return FPending || FStop; });
+          if (FStop)
+            return;
+          FPending = false;
+        }
+        con.Scalar(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+      }
+    } catch (const Exception &e) {
+      // The log is copied at the close instead.
+      AddToLog(QStringLiteral("AddFiles: checkpoint: %1").arg(e.Message()), elWarning);
+    }
+  }
+
+  std::mutex FLock;
+  std::condition_variable FWake;
+  bool FPending = false;
+  bool FStop = false;
+  TFunctionThread FThread;
+};
+
 // ---- The worker ------------------------------------------------------------------------------------------------
 
 class TAddFilesWorker
@@ -681,8 +753,8 @@ void TAddFilesWorker::Execute()
     // at most) reads none twice.
     FCon.Execute(QStringLiteral("PRAGMA cache_size = -65536"));
     // In WAL mode a commit that is not synced may be lost to a power cut, never half written: the chunk is
-    // added again by the next add. Checkpoints come every 40 MiB of log rather than 4, so that a page that
-    // every chunk changes is copied into the database once rather than after every other chunk.
+    // added again by the next add. The writer's own checkpoints come every 40 MiB of log rather than 4, so
+    // that it stops to copy pages seldom; the copying is done beside it (TCheckpointsAside).
     FCon.Execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
     FCon.Execute(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
   }
@@ -727,6 +799,10 @@ void TAddFilesWorker::Execute()
       },
       [this] { return FJob.WaitWhilePaused(); }, [this] { FPicturesAhead->ScaleNext(); });
 
+  // Ended before the worker's connection closes, which then copies only what is left.
+  std::unique_ptr<TCheckpointsAside> checkpoints;
+  if (FEngine == dtAccess && FJob.FChunkMode && chunks.size() > 1)
+    checkpoints = std::make_unique<TCheckpointsAside>(FCon.Params());
   int lastEnd = 0;
   try {
     for (const auto &[start, end] : chunks) {
@@ -735,6 +811,9 @@ void TAddFilesWorker::Execute()
       ProcessChunk(start, end, reader);
       FPicturesAhead->Forget(end);
       lastEnd = end;
+      // The last chunk's pages are copied at the close with the rest.
+      if (checkpoints && end < n)
+        checkpoints->Committed();
     }
   } catch (const Exception &e) {
     // The chunk under way is undone; what the chunks before it wrote stays.

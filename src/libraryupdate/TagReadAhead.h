@@ -31,6 +31,16 @@ inline int DefaultTagReaderThreads()
   return std::clamp(QThread::idealThreadCount(), 1, 8);
 }
 
+// Lowers the calling thread's priority a step below the thread it works beside, so that where both meet on a
+// core the other goes first.
+inline void GiveWayOnSharedCores()
+{
+  const id_t self = id_t(gettid());
+  errno = 0;
+  if (const int nice = getpriority(PRIO_PROCESS, self); errno == 0)
+    setpriority(PRIO_PROCESS, self, std::min(nice + 5, 19));
+}
+
 // Reads the records of files 0..ACount-1 on AThreads workers, at most AWindow ahead of the one taken last.
 // The readers wait at AGate before each file (false ends the reading) and hand their records over through a
 // guarded queue, not by signals, so the consumer needs no event loop. ARead must be safe to call on several
@@ -133,10 +143,7 @@ private:
   void ReaderLoop()
   {
     // The readers run ahead of a consumer that is the slower side: where they meet on a core, it goes first.
-    const id_t self = id_t(gettid());
-    errno = 0;
-    if (const int nice = getpriority(PRIO_PROCESS, self); errno == 0)
-      setpriority(PRIO_PROCESS, self, std::min(nice + 5, 19));
+    GiveWayOnSharedCores();
     TQWJAudioFile file;
     for (;;) {
       int index;

@@ -951,6 +951,11 @@ private:
   TStatementCache<sqlite3_stmt, sqlite3_finalize, 128> FStatements;
 };
 
+// Nothing here reads SQLite's memory figures or sets its heap limits: without them every allocation and
+// release inside SQLite skips a process-wide lock and its counters. SQLite takes this only before it starts up
+// and while no other thread calls it, so it is set as the program loads, before any thread runs.
+const bool gSqliteWithoutMemoryFigures = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+
 } // namespace
 
 std::unique_ptr<TAdoDriver> MakeSqliteDriver()
