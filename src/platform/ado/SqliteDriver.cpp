@@ -754,6 +754,43 @@ private:
   std::vector<char> FDateColumn;  // 0 or 1: a byte each reads quicker than a bit
 };
 
+// A value in the form SQLite binds it: whole numbers, reals and bytes as they are, texts and date-times as UTF-8
+// text.
+struct TBoundValue
+{
+  TAdoValueKind Kind = TAdoValueKind::Null;
+  qint64 Integer = 0;
+  double Real = 0;
+  QByteArray Bytes;
+};
+
+TBoundValue BoundValue(const QVariant &v)
+{
+  TBoundValue b;
+  b.Kind = AdoValueKind(v);
+  switch (b.Kind) {
+  case TAdoValueKind::Null:
+    break;
+  case TAdoValueKind::Integer:
+    b.Integer = v.toLongLong();
+    break;
+  case TAdoValueKind::Real:
+    b.Real = v.toDouble();
+    break;
+  case TAdoValueKind::Bytes:
+    b.Bytes = v.toByteArray();
+    break;
+  case TAdoValueKind::DateTime:
+    b.Kind = TAdoValueKind::Text;
+    b.Bytes = AdoDateTimeText(v.toDateTime()).toUtf8();
+    break;
+  case TAdoValueKind::Text:
+    b.Bytes = v.toString().toUtf8();
+    break;
+  }
+  return b;
+}
+
 class TSqliteDriver final : public TAdoDriver
 {
 public:
@@ -842,48 +879,64 @@ private:
   {
     if (!FDb)
       throw EAdoError(QStringLiteral("The connection is closed"));
+    // The values in their bound form, converted once: they are bound where they lie (SQLite makes no copy of its
+    // own), and stay until the statement is reset or closed, which comes first.
+    std::vector<TBoundValue> bound;
+    bound.reserve(size_t(values.size()));
+    for (const QVariant &v : values)
+      bound.push_back(BoundValue(v));
+    // A text of one statement is prepared once and kept for its next run, found by the text as given.
+    if (TStmtGuard kept{FStatements.Take(sql)}; kept.Stmt) {
+      const qint64 changes = Step(kept.Stmt, bound, ASink, true);
+      KeepCached(sql, kept.Release());
+      return changes;
+    }
     const QByteArray text = sql.toUtf8();
     const char *tail = text.constData();
     const char *end = text.constData() + text.size();
     int statements = 0;
     qint64 changes = 0;
     while (tail < end) {
-      // A text of one statement is prepared once and kept for its next run.
       const bool whole = tail == text.constData();
-      TStmtGuard guard{whole ? FStatements.Take(text) : nullptr};
+      TStmtGuard guard;
       const char *next = end;
-      if (!guard.Stmt && sqlite3_prepare_v2(FDb, tail, int(end - tail), &guard.Stmt, &next) != SQLITE_OK)
+      if (sqlite3_prepare_v2(FDb, tail, int(end - tail), &guard.Stmt, &next) != SQLITE_OK)
         Fail();
       tail = next;
       if (!guard.Stmt)
         continue; // white space or a comment
-      sqlite3_stmt *stmt = guard.Stmt;
       const bool keep = whole && OnlySpaceLeft(next, end);
       ++statements;
       if (statements > 1 && !values.isEmpty())
         throw EAdoError(QStringLiteral("A statement with values must stand alone"));
-      Bind(stmt, values);
-      // The columns are read after the first step: a kept statement whose tables changed is prepared again
-      // there, and "*" then stands for the columns of the moment.
-      int rc = sqlite3_step(stmt);
-      TSqliteRow row(stmt);
-      if (ASink)
-        ASink->Columns(row);
-      bool more = true;
-      for (; rc != SQLITE_DONE; rc = sqlite3_step(stmt)) {
-        if (rc != SQLITE_ROW)
-          Fail();
-        if (ASink && more && !ASink->Row(row)) {
-          more = false;
-          if (keep)
-            break; // a script's statement still runs to its end
-        }
-      }
-      changes = sqlite3_changes64(FDb);
+      changes = Step(guard.Stmt, bound, ASink, keep);
       if (keep)
-        KeepCached(text, guard.Release());
+        KeepCached(sql, guard.Release());
     }
     return changes;
+  }
+
+  // Binds the values and runs the statement to its end, or, when it is kept, until the sink wants no more rows.
+  qint64 Step(sqlite3_stmt *stmt, const std::vector<TBoundValue> &AValues, TAdoRowSink *ASink, bool AKept)
+  {
+    Bind(stmt, AValues);
+    // The columns are read after the first step: a kept statement whose tables changed is prepared again
+    // there, and "*" then stands for the columns of the moment.
+    int rc = sqlite3_step(stmt);
+    TSqliteRow row(stmt);
+    if (ASink)
+      ASink->Columns(row);
+    bool more = true;
+    for (; rc != SQLITE_DONE; rc = sqlite3_step(stmt)) {
+      if (rc != SQLITE_ROW)
+        Fail();
+      if (ASink && more && !ASink->Row(row)) {
+        more = false;
+        if (AKept)
+          break; // a script's statement still runs to its end
+      }
+    }
+    return sqlite3_changes64(FDb);
   }
 
   static bool OnlySpaceLeft(const char *AFrom, const char *AEnd)
@@ -894,51 +947,41 @@ private:
     return true;
   }
 
-  void KeepCached(const QByteArray &ASql, sqlite3_stmt *AStmt)
+  void KeepCached(const QString &ASql, sqlite3_stmt *AStmt)
   {
     sqlite3_reset(AStmt);
     sqlite3_clear_bindings(AStmt);
     FStatements.Keep(ASql, AStmt);
   }
 
-  void Bind(sqlite3_stmt *stmt, const QVariantList &values)
+  void Bind(sqlite3_stmt *stmt, const std::vector<TBoundValue> &AValues)
   {
-    if (sqlite3_bind_parameter_count(stmt) != values.size()) {
+    if (sqlite3_bind_parameter_count(stmt) != int(AValues.size())) {
       throw EAdoError(QStringLiteral("The statement takes %1 values, %2 given")
                           .arg(sqlite3_bind_parameter_count(stmt))
-                          .arg(values.size()));
+                          .arg(AValues.size()));
     }
-    for (int i = 0; i < values.size(); ++i) {
-      const QVariant &v = values[i];
+    for (int i = 0; i < int(AValues.size()); ++i) {
+      const TBoundValue &v = AValues[size_t(i)];
       int rc = SQLITE_OK;
-      if (v.isNull() || !v.isValid()) {
+      switch (v.Kind) {
+      case TAdoValueKind::Null:
         rc = sqlite3_bind_null(stmt, i + 1);
-      } else {
-        switch (AdoValueKind(v)) {
-        case TAdoValueKind::Integer:
-          rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-          break;
-        case TAdoValueKind::Real:
-          rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
-          break;
-        case TAdoValueKind::Bytes: {
-          const QByteArray b = v.toByteArray();
-          rc = sqlite3_bind_blob64(stmt, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-          break;
-        }
-        case TAdoValueKind::DateTime: {
-          const QByteArray t = AdoDateTimeText(v.toDateTime()).toUtf8();
-          rc = sqlite3_bind_text64(stmt, i + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-          break;
-        }
-        default: {
-          const QByteArray t = v.toString().toUtf8();
-          rc = sqlite3_bind_text64(stmt, i + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-          break;
-        }
-        }
+        break;
+      case TAdoValueKind::Integer:
+        rc = sqlite3_bind_int64(stmt, i + 1, v.Integer);
+        break;
+      case TAdoValueKind::Real:
+        rc = sqlite3_bind_double(stmt, i + 1, v.Real);
+        break;
+      case TAdoValueKind::Bytes:
+        rc = sqlite3_bind_blob64(stmt, i + 1, v.Bytes.constData(), sqlite3_uint64(v.Bytes.size()), SQLITE_STATIC);
+        break;
+      case TAdoValueKind::DateTime:
+      case TAdoValueKind::Text:
+        rc = sqlite3_bind_text64(stmt, i + 1, v.Bytes.constData(), sqlite3_uint64(v.Bytes.size()), SQLITE_STATIC,
+                                 SQLITE_UTF8);
+        break;
       }
       if (rc != SQLITE_OK)
         Fail();
@@ -948,7 +991,7 @@ private:
   sqlite3 *FDb = nullptr;
   // Room for every statement of a long job (an add runs some sixty texts a chunk besides its lookups), so that
   // none is prepared again at every round.
-  TStatementCache<sqlite3_stmt, sqlite3_finalize, 128> FStatements;
+  TStatementCache<sqlite3_stmt, sqlite3_finalize, 128, QString> FStatements;
 };
 
 // Nothing here reads SQLite's memory figures or sets its heap limits: without them every allocation and
