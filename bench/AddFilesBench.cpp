@@ -21,6 +21,7 @@
 #include "database/SearchIndex.h"
 #include "libraryupdate/AddFilesManager.h"
 #include "libraryupdate/ManagementDataModule.h"
+#include "libraryupdate/TagReadAhead.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/ado/SqliteCollation.h"
@@ -49,7 +50,6 @@
 #include <thread>
 #include <time.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tavrin;
@@ -480,10 +480,7 @@ void BM_LeastWorkSqlite(benchmark::State &state)
     for (int t = 0; t < Threads(); ++t)
       threads.emplace_back([&] {
         // As the job's readers: the row writer, the longest side, keeps its core where they meet.
-        const id_t self = id_t(gettid());
-        errno = 0;
-        if (const int nice = getpriority(PRIO_PROCESS, self); errno == 0)
-          setpriority(PRIO_PROCESS, self, std::min(nice + 5, 19));
+        GiveWayOnSharedCores();
         LoadShared(c.Files, nextFile);
         for (int i = nextPicture++; i < pictures.size(); i = nextPicture++)
           if (!NormalisePictureToJpeg(pictures.at(i), 128, background, false, quality).isEmpty())
