@@ -51,10 +51,12 @@ namespace tavrin {
 namespace {
 
 constexpr int kChunkSize = 300;
-// How far the readers may run ahead of the file being written: far enough to keep reading while the worker
-// handles a chunk's albums and pictures (a longer window measured slower, and with pictures looked up in tags
-// each record ahead may hold an extracted picture in a temporary file).
-constexpr int kReadAhead = 256;
+// How far the readers may run ahead of the file being written: past the end of the chunk being written, so that
+// they read the next one's files while the worker handles the chunk's albums and pictures (with 256 the worker
+// waited on them at the start of every chunk). Where pictures are looked up in tags, each record ahead may hold
+// an extracted picture in a temporary file: there the window stays short.
+constexpr int kReadAhead = 1024;
+constexpr int kReadAheadWithTagPictures = 256;
 
 using paths::FolderOf;
 
@@ -790,7 +792,7 @@ void TAddFilesWorker::Execute()
   const int threads = FJob.FReaderThreads > 0 ? FJob.FReaderThreads : DefaultTagReaderThreads();
   FThreads = threads;
   TAddFilesReadAhead reader(
-      n, threads, kReadAhead,
+      n, threads, context.LookupPicturesInTags || IsImport(FJob.FAddMode) ? kReadAheadWithTagPictures : kReadAhead,
       [this, context](int AIndex, TQWJAudioFile &AFile) {
         const TAddCustomHelperItemClass *helper =
             AIndex < int(FJob.FHelperList.size()) ? &FJob.FHelperList.at(size_t(AIndex)) : nullptr;
@@ -1008,8 +1010,11 @@ void TAddFilesWorker::ProcessChunk(int AStart, int AEnd, TAddFilesReadAhead &ARe
 void TAddFilesWorker::AddFileRows(int AStart, int AEnd, TAddFilesReadAhead &AReader)
 {
   // The rows are written in groups under one savepoint each, which costs far less than one a row; a group in
-  // which a row fails is undone and written again row by row, so that only that row is left out.
-  constexpr size_t kGroup = 32;
+  // which a row fails is undone and written again row by row, so that only that row is left out. SQLite copies
+  // each page a savepoint changes once for that savepoint, and every group changes a page of each of the track
+  // table's indexes: a group takes a whole chunk of the usual size (groups of 32 copied the indexes' pages ten
+  // times a chunk, a tenth of the writer's time).
+  constexpr size_t kGroup = 512;
   std::vector<std::pair<int, TAddFileRecord>> group;
   FProgress.IteratorMax = AEnd;
   FProgress.Status = afsAddingFiles;
