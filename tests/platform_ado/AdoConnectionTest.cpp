@@ -1,4 +1,5 @@
 #include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoDriver.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/OdbcDriver.h"
 #include "platform_ado/AdoTestEngines.h"
@@ -241,6 +242,51 @@ TEST(AdoSqlite, AStatementRunAgainTakesItsOwnValuesAndTheSchemaOfTheMoment)
   EXPECT_EQ(con.Scalar(count, {2}).toInt(), 1);
 }
 
+
+// The texts of one statement share one buffer when bound: each value is stored as the bytes Qt's own UTF-8 gives
+// for it (hex() reads them back untouched), an empty text stays a text, and the numbers beside them keep their
+// values.
+TEST(AdoSqlite, TheTextsOfOneStatementAreStoredEachAsItsOwnUtf8)
+{
+  TTestDatabase db(TTestEngine::Sqlite);
+  TAdoConnection con(db.Params());
+  const QString longText(100000, QChar(0xE9));
+  const QList<QVariant> values = {QString(),
+                                  QStringLiteral(""),
+                                  QStringLiteral("x"),
+                                  qint64(-5),
+                                  QString(QChar(0xD800)) + QStringLiteral("lone"),
+                                  true,
+                                  longText,
+                                  QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)),
+                                  QStringLiteral("日本 🎵"),
+                                  int(7),
+                                  QVariant::fromValue(QStringView(u"view").toString())};
+  QStringList columns, marks;
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    columns << QStringLiteral("c%1").arg(i);
+    marks << QStringLiteral("?");
+  }
+  con.Execute(QStringLiteral("CREATE TABLE t (%1)").arg(columns.join(u',')));
+  con.Execute(QStringLiteral("INSERT INTO t VALUES (%1)").arg(marks.join(u',')), values);
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QString column = columns[i];
+    const QVariant &v = values[i];
+    const QString type = con.Scalar(QStringLiteral("SELECT typeof(%1) FROM t").arg(column)).toString();
+    if (v.isNull()) {
+      EXPECT_EQ(type, QStringLiteral("null"));
+    } else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QDateTime) {
+      EXPECT_EQ(type, QStringLiteral("text"));
+      const QByteArray utf8 = (v.typeId() == QMetaType::QString ? v.toString() : AdoDateTimeText(v.toDateTime())).toUtf8();
+      EXPECT_EQ(con.Scalar(QStringLiteral("SELECT hex(%1) FROM t").arg(column)).toString().toLatin1(),
+                utf8.toHex().toUpper());
+    } else {
+      EXPECT_EQ(type, QStringLiteral("integer"));
+      EXPECT_EQ(con.Scalar(QStringLiteral("SELECT %1 FROM t").arg(column)).toLongLong(), v.toLongLong());
+    }
+  }
+}
 // The names' collation of every file-database connection: equal exactly when Qt's Unicode case folding makes
 // the texts equal, ordered as the folded texts; bytes that are not UTF-8 compare as themselves.
 TEST(AdoSqlite, TheNameCollationFoldsCaseByUnicodeRules)

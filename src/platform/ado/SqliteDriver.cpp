@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -755,41 +756,88 @@ private:
 };
 
 // A value in the form SQLite binds it: whole numbers, reals and bytes as they are, texts and date-times as UTF-8
-// text.
+// text, which lies in the statement's one text buffer (TBoundValues) from Offset on.
 struct TBoundValue
 {
   TAdoValueKind Kind = TAdoValueKind::Null;
   qint64 Integer = 0;
   double Real = 0;
   QByteArray Bytes;
+  qsizetype Offset = 0;
+  qsizetype Length = 0;
 };
 
-TBoundValue BoundValue(const QVariant &v)
+// A statement's values in their bound form, converted once. The texts go one after another into one buffer: a
+// buffer of their own each cost an allocation and a release a value, sixty a track row.
+struct TBoundValues
 {
-  TBoundValue b;
-  b.Kind = AdoValueKind(v);
-  switch (b.Kind) {
-  case TAdoValueKind::Null:
-    break;
-  case TAdoValueKind::Integer:
-    b.Integer = v.toLongLong();
-    break;
-  case TAdoValueKind::Real:
-    b.Real = v.toDouble();
-    break;
-  case TAdoValueKind::Bytes:
-    b.Bytes = v.toByteArray();
-    break;
-  case TAdoValueKind::DateTime:
-    b.Kind = TAdoValueKind::Text;
-    b.Bytes = AdoDateTimeText(v.toDateTime()).toUtf8();
-    break;
-  case TAdoValueKind::Text:
-    b.Bytes = v.toString().toUtf8();
-    break;
+  std::vector<TBoundValue> Values;
+  QByteArray Texts;
+
+  explicit TBoundValues(const QVariantList &AValues)
+  {
+    Values.resize(size_t(AValues.size()));
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype room = 0;
+    for (const QVariant &v : AValues)
+      if (v.typeId() == QMetaType::QString)
+        room += encoder.requiredSpace(static_cast<const QString *>(v.constData())->size());
+    Texts.reserve(room);
+    const auto append = [&](TBoundValue &AValue, QStringView AText) {
+      const qsizetype at = Texts.size();
+      const qsizetype need = encoder.requiredSpace(AText.size());
+      if (Texts.capacity() - at < need)
+        Texts.reserve(std::max(Texts.capacity() * 2, at + need));
+      Texts.resize(at + need);
+      char *const begin = Texts.data() + at;
+      char *const end = encoder.appendToBuffer(begin, AText);
+      Texts.resize(at + (end - begin));
+      if (encoder.hasError()) {
+        // A lone surrogate: QString::toUtf8 writes "?" for it where the encoder writes U+FFFD, and the stored
+        // bytes stay those of every other path that writes the value.
+        encoder.resetState();
+        Texts.resize(at);
+        Texts.append(AText.toUtf8());
+      }
+      AValue.Offset = at;
+      AValue.Length = Texts.size() - at;
+    };
+    for (qsizetype i = 0; i < AValues.size(); ++i) {
+      const QVariant &v = AValues[i];
+      TBoundValue &b = Values[size_t(i)];
+      b.Kind = AdoValueKind(v);
+      switch (b.Kind) {
+      case TAdoValueKind::Null:
+        break;
+      case TAdoValueKind::Integer:
+        // The usual kinds read as they are: QVariant's own conversion goes through the type system each time.
+        switch (v.typeId()) {
+        case QMetaType::Int: b.Integer = *static_cast<const int *>(v.constData()); break;
+        case QMetaType::LongLong: b.Integer = *static_cast<const qlonglong *>(v.constData()); break;
+        case QMetaType::Bool: b.Integer = *static_cast<const bool *>(v.constData()) ? 1 : 0; break;
+        default: b.Integer = v.toLongLong(); break;
+        }
+        break;
+      case TAdoValueKind::Real:
+        b.Real = v.toDouble();
+        break;
+      case TAdoValueKind::Bytes:
+        b.Bytes = v.toByteArray();
+        break;
+      case TAdoValueKind::DateTime:
+        b.Kind = TAdoValueKind::Text;
+        append(b, AdoDateTimeText(v.toDateTime()));
+        break;
+      case TAdoValueKind::Text:
+        if (v.typeId() == QMetaType::QString)
+          append(b, *static_cast<const QString *>(v.constData()));
+        else
+          append(b, v.toString());
+        break;
+      }
+    }
   }
-  return b;
-}
+};
 
 class TSqliteDriver final : public TAdoDriver
 {
@@ -881,10 +929,7 @@ private:
       throw EAdoError(QStringLiteral("The connection is closed"));
     // The values in their bound form, converted once: they are bound where they lie (SQLite makes no copy of its
     // own), and stay until the statement is reset or closed, which comes first.
-    std::vector<TBoundValue> bound;
-    bound.reserve(size_t(values.size()));
-    for (const QVariant &v : values)
-      bound.push_back(BoundValue(v));
+    const TBoundValues bound(values);
     // A text of one statement is prepared once and kept for its next run, found by the text as given.
     if (TStmtGuard kept{FStatements.Take(sql)}; kept.Stmt) {
       const qint64 changes = Step(kept.Stmt, bound, ASink, true);
@@ -917,7 +962,7 @@ private:
   }
 
   // Binds the values and runs the statement to its end, or, when it is kept, until the sink wants no more rows.
-  qint64 Step(sqlite3_stmt *stmt, const std::vector<TBoundValue> &AValues, TAdoRowSink *ASink, bool AKept)
+  qint64 Step(sqlite3_stmt *stmt, const TBoundValues &AValues, TAdoRowSink *ASink, bool AKept)
   {
     Bind(stmt, AValues);
     // The columns are read after the first step: a kept statement whose tables changed is prepared again
@@ -954,15 +999,15 @@ private:
     FStatements.Keep(ASql, AStmt);
   }
 
-  void Bind(sqlite3_stmt *stmt, const std::vector<TBoundValue> &AValues)
+  void Bind(sqlite3_stmt *stmt, const TBoundValues &AValues)
   {
-    if (sqlite3_bind_parameter_count(stmt) != int(AValues.size())) {
+    if (sqlite3_bind_parameter_count(stmt) != int(AValues.Values.size())) {
       throw EAdoError(QStringLiteral("The statement takes %1 values, %2 given")
                           .arg(sqlite3_bind_parameter_count(stmt))
-                          .arg(AValues.size()));
+                          .arg(AValues.Values.size()));
     }
-    for (int i = 0; i < int(AValues.size()); ++i) {
-      const TBoundValue &v = AValues[size_t(i)];
+    for (int i = 0; i < int(AValues.Values.size()); ++i) {
+      const TBoundValue &v = AValues.Values[size_t(i)];
       int rc = SQLITE_OK;
       switch (v.Kind) {
       case TAdoValueKind::Null:
@@ -979,8 +1024,10 @@ private:
         break;
       case TAdoValueKind::DateTime:
       case TAdoValueKind::Text:
-        rc = sqlite3_bind_text64(stmt, i + 1, v.Bytes.constData(), sqlite3_uint64(v.Bytes.size()), SQLITE_STATIC,
-                                 SQLITE_UTF8);
+        // An empty text is bound as one, not as NULL: the buffer may still be empty, and SQLite takes a null
+        // pointer for NULL.
+        rc = sqlite3_bind_text64(stmt, i + 1, v.Length > 0 ? AValues.Texts.constData() + v.Offset : "",
+                                 sqlite3_uint64(v.Length), SQLITE_STATIC, SQLITE_UTF8);
         break;
       }
       if (rc != SQLITE_OK)
