@@ -148,9 +148,31 @@ QString MountPointOf(const QString &path)
   return MountPointOf(path, MountPoints(file.readAll()));
 }
 
+namespace {
+
+// Whether an absolute name is its own stored form: no empty part (no "//", no "/" at the end but the root's), no
+// "." and no "..". Most names are, and they are handed back as they are.
+bool IsCanonicalAbsolute(QStringView AName)
+{
+  if (AName.size() == 1)
+    return true;
+  qsizetype start = 1;
+  for (qsizetype i = 1; i <= AName.size(); ++i) {
+    if (i < AName.size() && AName[i] != kSlash)
+      continue;
+    const QStringView part = AName.sliced(start, i - start);
+    if (part.isEmpty() || part == u"." || part == u"..")
+      return false;
+    start = i + 1;
+  }
+  return true;
+}
+
+} // namespace
+
 QString Canonical(const QString &fileName)
 {
-  if (!fileName.startsWith(kSlash))
+  if (!fileName.startsWith(kSlash) || IsCanonicalAbsolute(fileName))
     return fileName;
   QStringList parts;
   for (const QString &part : fileName.split(kSlash, Qt::SkipEmptyParts)) {

@@ -169,7 +169,37 @@ void MakeRowStatement(TAddFileRecord &ARecord, int AVolumeID, const TRowValues &
   ARecord.RowSql = text->second;
 }
 
-bool IsColumn(const TDetailTagColumn &AColumn, const char *AName) { return std::strcmp(AColumn.Column, AName) == 0; }
+// The columns of the table with rules of the add job's own, found once by name (each row compared every column's
+// name with each of them).
+struct TRuledColumns
+{
+  const TDetailTagColumn *AlbumArtist = nullptr, *BandOrchestra = nullptr, *AlbumArtistSortOrder = nullptr,
+                         *Rating = nullptr, *Bpm = nullptr, *Album = nullptr;
+};
+
+const TRuledColumns &RuledColumns()
+{
+  static const TRuledColumns ruled = [] {
+    TRuledColumns r;
+    for (const TDetailTagColumn &c : DetailTagColumns()) {
+      const auto is = [&c](const char *AName) { return std::strcmp(c.Column, AName) == 0; };
+      if (is("AlbumArtist"))
+        r.AlbumArtist = &c;
+      else if (is("band_orch"))
+        r.BandOrchestra = &c;
+      else if (is("AlbumArtistSortOrder"))
+        r.AlbumArtistSortOrder = &c;
+      else if (is("rating"))
+        r.Rating = &c;
+      else if (is("bpm"))
+        r.Bpm = &c;
+      else if (is("album"))
+        r.Album = &c;
+    }
+    return r;
+  }();
+  return ruled;
+}
 
 TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QString &AFilename, int AVolumeID,
                           const TAddCustomHelperItemClass *AHelper, TQWJAudioFile &AFile)
@@ -302,22 +332,23 @@ TAddFileRecord ReadRecord(const TReadContext &AContext, int AIndex, const QStrin
     rating = QVariant();
 
   const TDetailTagSource source{AFile, artistText};
+  const TRuledColumns &ruled = RuledColumns();
   for (const TDetailTagColumn &column : DetailTagColumns()) {
     QVariant value;
-    if (iTunes && IsColumn(column, "AlbumArtist"))
+    if (iTunes && &column == ruled.AlbumArtist)
       value = bandText(band, 128);
-    else if (iTunes && IsColumn(column, "band_orch"))
+    else if (iTunes && &column == ruled.BandOrchestra)
       value = bandText(band, 64);
-    else if (iTunes && IsColumn(column, "AlbumArtistSortOrder"))
+    else if (iTunes && &column == ruled.AlbumArtistSortOrder)
       value = bandText(bandSort, 128);
-    else if (IsColumn(column, "rating"))
+    else if (&column == ruled.Rating)
       value = rating;
     else
       value = DetailTagValue(column, source);
-    if (AContext.MySql && IsColumn(column, "bpm") && value.isValid() && value.toInt() == 0)
+    if (AContext.MySql && &column == ruled.Bpm && value.isValid() && value.toInt() == 0)
       value = QVariant();
     set(column.Column, value);
-    if (IsColumn(column, "album"))
+    if (&column == ruled.Album)
       rowAlbum = values.constLast().second;
   }
 
@@ -1251,9 +1282,16 @@ void TAddFilesWorker::HandleAlbums()
       QStringLiteral("(((+tblDetail.Parent_Detail_ID) Is Null)) AND (((tblDetail.Album_ID) Is Null))");
   const QString join = QStringLiteral(
       "tblDetail INNER JOIN tblAlbums ON (tblAlbums.AlbumPath = tblDetail.path) AND (tblDetail.album = tblAlbums.AlbumName)");
-  const QString linkByNameAndFolder = TSQLHelperManager::GetDBQGenericJoinUpdateQuery(
-      FEngine, QStringLiteral("tblDetail"), join, QStringLiteral("SET tblDetail.Album_ID = tblAlbums.Album_id"),
-      QStringLiteral("WHERE ") + newTrack);
+  // SQLite's own form of the join update reads the join once; the generic one (a subquery a row) read it again
+  // for each of the chunk's tracks.
+  const QString linkByNameAndFolder =
+      FEngine == dtAccess
+          ? QStringLiteral("UPDATE tblDetail SET Album_ID = tblAlbums.Album_id FROM tblAlbums WHERE "
+                           "(tblAlbums.AlbumPath = tblDetail.path) AND (tblDetail.album = tblAlbums.AlbumName) AND ") +
+                newTrack
+          : TSQLHelperManager::GetDBQGenericJoinUpdateQuery(FEngine, QStringLiteral("tblDetail"), join,
+                                                            QStringLiteral("SET tblDetail.Album_ID = tblAlbums.Album_id"),
+                                                            QStringLiteral("WHERE ") + newTrack);
 
   // 1. Existing albums of the same name and folder.
   const size_t before = FAddedAlbumsList.size();

@@ -110,6 +110,12 @@ TEST(Paths, CanonicalFileNames)
       {u"/m/ a .mp3"_qs, u"/m/ a .mp3"_qs},
       {u"/M/..a.mp3"_qs, u"/M/..a.mp3"_qs},
       {u"//"_qs, u"/"_qs},
+      {u"/"_qs, u"/"_qs},
+      {u"/m/"_qs, u"/m"_qs},
+      {u"/m/."_qs, u"/m"_qs},
+      {u"/m/.."_qs, u"/"_qs},
+      {u"/./m"_qs, u"/m"_qs},
+      {u"/.m/a..b/..."_qs, u"/.m/a..b/..."_qs},
       {u"rel/../a.mp3"_qs, u"rel/../a.mp3"_qs},
   };
   for (const auto &c : cases)
