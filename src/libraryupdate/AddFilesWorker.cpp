@@ -51,6 +51,15 @@ namespace tavrin {
 namespace {
 
 constexpr int kChunkSize = 300;
+
+// The writer's connection: on SQLite its log's frames go to the file in runs (each chunk writes some thousand
+// pages there, two writes a page otherwise).
+TAdoConnectParams WriterParams(TAdoConnectParams AParams)
+{
+  AParams.LogWritesInRuns = true;
+  return AParams;
+}
+
 // How far the readers may run ahead of the file being written: past the end of the chunk being written, so that
 // they read the next one's files while the worker handles the chunk's albums and pictures (with 256 the worker
 // waited on them at the start of every chunk). Where pictures are looked up in tags, each record ahead may hold
@@ -672,7 +681,7 @@ private:
 class TAddFilesWorker
 {
 public:
-  explicit TAddFilesWorker(TAddFilesManager &AJob) : FJob(AJob), FCon(AJob.FConnectionParams) {}
+  explicit TAddFilesWorker(TAddFilesManager &AJob) : FJob(AJob), FCon(WriterParams(AJob.FConnectionParams)) {}
   void Execute();
 
 private:
@@ -835,7 +844,7 @@ void TAddFilesWorker::Execute()
   // Ended before the worker's connection closes, which then copies only what is left.
   std::unique_ptr<TCheckpointsAside> checkpoints;
   if (FEngine == dtAccess && FJob.FChunkMode && chunks.size() > 1)
-    checkpoints = std::make_unique<TCheckpointsAside>(FCon.Params());
+    checkpoints = std::make_unique<TCheckpointsAside>(FJob.FConnectionParams);
   int lastEnd = 0;
   try {
     for (const auto &[start, end] : chunks) {

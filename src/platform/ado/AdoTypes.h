@@ -100,6 +100,7 @@ struct TAdoConnectParams
   TAdoTls Tls = TAdoTls::Prefer;
   int BusyTimeoutMs = 10000;     // SQLite: how long a writer waits for a lock
   bool CreateFile = true;        // SQLite: create the file when it is missing
+  bool LogWritesInRuns = false;  // SQLite: the log's frames written in runs (SqliteLogWrites.h)
 };
 
 // The collation of names on the file database, registered on each of its connections: equal when equal

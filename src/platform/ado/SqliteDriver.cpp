@@ -1,6 +1,7 @@
 // The file database: SQLite in WAL mode with a busy timeout and foreign keys on.
 #include "platform/ado/AdoDriver.h"
 #include "platform/ado/SqliteCollation.h"
+#include "platform/ado/SqliteLogWrites.h"
 #include "platform/ado/StatementCache.h"
 
 #include <QDateTime>
@@ -853,7 +854,8 @@ public:
     if (params.CreateFile)
       flags |= SQLITE_OPEN_CREATE;
     const QByteArray name = QFile::encodeName(params.File);
-    if (sqlite3_open_v2(name.constData(), &FDb, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.constData(), &FDb, flags, params.LogWritesInRuns ? SqliteLogWritesVfs() : nullptr) !=
+        SQLITE_OK) {
       const QString msg = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QStringLiteral("out of memory");
       Close();
       throw EAdoError(QStringLiteral("Cannot open the database file %1: %2").arg(params.File, msg));
