@@ -786,10 +786,7 @@ struct TBoundValues
     Texts.reserve(room);
     const auto append = [&](TBoundValue &AValue, QStringView AText) {
       const qsizetype at = Texts.size();
-      const qsizetype need = encoder.requiredSpace(AText.size());
-      if (Texts.capacity() - at < need)
-        Texts.reserve(std::max(Texts.capacity() * 2, at + need));
-      Texts.resize(at + need);
+      Texts.resize(at + encoder.requiredSpace(AText.size()));
       char *const begin = Texts.data() + at;
       char *const end = encoder.appendToBuffer(begin, AText);
       Texts.resize(at + (end - begin));

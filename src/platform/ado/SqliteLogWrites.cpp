@@ -2,9 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cstring>
-#include <mutex>
 #include <new>
 #include <vector>
 
@@ -59,8 +56,8 @@ int Flush(TLogFile *AFile)
 int Close(sqlite3_file *AFile)
 {
   TLogFile *f = Own(AFile);
-  int rc = Flush(f);
-  const int closed = f->Real->pMethods ? f->Real->pMethods->xClose(f->Real) : SQLITE_OK;
+  const int rc = Flush(f);
+  const int closed = f->Real->pMethods->xClose(f->Real);
   delete f->Run;
   f->Run = nullptr;
   return rc != SQLITE_OK ? rc : closed;
