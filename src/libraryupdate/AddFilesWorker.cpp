@@ -695,6 +695,8 @@ private:
   void AddFileRows(int AStart, int AEnd, TAddFilesReadAhead &AReader);
   // Writes the rows of a group of files (list index and record) and their failure lines, in list order.
   void WriteRows(std::vector<std::pair<int, TAddFileRecord>> &ARows);
+  // WriteRows, then the records handed back to the readers to be freed.
+  void WriteGroup(std::vector<std::pair<int, TAddFileRecord>> &AGroup, TAddFilesReadAhead &AReader);
   // Whether the library holds the record's file already: another job (another program on the same database)
   // may have written it since the scan that chose it. Asked inside the chunk's write transaction, which no
   // other add job shares, so that both cannot write it.
@@ -1053,8 +1055,8 @@ void TAddFilesWorker::AddFileRows(int AStart, int AEnd, TAddFilesReadAhead &ARea
   // which a row fails is undone and written again row by row, so that only that row is left out. SQLite copies
   // each page a savepoint changes once for that savepoint, and every group changes a page of each of the track
   // table's indexes: a group takes a whole chunk of the usual size (groups of 32 copied the indexes' pages ten
-  // times a chunk, a tenth of the writer's time).
-  constexpr size_t kGroup = 512;
+  // times a chunk, a tenth of the writer's time), unless the readers are behind.
+  constexpr size_t kGroup = 512, kEarlyGroup = 64;
   std::vector<std::pair<int, TAddFileRecord>> group;
   FProgress.IteratorMax = AEnd;
   FProgress.Status = afsAddingFiles;
@@ -1066,24 +1068,32 @@ void TAddFilesWorker::AddFileRows(int AStart, int AEnd, TAddFilesReadAhead &ARea
     FProgress.Iterator = i;
     FCurrentFile = filename;
     Log(QStringLiteral("Adding: Index: %1, File: %2").arg(i).arg(filename));
+    // Rows that are read go in while the readers are still behind (the job's first chunk), rather than the
+    // writer waiting for the whole group.
+    if (group.size() >= kEarlyGroup && !AReader.Ready(i))
+      WriteGroup(group, AReader);
     std::optional<TAddFileRecord> record = AReader.Take(i);
     if (!record)
       break;
     Log(QStringLiteral("Loading file"));
     group.emplace_back(i, std::move(*record));
-    if (group.size() == kGroup || i + 1 == AEnd) {
-      WriteRows(group);
-      std::vector<TAddFileRecord> written;
-      written.reserve(group.size());
-      for (auto &[index, row] : group)
-        written.push_back(std::move(row));
-      group.clear();
-      AReader.Release(std::move(written));
-    }
+    if (group.size() == kGroup || i + 1 == AEnd)
+      WriteGroup(group, AReader);
     if ((i & 3) == 3 || i + 1 == AEnd)
       Report(afsAddingFiles);
   }
-  WriteRows(group);
+  WriteGroup(group, AReader);
+}
+
+void TAddFilesWorker::WriteGroup(std::vector<std::pair<int, TAddFileRecord>> &AGroup, TAddFilesReadAhead &AReader)
+{
+  WriteRows(AGroup);
+  std::vector<TAddFileRecord> written;
+  written.reserve(AGroup.size());
+  for (auto &[index, row] : AGroup)
+    written.push_back(std::move(row));
+  AGroup.clear();
+  AReader.Release(std::move(written));
 }
 
 void TAddFilesWorker::WriteRows(std::vector<std::pair<int, TAddFileRecord>> &ARows)

@@ -47,6 +47,8 @@ inline void GiveWayOnSharedCores()
 // threads at once; it is given the reader's own tag reader to load the file into.
 template <typename TRecord> class TTagReadAhead
 {
+  using TReadyMap = std::map<int, TRecord>;
+
 public:
   using TReadFunction = std::function<TRecord(int AIndex, TQWJAudioFile &AFile)>;
   // ABetween, when given, runs on a reader after each record it has handed over; ADiscard, when given, is
@@ -57,6 +59,9 @@ public:
         FGate(std::move(AGate)),
         FBetween(std::move(ABetween)), FDiscard(std::move(ADiscard))
   {
+    // Room for a node of every record the window lets the readers hold at once: no record needs a new one.
+    FSpareNodes.reserve(size_t(FWindow) + size_t(std::max(1, AThreads)) + 1);
+    FAhead.reserve(size_t(FBatch));
     for (int i = 0; i < std::clamp(AThreads, 1, std::max(1, ACount)); ++i) {
       FThreads.push_back(std::make_unique<TFunctionThread>([this] { ReaderLoop(); }));
       FThreads.back()->start();
@@ -73,17 +78,33 @@ public:
     FConsumer.notify_all();
     for (const std::unique_ptr<TFunctionThread> &t : FThreads)
       t->wait();
-    if (FDiscard)
+    if (FDiscard) {
       for (auto &[index, record] : FReady)
         FDiscard(record);
+      for (; FAheadAt < FAhead.size(); ++FAheadAt)
+        FDiscard(FAhead[FAheadAt].second);
+    }
   }
 
   TTagReadAhead(const TTagReadAhead &) = delete;
   TTagReadAhead &operator=(const TTagReadAhead &) = delete;
 
-  // The record of file AIndex (taken in rising order); nothing when the gate ended the reading first.
+  // The record of file AIndex (taken in rising order); nothing when the gate ended the reading first. The
+  // records read right after it come along at once, up to a batch of them, and are handed out from here: the
+  // lock the readers share is taken once for a run of records, not once for each.
   std::optional<TRecord> Take(int AIndex)
   {
+    for (; FAheadAt < FAhead.size(); ++FAheadAt) {
+      auto &[index, record] = FAhead[FAheadAt];
+      if (index == AIndex)
+        return std::move(FAhead[FAheadAt++].second);
+      if (index > AIndex)
+        break;
+      if (FDiscard)
+        FDiscard(record);
+    }
+    FAhead.clear();
+    FAheadAt = 0;
     std::unique_lock lock(FLock);
     FWanted = AIndex;
     WakeReaders();
@@ -91,12 +112,27 @@ public:
     const auto it = FReady.find(AIndex);
     if (it == FReady.end())
       return std::nullopt;
-    TRecord record = std::move(it->second);
-    FReady.erase(it);
-    FTaken = AIndex + 1;
+    TRecord record = TakeNode(it);
+    for (int next = AIndex + 1; next < AIndex + FBatch; ++next) {
+      const auto following = FReady.find(next);
+      if (following == FReady.end())
+        break;
+      FAhead.emplace_back(next, TakeNode(following));
+    }
+    // The window still counts from the record handed out: those taken along lie within it.
+    FTaken = AIndex + 1 + int(FAhead.size());
     FWanted = AIndex + 1;
     WakeReaders();
     return record;
+  }
+
+  // Whether the record of file AIndex is read, so that Take(AIndex) would not wait.
+  bool Ready(int AIndex)
+  {
+    if (FAheadAt < FAhead.size())
+      return FAhead[FAheadAt].first <= AIndex;
+    std::lock_guard lock(FLock);
+    return FReady.count(AIndex) > 0 || FStop;
   }
 
   // Every record from the next one not taken to the last, in order, once all are read (fewer when the gate
@@ -109,12 +145,15 @@ public:
     FReaders.notify_all();
     FConsumer.wait(lock, [&] { return FDone == FCount || FStop; });
     std::vector<TRecord> records;
-    records.reserve(FReady.size());
-    for (auto it = FReady.begin(); it != FReady.end() && it->first == FTaken + int(records.size());) {
+    records.reserve(FAhead.size() - FAheadAt + FReady.size());
+    for (; FAheadAt < FAhead.size(); ++FAheadAt)
+      records.push_back(std::move(FAhead[FAheadAt].second));
+    int taken = 0;
+    for (auto it = FReady.begin(); it != FReady.end() && it->first == FTaken + taken; ++taken) {
       records.push_back(std::move(it->second));
       it = FReady.erase(it);
     }
-    FTaken += int(records.size());
+    FTaken += taken;
     return records;
   }
 
@@ -131,6 +170,16 @@ public:
   }
 
 private:
+  // The record of a node of FReady, taken out; the node is kept for a record to come. Called with the lock held.
+  TRecord TakeNode(typename TReadyMap::iterator AIt)
+  {
+    typename TReadyMap::node_type node = FReady.extract(AIt);
+    TRecord record = std::move(node.mapped());
+    if (FSpareNodes.size() < FSpareNodes.capacity())
+      FSpareNodes.push_back(std::move(node));
+    return record;
+  }
+
   // Readers waiting on a full window are woken once it has room for a batch of files (an eighth of it), not for
   // each record taken: a wake per record woke every reader, and they took the consumer's core from it. Called
   // with the lock held.
@@ -174,7 +223,15 @@ private:
       {
         std::lock_guard lock(FLock);
         spent.swap(FSpent);
-        FReady.emplace(index, std::move(record));
+        if (FSpareNodes.empty()) {
+          FReady.emplace(index, std::move(record));
+        } else {
+          typename TReadyMap::node_type node = std::move(FSpareNodes.back());
+          FSpareNodes.pop_back();
+          node.key() = index;
+          node.mapped() = std::move(record);
+          FReady.insert(std::move(node));
+        }
         ++FDone;
         // Only the record the consumer waits for wakes it: a wake per record costs more than reading a small one.
         wanted = FAll ? FDone == FCount : index == FWanted;
@@ -203,7 +260,14 @@ private:
   int FReadersWaiting = 0;
   bool FAll = false;
   bool FStop = false;
-  std::map<int, TRecord> FReady;
+  TReadyMap FReady;
+  // The nodes of records taken, for the records read next. A node freed on the consumer's thread waited, under
+  // the lock every reader needs, on the allocator lock of the reader that made it: a reader put off the core
+  // while holding that lock (they give way to the consumer) held the consumer up for a scheduler tick.
+  std::vector<typename TReadyMap::node_type> FSpareNodes;
+  // Records taken with the one asked for, the consumer's alone: FAhead[FAheadAt] on are still to be handed out.
+  std::vector<std::pair<int, TRecord>> FAhead;
+  size_t FAheadAt = 0;
   std::vector<TRecord> FSpent;
   std::vector<std::unique_ptr<TFunctionThread>> FThreads;
 };

@@ -24,7 +24,8 @@ TEST(TagReadAheadTest, RecordsComeInOrderEachReadOnce)
     int Count, Threads, Window, TakenFirst;
   };
   const TCase cases[] = {
-      {0, 2, 4, 0}, {1, 8, 1, 0}, {500, 1, 1, 500}, {500, 3, 7, 500}, {500, 3, 500, 0}, {500, 8, 16, 123},
+      {0, 2, 4, 0},        {1, 8, 1, 0},     {500, 1, 1, 500},     {500, 3, 7, 500},
+      {500, 3, 500, 0},    {500, 8, 16, 123}, {2000, 4, 64, 2000}, {2000, 4, 1024, 1001},
   };
   for (const TCase &c : cases) {
     SCOPED_TRACE(testing::Message() << c.Count << " files, " << c.Threads << " readers, window " << c.Window << ", "
@@ -55,40 +56,52 @@ TEST(TagReadAheadTest, RecordsComeInOrderEachReadOnce)
 }
 
 // A gate that closes ends the reading: what was read up to the first missing file is handed over, nothing hangs,
-// and every record read but never taken is given to the discard function.
+// and every record read but never handed over is given to the discard function, also when the consumer took
+// only the first few one by one (the reader hands out the records it took along with them, or discards them).
 TEST(TagReadAheadTest, ClosedGateEndsWithTheReadPrefixAndDiscardsTheRest)
 {
-  for (const int threads : {1, 4}) {
-    SCOPED_TRACE(threads);
-    std::atomic<int> opened{0};
-    std::mutex lock;
-    std::set<int> read, discarded;
-    std::vector<TRecord> all;
-    {
-      TTagReadAhead<TRecord> reader(
-          1000, threads, 1000,
-          [&](int AIndex, TQWJAudioFile &) {
-            std::lock_guard guard(lock);
-            read.insert(AIndex);
-            return TRecord{AIndex};
-          },
-          [&] { return ++opened <= 300; }, {},
-          [&](TRecord &ARecord) {
-            std::lock_guard guard(lock);
-            discarded.insert(ARecord.Index);
-          });
-      all = reader.TakeAll();
+  for (const int threads : {1, 4})
+    for (const int takenFirst : {-1, 10}) {
+      SCOPED_TRACE(testing::Message() << threads << " readers, " << (takenFirst < 0 ? "all taken at once"
+                                                                                    : "the first ten taken"));
+      std::atomic<int> opened{0};
+      std::mutex lock;
+      std::set<int> read, discarded;
+      std::vector<TRecord> all;
+      {
+        TTagReadAhead<TRecord> reader(
+            1000, threads, 1000,
+            [&](int AIndex, TQWJAudioFile &) {
+              std::lock_guard guard(lock);
+              read.insert(AIndex);
+              return TRecord{AIndex};
+            },
+            [&] { return ++opened <= 300; }, {},
+            [&](TRecord &ARecord) {
+              std::lock_guard guard(lock);
+              discarded.insert(ARecord.Index);
+            });
+        if (takenFirst < 0) {
+          all = reader.TakeAll();
+        } else {
+          for (int i = 0; i < takenFirst; ++i)
+            if (std::optional<TRecord> r = reader.Take(i))
+              all.push_back(*r);
+          // Let the readers run into the gate, so that records wait beside those taken.
+          while (opened.load() <= 300)
+            std::this_thread::yield();
+        }
+      }
+      ASSERT_LE(all.size(), 300u);
+      for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i].Index, int(i));
+      std::set<int> expected;
+      for (const int i : read)
+        if (i >= int(all.size()))
+          expected.insert(i);
+      EXPECT_EQ(discarded, expected);
+      EXPECT_LE(read.size(), 300u);
     }
-    ASSERT_LE(all.size(), 300u);
-    for (size_t i = 0; i < all.size(); ++i)
-      EXPECT_EQ(all[i].Index, int(i));
-    std::set<int> expected;
-    for (const int i : read)
-      if (i >= int(all.size()))
-        expected.insert(i);
-    EXPECT_EQ(discarded, expected);
-    EXPECT_LE(read.size(), 300u);
-  }
 }
 
 } // namespace
