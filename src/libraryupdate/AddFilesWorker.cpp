@@ -1172,13 +1172,20 @@ bool TAddFilesWorker::AlreadyStored(const TAddFileRecord &ARecord)
 
 TAddFilesWorker::TStoredFiles TAddFilesWorker::StoredOf(const std::vector<std::pair<int, TAddFileRecord>> &ARows)
 {
+  // Each folder and name once, in the order first met (a list searched for each row cost the writer more than
+  // the query).
   QStringList folders, names;
+  QSet<QString> seenFolders, seenNames;
+  const auto once = [](QSet<QString> &ASeen, QStringList &AList, const QString &AText) {
+    if (!ASeen.contains(AText)) {
+      ASeen.insert(AText);
+      AList.append(AText);
+    }
+  };
   for (const auto &[index, record] : ARows)
     if (record.Failure.isEmpty() && !record.RowName.isEmpty()) {
-      if (!folders.contains(record.RowPath))
-        folders.append(record.RowPath);
-      if (!names.contains(record.RowName))
-        names.append(record.RowName);
+      once(seenFolders, folders, record.RowPath);
+      once(seenNames, names, record.RowName);
     }
   TStoredFiles stored;
   if (names.isEmpty())
