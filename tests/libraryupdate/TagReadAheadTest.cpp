@@ -50,8 +50,9 @@ TEST(TagReadAheadTest, RecordsComeInOrderEachReadOnce)
       EXPECT_EQ(rest[i].Index, c.TakenFirst + int(i));
     for (int i = 0; i < c.Count; ++i)
       EXPECT_EQ(reads[size_t(i)], 1) << i;
-    if (c.TakenFirst == c.Count)
+    if (c.TakenFirst == c.Count) {
       EXPECT_LE(ahead.load(), c.Window) << "read further ahead than the window";
+    }
   }
 }
 
