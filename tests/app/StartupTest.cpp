@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace tavrin::test {
@@ -199,8 +200,13 @@ TEST_F(StartupTest, ACrashLeavesASymbolisedBacktraceThatTheNextStartOffers)
 {
   TProgramRun run(Bus->Address(), QString());
   run.Start();
-  ASSERT_TRUE(run.WaitForJournal(QStringLiteral("Before Application.Run")));
-  run.Stop(SIGSEGV);
+  // Raised once start-up is over, in the main thread as a fault there would raise it. Raised while the thread was
+  // still busy with start-up (the main window's first events) it could land in a call stub the unwinder cannot
+  // pass, and the backtrace held that one nameless frame; a signal to the process may also go to another thread.
+  ASSERT_TRUE(run.WaitForJournal(QStringLiteral("MainForm: Notifications enabled"))) << qPrintable(run.JournalText());
+  const pid_t pid = pid_t(run.Process().processId());
+  ASSERT_EQ(::syscall(SYS_tgkill, pid, pid, SIGSEGV), 0);
+  run.WaitForExit();
   const QStringList crashes =
       QDir(run.LogsFolder() + QStringLiteral("/crashes")).entryList({QStringLiteral("crash-*.txt")}, QDir::Files);
   ASSERT_EQ(crashes.size(), 1);
