@@ -96,8 +96,10 @@ public:
   {
     for (; FAheadAt < FAhead.size(); ++FAheadAt) {
       auto &[index, record] = FAhead[FAheadAt];
-      if (index == AIndex)
-        return std::move(FAhead[FAheadAt++].second);
+      if (index == AIndex) {
+        ++FAheadAt;
+        return std::move(record);
+      }
       if (index > AIndex)
         break;
       if (FDiscard)
